@@ -1,0 +1,4 @@
+// Guest CPU runtime: public interface.
+#pragma once
+
+#include "core/cpu_state.h"
