@@ -62,8 +62,9 @@ long parse_long(const char* v)
 std::mutex s_registry_lock;
 std::vector<int*>& registry()
 {
-    static std::vector<int*> caches;
-    return caches;
+    // Never destroyed: exit handlers may still read switches.
+    static std::vector<int*>* caches = new std::vector<int*>;
+    return *caches;
 }
 
 void remember(int* cache)

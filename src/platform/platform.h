@@ -45,7 +45,7 @@ EnvOverride env_override(int& cache, const char* name, SwitchRule rule,
 
 // A number read once, as atol would read it (leading blanks, sign, digits,
 // anything after ignored; out-of-range values clamp). An unset or empty
-// variable gives the fallback.
+// variable gives the fallback. The cache is a static, as for switches.
 struct EnvNumber {
     int state = -1;
     long value = 0;
@@ -144,7 +144,8 @@ bool process_start(const ProcessSpec& spec, Process& proc, std::string* error = 
 // Waits for the child to end: 1 when it ended (exit_code set), 0 when
 // timeout_ms passed first, -1 on error. A negative time-out waits forever.
 int process_wait(Process& proc, int timeout_ms);
-// Sends SIGKILL to the child's whole process group; false when none was left.
+// Sends SIGKILL to the child's whole process group (grandchildren too, also
+// after the child itself has ended); false when no member was left.
 bool process_kill_group(Process& proc);
 // Appends what the child writes until end of file or until this call has
 // read max bytes; false on a read error. Blocks while the output stays open.
