@@ -4,7 +4,6 @@
 
 #include "core/cpu_state.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -20,18 +19,6 @@ constexpr uint32_t RAM_MASK = 0x1FFFFF;
 constexpr uint32_t RAM_LOAD_LATENCY = 5;
 // Extra cycles of a load that does not directly follow another load.
 constexpr uint32_t LOAD_ISSUE_EXTRA = 2;
-
-// For each byte value b, a 64-bit word with 0xFF in every lane whose bit is set in b.
-constexpr std::array<uint64_t, 256> make_lane_masks()
-{
-    std::array<uint64_t, 256> t{};
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned i = 0; i < 8; ++i)
-            if (b & (1u << i))
-                t[b] |= uint64_t(0xFF) << (8 * i);
-    return t;
-}
-inline constexpr std::array<uint64_t, 256> k_lane_masks = make_lane_masks();
 
 } // namespace psx_cycles_detail
 
@@ -64,17 +51,12 @@ inline void psx_cyc_charge(uint32_t n)
         g_psx_cyc_batch = sum;
 }
 
-// Drops the load-overlap credit of every register named in mask (bit 0 ignored).
+// Drops the load-overlap credit of every register named in mask (bit 0 ignored). Masks are
+// constants in generated code, so the loop folds into plain stores.
 inline void psx_ld_clear_credits(CPUState* ctx, uint32_t mask)
 {
-    using namespace psx_cycles_detail;
-    mask &= ~1u;
-    for (unsigned i = 0; i < 4; ++i) {
-        uint64_t lanes;
-        std::memcpy(&lanes, ctx->ld_credit + 8 * i, 8);
-        lanes &= ~k_lane_masks[(mask >> (8 * i)) & 0xFF];
-        std::memcpy(ctx->ld_credit + 8 * i, &lanes, 8);
-    }
+    for (mask &= ~1u; mask != 0; mask &= mask - 1)
+        ctx->ld_credit[__builtin_ctz(mask)] = 0;
 }
 
 // One instruction's cycle: spent from the waited register's credit when it has one.
