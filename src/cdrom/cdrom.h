@@ -26,3 +26,10 @@ void psx_sha256_update(Sha256Context* ctx, const void* data, size_t len);
 // Writes the 32-byte digest; the context is not reset.
 void psx_sha256_final(Sha256Context* ctx, unsigned char out[32]);
 void psx_sha256_compute(const void* data, size_t len, unsigned char out[32]);
+
+// ---- not built yet (standins.cpp) ----
+
+// Advances the CD-ROM controller by elapsed cycles.
+void cdrom_advance(uint32_t cycles);
+// Cycles to the controller's next event when the mask has bit 2; all ones for none.
+uint32_t cdrom_cycles_to_irq(uint32_t mask);

@@ -1,8 +1,48 @@
 #include "core/core.h"
+#include "core/exception_state.h"
+#include "core/idle_skip.h"
 
-// Stand-in for the cycle clock's counter.
-uint64_t psx_cycle_count = 0;
-// Stand-in for the cycle clock's current-cycle read.
-uint64_t psx_get_cycle_count() { return psx_cycle_count; }
-// Stand-in for the interrupt controller's line raise.
-void psx_irq_raise(uint32_t, uint32_t) {}
+namespace {
+
+constexpr uint32_t RAM_BYTES = 2 * 1024 * 1024;
+constexpr uint32_t RAM_SELECT_BITS = 0x1F800000;
+uint8_t s_ram[RAM_BYTES];
+
+uint32_t ram_read(uint32_t address, unsigned width)
+{
+    if (address & RAM_SELECT_BITS)
+        return 0;
+    uint32_t v = 0;
+    uint32_t offset = address & (RAM_BYTES - 1);
+    for (unsigned i = 0; i < width && offset + i < RAM_BYTES; ++i)
+        v |= uint32_t(s_ram[offset + i]) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+// Stand-in for the bus's RAM pointer.
+uint8_t* g_psx_ram = s_ram;
+// Stand-in for the lockstep mode.
+int32_t g_ls_mode = 0;
+// Stand-in for the lockstep record-suppression counter.
+int32_t g_ls_suppress_record = 0;
+// Stand-in for the data-shard recording flag.
+int32_t g_ds_recording = 0;
+// Stand-in for the dispatcher's nesting depth.
+int32_t g_psx_dispatch_depth = 0;
+
+// Stand-in for the bus word read (RAM only, other addresses read 0).
+uint32_t psx_read_word(uint32_t address) { return ram_read(address, 4); }
+// Stand-in for the bus half read (RAM only, other addresses read 0).
+uint32_t psx_read_half(uint32_t address) { return ram_read(address, 2); }
+// Stand-in for the bus byte read (RAM only, other addresses read 0).
+uint32_t psx_read_byte(uint32_t address) { return ram_read(address, 1); }
+// Stand-in for the interpreter's delayed-load discard.
+void dirty_ram_ld_delay_discard() {}
+// Stand-in for the interpreter's interrupt bookkeeping resync.
+void dirty_ram_irq_ambient_resync_after_restore() {}
+// Stand-in for the exception-side state reset of the interrupt check and delivery.
+void psx_exception_state_reset() { in_exception = 0; }
+// Stand-in for the idle-loop detector's reset.
+void psx_idle_detector_reset(uint64_t) {}
