@@ -31,6 +31,17 @@ std::string upper(const std::string& s)
     return u;
 }
 
+// "." and ".." for the special identifiers 0 and 1; otherwise up to the first ';'.
+std::string identifier_name(const unsigned char* id, unsigned id_len)
+{
+    if (id_len == 1 && id[0] == kIdSelf)
+        return std::string(1, '.');
+    if (id_len == 1 && id[0] == kIdParent)
+        return std::string(2, '.');
+    const unsigned char* end = std::find(id, id + id_len, ';');
+    return std::string(reinterpret_cast<const char*>(id), static_cast<size_t>(end - id));
+}
+
 bool is_special(const ISOFileEntry& e)
 {
     return e.name == "." || e.name == "..";
@@ -51,15 +62,7 @@ bool ISOReader::ParseDirectoryRecord(const unsigned char* record, ISOFileEntry& 
     // The identifier must lie inside its own record.
     if (id_len == 0 || id_len > len - kRecordId)
         return false;
-    const unsigned char* id = record + kRecordId;
-    if (id_len == 1 && id[0] == kIdSelf) {
-        out.name = ".";
-    } else if (id_len == 1 && id[0] == kIdParent) {
-        out.name = "..";
-    } else {
-        const unsigned char* end = std::find(id, id + id_len, ';');
-        out.name.assign(reinterpret_cast<const char*>(id), static_cast<size_t>(end - id));
-    }
+    out.name = identifier_name(record + kRecordId, id_len);
     return true;
 }
 

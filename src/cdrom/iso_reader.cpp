@@ -133,6 +133,8 @@ bool ISOReader::open_segments(const std::vector<std::string>& files, bool plain)
     for (const std::string& name : files) {
         BinSegment seg;
         seg.path = name;
+        // Every read is one seek and one read of a whole sector: no stream buffer.
+        seg.stream.rdbuf()->pubsetbuf(nullptr, 0);
         seg.stream.open(name, std::ios::binary);
         if (!seg.stream) {
             Close();
