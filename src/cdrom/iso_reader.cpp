@@ -131,6 +131,11 @@ bool ISOReader::open_segments(const std::vector<std::string>& files, bool plain)
 {
     uint64_t total = 0;
     for (const std::string& name : files) {
+        std::error_code ec;
+        if (fs::is_directory(name, ec)) {
+            Close();
+            return false;
+        }
         BinSegment seg;
         seg.path = name;
         // Every read is one seek and one read of a whole sector: no stream buffer.

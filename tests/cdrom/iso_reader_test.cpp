@@ -173,8 +173,9 @@ TEST(ISOReader, FailedOpensLeaveTheReaderClosed)
     fixtures::write_text(dir / "nofile.cue", "REM nothing\n");
     fixtures::write_file(dir / "empty.iso", {});
     fixtures::write_file(dir / "broken.chd", fixtures::pattern(4096, 9));
+    std::filesystem::create_directories(dir / "folder.iso");
     ISOReader r;
-    const char* bad[] = {"missing2.cue", "nofile.cue", "empty.iso", "nothere.iso", "broken.chd", ""};
+    const char* bad[] = {"missing2.cue", "nofile.cue", "empty.iso", "nothere.iso", "broken.chd", "folder.iso", ""};
     for (const char* name : bad) {
         ASSERT_TRUE(r.Open((dir / "a.bin").string()));
         EXPECT_FALSE(r.Open(*name ? (dir / name).string() : std::string())) << name;
