@@ -22,9 +22,9 @@ constexpr const char* kKindNames[] = {"NONE", "IRQ_DELIVER", "IRQ_GATE", "ISTAT_
                                       "DMA_DONE", "MODE", "DMA_SCHED", "ENQ", "DEQ"};
 constexpr const char* kModeNames[] = {"UNKNOWN", "STATIC", "NATIVE_OVERLAY", "INTERP"};
 
-uint8_t current_mode()
+uint8_t current_mode(uint32_t overlay_entry)
 {
-    if (overlay_loader_get_inprogress() != 0) return EV_MODE_NATIVE_OVERLAY;
+    if (overlay_entry != 0) return EV_MODE_NATIVE_OVERLAY;
     if (dirty_ram_interp_is_active()) return EV_MODE_INTERP;
     return EV_MODE_STATIC;
 }
@@ -59,7 +59,7 @@ int32_t event_ring_record_aux(int32_t kind, int32_t detail, uint32_t aux)
     e.imask = i_mask;
     e.aux = aux;
     e.kind = static_cast<uint16_t>(kind);
-    e.mode = current_mode();
+    e.mode = current_mode(e.ovl);
     e.detail = static_cast<uint8_t>(detail);
     return e.mode;
 }
