@@ -1,6 +1,7 @@
 // A strict little JSON reader for checking reports in tests.
 #pragma once
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
