@@ -178,5 +178,52 @@ uint32_t psx_read_byte(uint32_t address);
 void dirty_ram_ld_delay_discard();
 void dirty_ram_irq_ambient_resync_after_restore();
 
+// The 1 KiB scratchpad; null before memory_init.
+uint8_t* memory_get_scratchpad_ptr();
+
+// ---- dispatcher state ----
+
+// The recent-function record (nothing writes it in this system, so it reads 0).
+extern uint32_t g_psx_recursion_func;
+extern uint32_t g_psx_recent_fn[64];
+extern uint32_t g_psx_recent_fn_i;
+
+// ---- interpreter of changed RAM code ----
+
+// True while the mixed-mode interpreter runs guest code.
+bool dirty_ram_interp_is_active();
+
+// The last instruction the interpreter could not run.
+extern uint64_t g_dirty_ram_unsupported_midblock;
+extern uint32_t g_dirty_ram_last_unsupported_pc;
+extern uint32_t g_dirty_ram_last_unsupported_insn;
+extern uint32_t g_dirty_ram_last_unsupported_entry;
+extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
+extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
+extern uint32_t g_dirty_ram_last_unsupported_insns;
+extern const char* g_dirty_ram_last_unsupported_reason;
+
+// The last block the interpreter entered in changed RAM (latest entry only).
+struct DirtyBlockLogRecord {
+    uint64_t seq;
+    uint32_t target;
+    uint32_t ra;
+    uint32_t a0;
+    uint32_t a1;
+    uint32_t a2;
+    uint32_t a3;
+    uint32_t t0;
+    uint32_t t1;
+    uint32_t sp;
+    uint32_t frame;
+};
+extern uint64_t g_dirty_ram_block_log_seq;
+extern DirtyBlockLogRecord g_dirty_ram_block_log;
+
+// Re-entry site records as complete JSON members; returns the length written.
+int dirty_ram_re954_json(char* buffer, int size);
+// The call-boundary probe as one JSON object; returns its length (not positive: none).
+int dirty_ram_xprobe_json(char* buffer, int size);
+
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"

@@ -4,3 +4,8 @@
 void starvation_watchdog_check() {}
 // Stand-in for the starvation PC sample.
 void starvation_ring_pc_sample() {}
+
+// Stand-in for the stack-use profile: writes nothing.
+int stack_profile_json(char*, int) { return 0; }
+// Stand-in for the netplay re-simulation query.
+int psx_netplay_is_resimulating() { return 0; }
