@@ -1,5 +1,6 @@
 #include "config/game_sections.h"
 #include "config/text_utils.h"
+#include "config/toml_document.h"
 
 #include <fmt/format.h>
 
@@ -38,19 +39,6 @@ std::vector<std::string> lower_each(std::vector<std::string> texts)
 {
     for (std::string& t : texts) t = lower_ascii(std::move(t));
     return texts;
-}
-
-toml::value parse_document(const fs::path& file)
-{
-    // The library sizes its buffer from a seek to the end, which means
-    // nothing for a folder or a device.
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) fail(fmt::format("{}: not a regular file", file.string()));
-    try {
-        return toml::parse(file);
-    } catch (const toml::syntax_error& e) {
-        fail(fmt::format("TOML syntax error in {}: {}", file.string(), e.what()));
-    }
 }
 
 const toml::value& game_section(const toml::value& doc, const std::string& context)
@@ -206,9 +194,10 @@ fs::path resolve_project_path(const fs::path& project_root, const std::string& v
 
 GameConfig load_game_config(const fs::path& file)
 {
-    const fs::path path = fs::absolute(file);
-    const std::string context = path.string();
     std::error_code ec;
+    fs::path path = fs::absolute(file, ec);
+    if (ec) path = file;
+    const std::string context = path.string();
     const fs::file_type type = fs::status(path, ec).type();
     if (type == fs::file_type::not_found || type == fs::file_type::none || type == fs::file_type::unknown)
         fail(fmt::format("game config not found: {}", context));
@@ -217,7 +206,7 @@ GameConfig load_game_config(const fs::path& file)
     config.config_path = path;
     config.project_root = find_project_root(path);
     const fs::path& root = config.project_root;
-    const toml::value doc = parse_document(path);
+    const toml::value doc = parse_toml_file(path);
 
     const std::string exe_text = read_game(doc, root, context, config);
     read_netplay(doc, config);

@@ -302,8 +302,25 @@ TEST_F(GameConfigLoad, MissingFileIsReportedByItsAbsolutePath)
 
 TEST_F(GameConfigLoad, FolderInsteadOfFileIsRefused)
 {
-    fs::create_directories(root() / "game.toml");
-    EXPECT_THROW(load_game_config(root() / "game.toml"), std::runtime_error);
+    fs::create_directories(toml_path());
+    try {
+        load_game_config(toml_path());
+        ADD_FAILURE() << "a folder loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "toml::parse: file open error -> " + context());
+    }
+}
+
+TEST_F(GameConfigLoad, NestingDeepEnoughToExhaustTheParserIsRefused)
+{
+    const std::string deep = "x = " + std::string(20000, '[') + std::string(20000, ']') + "\n";
+    EXPECT_EQ(error_of(deep + GAME_BLOCK + RECOMPILER_BLOCK),
+              "TOML syntax error in {ctx}: arrays and inline tables nest deeper than 64 levels");
+    // Brackets inside strings and comments do not nest.
+    const std::string quoted = "x = \"" + std::string(100, '[') + "\"\ny = '" + std::string(100, '{') +
+                               "'\nz = '''\n" + std::string(100, '[') + "'''\n# " + std::string(100, '[') +
+                               "\nw = [[[1]]]\n";
+    EXPECT_EQ(error_of(quoted + GAME_BLOCK + RECOMPILER_BLOCK), "");
 }
 
 }  // namespace
