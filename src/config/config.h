@@ -359,16 +359,13 @@ struct PS1Executable {
 // the reason in error. A success may leave the entry-point warning in error.
 class PS1ExeParser {
 public:
-    static std::optional<PS1Executable> parse_file(const std::filesystem::path& path,
-                                                   std::string& error);
-    static std::optional<PS1Executable> parse_buffer(const std::vector<uint8_t>& bytes,
-                                                     std::string& error);
+    static std::optional<PS1Executable> parse_file(const std::filesystem::path& path, std::string& error);
+    static std::optional<PS1Executable> parse_buffer(const std::vector<uint8_t>& bytes, std::string& error);
     static bool validate_header(const PS1ExeHeader& header, std::string& error);
 };
 
 // Checks a configured text size against the executable and may shorten its
 // image to it; leaves the executable unchanged on failure.
-bool apply_static_analysis_bound(PS1Executable& executable, uint32_t text_size,
-                                 std::string& error);
+bool apply_static_analysis_bound(PS1Executable& executable, uint32_t text_size, std::string& error);
 
 }  // namespace Corvantis

@@ -111,8 +111,7 @@ void read_discs(const toml::value& game, const fs::path& root, GameConfig& confi
 
 void read_disc_checks(const toml::value& game, GameConfig& config)
 {
-    if (game.contains("disc_serials"))
-        config.disc_serials = toml::find<std::vector<std::string>>(game, "disc_serials");
+    if (game.contains("disc_serials")) config.disc_serials = toml::find<std::vector<std::string>>(game, "disc_serials");
     if (auto crc = optional_hex(game, "disc_crc", "game.disc_crc")) {
         config.disc_crc = *crc;
         config.has_disc_crc = true;
@@ -121,8 +120,7 @@ void read_disc_checks(const toml::value& game, GameConfig& config)
 }
 
 // Returns the exe (or rom) text as written, which later names the output stem.
-std::string read_game(const toml::value& doc, const fs::path& root, const std::string& context,
-                      GameConfig& config)
+std::string read_game(const toml::value& doc, const fs::path& root, const std::string& context, GameConfig& config)
 {
     const toml::value& game = game_section(doc, context);
     config.name = toml::find<std::string>(game, "name");

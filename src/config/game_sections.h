@@ -14,8 +14,7 @@ namespace CorvantisV4 {
 
 // A path value of the game description: joined to the project root (an
 // absolute value stays itself) and made absolute.
-std::filesystem::path resolve_project_path(const std::filesystem::path& project_root,
-                                           const std::string& value);
+std::filesystem::path resolve_project_path(const std::filesystem::path& project_root, const std::string& value);
 
 // ---- runtime_sections.cpp ----
 
@@ -33,14 +32,13 @@ void read_recompiler_settings(const toml::value& doc, const toml::value& recompi
 // offer_vulkan of [video], [data_shards], the function lists of
 // [recompiler], [load_accel].
 void read_execution_tuning(const toml::value& doc, const toml::value& recompiler,
-                           const std::filesystem::path& project_root, const std::string& context,
-                           GameConfig& config);
+                           const std::filesystem::path& project_root, const std::string& context, GameConfig& config);
 // Top-level keys of [widescreen] and [[widescreen.signed_x_bound]].
 void read_widescreen_settings(const toml::value& doc, const std::filesystem::path& project_root,
                               const std::string& context, GameConfig& config);
 // [widescreen.cull] and its sub-tables.
-void read_widescreen_cull(const toml::value& doc, const std::filesystem::path& project_root,
-                          const std::string& context, GameConfig& config);
+void read_widescreen_cull(const toml::value& doc, const std::filesystem::path& project_root, const std::string& context,
+                          GameConfig& config);
 // [widescreen.bg2d], [widescreen.backdrop], [widescreen.dome].
 void read_widescreen_layers(const toml::value& doc, const std::filesystem::path& project_root,
                             const std::string& context, GameConfig& config);

@@ -10,8 +10,7 @@
 
 namespace Corvantis {
 
-static_assert(std::endian::native == std::endian::little,
-              "the header is copied as stored: little-endian words");
+static_assert(std::endian::native == std::endian::little, "the header is copied as stored: little-endian words");
 
 namespace {
 
@@ -39,8 +38,8 @@ uint32_t kseg0_form(uint32_t word)
 
 void normalise(PS1ExeHeader& h)
 {
-    for (uint32_t* word : {&h.initial_pc, &h.initial_gp, &h.text_addr, &h.bss_addr,
-                           &h.stack_base, &h.stack_offset, &h.saved_regs[0]})
+    for (uint32_t* word :
+         {&h.initial_pc, &h.initial_gp, &h.text_addr, &h.bss_addr, &h.stack_base, &h.stack_offset, &h.saved_regs[0]})
         *word = kseg0_form(*word);
 }
 
@@ -74,13 +73,11 @@ bool check_header(const PS1ExeHeader& h, std::string& error)
 {
     if (std::memcmp(h.magic, EXE_MAGIC, sizeof EXE_MAGIC) != 0) {
         const std::string_view raw(h.magic, sizeof h.magic);
-        error = fmt::format("Invalid magic identifier. Expected 'PS-X EXE', got '{}'",
-                            raw.substr(0, raw.find('\0')));
+        error = fmt::format("Invalid magic identifier. Expected 'PS-X EXE', got '{}'", raw.substr(0, raw.find('\0')));
         return false;
     }
     if (!in_kseg0(h.text_addr)) {
-        error = fmt::format("Invalid load address 0x{:08X}. Must be in KSEG0 (0x80000000-0x9FFFFFFF)",
-                            h.text_addr);
+        error = fmt::format("Invalid load address 0x{:08X}. Must be in KSEG0 (0x80000000-0x9FFFFFFF)", h.text_addr);
         return false;
     }
     if (h.text_size == 0) {
@@ -93,8 +90,7 @@ bool check_header(const PS1ExeHeader& h, std::string& error)
     }
     const uint64_t end = uint64_t{h.text_addr} + h.text_size;
     if (end > RAM_END) {
-        error = fmt::format("Load region overflows RAM: 0x{:08X}-0x{:08X} (beyond 0x80200000)",
-                            h.text_addr, end);
+        error = fmt::format("Load region overflows RAM: 0x{:08X}-0x{:08X} (beyond 0x80200000)", h.text_addr, end);
         return false;
     }
     if (!in_kseg0(h.initial_pc)) {
@@ -117,8 +113,8 @@ bool check_bss(const PS1ExeHeader& h, const std::vector<uint8_t>& image, std::st
     if (h.bss_size == 0 || h.bss_addr >= text_end) return true;
     const uint32_t bss_end = h.bss_addr + h.bss_size;
     if (h.bss_addr < h.text_addr) {
-        error = fmt::format("BSS section [0x{:08X}, 0x{:08X}) begins before code [0x{:08X}, 0x{:08X})",
-                            h.bss_addr, bss_end, h.text_addr, text_end);
+        error = fmt::format("BSS section [0x{:08X}, 0x{:08X}) begins before code [0x{:08X}, 0x{:08X})", h.bss_addr,
+                            bss_end, h.text_addr, text_end);
         return false;
     }
     const auto first = image.begin() + (h.bss_addr - h.text_addr);
@@ -141,15 +137,14 @@ bool PS1Executable::validate(std::string& error) const
 {
     if (!check_header(header, error)) return false;
     if (data.size() != header.text_size) {
-        error = fmt::format("Code data size mismatch: header specifies {} bytes, got {}", header.text_size,
-                            data.size());
+        error =
+            fmt::format("Code data size mismatch: header specifies {} bytes, got {}", header.text_size, data.size());
         return false;
     }
     return check_bss(header, data, error);
 }
 
-std::optional<PS1Executable> PS1ExeParser::parse_buffer(const std::vector<uint8_t>& bytes,
-                                                        std::string& error)
+std::optional<PS1Executable> PS1ExeParser::parse_buffer(const std::vector<uint8_t>& bytes, std::string& error)
 {
     if (bytes.size() < MIN_FILE_SIZE) {
         error = fmt::format("Buffer too small: {} bytes (minimum 2052 bytes)", bytes.size());
@@ -166,8 +161,7 @@ std::optional<PS1Executable> PS1ExeParser::parse_buffer(const std::vector<uint8_
     return exe;
 }
 
-std::optional<PS1Executable> PS1ExeParser::parse_file(const std::filesystem::path& path,
-                                                      std::string& error)
+std::optional<PS1Executable> PS1ExeParser::parse_file(const std::filesystem::path& path, std::string& error)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {

@@ -29,8 +29,7 @@ struct KeyRule {
     void (*read)(const toml::value& value, RuntimeReader& r);
 };
 
-void read_section(const toml::value& root, const char* section, std::span<const KeyRule> rules,
-                  RuntimeReader& r)
+void read_section(const toml::value& root, const char* section, std::span<const KeyRule> rules, RuntimeReader& r)
 {
     if (!root.contains(section)) return;
     const toml::value& table = toml::find(root, section);
@@ -49,6 +48,11 @@ int64_t ranged(const toml::value& v, int64_t lo, int64_t hi, std::string_view me
     const auto n = toml::get<int64_t>(v);
     if (n < lo || n > hi) fail(fmt::format(fmt::runtime(message), n));
     return n;
+}
+
+int32_t ranged32(const toml::value& v, int64_t lo, int64_t hi, std::string_view message)
+{
+    return static_cast<int32_t>(ranged(v, lo, hi, message));
 }
 
 struct Word {
@@ -94,8 +98,7 @@ constexpr int32_t FRAME_BUDGET_DEFAULT = 32;
 
 void read_route(const toml::value& table, const std::string& context, std::vector<WarmCdRoute>& routes)
 {
-    if (!table.contains("arm_lba") || !table.contains("lbas"))
-        fail(context + " arm_lba and lbas are required");
+    if (!table.contains("arm_lba") || !table.contains("lbas")) fail(context + " arm_lba and lbas are required");
     WarmCdRoute route;
     const auto arm = toml::find<int64_t>(table, "arm_lba");
     if (arm < 0 || arm > LBA_MAX) fail(fmt::format("{} arm_lba out of range: {}", context, arm));
@@ -116,16 +119,14 @@ void read_route(const toml::value& table, const std::string& context, std::vecto
     }
     for (const WarmCdRoute& other : routes)
         if (other.arm_lba == route.arm_lba && other.lbas.front() == route.lbas.front())
-            fail(fmt::format("{} duplicates route arm {} / first LBA {}", context, route.arm_lba,
-                             route.lbas.front()));
+            fail(fmt::format("{} duplicates route arm {} / first LBA {}", context, route.arm_lba, route.lbas.front()));
     routes.push_back(std::move(route));
 }
 
 void read_single_route(const toml::value& v, RuntimeReader& r)
 {
     v.as_table();  // a table or the library's type error
-    std::fputs("corvantis: warning: [runtime.warm_cd_route] is deprecated; use [[runtime.warm_cd_routes]]\n",
-               stderr);
+    std::fputs("corvantis: warning: [runtime.warm_cd_route] is deprecated; use [[runtime.warm_cd_routes]]\n", stderr);
     read_route(v, "[runtime.warm_cd_route]", r.rc.warm_cd_routes);
 }
 
@@ -210,7 +211,8 @@ const KeyRule RUNTIME_KEYS[] = {
     {"language", store_string<&RuntimeConfig::language>},
     {"debug_port",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.debug_port = static_cast<uint16_t>(ranged(v, 0, 65535, "[runtime] debug_port out of range (0..65535): {}"));
+         r.rc.debug_port =
+             static_cast<uint16_t>(ranged(v, 0, 65535, "[runtime] debug_port out of range (0..65535): {}"));
          r.rc.has_debug_port = true;
      }},
     {"window_title",
@@ -238,8 +240,8 @@ const KeyRule RUNTIME_KEYS[] = {
      }},
     {"instant_max_per_frame",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.instant_max_per_frame = static_cast<int32_t>(
-             ranged(v, 1, FRAME_BUDGET_MAX, "[runtime] instant_max_per_frame out of range (1..4096): {}"));
+         r.rc.instant_max_per_frame =
+             ranged32(v, 1, FRAME_BUDGET_MAX, "[runtime] instant_max_per_frame out of range (1..4096): {}");
          r.rc.has_instant_max_per_frame = true;
      }},
     {"warm_cd_route", read_single_route},
@@ -257,8 +259,7 @@ const KeyRule RUNTIME_KEYS[] = {
          check_persist_dir(r.rc.overlay_capture_persist_dir);
      }},
     {"turbo_loads", store_bool_flagged<&RuntimeConfig::turbo_loads, &RuntimeConfig::has_turbo_loads>},
-    {"offer_turbo_loads",
-     store_bool_flagged<&RuntimeConfig::offer_turbo_loads, &RuntimeConfig::has_offer_turbo_loads>},
+    {"offer_turbo_loads", store_bool_flagged<&RuntimeConfig::offer_turbo_loads, &RuntimeConfig::has_offer_turbo_loads>},
     {"turbo_audio_sink", store_bool<&RuntimeConfig::turbo_audio_sink>},
     {"idle_skip", store_bool<&RuntimeConfig::idle_skip>},
     {"overlay_autocompile_cmd",
@@ -283,14 +284,17 @@ const KeyRule RUNTIME_KEYS[] = {
 constexpr int64_t TIMING_EXTRA_MAX = 60;
 
 const KeyRule BREVANT_TIMING_KEYS[] = {
-    {"mode", [](const toml::value& v, RuntimeReader& r) { r.rc.timing_mode = lower_ascii(toml::get<std::string>(v)); }},
+    {"mode",
+     [](const toml::value& v, RuntimeReader& r) {
+         r.rc.timing_mode = lower_ascii(toml::get<std::string>(v));
+     }},
     {"extra_early",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.extra_early = static_cast<int32_t>(ranged(v, 0, TIMING_EXTRA_MAX, "[brevant_timing] extra_early out of range (0..60): {}"));
+         r.rc.extra_early = ranged32(v, 0, TIMING_EXTRA_MAX, "[brevant_timing] extra_early out of range (0..60): {}");
      }},
     {"extra_late",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.extra_late = static_cast<int32_t>(ranged(v, 0, TIMING_EXTRA_MAX, "[brevant_timing] extra_late out of range (0..60): {}"));
+         r.rc.extra_late = ranged32(v, 0, TIMING_EXTRA_MAX, "[brevant_timing] extra_late out of range (0..60): {}");
      }},
 };
 
@@ -313,38 +317,46 @@ void store_low_word(const toml::value& v, RuntimeReader& r)
 const KeyRule VIDEO_KEYS[] = {
     {"supersampling",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.supersampling = static_cast<int32_t>(ranged(v, 1, 4, "[video] supersampling out of range (1..4): {}"));
+         r.rc.supersampling = ranged32(v, 1, 4, "[video] supersampling out of range (1..4): {}");
      }},
     {"window_width",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.window_width = static_cast<int32_t>(ranged(v, 640, 7680, "[video] window_width out of range (640..7680): {}"));
+         r.rc.window_width = ranged32(v, 640, 7680, "[video] window_width out of range (640..7680): {}");
      }},
     {"antialiasing", store_bool<&RuntimeConfig::antialiasing>},
     {"texture_filtering",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.texture_filtering = word_value(v, TEXTURE_FILTER_WORDS, "[video] texture_filtering must be \"nearest\" or \"bilinear\": {}");
+         r.rc.texture_filtering =
+             word_value(v, TEXTURE_FILTER_WORDS, "[video] texture_filtering must be \"nearest\" or \"bilinear\": {}");
      }},
     {"fmv_filter",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.fmv_filter = word_value(v, FMV_FILTER_WORDS,
-                                      "[video] fmv_filter must be \"nearest\", \"bilinear\", \"sharp\" or \"bicubic\": {}");
+         r.rc.fmv_filter = word_value(
+             v, FMV_FILTER_WORDS, "[video] fmv_filter must be \"nearest\", \"bilinear\", \"sharp\" or \"bicubic\": {}");
      }},
     {"renderer",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.renderer = word_value(v, RENDERER_WORDS, "[video] renderer must be \"software\", \"opengl\" or \"vulkan\": {}");
+         r.rc.renderer =
+             word_value(v, RENDERER_WORDS, "[video] renderer must be \"software\", \"opengl\" or \"vulkan\": {}");
      }},
     {"offer_vulkan", store_bool<&RuntimeConfig::offer_vulkan>},
     {"geometry_correction", store_bool<&RuntimeConfig::geometry_correction>},
     {"perspective_texturing", store_bool<&RuntimeConfig::perspective_texturing>},
     {"pgxp_cpu_mode", store_bool<&RuntimeConfig::pgxp_cpu_mode>},
-    {"pgxp_tolerance", [](const toml::value& v, RuntimeReader& r) { r.rc.pgxp_tolerance = toml::get<double>(v); }},
+    {"pgxp_tolerance",
+     [](const toml::value& v, RuntimeReader& r) {
+         r.rc.pgxp_tolerance = toml::get<double>(v);
+     }},
     {"crt_filter",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.crt_filter = word_value(v, CRT_FILTER_WORDS, "[video] crt_filter must be \"raw\"|\"crt\"|\"composite\"|\"trinitron\": {}");
+         r.rc.crt_filter = word_value(v, CRT_FILTER_WORDS,
+                                      "[video] crt_filter must be \"raw\"|\"crt\"|\"composite\"|\"trinitron\": {}");
      }},
     {"scanlines", store_bool<&RuntimeConfig::scanlines>},
     {"scanline_strength",
-     [](const toml::value& v, RuntimeReader& r) { r.rc.scanline_strength = std::clamp(toml::get<double>(v), 0.0, 1.0); }},
+     [](const toml::value& v, RuntimeReader& r) {
+         r.rc.scanline_strength = std::clamp(toml::get<double>(v), 0.0, 1.0);
+     }},
     {"auto_skip_fmv", store_bool<&RuntimeConfig::auto_skip_fmv>},
     {"offer_skip_fmv", store_bool<&RuntimeConfig::offer_skip_fmv>},
     {"fmv_skip_total_table", store_low_word<&RuntimeConfig::fmv_skip_total_table>},
@@ -354,7 +366,8 @@ const KeyRule VIDEO_KEYS[] = {
     {"fmv_skip_no_xa_hold",
      [](const toml::value& v, RuntimeReader& r) {
          const auto n = toml::get<int64_t>(v);
-         if (n < FMV_HOLD_MIN || n > FMV_HOLD_MAX) fail("[video] fmv_skip_no_xa_hold must be between 4 and 3600 vblanks");
+         if (n < FMV_HOLD_MIN || n > FMV_HOLD_MAX)
+             fail("[video] fmv_skip_no_xa_hold must be between 4 and 3600 vblanks");
          r.rc.fmv_skip_no_xa_hold = static_cast<int32_t>(n);
      }},
     {"low_latency_input", store_bool<&RuntimeConfig::low_latency_input>},
@@ -366,7 +379,8 @@ const KeyRule VIDEO_KEYS[] = {
     {"frame_interpolation_fps",
      [](const toml::value& v, RuntimeReader& r) {
          const auto fps = toml::get<int32_t>(v);
-         if (fps != 0 && fps < INTERPOLATION_FPS_MIN) fail("[video] frame_interpolation_fps must be 0 (display) or >= 90");
+         if (fps != 0 && fps < INTERPOLATION_FPS_MIN)
+             fail("[video] frame_interpolation_fps must be 0 (display) or >= 90");
          r.rc.frame_interpolation_fps = fps;
      }},
     {"offer_frame_interpolation", store_bool<&RuntimeConfig::offer_frame_interpolation>},
@@ -374,16 +388,17 @@ const KeyRule VIDEO_KEYS[] = {
      [](const toml::value& v, RuntimeReader& r) {
          const auto text = toml::get<std::string>(v);
          if (!parse_aspect_ratio(text, r.rc.aspect_w, r.rc.aspect_h))
-             fail(fmt::format("[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 "
-                              "(e.g. \"4:3\", \"16:9\"): {}",
-                              text));
+             fail(
+                 fmt::format("[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 "
+                             "(e.g. \"4:3\", \"16:9\"): {}",
+                             text));
      }},
 };
 
 const KeyRule AUDIO_KEYS[] = {
     {"buffer_ms",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.buffer_ms = static_cast<int32_t>(ranged(v, 30, 500, "[audio] buffer_ms out of range (30..500): {}"));
+         r.rc.buffer_ms = ranged32(v, 30, 500, "[audio] buffer_ms out of range (30..500): {}");
      }},
     {"spu_hq", store_bool<&RuntimeConfig::spu_hq>},
 };
@@ -434,20 +449,19 @@ const KeyRule CONTROLLER_KEYS[] = {
     {"lock_device", store_bool<&RuntimeConfig::lock_device>},
     {"deadzone",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.deadzone = static_cast<int32_t>(ranged(v, 0, STICK_RANGE_MAX, "[controller] deadzone out of range (0..32767): {}"));
+         r.rc.deadzone = ranged32(v, 0, STICK_RANGE_MAX, "[controller] deadzone out of range (0..32767): {}");
          r.rc.has_deadzone = true;
      }},
     {"multitap_port",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.multitap_port = static_cast<int32_t>(ranged(v, 1, 2, "[controller] multitap_port must be 1 or 2, got {}"));
+         r.rc.multitap_port = ranged32(v, 1, 2, "[controller] multitap_port must be 1 or 2, got {}");
          r.rc.has_multitap_port = true;
      }},
     {"multitap_analog", store_bool_flagged<&RuntimeConfig::multitap_analog, &RuntimeConfig::has_multitap_analog>},
     {"legacy_pad_config", store_bool<&RuntimeConfig::legacy_pad_config>},
     {"anti_deadzone",
      [](const toml::value& v, RuntimeReader& r) {
-         r.rc.anti_deadzone = static_cast<int32_t>(
-             ranged(v, 0, STICK_RANGE_MAX, "[controller] anti_deadzone out of range (0..32767): {}"));
+         r.rc.anti_deadzone = ranged32(v, 0, STICK_RANGE_MAX, "[controller] anti_deadzone out of range (0..32767): {}");
          r.rc.has_anti_deadzone = true;
      }},
 };

@@ -14,10 +14,7 @@ void read_recompiler_settings(const toml::value&, const toml::value& recompiler,
 }
 
 // Stand-in for the reader of offer_vulkan, [data_shards], the function lists and [load_accel].
-void read_execution_tuning(const toml::value&, const toml::value&, const fs::path&, const std::string&,
-                           GameConfig&)
-{
-}
+void read_execution_tuning(const toml::value&, const toml::value&, const fs::path&, const std::string&, GameConfig&) {}
 
 // Stand-in for the reader of the top-level [widescreen] keys and [[widescreen.signed_x_bound]].
 void read_widescreen_settings(const toml::value&, const fs::path&, const std::string&, GameConfig&) {}

@@ -70,8 +70,8 @@ toml::value parse_toml_file(const std::filesystem::path& path)
     if (!in) throw std::runtime_error(fmt::format("toml::parse: file open error -> {}", name));
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (nesting_depth(text) > MAX_NESTING)
-        throw std::runtime_error(fmt::format("TOML syntax error in {}: arrays and inline tables nest deeper than {} levels",
-                                             name, MAX_NESTING));
+        throw std::runtime_error(fmt::format(
+            "TOML syntax error in {}: arrays and inline tables nest deeper than {} levels", name, MAX_NESTING));
     std::istringstream stream(std::move(text));
     try {
         return toml::parse(stream, name);

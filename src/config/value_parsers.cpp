@@ -42,9 +42,7 @@ std::optional<uint32_t> strtoul32_hex(std::string_view s)
     }
     // "0x" only counts as a prefix when a hex digit follows; otherwise the 0
     // is the number.
-    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
-        hex_digit(s[i + 2]) >= 0)
-        i += 2;
+    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') && hex_digit(s[i + 2]) >= 0) i += 2;
     uint64_t value = 0;
     bool any = false;
     bool overflow = false;
@@ -91,8 +89,7 @@ constexpr int ASPECT_PART_MAX = 99;
 uint32_t parse_hex(const std::string& text, const std::string& name)
 {
     if (auto v = strtoul32_hex(text)) return *v;
-    throw std::runtime_error(
-        fmt::format("config field '{}': expected hex string, got '{}' ({})", name, text, "stoul"));
+    throw std::runtime_error(fmt::format("config field '{}': expected hex string, got '{}' ({})", name, text, "stoul"));
 }
 
 bool parse_aspect_ratio(const std::string& text, int& width, int& height)

@@ -76,24 +76,23 @@ TEST_F(GameConfigLoad, GameSectionKeys)
 {
     const std::string layout = "load_address = \"80010000\"\ntext_size = \"1000\"\n";
     const FieldCase cases[] = {
-        {"[program] when there is no [game]",
-         "[program]\nname = \"P\"\nexe = \"p.exe\"\n" + layout + RECOMPILER_BLOCK,
+        {"[program] when there is no [game]", "[program]\nname = \"P\"\nexe = \"p.exe\"\n" + layout + RECOMPILER_BLOCK,
          [](const GameConfig& c, const fs::path& r) {
              EXPECT_EQ(c.name, "P");
              EXPECT_EQ(c.exe, r / "p.exe");
              EXPECT_EQ(c.out_stem, "p");
          }},
-        {"[program] ignored beside [game]",
-         GAME_BLOCK + "[program]\nname = \"P\"\n" + RECOMPILER_BLOCK,
-         [](const GameConfig& c, const fs::path&) { EXPECT_EQ(c.name, "Tolvarine"); }},
+        {"[program] ignored beside [game]", GAME_BLOCK + "[program]\nname = \"P\"\n" + RECOMPILER_BLOCK,
+         [](const GameConfig& c, const fs::path&) {
+             EXPECT_EQ(c.name, "Tolvarine");
+         }},
         {"exe wins over rom",
          "[game]\nname = \"N\"\nrom = \"r.bin\"\nexe = \"bin/e.exe\"\n" + layout + RECOMPILER_BLOCK,
          [](const GameConfig& c, const fs::path& r) {
              EXPECT_EQ(c.exe, r / "bin/e.exe");
              EXPECT_EQ(c.out_stem, "e");
          }},
-        {"rom without exe",
-         "[game]\nname = \"N\"\nrom = \"r.BIN\"\n" + layout + RECOMPILER_BLOCK,
+        {"rom without exe", "[game]\nname = \"N\"\nrom = \"r.BIN\"\n" + layout + RECOMPILER_BLOCK,
          [](const GameConfig& c, const fs::path& r) {
              EXPECT_EQ(c.exe, r / "r.BIN");
              EXPECT_EQ(c.out_stem, "r");
@@ -113,13 +112,17 @@ TEST_F(GameConfigLoad, GameSectionKeys)
              EXPECT_EQ(c.disc_sha1, "abcdef01");
          }},
         {"disc_crc of zero still present", GAME_BLOCK + "disc_crc = \"0\"\n" + RECOMPILER_BLOCK,
-         [](const GameConfig& c, const fs::path&) { EXPECT_TRUE(c.has_disc_crc); }},
+         [](const GameConfig& c, const fs::path&) {
+             EXPECT_TRUE(c.has_disc_crc);
+         }},
         {"disc alone", GAME_BLOCK + "disc = \"discs/game.cue\"\n" + RECOMPILER_BLOCK,
          [](const GameConfig& c, const fs::path& r) {
              EXPECT_EQ(c.discs, (std::vector<fs::path>{r / "discs/game.cue"}));
          }},
         {"empty discs beats disc", GAME_BLOCK + "discs = []\ndisc = \"game.cue\"\n" + RECOMPILER_BLOCK,
-         [](const GameConfig& c, const fs::path&) { EXPECT_TRUE(c.discs.empty()); }},
+         [](const GameConfig& c, const fs::path&) {
+             EXPECT_TRUE(c.discs.empty());
+         }},
         {"absolute and relative discs in order",
          GAME_BLOCK + "discs = [\"/media/cd/one.cue\", \"two.chd\"]\n" + RECOMPILER_BLOCK,
          [](const GameConfig& c, const fs::path& r) {
@@ -153,28 +156,40 @@ struct LayoutCase {
 
 TEST_F(GameConfigLoad, ExecutableHeaderFillsMissingLayoutKeys)
 {
-    const std::string load_msg = "game.toml: missing 'load_address' in [game] and could not auto-detect from EXE header";
+    const std::string load_msg =
+        "game.toml: missing 'load_address' in [game] and could not auto-detect from EXE header";
     const std::string text_msg = "game.toml: missing 'text_size' in [game] and could not auto-detect from EXE header";
-    auto none = [](ExeImage&) {};
+    auto none = [](ExeImage&) {
+    };
     const LayoutCase cases[] = {
         {"all from the header, size rounded up to a page", "", true,
-         [](ExeImage& e) { e.text_size = 0x1004; e.initial_pc = 0x80010100; e.stack_base = 0x801FFF00; },
+         [](ExeImage& e) {
+             e.text_size = 0x1004;
+             e.initial_pc = 0x80010100;
+             e.stack_base = 0x801FFF00;
+         },
          0x80010000, 0x80010100, 0x2000, 0x801FFF00, ""},
-        {"a page multiple stays", "", true, [](ExeImage& e) { e.text_size = 0x1000; },
-         0x80010000, 0x80010000, 0x1000, 0x801FFF00, ""},
+        {"a page multiple stays", "", true, [](ExeImage& e) { e.text_size = 0x1000; }, 0x80010000, 0x80010000, 0x1000,
+         0x801FFF00, ""},
         {"physical header addresses read as KSEG0", "", true,
-         [](ExeImage& e) { e.text_addr = 0x00010000; e.initial_pc = 0x00010000; },
+         [](ExeImage& e) {
+             e.text_addr = 0x00010000;
+             e.initial_pc = 0x00010000;
+         },
          0x80010000, 0x80010000, 0x1000, 0x801FFF00, ""},
         {"zero header stack base gives the default", "", true,
-         [](ExeImage& e) { e.stack_base = 0; e.stack_offset = 0x100; },
+         [](ExeImage& e) {
+             e.stack_base = 0;
+             e.stack_offset = 0x100;
+         },
          0x80010000, 0x80010000, 0x1000, 0x801FFFF0, ""},
-        {"keys win over the header", "load_address = \"80020000\"\ntext_size = \"4\"\n", true, none,
-         0x80020000, 0x80010000, 4, 0x801FFF00, ""},
+        {"keys win over the header", "load_address = \"80020000\"\ntext_size = \"4\"\n", true, none, 0x80020000,
+         0x80010000, 4, 0x801FFF00, ""},
         {"only stack_base missing, no executable",
-         "load_address = \"80010000\"\nentry_pc = \"80010008\"\ntext_size = \"1000\"\n", false, none,
-         0x80010000, 0x80010008, 0x1000, 0x801FFFF0, ""},
-        {"entry_pc falls back to load_address", "load_address = \"80030000\"\ntext_size = \"1000\"\n", false,
-         none, 0x80030000, 0x80030000, 0x1000, 0x801FFFF0, ""},
+         "load_address = \"80010000\"\nentry_pc = \"80010008\"\ntext_size = \"1000\"\n", false, none, 0x80010000,
+         0x80010008, 0x1000, 0x801FFFF0, ""},
+        {"entry_pc falls back to load_address", "load_address = \"80030000\"\ntext_size = \"1000\"\n", false, none,
+         0x80030000, 0x80030000, 0x1000, 0x801FFFF0, ""},
         {"no text_size and no executable", "load_address = \"80030000\"\n", false, none, 0, 0, 0, 0, text_msg},
         {"no load_address and no executable", "text_size = \"1000\"\n", false, none, 0, 0, 0, 0, load_msg},
         {"invalid executable gives no defaults", "text_size = \"1000\"\n", true,
@@ -215,13 +230,16 @@ TEST_F(GameConfigLoad, NetplaySection)
              EXPECT_EQ(c.netplay_expect.required_disc_fp, "abc");
              EXPECT_EQ(c.required_disc_fps, (std::vector<std::string>{"def", "gh"}));
          }},
-        {"viewport in capitals", "[netplay]\nlocal_viewport = \"Vertical_Split\"\nlocal_viewport_aspect = \"ADAPTIVE\"\n",
+        {"viewport in capitals",
+         "[netplay]\nlocal_viewport = \"Vertical_Split\"\nlocal_viewport_aspect = \"ADAPTIVE\"\n",
          [](const GameConfig& c, const fs::path&) {
              EXPECT_EQ(c.local_viewport, "vertical_split");
              EXPECT_EQ(c.local_viewport_aspect, "adaptive");
          }},
         {"empty texts are not set", "[netplay]\nlocal_viewport = \"\"\nlocal_viewport_aspect = \"\"\n",
-         [](const GameConfig& c, const fs::path&) { EXPECT_EQ(c.local_viewport, ""); }},
+         [](const GameConfig& c, const fs::path&) {
+             EXPECT_EQ(c.local_viewport, "");
+         }},
     };
     for (const FieldCase& fc : cases) {
         SCOPED_TRACE(fc.what);
@@ -240,7 +258,8 @@ TEST_F(GameConfigLoad, RejectionsCarryTheirMessages)
     const std::string name_exe = "[game]\nname = \"N\"\nexe = \"e\"\nload_address = \"0\"\ntext_size = \"4\"\n";
     const ErrorCase cases[] = {
         {"no game block", RECOMPILER_BLOCK, "{ctx}: missing [game] (or [program]) block"},
-        {"neither exe nor rom", "[game]\nname = \"N\"\n" + RECOMPILER_BLOCK, "{ctx}: [game] missing 'exe' or 'rom' field"},
+        {"neither exe nor rom", "[game]\nname = \"N\"\n" + RECOMPILER_BLOCK,
+         "{ctx}: [game] missing 'exe' or 'rom' field"},
         {"no recompiler block", GAME_BLOCK, "{ctx}: missing [recompiler] block"},
         {"no seeds", GAME_BLOCK + "[recompiler]\nout_dir = \"x\"\n", "{ctx}: [recompiler] missing 'seeds' field"},
         {"bad hex", "[game]\nname = \"N\"\nexe = \"e\"\nload_address = \"Z0\"\n" + RECOMPILER_BLOCK,
@@ -254,8 +273,8 @@ TEST_F(GameConfigLoad, RejectionsCarryTheirMessages)
          "[netplay] local_viewport_aspect must be \"16:9\", \"21:9\", or \"adaptive\", got '4:3'"},
         {"aspect without viewport", name_exe + "[netplay]\nlocal_viewport_aspect = \"16:9\"\n" + RECOMPILER_BLOCK,
          "[netplay] local_viewport_aspect requires local_viewport"},
-        {"runtime errors only after the earlier sections",
-         "[runtime]\ndebug_port = 70000\n" + GAME_BLOCK, "{ctx}: missing [recompiler] block"},
+        {"runtime errors only after the earlier sections", "[runtime]\ndebug_port = 70000\n" + GAME_BLOCK,
+         "{ctx}: missing [recompiler] block"},
         {"runtime error once all else is valid", "[runtime]\ndebug_port = 70000\n" + GAME_BLOCK + RECOMPILER_BLOCK,
          "[runtime] debug_port out of range (0..65535): 70000"},
         {"game.toml named in the layout message whatever the file",
@@ -317,9 +336,8 @@ TEST_F(GameConfigLoad, NestingDeepEnoughToExhaustTheParserIsRefused)
     EXPECT_EQ(error_of(deep + GAME_BLOCK + RECOMPILER_BLOCK),
               "TOML syntax error in {ctx}: arrays and inline tables nest deeper than 64 levels");
     // Brackets inside strings and comments do not nest.
-    const std::string quoted = "x = \"" + std::string(100, '[') + "\"\ny = '" + std::string(100, '{') +
-                               "'\nz = '''\n" + std::string(100, '[') + "'''\n# " + std::string(100, '[') +
-                               "\nw = [[[1]]]\n";
+    const std::string quoted = "x = \"" + std::string(100, '[') + "\"\ny = '" + std::string(100, '{') + "'\nz = '''\n" +
+                               std::string(100, '[') + "'''\n# " + std::string(100, '[') + "\nw = [[[1]]]\n";
     EXPECT_EQ(error_of(quoted + GAME_BLOCK + RECOMPILER_BLOCK), "");
 }
 

@@ -69,8 +69,8 @@ TEST(FindProjectRoot, NearestMarkerWinsAndRelativePathsAreMadeAbsolute)
 TEST(DeriveOutStem, DropsBinOrExeInAnyCase)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"GAME.BIN", "GAME"}, {"game.Exe", "game"}, {"game.iso", "game.iso"}, {".exe", ""},
-        {"bin", "bin"},       {"TQRX_418.26", "TQRX_418.26"}, {"a.bin.exe", "a.bin"}, {"", ""},
+        {"GAME.BIN", "GAME"}, {"game.Exe", "game"},           {"game.iso", "game.iso"}, {".exe", ""},
+        {"bin", "bin"},       {"TQRX_418.26", "TQRX_418.26"}, {"a.bin.exe", "a.bin"},   {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(derive_out_stem(in), out) << in;
 }

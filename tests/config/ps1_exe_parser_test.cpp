@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+using config_test::ExeImage;
 using Corvantis::PS1Executable;
 using Corvantis::PS1ExeParser;
-using config_test::ExeImage;
 
 namespace {
 
@@ -55,13 +55,29 @@ TEST(PS1ExeParser, HeaderChecksInOrder)
          "Invalid load address 0x00200000. Must be in KSEG0 (0x80000000-0x9FFFFFFF)"},
         {"load address in KSEG1", [](ExeImage& e) { e.text_addr = 0xA0010000; },
          "Invalid load address 0xA0010000. Must be in KSEG0 (0x80000000-0x9FFFFFFF)"},
-        {"zero size", [](ExeImage& e) { e.text_size = 0; e.payload_size = 4; }, "Invalid file size: 0 bytes"},
-        {"over 2 MiB", [](ExeImage& e) { e.text_size = 0x200001; e.payload_size = 4; },
+        {"zero size",
+         [](ExeImage& e) {
+             e.text_size = 0;
+             e.payload_size = 4;
+         },
+         "Invalid file size: 0 bytes"},
+        {"over 2 MiB",
+         [](ExeImage& e) {
+             e.text_size = 0x200001;
+             e.payload_size = 4;
+         },
          "Suspicious file size: 2097153 bytes (> 2MB). PS1 only has 2MB RAM"},
         {"exactly 2 MiB at RAM start",
-         [](ExeImage& e) { e.text_addr = e.initial_pc = 0x80000000; e.text_size = 0x200000; }, ""},
+         [](ExeImage& e) {
+             e.text_addr = e.initial_pc = 0x80000000;
+             e.text_size = 0x200000;
+         },
+         ""},
         {"2 MiB four bytes in",
-         [](ExeImage& e) { e.text_addr = e.initial_pc = 0x80000004; e.text_size = 0x200000; },
+         [](ExeImage& e) {
+             e.text_addr = e.initial_pc = 0x80000004;
+             e.text_size = 0x200000;
+         },
          "Load region overflows RAM: 0x80000004-0x80200004 (beyond 0x80200000)"},
         {"bad entry point", [](ExeImage& e) { e.initial_pc = 0xBFC00000; },
          "Invalid entry point 0xBFC00000. Must be in KSEG0"},
@@ -197,7 +213,8 @@ TEST(StaticAnalysisBound, ChecksAndShortens)
         {0x2000, "", 0x1234},  // the page-rounded reservation
         {0x1234, "", 0x1234},
         {0x1000, "", 0x1000},
-        {0x1800, "game.text_size 0x1800 exceeds PS-X EXE size 0x1234 and is not its canonical page-rounded reservation", 0x1234},
+        {0x1800, "game.text_size 0x1800 exceeds PS-X EXE size 0x1234 and is not its canonical page-rounded reservation",
+         0x1234},
         {0x1100, "truncated game.text_size 0x1100 must be 4 KiB page-aligned", 0x1234},
         {0, "game.text_size must be nonzero", 0x1234},
         {0x1002, "game.text_size 0x1002 is not instruction-aligned", 0x1234},

@@ -51,12 +51,24 @@ TEST_F(RuntimeSections, DefaultsWithoutSections)
     EXPECT_FALSE(r.overlay_cache);
     EXPECT_EQ(r.timing_mode, "stock");
     EXPECT_TRUE(r.warm_cd_routes.empty());
-    const bool flags[] = {r.has_debug_port,     r.has_window_title,      r.has_controller,
-                          r.has_memcard_dir,    r.has_disc_speed,        r.has_instant_max_per_frame,
-                          r.has_turbo_loads,    r.has_offer_turbo_loads, r.has_overlay_autocompile_cmd,
-                          r.has_overlay_autocompile_cmd_tcc, r.has_overlay_region_floor, r.has_brevant_timing,
-                          r.has_pad_mode,       r.has_p1_device,         r.has_p2_device,
-                          r.has_deadzone,       r.has_multitap_port,     r.has_multitap_analog,
+    const bool flags[] = {r.has_debug_port,
+                          r.has_window_title,
+                          r.has_controller,
+                          r.has_memcard_dir,
+                          r.has_disc_speed,
+                          r.has_instant_max_per_frame,
+                          r.has_turbo_loads,
+                          r.has_offer_turbo_loads,
+                          r.has_overlay_autocompile_cmd,
+                          r.has_overlay_autocompile_cmd_tcc,
+                          r.has_overlay_region_floor,
+                          r.has_brevant_timing,
+                          r.has_pad_mode,
+                          r.has_p1_device,
+                          r.has_p2_device,
+                          r.has_deadzone,
+                          r.has_multitap_port,
+                          r.has_multitap_analog,
                           r.has_anti_deadzone};
     for (bool f : flags) EXPECT_FALSE(f);
 }
@@ -72,9 +84,13 @@ TEST_F(RuntimeSections, ValuesAndPrecedence)
     const FieldCase cases[] = {
         {"[runtime] language wins, default beats [localization] language",
          "[localization]\nlanguage = \"fr\"\ndefault = \"de\"\n[runtime]\nlanguage = \"ja\"\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_EQ(r.language, "ja"); }},
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_EQ(r.language, "ja");
+         }},
         {"default of [localization]", "[localization]\nlanguage = \"fr\"\ndefault = \"de\"\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_EQ(r.language, "de"); }},
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_EQ(r.language, "de");
+         }},
         {"language options",
          "[localization]\nlanguages = [{code = \"en\", label = \"English\"}, {code = \"ja\"}, {code = \"\"}, "
          "{label = \"none\"}]\n",
@@ -85,7 +101,9 @@ TEST_F(RuntimeSections, ValuesAndPrecedence)
              EXPECT_EQ(r.languages[1].label, "ja");
          }},
         {"languages not an array is ignored", "[localization]\nlanguages = \"en\"\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_TRUE(r.languages.empty()); }},
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_TRUE(r.languages.empty());
+         }},
         {"[runtime] values and flags",
          "[runtime]\ndebug_port = 65535\nwindow_title = \"T\"\ncontroller = \"DualShock\"\n"
          "memcard_dir = \"cards\"\ndisc_speed = \"instant\"\ninstant_max_per_frame = 4096\nfast_boot = true\n"
@@ -110,15 +128,18 @@ TEST_F(RuntimeSections, ValuesAndPrecedence)
              EXPECT_EQ(r.overlay_capture_persist_dir, "captures//today/./x..y");
          }},
         {"absolute memcard_dir stays", "[runtime]\nmemcard_dir = \"/var/cards\"\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_EQ(r.memcard_dir, fs::path("/var/cards")); }},
-        {"region floor forms",
-         "[runtime]\noverlay_region_floor = \"0xA0010000\"\n",
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_EQ(r.memcard_dir, fs::path("/var/cards"));
+         }},
+        {"region floor forms", "[runtime]\noverlay_region_floor = \"0xA0010000\"\n",
          [](const RuntimeConfig& r, const fs::path&) {
              EXPECT_TRUE(r.has_overlay_region_floor);
              EXPECT_EQ(r.overlay_region_floor, 0xA0010000u);  // stored unmasked
          }},
         {"region floor integer", "[runtime]\noverlay_region_floor = 65536\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_EQ(r.overlay_region_floor, 0x10000u); }},
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_EQ(r.overlay_region_floor, 0x10000u);
+         }},
         {"empty timing section still counts", "[brevant_timing]\n",
          [](const RuntimeConfig& r, const fs::path&) {
              EXPECT_TRUE(r.has_brevant_timing);
@@ -152,7 +173,8 @@ TEST_F(RuntimeSections, ValuesAndPrecedence)
              EXPECT_EQ(r.fmv_skip_no_xa_hold, 3600);
          }},
         {"aspect at both ends and adaptive vsync",
-         "[video]\naspect_ratio = \"32:9\"\nvsync = \"adaptive\"\nscanline_strength = -0.5\nframe_interpolation_fps = 0\n",
+         "[video]\naspect_ratio = \"32:9\"\nvsync = \"adaptive\"\nscanline_strength = -0.5\nframe_interpolation_fps = "
+         "0\n",
          [](const RuntimeConfig& r, const fs::path&) {
              EXPECT_EQ(r.aspect_w, 32);
              EXPECT_EQ(r.vsync, -1);
@@ -172,7 +194,9 @@ TEST_F(RuntimeSections, ValuesAndPrecedence)
              EXPECT_EQ(r.pad2_mode, PAD_MODE_DIGITAL);
          }},
         {"unknown pad word gives analog", "[controller]\ndefault_analog = false\np2_mode = \"joystick\"\n",
-         [](const RuntimeConfig& r, const fs::path&) { EXPECT_EQ(r.pad2_mode, PAD_MODE_ANALOG); }},
+         [](const RuntimeConfig& r, const fs::path&) {
+             EXPECT_EQ(r.pad2_mode, PAD_MODE_ANALOG);
+         }},
         {"devices and stick values",
          "[controller]\np1_device = \"\"\np2_device = \"keyboard\"\ndeadzone = 32767\nmultitap_port = 2\n"
          "multitap_analog = false\nanti_deadzone = 0\n[audio]\nbuffer_ms = 30\nspu_hq = true\n",
@@ -249,7 +273,8 @@ TEST_F(RuntimeSections, RangeAndWordMessages)
     const std::string route = "[[runtime.warm_cd_routes]]\n";
     const ErrorCase cases[] = {
         {"[runtime]\ndebug_port = -1\n", "[runtime] debug_port out of range (0..65535): -1"},
-        {"[runtime]\ncontroller = \"Keyboard\"\n", "[runtime] controller must be 'digital' or 'dualshock', got 'keyboard'"},
+        {"[runtime]\ncontroller = \"Keyboard\"\n",
+         "[runtime] controller must be 'digital' or 'dualshock', got 'keyboard'"},
         {"[runtime]\ninstant_max_per_frame = 0\n", "[runtime] instant_max_per_frame out of range (1..4096): 0"},
         {persist + "\"C:/captures\"\n", "runtime.overlay_capture_persist_dir must be project-relative"},
         {persist + "\"/captures\"\n", "runtime.overlay_capture_persist_dir must be project-relative"},
@@ -270,7 +295,8 @@ TEST_F(RuntimeSections, RangeAndWordMessages)
         {"[runtime]\nwarm_cd_routes = 5\n", "[[runtime.warm_cd_routes]] must contain 1..16 routes"},
         {"[runtime]\nwarm_cd_routes = [1]\n", "[[runtime.warm_cd_routes]] entries must be tables"},
         {route + "arm_lba = 1\n", "[[runtime.warm_cd_routes]] entry 0 arm_lba and lbas are required"},
-        {route + "arm_lba = 2147483648\nlbas = [1]\n", "[[runtime.warm_cd_routes]] entry 0 arm_lba out of range: 2147483648"},
+        {route + "arm_lba = 2147483648\nlbas = [1]\n",
+         "[[runtime.warm_cd_routes]] entry 0 arm_lba out of range: 2147483648"},
         {route + "arm_lba = 1\nlbas = []\n", "[[runtime.warm_cd_routes]] entry 0 lbas must contain 1..64 entries"},
         {route + "arm_lba = 1\nlbas = [1, -1]\n", "[[runtime.warm_cd_routes]] entry 0 LBA out of range: -1"},
         {route + "arm_lba = 1\nlbas = [1]\ninstant_max_per_frame = 4097\n",
@@ -281,18 +307,23 @@ TEST_F(RuntimeSections, RangeAndWordMessages)
         {"[brevant_timing]\nextra_early = -1\n", "[brevant_timing] extra_early out of range (0..60): -1"},
         {"[video]\nsupersampling = 5\n", "[video] supersampling out of range (1..4): 5"},
         {"[video]\nwindow_width = 7681\n", "[video] window_width out of range (640..7680): 7681"},
-        {"[video]\ntexture_filtering = \"Bilinear\"\n", "[video] texture_filtering must be \"nearest\" or \"bilinear\": Bilinear"},
-        {"[video]\nfmv_filter = \"x\"\n", "[video] fmv_filter must be \"nearest\", \"bilinear\", \"sharp\" or \"bicubic\": x"},
+        {"[video]\ntexture_filtering = \"Bilinear\"\n",
+         "[video] texture_filtering must be \"nearest\" or \"bilinear\": Bilinear"},
+        {"[video]\nfmv_filter = \"x\"\n",
+         "[video] fmv_filter must be \"nearest\", \"bilinear\", \"sharp\" or \"bicubic\": x"},
         {"[video]\nrenderer = \"Vulkan\"\n", "[video] renderer must be \"software\", \"opengl\" or \"vulkan\": Vulkan"},
-        {"[video]\ncrt_filter = \"lcd\"\n", "[video] crt_filter must be \"raw\"|\"crt\"|\"composite\"|\"trinitron\": lcd"},
+        {"[video]\ncrt_filter = \"lcd\"\n",
+         "[video] crt_filter must be \"raw\"|\"crt\"|\"composite\"|\"trinitron\": lcd"},
         {"[video]\nfmv_skip_no_xa_hold = 3\n", "[video] fmv_skip_no_xa_hold must be between 4 and 3600 vblanks"},
         {"[video]\nvsync = \"On\"\n", "[video] vsync must be \"on\"|\"off\"|\"immediate\"|\"adaptive\": On"},
         {"[video]\nframe_interpolation_fps = 60\n", "[video] frame_interpolation_fps must be 0 (display) or >= 90"},
         {"[video]\nframe_interpolation_fps = -1\n", "[video] frame_interpolation_fps must be 0 (display) or >= 90"},
         {"[video]\naspect_ratio = \"5:4\"\n",
-         "[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 (e.g. \"4:3\", \"16:9\"): 5:4"},
+         "[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 (e.g. \"4:3\", \"16:9\"): "
+         "5:4"},
         {"[video]\naspect_ratio = \"33:9\"\n",
-         "[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 (e.g. \"4:3\", \"16:9\"): 33:9"},
+         "[video] aspect_ratio must be \"W:H\", no narrower than 4:3 and no wider than 32:9 (e.g. \"4:3\", \"16:9\"): "
+         "33:9"},
         {"[audio]\nbuffer_ms = 501\n", "[audio] buffer_ms out of range (30..500): 501"},
         {"[controller]\ndefault_mode = \"HYBRID\"\n",
          "[controller] pad mode \"hybrid\" is not selectable. Hybrid is a game-owned mod policy, not a game.toml "
@@ -301,7 +332,8 @@ TEST_F(RuntimeSections, RangeAndWordMessages)
         {"[controller]\nmultitap_port = 3\n", "[controller] multitap_port must be 1 or 2, got 3"},
         {"[controller]\nanti_deadzone = -2\n", "[controller] anti_deadzone out of range (0..32767): -2"},
         // The first failing key in reading order is the one reported.
-        {"[video]\nvsync = \"x\"\n[runtime]\ndebug_port = 70000\n", "[runtime] debug_port out of range (0..65535): 70000"},
+        {"[video]\nvsync = \"x\"\n[runtime]\ndebug_port = 70000\n",
+         "[runtime] debug_port out of range (0..65535): 70000"},
     };
     for (const ErrorCase& ec : cases) EXPECT_EQ(error(ec.text), ec.message) << ec.text;
 }
@@ -309,17 +341,14 @@ TEST_F(RuntimeSections, RangeAndWordMessages)
 TEST_F(RuntimeSections, WrongTomlTypesFail)
 {
     const char* cases[] = {
-        "[video]\nscanline_strength = 1\n",      // an integer where a float is expected
+        "[video]\nscanline_strength = 1\n",  // an integer where a float is expected
         "[video]\npgxp_tolerance = \"0.5\"\n",
-        "[video]\nsupersampling = 2.0\n",        // a float where an integer is expected
-        "[runtime]\nfast_boot = 1\n",
-        "[runtime]\noverlay_region_floor = 1.5\n",
-        "[runtime]\nwarm_cd_route = 3\n",
-        "[localization]\nlanguages = [\"en\"]\n",
+        "[video]\nsupersampling = 2.0\n",  // a float where an integer is expected
+        "[runtime]\nfast_boot = 1\n",          "[runtime]\noverlay_region_floor = 1.5\n",
+        "[runtime]\nwarm_cd_route = 3\n",      "[localization]\nlanguages = [\"en\"]\n",
         "[controller]\np1_device = 2\n",
     };
-    for (const char* text : cases)
-        EXPECT_THROW(load_with(text), toml::type_error) << text;
+    for (const char* text : cases) EXPECT_THROW(load_with(text), toml::type_error) << text;
     // A section that is not a table.
     EXPECT_THROW(load("video = 3\n" + config_test::GAME_BLOCK + config_test::RECOMPILER_BLOCK), toml::type_error);
 }

@@ -22,14 +22,14 @@ TEST(ParseHex, ReadsAsThirtyTwoBitStrtoul)
         {"80010000", 0x80010000},
         {"  \t0XaBc", 0xABC},
         {"+10", 0x10},
-        {"-1", 0xFFFFFFFF},          // a negative value wraps modulo 2^32
+        {"-1", 0xFFFFFFFF},  // a negative value wraps modulo 2^32
         {"-0x10", 0xFFFFFFF0},
         {"-FFFFFFFF", 1},
         {"FFFFFFFF", 0xFFFFFFFF},
         {"000000000000001f", 0x1F},  // leading zeros are not significant
         {"12_34", 0x12},             // conversion stops at the first non-digit
         {"1g", 1},
-        {"0x", 0},                   // the 0 is the number, the x what follows
+        {"0x", 0},  // the 0 is the number, the x what follows
         {"0xg", 0},
     };
     for (const HexCase& c : cases) {
@@ -41,16 +41,15 @@ TEST(ParseHex, ReadsAsThirtyTwoBitStrtoul)
 
 TEST(ParseHex, FailureNamesFieldAndText)
 {
-    const char* bad[] = {"", "   ", "zz", "-", "+", "_1", "x10", "100000000", "0x1FFFFFFFF", "-100000000",
-                         "ffffffffffffffffffff"};
+    const char* bad[] = {
+        "", "   ", "zz", "-", "+", "_1", "x10", "100000000", "0x1FFFFFFFF", "-100000000", "ffffffffffffffffffff"};
     for (const char* text : bad) {
         try {
             parse_hex(text, "game.load_address");
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()),
-                      std::string("config field 'game.load_address': expected hex string, got '") + text +
-                          "' (stoul)");
+                      std::string("config field 'game.load_address': expected hex string, got '") + text + "' (stoul)");
         }
     }
 }
@@ -61,7 +60,7 @@ TEST(ParseAspectRatio, AcceptsFourThreeToThirtyTwoNine)
         const char* text;
         int w, h;
     };
-    const Case good[] = {{"4:3", 4, 3}, {"16:9", 16, 9}, {"21:9", 21, 9}, {"32:9", 32, 9},
+    const Case good[] = {{"4:3", 4, 3},     {"16:9", 16, 9},  {"21:9", 21, 9},  {"32:9", 32, 9},
                          {" 16:+9", 16, 9}, {"16: 9", 16, 9}, {"99:30", 99, 30}};
     for (const Case& c : good) {
         int w = -1, h = -1;
@@ -73,8 +72,8 @@ TEST(ParseAspectRatio, AcceptsFourThreeToThirtyTwoNine)
 
 TEST(ParseAspectRatio, RefusesWithoutTouchingOutputs)
 {
-    const char* bad[] = {"5:4",   "33:9",  "100:75", "0:1",  "-16:9", ":9",     "16:",    "16",
-                         "16 :9", "16:9 ", "16:9:1", "a:b",  "",      "99999999999:9", "16:0x9", "1:0"};
+    const char* bad[] = {"5:4",   "33:9",   "100:75", "0:1", "-16:9",         ":9",     "16:", "16", "16 :9",
+                         "16:9 ", "16:9:1", "a:b",    "",    "99999999999:9", "16:0x9", "1:0"};
     for (const char* text : bad) {
         int w = -1, h = -1;
         EXPECT_FALSE(parse_aspect_ratio(text, w, h)) << text;
