@@ -108,17 +108,14 @@ void find_call_chain(uint32_t sp, uint32_t chain[CALL_CHAIN_WORDS])
         if (code_address(w) && ram_word(w - 8, &insn) && is_call_instruction(insn))
             chain[found++] = w;
     }
-    for (int i = 0; found == 0 && i < STACK_SEARCH_WORDS; ++i) {
+    if (found > 0)
+        return;
+    for (int i = 0; i < STACK_SEARCH_WORDS && found < CALL_CHAIN_WORDS; ++i) {
         uint32_t w = 0;
         if (!ram_word(sp + 4u * i, &w))
             break;
-        if (code_address(w)) {
-            chain[0] = w;
-            for (int j = i + 1, n = 1; n < CALL_CHAIN_WORDS && j < STACK_SEARCH_WORDS && ram_word(sp + 4u * j, &w); ++j)
-                if (code_address(w))
-                    chain[n++] = w;
-            break;
-        }
+        if (code_address(w))
+            chain[found++] = w;
     }
 }
 

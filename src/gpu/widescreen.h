@@ -36,6 +36,7 @@ void split_trace_note_draw_area();
 void ws_bg_phase_note(uint32_t opcode);
 void ws_note_overhang(int min_x, int max_x);
 void ws_census_record();
+// Framebuffer-base list kept by the command processor (gp1.cpp).
 void ws_note_display_base(uint32_t x);
 
 // ---- 2-D transforms and the widened drawing area ----
