@@ -195,7 +195,7 @@ void gpu_depth24_present_row(const GpuDisplayInfo* info, uint32_t row, uint32_t*
     uint32_t fit = x0 == VRAM_X_MASK ? 0 : (ROW_BYTES - 3 - 2 * x0) / 3 + 1;
     uint32_t n = std::min(count, fit);
     for (uint32_t i = 0; i < n; ++i) {
-        uint8_t rgb[3];
+        uint8_t rgb[3] = {0, 0, 0};
         pixel24(info, i, row, rgb);
         out[i] = argb(rgb);
     }
