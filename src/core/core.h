@@ -225,5 +225,24 @@ int dirty_ram_re954_json(char* buffer, int size);
 // The call-boundary probe as one JSON object; returns its length (not positive: none).
 int dirty_ram_xprobe_json(char* buffer, int size);
 
+// ---- guest memory ----
+
+// Base of the 2 MiB guest RAM array; null before memory exists.
+uint8_t* memory_get_ram_ptr();
+
+// ---- execution state read by diagnostics ----
+
+// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native from a nested call, 4 GP0 commands.
+extern int g_exec_phase;
+// Last BIOS-table key dispatched (defined with the debug globals).
+extern uint32_t g_debug_current_func_addr;
+
+// ---- interrupt check ----
+
+// Compiled-code resume PC noted by the current or last interrupt check (0 when none).
+uint32_t psx_compiled_irq_resume_pc();
+// Guest PC at the last interrupt check (0 when none).
+uint32_t psx_last_irq_check_pc();
+
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"

@@ -84,3 +84,11 @@ DirtyBlockLogRecord g_dirty_ram_block_log = {};
 int dirty_ram_re954_json(char*, int) { return 0; }
 // Stand-in for the call-boundary probe JSON: writes nothing.
 int dirty_ram_xprobe_json(char*, int) { return 0; }
+// Stand-in for the memory map's RAM base.
+uint8_t* memory_get_ram_ptr() { return g_psx_ram; }
+// Stand-in for the execution-phase code.
+int g_exec_phase = 0;
+// Stand-in for the compiled interrupt-resume PC.
+uint32_t psx_compiled_irq_resume_pc() { return 0; }
+// Stand-in for the last interrupt-check PC.
+uint32_t psx_last_irq_check_pc() { return 0; }

@@ -21,3 +21,11 @@ uint32_t dma_cycles_to_deliverable_irq(uint32_t mask);
 uint32_t spu_ctrl_read();
 // Above 0 while a DMA transfer is executing.
 extern int g_dma_exec_depth;
+
+
+// ---- serial port ----
+
+// Per-vblank pump of the per-title memory-card recovery.
+void sio_zub_card_unstick_pump();
+// Non-zero while a deferred present should wait for a memory-card transaction.
+int sio_hold_present_for_card();

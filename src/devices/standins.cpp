@@ -20,3 +20,8 @@ uint32_t dma_cycles_to_deliverable_irq(uint32_t) { return 0xFFFFFFFFu; }
 uint32_t spu_ctrl_read() { return 0; }
 // Stand-in for the DMA controller's transfer nesting depth.
 int g_dma_exec_depth = 0;
+
+// Stand-in for the memory-card recovery pump: nothing to pump.
+void sio_zub_card_unstick_pump() {}
+// Stand-in for the card-transaction present hold: never holds.
+int sio_hold_present_for_card() { return 0; }

@@ -73,5 +73,8 @@ void psx_fatal_halt(const char* reason)
     int32_t error = 0;
     debug_server_get_status(&listening, &port, &error);
     if (listening) serve_post_mortem(port);
+    // The report holds the details; the user still sees why the run ended.
+    std::fprintf(stderr, "corvantis: FATAL: %s\n", s_fatal_text);
+    std::fflush(stderr);
     std::exit(1);
 }

@@ -9,3 +9,8 @@ void starvation_ring_pc_sample() {}
 int stack_profile_json(char*, int) { return 0; }
 // Stand-in for the netplay re-simulation query.
 int psx_netplay_is_resimulating() { return 0; }
+
+// Stand-in for the netplay state: never active.
+int psx_netplay_active() { return 0; }
+// Stand-in for the rollback's sticky block PC: none.
+uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
