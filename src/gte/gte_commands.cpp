@@ -57,7 +57,7 @@ int8_t s_nclip_last_precise_sign = 0;
 
 // ---- perspective transform steps ----
 
-// Steps 1-3: rotation/translation into MAC and IR, depth into the SZ FIFO. Returns z.
+// Rotation and translation into MAC and IR; the depth goes into the SZ FIFO.
 void transform_vertex(GTEState* s, const short* v, unsigned command)
 {
     const bool lm = cmd_lm(command);

@@ -139,8 +139,8 @@ const uint8_t* division_table();
 
 // ---- gte_widescreen.cpp ----
 
-// Scales the X product of one projected vertex; widened_query answers whether the frame
-// is presented widened (0) or as plain 4:3 (non-zero), and is asked only when needed.
+// Scales the X product of one projected vertex; present_native_43 answers whether the frame
+// is presented as plain 4:3 (non-zero) or widened (0), and is asked only when a factor applies.
 int64_t ws_adjust_x(int64_t p, uint16_t sz3, int (*present_native_43)());
 // The caller latch compared against the dome call sites.
 uint32_t& ws_caller_latch();
