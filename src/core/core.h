@@ -246,3 +246,6 @@ uint32_t psx_last_irq_check_pc();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
+
+// 1 while the interpreter runs.
+extern int g_dirty_interp_active;

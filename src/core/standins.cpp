@@ -92,3 +92,5 @@ int g_exec_phase = 0;
 uint32_t psx_compiled_irq_resume_pc() { return 0; }
 // Stand-in for the last interrupt-check PC.
 uint32_t psx_last_irq_check_pc() { return 0; }
+// Stand-in for the interpreter's active flag.
+int g_dirty_interp_active = 0;

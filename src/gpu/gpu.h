@@ -277,3 +277,11 @@ extern int g_psx_vram_dirty_tracking;
 void gpu_vram_dirty_mark_row_impl(int row);
 void gpu_vram_dirty_mark_all();
 extern uint64_t sw_perspective_triangle_count;
+// ---- widescreen engine queries used by the GTE ----
+
+// Adds n perspective projections to the current frame's tally.
+void psx_ws_note_gte_project(unsigned n);
+// Non-zero when the current frame is presented as plain 4:3; 0 when the widened view is in force.
+int gpu_ws_present_native_43();
+// Non-zero when precise NCLIP is configured and the widened view is in force.
+int gpu_ws_precise_nclip_enabled();

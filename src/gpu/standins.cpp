@@ -199,3 +199,10 @@ const RenderBackend SW_BACKEND = {
     sw_get_draw_area, sw_nop2,      nullptr,          nullptr,         nullptr,
     nullptr,        nullptr,        nullptr,          nullptr,
 };
+
+#include "gte/gte.h"
+
+// Stand-in for the widescreen engine's projection tally.
+void psx_ws_note_gte_project(unsigned) {}
+// Stand-in for the precise-NCLIP query: never configured.
+int gpu_ws_precise_nclip_enabled() { return 0; }
