@@ -284,7 +284,8 @@ Bytes header(const uint32_t comp[4], uint64_t logical, uint64_t mapoff, uint64_t
 }
 
 // Appends the metadata chain at the end of `file`; returns its offset (0 if none).
-uint64_t append_metadata(Bytes& file, const std::vector<std::string>& texts)
+uint64_t append_metadata(Bytes& file, const std::vector<std::string>& texts,
+                         uint32_t tag = CHD_META_CD_TRACK2)
 {
     if (texts.empty())
         return 0;
@@ -293,7 +294,7 @@ uint64_t append_metadata(Bytes& file, const std::vector<std::string>& texts)
         uint64_t at = file.size();
         uint32_t len = uint32_t(texts[i].size() + 1);
         uint64_t next = i + 1 < texts.size() ? at + 16 + len : 0;
-        append_be(file, CHD_META_CD_TRACK2, 4);
+        append_be(file, tag, 4);
         append_be(file, (1u << 24) | len, 4);
         append_be(file, next, 8);
         file.insert(file.end(), texts[i].begin(), texts[i].end());
@@ -380,14 +381,19 @@ Bytes build_chd(const ChdSpec& spec)
     return file;
 }
 
-Bytes build_zero_chd(uint64_t frames, uint32_t hunkbytes, const std::vector<std::string>& cht2)
+uint64_t zero_chd_metadata_offset(uint64_t frames, uint32_t hunkbytes)
+{
+    uint64_t hunks = (frames * 2448 + hunkbytes - 1) / hunkbytes;
+    return 124 + hunks * 4;
+}
+
+Bytes build_zero_chd(uint64_t frames, uint32_t hunkbytes, const std::vector<std::string>& cht2,
+                     uint32_t tag)
 {
     const uint32_t none[4] = {};
     uint64_t logical = frames * 2448;
-    uint64_t hunks = (logical + hunkbytes - 1) / hunkbytes;
-    Bytes file(124, 0);
-    file.resize(file.size() + hunks * 4, 0); // every entry 0: unstored
-    uint64_t metaoff = append_metadata(file, cht2);
+    Bytes file(zero_chd_metadata_offset(frames, hunkbytes), 0); // every entry 0: unstored
+    uint64_t metaoff = append_metadata(file, cht2, tag);
     Bytes h = header(none, logical, 124, metaoff, hunkbytes, 2448);
     std::copy(h.begin(), h.end(), file.begin());
     return file;

@@ -74,6 +74,9 @@ struct ChdSpec {
 // A version 5 file with a compressed map (fixed 4-bit codes, no run lengths).
 Bytes build_chd(const ChdSpec& spec);
 // A version 5 file with an uncompressed map whose hunks are all unstored.
-Bytes build_zero_chd(uint64_t frames, uint32_t hunkbytes, const std::vector<std::string>& cht2);
+Bytes build_zero_chd(uint64_t frames, uint32_t hunkbytes, const std::vector<std::string>& cht2,
+                     uint32_t tag = 0x43485432 /* CHT2 */);
+// Offset of the first metadata entry of a build_zero_chd file.
+uint64_t zero_chd_metadata_offset(uint64_t frames, uint32_t hunkbytes);
 
 } // namespace chdtest
