@@ -76,7 +76,7 @@ void parity_pair(const unsigned char* sector, const uint16_t (&index)[N], unsign
 
 void cd_sector_generate_ecc(unsigned char* sector)
 {
-    unsigned char saved[k_header_bytes];
+    unsigned char saved[k_header_bytes] = {};
     bool mode2 = sector[k_mode_offset] == k_mode2;
     if (mode2) {
         std::memcpy(saved, sector + k_header_offset, k_header_bytes);
