@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -489,7 +488,7 @@ ChdError chd_read(ChdFile* chd, uint32_t hunk, void* buffer)
         if (!chd->codecs[m.type]->decompress(chd->compressed.data(), m.length, dst, hd.hunkbytes))
             return chd->fail(CHDERR_DECOMPRESSION_ERROR,
                              "hunk " + std::to_string(hunk) + " does not decompress (codec " +
-                                 chd_codec_name(hd.compression[m.type]) + ")");
+                                 chd_fourcc_text(hd.compression[m.type]) + ")");
     }
     if (m.has_crc && chd_crc16(dst, hd.hunkbytes) != m.crc)
         return hunk_fail(CHDERR_DECOMPRESSION_ERROR, " fails its CRC check");

@@ -97,8 +97,9 @@ public:
 // The codec for a header fourCC and hunk size; null with *why set when the
 // code is unknown or does not fit the hunk size.
 std::unique_ptr<ChdCodec> chd_make_codec(uint32_t fourcc, uint32_t hunkbytes, std::string* why);
-// "cdlz" for a fourCC of printable characters, else the hex value.
-std::string chd_codec_name(uint32_t fourcc);
+// "cdlz" for a fourCC of printable characters (codecs, metadata tags), else
+// the hex value.
+std::string chd_fourcc_text(uint32_t fourcc);
 
 // ---- chd_file.cpp ----
 

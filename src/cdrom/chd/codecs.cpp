@@ -173,7 +173,7 @@ bool is_cd_codec(uint32_t fourcc)
 
 } // namespace
 
-std::string chd_codec_name(uint32_t fourcc)
+std::string chd_fourcc_text(uint32_t fourcc)
 {
     char text[16];
     bool printable = true;
@@ -192,7 +192,7 @@ std::unique_ptr<ChdCodec> chd_make_codec(uint32_t fourcc, uint32_t hunkbytes, st
 {
     const uint32_t flac_pair_bytes = 4;
     if (is_cd_codec(fourcc) && (hunkbytes == 0 || hunkbytes % CD_FRAME_BYTES != 0)) {
-        *why = "codec '" + chd_codec_name(fourcc) + "' needs hunks of whole CD frames";
+        *why = "codec '" + chd_fourcc_text(fourcc) + "' needs hunks of whole CD frames";
         return nullptr;
     }
     if (fourcc == CHD_CODEC_FLAC && hunkbytes % flac_pair_bytes != 0) {
@@ -211,6 +211,6 @@ std::unique_ptr<ChdCodec> chd_make_codec(uint32_t fourcc, uint32_t hunkbytes, st
     case CHD_CODEC_CD_FLAC: return std::make_unique<CdFlacCodec>(hunkbytes);
     default: break;
     }
-    *why = "codec '" + chd_codec_name(fourcc) + "' is not supported";
+    *why = "codec '" + chd_fourcc_text(fourcc) + "' is not supported";
     return nullptr;
 }

@@ -74,7 +74,7 @@ ChdError chd_get_metadata(ChdFile* chd, uint32_t tag, uint32_t index, void* out,
             *resultflags = e.flags;
         return CHDERR_NONE;
     }
-    chd->fail(CHDERR_METADATA_NOT_FOUND, "metadata entry '" + chd_codec_name(tag) + "' #" +
+    chd->fail(CHDERR_METADATA_NOT_FOUND, "metadata entry '" + chd_fourcc_text(tag) + "' #" +
                                              std::to_string(index) + " not found");
     return CHDERR_METADATA_NOT_FOUND;
 }

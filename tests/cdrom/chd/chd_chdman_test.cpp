@@ -147,36 +147,34 @@ class ChdmanCodecs : public Chdman, public ::testing::WithParamInterface<CodecSe
 
 TEST_P(ChdmanCodecs, ReadsLikeExtractcd)
 {
+    const CodecSet& set = GetParam();
     std::string cue = write_cue_bin(dir_, "mixed", mixed_disc());
     Bytes original = read_file(dir_.path("mixed.bin"));
-    {
-        const CodecSet& set = GetParam();
-        std::string chd = make_chd(cue, set.name, set.args);
-        Bytes extracted = extract(chd, set.name);
-        ASSERT_EQ(extracted, original); // the fixture round-trips through chdman
+    std::string chd = make_chd(cue, set.name, set.args);
+    Bytes extracted = extract(chd, set.name);
+    ASSERT_EQ(extracted, original); // the fixture round-trips through chdman
 
-        ChdFile* file = nullptr;
-        std::string message;
-        ASSERT_EQ(chd_open(chd.c_str(), &file, &message), CHDERR_NONE) << message;
-        EXPECT_EQ(chd_get_header(file)->compression[0], set.slot0);
-        if (set.slot0 != CHD_CODEC_NONE) { // the codec under test decoded some hunk
-            EXPECT_TRUE(std::any_of(file->map.begin(), file->map.end(),
-                                    [](const ChdMapEntry& m) { return m.type == 0; }));
-        }
-        chd_close(file);
-
-        ChdDisc disc;
-        ASSERT_TRUE(disc.open(chd)) << disc.error();
-        expect_mixed_tracks(disc);
-        expect_frames_equal(disc, extracted);
-        unsigned char raw[CD_SECTOR_BYTES];
-        EXPECT_FALSE(disc.read_frame(disc.sector_count(), raw, nullptr, nullptr));
-        // Audio as stored in the CHD is big-endian: the reader swaps it.
-        uint32_t audio_lba = k_mixed_tracks[1].start_lba;
-        ASSERT_TRUE(disc.read_raw_sector(audio_lba, raw));
-        EXPECT_EQ(0, std::memcmp(raw, original.data() + size_t(audio_lba) * CD_SECTOR_BYTES,
-                                 CD_SECTOR_BYTES));
+    ChdFile* file = nullptr;
+    std::string message;
+    ASSERT_EQ(chd_open(chd.c_str(), &file, &message), CHDERR_NONE) << message;
+    EXPECT_EQ(chd_get_header(file)->compression[0], set.slot0);
+    if (set.slot0 != CHD_CODEC_NONE) { // the codec under test decoded some hunk
+        EXPECT_TRUE(std::any_of(file->map.begin(), file->map.end(),
+                                [](const ChdMapEntry& m) { return m.type == 0; }));
     }
+    chd_close(file);
+
+    ChdDisc disc;
+    ASSERT_TRUE(disc.open(chd)) << disc.error();
+    expect_mixed_tracks(disc);
+    expect_frames_equal(disc, extracted);
+    unsigned char raw[CD_SECTOR_BYTES];
+    EXPECT_FALSE(disc.read_frame(disc.sector_count(), raw, nullptr, nullptr));
+    // Audio is stored big-endian; raw reads give the .bin's little-endian order.
+    uint32_t audio_lba = k_mixed_tracks[1].start_lba;
+    ASSERT_TRUE(disc.read_raw_sector(audio_lba, raw));
+    EXPECT_EQ(0, std::memcmp(raw, original.data() + size_t(audio_lba) * CD_SECTOR_BYTES,
+                             CD_SECTOR_BYTES));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, ChdmanCodecs, ::testing::ValuesIn(k_codec_sets),

@@ -285,7 +285,7 @@ TEST(ChdCodecs, GarbageNeverDecodes)
             if (!junk.empty() && round % 2)
                 junk[0] = round % 4 == 1 ? 'B' : 0; // get past the first checks
             EXPECT_FALSE(codec->decompress(junk.data(), junk.size(), out.data(), out.size()))
-                << chd_codec_name(code) << " round " << round;
+                << chd_fourcc_text(code) << " round " << round;
         }
     }
 }
