@@ -22,7 +22,7 @@ int32_t nibble_value(uint8_t nibble, int shift)
 }  // namespace
 
 // The console's interpolation table, 512 signed entries.
-const int16_t gauss_table[512] = {
+constexpr int16_t gauss_table[512] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 1,
     1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5,
@@ -68,11 +68,28 @@ const int16_t gauss_table[512] = {
     22935, 22942, 22948, 22953, 22957, 22960, 22962, 22963,
 };
 
+namespace {
+
+constexpr GaussWeights make_weights()
+{
+    GaussWeights g{};
+    for (int k = 0; k < 256; ++k) {
+        g.w[k][0] = gauss_table[255 - k];
+        g.w[k][1] = gauss_table[511 - k];
+        g.w[k][2] = gauss_table[256 + k];
+        g.w[k][3] = gauss_table[k];
+    }
+    return g;
+}
+
+}  // namespace
+
+constexpr GaussWeights gauss_weights = make_weights();
+
 void decode_block(SpuVoice& v, const uint8_t* block)
 {
-    v.prev_tail[0] = v.decoded[BLOCK_SAMPLES - 1];
-    v.prev_tail[1] = v.decoded[BLOCK_SAMPLES - 2];
-    v.prev_tail[2] = v.decoded[BLOCK_SAMPLES - 3];
+    std::copy(v.window + BLOCK_SAMPLES, v.window + BLOCK_SAMPLES + TAIL_SAMPLES, v.window);
+    int16_t* out = decoded(v);
 
     const uint8_t header = block[0];
     const int filter = header >> 4;
@@ -83,13 +100,16 @@ void decode_block(SpuVoice& v, const uint8_t* block)
 
     int32_t s1 = v.s1;
     int32_t s2 = v.s2;
-    for (int i = 0; i < BLOCK_SAMPLES; ++i) {
-        const uint8_t byte = block[HEADER_BYTES + i / 2];
-        const uint8_t nibble = (i & 1) ? (byte >> 4) : (byte & 0x0F);
+    auto decode = [&](uint8_t nibble) {
         const int32_t sample = clamp16(nibble_value(nibble, shift) + ((s1 * f0 + s2 * f1 + 32) >> 6));
-        v.decoded[i] = static_cast<int16_t>(sample);
         s2 = s1;
         s1 = sample;
+        return static_cast<int16_t>(sample);
+    };
+    for (int b = 0; b < BLOCK_SAMPLES / 2; ++b) {
+        const uint8_t byte = block[HEADER_BYTES + b];
+        out[2 * b] = decode(byte & 0x0F);
+        out[2 * b + 1] = decode(byte >> 4);
     }
     v.s1 = static_cast<int16_t>(s1);
     v.s2 = static_cast<int16_t>(s2);

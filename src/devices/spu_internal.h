@@ -12,6 +12,7 @@ constexpr uint32_t RAM_MASK = SPU_RAM_BYTES - 1;
 constexpr int VOICES = 24;
 constexpr uint32_t VOICE_MASK = (1u << VOICES) - 1;
 constexpr int BLOCK_SAMPLES = 28;
+constexpr int TAIL_SAMPLES = 3;
 constexpr uint32_t BLOCK_BYTES = 16;
 // Block addresses are 16-byte aligned inside sound RAM.
 constexpr uint32_t BLOCK_ADDR_MASK = 0x7FFF0;
@@ -129,8 +130,9 @@ struct SpuVoice {
     int active;
     int cur_addr;
     int repeat_addr;
-    int16_t decoded[BLOCK_SAMPLES];
-    int16_t prev_tail[3];  // newest first: sample -1, -2, -3
+    // The last three samples of the previous block (oldest first), then the
+    // current block's 28: the interpolation reads four in a row.
+    int16_t window[TAIL_SAMPLES + BLOCK_SAMPLES];
     int sample_index;      // 28 or more: block used up
     int pitch_counter;     // 12-bit fraction
     int16_t s1;
@@ -205,20 +207,28 @@ inline void ram_write16(uint32_t address, int16_t value)
 // ---- spu_adpcm.cpp ----
 
 extern const int16_t gauss_table[512];
+// The four weights used together at each fraction k: g[255-k], g[511-k], g[256+k], g[k].
+struct GaussWeights {
+    int16_t w[256][4];
+};
+extern const GaussWeights gauss_weights;
+inline int16_t* decoded(SpuVoice& v) { return v.window + TAIL_SAMPLES; }
+inline const int16_t* decoded(const SpuVoice& v) { return v.window + TAIL_SAMPLES; }
+// Sample -1, -2 or -3 before the block (n = 1-3).
+inline int16_t& tail(SpuVoice& v, int n) { return v.window[TAIL_SAMPLES - n]; }
 // Decodes the 16-byte block at the voice's current address into its samples.
 void decode_block(SpuVoice& v, const uint8_t* block);
 // The Gaussian interpolation of the voice at its sample index and pitch counter.
 inline int32_t gauss_sample(const SpuVoice& v)
 {
-    const int i = v.sample_index;
-    const int k = (v.pitch_counter >> 4) & 0xFF;
-    auto s = [&](int j) -> int32_t { return j >= 0 ? v.decoded[j] : v.prev_tail[-j - 1]; };
-    int32_t sum = gauss_table[255 - k] * s(i - 3) + gauss_table[511 - k] * s(i - 2) +
-                  gauss_table[256 + k] * s(i - 1) + gauss_table[k] * s(i);
+    // window[i] is sample i - 3 of the block.
+    const int16_t* s = v.window + v.sample_index;
+    const int16_t* g = gauss_weights.w[(v.pitch_counter >> 4) & 0xFF];
+    const int32_t sum = g[0] * s[0] + g[1] * s[1] + g[2] * s[2] + g[3] * s[3];
     return sum >> 15;
 }
 
-// ---- spu_envelope.cpp ----
+// ---- spu_envelope.h ----
 
 struct EnvelopeRule {
     int rate;  // 0-127
@@ -230,24 +240,24 @@ constexpr int TOP_RATE = 127;
 constexpr int RELEASE_TOP_RATE = 124;
 constexpr int16_t LEVEL_MAX = 0x7FFF;
 
-// One step of the shared envelope rule on a magnitude; updates the counter.
-int16_t envelope_step(const EnvelopeRule& rule, int16_t level, int& counter);
-// The voice's ADSR for one sample; clears active when its release ends.
-void adsr_step(SpuVoice& v, uint16_t adsr1, uint16_t adsr2);
-// One step of a sweeping volume register.
-void sweep_step(VolumeSweep& sweep, uint16_t reg);
-
 // ---- spu_voice.cpp ----
 
 void key_on(uint32_t mask);
 void key_off(uint32_t mask);
-// Fetches and decodes the next block when the current one is used up.
-void voice_fetch_if_needed(int voice);
 void pitch_advance(SpuVoice& v, uint16_t pitch_reg);
 void noise_step(uint16_t spucnt);
-// Advances one active voice by a sample; returns its output t. Fills the
-// shadow tap's samples, fraction and level when one is given.
-int32_t voice_render_sample(int voice, bool noise, SpuShadowVoiceTap* tap);
+// Where one voice's contribution to a run of frames goes.
+struct VoiceMixTarget {
+    int32_t* dry_l;
+    int32_t* dry_r;
+    int32_t* rev_l;    // null when the voice's reverb bit is clear
+    int32_t* rev_r;
+    int32_t* capture;  // the voice's outputs t, for voices 1 and 3 (else null)
+    SpuShadowFrameTap* taps;  // null when the shadow mix is off
+};
+// Steps one voice's volume sweeps and, while it is active, the voice itself over
+// n frames, adding its output to the target. noise holds the noise register of each frame.
+void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out);
 
 // ---- spu_reverb.cpp ----
 

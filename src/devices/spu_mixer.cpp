@@ -1,4 +1,5 @@
 // Output rendering: voice mix, CD-audio input, capture buffers, reverb and main volume.
+#include "devices/spu_envelope.h"
 #include "devices/spu_internal.h"
 
 #include "core/core.h"
@@ -28,8 +29,23 @@ int16_t cd_ring[CD_RING_FRAMES][2];
 uint32_t cd_read_pos;
 uint32_t cd_write_pos;
 MixStats stats;
-// Dry voice sums of the current call, for audio-trace tap 3.
-SpuStereoFrame dry_buffer[SPU_SHADOW_MAX_FRAMES];
+
+// A call is rendered in chunks; within a chunk each voice runs over all its
+// frames before the next voice (voices only share the noise register, which is
+// stepped ahead for the chunk).
+constexpr int CHUNK = SPU_SHADOW_MAX_FRAMES;
+
+struct ChunkBuffers {
+    int32_t dry_l[CHUNK];
+    int32_t dry_r[CHUNK];
+    int32_t rev_l[CHUNK];
+    int32_t rev_r[CHUNK];
+    int32_t capture_a[CHUNK];
+    int32_t capture_b[CHUNK];
+    int16_t noise[CHUNK];
+    SpuStereoFrame dry_tap[CHUNK];
+};
+ChunkBuffers buf;
 
 struct CallSetup {
     uint16_t cnt;
@@ -43,15 +59,6 @@ struct CallSetup {
     uint32_t non;
     bool voices_live;
     bool shadow;
-};
-
-struct Sums {
-    int32_t dry_l = 0;
-    int32_t dry_r = 0;
-    int32_t rev_l = 0;
-    int32_t rev_r = 0;
-    int32_t capture_a = 0;
-    int32_t capture_b = 0;
 };
 
 CallSetup setup_call()
@@ -80,45 +87,32 @@ int32_t main_level(int side)
     return level;
 }
 
-void step_voice_sweeps()
+// The noise register as each frame's voices read it (before that frame's step).
+void run_noise(const CallSetup& cs, int n)
 {
-    for (int voice = 0; voice < VOICES; ++voice) {
-        for (int side = 0; side < 2; ++side) {
-            const uint16_t reg = core.regs[voice_reg(voice, side ? VREG_VOL_R : VREG_VOL_L)];
-            if (reg & VOL_SWEEP) sweep_step(core.sweep_voice_env[voice][side], reg);
-        }
+    for (int i = 0; i < n; ++i) {
+        buf.noise[i] = static_cast<int16_t>(core.noise_lfsr);
+        noise_step(cs.cnt);
     }
 }
 
-void mix_voices(const CallSetup& cs, Sums& sums, SpuShadowFrameTap* tap)
+void mix_voices(const CallSetup& cs, int n, SpuShadowFrameTap* taps)
 {
     for (int voice = 0; voice < VOICES; ++voice) {
-        if (!core.voices[voice].active) continue;
         const uint32_t bit = 1u << voice;
-        SpuShadowVoiceTap* vtap = tap ? &tap->voices[voice] : nullptr;
-        const int32_t t = voice_render_sample(voice, (cs.non & bit) != 0, vtap);
-        const int32_t vl = volume_in_effect(core.regs[voice_reg(voice, VREG_VOL_L)], core.sweep_voice_env[voice][0]);
-        const int32_t vr = volume_in_effect(core.regs[voice_reg(voice, VREG_VOL_R)], core.sweep_voice_env[voice][1]);
-        if (vtap) {
-            vtap->half_vol_l = static_cast<int16_t>(vl >> 1);
-            vtap->half_vol_r = static_cast<int16_t>(vr >> 1);
-        }
-        if (voice == CAPTURE_VOICE_A) sums.capture_a = t;
-        if (voice == CAPTURE_VOICE_B) sums.capture_b = t;
-        if (t == 0) continue;
-        const int32_t l = (t * vl) >> 15;
-        const int32_t r = (t * vr) >> 15;
-        sums.dry_l += l;
-        sums.dry_r += r;
+        VoiceMixTarget out{buf.dry_l, buf.dry_r, nullptr, nullptr, nullptr, taps};
         if (cs.eon & bit) {
-            sums.rev_l += l;
-            sums.rev_r += r;
+            out.rev_l = buf.rev_l;
+            out.rev_r = buf.rev_r;
         }
+        if (voice == CAPTURE_VOICE_A) out.capture = buf.capture_a;
+        if (voice == CAPTURE_VOICE_B) out.capture = buf.capture_b;
+        render_voice(voice, n, (cs.non & bit) ? buf.noise : nullptr, out);
     }
 }
 
 // Takes one CD frame (0, 0 when the ring is empty); it is consumed even when not heard.
-void mix_cd(const CallSetup& cs, Sums& sums, int32_t& cd_l, int32_t& cd_r)
+void mix_cd(const CallSetup& cs, int i, int32_t& cd_l, int32_t& cd_r)
 {
     cd_l = 0;
     cd_r = 0;
@@ -133,11 +127,11 @@ void mix_cd(const CallSetup& cs, Sums& sums, int32_t& cd_l, int32_t& cd_r)
     if (!cs.cd_enable) return;
     const int32_t l = (cs.cd_vol_l * cd_l) >> 15;
     const int32_t r = (cs.cd_vol_r * cd_r) >> 15;
-    sums.dry_l += l;
-    sums.dry_r += r;
+    buf.dry_l[i] += l;
+    buf.dry_r[i] += r;
     if (cs.cd_reverb) {
-        sums.rev_l += l;
-        sums.rev_r += r;
+        buf.rev_l[i] += l;
+        buf.rev_r[i] += r;
     }
 }
 
@@ -148,38 +142,36 @@ void capture_write(uint32_t area, int32_t value)
     ram_write16(addr, static_cast<int16_t>(value));
 }
 
-void write_capture(int32_t cd_l, int32_t cd_r, const Sums& sums)
+void write_capture(int32_t cd_l, int32_t cd_r, int i)
 {
     capture_write(CAPTURE_CD_L, cd_l);
     capture_write(CAPTURE_CD_R, cd_r);
-    capture_write(CAPTURE_VOICE1, sums.capture_a);
-    capture_write(CAPTURE_VOICE3, sums.capture_b);
+    capture_write(CAPTURE_VOICE1, buf.capture_a[i]);
+    capture_write(CAPTURE_VOICE3, buf.capture_b[i]);
     core.capture_pos = (core.capture_pos + CAPTURE_STEP) & CAPTURE_POS_MASK;
 }
 
 // Reverb runs every second frame; the frame between uses the previous outputs
 // and the next one the mean of previous and new.
-void run_reverb_half_rate(const CallSetup& cs, const Sums& sums, int32_t& out_l, int32_t& out_r)
+void run_reverb_half_rate(const CallSetup& cs, int32_t in_l, int32_t in_r, int32_t& out_l, int32_t& out_r)
 {
     if (core.rev_phase == 0) {
-        core.rev_in_hold_l = sums.rev_l;
-        core.rev_in_hold_r = sums.rev_r;
+        core.rev_in_hold_l = in_l;
+        core.rev_in_hold_r = in_r;
         out_l = core.rev_out_l;
         out_r = core.rev_out_r;
         core.rev_phase = 1;
         return;
     }
-    const int32_t in_l = clamp16((core.rev_in_hold_l + sums.rev_l) >> 1);
-    const int32_t in_r = clamp16((core.rev_in_hold_r + sums.rev_r) >> 1);
+    const int32_t avg_l = clamp16((core.rev_in_hold_l + in_l) >> 1);
+    const int32_t avg_r = clamp16((core.rev_in_hold_r + in_r) >> 1);
     const int32_t prev_l = core.rev_out_l;
     const int32_t prev_r = core.rev_out_r;
-    reverb_step(in_l, in_r, cs.reverb_write);
+    reverb_step(avg_l, avg_r, cs.reverb_write);
     out_l = (prev_l + core.rev_out_l) >> 1;
     out_r = (prev_r + core.rev_out_r) >> 1;
     core.rev_phase = 0;
 }
-
-int32_t main_product(int32_t mixed, int32_t level) { return mixed * level; }
 
 int16_t apply_main(int32_t product) { return product > MAIN_PRODUCT_MAX ? INT16_MAX : static_cast<int16_t>(product >> 15); }
 
@@ -193,37 +185,54 @@ void count_frame(int32_t left_product, const SpuStereoFrame& f, int32_t& call_pe
     call_peak = std::max(call_peak, std::max(al, ar));
 }
 
-SpuStereoFrame render_frame(const CallSetup& cs, SpuShadowFrameTap* tap, SpuStereoFrame& dry, int32_t& call_peak)
+// Everything after the voices, frame by frame: main volume, CD audio, capture, reverb, output.
+void finish_frames(const CallSetup& cs, int n, SpuStereoFrame* frames, SpuShadowFrameTap* taps, int32_t& call_peak)
 {
-    if (tap) std::memset(tap, 0, sizeof *tap);
-    if (!cs.enabled) return {0, 0};
-
-    const int32_t main_l = main_level(0);
-    const int32_t main_r = main_level(1);
-    Sums sums;
-    if (cs.voices_live) {
-        step_voice_sweeps();
-        mix_voices(cs, sums, tap);
+    for (int i = 0; i < n; ++i) {
+        const int32_t main_l = main_level(0);
+        const int32_t main_r = main_level(1);
+        buf.dry_tap[i] = {clamp16(buf.dry_l[i]), clamp16(buf.dry_r[i])};
+        int32_t cd_l, cd_r;
+        mix_cd(cs, i, cd_l, cd_r);
+        write_capture(cd_l, cd_r, i);
+        int32_t rev_l, rev_r;
+        run_reverb_half_rate(cs, buf.rev_l[i], buf.rev_r[i], rev_l, rev_r);
+        const int32_t prod_l = clamp16(buf.dry_l[i] + rev_l) * main_l;
+        const int32_t prod_r = clamp16(buf.dry_r[i] + rev_r) * main_r;
+        frames[i] = {apply_main(prod_l), apply_main(prod_r)};
+        count_frame(prod_l, frames[i], call_peak);
+        if (taps) {
+            taps[i].half_main_l = static_cast<int16_t>(main_l >> 1);
+            taps[i].half_main_r = static_cast<int16_t>(main_r >> 1);
+            taps[i].enabled = 1;
+        }
     }
-    dry = {clamp16(sums.dry_l), clamp16(sums.dry_r)};
+}
 
-    int32_t cd_l, cd_r;
-    mix_cd(cs, sums, cd_l, cd_r);
-    write_capture(cd_l, cd_r, sums);
-    noise_step(cs.cnt);
-    int32_t rev_l, rev_r;
-    run_reverb_half_rate(cs, sums, rev_l, rev_r);
+void clear_chunk(int n)
+{
+    const size_t bytes = static_cast<size_t>(n) * sizeof(int32_t);
+    std::memset(buf.dry_l, 0, bytes);
+    std::memset(buf.dry_r, 0, bytes);
+    std::memset(buf.rev_l, 0, bytes);
+    std::memset(buf.rev_r, 0, bytes);
+    std::memset(buf.capture_a, 0, bytes);
+    std::memset(buf.capture_b, 0, bytes);
+}
 
-    const int32_t prod_l = main_product(clamp16(sums.dry_l + rev_l), main_l);
-    const int32_t prod_r = main_product(clamp16(sums.dry_r + rev_r), main_r);
-    const SpuStereoFrame out{apply_main(prod_l), apply_main(prod_r)};
-    count_frame(prod_l, out, call_peak);
-    if (tap) {
-        tap->half_main_l = static_cast<int16_t>(main_l >> 1);
-        tap->half_main_r = static_cast<int16_t>(main_r >> 1);
-        tap->enabled = 1;
+// Renders up to CHUNK frames; taps (null when the shadow mix is off) cover them.
+void render_chunk(const CallSetup& cs, SpuStereoFrame* frames, int n, SpuShadowFrameTap* taps, int32_t& call_peak)
+{
+    if (taps) std::memset(taps, 0, sizeof(SpuShadowFrameTap) * static_cast<size_t>(n));
+    if (!cs.enabled) {
+        std::memset(frames, 0, sizeof(SpuStereoFrame) * static_cast<size_t>(n));
+        return;
     }
-    return out;
+    clear_chunk(n);
+    run_noise(cs, n);
+    if (cs.voices_live) mix_voices(cs, n, taps);
+    finish_frames(cs, n, frames, taps, call_peak);
+    audio_trace_pcm(AUDIO_TAP_DRY, buf.dry_tap, n);
 }
 
 }  // namespace
@@ -245,16 +254,12 @@ void spu_render(SpuStereoFrame* frames, int count)
     if (!frames || count <= 0) return;
     const CallSetup cs = setup_call();
     int32_t call_peak = 0;
-    int dry_fill = 0;
-    for (int i = 0; i < count; ++i) {
-        SpuShadowFrameTap* tap = cs.shadow ? shadow_tap(i) : nullptr;
-        frames[i] = render_frame(cs, tap, dry_buffer[dry_fill], call_peak);
-        if (cs.enabled && ++dry_fill == SPU_SHADOW_MAX_FRAMES) {
-            audio_trace_pcm(AUDIO_TAP_DRY, dry_buffer, dry_fill);
-            dry_fill = 0;
-        }
+    for (int done = 0; done < count; done += CHUNK) {
+        const int n = std::min(CHUNK, count - done);
+        // Only the first chunk of a call is tapped for the shadow mix.
+        SpuShadowFrameTap* taps = (cs.shadow && done == 0) ? shadow_tap(0) : nullptr;
+        render_chunk(cs, frames + done, n, taps, call_peak);
     }
-    if (dry_fill > 0) audio_trace_pcm(AUDIO_TAP_DRY, dry_buffer, dry_fill);
     stats.render_frames += static_cast<uint64_t>(count);
     stats.last_peak = call_peak;
     stats.peak = std::max(stats.peak, call_peak);

@@ -64,12 +64,12 @@ VolumeSweep get_sweep(Reader& r)
 
 void put_voice(Writer& w, int voice)
 {
-    const SpuVoice& v = core.voices[voice];
+    SpuVoice& v = core.voices[voice];
     w.put<int32_t>(v.active);
     w.put<int32_t>(v.cur_addr);
     w.put<int32_t>(v.repeat_addr);
-    for (int16_t s : v.decoded) w.put<int16_t>(s);
-    for (int16_t s : v.prev_tail) w.put<int16_t>(s);
+    for (int i = 0; i < BLOCK_SAMPLES; ++i) w.put<int16_t>(decoded(v)[i]);
+    for (int n = 1; n <= TAIL_SAMPLES; ++n) w.put<int16_t>(v.window[TAIL_SAMPLES - n]);
     w.put<int32_t>(v.sample_index);
     w.put<int32_t>(v.pitch_counter);
     w.put<int16_t>(v.s1);
@@ -88,8 +88,8 @@ void get_voice(Reader& r, SpuVoice& v, VolumeSweep sweeps[2])
     v.active = r.get<int32_t>() != 0;
     v.cur_addr = static_cast<int>(static_cast<uint32_t>(r.get<int32_t>()) & BLOCK_ADDR_MASK);
     v.repeat_addr = static_cast<int>(static_cast<uint32_t>(r.get<int32_t>()) & BLOCK_ADDR_MASK);
-    for (int16_t& s : v.decoded) s = r.get<int16_t>();
-    for (int16_t& s : v.prev_tail) s = r.get<int16_t>();
+    for (int i = 0; i < BLOCK_SAMPLES; ++i) decoded(v)[i] = r.get<int16_t>();
+    for (int n = 1; n <= TAIL_SAMPLES; ++n) tail(v, n) = r.get<int16_t>();
     v.sample_index = std::clamp(r.get<int32_t>(), 0, BLOCK_SAMPLES);
     v.pitch_counter = std::clamp(r.get<int32_t>(), 0, PITCH_COUNTER_MAX);
     v.s1 = r.get<int16_t>();

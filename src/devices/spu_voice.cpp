@@ -1,4 +1,5 @@
 // Voices: key on/off, block fetch, pitch counter and the noise generator.
+#include "devices/spu_envelope.h"
 #include "devices/spu_internal.h"
 
 #include <cstring>
@@ -19,8 +20,7 @@ uint32_t block_addr_of(uint16_t reg) { return (static_cast<uint32_t>(reg) << ADD
 void restart_voice(int voice)
 {
     SpuVoice& v = core.voices[voice];
-    std::memset(v.decoded, 0, sizeof v.decoded);
-    std::memset(v.prev_tail, 0, sizeof v.prev_tail);
+    std::memset(v.window, 0, sizeof v.window);
     v.s1 = 0;
     v.s2 = 0;
     v.block_flags = 0;
@@ -94,11 +94,6 @@ void key_off(uint32_t mask)
     }
 }
 
-void voice_fetch_if_needed(int voice)
-{
-    if (core.voices[voice].sample_index >= BLOCK_SAMPLES) fetch_block(voice);
-}
-
 void pitch_advance(SpuVoice& v, uint16_t pitch_reg)
 {
     v.pitch_counter += pitch_reg & PITCH_MASK;
@@ -121,28 +116,108 @@ void noise_step(uint16_t spucnt)
     if (core.noise_timer < 0) core.noise_timer += period;
 }
 
+namespace {
+
 void fill_shadow_tap(const SpuVoice& v, SpuShadowVoiceTap& tap)
 {
     const int i = std::min(v.sample_index, BLOCK_SAMPLES - 1);
-    tap.samples[0] = v.decoded[std::max(i - 1, 0)];
-    tap.samples[1] = v.decoded[i];
-    tap.samples[2] = v.decoded[std::min(i + 1, BLOCK_SAMPLES - 1)];
-    tap.samples[3] = v.decoded[std::min(i + 2, BLOCK_SAMPLES - 1)];
+    const int16_t* s = decoded(v);
+    tap.samples[0] = s[std::max(i - 1, 0)];
+    tap.samples[1] = s[i];
+    tap.samples[2] = s[std::min(i + 1, BLOCK_SAMPLES - 1)];
+    tap.samples[3] = s[std::min(i + 2, BLOCK_SAMPLES - 1)];
     tap.frac = static_cast<float>(v.pitch_counter) * (1.0f / PITCH_ONE);
     tap.level = v.adsr_level;
     tap.active = 1;
 }
 
-int32_t voice_render_sample(int voice, bool noise, SpuShadowVoiceTap* tap)
+// A volume register for the length of a render call: fixed, or a sweep stepped every frame.
+struct SideVolume {
+    uint16_t reg;
+    bool sweeping;
+    VolumeSweep& sweep;
+
+    int32_t step_and_read()
+    {
+        if (!sweeping) return fixed_volume(reg);
+        sweep_step(sweep, reg);
+        return sweep.level;
+    }
+};
+
+}  // namespace
+
+// The ADSR step plan depends only on the phase and the level while the
+// registers hold still (they do for a whole render call), so it is kept until
+// either changes.
+class AdsrRunner {
+public:
+    AdsrRunner(uint16_t adsr1, uint16_t adsr2) : adsr1_(adsr1), adsr2_(adsr2) {}
+
+    void step(SpuVoice& v)
+    {
+        adsr_enter_sample(v);
+        if (v.adsr_phase != phase_ || v.adsr_level != level_) {
+            phase_ = v.adsr_phase;
+            level_ = v.adsr_level;
+            plan_ = envelope_plan(adsr_rule(phase_, adsr1_, adsr2_), level_);
+        }
+        v.adsr_level = envelope_apply(plan_, v.adsr_level, v.env_counter);
+        adsr_leave_sample(v, adsr1_);
+    }
+
+private:
+    uint16_t adsr1_;
+    uint16_t adsr2_;
+    int phase_ = -1;
+    int32_t level_ = -1;
+    envelope_detail::StepPlan plan_{};
+};
+
+void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out)
 {
     SpuVoice& v = core.voices[voice];
-    voice_fetch_if_needed(voice);
-    const int32_t raw = noise ? static_cast<int16_t>(core.noise_lfsr) : gauss_sample(v);
-    const int32_t t = clamp16((raw * v.adsr_level) >> 15);
-    if (tap) fill_shadow_tap(v, *tap);
-    adsr_step(v, reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2));
-    pitch_advance(v, reg_of(voice, VREG_PITCH));
-    return t;
+    SideVolume left{reg_of(voice, VREG_VOL_L), false, core.sweep_voice_env[voice][0]};
+    SideVolume right{reg_of(voice, VREG_VOL_R), false, core.sweep_voice_env[voice][1]};
+    left.sweeping = (left.reg & VOL_SWEEP) != 0;
+    right.sweeping = (right.reg & VOL_SWEEP) != 0;
+    AdsrRunner adsr(reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2));
+    const uint16_t pitch = reg_of(voice, VREG_PITCH);
+    int32_t* __restrict dry_l = out.dry_l;
+    int32_t* __restrict dry_r = out.dry_r;
+    int32_t* __restrict rev_l = out.rev_l;
+    int32_t* __restrict rev_r = out.rev_r;
+    int32_t* __restrict capture = out.capture;
+
+    for (int i = 0; i < n; ++i) {
+        const int32_t vl = left.step_and_read();
+        const int32_t vr = right.step_and_read();
+        if (!v.active) {
+            if (!left.sweeping && !right.sweeping) break;
+            continue;
+        }
+        if (v.sample_index >= BLOCK_SAMPLES) fetch_block(voice);
+        const int32_t raw = noise ? noise[i] : gauss_sample(v);
+        const int32_t t = clamp16((raw * v.adsr_level) >> 15);
+        if (out.taps) {
+            SpuShadowVoiceTap& tap = out.taps[i].voices[voice];
+            fill_shadow_tap(v, tap);
+            tap.half_vol_l = static_cast<int16_t>(vl >> 1);
+            tap.half_vol_r = static_cast<int16_t>(vr >> 1);
+        }
+        adsr.step(v);
+        pitch_advance(v, pitch);
+        if (capture) capture[i] = t;
+        if (t == 0) continue;
+        const int32_t l = (t * vl) >> 15;
+        const int32_t r = (t * vr) >> 15;
+        dry_l[i] += l;
+        dry_r[i] += r;
+        if (rev_l) {
+            rev_l[i] += l;
+            rev_r[i] += r;
+        }
+    }
 }
 
 }  // namespace spu

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "devices/devices.h"
+#include "devices/spu_envelope.h"
 #include "devices/spu_internal.h"
 #include "platform/platform.h"
 

@@ -60,7 +60,7 @@ TEST(SpuAdpcm, EncodedBlocksDecodeToTheEncoderReconstruction)
             const EncodedBlock b = encode_block(target, filter, shift, 0, es1, es2);
             spu::decode_block(v, b.bytes.data());
             for (int i = 0; i < 28; ++i) {
-                ASSERT_EQ(v.decoded[i], b.expected[i]) << "filter " << filter << " shift " << shift << " i " << i;
+                ASSERT_EQ(spu::decoded(v)[i], b.expected[i]) << "filter " << filter << " shift " << shift << " i " << i;
                 // The encoder tracks the waveform, so the codec itself is sane.
                 ASSERT_LE(std::abs(b.expected[i] - target[i]), (4096 >> shift) / 2 + 1) << filter << "/" << shift;
             }
@@ -93,8 +93,8 @@ TEST(SpuAdpcm, HandComputedSamplesAndHeaderEdges)
         block[1] = 0;
         std::fill(block + 2, block + 16, c.byte);
         spu::decode_block(v, block);
-        EXPECT_EQ(v.decoded[0], c.first) << std::hex << int(c.header);
-        EXPECT_EQ(v.decoded[1], c.second) << std::hex << int(c.header);
+        EXPECT_EQ(spu::decoded(v)[0], c.first) << std::hex << int(c.header);
+        EXPECT_EQ(spu::decoded(v)[1], c.second) << std::hex << int(c.header);
     }
 }
 

@@ -1,9 +1,12 @@
-// The envelope rule shared by the ADSR and the volume sweeps.
+// Internal: the envelope rule shared by the ADSR and the volume sweeps. Inline:
+// it runs for every voice and sample.
+#pragma once
+
 #include "devices/spu_internal.h"
 
 namespace spu {
 
-namespace {
+namespace envelope_detail {
 
 constexpr int32_t FULL_INCREMENT = 0x8000;
 constexpr int32_t COUNTER_CARRY = 0x8000;
@@ -21,7 +24,7 @@ struct StepPlan {
     int32_t increment;
 };
 
-StepPlan plan_increase(const EnvelopeRule& rule, int16_t level)
+inline StepPlan plan_increase(const EnvelopeRule& rule, int16_t level)
 {
     const int r = rule.rate;
     const int s = r >> 2;
@@ -46,7 +49,7 @@ StepPlan plan_increase(const EnvelopeRule& rule, int16_t level)
     return {base, inc};
 }
 
-StepPlan plan_decrease(const EnvelopeRule& rule, int16_t level)
+inline StepPlan plan_decrease(const EnvelopeRule& rule, int16_t level)
 {
     const int r = rule.rate;
     const int s = r >> 2;
@@ -62,15 +65,36 @@ StepPlan plan_decrease(const EnvelopeRule& rule, int16_t level)
     return p;
 }
 
-void step_attack_or_sustain(SpuVoice& v, int rate, bool decrease, bool exponential)
+}  // namespace envelope_detail
+
+// The step and counter increment of one envelope step at a level.
+inline envelope_detail::StepPlan envelope_plan(const EnvelopeRule& rule, int16_t level)
 {
-    const EnvelopeRule rule{rate, decrease, exponential, TOP_RATE};
-    v.adsr_level = envelope_step(rule, v.adsr_level, v.env_counter);
+    using namespace envelope_detail;
+    return rule.decrease ? plan_decrease(rule, level) : plan_increase(rule, level);
 }
+
+inline int16_t envelope_apply(const envelope_detail::StepPlan& p, int16_t level, int& counter)
+{
+    if ((counter + p.increment) & envelope_detail::COUNTER_CARRY) {
+        counter = 0;
+        return static_cast<int16_t>(std::clamp<int32_t>(level + p.step, 0, LEVEL_MAX));
+    }
+    counter += p.increment;
+    return level;
+}
+
+inline int16_t envelope_step(const EnvelopeRule& rule, int16_t level, int& counter)
+{
+    return envelope_apply(envelope_plan(rule, level), level, counter);
+}
+
+namespace envelope_detail {
 
 constexpr uint16_t ADSR1_ATTACK_EXP = 0x8000;
 constexpr int ADSR1_ATTACK_RATE_POS = 8;
 constexpr int ADSR1_DECAY_RATE_POS = 4;
+constexpr uint16_t ADSR1_DECAY_RATE_MASK = 0x0F;
 constexpr uint16_t ADSR1_SUSTAIN_LEVEL_MASK = 0x0F;
 constexpr int32_t SUSTAIN_LEVEL_UNIT = 0x800;
 constexpr uint16_t ADSR2_SUSTAIN_EXP = 0x8000;
@@ -81,49 +105,51 @@ constexpr uint16_t ADSR2_RELEASE_RATE_MASK = 0x1F;
 // Decay and release rates are given in units of 4.
 constexpr int RATE_UNIT_SHIFT = 2;
 
-}  // namespace
+}  // namespace envelope_detail
 
-int16_t envelope_step(const EnvelopeRule& rule, int16_t level, int& counter)
+// The rule of an ADSR phase.
+inline EnvelopeRule adsr_rule(uint8_t phase, uint16_t adsr1, uint16_t adsr2)
 {
-    const StepPlan p = rule.decrease ? plan_decrease(rule, level) : plan_increase(rule, level);
-    if ((counter + p.increment) & COUNTER_CARRY) {
-        counter = 0;
-        return static_cast<int16_t>(std::clamp<int32_t>(level + p.step, 0, LEVEL_MAX));
+    using namespace envelope_detail;
+    switch (phase) {
+    case PHASE_ATTACK:
+        return {(adsr1 >> ADSR1_ATTACK_RATE_POS) & SWEEP_RATE_MASK, false, (adsr1 & ADSR1_ATTACK_EXP) != 0, TOP_RATE};
+    case PHASE_DECAY:
+        return {((adsr1 >> ADSR1_DECAY_RATE_POS) & ADSR1_DECAY_RATE_MASK) << RATE_UNIT_SHIFT, true, true, TOP_RATE};
+    case PHASE_SUSTAIN:
+        return {(adsr2 >> ADSR2_SUSTAIN_RATE_POS) & SWEEP_RATE_MASK, (adsr2 & ADSR2_SUSTAIN_DECREASE) != 0,
+                (adsr2 & ADSR2_SUSTAIN_EXP) != 0, TOP_RATE};
+    default:
+        return {(adsr2 & ADSR2_RELEASE_RATE_MASK) << RATE_UNIT_SHIFT, true, (adsr2 & ADSR2_RELEASE_EXP) != 0,
+                RELEASE_TOP_RATE};
     }
-    counter += p.increment;
-    return level;
 }
 
-void adsr_step(SpuVoice& v, uint16_t adsr1, uint16_t adsr2)
+// Attack ends at the start of a sample whose level is full; decay runs in that sample.
+inline void adsr_enter_sample(SpuVoice& v)
 {
     if (v.adsr_phase == PHASE_ATTACK && v.adsr_level == LEVEL_MAX) v.adsr_phase = PHASE_DECAY;
-    switch (v.adsr_phase) {
-    case PHASE_ATTACK:
-        step_attack_or_sustain(v, (adsr1 >> ADSR1_ATTACK_RATE_POS) & SWEEP_RATE_MASK, false,
-                               (adsr1 & ADSR1_ATTACK_EXP) != 0);
-        break;
-    case PHASE_DECAY: {
-        const EnvelopeRule rule{((adsr1 >> ADSR1_DECAY_RATE_POS) & 0xF) << RATE_UNIT_SHIFT, true, true, TOP_RATE};
-        v.adsr_level = envelope_step(rule, v.adsr_level, v.env_counter);
-        if (v.adsr_level < ((adsr1 & ADSR1_SUSTAIN_LEVEL_MASK) + 1) * SUSTAIN_LEVEL_UNIT)
-            v.adsr_phase = PHASE_SUSTAIN;
-        break;
-    }
-    case PHASE_SUSTAIN:
-        step_attack_or_sustain(v, (adsr2 >> ADSR2_SUSTAIN_RATE_POS) & SWEEP_RATE_MASK,
-                               (adsr2 & ADSR2_SUSTAIN_DECREASE) != 0, (adsr2 & ADSR2_SUSTAIN_EXP) != 0);
-        break;
-    default: {
-        const EnvelopeRule rule{(adsr2 & ADSR2_RELEASE_RATE_MASK) << RATE_UNIT_SHIFT, true,
-                                (adsr2 & ADSR2_RELEASE_EXP) != 0, RELEASE_TOP_RATE};
-        v.adsr_level = envelope_step(rule, v.adsr_level, v.env_counter);
-        if (v.adsr_level == 0) v.active = 0;
-        break;
-    }
+}
+
+// After the step: decay gives way to sustain below the sustain level; a release at 0 ends the voice.
+inline void adsr_leave_sample(SpuVoice& v, uint16_t adsr1)
+{
+    using namespace envelope_detail;
+    if (v.adsr_phase == PHASE_DECAY) {
+        if (v.adsr_level < ((adsr1 & ADSR1_SUSTAIN_LEVEL_MASK) + 1) * SUSTAIN_LEVEL_UNIT) v.adsr_phase = PHASE_SUSTAIN;
+    } else if (v.adsr_phase == PHASE_RELEASE && v.adsr_level == 0) {
+        v.active = 0;
     }
 }
 
-void sweep_step(VolumeSweep& sweep, uint16_t reg)
+inline void adsr_step(SpuVoice& v, uint16_t adsr1, uint16_t adsr2)
+{
+    adsr_enter_sample(v);
+    v.adsr_level = envelope_step(adsr_rule(v.adsr_phase, adsr1, adsr2), v.adsr_level, v.env_counter);
+    adsr_leave_sample(v, adsr1);
+}
+
+inline void sweep_step(VolumeSweep& sweep, uint16_t reg)
 {
     const bool negative = (reg & SWEEP_NEGATIVE) != 0;
     const int32_t stored = negative ? -static_cast<int32_t>(sweep.level) : sweep.level;
