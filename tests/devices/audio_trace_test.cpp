@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace spu_test;
@@ -204,6 +205,25 @@ TEST_F(AudioTrace, StatisticsEventsAndCounters)
     audio_trace_get_stats(&st);
     EXPECT_EQ(st.events_total, 0u);
     EXPECT_EQ(st.taps[1].total, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioTraceDeathTest, EventsFromAnotherThreadStopDebugBuilds)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the thread check is a debug-build assertion";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            audio_trace_init();
+            std::thread other([] { audio_trace_event(AUDIO_EV_PUMP, 0, 0); });
+            other.join();
+        },
+        "emulation thread");
 }
 
 }  // namespace
