@@ -17,8 +17,6 @@ void dma_advance(uint32_t cycles);
 uint32_t dma_cycles_to_internal_event();
 uint32_t dma_cycles_to_irq(uint32_t mask);
 uint32_t dma_cycles_to_deliverable_irq(uint32_t mask);
-// The current SPUCNT value.
-uint32_t spu_ctrl_read();
 // Above 0 while a DMA transfer is executing.
 extern int g_dma_exec_depth;
 
@@ -29,3 +27,285 @@ extern int g_dma_exec_depth;
 void sio_zub_card_unstick_pump();
 // Non-zero while a deferred present should wait for a memory-card transaction.
 int sio_hold_present_for_card();
+
+// ---- spu_io.cpp ----
+
+// Sound RAM size in bytes.
+constexpr uint32_t SPU_RAM_BYTES = 524288;
+
+// Clears sound RAM, registers, voices, reverb, capture, the event ring and the
+// CD-audio ring, turns the shadow taps off and resets the shadow mix.
+void spu_init();
+// Register window 0x1F801C00-0x1F801FFF; 16-bit value zero-extended.
+uint32_t spu_read(uint32_t address);
+// Register write (low 16 bits used); writes above 0x1F801DFF are ignored.
+void spu_write(uint32_t address, uint32_t value);
+// The current SPUCNT value.
+uint32_t spu_ctrl_read();
+uint8_t* spu_get_ram();
+uint8_t* spu_get_ram_ptr();
+uint32_t spu_get_ram_bytes();
+
+// ---- spu_transfer.cpp ----
+
+// DMA channel 4 port: one little-endian word at the transfer address.
+void spu_dma_write(uint32_t word);
+uint32_t spu_dma_read();
+// The SPU takes or gives words at any time.
+int spu_dma_ready();
+
+// ---- spu_mixer.cpp ----
+
+struct SpuStereoFrame {
+    int16_t left;
+    int16_t right;
+};
+
+// Renders count frames at 44,100 Hz (nothing for a null array or count <= 0).
+void spu_render(SpuStereoFrame* frames, int count);
+// Appends count interleaved stereo frames to the CD-audio ring.
+void spu_cd_audio_push(const int16_t* frames, int count);
+// Empties the CD-audio ring and zeroes its counters.
+void spu_cd_audio_reset();
+
+// ---- spu_snapshot.cpp ----
+
+// Size of the SPU snapshot (sound RAM travels separately).
+constexpr uint32_t SPU_SNAPSHOT_BYTES = 3120;
+
+uint32_t spu_snapshot_bytes();
+// Fills SPU_SNAPSHOT_BYTES bytes; a null buffer writes nothing.
+void spu_snapshot_write(uint8_t* buffer);
+// Restores from exactly SPU_SNAPSHOT_BYTES bytes; 0 (SPU unchanged) otherwise.
+int spu_snapshot_read(const uint8_t* buffer, uint32_t size);
+// CRC-32 of the registers, the voice records and the remaining fields of a fresh snapshot.
+void spu_snapshot_part_digests(uint32_t out[3]);
+
+// ---- spu_diagnostics.cpp ----
+
+enum SpuEventKind : uint8_t {
+    SPU_EVENT_KEY_ON = 1,
+    SPU_EVENT_KEY_OFF = 2,
+    SPU_EVENT_VOICE_END = 3,
+    SPU_EVENT_LOOP = 4,
+    SPU_EVENT_IRQ = 5,
+};
+
+// Voice number of an interrupt event.
+constexpr uint8_t SPU_EVENT_NO_VOICE = 0xFF;
+constexpr uint32_t SPU_EVENT_RING_SIZE = 1048576;
+
+struct SpuEvent {
+    uint64_t seq;
+    uint32_t frame;
+    uint8_t kind;
+    uint8_t voice;
+    // Start, current or repeat address of the voice, or the interrupt's byte address.
+    uint32_t addr;
+    uint16_t pitch;
+    uint16_t adsr1;
+    uint16_t adsr2;
+    uint16_t vol_l;
+    uint16_t vol_r;
+};
+
+struct SpuDebugInfo {
+    uint32_t ctrl;
+    uint32_t active_mask;
+    int32_t main_l;
+    int32_t main_r;
+    int32_t cd_l;
+    int32_t cd_r;
+    uint32_t key_on_count;
+    uint64_t render_frames;
+    uint64_t nonzero_frames;
+    int32_t last_peak;
+    int32_t peak;
+    uint32_t cd_frames;
+    uint64_t cd_push_frames;
+    uint64_t cd_overflow_frames;
+    uint64_t cd_underflow_frames;
+};
+
+struct SpuVoiceState {
+    int32_t active;
+    uint16_t vol_l;
+    uint16_t vol_r;
+    uint16_t pitch;
+    uint16_t adsr1;
+    uint16_t adsr2;
+    uint32_t start_addr;   // start register as a byte address
+    uint32_t loop_addr;    // repeat register as a byte address
+    uint32_t cur_addr;
+    uint32_t repeat_addr;
+    uint8_t flags;
+    int32_t sample_index;
+    uint32_t pitch_counter;
+    int32_t adsr_level;
+    int32_t adsr_phase;
+    int32_t vol_cur_l;
+    int32_t vol_cur_r;
+};
+
+struct SpuGlobalState {
+    uint32_t ctrl;
+    uint16_t main_vol_l;
+    uint16_t main_vol_r;
+    uint32_t kon;
+    uint32_t koff;
+    uint32_t pmon;
+    uint32_t non;
+    uint32_t eon;
+    uint32_t endx;
+    uint32_t active_mask;
+    uint32_t irq_flag;
+    uint32_t irq_addr;       // bytes
+    uint32_t reverb_on;
+    uint32_t reverb_mbase;   // bytes
+    uint32_t reverb_cur;
+    uint32_t capture_pos;
+    uint16_t noise_lfsr;
+    uint32_t sweep_l_mask;
+    uint32_t sweep_r_mask;
+    uint32_t sweep_main;     // bit 0 left, bit 1 right
+};
+
+uint64_t spu_event_total();
+// Copies the newest min(count, total, ring size) events, oldest first.
+uint32_t spu_event_get(SpuEvent* out, uint32_t count);
+void spu_event_reset();
+void spu_debug_info(SpuDebugInfo* out);
+// Zeroed for voices above 23.
+void spu_get_voice_state(int voice, SpuVoiceState* out);
+void spu_get_global_state(SpuGlobalState* out);
+// Copies up to length bytes of sound RAM from position; returns the count.
+uint32_t spu_ram_peek(uint32_t position, uint8_t* dst, uint32_t length);
+
+// ---- spu_shadow.cpp ----
+
+constexpr int SPU_SHADOW_MAX_FRAMES = 2048;
+constexpr int SPU_SHADOW_HISTORY = 1024;
+
+struct SpuShadowVoiceTap {
+    int16_t samples[4];  // decoded samples at index-1, index, index+1, index+2 (within the block)
+    float frac;          // pitch counter / 4096
+    int16_t level;       // ADSR level before the frame's envelope step
+    int16_t half_vol_l;
+    int16_t half_vol_r;
+    uint8_t active;
+};
+
+struct SpuShadowFrameTap {
+    SpuShadowVoiceTap voices[24];
+    int16_t half_main_l;
+    int16_t half_main_r;
+    uint8_t enabled;
+};
+
+struct ShadowVerifier {
+    float level_canon_l, level_canon_r, level_shadow_l, level_shadow_r;
+    int decimation;
+    float hist_canon[SPU_SHADOW_HISTORY][2];
+    float hist_shadow[SPU_SHADOW_HISTORY][2];
+    int hist_fill;
+    int fail_counter;
+    float gain;
+    int calibrated;
+    float cal_ratios[3];
+    int cal_count;
+    int accepted;
+    int passes_required;
+    int pass_counter;
+    uint64_t degradations;
+    char reason[160];
+    float last_corr;
+    float last_ratio;
+    int low_corr_hint;
+};
+
+struct SpuShadowInfo {
+    int enabled;
+    int accepted;
+    uint64_t degradations;
+    float last_corr;
+    float last_ratio;
+    float gain;
+    char reason[160];
+};
+
+enum ShadowVerdict { SHADOW_UNDECIDED = 0, SHADOW_PASS = 1, SHADOW_FAIL = 2 };
+
+// The configured choice (spu_hq); clears the cached decision.
+void spu_shadow_set_enabled(int on);
+// PSX_AUDIO_SHADOW when set (on for a first character among 1 o O t T y Y), else the configured choice.
+int spu_shadow_enabled();
+void spu_shadow_reset();
+// Judges the rendered frames against the recorded taps; may replace the frames.
+void spu_shadow_process(SpuStereoFrame* frames, int count);
+void spu_shadow_get_info(SpuShadowInfo* out);
+const SpuShadowFrameTap* spu_shadow_tap_buffer();
+int spu_shadow_tap_count();
+void shadow_verifier_init(ShadowVerifier* v);
+int shadow_verifier_judge(ShadowVerifier* v, float canon_l, float canon_r, float shadow_l,
+                          float shadow_r);
+
+// ---- audio_trace.cpp ----
+
+enum AudioTraceTap { AUDIO_TAP_SPU_OUT = 0, AUDIO_TAP_CD_IN = 1, AUDIO_TAP_HOST = 2, AUDIO_TAP_DRY = 3 };
+
+enum AudioTraceEventType : uint16_t {
+    AUDIO_EV_REG = 1,
+    AUDIO_EV_PUMP = 2,
+    AUDIO_EV_SKIP = 3,
+    AUDIO_EV_UNDERRUN = 4,
+    AUDIO_EV_MUTE = 5,
+    AUDIO_EV_UNMUTE = 6,
+    AUDIO_EV_CD_PUSH = 7,
+};
+
+constexpr int AUDIO_TRACE_TAPS = 4;
+constexpr uint32_t AUDIO_TRACE_TAP_FRAMES = 4194304;
+constexpr uint32_t AUDIO_TRACE_EVENT_RING = 524288;
+
+struct AudioTraceEvent {
+    uint64_t seq;
+    uint64_t sample;  // tap-0 frames written when recorded
+    uint32_t frame;
+    uint16_t type;
+    int32_t value;
+    uint32_t extra;
+};
+
+struct AudioTraceTapStats {
+    uint64_t total;
+    uint64_t nonzero;
+    uint64_t loud;
+    int32_t peak;
+};
+
+struct AudioTraceStats {
+    AudioTraceTapStats taps[AUDIO_TRACE_TAPS];
+    uint64_t pump_calls;
+    uint64_t pump_skips;
+    uint64_t underruns;
+    uint32_t queue_high_water;
+    uint32_t queue_low_water;  // 0 when none yet
+    uint64_t mutes;
+    uint64_t unmutes;
+    uint64_t events_total;
+};
+
+void audio_trace_init();
+void audio_trace_set_tap_rate(int tap, uint32_t rate);
+uint32_t audio_trace_tap_rate(int tap);
+void audio_trace_note_frame(uint64_t frame);
+// Appends count interleaved stereo int16 frames (left, right) to a tap.
+void audio_trace_pcm(int tap, const void* frames, int count);
+// Emulation thread only.
+void audio_trace_event(int type, int32_t value, uint32_t extra);
+void audio_trace_get_stats(AudioTraceStats* out);
+uint64_t audio_trace_tap_total(int tap);
+uint64_t audio_trace_events_total();
+uint32_t audio_trace_events_get(AudioTraceEvent* out, uint32_t count);
+// Frames written to a 16-bit stereo WAV file, or -1.
+int64_t audio_trace_dump_wav(int tap, const char* path, int64_t start, uint64_t max_frames);

@@ -1,0 +1,223 @@
+// Voices: key on/off, block fetch, pitch counter and the noise generator.
+#include "devices/spu_envelope.h"
+#include "devices/spu_internal.h"
+
+#include <cstring>
+
+namespace spu {
+
+namespace {
+
+constexpr int PITCH_ONE = 0x1000;
+constexpr uint16_t PITCH_MASK = 0x3FFF;
+constexpr int NOISE_BASE_STEP = 4;
+constexpr int32_t NOISE_PERIOD = 0x20000;
+
+uint16_t reg_of(int voice, VoiceReg r) { return core.regs[voice_reg(voice, r)]; }
+
+uint32_t block_addr_of(uint16_t reg) { return (static_cast<uint32_t>(reg) << ADDR_UNIT_SHIFT) & BLOCK_ADDR_MASK; }
+
+void restart_voice(int voice)
+{
+    SpuVoice& v = core.voices[voice];
+    std::memset(v.window, 0, sizeof v.window);
+    v.s1 = 0;
+    v.s2 = 0;
+    v.block_flags = 0;
+    v.pitch_counter = 0;
+    v.adsr_level = 0;
+    v.env_counter = 0;
+    v.adsr_phase = PHASE_ATTACK;
+    v.sample_index = BLOCK_SAMPLES;
+    v.active = 1;
+    v.cur_addr = static_cast<int>(block_addr_of(reg_of(voice, VREG_START)));
+    v.repeat_addr = static_cast<int>(block_addr_of(reg_of(voice, VREG_REPEAT)));
+    core.endx_latch &= ~(1u << voice);
+    ++core.key_on_count;
+    event_record_voice(SPU_EVENT_KEY_ON, voice, static_cast<uint32_t>(v.cur_addr));
+}
+
+// The block just played had the loop-end flag: jump to the repeat address, and
+// without the repeat flag end the voice at this sample's envelope step.
+void follow_loop_end(int voice)
+{
+    SpuVoice& v = core.voices[voice];
+    const uint32_t ended_at = static_cast<uint32_t>(v.cur_addr);
+    v.cur_addr = static_cast<int>(static_cast<uint32_t>(v.repeat_addr) & RAM_MASK);
+    if (v.block_flags & BLOCK_REPEAT) {
+        event_record_voice(SPU_EVENT_LOOP, voice, static_cast<uint32_t>(v.repeat_addr));
+        return;
+    }
+    event_record_voice(SPU_EVENT_VOICE_END, voice, ended_at);
+    v.adsr_phase = PHASE_RELEASE;
+    v.adsr_level = 0;
+    v.env_counter = 0;
+}
+
+void fetch_block(int voice)
+{
+    SpuVoice& v = core.voices[voice];
+    if (v.block_flags & BLOCK_LOOP_END) follow_loop_end(voice);
+
+    const uint32_t addr = static_cast<uint32_t>(v.cur_addr) & BLOCK_ADDR_MASK;
+    spu_irq_check(addr, BLOCK_BYTES);
+    const uint8_t* block = &spu_ram[addr];
+    decode_block(v, block);
+
+    v.block_flags = block[1];
+    v.sample_index = 0;
+    v.cur_addr = static_cast<int>((addr + BLOCK_BYTES) & RAM_MASK);
+    if (v.block_flags & BLOCK_LOOP_START) {
+        v.repeat_addr = static_cast<int>(addr);
+        core.regs[voice_reg(voice, VREG_REPEAT)] = static_cast<uint16_t>(addr >> ADDR_UNIT_SHIFT);
+    }
+    if (v.block_flags & BLOCK_LOOP_END) core.endx_latch |= 1u << voice;
+}
+
+}  // namespace
+
+void key_on(uint32_t mask)
+{
+    for (int voice = 0; voice < VOICES; ++voice) {
+        if (mask & (1u << voice)) restart_voice(voice);
+    }
+}
+
+void key_off(uint32_t mask)
+{
+    for (int voice = 0; voice < VOICES; ++voice) {
+        SpuVoice& v = core.voices[voice];
+        if (!(mask & (1u << voice)) || !v.active) continue;
+        v.adsr_phase = PHASE_RELEASE;
+        v.env_counter = 0;
+        event_record_voice(SPU_EVENT_KEY_OFF, voice, static_cast<uint32_t>(v.cur_addr));
+    }
+}
+
+void pitch_advance(SpuVoice& v, uint16_t pitch_reg)
+{
+    v.pitch_counter += pitch_reg & PITCH_MASK;
+    // Whole steps left over when the block runs out are consumed on later samples.
+    while (v.pitch_counter >= PITCH_ONE && v.sample_index < BLOCK_SAMPLES) {
+        v.pitch_counter -= PITCH_ONE;
+        ++v.sample_index;
+    }
+}
+
+void noise_step(uint16_t spucnt)
+{
+    core.noise_timer -= NOISE_BASE_STEP + ((spucnt >> CNT_NOISE_STEP_POS) & CNT_NOISE_STEP_MASK);
+    if (core.noise_timer >= 0) return;
+    const uint16_t r = core.noise_lfsr;
+    const uint16_t feedback = ((r >> 15) ^ (r >> 12) ^ (r >> 11) ^ (r >> 10) ^ 1) & 1;
+    core.noise_lfsr = static_cast<uint16_t>((r << 1) | feedback);
+    const int32_t period = NOISE_PERIOD >> ((spucnt >> CNT_NOISE_SHIFT_POS) & CNT_NOISE_SHIFT_MASK);
+    core.noise_timer += period;
+    if (core.noise_timer < 0) core.noise_timer += period;
+}
+
+namespace {
+
+void fill_shadow_tap(const SpuVoice& v, SpuShadowVoiceTap& tap)
+{
+    const int i = std::min(v.sample_index, BLOCK_SAMPLES - 1);
+    const int16_t* s = decoded(v);
+    tap.samples[0] = s[std::max(i - 1, 0)];
+    tap.samples[1] = s[i];
+    tap.samples[2] = s[std::min(i + 1, BLOCK_SAMPLES - 1)];
+    tap.samples[3] = s[std::min(i + 2, BLOCK_SAMPLES - 1)];
+    tap.frac = static_cast<float>(v.pitch_counter) * (1.0f / PITCH_ONE);
+    tap.level = v.adsr_level;
+    tap.active = 1;
+}
+
+// A volume register for the length of a render call: fixed, or a sweep stepped every frame.
+struct SideVolume {
+    uint16_t reg;
+    bool sweeping;
+    VolumeSweep& sweep;
+
+    int32_t step_and_read()
+    {
+        if (!sweeping) return fixed_volume(reg);
+        sweep_step(sweep, reg);
+        return sweep.level;
+    }
+};
+
+}  // namespace
+
+// The ADSR step plan depends only on the phase and the level while the
+// registers hold still (they do for a whole render call), so it is kept until
+// either changes.
+class AdsrRunner {
+public:
+    AdsrRunner(uint16_t adsr1, uint16_t adsr2) : adsr1_(adsr1), adsr2_(adsr2) {}
+
+    void step(SpuVoice& v)
+    {
+        adsr_enter_sample(v);
+        if (v.adsr_phase != phase_ || v.adsr_level != level_) {
+            phase_ = v.adsr_phase;
+            level_ = v.adsr_level;
+            plan_ = envelope_plan(adsr_rule(phase_, adsr1_, adsr2_), level_);
+        }
+        v.adsr_level = envelope_apply(plan_, v.adsr_level, v.env_counter);
+        adsr_leave_sample(v, adsr1_);
+    }
+
+private:
+    uint16_t adsr1_;
+    uint16_t adsr2_;
+    int phase_ = -1;
+    int32_t level_ = -1;
+    envelope_detail::StepPlan plan_{};
+};
+
+void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out)
+{
+    SpuVoice& v = core.voices[voice];
+    SideVolume left{reg_of(voice, VREG_VOL_L), false, core.sweep_voice_env[voice][0]};
+    SideVolume right{reg_of(voice, VREG_VOL_R), false, core.sweep_voice_env[voice][1]};
+    left.sweeping = (left.reg & VOL_SWEEP) != 0;
+    right.sweeping = (right.reg & VOL_SWEEP) != 0;
+    AdsrRunner adsr(reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2));
+    const uint16_t pitch = reg_of(voice, VREG_PITCH);
+    int32_t* __restrict dry_l = out.dry_l;
+    int32_t* __restrict dry_r = out.dry_r;
+    int32_t* __restrict rev_l = out.rev_l;
+    int32_t* __restrict rev_r = out.rev_r;
+    int32_t* __restrict capture = out.capture;
+
+    for (int i = 0; i < n; ++i) {
+        const int32_t vl = left.step_and_read();
+        const int32_t vr = right.step_and_read();
+        if (!v.active) {
+            if (!left.sweeping && !right.sweeping) break;
+            continue;
+        }
+        if (v.sample_index >= BLOCK_SAMPLES) fetch_block(voice);
+        const int32_t raw = noise ? noise[i] : gauss_sample(v);
+        const int32_t t = clamp16((raw * v.adsr_level) >> 15);
+        if (out.taps) {
+            SpuShadowVoiceTap& tap = out.taps[i].voices[voice];
+            fill_shadow_tap(v, tap);
+            tap.half_vol_l = static_cast<int16_t>(vl >> 1);
+            tap.half_vol_r = static_cast<int16_t>(vr >> 1);
+        }
+        adsr.step(v);
+        pitch_advance(v, pitch);
+        if (capture) capture[i] = t;
+        if (t == 0) continue;
+        const int32_t l = (t * vl) >> 15;
+        const int32_t r = (t * vr) >> 15;
+        dry_l[i] += l;
+        dry_r[i] += r;
+        if (rev_l) {
+            rev_l[i] += l;
+            rev_r[i] += r;
+        }
+    }
+}
+
+}  // namespace spu
