@@ -57,7 +57,7 @@ void transform(IdctFn fn, int16_t block[64], const int16_t scale[64])
 [[noreturn]] void mismatch(const char* what, uint32_t index)
 {
     char text[128];
-    std::snprintf(text, sizeof text, "MDEC self-check failed: %s differs from its reference at %u",
+    std::snprintf(text, sizeof text, "MDEC self-check failed: %s %u differs from its reference",
                   what, index);
     psx_fatal_halt(text);
 }
