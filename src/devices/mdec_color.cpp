@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace mdec {
 
@@ -43,13 +44,6 @@ int32_t component(int32_t v)
 
 int32_t to5(int32_t c) { return std::min((c + 4) >> 3, C5_MAX); }
 
-// Y sample of pixel (row, col) of a 16x16 macroblock.
-int16_t luma_at(const int16_t blocks[6][64], int row, int col)
-{
-    int which = BLOCK_Y1 + (row >= 8 ? 2 : 0) + (col >= 8 ? 1 : 0);
-    return blocks[which][(row % 8) * 8 + col % 8];
-}
-
 void convert_mb24(const int16_t blocks[6][64], uint8_t* out)
 {
     uint8_t signed_xor = g_mdec.output_signed ? SIGNED_XOR24 : 0;
@@ -68,12 +62,17 @@ void convert_mb24(const int16_t blocks[6][64], uint8_t* out)
 
 void convert_mb15(const int16_t blocks[6][64], uint8_t* out)
 {
-    for (int row = 0; row < 16; ++row)
-        for (int col = 0; col < 16; ++col) {
-            int chroma = (row / 2) * 8 + col / 2;
-            out = emit_rgb_pixel(out, luma_at(blocks, row, col), blocks[BLOCK_CR][chroma],
-                                 blocks[BLOCK_CB][chroma]);
+    uint16_t toggle = g_mdec.output_signed ? SIGNED_XOR15 : 0;
+    toggle |= g_mdec.output_bit15 ? PIXEL_BIT15 : 0;
+    for (int row = 0; row < 16; ++row) {
+        const int16_t* cr = &blocks[BLOCK_CR][(row / 2) * 8];
+        const int16_t* cb = &blocks[BLOCK_CB][(row / 2) * 8];
+        for (int half = 0; half < 2; ++half) {
+            const int16_t* y = &blocks[BLOCK_Y1 + (row >= 8 ? 2 : 0) + half][(row % 8) * 8];
+            mdec_encode_row15_sse2(y, cb + 4 * half, cr + 4 * half, toggle, out);
+            out += 16;
         }
+    }
 }
 
 __m128i pair_const(int32_t first, int32_t second)
@@ -88,14 +87,48 @@ __m128i widen_pairs(__m128i v)
     return _mm_unpacklo_epi16(p, p);
 }
 
-// y + offset, wrapped to 9 bits, clamped and biased, as 8 bytes in the low half.
-__m128i channel_bytes(__m128i y, __m128i offset, __m128i xor_mask)
+// y + offset, wrapped to 9 bits, clamped and biased to 0..255.
+__m128i channel(__m128i y, __m128i offset)
 {
     __m128i v = _mm_add_epi16(y, offset);
     v = _mm_srai_epi16(_mm_slli_epi16(v, 7), 7);
     v = _mm_max_epi16(_mm_min_epi16(v, _mm_set1_epi16(127)), _mm_set1_epi16(-128));
-    v = _mm_add_epi16(v, _mm_set1_epi16(SAMPLE_BIAS));
-    return _mm_xor_si128(_mm_packus_epi16(v, v), xor_mask);
+    return _mm_add_epi16(v, _mm_set1_epi16(SAMPLE_BIAS));
+}
+
+struct Channels {
+    __m128i r, g, b; // eight 16-bit values 0..255 each
+};
+
+// The three components of 8 pixels from 8 Y and 4 Cb and Cr samples (pixel j uses
+// chroma sample j / 2).
+Channels row_channels(const int16_t y_row[8], const int16_t cb_row[4], const int16_t cr_row[4])
+{
+    __m128i cr = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr_row));
+    __m128i cb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb_row));
+    __m128i crcb = _mm_unpacklo_epi16(cr, cb);
+    const __m128i round = _mm_set1_epi32(ROUND8);
+    __m128i r = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(crcb, pair_const(CR_TO_R, 0)), round), 8);
+    __m128i gb = _mm_and_si128(_mm_madd_epi16(crcb, pair_const(0, CB_TO_G)), _mm_set1_epi32(~CB_G_DROP));
+    __m128i gr = _mm_and_si128(_mm_madd_epi16(crcb, pair_const(CR_TO_G, 0)), _mm_set1_epi32(~CR_G_DROP));
+    __m128i g = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(gb, gr), round), 8);
+    __m128i b = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(crcb, pair_const(0, CB_TO_B)), round), 8);
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_row));
+    return {channel(y, widen_pairs(r)), channel(y, widen_pairs(g)), channel(y, widen_pairs(b))};
+}
+
+// (c + 4) >> 3, at most 31.
+__m128i five_bits(__m128i c)
+{
+    return _mm_min_epi16(_mm_srli_epi16(_mm_add_epi16(c, _mm_set1_epi16(4)), 3), _mm_set1_epi16(C5_MAX));
+}
+
+// Two 4-byte pixels per 64-bit lane become 6 bytes at the bottom of the lane.
+__m128i squeeze_pairs(__m128i v)
+{
+    __m128i first = _mm_and_si128(v, _mm_set1_epi64x(0xFFFFFF));
+    __m128i second = _mm_and_si128(_mm_srli_epi64(v, 8), _mm_set1_epi64x(0xFFFFFF000000));
+    return _mm_or_si128(first, second);
 }
 
 } // namespace
@@ -125,27 +158,32 @@ uint8_t* emit_rgb_pixel(uint8_t* out, int32_t y, int32_t cr, int32_t cb)
 void mdec_encode_row24_sse2(const int16_t y_row[8], const int16_t cb_row[4], const int16_t cr_row[4],
                             uint8_t signed_xor, uint8_t* out)
 {
-    __m128i cr = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr_row));
-    __m128i cb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb_row));
-    __m128i crcb = _mm_unpacklo_epi16(cr, cb);
-    const __m128i round = _mm_set1_epi32(ROUND8);
-    __m128i r = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(crcb, pair_const(CR_TO_R, 0)), round), 8);
-    __m128i gb = _mm_and_si128(_mm_madd_epi16(crcb, pair_const(0, CB_TO_G)), _mm_set1_epi32(~CB_G_DROP));
-    __m128i gr = _mm_and_si128(_mm_madd_epi16(crcb, pair_const(CR_TO_G, 0)), _mm_set1_epi32(~CR_G_DROP));
-    __m128i g = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(gb, gr), round), 8);
-    __m128i b = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(crcb, pair_const(0, CB_TO_B)), round), 8);
-
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_row));
+    Channels c = row_channels(y_row, cb_row, cr_row);
     __m128i x = _mm_set1_epi8(char(signed_xor));
-    alignas(16) uint8_t rgb[3][16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rgb[0]), channel_bytes(y, widen_pairs(r), x));
-    _mm_store_si128(reinterpret_cast<__m128i*>(rgb[1]), channel_bytes(y, widen_pairs(g), x));
-    _mm_store_si128(reinterpret_cast<__m128i*>(rgb[2]), channel_bytes(y, widen_pairs(b), x));
-    for (int i = 0; i < 8; ++i) {
-        out[3 * i] = rgb[0][i];
-        out[3 * i + 1] = rgb[1][i];
-        out[3 * i + 2] = rgb[2][i];
-    }
+    __m128i r8 = _mm_xor_si128(_mm_packus_epi16(c.r, c.r), x);
+    __m128i g8 = _mm_xor_si128(_mm_packus_epi16(c.g, c.g), x);
+    __m128i b8 = _mm_xor_si128(_mm_packus_epi16(c.b, c.b), x);
+    // R G B 0 per pixel, then each 64-bit lane of two pixels squeezed to 6 bytes.
+    __m128i rg = _mm_unpacklo_epi8(r8, g8);
+    __m128i b0 = _mm_unpacklo_epi8(b8, _mm_setzero_si128());
+    alignas(16) uint8_t packed[32];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed), squeeze_pairs(_mm_unpacklo_epi16(rg, b0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed + 16), squeeze_pairs(_mm_unpackhi_epi16(rg, b0)));
+    std::memcpy(out, packed, 6);
+    std::memcpy(out + 6, packed + 8, 6);
+    std::memcpy(out + 12, packed + 16, 6);
+    std::memcpy(out + 18, packed + 24, 6);
+}
+
+void mdec_encode_row15_sse2(const int16_t y_row[8], const int16_t cb_row[4], const int16_t cr_row[4],
+                            uint16_t toggle, uint8_t* out)
+{
+    Channels c = row_channels(y_row, cb_row, cr_row);
+    __m128i word = _mm_or_si128(_mm_or_si128(five_bits(c.r), _mm_slli_epi16(five_bits(c.g), 5)),
+                                _mm_slli_epi16(five_bits(c.b), 10));
+    word = _mm_xor_si128(word, _mm_set1_epi16(int16_t(toggle & ~PIXEL_BIT15)));
+    word = _mm_or_si128(word, _mm_set1_epi16(int16_t(toggle & PIXEL_BIT15)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), word);
 }
 
 void convert_macroblock(const int16_t blocks[6][64], uint8_t* out)

@@ -130,6 +130,9 @@ uint8_t* emit_rgb_pixel(uint8_t* out, int32_t y, int32_t cr, int32_t cb);
 // 8 pixels of a 24-bit row from 8 Y, 4 Cb and 4 Cr samples; 24 bytes out.
 void mdec_encode_row24_sse2(const int16_t y_row[8], const int16_t cb_row[4],
                             const int16_t cr_row[4], uint8_t signed_xor, uint8_t* out);
+// 8 pixels of a 15-bit row; toggle holds the signed XOR (0x4210) and bit 15; 16 bytes out.
+void mdec_encode_row15_sse2(const int16_t y_row[8], const int16_t cb_row[4],
+                            const int16_t cr_row[4], uint16_t toggle, uint8_t* out);
 // A colour macroblock from Cr, Cb and Y1-Y4 samples, in the current output depth.
 void convert_macroblock(const int16_t blocks[6][64], uint8_t* out);
 // A monochrome block, one byte per sample.

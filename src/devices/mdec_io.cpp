@@ -6,9 +6,12 @@
 #include "core/core.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using namespace mdec;
+
+static_assert(std::endian::native == std::endian::little, "output words are copied as host words");
 
 namespace {
 
@@ -145,12 +148,16 @@ uint32_t mdec_dma_read_word()
         return 0;
     }
     uint32_t left = g_mdec.output_size - g_mdec.output_pos;
-    uint32_t n = std::min<uint32_t>(left, 4);
     const uint8_t* p = g_mdec.output + g_mdec.output_pos;
     uint32_t word = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        word |= uint32_t(p[i]) << (8 * i);
-    g_mdec.output_pos += n;
+    if (left >= 4) {
+        std::memcpy(&word, p, 4); // output bytes are little-endian, as is the host
+        g_mdec.output_pos += 4;
+    } else {
+        for (uint32_t i = 0; i < left; ++i)
+            word |= uint32_t(p[i]) << (8 * i);
+        g_mdec.output_pos += left;
+    }
     if (g_mdec.output_pos == g_mdec.output_size)
         g_mdec.output_size = g_mdec.output_pos = 0;
     return word;
@@ -160,7 +167,15 @@ uint32_t mdec_dma_read_words(uint32_t* destination, uint32_t n)
 {
     if (!destination)
         return 0;
-    uint32_t copied = 0;
+    uint32_t whole = std::min(n, (g_mdec.output_size - g_mdec.output_pos) / 4);
+    if (output_pending() && whole > 0) {
+        std::memcpy(destination, g_mdec.output + g_mdec.output_pos, size_t(whole) * 4);
+        g_mdec.output_pos += whole * 4;
+        g_mdec.dma_out_words += whole;
+        if (g_mdec.output_pos == g_mdec.output_size)
+            g_mdec.output_size = g_mdec.output_pos = 0;
+    }
+    uint32_t copied = whole;
     while (copied < n && output_pending())
         destination[copied++] = mdec_dma_read_word();
     return copied;

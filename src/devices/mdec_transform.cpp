@@ -119,32 +119,36 @@ void pass(const __m128i in[8], const Weights& wt, __m128i out[8], Finish finish)
 }
 
 // Low 16 bits of each 32-bit value, as signed 16-bit.
-__m128i pack_trunc16(__m128i a, __m128i b)
-{
-    a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
-    b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
-    return _mm_packs_epi32(a, b);
-}
+struct PackTrunc16 {
+    __m128i operator()(__m128i a, __m128i b) const
+    {
+        a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
+        b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
+        return _mm_packs_epi32(a, b);
+    }
+};
 
 // Low 9 bits as signed, clamped to a sample.
-__m128i pack_sample(__m128i a, __m128i b)
-{
-    a = _mm_srai_epi32(_mm_slli_epi32(a, 23), 23);
-    b = _mm_srai_epi32(_mm_slli_epi32(b, 23), 23);
-    __m128i v = _mm_packs_epi32(a, b);
-    v = _mm_min_epi16(v, _mm_set1_epi16(SAMPLE_MAX));
-    return _mm_max_epi16(v, _mm_set1_epi16(SAMPLE_MIN));
-}
+struct PackSample {
+    __m128i operator()(__m128i a, __m128i b) const
+    {
+        a = _mm_srai_epi32(_mm_slli_epi32(a, 23), 23);
+        b = _mm_srai_epi32(_mm_slli_epi32(b, 23), 23);
+        __m128i v = _mm_packs_epi32(a, b);
+        v = _mm_min_epi16(v, _mm_set1_epi16(SAMPLE_MAX));
+        return _mm_max_epi16(v, _mm_set1_epi16(SAMPLE_MIN));
+    }
+};
 
 void idct_with_weights(int16_t block[64], const Weights& wt)
 {
     __m128i f[8], p[8];
     for (int i = 0; i < 8; ++i)
         f[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * i));
-    pass(f, wt, p, pack_trunc16);
+    pass(f, wt, p, PackTrunc16{});
     // The horizontal pass is the vertical one on the transposed rows.
     transpose8(p);
-    pass(p, wt, f, pack_sample);
+    pass(p, wt, f, PackSample{});
     transpose8(f);
     for (int i = 0; i < 8; ++i)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 8 * i), f[i]);
