@@ -64,6 +64,23 @@ void transform(IdctFn fn, int16_t block[64], const int16_t scale[64])
 
 int16_t color_sample(uint32_t& x) { return int16_t(int32_t(lcg_next(x) % 255) - 128); }
 
+// The 15-bit row encoder on the same samples, against the per-pixel form.
+void check_row15(uint32_t row, const int16_t y[8], const int16_t cb[4], const int16_t cr[4])
+{
+    g_mdec.output_depth = DEPTH_15;
+    g_mdec.output_bit15 = row & 1;
+    uint16_t toggle = uint16_t((g_mdec.output_signed ? 0x4210 : 0) | (g_mdec.output_bit15 ? 0x8000 : 0));
+    uint8_t fast[16], plain[16];
+    mdec_encode_row15_sse2(y, cb, cr, toggle, fast);
+    uint8_t* out = plain;
+    for (int j = 0; j < 8; ++j)
+        out = emit_rgb_pixel(out, y[j], cr[j / 2], cb[j / 2]);
+    g_mdec.output_depth = DEPTH_24;
+    g_mdec.output_bit15 = 0;
+    if (std::memcmp(plain, fast, sizeof fast) != 0)
+        mismatch("15-bit row encoder on row", row);
+}
+
 } // namespace
 
 void selfcheck_transform(IdctFn optimised)
@@ -103,7 +120,9 @@ void selfcheck_color(Row24Fn optimised)
             out = emit_rgb_pixel(out, y[j], cr[j / 2], cb[j / 2]);
         if (std::memcmp(plain, fast, sizeof fast) != 0)
             mismatch("24-bit row encoder on row", row);
+        check_row15(row, y, cb, cr);
     }
+    g_mdec.output_depth = DEPTH_24;
 }
 
 } // namespace mdec

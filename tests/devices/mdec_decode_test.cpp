@@ -284,11 +284,20 @@ void broken_transform(int16_t block[64], const int16_t scale[64])
     block[5] ^= 1;
 }
 
+void broken_row24(const int16_t y[8], const int16_t cb[4], const int16_t cr[4], uint8_t x, uint8_t* out)
+{
+    mdec::mdec_encode_row24_sse2(y, cb, cr, x, out);
+    out[23] ^= 1;
+}
+
 TEST(MdecSelfCheck, MismatchEndsTheRunWithAMessage)
 {
     mdec::selfcheck_transform(mdec::idct_block_sse2);
+    mdec::selfcheck_color(mdec::mdec_encode_row24_sse2);
     EXPECT_EXIT(mdec::selfcheck_transform(broken_transform), ::testing::ExitedWithCode(1),
                 "MDEC self-check failed: inverse transform of block 8 differs");
+    EXPECT_EXIT(mdec::selfcheck_color(broken_row24), ::testing::ExitedWithCode(1),
+                "MDEC self-check failed: 24-bit row encoder on row 0 differs");
 }
 
 } // namespace
