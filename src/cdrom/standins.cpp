@@ -1,5 +1,10 @@
 #include "cdrom/cdrom.h"
 
+// Stand-in for the CD-ROM controller's advance.
+void cdrom_advance(uint32_t) {}
+// Stand-in for the CD-ROM controller's next-event query.
+uint32_t cdrom_cycles_to_irq(uint32_t) { return 0xFFFFFFFFu; }
+
 // Stand-in for the CD-ROM DMA port read (no sector: 0).
 uint32_t cdrom_dma_read() { return 0; }
 // Stand-in for the CD-ROM DMA readiness (no sector).

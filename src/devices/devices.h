@@ -226,8 +226,22 @@ void mdec_snapshot_write(void* buffer);
 // 1 on success; 0 for a null, short or malformed buffer.
 int mdec_snapshot_read(const void* buffer, size_t size);
 
-// ======== SPU (not built yet: standins.cpp) ========
+// ======== SIO and SPU (not built yet: standins.cpp) ========
 
+// Counter that changes with every byte exchanged on the serial port.
+uint32_t sio_get_seq();
+// 1 while a memory-card transaction is in progress.
+int sio_card_protocol_active();
+void sio_advance(uint32_t cycles);
+// Cycles to the serial port's next event when the mask has bit 7; all ones for none.
+uint32_t sio_cycles_to_irq(uint32_t mask);
+// Per-vblank pump of the per-title memory-card recovery.
+void sio_zub_card_unstick_pump();
+// Non-zero while a deferred present should wait for a memory-card transaction.
+int sio_hold_present_for_card();
+
+// The current SPUCNT value.
+uint32_t spu_ctrl_read();
 // DMA port of channel 4.
 void spu_dma_write(uint32_t word);
 uint32_t spu_dma_read();

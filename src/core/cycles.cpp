@@ -1,0 +1,252 @@
+// The guest cycle clock: batching, the exact modes, and the lazy device catch-up.
+#include "core/core.h"
+#include "core/idle_skip.h"
+
+#include "cdrom/cdrom.h"
+#include "devices/devices.h"
+#include "frontend/frontend.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+uint64_t psx_cycle_count = 0;
+uint32_t g_psx_cyc_batch = 0;
+uint32_t g_psx_cyc_batch_limit = 0;
+int32_t g_psx_cyc_bb_defer = 0;
+uint64_t psx_next_service_cycle = 0;
+int32_t psx_in_device_service = 0;
+int32_t g_event_step_conservative = 0;
+int32_t g_ls_replay_active = 0;
+uint32_t g_psx_last_fn_entry = 0;
+uint32_t g_debug_last_store_pc = 0;
+
+namespace {
+
+constexpr uint32_t NO_EVENT = 0xFFFFFFFFu;
+constexpr uint32_t ALL_LINES = 0xFFFFFFFFu;
+constexpr int TIMER_ALL_LINES = 0xFF;
+// The service point is never planned further ahead than this.
+constexpr uint32_t MAX_SERVICE_DISTANCE = 0x4000;
+constexpr uint64_t WATCHDOG_PERIOD = 0x10000;
+constexpr uint64_t PC_SAMPLE_PERIOD = 0x100000;
+
+uint64_t s_devices_synced_cycle = 0;
+int s_cycle_replay_active = 0;
+uint64_t s_cycle_replay_live = 0;
+uint64_t s_next_watchdog = 0;
+uint64_t s_next_pc_sample = 0;
+
+// The earliest of the six device deadlines, all lines considered.
+uint32_t next_device_event()
+{
+    uint32_t ev = interrupts_cycles_to_vblank();
+    ev = std::min(ev, timers_cycles_to_irq(TIMER_ALL_LINES));
+    ev = std::min(ev, cdrom_cycles_to_irq(ALL_LINES));
+    ev = std::min(ev, dma_cycles_to_internal_event());
+    ev = std::min(ev, sio_cycles_to_irq(ALL_LINES));
+    ev = std::min(ev, psx_spu_sample_event_cycles_to_next());
+    return ev;
+}
+
+// Advances the clock and then every device by k cycles, in the fixed device order.
+void advance_all(uint32_t k)
+{
+    psx_cycle_count += k;
+    sio_advance(k);
+    cdrom_advance(k);
+    dma_advance(k);
+    timers_advance(k);
+    interrupts_advance_cycles(k);
+    psx_spu_sample_event_service();
+}
+
+void plan_service_point()
+{
+    uint32_t ev = std::clamp(next_device_event(), 1u, MAX_SERVICE_DISTANCE);
+    psx_next_service_cycle = psx_cycle_count + ev;
+}
+
+// Steps the devices from the synced cycle to now, giving each event its own cycle.
+void catch_up_to(uint64_t now)
+{
+    psx_cycle_count = s_devices_synced_cycle;
+    interrupts_service_scheduled_events();
+    while (psx_cycle_count < now) {
+        uint32_t ev = std::max(next_device_event(), 1u);
+        uint32_t left = uint32_t(std::min<uint64_t>(now - psx_cycle_count, NO_EVENT));
+        uint32_t step = std::min(ev, left);
+        if (step == 1 || left < ev) {
+            advance_all(step);
+        } else {
+            advance_all(step - 1);
+            advance_all(1);
+        }
+        interrupts_service_scheduled_events();
+    }
+    s_devices_synced_cycle = now;
+}
+
+void run_starvation_hooks(uint64_t now)
+{
+    if (now >= s_next_watchdog) {
+        s_next_watchdog = now + WATCHDOG_PERIOD;
+        starvation_watchdog_check();
+    }
+    if (now >= s_next_pc_sample) {
+        s_next_pc_sample = now + PC_SAMPLE_PERIOD;
+        starvation_ring_pc_sample();
+    }
+}
+
+void service_if_due()
+{
+    if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
+        psx_devices_service_to_now();
+}
+
+// Conservative stepping: every device sees every cycle.
+void advance_conservative(uint32_t n)
+{
+    interrupts_service_scheduled_events();
+    while (n-- > 0) {
+        advance_all(1);
+        // Kept in step so that a device touching I/O meanwhile is not caught up twice.
+        s_devices_synced_cycle = psx_cycle_count;
+        interrupts_service_scheduled_events();
+    }
+    psx_next_service_cycle = 0;
+    s_devices_synced_cycle = psx_cycle_count;
+}
+
+} // namespace
+
+uint64_t psx_get_cycle_count() { return psx_cycle_count + g_psx_cyc_batch; }
+
+void psx_cyc_charge_unbatched(uint32_t n)
+{
+    if (g_ls_replay_active || g_event_step_conservative)
+        psx_advance_cycles_slow(n);
+    else
+        psx_cycle_count += n;
+}
+
+void psx_advance_cycles(uint32_t n)
+{
+    uint32_t batch = g_psx_cyc_batch;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    if (g_ls_replay_active || g_event_step_conservative) {
+        psx_advance_cycles_slow(batch);
+        psx_advance_cycles_slow(n);
+        return;
+    }
+    psx_cycle_count += uint64_t(batch) + n;
+    service_if_due();
+}
+
+void psx_advance_cycles_slow(uint32_t n)
+{
+    if (g_ls_replay_active) {
+        if (s_cycle_replay_active)
+            psx_cycle_count += n;
+        return;
+    }
+    if (n == 0)
+        return;
+    if (!g_event_step_conservative) {
+        psx_cycle_count += n;
+        service_if_due();
+        return;
+    }
+    advance_conservative(n);
+}
+
+void psx_devices_service_to_now()
+{
+    if (psx_in_device_service)
+        return;
+    uint64_t now = psx_cycle_count;
+    psx_in_device_service = 1;
+    if (s_devices_synced_cycle < now)
+        catch_up_to(now);
+    psx_in_device_service = 0;
+    plan_service_point();
+    run_starvation_hooks(now);
+}
+
+void psx_devices_mmio_sync()
+{
+    psx_cyc_batch_flush();
+    if (psx_cycle_count != s_devices_synced_cycle) {
+        if (!psx_in_device_service)
+            psx_devices_service_to_now();
+    } else {
+        plan_service_point();
+    }
+}
+
+int psx_cycle_replay_begin(uint64_t cycle)
+{
+    if (!g_ls_replay_active || s_cycle_replay_active)
+        return 0;
+    s_cycle_replay_live = psx_cycle_count;
+    s_cycle_replay_active = 1;
+    psx_cycle_count = cycle;
+    return 1;
+}
+
+uint64_t psx_cycle_replay_end()
+{
+    uint64_t clock = psx_cycle_count;
+    if (s_cycle_replay_active) {
+        psx_cycle_count = s_cycle_replay_live;
+        s_cycle_replay_active = 0;
+    }
+    return clock;
+}
+
+void psx_event_step_conservative_env_init()
+{
+    const char* v = std::getenv("PSX_EVENT_STEP_CONSERVATIVE");
+    g_event_step_conservative = (v && v[0] == '1') ? 1 : 0;
+}
+
+void psx_cycles_reset_for_boot()
+{
+    psx_cycle_count = 0;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    g_psx_cyc_bb_defer = 0;
+    s_devices_synced_cycle = 0;
+    psx_next_service_cycle = 0;
+    psx_in_device_service = 0;
+    s_next_watchdog = 0;
+    s_next_pc_sample = 0;
+}
+
+void psx_cycles_resync_after_restore(CPUState* ctx)
+{
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    g_psx_cyc_bb_defer = 0;
+    psx_next_service_cycle = 0;
+    psx_in_device_service = 0;
+    psx_idle_detector_reset(psx_cycle_count);
+    s_devices_synced_cycle = psx_cycle_count;
+    if (ctx) {
+        for (uint8_t& credit : ctx->ld_credit)
+            credit = 0;
+        ctx->ld_wait_reg = 0;
+        ctx->ld_last_reg = LD_NO_REG;
+        ctx->ld_pending_reg = LD_NO_REG;
+        ctx->ld_pending_latency = 0;
+        ctx->muldiv_ready_cycle = psx_cycle_count;
+        ctx->gte_ready_cycle = psx_cycle_count;
+    }
+    dirty_ram_ld_delay_discard();
+    dirty_ram_irq_ambient_resync_after_restore();
+}
+
+void psx_cycles_watchdog_fire() { starvation_watchdog_check(); }
+
+void psx_cycles_pc_sample_fire() { starvation_ring_pc_sample(); }

@@ -1,0 +1,172 @@
+// Per-instruction clock routines compiled into every generated unit. Included at the end
+// of core.h, after the declarations they use.
+#pragma once
+
+#include "core/cpu_state.h"
+
+#include <cstdint>
+#include <cstring>
+
+#define PSX_UNLIKELY(x) __builtin_expect(!!(x), 0)
+
+namespace psx_cycles_detail {
+
+// Largest batch outside generated routines before the clock is touched.
+constexpr uint32_t BATCH_MAX = 64;
+// Physical address bits that are all clear for RAM and its mirrors.
+constexpr uint32_t RAM_SELECT_BITS = 0x1F800000;
+constexpr uint32_t RAM_MASK = 0x1FFFFF;
+constexpr uint32_t RAM_LOAD_LATENCY = 5;
+// Extra cycles of a load that does not directly follow another load.
+constexpr uint32_t LOAD_ISSUE_EXTRA = 2;
+
+} // namespace psx_cycles_detail
+
+// Charges n cycles.
+inline void psx_cyc_charge(uint32_t n)
+{
+    using namespace psx_cycles_detail;
+    if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative | psx_in_device_service)) {
+        psx_cyc_charge_unbatched(n);
+        return;
+    }
+    uint32_t batch = g_psx_cyc_batch;
+    uint32_t sum = batch + n;
+    if (PSX_UNLIKELY(sum < batch)) {
+        psx_advance_cycles(n);
+        return;
+    }
+    if (g_psx_cyc_bb_defer > 0) {
+        g_psx_cyc_batch = sum;
+        return;
+    }
+    if (batch == 0) {
+        uint64_t now = psx_cycle_count;
+        uint64_t dist = psx_next_service_cycle > now ? psx_next_service_cycle - now : 1;
+        g_psx_cyc_batch_limit = dist < BATCH_MAX ? uint32_t(dist) : BATCH_MAX;
+    }
+    if (sum >= g_psx_cyc_batch_limit)
+        psx_advance_cycles(n);
+    else
+        g_psx_cyc_batch = sum;
+}
+
+// Drops the load-overlap credit of every register named in mask (bit 0 ignored). Masks are
+// constants in generated code, so the loop folds into plain stores.
+inline void psx_ld_clear_credits(CPUState* ctx, uint32_t mask)
+{
+    for (mask &= ~1u; mask != 0; mask &= mask - 1)
+        ctx->ld_credit[__builtin_ctz(mask)] = 0;
+}
+
+// One instruction's cycle: spent from the waited register's credit when it has one.
+inline void psx_cyc_spend_or_charge(CPUState* ctx)
+{
+    uint8_t& credit = ctx->ld_credit[ctx->ld_wait_reg];
+    if (credit != 0)
+        --credit;
+    else
+        psx_cyc_charge(1);
+}
+
+// One instruction step; returns the armed register number & 31.
+inline uint32_t psx_cyc_step(CPUState* ctx, uint32_t register_mask)
+{
+    psx_cyc_spend_or_charge(ctx);
+    psx_ld_clear_credits(ctx, register_mask);
+    uint8_t c = ctx->ld_pending_reg;
+    ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
+    ctx->ld_wait_reg |= uint8_t(c & 31);
+    ctx->ld_last_reg = c;
+    ctx->ld_pending_reg = LD_NO_REG;
+    return c & 31u;
+}
+
+// Adds the batch to the clock, servicing the devices when the service point is reached.
+inline void psx_cyc_batch_flush()
+{
+    uint32_t batch = g_psx_cyc_batch;
+    if (batch == 0)
+        return;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative)) {
+        psx_advance_cycles_slow(batch);
+        return;
+    }
+    psx_cycle_count += batch;
+    if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
+        psx_devices_service_to_now();
+}
+
+// Routine exit: leaves one nesting level and flushes the batch at the outermost.
+inline void psx_cyc_bb_defer_end()
+{
+    if (g_psx_cyc_bb_defer > 0 && --g_psx_cyc_bb_defer == 0)
+        psx_cyc_batch_flush();
+}
+
+// The load's own step and the retirement of the previous pending load (load rule
+// steps 1-3); returns the retired register q (32 when none).
+inline uint32_t psx_ld_issue(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+{
+    psx_cyc_spend_or_charge(ctx);
+    psx_ld_clear_credits(ctx, src_mask);
+    uint8_t p = ctx->ld_pending_reg;
+    uint8_t q = p == rt ? 0 : p;
+    ctx->ld_credit[q] = uint8_t(ctx->ld_pending_latency);
+    ctx->ld_wait_reg |= uint8_t(q & 31);
+    ctx->ld_last_reg = q;
+    ctx->ld_pending_reg = LD_NO_REG;
+    ctx->ld_credit[ctx->ld_wait_reg] = 0;
+    ctx->ld_wait_reg = 0;
+    return q;
+}
+
+// Timing of a RAM load through the batch (the inline fast path).
+inline void psx_ld_ram_timing(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+{
+    using namespace psx_cycles_detail;
+    uint32_t q = psx_ld_issue(ctx, rt, src_mask);
+    ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+    psx_cyc_charge(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
+    ctx->ld_pending_reg = uint8_t(rt);
+}
+
+// True when a load must take the out-of-line path (hooks active or not RAM).
+inline bool psx_ld_needs_slow(uint32_t address)
+{
+    return (g_ls_mode | g_ds_recording | int32_t(address & psx_cycles_detail::RAM_SELECT_BITS)) != 0;
+}
+
+inline bool psx_ld_delay_on()
+{
+    int s = g_psx_load_delay_switch;
+    return s < 0 ? psx_load_delay_enabled() != 0 : s != 0;
+}
+
+// Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line.
+inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    using namespace psx_cycles_detail;
+    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+        return psx_cyc_load_word_slow(ctx, address, rt, src_mask);
+    if (psx_ld_delay_on())
+        psx_ld_ram_timing(ctx, rt, src_mask);
+    uint32_t v;
+    std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 4);
+    return v;
+}
+
+// Timed half load of generated code; the caller extends the sign for lh.
+inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    using namespace psx_cycles_detail;
+    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+        return psx_cyc_load_half_slow(ctx, address, rt, src_mask);
+    if (psx_ld_delay_on())
+        psx_ld_ram_timing(ctx, rt, src_mask);
+    uint16_t v;
+    std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 2);
+    return v;
+}

@@ -1,0 +1,6 @@
+// Internal: forget the read-once environment switches so that tests can read them anew.
+#pragma once
+
+void psx_load_timing_switches_reset();
+void psx_icache_switch_reset();
+void psx_spu_sample_switch_reset();
