@@ -231,3 +231,27 @@ int iso_track_is_audio(PS1::ISOReader* h, int track);
 void cdrom_advance(uint32_t cycles);
 // Cycles to the controller's next event when the mask has bit 2; all ones for none.
 uint32_t cdrom_cycles_to_irq(uint32_t mask);
+
+// ---- not built yet (standins.cpp) ----
+
+// DMA port of channel 3: the next little-endian word of the current sector slot
+// (0 with nothing to read), whether a word can be read, and the words a CD DMA
+// block should move.
+uint32_t cdrom_dma_read();
+int cdrom_dma_ready();
+uint32_t cdrom_dma_sector_word_count();
+// The sector of the last Setloc (logged with each CD transfer).
+int32_t cdrom_get_setloc_lba();
+
+// The controller's debug record; the fields the DMA history reads.
+struct CdromDebugSnapshot {
+    uint32_t mode_reg;
+    uint32_t slot_read_pos;
+    uint32_t slot_has_unread;
+    uint32_t slot_size;
+    int32_t last_sector_lba;
+    uint32_t last_sector_size;
+    uint8_t last_sector_mode;
+};
+// Fills the debug record (zeroed first); returns out (null for null).
+CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out);

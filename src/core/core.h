@@ -249,3 +249,17 @@ uint32_t psx_last_irq_check_pc();
 
 // 1 while the interpreter runs.
 extern int g_dirty_interp_active;
+
+// ---- not built yet (standins.cpp) ----
+
+// Accesses to unmapped I/O offsets.
+extern uint64_t g_io_openbus_reads;
+extern uint64_t g_io_openbus_writes;
+
+// Guest word write through the bus with its tracking, watches and traces.
+void psx_write_word(uint32_t address, uint32_t value);
+// Marks the 4 KB RAM pages of [address, address + length) as holding loaded code.
+void dirty_ram_mark_executable_range(uint32_t address, uint32_t length);
+// Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
+// otherwise address AND 0x1FFFFC.
+uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);

@@ -94,3 +94,20 @@ uint32_t psx_compiled_irq_resume_pc() { return 0; }
 uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
+// Stand-in for the bus's open-bus read counter.
+uint64_t g_io_openbus_reads = 0;
+// Stand-in for the bus's open-bus write counter.
+uint64_t g_io_openbus_writes = 0;
+// Stand-in for the bus word write (RAM only, other addresses ignored).
+void psx_write_word(uint32_t address, uint32_t value)
+{
+    if (address & RAM_SELECT_BITS)
+        return;
+    uint32_t offset = address & (RAM_BYTES - 4);
+    for (unsigned i = 0; i < 4; ++i)
+        s_ram[offset + i] = uint8_t(value >> (8 * i));
+}
+// Stand-in for the code-validity marking.
+void dirty_ram_mark_executable_range(uint32_t, uint32_t) {}
+// Stand-in for the mods' GPU-DMA window (no window is in use).
+uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address) { return address & 0x1FFFFCu; }

@@ -8,17 +8,6 @@ int sio_card_protocol_active() { return 0; }
 void sio_advance(uint32_t) {}
 // Stand-in for the serial port's next-event query.
 uint32_t sio_cycles_to_irq(uint32_t) { return 0xFFFFFFFFu; }
-// Stand-in for the DMA controller's advance.
-void dma_advance(uint32_t) {}
-// Stand-in for the DMA controller's next progress step.
-uint32_t dma_cycles_to_internal_event() { return 0xFFFFFFFFu; }
-// Stand-in for the DMA controller's next completion.
-uint32_t dma_cycles_to_irq(uint32_t) { return 0xFFFFFFFFu; }
-// Stand-in for the DMA controller's next deliverable completion.
-uint32_t dma_cycles_to_deliverable_irq(uint32_t) { return 0xFFFFFFFFu; }
-// Stand-in for the DMA controller's transfer nesting depth.
-int g_dma_exec_depth = 0;
-
 // Stand-in for the memory-card recovery pump: nothing to pump.
 void sio_zub_card_unstick_pump() {}
 // Stand-in for the card-transaction present hold: never holds.

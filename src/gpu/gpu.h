@@ -285,3 +285,15 @@ void psx_ws_note_gte_project(unsigned n);
 int gpu_ws_present_native_43();
 // Non-zero when precise NCLIP is configured and the widened view is in force.
 int gpu_ws_precise_nclip_enabled();
+
+// ---- not built yet (standins.cpp): linked-list grouping ----
+
+// Called once per linked-list node; a node with count 0 advances the ordering-table rank.
+void gpu_set_gp0_linked_list_node(uint32_t address, uint32_t count);
+// Set the ordering-table rank to -1 at the start and at the end of a linked-list transfer.
+void gpu_ws_begin_linked_list();
+void gpu_ws_end_linked_list();
+// Sets the ordering-table rank (after a snapshot restore).
+void gpu_ws_restore_linked_list_rank(int32_t rank);
+// Walks the chain at address without changing it and groups UI primitives by rank.
+void gpu_ws_prepass_linked_list(uint32_t address);

@@ -206,3 +206,13 @@ const RenderBackend SW_BACKEND = {
 void psx_ws_note_gte_project(unsigned) {}
 // Stand-in for the precise-NCLIP query: never configured.
 int gpu_ws_precise_nclip_enabled() { return 0; }
+// Stand-in for the linked-list node note.
+void gpu_set_gp0_linked_list_node(uint32_t, uint32_t) {}
+// Stand-in for the linked-list grouping start.
+void gpu_ws_begin_linked_list() {}
+// Stand-in for the linked-list grouping end.
+void gpu_ws_end_linked_list() {}
+// Stand-in for the ordering-table rank restore.
+void gpu_ws_restore_linked_list_rank(int32_t) {}
+// Stand-in for the widescreen prepass of a chain.
+void gpu_ws_prepass_linked_list(uint32_t) {}

@@ -25,3 +25,10 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
 
 // The compile job's degraded-state reason, null when it is not degraded.
 const char* autocompile_degraded_reason();
+
+// ---- not built yet (standins.cpp) ----
+
+// Preserves executed code in [address, address + length) before DMA overwrites it.
+void overlay_capture_before_dma(uint32_t address, uint32_t length);
+// Remembers a copy of the bytes DMA'd to address.
+void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* bytes);

@@ -45,3 +45,8 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
 }
 // Stand-in for the degraded compile reason: not degraded.
 const char* autocompile_degraded_reason() { return nullptr; }
+
+// Stand-in for the overlay capture before a DMA (capture off).
+void overlay_capture_before_dma(uint32_t, uint32_t) {}
+// Stand-in for the overlay capture after a DMA (capture off).
+void overlay_capture_on_dma(uint32_t, uint32_t, const uint8_t*) {}

@@ -1,0 +1,217 @@
+// DMA diagnostics: the trace ring of starts, completions and DICR writes, the CD-ROM
+// DMA history with first and last words, and the per-channel debug record.
+#include "devices/devices.h"
+#include "devices/dma_internal.h"
+
+#include "cdrom/cdrom.h"
+#include "core/core.h"
+#include "frontend/frontend.h"
+
+#include <cstring>
+
+namespace dma {
+
+namespace {
+
+DmaTraceRecord dma_trace[DMA_TRACE_RING_SIZE];
+uint64_t dma_trace_seq;
+
+CdromDmaHistoryEntry cdrom_dma_history[CDROM_DMA_HISTORY_SIZE];
+uint64_t cdrom_dma_history_seq;
+CdromDmaHistoryEntry cdrom_dma_active_entry;
+bool cdrom_dma_history_active;
+
+uint32_t frame_now() { return uint32_t(s_frame_count); }
+
+DmaTraceRecord& append_trace()
+{
+    DmaTraceRecord& r = dma_trace[dma_trace_seq % DMA_TRACE_RING_SIZE];
+    r = {};
+    r.seq = dma_trace_seq++;
+    r.frame = frame_now();
+    r.dpcr = g_dma.dpcr;
+    r.func = g_debug_current_func_addr;
+    r.pc = g_debug_last_store_pc;
+    return r;
+}
+
+// The slot's size, or the last sector's when the slot is empty.
+uint32_t sector_size(const CdromDebugSnapshot& s)
+{
+    return s.slot_size ? s.slot_size : s.last_sector_size;
+}
+
+uint8_t sector_mode(const CdromDebugSnapshot& s)
+{
+    return s.last_sector_mode ? s.last_sector_mode : uint8_t(s.mode_reg);
+}
+
+} // namespace
+
+void trace_dma(uint32_t kind, uint32_t channel, uint32_t words, uint32_t dicr_before,
+               uint32_t i_stat_before)
+{
+    DmaTraceRecord& r = append_trace();
+    const DmaChannel& c = g_dma.channels[channel];
+    r.kind = kind;
+    r.ch = channel;
+    r.words = words;
+    r.madr = c.madr;
+    r.bcr = c.bcr;
+    r.chcr = c.chcr;
+    r.dicr_before = dicr_before;
+    r.dicr_after = dicr_as_read(g_dma.dicr);
+    r.i_stat_before = i_stat_before;
+    r.i_stat_after = i_stat;
+}
+
+void trace_dicr_write(uint32_t value, uint32_t mask, uint32_t dicr_before, uint32_t dicr_after,
+                      uint32_t i_stat_before)
+{
+    DmaTraceRecord& r = append_trace();
+    r.kind = TRACE_DICR_WRITE;
+    r.ch = 0xFFFFFFFF;
+    r.reg_address = REG_DICR;
+    r.value = value;
+    r.mask = mask;
+    r.dicr_before = dicr_before;
+    r.dicr_after = dicr_after;
+    r.i_stat_before = i_stat_before;
+    r.i_stat_after = i_stat;
+}
+
+void clear_trace()
+{
+    std::memset(dma_trace, 0, sizeof dma_trace);
+    dma_trace_seq = 0;
+}
+
+void clear_cdrom_history()
+{
+    std::memset(cdrom_dma_history, 0, sizeof cdrom_dma_history);
+    cdrom_dma_active_entry = {};
+    cdrom_dma_history_seq = 0;
+    cdrom_dma_history_active = false;
+}
+
+void open_cdrom_history(uint32_t requested_words)
+{
+    CdromDebugSnapshot s;
+    cdrom_debug_snapshot(&s);
+    const DmaChannel& c = g_dma.channels[CH_CDROM];
+    CdromDmaHistoryEntry& e = cdrom_dma_active_entry;
+    e = {};
+    e.seq = cdrom_dma_history_seq++;
+    e.frame_start = frame_now();
+    e.start_addr = e.final_addr = c.madr & RAM_ADDR_MASK;
+    e.requested_words = requested_words;
+    e.bcr = c.bcr;
+    e.chcr = c.chcr;
+    e.dpcr = g_dma.dpcr;
+    e.dicr_start = dicr_as_read(g_dma.dicr);
+    e.i_stat_start = i_stat;
+    e.func = g_debug_current_func_addr;
+    e.pc = g_debug_last_store_pc;
+    e.lba = s.last_sector_lba;
+    e.sector_size = sector_size(s);
+    e.sector_read_pos_start = s.slot_read_pos;
+    e.mode = sector_mode(s);
+    e.sector_available_start = s.slot_has_unread ? 1 : 0;
+    cdrom_dma_history_active = true;
+}
+
+void record_cdrom_history_word(uint32_t word)
+{
+    if (!cdrom_dma_history_active)
+        return;
+    CdromDmaHistoryEntry& e = cdrom_dma_active_entry;
+    if (e.first_count < CDROM_DMA_CAPTURE_WORDS)
+        e.first_words[e.first_count++] = word;
+    if (e.last_count < CDROM_DMA_CAPTURE_WORDS) {
+        e.last_words[e.last_count++] = word;
+    } else {
+        std::memmove(e.last_words, e.last_words + 1, sizeof e.last_words - sizeof word);
+        e.last_words[CDROM_DMA_CAPTURE_WORDS - 1] = word;
+    }
+    ++e.moved_words;
+}
+
+void finish_cdrom_dma_capture(uint32_t final_address, int completed)
+{
+    if (!cdrom_dma_history_active)
+        return;
+    CdromDebugSnapshot s;
+    cdrom_debug_snapshot(&s);
+    CdromDmaHistoryEntry& e = cdrom_dma_active_entry;
+    e.final_addr = final_address;
+    e.frame_end = frame_now();
+    e.dicr_end = dicr_as_read(g_dma.dicr);
+    e.i_stat_end = i_stat;
+    e.sector_read_pos_end = s.slot_read_pos;
+    e.sector_available_end = s.slot_has_unread ? 1 : 0;
+    e.completed = completed ? 1 : 0;
+    cdrom_dma_history[e.seq % CDROM_DMA_HISTORY_SIZE] = e;
+    cdrom_dma_history_active = false;
+}
+
+} // namespace dma
+
+using namespace dma;
+
+uint64_t dma_debug_get_trace(const DmaTraceRecord** ring)
+{
+    if (ring)
+        *ring = dma_trace;
+    return dma_trace_seq;
+}
+
+void dma_debug_clear_trace() { clear_trace(); }
+
+uint64_t dma_debug_get_cdrom_history(const CdromDmaHistoryEntry** ring)
+{
+    if (ring)
+        *ring = cdrom_dma_history;
+    return cdrom_dma_history_seq;
+}
+
+void dma_debug_clear_cdrom_history() { clear_cdrom_history(); }
+
+namespace {
+
+DmaChannelDebug channel_debug(uint32_t ch)
+{
+    const DmaChannel& c = g_dma.channels[ch];
+    DmaChannelDebug d = {c.madr, c.bcr, c.chcr, 0, 0, 0};
+    const AsyncTransfer* t = ch == CH_MDEC_IN || ch == CH_MDEC_OUT ? &g_dma.mdec_async[ch]
+                             : ch == CH_CDROM                      ? &g_dma.cdrom_async
+                                                                   : nullptr;
+    const GpuLinkedListWalker& w = g_dma.gpu_linked_list;
+    const DelayedCompletion& dc = g_dma.delayed_complete[ch];
+    if (t && t->active) {
+        d.active = 1;
+        d.remaining_words = t->remaining_words;
+        d.cycles_accum = t->cycles_accum;
+    } else if (ch == CH_GPU && w.active) {
+        d.active = 1;
+        d.remaining_words = w.count;
+        d.cycles_accum = w.countdown;
+    } else {
+        d.active = dc.active;
+        d.remaining_words = dc.words;
+        d.cycles_accum = dc.cycles;
+    }
+    return d;
+}
+
+} // namespace
+
+DmaDebugState* dma_debug_get_state(DmaDebugState* record)
+{
+    if (!record)
+        return nullptr;
+    record->dpcr = g_dma.dpcr;
+    record->dicr = dicr_as_read(g_dma.dicr);
+    for (uint32_t ch = 0; ch < CHANNEL_COUNT; ++ch)
+        record->channels[ch] = channel_debug(ch);
+    return record;
+}
