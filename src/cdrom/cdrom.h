@@ -231,3 +231,7 @@ int iso_track_is_audio(PS1::ISOReader* h, int track);
 void cdrom_advance(uint32_t cycles);
 // Cycles to the controller's next event when the mask has bit 2; all ones for none.
 uint32_t cdrom_cycles_to_irq(uint32_t mask);
+// The 8-bit register at 0x1F801800-0x1F801803 selected with the index register.
+uint32_t cdrom_read(uint32_t address);
+// Register write at 0x1F801800-0x1F801803 (low 8 bits used).
+void cdrom_write(uint32_t address, uint32_t value);

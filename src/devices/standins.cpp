@@ -20,3 +20,37 @@ uint32_t dma_cycles_to_deliverable_irq(uint32_t) { return 0xFFFFFFFFu; }
 uint32_t spu_ctrl_read() { return 0; }
 // Stand-in for the DMA controller's transfer nesting depth.
 int g_dma_exec_depth = 0;
+// Stand-in for the DMA initiator PC.
+uint32_t g_dma_initiator_pc = 0;
+// Stand-in for the executing transfer's channel.
+uint32_t g_dma_cur_ch = 0;
+// Stand-in for the executing transfer's memory address.
+uint32_t g_dma_cur_madr = 0;
+// Stand-in for the executing transfer's block control.
+uint32_t g_dma_cur_bcr = 0;
+// Stand-in for the DMA register read.
+uint32_t dma_read(uint32_t) { return 0; }
+// Stand-in for the DMA register write.
+void dma_write(uint32_t, uint32_t) {}
+// Stand-in for the DMA lane write.
+void dma_write_masked(uint32_t, uint32_t, uint32_t) {}
+// Stand-in for the MDEC register read.
+uint32_t mdec_read(uint32_t) { return 0; }
+// Stand-in for the MDEC register write.
+void mdec_write(uint32_t, uint32_t) {}
+// Stand-in for the serial port register read.
+uint32_t sio_read(uint32_t) { return 0; }
+// Stand-in for the serial port register write.
+void sio_write(uint32_t, uint32_t) {}
+// Stand-in for the serial port's timing catch-up.
+void sio_tick(int) {}
+// Stand-in for the SPU register read.
+uint32_t spu_read(uint32_t) { return 0; }
+// Stand-in for the SPU register write.
+void spu_write(uint32_t, uint32_t) {}
+// Stand-in for the memory-card I_MASK recovery: never holds.
+int sio_card_should_hold_imask_bit7() { return 0; }
+// Stand-in for the memory-card hand-off note.
+void sio_card_handoff_on_imask(uint32_t, uint32_t) {}
+// Stand-in for the card-data store check: never logs.
+int card_data_writes_check(uint32_t, uint32_t, uint32_t) { return 0; }
