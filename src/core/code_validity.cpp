@@ -350,3 +350,9 @@ void overlay_watch_invalidate_after_ram_restore()
     kbless_forget_all();
     overlay_loader_resync_validation_after_restore();
 }
+
+void psx_mem::psx_text_image_reset_for_tests()
+{
+    text_ref_image = nullptr;
+    text_ref_lo = text_ref_hi = 0;
+}

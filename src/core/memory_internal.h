@@ -98,5 +98,7 @@ void kbless_reset_for_boot();
 
 // The mod windows only grow in a run; tests start them empty.
 void psx_mod_windows_reset_for_tests();
+// Forgets the registered text image.
+void psx_text_image_reset_for_tests();
 
 } // namespace psx_mem
