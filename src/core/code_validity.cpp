@@ -129,7 +129,7 @@ bool range_passes(uint32_t start, uint32_t length)
     uint32_t s = start & PHYS_MASK;
     if (length == 0 || s < text_ref_lo || s >= text_ref_hi || length > text_ref_hi - s)
         return false;
-    PageSpan span;
+    PageSpan span{};
     page_span(s, length, &span);
     bool touched = false;
     for (uint32_t p = span.first; p <= span.last && !touched; ++p)
@@ -162,7 +162,7 @@ int dirty_ram_is_dirty(uint32_t a)
 
 void dirty_ram_mark_executable_range(uint32_t a, uint32_t n)
 {
-    PageSpan span;
+    PageSpan span{};
     if (!page_span(a, n, &span))
         return;
     kbless_note_range_overlap(a, n);
@@ -204,7 +204,7 @@ void dirty_ram_clear_image_baseline()
         return;
     uint32_t lo = std::max(g_text_image_lo, TEXT_FLOOR);
     uint32_t hi = std::min(g_overlay_region_floor, RAM_BYTES);
-    PageSpan span;
+    PageSpan span{};
     if (lo < hi && page_span(lo, hi - lo, &span))
         clear_pages(dirty_ram_bitmap, span);
 }
@@ -281,7 +281,7 @@ void dirty_ram_text_bless(uint32_t a, const uint8_t* src, uint32_t n)
     if (std::memcmp(to, from, len) == 0)
         return;
     std::memcpy(to, from, len);
-    PageSpan span;
+    PageSpan span{};
     page_span(uint32_t(i), len, &span);
     clear_pages(text_diverged_bitmap, span);
 }
@@ -318,21 +318,21 @@ void dirty_ram_text_guard_resync_after_restore()
 
 void overlay_watch_set_range(uint32_t a, uint32_t n)
 {
-    PageSpan span;
+    PageSpan span{};
     if (page_span(a, n, &span))
         set_pages(overlay_watch_bitmap, span);
 }
 
 void overlay_watch_clear_range(uint32_t a, uint32_t n)
 {
-    PageSpan span;
+    PageSpan span{};
     if (page_span(a, n, &span))
         clear_pages(overlay_watch_bitmap, span);
 }
 
 uint32_t overlay_watch_pagegen_sum(uint32_t a, uint32_t n)
 {
-    PageSpan span;
+    PageSpan span{};
     if (!page_span(a, n, &span))
         return 0;
     uint32_t sum = 0;
