@@ -369,8 +369,6 @@ extern int32_t g_ls_suppress_record;
 extern int32_t g_ds_recording;
 // Nesting depth of the dispatcher.
 extern int32_t g_psx_dispatch_depth;
-// Last BIOS-table key dispatched.
-extern uint32_t g_debug_current_func_addr;
 
 // The BIOS image record of a generated BIOS.
 struct BiosImage {
@@ -413,5 +411,66 @@ void fntrace_mark_game_started(CPUState* ctx);
 void dirty_ram_ld_delay_discard();
 void dirty_ram_irq_ambient_resync_after_restore();
 
+// ---- dispatcher state ----
+
+// The recent-function record (nothing writes it in this system, so it reads 0).
+extern uint32_t g_psx_recursion_func;
+extern uint32_t g_psx_recent_fn[64];
+extern uint32_t g_psx_recent_fn_i;
+
+// ---- interpreter of changed RAM code ----
+
+// True while the mixed-mode interpreter runs guest code.
+bool dirty_ram_interp_is_active();
+
+// The last instruction the interpreter could not run.
+extern uint64_t g_dirty_ram_unsupported_midblock;
+extern uint32_t g_dirty_ram_last_unsupported_pc;
+extern uint32_t g_dirty_ram_last_unsupported_insn;
+extern uint32_t g_dirty_ram_last_unsupported_entry;
+extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
+extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
+extern uint32_t g_dirty_ram_last_unsupported_insns;
+extern const char* g_dirty_ram_last_unsupported_reason;
+
+// The last block the interpreter entered in changed RAM (latest entry only).
+struct DirtyBlockLogRecord {
+    uint64_t seq;
+    uint32_t target;
+    uint32_t ra;
+    uint32_t a0;
+    uint32_t a1;
+    uint32_t a2;
+    uint32_t a3;
+    uint32_t t0;
+    uint32_t t1;
+    uint32_t sp;
+    uint32_t frame;
+};
+extern uint64_t g_dirty_ram_block_log_seq;
+extern DirtyBlockLogRecord g_dirty_ram_block_log;
+
+// Re-entry site records as complete JSON members; returns the length written.
+int dirty_ram_re954_json(char* buffer, int size);
+// The call-boundary probe as one JSON object; returns its length (not positive: none).
+int dirty_ram_xprobe_json(char* buffer, int size);
+
+// ---- execution state read by diagnostics ----
+
+// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native from a nested call, 4 GP0 commands.
+extern int g_exec_phase;
+// Last BIOS-table key dispatched (defined with the debug globals).
+extern uint32_t g_debug_current_func_addr;
+
+// ---- interrupt check ----
+
+// Compiled-code resume PC noted by the current or last interrupt check (0 when none).
+uint32_t psx_compiled_irq_resume_pc();
+// Guest PC at the last interrupt check (0 when none).
+uint32_t psx_last_irq_check_pc();
+
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
+
+// 1 while the interpreter runs.
+extern int g_dirty_interp_active;

@@ -5,7 +5,6 @@
 
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 

@@ -10,8 +10,6 @@ int32_t g_ls_suppress_record = 0;
 int32_t g_ds_recording = 0;
 // Stand-in for the dispatcher's nesting depth.
 int32_t g_psx_dispatch_depth = 0;
-// Stand-in for the dispatcher's last BIOS-table key.
-uint32_t g_debug_current_func_addr = 0;
 // Stand-in for the active BIOS image record: no backend active.
 BiosImage psx_bios_image = {};
 // Stand-in for the active kernel-body table: none.
@@ -53,3 +51,43 @@ void dirty_ram_irq_ambient_resync_after_restore() {}
 void psx_exception_state_reset() { in_exception = 0; }
 // Stand-in for the idle-loop detector's reset.
 void psx_idle_detector_reset(uint64_t) {}
+// Stand-in for the recursion record.
+uint32_t g_psx_recursion_func = 0;
+// Stand-in for the recent-function ring.
+uint32_t g_psx_recent_fn[64] = {};
+// Stand-in for the recent-function count.
+uint32_t g_psx_recent_fn_i = 0;
+// Stand-in for the interpreter's activity flag.
+bool dirty_ram_interp_is_active() { return false; }
+// Stand-in for the interpreter's mid-block unsupported count.
+uint64_t g_dirty_ram_unsupported_midblock = 0;
+// Stand-in for the last unsupported PC.
+uint32_t g_dirty_ram_last_unsupported_pc = 0;
+// Stand-in for the last unsupported instruction word.
+uint32_t g_dirty_ram_last_unsupported_insn = 0;
+// Stand-in for the last unsupported block entry.
+uint32_t g_dirty_ram_last_unsupported_entry = 0;
+// Stand-in for the last unsupported entry ra.
+uint32_t g_dirty_ram_last_unsupported_entry_ra = 0;
+// Stand-in for the last unsupported entry sp.
+uint32_t g_dirty_ram_last_unsupported_entry_sp = 0;
+// Stand-in for the last unsupported instruction count.
+uint32_t g_dirty_ram_last_unsupported_insns = 0;
+// Stand-in for the last unsupported reason.
+const char* g_dirty_ram_last_unsupported_reason = nullptr;
+// Stand-in for the dirty-block log count.
+uint64_t g_dirty_ram_block_log_seq = 0;
+// Stand-in for the dirty-block log record.
+DirtyBlockLogRecord g_dirty_ram_block_log = {};
+// Stand-in for the re-entry site JSON: writes nothing.
+int dirty_ram_re954_json(char*, int) { return 0; }
+// Stand-in for the call-boundary probe JSON: writes nothing.
+int dirty_ram_xprobe_json(char*, int) { return 0; }
+// Stand-in for the execution-phase code.
+int g_exec_phase = 0;
+// Stand-in for the compiled interrupt-resume PC.
+uint32_t psx_compiled_irq_resume_pc() { return 0; }
+// Stand-in for the last interrupt-check PC.
+uint32_t psx_last_irq_check_pc() { return 0; }
+// Stand-in for the interpreter's active flag.
+int g_dirty_interp_active = 0;

@@ -48,3 +48,10 @@ int sio_card_should_hold_imask_bit7();
 void sio_card_handoff_on_imask(uint32_t mask_before, uint32_t mask_after);
 // Diagnostics hook on every RAM store (offset, value, width in bytes).
 int card_data_writes_check(uint32_t offset, uint32_t value, uint32_t width);
+
+// ---- serial port ----
+
+// Per-vblank pump of the per-title memory-card recovery.
+void sio_zub_card_unstick_pump();
+// Non-zero while a deferred present should wait for a memory-card transaction.
+int sio_hold_present_for_card();

@@ -54,3 +54,8 @@ int sio_card_should_hold_imask_bit7() { return 0; }
 void sio_card_handoff_on_imask(uint32_t, uint32_t) {}
 // Stand-in for the card-data store check: never logs.
 int card_data_writes_check(uint32_t, uint32_t, uint32_t) { return 0; }
+
+// Stand-in for the memory-card recovery pump: nothing to pump.
+void sio_zub_card_unstick_pump() {}
+// Stand-in for the card-transaction present hold: never holds.
+int sio_hold_present_for_card() { return 0; }

@@ -1,30 +1,39 @@
 #include "diagnostics/diagnostics.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-// Stand-in for the fatal path: prints the reason and exits with status 1.
-void psx_fatal_halt(const char* reason)
+// Stand-in for the heartbeat start: no heartbeat thread.
+void freeze_heartbeat_start(const char*) {}
+// Stand-in for the heartbeat's fatal dump: no dump.
+void freeze_heartbeat_fatal_dump(const char*) {}
+// Stand-in for the debug server poll: the server never listens.
+void debug_server_poll() {}
+// Stand-in for the debug server shutdown: nothing to stop.
+void debug_server_shutdown() {}
+// Stand-in for the debug server status: not listening, port 0, no error.
+void debug_server_get_status(int32_t* listening, int32_t* port, int32_t* last_error)
 {
-    std::fprintf(stderr, "corvantis: FATAL: %s\n", reason ? reason : "(fatal)");
-    std::exit(1);
+    if (listening) *listening = 0;
+    if (port) *port = 0;
+    if (last_error) *last_error = 0;
 }
-
-// Stand-in for the event ring.
-void event_ring_record_aux(uint32_t, uint32_t, uint32_t) {}
-// Stand-in for the device trace.
-void device_trace_note(uint32_t, uint32_t) {}
-// Stand-in for the debug read-watch flag.
-int g_ram_read_watch_active = 0;
-// Stand-in for the debug server's CPU pointer.
-CPUState* debug_cpu_ptr = nullptr;
-// Stand-in for the store trace hook.
-void debug_server_trace_write_check(uint32_t, uint32_t, uint32_t, uint32_t) {}
-// Stand-in for the I/O read trace hook.
-void debug_server_trace_mmio_read(uint32_t, uint32_t, uint32_t) {}
-// Stand-in for the I/O write trace hook.
-void debug_server_trace_mmio_write(uint32_t, uint32_t, uint32_t) {}
-// Stand-in for the RAM read watch.
+// Stand-in for the read-watch recorder: the watch is never armed.
 void debug_server_trace_ram_read_watch(uint32_t, uint32_t) {}
-// Stand-in for the parity trace's write note.
-void parity_trace_note_write(uint32_t, uint32_t, uint32_t) {}
+// Stand-in for the self-check switch: not configured.
+int psx_selfcheck_enabled() { return 0; }
+// Stand-in for the self-check start-up: not configured.
+void psx_selfcheck_init(CPUState*, uint32_t, uint32_t) {}
+// Stand-in for the self-check poll: no window.
+void psx_selfcheck_poll(CPUState*, uint32_t) {}
+// Stand-in for the self-check frame boundary: no window.
+void psx_selfcheck_finish_frame(int) {}
+// Stand-in for the self-check deferred reload: none pending.
+void psx_selfcheck_flush_load() {}
+// Stand-in for the self-check button mashing: off.
+int psx_selfcheck_mash_override(uint16_t*) { return 0; }
+// Stand-in for the self-check pad staging: not recording.
+void psx_selfcheck_note_pad(int, uint16_t, uint8_t, uint8_t, uint8_t, uint8_t, int) {}
+// Stand-in for the self-check re-simulation query.
+int psx_selfcheck_resim_active() { return 0; }
+// Stand-in for the self-check input lock query.
+int psx_selfcheck_input_locked() { return 0; }
+// Stand-in for the self-check replay query.
+int psx_selfcheck_replay_input() { return 0; }

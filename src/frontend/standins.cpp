@@ -4,5 +4,13 @@
 void starvation_watchdog_check() {}
 // Stand-in for the starvation PC sample.
 void starvation_ring_pc_sample() {}
-// Stand-in for the front end's frame counter.
-uint64_t s_frame_count = 0;
+
+// Stand-in for the stack-use profile: writes nothing.
+int stack_profile_json(char*, int) { return 0; }
+// Stand-in for the netplay re-simulation query.
+int psx_netplay_is_resimulating() { return 0; }
+
+// Stand-in for the netplay state: never active.
+int psx_netplay_active() { return 0; }
+// Stand-in for the rollback's sticky block PC: none.
+uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }

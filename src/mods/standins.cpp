@@ -2,3 +2,5 @@
 
 // Stand-in for the disc-sector patch hook: no mod plan is active, nothing changes.
 void mod_runtime_patch_disc_sector(uint32_t, int, unsigned char*, uint32_t) {}
+// Stand-in for the mods' per-vblank callbacks: no plugins.
+void mod_runtime_on_vblank() {}

@@ -3,7 +3,30 @@
 
 #include <cstdint>
 
-// ---- not built yet (standins.cpp) ----
+// ---- loader state ----
+
+// Guest entry of the native overlay function now running, 0 when none.
+uint32_t overlay_loader_get_inprogress();
+// 1 while the load freeze is set.
+int overlay_loader_load_frozen();
+// Valid native candidates.
+int overlay_loader_registered_count();
+// Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.
+void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
+                               int game_cap, uint32_t* regions, int regions_max, int* regions_n,
+                               uint32_t* last_crc, int* load_tried);
+// Each out-pointer may be null.
+void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, uint32_t* no_manifest,
+                                 uint64_t* native, uint64_t* interpreted, uint64_t* stale, uint32_t* write_pc,
+                                 uint32_t* write_addr, uint32_t* write_size, uint32_t* libraries2,
+                                 uint32_t* revalidations);
+
+// ---- compile job ----
+
+// The compile job's degraded-state reason, null when it is not degraded.
+const char* autocompile_degraded_reason();
+
+// ---- guest store hooks (not built yet: standins.cpp) ----
 
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.

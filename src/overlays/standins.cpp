@@ -1,5 +1,50 @@
 #include "overlays/overlays.h"
 
+#include <initializer_list>
+
+namespace {
+template <class T> void put(T* out, T value)
+{
+    if (out) *out = value;
+}
+void put_text(char* out, int cap)
+{
+    if (out && cap > 0) out[0] = '\0';
+}
+}
+
+// Stand-in for the running overlay entry: none.
+uint32_t overlay_loader_get_inprogress() { return 0; }
+// Stand-in for the load-freeze flag.
+int overlay_loader_load_frozen() { return 0; }
+// Stand-in for the candidate count.
+int overlay_loader_registered_count() { return 0; }
+// Stand-in for the loader status: inactive, everything zero and empty.
+void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
+                               int game_cap, uint32_t*, int, int* regions_n, uint32_t* last_crc, int* load_tried)
+{
+    put(active, 0);
+    put(valid, 0);
+    put(examined, 0);
+    put_text(dir, dir_cap);
+    put_text(game, game_cap);
+    put(regions_n, 0);
+    put(last_crc, 0u);
+    put(load_tried, 0);
+}
+// Stand-in for the loader counters: all zero.
+void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, uint32_t* no_manifest,
+                                 uint64_t* native, uint64_t* interpreted, uint64_t* stale, uint32_t* write_pc,
+                                 uint32_t* write_addr, uint32_t* write_size, uint32_t* libraries2,
+                                 uint32_t* revalidations)
+{
+    for (uint32_t* p : {libraries, invalidations, no_manifest, write_pc, write_addr, write_size, libraries2,
+                        revalidations})
+        put(p, 0u);
+    for (uint64_t* p : {native, interpreted, stale}) put(p, uint64_t{0});
+}
+// Stand-in for the degraded compile reason: not degraded.
+const char* autocompile_degraded_reason() { return nullptr; }
 // Stand-in for the cycle-flush hook: none.
 void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 // Stand-in for the shadow comparison's I/O watch.

@@ -1,6 +1,5 @@
 #include "memory_fixture.h"
 
-#include "frontend/frontend.h"
 
 namespace {
 

@@ -1,0 +1,105 @@
+// The debug globals the runtime writes, the CPU record, and the unknown-dispatch ring.
+#include "diagnostics/diagnostics.h"
+
+#include "diagnostics/text_out.h"
+
+uint64_t s_frame_count = 0;
+uint32_t g_debug_current_func_addr = 0;
+CPUState* debug_cpu_ptr = nullptr;
+int g_ram_read_watch_active = 0;
+
+namespace {
+
+constexpr uint32_t kUnknownUniqueSlots = 1024;
+constexpr unsigned kRegRa = 31;
+constexpr unsigned kRegSp = 29;
+
+struct UnknownUnique {
+    uint32_t phys;
+    uint64_t count;
+};
+
+CPUState* s_cpu = nullptr;
+UnknownDispatchRecord s_unknown_ring[UNKNOWN_DISPATCH_RING_SIZE];
+uint64_t s_unknown_seq = 0;
+UnknownUnique s_unknown_unique[kUnknownUniqueSlots];
+uint32_t s_unknown_unique_count = 0;
+
+void count_unknown_target(uint32_t phys)
+{
+    for (uint32_t k = 0; k < kUnknownUniqueSlots; ++k) {
+        UnknownUnique& slot = s_unknown_unique[((phys >> 2) + k) % kUnknownUniqueSlots];
+        if (slot.phys == phys && slot.count != 0) {
+            ++slot.count;
+            return;
+        }
+        if (slot.phys == 0 && slot.count == 0) {
+            slot.phys = phys;
+            slot.count = 1;
+            ++s_unknown_unique_count;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void debug_server_set_cpu(CPUState* cpu)
+{
+    s_cpu = cpu;
+    debug_cpu_ptr = cpu;
+}
+
+uint32_t debug_guest_ra()
+{
+    return s_cpu ? s_cpu->gpr[kRegRa] : 0;
+}
+
+uint32_t debug_guest_sp()
+{
+    return s_cpu ? s_cpu->gpr[kRegSp] : 0;
+}
+
+void psx_unknown_dispatch_record(uint32_t addr, uint32_t phys, uint32_t ra, uint32_t a0, uint32_t a1)
+{
+    const uint64_t seq = s_unknown_seq++;
+    s_unknown_ring[seq % UNKNOWN_DISPATCH_RING_SIZE] = {seq, addr, phys, ra, a0, a1, static_cast<uint32_t>(s_frame_count)};
+    count_unknown_target(phys);
+}
+
+UnknownDispatchRecord crash_trace_unknown_get(uint64_t index)
+{
+    return s_unknown_ring[index % UNKNOWN_DISPATCH_RING_SIZE];
+}
+
+uint64_t crash_trace_unknown_seq_get()
+{
+    return s_unknown_seq;
+}
+
+uint32_t crash_trace_unknown_unique_count()
+{
+    return s_unknown_unique_count;
+}
+
+uint32_t crash_trace_dispatch_ring_get(uint64_t)
+{
+    return 0;
+}
+
+uint64_t crash_trace_dispatch_seq_get()
+{
+    return 0;
+}
+
+int ce_profile_json(char* buffer, int size)
+{
+    // The call-entry collector is compiled out: the "no frame yet" object.
+    if (!buffer || size <= 0) return 0;
+    TextOut out(buffer, static_cast<size_t>(size));
+    const char* text = "{\"cur_frame\":4294967295,\"cur_entries\":0,\"cur_max_kb\":0,"
+                       "\"trip\":{\"frame\":0,\"kb\":0,\"base\":\"0x0\",\"dealloc\":\"0x0\",\"sp\":\"0x0\"},"
+                       "\"frames\":[]}";
+    for (const char* p = text; *p && out.room() > 0; ++p) out.ch(*p);
+    return static_cast<int>(out.size());
+}

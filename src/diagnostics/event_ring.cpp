@@ -1,0 +1,123 @@
+// The event ring: interrupt, DMA and device-scheduler events stamped with the guest clock.
+#include "diagnostics/diagnostics.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "core/core.h"
+#include "overlays/overlays.h"
+
+namespace {
+
+EventRecord s_ring[EVENT_RING_SIZE];
+uint64_t s_seq = 0;
+
+// A JSON dump stops adding events once fewer than this many bytes remain.
+constexpr int32_t kJsonEventRoom = 600;
+constexpr int32_t kJsonDefaultEvents = 256;
+
+constexpr const char* kKindNames[] = {"NONE", "IRQ_DELIVER", "IRQ_GATE", "ISTAT_RAISE", "ISTAT_CHANGE", "DMA_KICK",
+                                      "DMA_DONE", "MODE", "DMA_SCHED", "ENQ", "DEQ"};
+constexpr const char* kModeNames[] = {"UNKNOWN", "STATIC", "NATIVE_OVERLAY", "INTERP"};
+
+uint8_t current_mode(uint32_t overlay_entry)
+{
+    if (overlay_entry != 0) return EV_MODE_NATIVE_OVERLAY;
+    if (dirty_ram_interp_is_active()) return EV_MODE_INTERP;
+    return EV_MODE_STATIC;
+}
+
+uint64_t held_count()
+{
+    return s_seq < EVENT_RING_SIZE ? s_seq : EVENT_RING_SIZE;
+}
+
+int format_event(char* out, size_t size, const EventRecord& e)
+{
+    return std::snprintf(out, size,
+                         "{\"seq\":%" PRIu64 ",\"cycle\":%" PRIu64 ",\"kind\":\"%s\",\"mode\":\"%s\",\"pc\":\"0x%08X\","
+                         "\"func\":\"0x%08X\",\"ovl\":\"0x%08X\",\"istat\":\"0x%08X\",\"imask\":\"0x%08X\","
+                         "\"detail\":%u,\"aux\":\"0x%08X\"}",
+                         e.seq, e.cycle, event_kind_str(e.kind), event_mode_str(e.mode), e.pc, e.func, e.ovl, e.istat,
+                         e.imask, static_cast<unsigned>(e.detail), e.aux);
+}
+
+} // namespace
+
+int32_t event_ring_record_aux(int32_t kind, int32_t detail, uint32_t aux)
+{
+    const uint64_t seq = s_seq++;
+    EventRecord& e = s_ring[seq % EVENT_RING_SIZE];
+    e.seq = seq;
+    e.cycle = psx_get_cycle_count();
+    e.pc = g_debug_last_store_pc;
+    e.func = g_debug_current_func_addr;
+    e.ovl = overlay_loader_get_inprogress();
+    e.istat = i_stat;
+    e.imask = i_mask;
+    e.aux = aux;
+    e.kind = static_cast<uint16_t>(kind);
+    e.mode = current_mode(e.ovl);
+    e.detail = static_cast<uint8_t>(detail);
+    return e.mode;
+}
+
+int32_t event_ring_record(int32_t kind, int32_t detail)
+{
+    return event_ring_record_aux(kind, detail, 0);
+}
+
+void event_ring_clear()
+{
+    std::memset(s_ring, 0, sizeof s_ring);
+    s_seq = 0;
+}
+
+uint64_t event_ring_total()
+{
+    return s_seq;
+}
+
+const char* event_kind_str(uint32_t kind)
+{
+    return kind < std::size(kKindNames) ? kKindNames[kind] : kKindNames[0];
+}
+
+const char* event_mode_str(uint32_t mode)
+{
+    return mode < std::size(kModeNames) ? kModeNames[mode] : kModeNames[0];
+}
+
+int32_t event_ring_dump_file(const char* path)
+{
+    std::FILE* f = std::fopen(path ? path : "event_ring.json", "w");
+    if (!f) return -1;
+    const uint64_t n = held_count();
+    std::fputs("[", f);
+    char line[512];
+    for (uint64_t i = 0; i < n; ++i) {
+        format_event(line, sizeof line, s_ring[(s_seq - n + i) % EVENT_RING_SIZE]);
+        std::fprintf(f, "%s%s", i ? ",\n" : "", line);
+    }
+    std::fputs("]\n", f);
+    const bool ok = !std::ferror(f);
+    if (std::fclose(f) != 0 || !ok) return -1;
+    return static_cast<int32_t>(n);
+}
+
+int32_t event_ring_dump_json(char* buf, int32_t size, int32_t n)
+{
+    if (!buf || size <= 0) return 0;
+    const uint64_t want = static_cast<uint64_t>(n <= 0 ? kJsonDefaultEvents : n);
+    const uint64_t count = want < held_count() ? want : held_count();
+    int len = std::snprintf(buf, static_cast<size_t>(size), "{\"total\":%" PRIu64 ",\"events\":[", s_seq);
+    if (len < 0 || len >= size) return 0;
+    for (uint64_t i = 0; i < count && len < size - kJsonEventRoom; ++i) {
+        if (i) buf[len++] = ',';
+        len += format_event(buf + len, static_cast<size_t>(size - len), s_ring[(s_seq - count + i) % EVENT_RING_SIZE]);
+    }
+    len += std::snprintf(buf + len, static_cast<size_t>(size - len), "]}");
+    return len < size ? len : size - 1;
+}

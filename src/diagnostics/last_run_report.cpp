@@ -1,0 +1,462 @@
+// The last-run report psx_last_run_report.json: why and in what state the process ended.
+// Composed with the project's own formatter into static buffers, so it runs inside signal
+// handlers; written through a temporary file renamed over the old report.
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "core/core.h"
+#include "diagnostics/crash_internal.h"
+#include "diagnostics/text_out.h"
+#include "frontend/frontend.h"
+#include "overlays/overlays.h"
+
+#ifndef CORV_BUILD_REVISION
+#define CORV_BUILD_REVISION "0000000"
+#endif
+
+namespace {
+
+constexpr size_t kReportBytes = 8u << 20;
+constexpr size_t kDegradedBytes = 640;
+constexpr size_t kReasonBytes = 384;
+constexpr size_t kRe954Bytes = 8192;
+constexpr size_t kStackProfileBytes = 24576;
+constexpr size_t kXprobeBytes = 1u << 20;
+constexpr size_t kCeProfileBytes = 49152;
+
+constexpr uint32_t kPhysMask = 0x1FFFFFFF;
+constexpr uint32_t kScratchpadBase = 0x1F800000;
+constexpr uint32_t kScratchpadBytes = 1024;
+constexpr uint32_t kRamWindowMask = 0x1F800000;
+constexpr uint32_t kRamOffsetMask = 0x1FFFFF;
+constexpr uint32_t kRamBytes = 2u << 20;
+constexpr uint32_t kOverlayPeekAddr = 0x80165000;
+constexpr unsigned kRegS0 = 16;
+constexpr unsigned kRegRa = 31;
+constexpr uint32_t kSrIec = 1u << 0;
+constexpr uint32_t kSrIm2 = 1u << 10;
+constexpr uint32_t kOpJ = 2;
+constexpr uint32_t kOpJal = 3;
+constexpr uint32_t kJumpIndexMask = 0x03FFFFFF;
+constexpr uint32_t kJumpRegionMask = 0xF0000000;
+
+constexpr uint32_t kRecentFnSlots = 64;
+constexpr uint64_t kDispatchTailMax = 256;
+constexpr uint64_t kUnknownTailMax = 50;
+
+constexpr const char* kFirstWriteEnd = "  \"native_stack\": null\n}\n";
+constexpr const char* kNoJalTarget = ",\"jal_target\":{\"addr\":\"0x00000000\",\"len\":0,\"hex\":\"\"}";
+
+char s_report[kReportBytes];
+char s_degraded[kDegradedBytes];
+char s_reason[kReasonBytes];
+char s_re954[kRe954Bytes];
+char s_stack_profile[kStackProfileBytes];
+char s_xprobe[kXprobeBytes];
+char s_ce_profile[kCeProfileBytes];
+char s_interp_reason[kReasonBytes];
+char s_origin[kReasonBytes];
+std::atomic_flag s_busy = ATOMIC_FLAG_INIT;
+
+// ---- time ----
+
+// Civil date of a day count since 1970-01-01 (proleptic Gregorian).
+void civil_from_days(int64_t z, int64_t* y, unsigned* m, unsigned* d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = doy - (153 * mp + 2) / 5 + 1;
+    *m = mp < 10 ? mp + 3 : mp - 9;
+    *y = static_cast<int64_t>(yoe) + era * 400 + (*m <= 2);
+}
+
+void write_timestamp(TextOut& o)
+{
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return;
+    const int64_t secs = ts.tv_sec;
+    const int64_t days = (secs >= 0 ? secs : secs - 86399) / 86400;
+    const int64_t rem = secs - days * 86400;
+    int64_t y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    civil_from_days(days, &y, &m, &d);
+    const auto two = [&](int64_t v) { o.ch(static_cast<char>('0' + v / 10)).ch(static_cast<char>('0' + v % 10)); };
+    o.sdec(y).ch('-');
+    two(m);
+    o.ch('-');
+    two(d);
+    o.ch('T');
+    two(rem / 3600);
+    o.ch(':');
+    two(rem / 60 % 60);
+    o.ch(':');
+    two(rem % 60);
+    o.ch('Z');
+}
+
+// ---- guest memory peeks ----
+
+struct PeekSource {
+    const uint8_t* bytes;
+    uint32_t len;
+};
+
+PeekSource peek_source(uint32_t a, uint32_t len)
+{
+    const uint32_t sp_off = (a & kPhysMask) - kScratchpadBase;
+    if (sp_off < kScratchpadBytes) {
+        const uint8_t* sp = memory_get_scratchpad_ptr();
+        if (!sp) return {nullptr, 0};
+        return {sp + sp_off, len < kScratchpadBytes - sp_off ? len : kScratchpadBytes - sp_off};
+    }
+    if ((a & kRamWindowMask) == 0 && g_psx_ram) {
+        const uint32_t off = a & kRamOffsetMask;
+        return {g_psx_ram + off, len < kRamBytes - off ? len : kRamBytes - off};
+    }
+    return {nullptr, 0};
+}
+
+void append_hex_bytes(TextOut& out, const PeekSource& src)
+{
+    for (uint32_t i = 0; i < src.len; ++i)
+        if (!out.piece([&](TextOut& o) { o.hex(src.bytes[i], 2, false); })) break;
+}
+
+void append_ram_peek(TextOut& out, const char* name, uint32_t a, uint32_t len, bool comma)
+{
+    const PeekSource src = peek_source(a, len);
+    out.piece([&](TextOut& o) {
+        o.lit(comma ? "," : "").ch('"').lit(name).lit("\":{\"addr\":\"").hex8(a);
+        o.lit("\",\"len\":").dec(src.len).lit(",\"hex\":\"");
+    });
+    append_hex_bytes(out, src);
+    out.piece([](TextOut& o) { o.lit("\"}"); });
+}
+
+// The word at a guest address from the scratchpad or RAM, when it lies in one.
+bool read_guest_word(uint32_t a, uint32_t* word)
+{
+    const PeekSource src = peek_source(a, 4);
+    if (!src.bytes || src.len < 4) return false;
+    *word = static_cast<uint32_t>(src.bytes[0]) | static_cast<uint32_t>(src.bytes[1]) << 8 |
+            static_cast<uint32_t>(src.bytes[2]) << 16 | static_cast<uint32_t>(src.bytes[3]) << 24;
+    return true;
+}
+
+// Target of the J or JAL just before the return address; 0 when there is none.
+uint32_t call_target_before(uint32_t ra)
+{
+    uint32_t word = 0;
+    if (ra < 8 || !read_guest_word(ra - 8, &word)) return 0;
+    const uint32_t op = word >> 26;
+    if (op != kOpJ && op != kOpJal) return 0;
+    return ((word & kJumpIndexMask) << 2) | ((ra - 8) & kJumpRegionMask);
+}
+
+void write_ram_peeks(TextOut& out)
+{
+    const CPUState* cpu = debug_cpu_ptr;
+    const uint32_t ra = cpu ? cpu->gpr[kRegRa] & ~3u : 0;
+    const uint32_t s0 = cpu ? cpu->gpr[kRegS0] & ~3u : 0;
+    out.piece([](TextOut& o) { o.lit("  \"ram_peeks\": {"); });
+    append_ram_peek(out, "ra", ra >= 32 ? ra - 32 : ra, 64, false);
+    append_ram_peek(out, "s0", s0 >= 16 ? s0 - 16 : s0, 48, true);
+    const uint32_t target = call_target_before(ra);
+    if (target != 0)
+        append_ram_peek(out, "jal_target", target, 64, true);
+    else
+        out.piece([](TextOut& o) { o.lit(kNoJalTarget); });
+    append_ram_peek(out, "overlay_80165000", kOverlayPeekAddr, 64, true);
+    const uint8_t* sp = memory_get_scratchpad_ptr();
+    out.piece([&](TextOut& o) {
+        o.lit(",\"scratchpad\":{\"addr\":\"0x1F800000\",\"len\":").dec(sp ? kScratchpadBytes : 0).lit(",\"hex\":\"");
+    });
+    append_hex_bytes(out, {sp, sp ? kScratchpadBytes : 0});
+    out.piece([](TextOut& o) { o.lit("\"}},\n"); });
+}
+
+// ---- members ----
+
+void member_text(TextOut& o, const char* name, const char* value)
+{
+    o.lit("  \"").lit(name).lit("\": \"").lit(value).lit("\",\n");
+}
+
+void write_header(TextOut& out, const char* reason, bool degraded)
+{
+    out.piece([&](TextOut& o) { o.lit("{\n"); member_text(o, "reason", reason); });
+    json_escape(crash_exit_origin(), s_origin, kReasonBytes - 1, false);
+    out.piece([](TextOut& o) { member_text(o, "exit_origin", s_origin); });
+    out.piece([&](TextOut& o) { o.lit("  \"autocompile_degraded\": ").dec(degraded ? 1 : 0).lit(",\n"); });
+    out.piece([&](TextOut& o) { member_text(o, "autocompile_degraded_reason", degraded ? s_degraded : ""); });
+    out.piece([](TextOut& o) { member_text(o, "build", CORV_BUILD_REVISION " (" __DATE__ " " __TIME__ ")"); });
+    out.piece([](TextOut& o) { o.lit("  \"timestamp\": \""); write_timestamp(o); o.lit("\",\n"); });
+    out.piece([](TextOut& o) { o.lit("  \"frame\": ").dec(s_frame_count).lit(",\n"); });
+    out.piece([](TextOut& o) { o.lit("  \"dispatch_depth\": ").sdec(g_psx_dispatch_depth).lit(",\n"); });
+    out.piece([](TextOut& o) { o.lit("  \"last_func_addr\": \"").hex8(g_debug_current_func_addr).lit("\",\n"); });
+    out.piece([](TextOut& o) { o.lit("  \"last_store_pc\": \"").hex8(g_debug_last_store_pc).lit("\",\n"); });
+}
+
+void write_interp_unsupported(TextOut& out)
+{
+    const char* why = g_dirty_ram_last_unsupported_reason;
+    json_escape(why ? why : "(none)", s_interp_reason, kReasonBytes - 1, false);
+    out.piece([](TextOut& o) {
+        o.lit("  \"interp_unsupported\": {\n");
+        o.lit("    \"midblock_count\": ").dec(g_dirty_ram_unsupported_midblock).lit(",\n");
+        o.lit("    \"pc\": \"").hex8(g_dirty_ram_last_unsupported_pc).lit("\",\n");
+        o.lit("    \"insn\": \"").hex8(g_dirty_ram_last_unsupported_insn).lit("\",\n");
+        o.lit("    \"reason\": \"").lit(s_interp_reason).lit("\",\n");
+        o.lit("    \"block_entry\": \"").hex8(g_dirty_ram_last_unsupported_entry).lit("\",\n");
+        o.lit("    \"entry_ra\": \"").hex8(g_dirty_ram_last_unsupported_entry_ra).lit("\",\n");
+        o.lit("    \"entry_sp\": \"").hex8(g_dirty_ram_last_unsupported_entry_sp).lit("\",\n");
+        o.lit("    \"insns_into_block\": ").dec(g_dirty_ram_last_unsupported_insns).lit("\n  },\n");
+    });
+}
+
+void write_cpu(TextOut& out)
+{
+    const CPUState* cpu = debug_cpu_ptr;
+    if (!cpu) {
+        out.piece([](TextOut& o) { o.lit("  \"cpu\": null,\n"); });
+        return;
+    }
+    out.piece([&](TextOut& o) {
+        const uint32_t sr = cpu->cop0[COP0_SR];
+        o.lit("  \"cpu\": {\n    \"pc\": \"").hex8(cpu->pc).lit("\",\n    \"hi\": \"").hex8(cpu->hi);
+        o.lit("\",\n    \"lo\": \"").hex8(cpu->lo).lit("\",\n    \"sr\": \"").hex8(sr);
+        o.lit("\",\n    \"cause\": \"").hex8(cpu->cop0[COP0_CAUSE]).lit("\",\n    \"epc\": \"").hex8(cpu->cop0[COP0_EPC]);
+        o.lit("\",\n    \"iec\": ").dec((sr & kSrIec) ? 1 : 0).lit(",\n    \"im2\": ").dec((sr & kSrIm2) ? 1 : 0);
+        o.lit(",\n    \"gpr\": [");
+        for (unsigned r = 0; r < 32; ++r) o.lit(r ? ",\"" : "\"").hex8(cpu->gpr[r]).ch('"');
+        o.lit("]\n  },\n");
+    });
+}
+
+void write_overlay_loader(TextOut& out)
+{
+    const uint32_t inprogress = overlay_loader_get_inprogress();
+    const int frozen = overlay_loader_load_frozen();
+    const int resim = psx_netplay_is_resimulating();
+    int active = 0, valid = 0, examined = 0, regions_n = 0, load_tried = 0;
+    uint32_t last_crc = 0;
+    overlay_loader_get_status(&active, &valid, &examined, nullptr, 0, nullptr, 0, nullptr, 0, &regions_n, &last_crc,
+                              &load_tried);
+    uint32_t loads = 0, invalidations = 0, no_manifest = 0, write_pc = 0, write_addr = 0, write_size = 0;
+    uint32_t loads_again = 0, revalidations = 0;
+    uint64_t native = 0, interp = 0, stale = 0;
+    overlay_loader_get_counters(&loads, &invalidations, &no_manifest, &native, &interp, &stale, &write_pc, &write_addr,
+                                &write_size, &loads_again, &revalidations);
+    const int registered = overlay_loader_registered_count();
+    out.piece([&](TextOut& o) {
+        o.lit("  \"overlay_loader\": {\n    \"inprogress\": \"").hex8(inprogress).lit("\",\n");
+        o.lit("    \"load_freeze\": ").sdec(frozen).lit(",\n    \"resimulating\": ").sdec(resim);
+        o.lit(",\n    \"loads_allowed\": ").dec(!frozen && !resim ? 1 : 0).lit(",\n    \"active\": ").sdec(active);
+        o.lit(",\n    \"valid_count\": ").sdec(valid).lit(",\n    \"registered\": ").sdec(registered);
+        o.lit(",\n    \"regions_checked\": ").sdec(examined).lit(",\n    \"last_crc\": \"").hex8(last_crc);
+        o.lit("\",\n    \"last_file_found\": ").sdec(load_tried).lit(",\n    \"loads\": ").dec(loads);
+        o.lit(",\n    \"invalidations\": ").dec(invalidations).lit(",\n    \"revalidations\": ").dec(revalidations);
+        o.lit(",\n    \"stale_blocked\": ").dec(stale).lit(",\n    \"disp_native\": ").dec(native);
+        o.lit(",\n    \"disp_interp\": ").dec(interp).lit("\n  },\n");
+    });
+}
+
+void write_recent_functions(TextOut& out)
+{
+    out.piece([](TextOut& o) { o.lit("  \"recursion_func\": \"").hex8(g_psx_recursion_func).lit("\",\n"); });
+    const uint32_t total = g_psx_recent_fn_i;
+    const uint32_t count = total < kRecentFnSlots ? total : kRecentFnSlots;
+    out.piece([&](TextOut& o) {
+        o.lit("  \"recent_fn\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
+        o.lit(",\n    \"addrs\": [");
+        for (uint32_t k = 0; k < count; ++k)
+            o.lit(k ? ",\"" : "\"").hex8(g_psx_recent_fn[(total - count + k) % kRecentFnSlots]).ch('"');
+        o.lit("]\n  },\n");
+    });
+}
+
+// Runs a producer of another subsystem into its working buffer; the text's length, 0
+// when it gave none.
+size_t produce(int (*producer)(char*, int), char* buf, size_t size)
+{
+    buf[0] = '\0';
+    const int n = producer(buf, static_cast<int>(size));
+    if (n <= 0) return 0;
+    buf[size - 1] = '\0';
+    return strnlen(buf, static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1);
+}
+
+void write_produced_member(TextOut& out, const char* key, int (*producer)(char*, int), char* buf, size_t size)
+{
+    const size_t n = produce(producer, buf, size);
+    if (n == 0) return;
+    out.piece([&](TextOut& o) { o.lit("  \"").lit(key).lit("\": ").raw(buf, n).lit(",\n"); });
+}
+
+void write_producers(TextOut& out)
+{
+    const size_t n = produce(dirty_ram_re954_json, s_re954, kRe954Bytes);
+    if (n > 0) out.piece([&](TextOut& o) { o.raw(s_re954, n); });
+    write_produced_member(out, "stack_profile", stack_profile_json, s_stack_profile, kStackProfileBytes);
+    write_produced_member(out, "xprobe", dirty_ram_xprobe_json, s_xprobe, kXprobeBytes);
+    write_produced_member(out, "ce_profile", ce_profile_json, s_ce_profile, kCeProfileBytes);
+}
+
+void write_dispatch_tail(TextOut& out)
+{
+    const uint64_t total = crash_trace_dispatch_seq_get();
+    uint64_t count = total < DISPATCH_RING_SIZE ? total : DISPATCH_RING_SIZE;
+    count = count < kDispatchTailMax ? count : kDispatchTailMax;
+    out.piece([&](TextOut& o) {
+        o.lit("  \"dispatch_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
+        o.lit(",\n    \"addrs\": [");
+    });
+    for (uint64_t k = 0; k < count; ++k) {
+        const uint32_t addr = crash_trace_dispatch_ring_get((total - count + k) % DISPATCH_RING_SIZE);
+        out.piece([&](TextOut& o) { o.lit(k ? ",\"" : "\"").hex8(addr).ch('"'); });
+    }
+    out.piece([](TextOut& o) { o.lit("]\n  },\n"); });
+}
+
+void write_unknown_dispatch_tail(TextOut& out)
+{
+    const uint64_t total = crash_trace_unknown_seq_get();
+    uint64_t count = total < UNKNOWN_DISPATCH_RING_SIZE ? total : UNKNOWN_DISPATCH_RING_SIZE;
+    count = count < kUnknownTailMax ? count : kUnknownTailMax;
+    out.piece([&](TextOut& o) {
+        o.lit("  \"unknown_dispatch_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
+        o.lit(",\n    \"entries\": [");
+    });
+    for (uint64_t k = 0; k < count; ++k) {
+        const UnknownDispatchRecord e = crash_trace_unknown_get(total - count + k);
+        out.piece([&](TextOut& o) {
+            o.lit(k ? ",{\"seq\":" : "{\"seq\":").dec(e.seq).lit(",\"addr\":\"").hex8(e.addr);
+            o.lit("\",\"phys\":\"").hex8(e.phys).lit("\",\"ra\":\"").hex8(e.ra).lit("\",\"a0\":\"").hex8(e.a0);
+            o.lit("\",\"a1\":\"").hex8(e.a1).lit("\",\"frame\":").dec(e.frame).ch('}');
+        });
+    }
+    out.piece([](TextOut& o) { o.lit("]\n  },\n"); });
+}
+
+void write_dirty_block_tail(TextOut& out)
+{
+    const uint64_t total = g_dirty_ram_block_log_seq;
+    const DirtyBlockLogRecord& e = g_dirty_ram_block_log;
+    out.piece([&](TextOut& o) {
+        o.lit("  \"dirty_block_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(total ? 1 : 0);
+        o.lit(",\n    \"entries\": [");
+        if (total) {
+            o.lit("{\"seq\":").dec(e.seq).lit(",\"target\":\"").hex8(e.target).lit("\",\"ra\":\"").hex8(e.ra);
+            o.lit("\",\"a0\":\"").hex8(e.a0).lit("\",\"a1\":\"").hex8(e.a1).lit("\",\"frame\":").dec(e.frame).ch('}');
+        }
+        o.lit("]\n  }\n");
+    });
+}
+
+// The reason as the report shows it: escaped, control characters dropped.
+const char* escaped_reason(const char* reason)
+{
+    const size_t n = json_escape(reason, s_reason, kReasonBytes - 1, false);
+    return n ? s_reason : "(unknown)";
+}
+
+// Everything up to the native stack walk.
+void compose_head(TextOut& out, const char* reason, const CrashException* exception)
+{
+    const char* degraded = autocompile_degraded_reason();
+    if (degraded) json_escape(degraded, s_degraded, kDegradedBytes - 1, true);
+    write_header(out, escaped_reason(reason), degraded != nullptr);
+    write_interp_unsupported(out);
+    if (exception) report_exception_record(out, *exception);
+    write_cpu(out);
+    write_ram_peeks(out);
+    write_overlay_loader(out);
+    write_recent_functions(out);
+    write_producers(out);
+}
+
+void compose_tail(TextOut& out, uint64_t stack_start)
+{
+    report_native_stack(out, stack_start);
+    write_dispatch_tail(out);
+    write_unknown_dispatch_tail(out);
+    write_dirty_block_tail(out);
+    out.piece([](TextOut& o) { o.lit("}\n"); });
+}
+
+bool write_all(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Writes the text to the temporary file, flushes it and renames it over the report.
+bool publish(const char* text, size_t n)
+{
+    const int fd = open(kReportTempFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, text, n) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(kReportTempFile, kReportFile) == 0) return true;
+    unlink(kReportTempFile);
+    return false;
+}
+
+// The complete head with the fixed closing placed after it (the position stays).
+bool publish_head(const TextOut& out)
+{
+    const size_t tail = std::strlen(kFirstWriteEnd);
+    if (out.room() < tail) return publish(out.data(), out.size());
+    std::memcpy(s_report + out.size(), kFirstWriteEnd, tail);
+    return publish(s_report, out.size() + tail);
+}
+
+} // namespace
+
+int crash_report_write(const char* reason, const CrashException* exception, uint64_t stack_start)
+{
+    if (s_busy.test_and_set()) return -1;
+    TextOut out(s_report, kReportBytes);
+    compose_head(out, reason, exception);
+    publish_head(out);
+    compose_tail(out, stack_start);
+    const bool ok = publish(out.data(), out.size());
+    s_busy.clear();
+    return ok ? 0 : -1;
+}
+
+const char* crash_report_compose(const char* reason, const CrashException* exception, uint64_t stack_start,
+                                 size_t* length)
+{
+    if (s_busy.test_and_set()) return nullptr;
+    TextOut out(s_report, kReportBytes);
+    compose_head(out, reason, exception);
+    compose_tail(out, stack_start);
+    *length = out.size();
+    s_busy.clear();
+    return s_report;
+}
+
+int psx_crash_trace_dump(const char* reason, const CrashException* exception)
+{
+    uint64_t start = reinterpret_cast<uint64_t>(__builtin_frame_address(0));
+    CrashRegisters regs{};
+    if (crash_registers(exception, &regs)) start = regs.rsp;
+    return crash_report_write(reason, exception, start);
+}

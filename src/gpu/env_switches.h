@@ -1,0 +1,10 @@
+// Process-wide GPU switches read once from the environment, with resets only tests call.
+#pragma once
+
+#include <cstdint>
+
+// Vblanks faked by the GPUSTAT poll hack (PSX_POLLHACK_VBLANK).
+extern uint64_t g_pollhack_vblank_count;
+void gpu_pollhack_reset_for_tests();
+// Forgets the PSX_SCREEN reading and the built colour table.
+void gpu_screen_env_reset_for_tests();
