@@ -255,3 +255,8 @@ struct CdromDebugSnapshot {
 };
 // Fills the debug record (zeroed first); returns out (null for null).
 CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out);
+
+// The 8-bit register at 0x1F801800-0x1F801803 selected with the index register.
+uint32_t cdrom_read(uint32_t address);
+// Register write at 0x1F801800-0x1F801803 (low 8 bits used).
+void cdrom_write(uint32_t address, uint32_t value);

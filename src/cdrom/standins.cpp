@@ -20,3 +20,7 @@ CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out)
         *out = CdromDebugSnapshot{};
     return out;
 }
+// Stand-in for the CD-ROM register read.
+uint32_t cdrom_read(uint32_t) { return 0; }
+// Stand-in for the CD-ROM register write.
+void cdrom_write(uint32_t, uint32_t) {}

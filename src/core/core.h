@@ -159,10 +159,208 @@ int psx_icache_shadow_replay_begin();
 void psx_icache_shadow_replay_end();
 void psx_icache_shadow_abort();
 
-// ---- not built yet (standins.cpp) ----
+// ---- memory.cpp ----
 
 // Guest RAM (2 MB) as generated code reads it.
 extern uint8_t* g_psx_ram;
+
+// Resets the unit for a boot and loads the BIOS image (512 KB); ends the process with
+// status 1 when the file cannot be opened or is short.
+void memory_init(const char* path);
+// Zeroes RAM bytes 0-15.
+void memory_clear_low_boot_scratch();
+void memory_set_sr_ptr(uint32_t* sr);
+// SR through the registered pointer, 0 while none is registered.
+uint32_t memory_get_sr();
+uint8_t* memory_get_ram_ptr();
+uint8_t* memory_get_scratchpad_ptr();
+// Wrap-around sum of the BIOS image's 131,072 little-endian words.
+uint32_t memory_get_bios_checksum();
+
+// ---- bus.cpp ----
+
+// Every I/O register access.
+extern uint64_t g_mmio_access_count;
+// Accesses to unmapped I/O addresses.
+extern uint64_t g_io_openbus_reads;
+extern uint64_t g_io_openbus_writes;
+// Every public store.
+extern uint64_t g_guest_store_count;
+extern uint64_t g_kseg2_ignored_reads;
+extern uint64_t g_kseg2_ignored_writes;
+// Sum of g_shadow_mmio_watch over every I/O access.
+extern uint64_t g_shadow_mmio_hits;
+
+// Guest accessors with the lockstep and data-shard hooks; half and byte reads are
+// zero-extended (expansion region 1 reads all ones at every width).
+uint32_t psx_read_word(uint32_t address);
+uint32_t psx_read_half(uint32_t address);
+uint32_t psx_read_byte(uint32_t address);
+void psx_write_word(uint32_t address, uint32_t value);
+void psx_write_half(uint32_t address, uint32_t value);
+void psx_write_byte(uint32_t address, uint32_t value);
+uint32_t psx_guest_read_word(uint32_t address);
+uint32_t psx_guest_read_half(uint32_t address);
+uint32_t psx_guest_read_byte(uint32_t address);
+// Decode, I/O routing and RAM side effects without the hooks; address below 0xC0000000.
+uint32_t psx_read_word_raw(uint32_t address);
+uint32_t psx_read_half_raw(uint32_t address);
+uint32_t psx_read_byte_raw(uint32_t address);
+void psx_write_word_raw(uint32_t address, uint32_t value);
+void psx_write_half_raw(uint32_t address, uint32_t value);
+void psx_write_byte_raw(uint32_t address, uint32_t value);
+
+// ---- io_routing.cpp ----
+
+// Word read of an I/O register, physical address in 0x1F801000-0x1F803FFF.
+uint32_t mmio_read32(uint32_t phys);
+
+// ---- interrupt_registers.cpp ----
+
+// One I_MASK write, 20 bytes.
+struct ImaskTraceRecord {
+    uint32_t mask_before;
+    uint32_t mask_after;
+    uint32_t routine;  // g_debug_current_func_addr
+    uint32_t store_pc; // g_debug_last_store_pc
+    uint8_t width_bits;
+    uint8_t bit7_set;
+    uint8_t bit7_cleared;
+    uint8_t in_exception;
+};
+static_assert(sizeof(ImaskTraceRecord) == 20);
+constexpr uint32_t IMASK_TRACE_SIZE = 4096;
+
+// I_STAT writes that cleared a set vblank bit.
+extern uint64_t g_vblank_ack_count;
+
+// I_MASK write: value already in its lane, the lane mask, access width in bits.
+void interrupt_write_mask_masked(uint32_t value, uint32_t lane_mask, uint8_t width_bits);
+// Writes the next slot index and the records written; returns the ring.
+const ImaskTraceRecord* memory_get_imask_trace(int* next_index, int* count);
+uint32_t memory_get_imask_bit7_set_count();
+uint32_t memory_get_imask_bit7_clear_count();
+
+// ---- mod_windows.cpp ----
+
+// Bump allocation in the mod memory window (guest 0x9F000000 + offset) and the GPU-DMA
+// window (guest 0x80F00000 + offset); 0 when refused.
+uint32_t psx_mod_memory_alloc(uint32_t length, uint32_t alignment);
+uint32_t psx_mod_gpu_dma_memory_alloc(uint32_t length, uint32_t alignment);
+// The address form the GPU linked-list walker reads a packet from.
+uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
+
+// ---- store_merge.cpp ----
+
+// swl/swr: the aligned word read through ctx->read_word, the register merged in, written back.
+void psx_swl(CPUState* ctx, uint32_t address, uint32_t reg_value);
+void psx_swr(CPUState* ctx, uint32_t address, uint32_t reg_value);
+
+// ---- ram_store.cpp ----
+
+// One word store to the watched RAM word 0x79D44, 40 bytes.
+struct WatchedWordRecord {
+    uint64_t seq;
+    uint32_t value;
+    uint32_t old_value;
+    uint32_t store_pc;
+    uint32_t dma_exec_depth;
+    uint32_t dma_channel;
+    uint32_t dma_madr;
+    uint32_t dma_bcr;
+    uint32_t frame;
+};
+static_assert(sizeof(WatchedWordRecord) == 40);
+constexpr uint32_t WATCHED_WORD_RING_SIZE = 32;
+
+extern uint64_t g_d44_seq;
+extern WatchedWordRecord g_d44_ring[WATCHED_WORD_RING_SIZE];
+
+// ---- code_validity.cpp ----
+
+// One code range of a generated routine.
+struct GameCodeRange {
+    uint32_t start; // guest address
+    uint32_t length;
+};
+
+// The last failing range check: start, length, first differing address, RAM and image bytes.
+struct TextMismatchStats {
+    uint32_t range_lo;
+    uint32_t range_len;
+    uint32_t mismatch;
+    uint32_t live;
+    uint32_t ref;
+};
+
+// Raised whenever the dirty set may have changed.
+extern uint32_t g_dirty_ram_code_gen;
+// RAM offset where the game's text begins, and the one above which it loads code at run time.
+extern uint32_t g_text_image_lo;
+extern uint32_t g_overlay_region_floor;
+extern uint32_t g_text_diverged_pages;
+extern uint64_t g_text_native_blocked;
+extern uint64_t g_text_exact_mismatches;
+extern uint32_t g_text_exact_last_range_lo;
+extern uint32_t g_text_exact_last_range_len;
+extern uint32_t g_text_exact_last_mismatch;
+extern uint32_t g_text_exact_last_live;
+extern uint32_t g_text_exact_last_ref;
+
+int dirty_ram_is_dirty(uint32_t offset);
+void dirty_ram_mark_executable_range(uint32_t offset, uint32_t length);
+uint32_t dirty_ram_get_bitmap();
+uint32_t dirty_ram_get_bitmap_word(uint32_t index);
+uint32_t dirty_ram_get_bitmap_word_count();
+void dirty_ram_set_bitmap_words(const uint32_t* words, uint32_t count);
+void dirty_ram_reset_for_boot();
+void dirty_ram_clear_image_baseline();
+void dirty_ram_register_text_image(uint32_t offset, uint8_t* data, uint32_t size);
+int dirty_ram_text_image_registered();
+int dirty_ram_text_native_ok(uint32_t offset);
+int dirty_ram_text_native_ok_ranges(const GameCodeRange* ranges, int count);
+int dirty_ram_text_native_ok_ranges_from(const GameCodeRange* ranges, int count, uint32_t unused);
+void dirty_ram_text_bless(uint32_t offset, const uint8_t* src, uint32_t length);
+void dirty_ram_text_exact_mismatch_stats(uint64_t* mismatches, TextMismatchStats* last);
+uint64_t dirty_ram_text_native_blocked();
+uint32_t dirty_ram_text_diverged_pages();
+uint32_t dirty_ram_text_modified_bitmap_word(uint32_t index);
+uint32_t dirty_ram_text_diverged_bitmap_word(uint32_t index);
+void dirty_ram_text_guard_resync_after_restore();
+void overlay_watch_set_range(uint32_t offset, uint32_t length);
+void overlay_watch_clear_range(uint32_t offset, uint32_t length);
+uint32_t overlay_watch_pagegen_sum(uint32_t offset, uint32_t length);
+void overlay_watch_invalidate_after_ram_restore();
+
+// ---- kernel_bless.cpp ----
+
+// One kernel routine entry and the RAM body it was generated from (end exclusive).
+struct BiosKernelBody {
+    uint32_t entry;
+    uint32_t start;
+    uint32_t end;
+};
+
+struct KernelBlessStats {
+    uint64_t entries;
+    uint64_t clean;
+    uint64_t mismatch;
+    uint64_t native_hits;
+    uint64_t verifies;
+    uint64_t invalidations;
+};
+
+// 1 when the kernel routine at that RAM entry may run natively.
+int psx_kernel_bless_dispatchable(uint32_t address);
+// A guest store at that RAM offset.
+void kbless_note_write(uint32_t offset);
+void psx_kernel_bless_note_range(uint32_t offset, uint32_t length);
+void psx_kernel_bless_stats(KernelBlessStats* out);
+void psx_kernel_bless_resync_after_restore();
+void psx_kernel_bless_reset_for_boot();
+
+// ---- not built yet (standins.cpp) ----
+
 // Lockstep mode: 0 off, 1 record, 2 replay.
 extern int32_t g_ls_mode;
 // Lockstep record-suppression nesting counter.
@@ -172,14 +370,46 @@ extern int32_t g_ds_recording;
 // Nesting depth of the dispatcher.
 extern int32_t g_psx_dispatch_depth;
 
-uint32_t psx_read_word(uint32_t address);
-uint32_t psx_read_half(uint32_t address);
-uint32_t psx_read_byte(uint32_t address);
+// The BIOS image record of a generated BIOS.
+struct BiosImage {
+    uint32_t kbless_ram_lo;
+    uint32_t kbless_ram_hi;
+    uint32_t kbless_rom_off;
+    uint32_t shell_entry_phys;
+    uint32_t deliver_event_ret;
+    uint32_t size;
+    uint32_t crc32;
+    uint32_t image_wordsum;
+    const char* sha256;
+    const char* image_id;
+    uint32_t bundled;
+};
+
+// The active backend's image record and kernel-body table.
+extern BiosImage psx_bios_image;
+extern const BiosKernelBody* psx_bios_kernel_bodies;
+extern uint32_t psx_bios_kernel_body_count;
+
+// The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word
+// executed, one bit per RAM word dispatched.
+extern uint32_t g_dirty_ram_exec_page_bitmap[16];
+extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
+extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
+
+// Lockstep: the value the bus returns for a read; a write's record or replay check.
+uint32_t ls_read_hook(uint32_t address, int width, uint32_t value);
+void ls_write_hook(uint32_t address, int width, uint32_t value);
+// Data shards: a guest read or write during a capture; a DMA write poisons it.
+void ds_note_read(uint32_t address, int width);
+void ds_note_write(uint32_t address, int width);
+void ds_note_dma_write();
+// Game start: the latch, its arming with the entry address, the unconditional start.
+int fntrace_is_game_started();
+void fntrace_set_game_range(uint32_t entry, uint32_t unused);
+void fntrace_mark_game_started(CPUState* ctx);
+
 void dirty_ram_ld_delay_discard();
 void dirty_ram_irq_ambient_resync_after_restore();
-
-// The 1 KiB scratchpad; null before memory_init.
-uint8_t* memory_get_scratchpad_ptr();
 
 // ---- dispatcher state ----
 
@@ -224,11 +454,6 @@ extern DirtyBlockLogRecord g_dirty_ram_block_log;
 int dirty_ram_re954_json(char* buffer, int size);
 // The call-boundary probe as one JSON object; returns its length (not positive: none).
 int dirty_ram_xprobe_json(char* buffer, int size);
-
-// ---- guest memory ----
-
-// Base of the 2 MiB guest RAM array; null before memory exists.
-uint8_t* memory_get_ram_ptr();
 
 // ---- execution state read by diagnostics ----
 

@@ -2,27 +2,6 @@
 #include "core/exception_state.h"
 #include "core/idle_skip.h"
 
-namespace {
-
-constexpr uint32_t RAM_BYTES = 2 * 1024 * 1024;
-constexpr uint32_t RAM_SELECT_BITS = 0x1F800000;
-uint8_t s_ram[RAM_BYTES];
-
-uint32_t ram_read(uint32_t address, unsigned width)
-{
-    if (address & RAM_SELECT_BITS)
-        return 0;
-    uint32_t v = 0;
-    uint32_t offset = address & (RAM_BYTES - 1);
-    for (unsigned i = 0; i < width && offset + i < RAM_BYTES; ++i)
-        v |= uint32_t(s_ram[offset + i]) << (8 * i);
-    return v;
-}
-
-} // namespace
-
-// Stand-in for the bus's RAM pointer.
-uint8_t* g_psx_ram = s_ram;
 // Stand-in for the lockstep mode.
 int32_t g_ls_mode = 0;
 // Stand-in for the lockstep record-suppression counter.
@@ -31,13 +10,39 @@ int32_t g_ls_suppress_record = 0;
 int32_t g_ds_recording = 0;
 // Stand-in for the dispatcher's nesting depth.
 int32_t g_psx_dispatch_depth = 0;
+// Stand-in for the active BIOS image record: no backend active.
+BiosImage psx_bios_image = {};
+// Stand-in for the active kernel-body table: none.
+const BiosKernelBody* psx_bios_kernel_bodies = nullptr;
+// Stand-in for the active kernel-body count.
+uint32_t psx_bios_kernel_body_count = 0;
+// Stand-in for the interpreter's executed-page bitmap.
+uint32_t g_dirty_ram_exec_page_bitmap[16] = {};
+// Stand-in for the interpreter's executed-word bitmap.
+uint32_t g_dirty_ram_exec_pc_bitmap[16384] = {};
+// Stand-in for the interpreter's dispatched-word bitmap.
+uint32_t g_dirty_ram_dispatch_pc_bitmap[16384] = {};
 
-// Stand-in for the bus word read (RAM only, other addresses read 0).
-uint32_t psx_read_word(uint32_t address) { return ram_read(address, 4); }
-// Stand-in for the bus half read (RAM only, other addresses read 0).
-uint32_t psx_read_half(uint32_t address) { return ram_read(address, 2); }
-// Stand-in for the bus byte read (RAM only, other addresses read 0).
-uint32_t psx_read_byte(uint32_t address) { return ram_read(address, 1); }
+namespace {
+int s_game_started = 0;
+}
+
+// Stand-in for the lockstep read hook: the value read passes unchanged.
+uint32_t ls_read_hook(uint32_t, int, uint32_t value) { return value; }
+// Stand-in for the lockstep write hook.
+void ls_write_hook(uint32_t, int, uint32_t) {}
+// Stand-in for the data-shard read note.
+void ds_note_read(uint32_t, int) {}
+// Stand-in for the data-shard write note.
+void ds_note_write(uint32_t, int) {}
+// Stand-in for the data-shard DMA poison.
+void ds_note_dma_write() {}
+// Stand-in for the game-start latch.
+int fntrace_is_game_started() { return s_game_started; }
+// Stand-in for arming game-start detection: clears the latch.
+void fntrace_set_game_range(uint32_t, uint32_t) { s_game_started = 0; }
+// Stand-in for the unconditional game start: sets the latch only.
+void fntrace_mark_game_started(CPUState*) { s_game_started = 1; }
 // Stand-in for the interpreter's delayed-load discard.
 void dirty_ram_ld_delay_discard() {}
 // Stand-in for the interpreter's interrupt bookkeeping resync.
@@ -46,12 +51,6 @@ void dirty_ram_irq_ambient_resync_after_restore() {}
 void psx_exception_state_reset() { in_exception = 0; }
 // Stand-in for the idle-loop detector's reset.
 void psx_idle_detector_reset(uint64_t) {}
-// Stand-in for the scratchpad accessor: a zeroed scratchpad.
-uint8_t* memory_get_scratchpad_ptr()
-{
-    static uint8_t scratchpad[1024];
-    return scratchpad;
-}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.
@@ -84,8 +83,6 @@ DirtyBlockLogRecord g_dirty_ram_block_log = {};
 int dirty_ram_re954_json(char*, int) { return 0; }
 // Stand-in for the call-boundary probe JSON: writes nothing.
 int dirty_ram_xprobe_json(char*, int) { return 0; }
-// Stand-in for the memory map's RAM base.
-uint8_t* memory_get_ram_ptr() { return g_psx_ram; }
 // Stand-in for the execution-phase code.
 int g_exec_phase = 0;
 // Stand-in for the compiled interrupt-resume PC.
@@ -94,20 +91,3 @@ uint32_t psx_compiled_irq_resume_pc() { return 0; }
 uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
-// Stand-in for the bus's open-bus read counter.
-uint64_t g_io_openbus_reads = 0;
-// Stand-in for the bus's open-bus write counter.
-uint64_t g_io_openbus_writes = 0;
-// Stand-in for the bus word write (RAM only, other addresses ignored).
-void psx_write_word(uint32_t address, uint32_t value)
-{
-    if (address & RAM_SELECT_BITS)
-        return;
-    uint32_t offset = address & (RAM_BYTES - 4);
-    for (unsigned i = 0; i < 4; ++i)
-        s_ram[offset + i] = uint8_t(value >> (8 * i));
-}
-// Stand-in for the code-validity marking.
-void dirty_ram_mark_executable_range(uint32_t, uint32_t) {}
-// Stand-in for the mods' GPU-DMA window (no window is in use).
-uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address) { return address & 0x1FFFFCu; }

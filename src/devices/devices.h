@@ -235,6 +235,17 @@ int sio_card_protocol_active();
 void sio_advance(uint32_t cycles);
 // Cycles to the serial port's next event when the mask has bit 7; all ones for none.
 uint32_t sio_cycles_to_irq(uint32_t mask);
+// Serial port registers at 0x1F801040-0x1F80105F.
+uint32_t sio_read(uint32_t address);
+void sio_write(uint32_t address, uint32_t value);
+// Brings the serial port's timing to now (may raise line 7); the bus passes 0.
+void sio_tick(int unused);
+// Nonzero when a write that clears I_MASK bit 7 must be overridden.
+int sio_card_should_hold_imask_bit7();
+void sio_card_handoff_on_imask(uint32_t mask_before, uint32_t mask_after);
+// Diagnostics hook on every RAM store (offset, value, width in bytes).
+int card_data_writes_check(uint32_t offset, uint32_t value, uint32_t width);
+
 // Per-vblank pump of the per-title memory-card recovery.
 void sio_zub_card_unstick_pump();
 // Non-zero while a deferred present should wait for a memory-card transaction.

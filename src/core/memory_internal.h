@@ -1,0 +1,104 @@
+// Internal: the guest memory's backing stores, address-map constants and the pieces of the
+// store path shared by the bus, the code-validity records and the kernel-copy verification.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace psx_mem {
+
+constexpr uint32_t RAM_BYTES = 2 * 1024 * 1024;
+constexpr uint32_t RAM_MASK = RAM_BYTES - 1;
+constexpr uint32_t SCRATCHPAD_BYTES = 1024;
+constexpr uint32_t BIOS_ROM_BYTES = 512 * 1024;
+constexpr uint32_t MOD_WINDOW_BYTES = 1024 * 1024;
+
+// Top three address bits select the segment; everything below KSEG2 drops them.
+constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
+constexpr uint32_t KSEG2_START = 0xC0000000;
+constexpr uint32_t CACHE_CTRL_ADDRESS = 0xFFFE0130;
+// Physical address bits 23-28: all clear for RAM and its three mirrors.
+constexpr uint32_t RAM_SELECT_BITS = 0x1F800000;
+
+constexpr uint32_t PAGE_SHIFT = 12;
+constexpr uint32_t PAGE_COUNT = RAM_BYTES >> PAGE_SHIFT;
+constexpr uint32_t PAGE_BITMAP_WORDS = PAGE_COUNT / 32;
+// The BIOS kernel lives in the first 64 KB of RAM.
+constexpr uint32_t KERNEL_AREA_LAST = 0xFFFF;
+
+// SR bit 16: stores go to the isolated data cache, not to memory.
+constexpr uint32_t SR_ISOLATE_CACHE = 1u << 16;
+
+extern uint8_t ram[RAM_BYTES];
+extern uint8_t scratchpad[SCRATCHPAD_BYTES];
+extern uint8_t bios_rom[BIOS_ROM_BYTES];
+extern uint8_t mod_memory[MOD_WINDOW_BYTES];
+extern uint32_t mod_memory_used;
+extern uint8_t mod_gpu_dma_memory[MOD_WINDOW_BYTES];
+extern uint32_t mod_gpu_dma_memory_used;
+extern uint32_t mem_ctrl[16];
+extern uint32_t ram_size_reg;
+extern uint32_t cache_ctrl;
+extern uint32_t* sr_ptr;
+
+inline uint32_t load_le(const uint8_t* p, unsigned width)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, p, width); // the host is little-endian like the guest
+    return v;
+}
+
+inline void store_le(uint8_t* p, uint32_t v, unsigned width) { std::memcpy(p, &v, width); }
+
+inline bool page_bit(const uint32_t* bitmap, uint32_t page)
+{
+    return (bitmap[page >> 5] >> (page & 31)) & 1u;
+}
+
+// ---- ram_store.cpp ----
+
+// The store path of every RAM write (guards, marks, traces, then the bytes); r is the RAM
+// offset, width 1, 2 or 4.
+void ram_store(uint32_t r, uint32_t value, unsigned width);
+
+// ---- io_routing.cpp ----
+
+// An I/O register access at a physical address in 0x1F801000-0x1F803FFF.
+uint32_t io_read(uint32_t phys, unsigned width);
+void io_write(uint32_t phys, uint32_t value, unsigned width);
+
+// ---- interrupt_registers.cpp ----
+
+// I_STAT acknowledge: a 0 bit inside the lane mask clears that line.
+void interrupt_write_stat_ack(uint32_t lane_value, uint32_t lane_mask);
+
+// ---- code_validity.cpp ----
+
+extern uint32_t dirty_ram_bitmap[PAGE_BITMAP_WORDS];
+extern uint32_t text_modified_bitmap[PAGE_BITMAP_WORDS];
+extern uint32_t overlay_watch_bitmap[PAGE_BITMAP_WORDS];
+extern uint32_t overlay_page_gen[PAGE_COUNT];
+extern uint8_t* text_ref_image;
+extern uint32_t text_ref_lo;
+extern uint32_t text_ref_hi;
+
+// ---- kernel_bless.cpp ----
+
+// Above 0 while verification is on and some body holds a verdict.
+extern int kbless_drop_armed;
+void kbless_drop_at(uint32_t r);
+// Drops every verdict when [a, a + n) meets the kernel window.
+void kbless_note_range_overlap(uint32_t a, uint32_t n);
+// Every row unchecked, without counting.
+void kbless_forget_all();
+// memory_init's reset: switch unread, window 0, rows 0; counters kept.
+void kbless_reset_for_boot();
+
+// ---- tests only ----
+
+// The mod windows only grow in a run; tests start them empty.
+void psx_mod_windows_reset_for_tests();
+// Forgets the registered text image.
+void psx_text_image_reset_for_tests();
+
+} // namespace psx_mem
