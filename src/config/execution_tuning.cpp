@@ -45,9 +45,10 @@ void read_vsync_query(const toml::value& query, const std::string& context, Game
                                        [&](const VsyncQueryWord& w) { return query.contains(w.key); });
     if (present == 0) return;
     if (present != static_cast<long>(std::size(VSYNC_QUERY_WORDS)))
-        config_error(fmt::format("{}: [load_accel.vsync_query] func, counter_addr, gpustat_ptr_addr, timer1_ptr_addr, "
-                                 "and timer1_cache_addr must be set together",
-                                 context));
+        config_error(
+            fmt::format("{}: [load_accel.vsync_query] func, counter_addr, gpustat_ptr_addr, timer1_ptr_addr, "
+                        "and timer1_cache_addr must be set together",
+                        context));
     for (const VsyncQueryWord& w : VSYNC_QUERY_WORDS)
         config.*w.field = parse_hex(toml::find<std::string>(query, w.key), w.name);
     append_hex_list(query, "event_horizon_sites", "load_accel.vsync_query.event_horizon_sites",
@@ -68,7 +69,8 @@ void read_execution_tuning(const toml::value& doc, const toml::value& recompiler
         append_hex_list(*shards, "funcs", "data_shards.funcs", config.data_shard_funcs);
     read_function_lists(recompiler, config);
     if (const toml::value* accel = table_if_present(doc, "load_accel"))
-        if (const toml::value* query = table_if_present(*accel, "vsync_query")) read_vsync_query(*query, context, config);
+        if (const toml::value* query = table_if_present(*accel, "vsync_query"))
+            read_vsync_query(*query, context, config);
 }
 
 }  // namespace CorvantisV4

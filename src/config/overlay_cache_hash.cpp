@@ -86,8 +86,7 @@ constexpr TaggedList TAGGED_LISTS[] = {
 template <typename Entry, typename Key, typename Feed>
 void feed_sorted(ConfigHash& h, std::string_view tag, std::vector<Entry> entries, Key key, Feed feed)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
     h.text(tag);
     h.count(entries.size());
     for (const Entry& e : entries) feed(e);
@@ -142,9 +141,9 @@ void feed_site_tables(ConfigHash& h, const GameConfig& c)
 void feed_aspect_cone_parameters(ConfigHash& h, const GameConfig& c)
 {
     h.word(c.aspect_cone_forward_addr);
-    for (int32_t w : {c.aspect_cone_object_type_offset, c.aspect_cone_object_reg, c.aspect_cone_x_reg,
-                      c.aspect_cone_z_reg, c.aspect_cone_y_reg, c.aspect_cone_hysteresis_pixels,
-                      c.aspect_cone_queue_reserve})
+    for (int32_t w :
+         {c.aspect_cone_object_type_offset, c.aspect_cone_object_reg, c.aspect_cone_x_reg, c.aspect_cone_z_reg,
+          c.aspect_cone_y_reg, c.aspect_cone_hysteresis_pixels, c.aspect_cone_queue_reserve})
         h.word(w);
     for (uint32_t w : c.aspect_cone_queue_count_addrs) h.word(w);
     for (int32_t w : c.aspect_cone_queue_capacities) h.word(w);

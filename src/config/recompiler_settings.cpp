@@ -63,7 +63,8 @@ void read_recompiler_settings(const toml::value&, const toml::value& recompiler,
     config.seeds = resolve_project_path(project_root, toml::find<std::string>(recompiler, "seeds"));
     if (auto p = path_if_present(recompiler, "bios_thunks", project_root)) config.bios_thunks = *p;
     if (auto p = path_if_present(recompiler, "bios_config", project_root)) config.bios_config = *p;
-    config.out_dir = resolve_project_path(project_root, string_if_present(recompiler, "out_dir").value_or(DEFAULT_OUT_DIR));
+    config.out_dir =
+        resolve_project_path(project_root, string_if_present(recompiler, "out_dir").value_or(DEFAULT_OUT_DIR));
     if (auto strict = bool_if_present(recompiler, "strict")) config.strict = *strict;
     if (auto discovery = string_if_present(recompiler, "discovery")) {
         if (*discovery != DISCOVERY_WHOLE_IMAGE && *discovery != DISCOVERY_REACHABLE)
@@ -71,8 +72,8 @@ void read_recompiler_settings(const toml::value&, const toml::value& recompiler,
         config.discovery = *discovery;
     }
     // The stem follows the executable's file name as written, not the resolved path.
-    config.out_stem = string_if_present(recompiler, "out_stem")
-                          .value_or(derive_out_stem(fs::path(exe_text).filename().string()));
+    config.out_stem =
+        string_if_present(recompiler, "out_stem").value_or(derive_out_stem(fs::path(exe_text).filename().string()));
     read_patches(recompiler, context, config);
 }
 

@@ -37,7 +37,8 @@ void append_hex_list(const toml::value& table, const std::string& key, const std
                      std::vector<uint32_t>& list)
 {
     if (!table.contains(key)) return;
-    for (const std::string& text : toml::find<std::vector<std::string>>(table, key)) list.push_back(parse_hex(text, name));
+    for (const std::string& text : toml::find<std::vector<std::string>>(table, key))
+        list.push_back(parse_hex(text, name));
 }
 
 int64_t integer_or(const toml::value& table, const std::string& key, int64_t fallback)

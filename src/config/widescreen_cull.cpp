@@ -113,9 +113,11 @@ void read_angle(const toml::value& cull, const std::string& context, GameConfig&
         site.expected = parse_hex(toml::find<std::string>(entry, "expected"), "widescreen.cull.angle.expected");
         if (!is_angle_limit(site.expected))
             config_error(fmt::format(
-                "{}: [[widescreen.cull.angle]] expected must be ADDI/ADDIU rt,zero,imm with imm in [1, 1023]", context));
+                "{}: [[widescreen.cull.angle]] expected must be ADDI/ADDIU rt,zero,imm with imm in [1, 1023]",
+                context));
         if (site.address % INSTRUCTION_ALIGN != 0)
-            config_error(fmt::format("{}: cull-angle address 0x{:08X} is not instruction-aligned", context, site.address));
+            config_error(
+                fmt::format("{}: cull-angle address 0x{:08X} is not instruction-aligned", context, site.address));
         if (!seen.insert(physical_address(site.address)).second)
             config_error(fmt::format("{}: duplicate cull-angle address 0x{:08X}", context, site.address));
         config.cull_angle.push_back(site);
@@ -187,8 +189,7 @@ std::array<int64_t, QUEUE_COUNT> AspectConeReader::read_capacities() const
 
 void AspectConeReader::check_parameters(const AspectCone& cone) const
 {
-    if (!in_range(cone.object_type_offset, 0, OBJECT_TYPE_OFFSET_MAX))
-        fail("object_type_offset must be in [0, 65535]");
+    if (!in_range(cone.object_type_offset, 0, OBJECT_TYPE_OFFSET_MAX)) fail("object_type_offset must be in [0, 65535]");
     for (int64_t reg : {cone.object_reg, cone.x_reg, cone.z_reg, cone.y_reg})
         if (!in_range(reg, 0, REG_MAX)) fail("register indices must be in [0, 31]");
     if (!in_range(cone.hysteresis_pixels, 0, CONE_PIXELS_MAX) || !in_range(cone.queue_reserve, 0, CONE_PIXELS_MAX))
@@ -214,7 +215,8 @@ void AspectConeReader::check_queues(const AspectCone& cone) const
 AspectCone AspectConeReader::read_parameters() const
 {
     AspectCone cone;
-    cone.forward_addr = parse_hex(toml::find<std::string>(table_, "forward_addr"), hex_name("aspect_cone", "forward_addr"));
+    cone.forward_addr =
+        parse_hex(toml::find<std::string>(table_, "forward_addr"), hex_name("aspect_cone", "forward_addr"));
     cone.object_type_offset = toml::find<int64_t>(table_, "object_type_offset");
     cone.object_reg = toml::find<int64_t>(table_, "object_reg");
     cone.x_reg = toml::find<int64_t>(table_, "x_reg");
@@ -266,7 +268,8 @@ WidescreenAspectConeSite AspectConeReader::read_site(const toml::value& entry, c
     site.y_reg = static_cast<int32_t>(read_site_reg(entry, "y_reg", cone.y_reg));
     site.queue_guard = bool_or(entry, "queue_guard", true);
     if (site.address % INSTRUCTION_ALIGN != 0)
-        config_error(fmt::format("{}: aspect-cone address 0x{:08X} is not instruction-aligned", context_, site.address));
+        config_error(
+            fmt::format("{}: aspect-cone address 0x{:08X} is not instruction-aligned", context_, site.address));
     return site;
 }
 

@@ -18,8 +18,10 @@ struct BoolKey {
 };
 
 constexpr BoolKey SPRITE_FLAGS[] = {
-    {"hud_sprt_squash", &GameConfig::hud_sprt_squash}, {"auto_ui_squash", &GameConfig::auto_ui_squash},
-    {"full_2d", &GameConfig::full_2d},                 {"gte_game_mode", &GameConfig::gte_game_mode},
+    {"hud_sprt_squash", &GameConfig::hud_sprt_squash},
+    {"auto_ui_squash", &GameConfig::auto_ui_squash},
+    {"full_2d", &GameConfig::full_2d},
+    {"gte_game_mode", &GameConfig::gte_game_mode},
     {"precise_nclip", &GameConfig::precise_nclip},
 };
 constexpr BoolKey NATIVE_WIDE_FLAGS[] = {
@@ -27,8 +29,10 @@ constexpr BoolKey NATIVE_WIDE_FLAGS[] = {
     {"nw_hud_corners", &GameConfig::nw_hud_corners},
 };
 constexpr BoolKey BACKDROP_FLAGS[] = {
-    {"nw_backdrop", &GameConfig::nw_backdrop},           {"clear_reveal", &GameConfig::clear_reveal},
-    {"nw_flat_backdrop", &GameConfig::nw_flat_backdrop}, {"nw_phase_backdrop", &GameConfig::nw_phase_backdrop},
+    {"nw_backdrop", &GameConfig::nw_backdrop},
+    {"clear_reveal", &GameConfig::clear_reveal},
+    {"nw_flat_backdrop", &GameConfig::nw_flat_backdrop},
+    {"nw_phase_backdrop", &GameConfig::nw_phase_backdrop},
     {"nw_textured_edges", &GameConfig::nw_textured_edges},
 };
 constexpr BoolKey MIRROR_FLAGS[] = {

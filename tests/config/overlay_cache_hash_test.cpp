@@ -75,12 +75,15 @@ TEST(OverlayCacheHash, OrderRepeatsSegmentsAndNamesDoNotCount)
         {"patches reordered", [](GameConfig& c) { std::swap(c.patches[0], c.patches[1]); }},
         {"patch in KSEG0 instead of KSEG1", [](GameConfig& c) { c.patches[0].address = 0x80010004; }},
         {"patch in KUSEG", [](GameConfig& c) { c.patches[1].address = 0x00010000; }},
-        {"patch id and note", [](GameConfig& c) {
+        {"patch id and note",
+         [](GameConfig& c) {
              c.patches[0].id = "renamed";
              c.patches[0].note = "other";
          }},
-        {"batch functions reordered", [](GameConfig& c) { std::swap(c.load_charge_batch_funcs[0], c.load_charge_batch_funcs[1]); }},
-        {"fields that shape no code", [](GameConfig& c) {
+        {"batch functions reordered",
+         [](GameConfig& c) { std::swap(c.load_charge_batch_funcs[0], c.load_charge_batch_funcs[1]); }},
+        {"fields that shape no code",
+         [](GameConfig& c) {
              c.name = "other";
              c.hot_funcs = {1};
              c.data_shard_funcs = {2};
@@ -138,7 +141,10 @@ TEST(OverlayCacheHash, EachCodeShapingFieldCounts)
         {"cull_keep address segment", [](GameConfig& c) { c.cull_keep[0].address = 0xA0060001; }},
         {"cull_keep result", [](GameConfig& c) { c.cull_keep[0].result = 0; }},
         {"cull_angle expected", [](GameConfig& c) { c.cull_angle[0].expected = 0x24020201; }},
-        {"cull_angle added", [](GameConfig& c) { c.cull_angle.push_back({0x80070004, 0x24020200}); }},
+        {"cull_angle added",
+         [](GameConfig& c) {
+             c.cull_angle.push_back({0x80070004, 0x24020200});
+         }},
         {"aspect site threshold", [](GameConfig& c) { c.aspect_cone_sites[0].cosine_threshold = 65; }},
         {"aspect site object_reg", [](GameConfig& c) { c.aspect_cone_sites[0].object_reg = 8; }},
         {"aspect site x_reg", [](GameConfig& c) { c.aspect_cone_sites[0].x_reg = 8; }},

@@ -23,9 +23,10 @@ using Words = std::vector<uint32_t>;
 
 std::string patch(const std::string& id, const std::string& address, const std::string& extra = "")
 {
-    return fmt::format("[[recompiler.patch]]\nid = \"{}\"\naddress = \"{}\"\nexpected = \"0x24020001\"\n"
-                       "replacement = \"0x24020002\"\n{}",
-                       id, address, extra);
+    return fmt::format(
+        "[[recompiler.patch]]\nid = \"{}\"\naddress = \"{}\"\nexpected = \"0x24020001\"\n"
+        "replacement = \"0x24020002\"\n{}",
+        id, address, extra);
 }
 
 const std::string VSYNC_QUERY_KEYS =
@@ -107,9 +108,10 @@ TEST_F(RecompilerSections, ExecutionTuning)
              EXPECT_FALSE(c.load_charge_batch);
              EXPECT_EQ(c.load_charge_batch_funcs, (Words{0x80014000, 0x80014000}));
          }},
-        {"vsync query", "[load_accel.vsync_query]\n" + VSYNC_QUERY_KEYS +
-                            "event_horizon_sites = [\"80012010\"]\nevent_horizon_extra_sites = [\"1\", \"2\"]\n"
-                            "event_horizon_any = true\n",
+        {"vsync query",
+         "[load_accel.vsync_query]\n" + VSYNC_QUERY_KEYS +
+             "event_horizon_sites = [\"80012010\"]\nevent_horizon_extra_sites = [\"1\", \"2\"]\n"
+             "event_horizon_any = true\n",
          [](const GameConfig& c) {
              EXPECT_EQ(c.vsync_query_func, 0x80012000u);
              EXPECT_EQ(c.vsync_query_counter_addr, 0x800A0000u);
@@ -163,7 +165,8 @@ TEST_F(RecompilerSections, Rejections)
          "config field 'recompiler.hot_funcs': expected hex string, got 'G000' (stoul)"},
         {"bad shard address", "[data_shards]\nfuncs = [\"-\"]\n",
          "config field 'data_shards.funcs': expected hex string, got '-' (stoul)"},
-        {"four of the five vsync-query words", "[load_accel.vsync_query]\n" + VSYNC_QUERY_KEYS.substr(VSYNC_QUERY_KEYS.find('\n') + 1),
+        {"four of the five vsync-query words",
+         "[load_accel.vsync_query]\n" + VSYNC_QUERY_KEYS.substr(VSYNC_QUERY_KEYS.find('\n') + 1),
          "{ctx}: [load_accel.vsync_query] func, counter_addr, gpustat_ptr_addr, timer1_ptr_addr, and "
          "timer1_cache_addr must be set together"},
         {"one of the five", "[load_accel.vsync_query]\ntimer1_cache_addr = \"0\"\n",

@@ -75,9 +75,9 @@ TEST_F(WidescreenSections, LayerTables)
         "layer_struct_stride = 12\npacket_cap = 2000\ninit_func = \"80030000\"\n"
         "[widescreen.backdrop]\nx_sites = [\"80031000\", \"80031004\"]\nunsquash_funcs = [\"80032000\"]\n"
         "[widescreen.dome]\ncall_sites = [\"80033000\"]\n");
-    const uint32_t words[] = {c.bg2d_count_site,       c.bg2d_startcol_site, c.bg2d_startx_site,
+    const uint32_t words[] = {c.bg2d_count_site,       c.bg2d_startcol_site,     c.bg2d_startx_site,
                               c.bg2d_stream_left_site, c.bg2d_stream_right_site, c.bg2d_bufbase_site,
-                              c.bg2d_cap_site,         c.bg2d_layer_base,    c.bg2d_ring_base,
+                              c.bg2d_cap_site,         c.bg2d_layer_base,        c.bg2d_ring_base,
                               c.bg2d_map_size_addr,    c.bg2d_layer_stride_addr};
     for (uint32_t i = 0; i < std::size(words); ++i) EXPECT_EQ(words[i], i + 1);
     EXPECT_EQ(c.bg2d_ring_cols, 1u);
@@ -136,8 +136,7 @@ TEST_F(WidescreenSections, Rejections)
          "{ctx}: [widescreen] gameplay_state_addr and gameplay_state_values must be set together"},
         {"empty state values", ws + "gameplay_state_addr = \"800E0000\"\ngameplay_state_values = []\n",
          "{ctx}: [widescreen] gameplay_state_values must not be empty"},
-        {"state address read before the values",
-         ws + "gameplay_state_addr = \"x\"\ngameplay_state_values = [\"y\"]\n",
+        {"state address read before the values", ws + "gameplay_state_addr = \"x\"\ngameplay_state_values = [\"y\"]\n",
          "config field 'widescreen.gameplay_state_addr': expected hex string, got 'x' (stoul)"},
         {"packet lo alone", ws + "nw_left_hud_packet_lo = \"10\"\n",
          "{ctx}: [widescreen] nw_left_hud_packet_lo and nw_left_hud_packet_hi must be set together"},
