@@ -300,6 +300,12 @@ struct GameConfig {
 // names the file (or a TOML library exception) on the first bad value.
 GameConfig load_game_config(const std::filesystem::path& file);
 
+// ---- overlay_cache_hash.cpp ----
+
+// The code-shaping parts of the game description reduced to one 32-bit
+// number (FNV-1a over a fixed feed), named in the overlay cache's folder.
+uint32_t overlay_codegen_config_hash(const GameConfig& config);
+
 // ---- value_parsers.cpp ----
 
 // Hex text as strtoul reads it in base 16 with a 32-bit unsigned long; name
