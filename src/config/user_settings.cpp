@@ -142,7 +142,8 @@ void read_interpolation_fps(const toml::value& v, S& s)
 {
     if (!v.is_integer()) return;
     const int32_t fps = low32(v);
-    if (fps == 0 || fps >= INTERPOLATION_FPS_MIN) store<&S::has_frame_interpolation_fps, &S::frame_interpolation_fps>(s, fps);
+    if (fps == 0 || fps >= INTERPOLATION_FPS_MIN)
+        store<&S::has_frame_interpolation_fps, &S::frame_interpolation_fps>(s, fps);
 }
 
 void read_aspect_ratio(const toml::value& v, S& s)
@@ -298,16 +299,17 @@ void read_player(const toml::value& table, int p, S& s)
     if (read_deadzone(table, kDzKeys[p], s.player_deadzone[p])) s.has_player_deadzone[p] = true;
 }
 
+const KeyRule MULTITAP_KEYS[] = {
+    {"multitap", read_bool<&S::has_multitap, &S::multitap>},
+    {"multitap_analog", read_bool<&S::has_multitap_analog, &S::multitap_analog>},
+};
+
 void read_controller(const toml::value& root, S& s)
 {
     if (!root.contains("controller")) return;
     const toml::value& table = toml::find(root, "controller");
     for (int p = 0; p < SETTINGS_PLAYERS; ++p) read_player(table, p, s);
-    const KeyRule multitap_keys[] = {
-        {"multitap", read_bool<&S::has_multitap, &S::multitap>},
-        {"multitap_analog", read_bool<&S::has_multitap_analog, &S::multitap_analog>},
-    };
-    for (const KeyRule& rule : multitap_keys)
+    for (const KeyRule& rule : MULTITAP_KEYS)
         if (table.contains(rule.key)) rule.read(toml::find(table, rule.key), s);
     // The shared key fills in only players without a deadzone of their own.
     if (!read_deadzone(table, "deadzone", s.deadzone)) return;

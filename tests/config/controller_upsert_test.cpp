@@ -37,7 +37,8 @@ struct UpsertCase {
 TEST_F(ControllerUpsert, RewritesOnlyTheKeyLine)
 {
     const UpsertCase cases[] = {
-        {"no section, no final newline", "[game]\nname = \"x\"", "[game]\nname = \"x\"\n\n[controller]\nlock_mode = true\n"},
+        {"no section, no final newline", "[game]\nname = \"x\"",
+         "[game]\nname = \"x\"\n\n[controller]\nlock_mode = true\n"},
         {"empty file", "", "\n[controller]\nlock_mode = true\n"},
         {"indented key with comment", "[controller]\n    lock_mode = false # old\n",
          "[controller]\nlock_mode = true\n"},

@@ -80,7 +80,9 @@ struct ValueCase {
     int64_t expected;
 };
 
-#define FIELD(name) [](const UserSettings& s) { return s.has_##name; }, [](const UserSettings& s) { return int64_t(s.name); }
+// The flag and the value of one field, as the two getters of a case.
+#define FIELD(name) \
+    [](const UserSettings& s) { return s.has_##name; }, [](const UserSettings& s) { return int64_t(s.name); }
 
 TEST_F(UserSettingsReader, ValuesAreAcceptedSnappedOrSkipped)
 {
