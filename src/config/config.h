@@ -375,3 +375,251 @@ public:
 bool apply_static_analysis_bound(PS1Executable& executable, uint32_t text_size, std::string& error);
 
 }  // namespace Corvantis
+
+// ======== User settings (settings.toml) ========
+
+namespace CorvantisV4 {
+
+constexpr int SETTINGS_PLAYERS = 5;
+
+// The player's settings.toml. Each value is paired with a present flag that
+// is set only when the file holds the key with an accepted value; a
+// default-constructed record is the state the reader starts from.
+struct UserSettings {
+    bool parse_failed = false;  // the file exists but is no readable TOML
+
+    bool has_renderer = false;
+    int32_t renderer = 1;  // 0 software, 1 opengl, 2 vulkan
+    bool has_supersampling = false;
+    int32_t supersampling = 1;
+    bool has_window_width = false;
+    int32_t window_width = 1280;
+    bool has_antialiasing = false;
+    bool antialiasing = true;
+    bool has_texture_filtering = false;
+    int32_t texture_filtering = 0;  // 0 nearest, 1 bilinear
+    bool has_fmv_filter = false;
+    int32_t fmv_filter = 0;  // 0 nearest, 1 bilinear, 2 sharp, 3 bicubic
+    bool has_geometry_correction = false;
+    bool geometry_correction = false;
+    bool has_perspective_texturing = false;
+    bool perspective_texturing = false;
+    bool has_crt_filter = false;
+    int32_t crt_filter = 0;  // 0 raw, 1 crt, 2 composite, 3 trinitron
+    bool has_scanlines = false;
+    bool scanlines = false;
+    bool has_scanline_strength = false;
+    double scanline_strength = 0.5;
+    bool has_auto_skip_fmv = false;
+    bool auto_skip_fmv = false;
+    bool has_turbo_loads = false;
+    bool turbo_loads = false;
+    bool has_fast_boot = false;
+    bool fast_boot = false;
+    bool has_bios_hle = false;
+    bool bios_hle = false;
+    bool has_fullscreen = false;
+    int32_t fullscreen = 0;  // 0..2
+    bool has_low_latency_input = false;
+    bool low_latency_input = true;
+    bool has_vsync = false;
+    int32_t vsync = 1;  // 1 on, 0 off, -1 adaptive
+    bool has_frame_interpolation = false;
+    bool frame_interpolation = false;
+    bool has_frame_interpolation_fps = false;
+    int32_t frame_interpolation_fps = 0;  // 0: the display rate
+    bool has_skip_launcher = false;
+    bool skip_launcher = false;
+    bool has_player_name = false;
+    std::string player_name;
+    bool has_lobby_url = false;
+    std::string lobby_url;
+    bool has_aspect_ratio = false;
+    int32_t aspect_w = 4;
+    int32_t aspect_h = 3;
+    bool has_adaptive_view = false;
+    bool adaptive_view = false;
+    bool has_rewind = false;
+    bool rewind = false;
+    bool has_rewind_depth = false;
+    int32_t rewind_depth = 50;
+    bool has_rewind_interval = false;
+    int32_t rewind_interval = 15;
+    bool has_rewind_pad = false;
+    int32_t rewind_pad = 1272;  // Back + right stick button
+    bool has_save_state_menu_pad = false;
+    int32_t save_state_menu_pad = 2040;  // Back + right shoulder
+    bool has_spu_hq = false;
+    bool spu_hq = false;
+    bool has_frequency = false;
+    int32_t frequency = 44100;
+    bool has_bios_path = false;
+    std::filesystem::path bios_path;
+    bool has_disc_path = false;
+    std::filesystem::path disc_path;
+    bool has_selected = false;
+    int32_t selected = 1;
+    bool has_memcard_dir = false;
+    std::filesystem::path memcard_dir;
+    bool has_card1 = false;
+    std::filesystem::path card1;
+    bool has_card2 = false;
+    std::filesystem::path card2;
+    bool has_enable1 = false;
+    bool enable1 = true;
+    bool has_enable2 = false;
+    bool enable2 = true;
+    // Per player, indexed by player number minus one.
+    std::array<bool, SETTINGS_PLAYERS> has_device{};
+    std::array<std::string, SETTINGS_PLAYERS> device{"keyboard", "none", "none", "none", "none"};
+    std::array<bool, SETTINGS_PLAYERS> has_pad_mode{};
+    std::array<int32_t, SETTINGS_PLAYERS> pad_mode{PAD_MODE_ANALOG, PAD_MODE_ANALOG, PAD_MODE_ANALOG,
+                                                   PAD_MODE_ANALOG, PAD_MODE_ANALOG};
+    std::array<bool, SETTINGS_PLAYERS> has_player_deadzone{};
+    std::array<int32_t, SETTINGS_PLAYERS> player_deadzone{3277, 3277, 3277, 3277, 3277};
+    bool has_deadzone = false;
+    int32_t deadzone = 3277;  // the shared key
+    bool has_multitap = false;
+    bool multitap = true;
+    bool has_multitap_analog = false;
+    bool multitap_analog = true;
+    bool has_language = false;
+    std::string language = "en";
+    bool has_timing_mode = false;
+    std::string timing_mode = "stock";  // lower case
+    bool has_extra_early = false;
+    int32_t extra_early = 0;
+    bool has_extra_late = false;
+    int32_t extra_late = 0;
+};
+
+// ---- user_settings.cpp ----
+
+// Never fails for a missing file or a bad value: bad values are skipped and
+// an unparsable file only sets parse_failed. A section that is not a table
+// throws the TOML library's type error.
+UserSettings load_user_settings(const std::filesystem::path& path);
+
+// ---- settings_writer.cpp ----
+
+// Writes the keys whose present flag is set, replacing the file atomically.
+// False when the file could not be written completely; the old file then
+// stays as it was.
+bool save_user_settings(const std::filesystem::path& path, const UserSettings& settings);
+
+// ---- controller_upsert.cpp ----
+
+// Sets key = true/false in the [controller] table of a game.toml, keeping
+// every other line. False for a null or empty key, a file that exists but
+// cannot be read, or a failed write (the old file then stays as it was).
+bool upsert_game_toml_controller_bool(const std::filesystem::path& path, const char* key, bool value);
+
+}  // namespace CorvantisV4
+
+// ======== Game options (game_options.toml and the .options file) ========
+
+namespace CorvantisV4 {
+
+// One [[option]] of game_options.toml: a value the game keeps in guest RAM.
+struct GameOption {
+    std::string name;
+    uint32_t addr = 0;
+    int32_t size = 1;  // bytes, 1 or 2, little-endian
+    uint32_t init_store_pc = 0;
+    bool has_bounds = false;
+    int64_t min = 0;
+    int64_t max = 0;
+};
+
+// ---- game_options.cpp ----
+
+// The options in file order; empty when the path is empty or the file does
+// not exist. Throws on a bad file.
+std::vector<GameOption> load_game_options(const std::filesystem::path& path);
+
+}  // namespace CorvantisV4
+
+// ---- game_options.cpp ----
+
+// Arms up to 32 options and reads their persisted values back. Null minima
+// or maxima mean no bound; a null name is "f". Returns the number armed, or
+// -1 when the path was refused.
+int game_options_configure(const char* path, const uint32_t* addrs, const uint8_t* sizes, const char* const* names,
+                           const int32_t* mins, const int32_t* maxs, int count);
+// Exit handler: rewrites the persisted file from guest RAM.
+void game_options_save_now();
+// The value to store at addr: the option's read-back value, else value.
+uint32_t psx_game_option_store(uint32_t addr, uint32_t value);
+// The armed state as one JSON object in buf (always terminated when size is
+// positive); returns the number of characters written.
+int game_options_debug_json(char* buf, int size);
+
+// ======== BIOS profiles and the ROM search ========
+
+namespace CorvantisV4 {
+
+// A call-vector table of the kernel.
+struct BiosVector {
+    uint32_t ram_addr = 0;
+    int32_t index_reg = 0;
+    uint32_t table_rom_addr = 0;
+    int32_t table_count = 0;
+    uint32_t table_ram_addr = 0;
+};
+
+struct BiosAlias {
+    uint32_t ram_addr = 0;
+    uint32_t target_key = 0;
+};
+
+// A ROM range the kernel copies to RAM.
+struct BiosCopyRegion {
+    std::string name;
+    uint32_t rom_lo = 0;
+    uint32_t rom_hi = 0;
+    uint32_t ram_lo = 0;
+    uint32_t runtime_base = 0;
+    bool dispatch_ram = false;  // dispatch key "ram" (else "rom")
+    bool kernel_bless = false;
+};
+
+// A BIOS profile: one ROM image described for code generation. Paths are absolute.
+struct BiosConfig {
+    std::filesystem::path config_path;
+    std::filesystem::path project_root;
+    std::string name;
+    std::string id;
+    std::filesystem::path rom;
+    uint32_t load_address = 0;
+    uint32_t entry_pc = 0;
+    uint32_t text_size = 0;
+    std::string image_sha256;
+    bool redistributable = false;
+    std::filesystem::path seeds;
+    std::filesystem::path out_dir;
+    bool strict = true;
+    std::string out_stem;
+    std::vector<BiosVector> bios_vectors;
+    std::vector<BiosAlias> bios_aliases;
+    std::vector<BiosCopyRegion> copy_regions;
+    std::vector<uint32_t> install_slots;
+    uint32_t shell_entry_phys = 0;
+    uint32_t deliver_event_ret = 0;
+};
+
+// ---- bios_profiles.cpp ----
+
+// Reads and validates a BIOS profile; throws std::runtime_error naming the
+// file (or a TOML library exception) on every problem.
+BiosConfig load_bios_config(const std::filesystem::path& path);
+
+// ---- bios_rom_search.cpp ----
+
+// The file stem after its last '-', upper-cased: psx-scph5501.BIN gives SCPH5501.
+std::string bios_model_token(const std::filesystem::path& path);
+// For a path that is not an existing file: the first .bin or .rom file with
+// the same model token in its folder, then in that folder's bios folder;
+// otherwise the path itself.
+std::filesystem::path resolve_bios_rom(const std::filesystem::path& path);
+
+}  // namespace CorvantisV4
