@@ -9,10 +9,15 @@ namespace {
 
 void fill_hires(int x, int y, int w, int h, uint16_t colour)
 {
-    int s = g_sw.scale;
+    const int s = g_sw.scale;
+    const int first = s * x, count = s * w;
     for (int r = s * y; r < s * (y + h); ++r) {
         uint16_t* row = g_sw.hr + static_cast<ptrdiff_t>(r % g_sw.hr_h) * g_sw.hr_w;
-        for (int c = s * x; c < s * (x + w); ++c)
+        if (first + count <= g_sw.hr_w) {
+            std::fill(row + first, row + first + count, colour);
+            continue;
+        }
+        for (int c = first; c < first + count; ++c)
             row[c % g_sw.hr_w] = colour;
     }
 }

@@ -77,7 +77,7 @@ constexpr uint16_t TEXPAGE_Y_BIT = 1u << 4;
 constexpr int TEXPAGE_Y_UNIT = 256;
 constexpr int TEXPAGE_DEPTH_SHIFT = 7;
 constexpr int TEXPAGE_DEPTH_MASK = 3;
-enum : int { TEX_DEPTH_4BIT = 0, TEX_DEPTH_8BIT = 1 };
+enum : int { TEX_DEPTH_4BIT = 0, TEX_DEPTH_8BIT = 1, TEX_DEPTH_15BIT = 2 };
 
 // Texel fetch with the page, CLUT and texture window of one primitive resolved once.
 struct TexSampler {
@@ -89,24 +89,35 @@ struct TexSampler {
     int depth;
     int and_u, or_u, and_v, or_v;  // texture window as AND/OR masks
 
-    uint16_t fetch(int u, int v) const
+    // Texel at (u, v), 0-255 each, for a colour depth known at compile time.
+    template <int Depth>
+    uint16_t fetch_depth(int u, int v) const
     {
         u = (u & and_u) | or_u;
         v = (v & and_v) | or_v;
         const uint16_t* row = vram + ((v + page_y) & VRAM_Y_MASK) * VRAM_WIDTH;
-        switch (depth) {
-        case TEX_DEPTH_4BIT: {
+        if constexpr (Depth == TEX_DEPTH_4BIT) {
             uint16_t word = row[(page_x + (u >> 2)) & VRAM_X_MASK];
             int index = (word >> ((u & 3) * 4)) & 0xF;
             return clut_row[(clut_x + index) & VRAM_X_MASK];
-        }
-        case TEX_DEPTH_8BIT: {
+        } else if constexpr (Depth == TEX_DEPTH_8BIT) {
             uint16_t word = row[(page_x + (u >> 1)) & VRAM_X_MASK];
             int index = (word >> ((u & 1) * 8)) & 0xFF;
             return clut_row[(clut_x + index) & VRAM_X_MASK];
-        }
-        default:
+        } else {
             return row[(page_x + u) & VRAM_X_MASK];
+        }
+    }
+
+    uint16_t fetch(int u, int v) const
+    {
+        switch (depth) {
+        case TEX_DEPTH_4BIT:
+            return fetch_depth<TEX_DEPTH_4BIT>(u, v);
+        case TEX_DEPTH_8BIT:
+            return fetch_depth<TEX_DEPTH_8BIT>(u, v);
+        default:
+            return fetch_depth<TEX_DEPTH_15BIT>(u, v);
         }
     }
 };
@@ -157,11 +168,14 @@ inline uint16_t blend555(uint16_t back, uint16_t front, int mode)
 // Mask check, blending, mask set and store; false when the destination's mask bit kept it.
 inline bool sw_store(uint16_t* dst, uint16_t colour, bool blend, const PixelOps& ops)
 {
-    uint16_t back = *dst;
-    if (ops.check_mask && (back & PIXEL_MASK_BIT))
-        return false;
-    if (blend)
-        colour = blend555(back, colour, ops.mode);
+    // Opaque stores without a mask check never read the destination.
+    if (ops.check_mask || blend) {
+        uint16_t back = *dst;
+        if (ops.check_mask && (back & PIXEL_MASK_BIT))
+            return false;
+        if (blend)
+            colour = blend555(back, colour, ops.mode);
+    }
     *dst = static_cast<uint16_t>(colour | ops.set_mask);
     return true;
 }

@@ -29,12 +29,19 @@ void mark_if_stored(const RasterTarget& t, int y, bool stored)
         gpu_vram_dirty_mark_row_impl(y);
 }
 
+// Modulation by 16 leaves every channel as it is, the same as raw texels.
+bool neutral_modulation()
+{
+    return g_sw.mod_r == SW_NEUTRAL_MODULATION && g_sw.mod_g == SW_NEUTRAL_MODULATION &&
+           g_sw.mod_b == SW_NEUTRAL_MODULATION;
+}
+
 TexShade rect_texture(uint16_t clut_x, uint16_t clut_y, uint16_t texpage, int scale)
 {
     return TexShade{sw_make_sampler(texpage, clut_x, clut_y),
                     g_sw.texture_filter != 0,
                     sw_bilinear_offset(scale),
-                    g_sw.raw_texture != 0,
+                    g_sw.raw_texture != 0 || neutral_modulation(),
                     g_sw.mod_r,
                     g_sw.mod_g,
                     g_sw.mod_b};
@@ -90,20 +97,34 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
     TexShade tex = rect_texture(clut_x, clut_y, texpage, t.scale);
     PixelOps ops = sw_pixel_ops();
     const int s = t.scale;
+    const int k0 = cols.first - x;
     for (int i = 0; i < h; ++i) {
         int row = y + i;
         if (!row_visible(t, row))
             continue;
         uint16_t* p = target_row(t, row);
         bool stored = false;
-        for (int c = cols.first; c <= cols.last; ++c) {
-            int k = c - x;
-            uint16_t texel;
-            bool opaque = tex.bilinear
-                              ? tex.sample_float(static_cast<float>(k) / s + u, static_cast<float>(i) / s + v, &texel)
-                              : tex.sample_nearest(u + k / s, v + i / s, &texel);
-            if (opaque)
-                stored |= shade_texel(tex, texel, p + c, ops);
+        if (tex.bilinear) {
+            for (int c = cols.first; c <= cols.last; ++c) {
+                uint16_t texel;
+                if (tex.sample_float(static_cast<float>(c - x) / s + u, static_cast<float>(i) / s + v, &texel))
+                    stored |= shade_texel(tex, texel, p + c, ops);
+            }
+        } else {
+            // Each texel covers s target columns: fetch it once per run.
+            const int tv = (v + i / s) & 0xFF;
+            int tu = u + k0 / s, run = k0 % s;
+            uint16_t texel = tex.sampler.fetch(tu & 0xFF, tv);
+            uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            for (int c = cols.first; c <= cols.last; ++c) {
+                if (texel != SW_TRANSPARENT)
+                    stored |= sw_store(p + c, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+                if (++run == s) {
+                    run = 0;
+                    texel = tex.sampler.fetch(++tu & 0xFF, tv);
+                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                }
+            }
         }
         mark_if_stored(t, row, stored);
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -52,8 +53,15 @@ EdgeSample edge_at(const TriVertex& a, const TriVertex& b, int64_t step, int y)
 template <class Shade>
 void walk_triangle(const RasterTarget& tg, const TriVertex (&in)[3], Shade& shade)
 {
+    // Stable three-element sort by y (no allocation, unlike std::stable_sort).
     const TriVertex* v[3] = {&in[0], &in[1], &in[2]};
-    std::stable_sort(v, v + 3, [](const TriVertex* p, const TriVertex* q) { return p->y < q->y; });
+    if (v[1]->y < v[0]->y)
+        std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) {
+        std::swap(v[1], v[2]);
+        if (v[1]->y < v[0]->y)
+            std::swap(v[0], v[1]);
+    }
     const TriVertex &top = *v[0], &mid = *v[1], &bot = *v[2];
     if (top.y == bot.y)
         return;
@@ -156,35 +164,93 @@ struct TextureShade {
         return out;
     }
 
+    // Interpolants of up to SPAN_CHUNK pixels, computed in a first loop the compiler can vectorise.
+    static constexpr int SPAN_CHUNK = 64;
+    struct Chunk {
+        float a[SPAN_CHUNK];  // fraction of the unclipped span, (x - L) / W
+        float u[SPAN_CHUNK], v[SPAN_CHUNK];
+        int iu[SPAN_CHUNK], iv[SPAN_CHUNK];
+        int m[3][SPAN_CHUNK];
+    };
+
+    void interpolate(const Ends& el, const Ends& er, float left, float width, int x0, int n, Chunk& c) const
+    {
+        for (int i = 0; i < n; ++i)
+            c.a[i] = (static_cast<float>(x0 + i) - left) / width;
+        const float du = er.u - el.u, dv = er.v - el.v;
+        for (int i = 0; i < n; ++i) {
+            c.u[i] = el.u + du * c.a[i];
+            c.v[i] = el.v + dv * c.a[i];
+        }
+        if (perspective) {
+            const float dq = er.q - el.q, duq = er.uq - el.uq, dvq = er.vq - el.vq;
+            for (int i = 0; i < n; ++i) {
+                float q = el.q + dq * c.a[i];
+                if (q > PERSPECTIVE_MIN_Q) {
+                    c.u[i] = (el.uq + duq * c.a[i]) / q;
+                    c.v[i] = (el.vq + dvq * c.a[i]) / q;
+                }
+            }
+        }
+        if (Shaded)
+            for (int k = 0; k < 3; ++k) {
+                const float dc = er.c[k] - el.c[k];
+                for (int i = 0; i < n; ++i)
+                    c.m[k][i] = clamp_channel(static_cast<int>(el.c[k] + dc * c.a[i]));
+            }
+    }
+
+    // Fetch, modulate and store n pixels from row + x0; Depth < 0 means bilinear sampling.
+    template <int Depth>
+    bool shade_pixels(uint16_t* out, int n, const Chunk& c) const
+    {
+        bool stored = false;
+        for (int i = 0; i < n; ++i) {
+            uint16_t texel;
+            if constexpr (Depth < 0)
+                texel = sw_fetch_bilinear(tex.sampler, c.u[i] + tex.offset, c.v[i] + tex.offset);
+            else
+                texel = tex.sampler.template fetch_depth<Depth>(c.iu[i], c.iv[i]);
+            if (texel == SW_TRANSPARENT)
+                continue;
+            uint16_t colour = Shaded ? sw_modulate(texel, c.m[0][i], c.m[1][i], c.m[2][i], tex.raw)
+                                     : sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            stored |= sw_store(out + i, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+        }
+        return stored;
+    }
+
     void span(const RasterTarget& tg, int y, int xs, int xe, const EdgeSample& l, const EdgeSample& r)
     {
         Ends el = ends_at(l), er = ends_at(r);
-        float width = static_cast<float>(std::max(r.x - l.x, 1));
+        const float width = static_cast<float>(std::max(r.x - l.x, 1));
+        const float left = static_cast<float>(l.x);
         uint16_t* row = tg.pixels + static_cast<ptrdiff_t>(y) * tg.width;
         bool stored = false;
-        for (int x = xs; x <= xe; ++x) {
-            float a = static_cast<float>(x - l.x) / width;
-            float u = el.u + (er.u - el.u) * a, v = el.v + (er.v - el.v) * a;
-            if (perspective) {
-                float q = el.q + (er.q - el.q) * a;
-                if (q > PERSPECTIVE_MIN_Q) {
-                    u = (el.uq + (er.uq - el.uq) * a) / q;
-                    v = (el.vq + (er.vq - el.vq) * a) / q;
-                }
-            }
-            uint16_t texel;
-            if (!tex.sample_float(u, v, &texel))
+        Chunk c;
+        for (int x0 = xs; x0 <= xe; x0 += SPAN_CHUNK) {
+            const int n = std::min(SPAN_CHUNK, xe - x0 + 1);
+            interpolate(el, er, left, width, x0, n, c);
+            if (tex.bilinear) {
+                stored |= shade_pixels<-1>(row + x0, n, c);
                 continue;
-            uint16_t c;
-            if (Shaded) {
-                int m[3];
-                for (int k = 0; k < 3; ++k)
-                    m[k] = clamp_channel(static_cast<int>(el.c[k] + (er.c[k] - el.c[k]) * a));
-                c = sw_modulate(texel, m[0], m[1], m[2], tex.raw);
-            } else {
-                c = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
             }
-            stored |= sw_store(row + x, c, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+            // Nearest sampling truncates towards zero and keeps the low 8 bits.
+            for (int i = 0; i < n; ++i) {
+                c.iu[i] = static_cast<int>(c.u[i]) & 0xFF;
+                c.iv[i] = static_cast<int>(c.v[i]) & 0xFF;
+            }
+            switch (tex.sampler.depth) {
+            case TEX_DEPTH_4BIT:
+                stored |= shade_pixels<TEX_DEPTH_4BIT>(row + x0, n, c);
+                break;
+            case TEX_DEPTH_8BIT:
+                stored |= shade_pixels<TEX_DEPTH_8BIT>(row + x0, n, c);
+                break;
+            default:
+                stored |= shade_pixels<TEX_DEPTH_15BIT>(row + x0, n, c);
+                break;
+            }
         }
         finish_row(tg, y, stored);
     }
