@@ -70,6 +70,9 @@ inline int clamp_channel(int c) { return c < 0 ? 0 : (c > SW_CHANNEL_MAX ? SW_CH
 
 // ---- texel sampling (sw_state.cpp) ----
 
+// Texture coordinates are bytes within the page.
+constexpr int SW_UV_MASK = 0xFF;
+
 // Texture-page attribute fields.
 constexpr uint16_t TEXPAGE_X_MASK = 0xF;
 constexpr int TEXPAGE_X_UNIT = 64;
@@ -206,7 +209,7 @@ struct TexShade {
     // Fetches at (u, v); false for a transparent texel.
     bool sample_nearest(int u, int v, uint16_t* texel) const
     {
-        *texel = sampler.fetch(u & 0xFF, v & 0xFF);
+        *texel = sampler.fetch(u & SW_UV_MASK, v & SW_UV_MASK);
         return *texel != SW_TRANSPARENT;
     }
     bool sample_float(float u, float v, uint16_t* texel) const
@@ -214,7 +217,7 @@ struct TexShade {
         if (bilinear)
             *texel = sw_fetch_bilinear(sampler, u + offset, v + offset);
         else
-            *texel = sampler.fetch(static_cast<int>(u) & 0xFF, static_cast<int>(v) & 0xFF);
+            *texel = sampler.fetch(static_cast<int>(u) & SW_UV_MASK, static_cast<int>(v) & SW_UV_MASK);
         return *texel != SW_TRANSPARENT;
     }
 };
@@ -223,7 +226,7 @@ struct TexShade {
 
 // sw_transfers.cpp: writes one native pixel's s x s block into the high-resolution VRAM.
 void sw_hires_block(int x, int y, uint16_t pixel);
-// sw_lines.cpp / sw_rectangles.cpp: textured rectangle rasterisers on one target.
+// sw_rectangles.cpp: the rectangle rasterisers on one target.
 void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int u, int v, uint16_t clut_x,
                           uint16_t clut_y, uint16_t texpage);
 void raster_textured_rect_scaled(const RasterTarget& t, int x, int y, int w, int h, int u0, int v0, int u1, int v1,

@@ -112,16 +112,16 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
             }
         } else {
             // Each texel covers s target columns: fetch it once per run.
-            const int tv = (v + i / s) & 0xFF;
+            const int tv = (v + i / s) & SW_UV_MASK;
             int tu = u + k0 / s, run = k0 % s;
-            uint16_t texel = tex.sampler.fetch(tu & 0xFF, tv);
+            uint16_t texel = tex.sampler.fetch(tu & SW_UV_MASK, tv);
             uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
             for (int c = cols.first; c <= cols.last; ++c) {
                 if (texel != SW_TRANSPARENT)
                     stored |= sw_store(p + c, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
                 if (++run == s) {
                     run = 0;
-                    texel = tex.sampler.fetch(++tu & 0xFF, tv);
+                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
                     colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
                 }
             }

@@ -11,7 +11,6 @@ namespace {
 constexpr int TW_FIELD_BITS = 5;
 constexpr uint32_t TW_FIELD_MASK = 0x1F;
 constexpr int TW_UNIT = 8;  // texture-window fields count 8-texel steps
-constexpr int UV_BYTE = 0xFF;
 constexpr int BILINEAR_HALF = 128;
 constexpr int BILINEAR_ONE = 256;
 constexpr float BILINEAR_NUDGE = 0.015625f;  // keeps sampling positions just left of texel centres
@@ -25,7 +24,7 @@ SwState initial_state()
     s.clip_x2 = VRAM_WIDTH - 1;
     s.clip_y2 = VRAM_HEIGHT - 1;
     s.mod_r = s.mod_g = s.mod_b = SW_NEUTRAL_MODULATION;
-    s.uv_lim[2] = s.uv_lim[3] = UV_BYTE;
+    s.uv_lim[2] = s.uv_lim[3] = SW_UV_MASK;
     return s;
 }
 
@@ -191,7 +190,7 @@ TexSampler sw_make_sampler(uint16_t texpage, int clut_x, uint16_t clut_y)
 
 uint16_t texel_fetch(int u, int v, uint16_t texpage, int clut_x, uint16_t clut_y)
 {
-    return sw_make_sampler(texpage, clut_x, clut_y).fetch(u & UV_BYTE, v & UV_BYTE);
+    return sw_make_sampler(texpage, clut_x, clut_y).fetch(u & SW_UV_MASK, v & SW_UV_MASK);
 }
 
 namespace {
@@ -210,8 +209,8 @@ void bilinear_axis(float pos, int* main, int* neighbour, int* weight)
         *weight = f - BILINEAR_HALF;
     }
     *weight = std::min(*weight, BILINEAR_HALF);
-    *main = i & UV_BYTE;
-    *neighbour &= UV_BYTE;
+    *main = i & SW_UV_MASK;
+    *neighbour &= SW_UV_MASK;
 }
 
 } // namespace
@@ -262,11 +261,11 @@ void sw_store_uv_limits(int u_min, int u_max, int v_min, int v_max)
 {
     auto store = [](int lo, int hi, int* out_lo, int* out_hi) {
         if ((lo >> 8) == (hi >> 8)) {
-            *out_lo = lo & UV_BYTE;
-            *out_hi = hi & UV_BYTE;
+            *out_lo = lo & SW_UV_MASK;
+            *out_hi = hi & SW_UV_MASK;
         } else {
             *out_lo = 0;
-            *out_hi = UV_BYTE;
+            *out_hi = SW_UV_MASK;
         }
     };
     store(u_min, u_max, &g_sw.uv_lim[0], &g_sw.uv_lim[2]);

@@ -237,8 +237,8 @@ struct TextureShade {
             }
             // Nearest sampling truncates towards zero and keeps the low 8 bits.
             for (int i = 0; i < n; ++i) {
-                c.iu[i] = static_cast<int>(c.u[i]) & 0xFF;
-                c.iv[i] = static_cast<int>(c.v[i]) & 0xFF;
+                c.iu[i] = static_cast<int>(c.u[i]) & SW_UV_MASK;
+                c.iv[i] = static_cast<int>(c.v[i]) & SW_UV_MASK;
             }
             switch (tex.sampler.depth) {
             case TEX_DEPTH_4BIT:
