@@ -183,14 +183,25 @@ inline bool sw_store(uint16_t* dst, uint16_t colour, bool blend, const PixelOps&
     return true;
 }
 
+// min(31, (m * t) >> 4) for every modulation m and texel channel t, 0-31 each.
+struct ModulationTable {
+    uint8_t v[32][32];
+    constexpr ModulationTable() : v{}
+    {
+        for (int m = 0; m < 32; ++m)
+            for (int t = 0; t < 32; ++t)
+                v[m][t] = static_cast<uint8_t>((m * t) >> 4 > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : (m * t) >> 4);
+    }
+};
+inline constexpr ModulationTable SW_MODULATION{};
+
 // Texel colour after modulation (or raw), bit 15 clear.
 inline uint16_t sw_modulate(uint16_t texel, int mr, int mg, int mb, bool raw)
 {
     if (raw)
         return static_cast<uint16_t>(texel & SW_COLOUR_BITS);
-    int r = (mr * ch_r(texel)) >> 4, g = (mg * ch_g(texel)) >> 4, b = (mb * ch_b(texel)) >> 4;
-    return pack555(r > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : r, g > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : g,
-                   b > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : b);
+    return pack555(SW_MODULATION.v[mr][ch_r(texel)], SW_MODULATION.v[mg][ch_g(texel)],
+                   SW_MODULATION.v[mb][ch_b(texel)]);
 }
 
 // Whether stores into this target mark VRAM rows dirty.

@@ -116,6 +116,22 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
             int tu = u + k0 / s, run = k0 % s;
             uint16_t texel = tex.sampler.fetch(tu & SW_UV_MASK, tv);
             uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            if (!ops.check_mask && !ops.semi) {
+                // Opaque without a mask check: whole runs are plain stores.
+                for (int c = cols.first; c <= cols.last;) {
+                    int len = std::min(s - run, cols.last - c + 1);
+                    if (texel != SW_TRANSPARENT) {
+                        std::fill_n(p + c, len, static_cast<uint16_t>(colour | ops.set_mask));
+                        stored = true;
+                    }
+                    c += len;
+                    run = 0;
+                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
+                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                }
+                mark_if_stored(t, row, stored);
+                continue;
+            }
             for (int c = cols.first; c <= cols.last; ++c) {
                 if (texel != SW_TRANSPARENT)
                     stored |= sw_store(p + c, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);

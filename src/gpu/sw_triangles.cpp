@@ -205,12 +205,16 @@ struct TextureShade {
     bool shade_pixels(uint16_t* out, int n, const Chunk& c) const
     {
         bool stored = false;
+        int last_u = -1, last_v = -1;  // neighbouring pixels often share a texel on scaled targets
+        uint16_t texel = SW_TRANSPARENT;
         for (int i = 0; i < n; ++i) {
-            uint16_t texel;
-            if constexpr (Depth < 0)
+            if constexpr (Depth < 0) {
                 texel = sw_fetch_bilinear(tex.sampler, c.u[i] + tex.offset, c.v[i] + tex.offset);
-            else
-                texel = tex.sampler.template fetch_depth<Depth>(c.iu[i], c.iv[i]);
+            } else if (c.iu[i] != last_u || c.iv[i] != last_v) {
+                last_u = c.iu[i];
+                last_v = c.iv[i];
+                texel = tex.sampler.template fetch_depth<Depth>(last_u, last_v);
+            }
             if (texel == SW_TRANSPARENT)
                 continue;
             uint16_t colour = Shaded ? sw_modulate(texel, c.m[0][i], c.m[1][i], c.m[2][i], tex.raw)
