@@ -8,3 +8,5 @@ extern uint64_t g_pollhack_vblank_count;
 void gpu_pollhack_reset_for_tests();
 // Forgets the PSX_SCREEN reading and the built colour table.
 void gpu_screen_env_reset_for_tests();
+// Forgets the dirty-row state and the PSX_NET_VRAM_DIRTY_VERIFY reading.
+void gpu_vram_dirty_reset_for_tests();

@@ -270,13 +270,87 @@ void color_lut_destroy(ColorLut* table);
 int color_lut_is_passthrough(const ColorLut* table);
 void color_lut_map555(const ColorLut* table, unsigned pixel, uint8_t* r, uint8_t* g, uint8_t* b);
 
-// ---- software rasteriser and VRAM dirty rows (standins.cpp until they are built) ----
+// ---- software rasteriser backend table (sw_backend.cpp) ----
 
 extern const RenderBackend SW_BACKEND;
+
+// ---- software rasteriser state (sw_state.cpp) ----
+
+void sw_renderer_init(uint16_t* vram);
+void sw_renderer_set_scale(int n);
+int sw_renderer_scale();
+void sw_set_texture_filter(int on);
+int sw_texture_filter();
+void sw_set_semi_transparency(int enabled, int mode);
+void sw_set_mask_bits(int set_bit, int check_bit);
+void sw_set_texture_window(uint32_t value);
+void sw_set_color_modulation(int r, int g, int b, int raw);
+void sw_set_precise_triangle(int valid, int x0, int y0, int x1, int y1, int x2, int y2);
+void sw_set_perspective_triangle(int valid, float q0, float q1, float q2);
+// Triangles armed for perspective-correct texturing since program start.
+int sw_perspective_triangle_count();
+void sw_set_draw_area(int x1, int y1, int x2, int y2);
+void sw_get_draw_area(int* x1, int* y1, int* x2, int* y2);
+void sw_set_draw_offset(int x, int y);
+
+// ---- software triangles (sw_triangles.cpp) ----
+
+void sw_draw_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint16_t colour);
+void sw_draw_gouraud_triangle(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1, int x2, int y2,
+                              uint16_t c2);
+void sw_draw_textured_triangle(int x0, int y0, int u0, int v0, int x1, int y1, int u1, int v1, int x2, int y2,
+                               int u2, int v2, uint16_t clut_x, uint16_t clut_y, uint16_t texpage);
+void sw_draw_shaded_textured_triangle(int x0, int y0, int u0, int v0, uint32_t c0, int x1, int y1, int u1, int v1,
+                                      uint32_t c1, int x2, int y2, int u2, int v2, uint32_t c2, uint16_t clut_x,
+                                      uint16_t clut_y, uint16_t texpage, int raw);
+
+// ---- software rectangles (sw_rectangles.cpp) ----
+
+void sw_draw_flat_rect(int x, int y, int w, int h, uint16_t colour);
+void sw_draw_textured_rect(int x, int y, int w, int h, int u, int v, uint16_t clut_x, uint16_t clut_y,
+                           uint16_t texpage);
+void sw_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, int u1, int v1, uint16_t clut_x,
+                                  uint16_t clut_y, uint16_t texpage);
+
+// ---- software lines (sw_lines.cpp) ----
+
+void sw_draw_line(int x0, int y0, int x1, int y1, uint16_t colour);
+void sw_draw_shaded_line(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1);
+
+// ---- software fill and copy (sw_fill_copy.cpp) ----
+
+void sw_fill_rect(int x, int y, int w, int h, uint16_t colour);
+void sw_copy_rect(int src_x, int src_y, int dst_x, int dst_y, int w, int h);
+
+// ---- software VRAM transfers (sw_transfers.cpp) ----
+
+void sw_vram_write(int x, int y, uint16_t pixel);
+uint16_t sw_vram_read(int x, int y);
+void sw_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels);
+void sw_vram_transfer_out(int x, int y, int w, int h, uint16_t* pixels);
+
+// ---- software display rendering (sw_display.cpp) ----
+
+int sw_render_display(uint8_t* out, int pitch, int x, int y, int w, int h);
+int sw_render_display_hires(uint8_t* out, int pitch, int x, int y, int w, int h);
+
+// ---- VRAM dirty rows (vram_dirty.cpp) ----
+
 extern int g_psx_vram_dirty_tracking;
+void gpu_vram_dirty_set_tracking(int on);
+int gpu_vram_dirty_tracking();
+// Marks one row; callers test g_psx_vram_dirty_tracking first.
 void gpu_vram_dirty_mark_row_impl(int row);
+void gpu_vram_dirty_mark_rows(int y, int n);
+void gpu_vram_dirty_mark_rect(int x, int y, int w, int h);
 void gpu_vram_dirty_mark_all();
-extern uint64_t sw_perspective_triangle_count;
+void gpu_vram_dirty_clear();
+int gpu_vram_dirty_any();
+int gpu_vram_dirty_row_count();
+// Eight words: row r is bit (r & 63) of word r >> 6.
+const uint64_t* gpu_vram_dirty_mask();
+int gpu_vram_dirty_verify_enabled();
+
 // ---- widescreen engine queries used by the GTE ----
 
 // Adds n perspective projections to the current frame's tally.

@@ -92,7 +92,7 @@ void gpu_texture_correction_set(int on)
 }
 
 int gpu_texture_correction_enabled() { return s_texture_correction_enabled; }
-int gpu_texture_correction_hits() { return static_cast<int>(sw_perspective_triangle_count); }
+int gpu_texture_correction_hits() { return sw_perspective_triangle_count(); }
 
 void gpu_texture_correction_stats(uint64_t* seen, uint64_t* corrected, uint64_t* skipped_off, uint64_t* no_source,
                                   uint64_t* no_depth)

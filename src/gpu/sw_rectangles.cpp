@@ -1,0 +1,222 @@
+// Software rasteriser: flat, textured and scaled (or mirrored) textured rectangles.
+#include "gpu/sw_internal.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Inclusive column range of [x, x + w) inside the target's clip; empty when first > last.
+struct ColumnRange {
+    int first, last;
+};
+
+ColumnRange clip_columns(const RasterTarget& t, int x, int w)
+{
+    return ColumnRange{std::max({x, t.clip_x1, 0}), std::min({t.clip_x2, x + w - 1, t.width - 1})};
+}
+
+bool row_visible(const RasterTarget& t, int y)
+{
+    return y >= t.clip_y1 && y <= t.clip_y2 && y >= 0 && y < t.height;
+}
+
+uint16_t* target_row(const RasterTarget& t, int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.width; }
+
+void mark_if_stored(const RasterTarget& t, int y, bool stored)
+{
+    if (stored && sw_marks_rows(t))
+        gpu_vram_dirty_mark_row_impl(y);
+}
+
+// Modulation by 16 leaves every channel as it is, the same as raw texels.
+bool neutral_modulation()
+{
+    return g_sw.mod_r == SW_NEUTRAL_MODULATION && g_sw.mod_g == SW_NEUTRAL_MODULATION &&
+           g_sw.mod_b == SW_NEUTRAL_MODULATION;
+}
+
+TexShade rect_texture(uint16_t clut_x, uint16_t clut_y, uint16_t texpage, int scale)
+{
+    return TexShade{sw_make_sampler(texpage, clut_x, clut_y),
+                    g_sw.texture_filter != 0,
+                    sw_bilinear_offset(scale),
+                    g_sw.raw_texture != 0 || neutral_modulation(),
+                    g_sw.mod_r,
+                    g_sw.mod_g,
+                    g_sw.mod_b};
+}
+
+inline bool shade_texel(const TexShade& tex, uint16_t texel, uint16_t* dst, const PixelOps& ops)
+{
+    uint16_t c = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+    return sw_store(dst, c, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+}
+
+// Bilinear clamp of a sprite axis running from a to b; the far end loses its texel.
+void sprite_axis_limits(int a, int b, bool forward, bool backward, int* lo, int* hi)
+{
+    *lo = std::min(a, b);
+    *hi = std::max(a, b);
+    if (*lo == *hi)
+        return;
+    if (forward)
+        --*hi;
+    else if (backward)
+        ++*lo;
+}
+
+} // namespace
+
+void raster_flat_rect(const RasterTarget& t, int x, int y, int w, int h, uint16_t colour)
+{
+    ColumnRange cols = clip_columns(t, x, w);
+    if (cols.first > cols.last)
+        return;
+    PixelOps ops = sw_pixel_ops();
+    for (int i = 0; i < h; ++i) {
+        int row = y + i;
+        if (!row_visible(t, row))
+            continue;
+        uint16_t* p = target_row(t, row);
+        bool stored = false;
+        for (int c = cols.first; c <= cols.last; ++c)
+            stored |= sw_store(p + c, colour, ops.semi, ops);
+        mark_if_stored(t, row, stored);
+    }
+}
+
+void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int u, int v, uint16_t clut_x,
+                          uint16_t clut_y, uint16_t texpage)
+{
+    if (h <= 0)
+        return;
+    ColumnRange cols = clip_columns(t, x, w);
+    if (cols.first > cols.last)
+        return;
+    TexShade tex = rect_texture(clut_x, clut_y, texpage, t.scale);
+    PixelOps ops = sw_pixel_ops();
+    const int s = t.scale;
+    const int k0 = cols.first - x;
+    for (int i = 0; i < h; ++i) {
+        int row = y + i;
+        if (!row_visible(t, row))
+            continue;
+        uint16_t* p = target_row(t, row);
+        bool stored = false;
+        if (tex.bilinear) {
+            for (int c = cols.first; c <= cols.last; ++c) {
+                uint16_t texel;
+                if (tex.sample_float(static_cast<float>(c - x) / s + u, static_cast<float>(i) / s + v, &texel))
+                    stored |= shade_texel(tex, texel, p + c, ops);
+            }
+        } else {
+            // Each texel covers s target columns: fetch it once per run.
+            const int tv = (v + i / s) & SW_UV_MASK;
+            int tu = u + k0 / s, run = k0 % s;
+            uint16_t texel = tex.sampler.fetch(tu & SW_UV_MASK, tv);
+            uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            if (!ops.check_mask && !ops.semi) {
+                // Opaque without a mask check: whole runs are plain stores.
+                for (int c = cols.first; c <= cols.last;) {
+                    int len = std::min(s - run, cols.last - c + 1);
+                    if (texel != SW_TRANSPARENT) {
+                        std::fill_n(p + c, len, static_cast<uint16_t>(colour | ops.set_mask));
+                        stored = true;
+                    }
+                    c += len;
+                    run = 0;
+                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
+                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                }
+                mark_if_stored(t, row, stored);
+                continue;
+            }
+            for (int c = cols.first; c <= cols.last; ++c) {
+                if (texel != SW_TRANSPARENT)
+                    stored |= sw_store(p + c, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+                if (++run == s) {
+                    run = 0;
+                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
+                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                }
+            }
+        }
+        mark_if_stored(t, row, stored);
+    }
+}
+
+void raster_textured_rect_scaled(const RasterTarget& t, int x, int y, int w, int h, int u0, int v0, int u1, int v1,
+                                 uint16_t clut_x, uint16_t clut_y, uint16_t texpage)
+{
+    ColumnRange cols = clip_columns(t, x, w);
+    if (cols.first > cols.last)
+        return;
+    TexShade tex = rect_texture(clut_x, clut_y, texpage, t.scale);
+    PixelOps ops = sw_pixel_ops();
+    const int64_t du = int64_t{u1} - u0, dv = int64_t{v1} - v0;
+    for (int i = 0; i < h; ++i) {
+        int row = y + i;
+        if (!row_visible(t, row))
+            continue;
+        uint16_t* p = target_row(t, row);
+        bool stored = false;
+        int tv = static_cast<int>(v0 + dv * i / h);
+        float fv = static_cast<float>(dv) * i / h + v0;
+        for (int c = cols.first; c <= cols.last; ++c) {
+            int j = c - x;
+            uint16_t texel;
+            bool opaque = tex.bilinear ? tex.sample_float(static_cast<float>(du) * j / w + u0, fv, &texel)
+                                       : tex.sample_nearest(static_cast<int>(u0 + du * j / w), tv, &texel);
+            if (opaque)
+                stored |= shade_texel(tex, texel, p + c, ops);
+        }
+        mark_if_stored(t, row, stored);
+    }
+}
+
+void sw_draw_flat_rect(int x, int y, int w, int h, uint16_t colour)
+{
+    if (h <= 0)
+        return;
+    raster_flat_rect(sw_native_target(), x, y, w, h, colour);
+    RasterTarget hr;
+    if (sw_hires_target(&hr))
+        raster_flat_rect(hr, hr.scale * x, hr.scale * y, hr.scale * w, hr.scale * h, colour);
+}
+
+void sw_draw_textured_rect(int x, int y, int w, int h, int u, int v, uint16_t clut_x, uint16_t clut_y,
+                           uint16_t texpage)
+{
+    if (g_sw.texture_filter) {
+        int u_lo, u_hi, v_lo, v_hi;
+        sprite_axis_limits(u, u + w, w > 0, w < 0, &u_lo, &u_hi);
+        sprite_axis_limits(v, v + h, h > 0, h < 0, &v_lo, &v_hi);
+        sw_store_uv_limits(u_lo, u_hi, v_lo, v_hi);
+    }
+    raster_textured_rect(sw_native_target(), x, y, w, h, u, v, clut_x, clut_y, texpage);
+    RasterTarget hr;
+    if (sw_hires_target(&hr)) {
+        int s = hr.scale;
+        raster_textured_rect(hr, s * x, s * y, s * w, s * h, u, v, clut_x, clut_y, texpage);
+    }
+}
+
+void sw_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, int u1, int v1, uint16_t clut_x,
+                                  uint16_t clut_y, uint16_t texpage)
+{
+    if (w < 1 || h < 1)
+        return;
+    if (g_sw.texture_filter) {
+        int u_lo, u_hi, v_lo, v_hi;
+        sprite_axis_limits(u0, u1, u1 - u0 >= 1, u1 - u0 < 0, &u_lo, &u_hi);
+        sprite_axis_limits(v0, v1, v1 - v0 >= 1, v1 - v0 < 0, &v_lo, &v_hi);
+        sw_store_uv_limits(u_lo, u_hi, v_lo, v_hi);
+    }
+    raster_textured_rect_scaled(sw_native_target(), x, y, w, h, u0, v0, u1, v1, clut_x, clut_y, texpage);
+    RasterTarget hr;
+    if (sw_hires_target(&hr)) {
+        int s = hr.scale;
+        raster_textured_rect_scaled(hr, s * x, s * y, s * w, s * h, u0, v0, u1, v1, clut_x, clut_y, texpage);
+    }
+}
