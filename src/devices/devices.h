@@ -29,3 +29,19 @@ extern int g_dma_exec_depth;
 void sio_zub_card_unstick_pump();
 // Non-zero while a deferred present should wait for a memory-card transaction.
 int sio_hold_present_for_card();
+
+// ---- DMA: CD-ROM channel (not built yet, standins.cpp) ----
+
+// 1 while a CD-ROM DMA into RAM is armed on an enabled channel.
+int dma_cdrom_transfer_active();
+
+// ---- SPU: CD-audio input (not built yet, standins.cpp) ----
+
+// Appends count interleaved stereo frames (44,100 Hz) to the CD-audio ring.
+void spu_cd_audio_push(const int16_t* frames, int count);
+// Empties the CD-audio ring and zeroes its counters.
+void spu_cd_audio_reset();
+
+// ---- audio trace (not built yet, standins.cpp) ----
+
+void audio_trace_event(int type, int32_t value, uint32_t extra);

@@ -25,3 +25,12 @@ int g_dma_exec_depth = 0;
 void sio_zub_card_unstick_pump() {}
 // Stand-in for the card-transaction present hold: never holds.
 int sio_hold_present_for_card() { return 0; }
+
+// Stand-in for the DMA controller's CD-ROM transfer query: no transfer.
+int dma_cdrom_transfer_active() { return 0; }
+// Stand-in for the SPU's CD-audio ring: the frames are dropped.
+void spu_cd_audio_push(const int16_t*, int) {}
+// Stand-in for emptying the SPU's CD-audio ring.
+void spu_cd_audio_reset() {}
+// Stand-in for the audio trace's event recorder.
+void audio_trace_event(int, int32_t, uint32_t) {}

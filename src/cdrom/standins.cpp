@@ -1,6 +1,0 @@
-#include "cdrom/cdrom.h"
-
-// Stand-in for the CD-ROM controller's advance.
-void cdrom_advance(uint32_t) {}
-// Stand-in for the CD-ROM controller's next-event query.
-uint32_t cdrom_cycles_to_irq(uint32_t) { return 0xFFFFFFFFu; }
