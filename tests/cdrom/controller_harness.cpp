@@ -11,6 +11,8 @@ bool s_dma_active = false;
 uint64_t s_last_raise = 0;
 
 constexpr uint32_t kLine2 = 1u << 2;
+// The runtime services the devices at least this often.
+constexpr uint32_t kMaxStep = 0x4000;
 
 // Notes a raise of line 2 at the current cycle and clears it again.
 void note_raise()
@@ -93,7 +95,7 @@ uint64_t run_to(uint64_t cycle, bool stop_at_raise)
         if (stop_at_raise && first)
             break;
         const uint64_t left = cycle - psx_cycle_count;
-        const uint32_t ev = std::max<uint32_t>(cdrom_cycles_to_irq(0xFFFFFFFFu), 1);
+        const uint32_t ev = std::clamp<uint32_t>(cdrom_cycles_to_irq(0xFFFFFFFFu), 1, kMaxStep);
         const uint32_t step = uint32_t(std::min<uint64_t>(ev, left));
         psx_cycle_count += step;
         cdrom_advance(step);

@@ -31,7 +31,8 @@ uint64_t take_raise();
 
 uint64_t now();
 void set_now(uint64_t cycle);
-// Steps the controller to `cycle` along its own events; returns the cycle of
+// Steps the controller to `cycle` along its own events (at most 16,384 cycles
+// a step, as the runtime's service points); returns the cycle of
 // the first raise of line 2 on the way (0 none) and stops there when asked.
 uint64_t run_to(uint64_t cycle, bool stop_at_raise = false);
 // Runs until line 2 is raised (at most `limit` cycles); returns the cycle or 0.

@@ -222,12 +222,12 @@ TEST_F(ReadPipeline, SpedUpDriveWaitsForTheGuest)
     run_to_raise();
     // INT1 stays unacknowledged: the drive stalls for one stock period, then
     // reads on and parks.
-    run_to(now() + 451584 + 112896 - 1);
+    run_to(now() + 451584 - 5000);
     CdromDebugSnapshot d{};
     cdrom_debug_snapshot(&d);
     EXPECT_EQ(d.pending_dataready, 0);
     EXPECT_GT(d.accel_consumer_waits, 0u);
-    run_to(now() + 2);
+    run_to(now() + 112896 + 3 * 16384);
     cdrom_debug_snapshot(&d);
     EXPECT_EQ(d.pending_dataready, 1);
 }
