@@ -225,38 +225,185 @@ uint32_t iso_track_pregap_lba(PS1::ISOReader* h, int track);
 int iso_track_is_audio(PS1::ISOReader* h, int track);
 }
 
-// ---- not built yet (standins.cpp) ----
+// ---- CD-ROM controller: cdrom_io.cpp (ports, interrupts, lid) ----
 
-// Advances the CD-ROM controller by elapsed cycles.
+// Byte read of 0x1F801800-0x1F801803 (zero-extended); other addresses read 0.
+uint32_t cdrom_read(uint32_t address);
+// Byte write (low 8 bits) of 0x1F801800-0x1F801803; other addresses are ignored.
+void cdrom_write(uint32_t address, uint32_t value);
+// 1 when a disc is mounted and the lid is closed.
+int cdrom_has_disc();
+// Opens the lid for two seconds and closes it again (host hotkey).
+void debug_force_cd_reinsert();
+
+// ---- cdrom_read.cpp (initialisation, time step, read pipeline, DMA port) ----
+
+// Resets the controller; with a path, mounts that image (a failure leaves no disc).
+void cdrom_init(const char* path);
+// Advances the controller by elapsed cycles; the cycle counter already holds now.
 void cdrom_advance(uint32_t cycles);
 // Cycles to the controller's next event when the mask has bit 2; all ones for none.
 uint32_t cdrom_cycles_to_irq(uint32_t mask);
-
-// ---- not built yet (standins.cpp) ----
-
-// DMA port of channel 3: the next little-endian word of the current sector slot
-// (0 with nothing to read), whether a word can be read, and the words a CD DMA
-// block should move.
+void cdrom_tick();
+// DMA channel 3: the next little-endian word of the current sector slot (0 with
+// nothing to read), whether a word can be read, and the words a block should move.
 uint32_t cdrom_dma_read();
 int cdrom_dma_ready();
 uint32_t cdrom_dma_sector_word_count();
-// The sector of the last Setloc (logged with each CD transfer).
+// The Setloc target as LBA (-1 before the first Setloc).
 int32_t cdrom_get_setloc_lba();
+// The LBA of the last sector read (-1 none).
+int32_t cdrom_get_delivered_lba();
 
-// The controller's debug record; the fields the DMA history reads.
-struct CdromDebugSnapshot {
-    uint32_t mode_reg;
-    uint32_t slot_read_pos;
-    uint32_t slot_has_unread;
-    uint32_t slot_size;
-    int32_t last_sector_lba;
-    uint32_t last_sector_size;
-    uint8_t last_sector_mode;
+// ---- cdrom_xa.cpp ----
+
+// 1 while an XA-ADPCM stream is being decoded.
+int cdrom_xa_stream_active();
+
+// ---- cdrom_speed.cpp (speed controls, warm routes, bursts, post-load boost) ----
+
+// One read burst: sectors delivered with no gap of more than 30 host frames.
+struct CdromBurst {
+    uint32_t first_frame;
+    uint32_t last_frame;
+    uint64_t first_ms;
+    uint64_t last_ms;
+    uint32_t sectors;
+    uint32_t rate;    // warm route's sectors per frame, else the instant budget
+    uint32_t divisor; // disc speed divisor, 0 while a warm route is active
 };
+
+void cdrom_set_game_speed(int divisor);
+int cdrom_notify_game_started();
+void cdrom_set_speed(int divisor);
+void cdrom_set_instant_rate(int n);
+int cdrom_get_instant_rate();
+void cdrom_register_warm_route(int32_t arm_lba, const uint32_t* lbas, unsigned count,
+                               int32_t sectors_per_frame);
+int cdrom_warm_route_set_enabled(int enabled);
+int cdrom_warm_route_stats_json(char* buf, int size);
+int cdrom_get_bursts(CdromBurst* out, int max);
+uint64_t cdrom_get_burst_total();
+int cdrom_load_in_progress();
+int cdrom_data_read_active();
+int cdrom_fmv_stream_pending();
+void cdrom_accelerate_after_savestate();
+void cdrom_savestate_boost_vblank();
+int cdrom_savestate_cd_wait_active();
+int cdrom_savestate_boost_vblanks_remaining();
+int cdrom_resync_deadlines_after_restore();
+
+// ---- cdrom_snapshot.cpp ----
+
+uint32_t cdrom_snapshot_bytes();
+void cdrom_snapshot_write(uint8_t* buf);
+// 1 on success; 0, changing nothing, for a null buffer or a size other than
+// cdrom_snapshot_bytes().
+int cdrom_snapshot_read(const uint8_t* buf, uint32_t size);
+
+// ---- cdrom_diagnostics.cpp (trace ring, histories, timing records) ----
+
+constexpr uint32_t CDROM_TRACE_RECORDS = 65536;
+constexpr uint32_t CDROM_COMMAND_RECORDS = 8192;
+constexpr uint32_t CDROM_SECTOR_RECORDS = 8192;
+constexpr uint32_t CDROM_TIMING_RECORDS = 4096;
+constexpr uint32_t CDROM_SECTOR_KEEP_BYTES = 128;
+
+struct CdromTraceRecord {
+    uint64_t seq;
+    uint32_t address;
+    uint32_t value;
+    uint32_t func;
+    uint32_t store_pc;
+    uint32_t frame;
+    uint32_t i_stat;
+    uint8_t kind;
+    uint8_t width;
+    uint8_t index_reg, stat_reg, irq_enable, irq_flag;
+    uint8_t param_count, response_read, response_count;
+    uint8_t slot_has_unread;
+    uint8_t request_reg, mode_reg;
+    uint8_t pending_cmd, pending_armed, reading, read_cmd;
+    int32_t slot_read_pos, slot_size;
+    uint32_t pending_cycles;
+    int32_t read_delay;
+};
+
+struct CdromCommandRecord {
+    uint64_t seq;
+    uint64_t cycle;
+    uint32_t frame, func, store_pc, i_stat;
+    uint8_t kind, opcode, param_count;
+    uint8_t params[16];
+    uint8_t stat_reg, request_reg, irq_enable, irq_flag, mode_reg;
+    uint8_t seek_min, seek_sec, seek_sect;
+    uint8_t read_min, read_sec, read_sect;
+    uint8_t read_cmd, reading, pending_cmd, pending_armed, queued_opcode, queued;
+    uint8_t reserved[4];
+};
+
+struct CdromSectorRecord {
+    uint64_t seq;
+    int32_t lba;
+    int32_t bytes;
+    uint32_t frame;
+    uint8_t mode_reg, have_raw, raw_mode, file, channel, submode, coding;
+    uint8_t into_ring, taken_by_xa, not_delivered;
+    uint16_t kept;
+    uint8_t data[CDROM_SECTOR_KEEP_BYTES];
+};
+
+struct CdromTimingRecord {
+    uint64_t seq;
+    uint64_t due_cycle;
+    uint64_t read_cycle;
+    uint64_t posted_cycle;
+    uint64_t raised_cycle;
+    uint32_t frame;
+    int32_t lba;
+    uint8_t flags; // 0x01 ring, 0x02 DMA refill, 0x04 parked, 0x08 replaced, 0x10 posted, 0x20 raised
+};
+
+struct CdromDebugSnapshot {
+    uint64_t trace_seq;
+    uint8_t index_reg, stat_reg, request_reg, irq_enable, irq_flag, mode_reg;
+    uint8_t seek_min, seek_sec, seek_sect;
+    uint8_t pending_cmd, queued_opcode, queued_flag, queued_param_count;
+    uint32_t disc_present, param_count, response_read, response_count;
+    uint32_t slot_read_pos, slot_has_unread, slot_size;
+    uint32_t reading, read_min, read_sec, read_sect;
+    uint8_t read_cmd, filter_file, filter_channel, cd_muted;
+    int32_t read_delay;
+    uint32_t present_cycles, pending_armed, pending_cycles, pending_stage;
+    int32_t disc_speed_divisor;
+    uint32_t i_stat;
+    int32_t last_sector_lba;
+    uint32_t last_sector_size, last_sector_frame;
+    uint8_t last_sector_mode, last_sector_have_raw;
+    uint64_t int1_pended, int1_lost, ring_starved, ring_dropped;
+    uint64_t accel_consumer_waits, accel_consumer_wait_cycles;
+    uint8_t pending_dataready;
+};
+
+struct CdromLastSectorInfo {
+    uint32_t slot_has_unread, slot_read_pos, slot_size;
+    int32_t last_sector_lba;
+    uint32_t last_sector_size, last_sector_frame;
+    uint8_t last_sector_mode, last_sector_have_raw;
+};
+
+uint64_t cdrom_debug_get_trace(const CdromTraceRecord** out);
+void cdrom_debug_clear_trace();
+uint64_t cdrom_debug_get_command_history(const CdromCommandRecord** out);
+void cdrom_debug_clear_command_history();
+uint64_t cdrom_debug_get_sector_history(const CdromSectorRecord** out);
+void cdrom_debug_clear_sector_history();
 // Fills the debug record (zeroed first); returns out (null for null).
 CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out);
-
-// The 8-bit register at 0x1F801800-0x1F801803 selected with the index register.
-uint32_t cdrom_read(uint32_t address);
-// Register write at 0x1F801800-0x1F801803 (low 8 bits used).
-void cdrom_write(uint32_t address, uint32_t value);
+uint32_t cdrom_debug_copy_last_sector(uint32_t offset, uint32_t length, uint8_t* dst,
+                                      CdromLastSectorInfo* info);
+uint64_t cdrom_timing_total();
+int cdrom_timing_record(uint64_t seq, CdromTimingRecord* out);
+uint64_t cdrom_timing_reset();
+int cdrom_timing_stats_json(char* buf, int size);
+uint64_t cdrom_get_dataready_fires();

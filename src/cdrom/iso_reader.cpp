@@ -47,12 +47,6 @@ size_t raw_user_data_offset(const unsigned char* frame)
     return kMode2UserDataOffset;
 }
 
-size_t chd_user_data_offset(CHDTrackMode mode)
-{
-    return (mode == CHDTrackMode::Mode1 || mode == CHDTrackMode::Mode1Raw) ? kMode1UserDataOffset
-                                                                            : kMode2UserDataOffset;
-}
-
 // A file whose size fits both sector sizes is raw only when it starts with sync.
 bool starts_with_sync(std::ifstream& stream)
 {
@@ -211,14 +205,9 @@ bool ISOReader::ReadSector(unsigned lba, unsigned char* out)
 {
     if (!is_open || !out)
         return false;
-    if (!chd)
-        return read_segment(lba, out, false);
-    unsigned char frame[kRawSectorSize];
-    CHDTrackMode mode = CHDTrackMode::Mode2;
-    if (!read_chd_raw(*chd, lba, frame, &mode))
-        return false;
-    std::memcpy(out, frame + chd_user_data_offset(mode), kUserSectorSize);
-    return true;
+    if (chd)
+        return read_chd_user(*chd, lba, out);
+    return read_segment(lba, out, false);
 }
 
 bool ISOReader::ReadRawSector(unsigned lba, unsigned char* out)

@@ -1,5 +1,5 @@
 // The CHD form of the disc image reader: the seam between ISOReader and the
-// CHD container reader. ISOReader asks only for these three things.
+// CHD container reader (src/cdrom/chd/).
 #pragma once
 
 #include "cdrom/cdrom.h"
@@ -24,7 +24,11 @@ bool open_chd_image(const std::string& path, std::unique_ptr<CHDState, CHDStateD
                     std::vector<CDTrack>& tracks);
 // Disc length in sectors, pregaps included.
 uint32_t chd_total_sectors(const CHDState& chd);
-// One 2,352-byte frame (audio in .bin byte order); the track type into mode when given.
+// One 2,352-byte raw sector (audio in .bin byte order); the track type into
+// mode when given. A cooked track holds no raw sector, so the read fails
+// there, as it does for a plain 2,048-byte image.
 bool read_chd_raw(CHDState& chd, unsigned lba, unsigned char* out, CHDTrackMode* mode);
+// The 2,048 user-data bytes, at the offset the track type gives.
+bool read_chd_user(CHDState& chd, unsigned lba, unsigned char* out);
 
 } // namespace PS1

@@ -25,3 +25,4 @@ int card_data_writes_check(uint32_t, uint32_t, uint32_t) { return 0; }
 void sio_zub_card_unstick_pump() {}
 // Stand-in for the card-transaction present hold: never holds.
 int sio_hold_present_for_card() { return 0; }
+

@@ -17,6 +17,10 @@ int stack_profile_json(char* buffer, int size);
 // ---- netplay entry points (inactive in this system) ----
 
 int psx_netplay_is_resimulating();
+// The CD command-bisect log switch; always 0.
+int psx_netplay_cd_bisect_active();
+// The netplay simulation tick; always 0.
+uint32_t psx_netplay_sim_tick();
 
 // ---- vblank frame tick ----
 

@@ -9,6 +9,10 @@ void starvation_ring_pc_sample() {}
 int stack_profile_json(char*, int) { return 0; }
 // Stand-in for the netplay re-simulation query.
 int psx_netplay_is_resimulating() { return 0; }
+// Stand-in for the CD command-bisect switch: off.
+int psx_netplay_cd_bisect_active() { return 0; }
+// Stand-in for the netplay simulation tick.
+uint32_t psx_netplay_sim_tick() { return 0; }
 
 // Stand-in for the netplay state: never active.
 int psx_netplay_active() { return 0; }

@@ -186,7 +186,7 @@ TEST(ISOReader, FailedOpensLeaveTheReaderClosed)
     }
 }
 
-TEST(ISOReader, ChdImagesAreRefusedUntilTheContainerReaderIsHookedIn)
+TEST(ISOReader, GarbageWithAChdExtensionIsRefused)
 {
     TempDir dir;
     fixtures::write_file(dir / "g.CHD", fixtures::pattern(8192, 2));
