@@ -178,6 +178,9 @@ uint32_t psx_read_byte(uint32_t address);
 void dirty_ram_ld_delay_discard();
 void dirty_ram_irq_ambient_resync_after_restore();
 
+// The guest's SR (0 when no CPUState is bound).
+uint32_t memory_get_sr();
+
 // The 1 KiB scratchpad; null before memory_init.
 uint8_t* memory_get_scratchpad_ptr();
 

@@ -46,6 +46,8 @@ void dirty_ram_irq_ambient_resync_after_restore() {}
 void psx_exception_state_reset() { in_exception = 0; }
 // Stand-in for the idle-loop detector's reset.
 void psx_idle_detector_reset(uint64_t) {}
+// Stand-in for the guest SR accessor: no CPUState bound.
+uint32_t memory_get_sr() { return 0; }
 // Stand-in for the scratchpad accessor: a zeroed scratchpad.
 uint8_t* memory_get_scratchpad_ptr()
 {
