@@ -1,7 +1,12 @@
 // Host front end: public interface.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 // ---- not built yet (standins.cpp) ----
 
@@ -33,3 +38,176 @@ extern uint64_t s_frame_count;
 int psx_netplay_active();
 // The rollback's sticky block PC (0 when none).
 uint32_t psx_netplay_rb_sticky_bb_pc();
+
+// ---- input_config.cpp ----
+
+// Source kinds of a controller map row.
+enum : uint32_t { PSX_SRC_BUTTON = 1, PSX_SRC_AXIS_POS = 2, PSX_SRC_AXIS_NEG = 3 };
+
+// One controller input that presses a map row: kind and SDL button or axis index.
+struct PsxSource {
+    uint32_t kind;
+    uint32_t index;
+    bool operator==(const PsxSource&) const = default;
+};
+
+// One row of a controller map: the pad-word bit it presses (active low; 0 for stick
+// directions), its name in input.ini, its sources and the bit it also presses while
+// the pad is digital.
+struct PsxButtonMap {
+    uint16_t bit;
+    const char* name;
+    std::vector<PsxSource> sources;
+    uint16_t digital_alias;
+};
+
+constexpr int PSX_MAP_ROWS = 24;
+using PsxControllerMap = std::array<PsxButtonMap, PSX_MAP_ROWS>;
+
+// Row indices of the stick directions.
+enum : int {
+    PSX_ROW_LS_UP = 16, PSX_ROW_LS_DOWN, PSX_ROW_LS_LEFT, PSX_ROW_LS_RIGHT,
+    PSX_ROW_RS_UP, PSX_ROW_RS_DOWN, PSX_ROW_RS_LEFT, PSX_ROW_RS_RIGHT,
+};
+
+extern PsxButtonMap controller_map[PSX_MAP_ROWS];
+// Per-device maps keyed by the lower-case SDL GUID text.
+extern std::unordered_map<std::string, PsxControllerMap> controller_maps_by_guid;
+extern int controller_deadzone;
+
+// Reads input.ini beside the program (writing the default file when missing), then
+// loads the keyboard bindings.
+void load_input_config(const char* program_path);
+std::vector<PsxSource> parse_source_list(const std::string& text);
+void apply_sources_to_map(const char* name, const std::string& text);
+std::string trim_copy(const std::string& text);
+
+// ---- keybinds.cpp ----
+
+constexpr int PSX_KEYBIND_INPUTS = 24;
+
+// Binding codes: 1..511 SDL scancodes, 513..517 mouse buttons (left, middle, right, X1, X2).
+void psx_keybinds_init(const char* program_path);
+// Active-low pad word of a keyboard player (1..5); 0xFFFF for no state or another player.
+int psx_keybinds_pad_word(const uint8_t* keyboard_state, unsigned player);
+void psx_keybinds_sticks(const uint8_t* keyboard_state, unsigned player, uint8_t sticks[4]);
+int psx_keybinds_dpad_active(const uint8_t* keyboard_state, unsigned player);
+int (*psx_keybinds_get())[PSX_KEYBIND_INPUTS];
+int psx_keybinds_button_count();
+const char* psx_keybinds_button_name(unsigned index);
+const char* psx_keybinds_button_label(unsigned index);
+int psx_keybinds_get_button(unsigned player, unsigned index);
+void psx_keybinds_set_button(unsigned player, unsigned index, int code);
+int psx_keybinds_get_button_alt(unsigned player, unsigned index);
+void psx_keybinds_set_button_alt(unsigned player, unsigned index, int code);
+void psx_keybinds_reset_player(unsigned player);
+void psx_keybinds_save();
+// Tests only: replaces the mouse-button reader (SDL_GetMouseState's mask); null restores it.
+void psx_keybinds_set_mouse_source_for_tests(uint32_t (*source)());
+// Tests only: back to the default rows, no alternates, no path.
+void psx_keybinds_reset_for_tests();
+
+// ---- players.cpp ----
+
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
+
+enum : int { PSX_DEVICE_NONE = 0, PSX_DEVICE_KEYBOARD = 1, PSX_DEVICE_GAMEPAD = 2 };
+enum : int { PSX_PAD_ANALOG = 1, PSX_PAD_DIGITAL = 2 };
+
+struct PlayerInput {
+    int kind = PSX_DEVICE_NONE;
+    char guid[40] = {};  // preferred controller GUID text; empty = any
+    int pad_mode = PSX_PAD_ANALOG;
+    int deadzone = 0;    // below 1: the global controller_deadzone
+    SDL_GameController* controller = nullptr;
+    int instance_id = -1;
+    uint8_t last_small_motor = 0;
+    uint8_t last_large_motor = 0;
+    uint8_t rumble_values_valid = 0;
+    uint8_t rumble_error_reported = 0;
+};
+
+// The record a mod's controller policy callback receives; it answers 1 analog or 2 digital.
+struct ControllerPolicyQuery {
+    uint32_t size;
+    uint32_t player_number;
+    uint32_t player_index;
+    uint32_t mode;
+    uint32_t mode_again;
+    uint32_t stick_active;
+    uint32_t dpad_active;
+    uint32_t pad_word;
+    uint32_t left_x, left_y, right_x, right_y;
+};
+using ControllerPolicyCallback = int (*)(ControllerPolicyQuery*);
+
+struct ModControllerPolicy {
+    ControllerPolicyCallback callback;
+    int initial_mode;
+    int config_capable;
+};
+
+struct PadSources {
+    bool own_device;
+    bool keyboard;
+    bool any_controller;
+};
+
+extern PlayerInput g_players[2];
+extern int controller_anti_deadzone;
+extern ModControllerPolicy g_mod_controller_policy[2];
+
+void refresh_player_devices();
+void close_player(PlayerInput& player);
+const PsxButtonMap* controller_map_for(const PlayerInput& player);
+// The per-device map stored under guid, else the default map.
+const PsxButtonMap* controller_map_for_guid(const char* guid);
+uint16_t controller_pad_buttons(const PsxButtonMap* map, SDL_GameController* controller, bool analog,
+                                int deadzone);
+void pad_sticks_for(const PlayerInput& player, uint8_t out[4]);
+void psx_stick_to_dualshock(int x, int y, int deadzone, int anti_deadzone, uint8_t* out_x, uint8_t* out_y);
+int controller_policy_resolve_mode(int index, int player_number, int mode, const PadSources& sources,
+                                   const PlayerInput& player, uint16_t pad_word, const uint8_t sticks[4]);
+// A policy answer of 1 or 2, else the message and fallback.
+int policy_answer(int answer, int player_number, int fallback);
+// The game controller at a joystick index: the open one for its instance, else newly opened.
+SDL_GameController* attached_controller(int device_index);
+
+// ---- pad_sampling.cpp ----
+
+extern int g_offline_pad_count;
+// SDL tick times (ms) bounding the hold after the save-state menu or rewind closes; 0 none.
+extern uint32_t g_savestate_input_guard_min_until;
+extern uint32_t g_savestate_input_guard_max_until;
+extern int g_hotkey_pad_save_state_menu;
+extern int g_hotkey_pad_rewind;
+
+void sample_pad_into_sio();
+void apply_input_override_to_sio(uint16_t pad_word);
+bool dev_any_input_enabled();
+void update_controller_rumble();
+// One player's step of the rumble forwarding with the emulated pad's motor values.
+void forward_rumble_values(int slot, PlayerInput& player, uint8_t small, uint8_t large);
+int hotkey_pad_binding_down(int code);
+// Tests only: a fabricated keyboard state (null: SDL's), a tick source (null: SDL_GetTicks),
+// and forgetting the cached switches.
+void pad_sampling_set_keyboard_for_tests(const uint8_t* keys);
+void pad_sampling_set_ticks_for_tests(uint32_t (*ticks)());
+void pad_sampling_reset_for_tests();
+
+// ---- host_keymap.cpp ----
+
+enum : unsigned {
+    HOST_ACTION_FULLSCREEN, HOST_ACTION_TURBO, HOST_ACTION_VOLUME_UP, HOST_ACTION_VOLUME_DOWN,
+    HOST_ACTION_DISPLAY_PERF, HOST_ACTION_REWIND, HOST_ACTION_SAVE_STATE_MENU, HOST_ACTION_SCANLINES,
+    HOST_ACTION_COUNT,
+};
+
+// Reads the KeyMap section of config.ini (null: defaults only).
+void host_keymap_load(const char* path);
+int host_keymap_match_event(unsigned action, int keycode, int scancode, unsigned modifiers);
+int host_keymap_match(unsigned action, int keycode, unsigned modifiers);
+int host_keymap_down(unsigned action, const uint8_t* keyboard_state, unsigned modifiers);
+// Display text of the action's first binding, cut to size.
+const char* host_keymap_label(unsigned action, char* buffer, size_t size);
