@@ -100,6 +100,20 @@ TEST_F(Keybinds, FileGrammar) {
     EXPECT_NE(text.find("circle    = None, Space\n"), std::string::npos);
 }
 
+TEST_F(Keybinds, AllUnboundRowFallsBackToDefaults) {
+    std::string text = "[player2]\n";
+    for (int i = 0; i < psx_keybinds_button_count(); ++i)
+        text += std::string(psx_keybinds_button_name(i)) + " = None, Space\n";
+    text += "[player3]\n";
+    for (int i = 1; i < 24; ++i) text += std::string(psx_keybinds_button_name(i)) + " = None\n";
+    write(text);
+    psx_keybinds_init(exe().c_str());
+    EXPECT_EQ(psx_keybinds_get_button(2, 4), SDL_SCANCODE_X);
+    EXPECT_EQ(psx_keybinds_get_button_alt(2, 4), SDL_SCANCODE_SPACE);  // alternates untouched
+    EXPECT_EQ(psx_keybinds_get_button(3, 4), 0);
+    EXPECT_EQ(psx_keybinds_get_button(3, 0), SDL_SCANCODE_UP);  // one code left: no fallback
+}
+
 TEST_F(Keybinds, PadWordSticksAndMouse) {
     psx_keybinds_set_button_alt(1, 4, 513);
     keys_[SDL_SCANCODE_RETURN] = 1;

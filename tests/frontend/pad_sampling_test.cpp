@@ -83,6 +83,23 @@ TEST_F(PadSampling, GamepadDigitalAndAnalog) {
     EXPECT_EQ(s[1], 255);  // down key wins over up
 }
 
+TEST_F(PadSampling, DevInputListensToEveryController) {
+    setenv("PSX_DEV_INPUT", " Yes ", 1);
+    VirtualPad a(14);
+    VirtualPad b(15);
+    a.button(SDL_CONTROLLER_BUTTON_A, true);
+    b.button(SDL_CONTROLLER_BUTTON_B, true);
+    b.axis(SDL_CONTROLLER_AXIS_RIGHTY, 32767);
+    sample_pad_into_sio();  // player 1 has no device, yet port 1 hears both controllers
+    unsetenv("PSX_DEV_INPUT");
+    EXPECT_EQ(sio_get_pad_buttons_slot(0), 0x9FFF);
+    EXPECT_EQ(sticks(0), (std::array<uint8_t, 4>{128, 128, 128, 255}));
+    EXPECT_EQ(sio_get_pad_buttons_slot(1), 0x1234);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_GameControllerClose(c);
+}
+
 TEST_F(PadSampling, KeyboardPlayerIsDigital) {
     g_players[0].kind = PSX_DEVICE_KEYBOARD;
     keys_[SDL_SCANCODE_LEFT] = keys_[SDL_SCANCODE_RIGHT] = 1;
