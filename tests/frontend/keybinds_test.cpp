@@ -66,6 +66,13 @@ TEST_F(Keybinds, ExistingFileIsKeptWhenUnreadable) {
     EXPECT_EQ(read(), "[player1]\ncross = Z\n");
 }
 
+TEST_F(Keybinds, ExistingPathIsNeverReplaced) {
+    fs::create_directories(path());  // exists, reads as nothing
+    psx_keybinds_init(exe().c_str());
+    EXPECT_TRUE(fs::is_directory(path()));
+    EXPECT_EQ(psx_keybinds_get_button(1, 4), SDL_SCANCODE_X);
+}
+
 TEST_F(Keybinds, FileGrammar) {
     write("# comment\n"
           "cross = Q\n"  // no player yet
