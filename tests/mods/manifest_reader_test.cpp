@@ -134,6 +134,37 @@ TEST_F(ManifestReader, EveryCheckAndItsOrder) {
         {"duplicate feature", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'n'\n[[feature]]\nid = 'f'\nname = 'm'\n",
          "invalid or duplicate feature id"},
         {"feature name", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = ''\n", "feature name is empty"},
+        {"option unknown feature", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'h'\nid = 'a'\nlabel = ''\ntype = 'boolean'\n", "option references unknown feature"},
+        {"option id", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'A'\nlabel = ''\ntype = 'boolean'\n", "invalid or duplicate option id"},
+        {"duplicate option", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\n", "invalid or duplicate option id"},
+        {"boolean default", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\ndefault = 'yes'\n", "boolean default must be true or false"},
+        {"choice default", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'c'\nlabel = ''\ntype = 'choice'\ndefault = 'y'\nchoice = [{value = 'x', label = 'X'}]\n", "choice default is not declared"},
+        {"choice no choices", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'c'\nlabel = ''\ntype = 'choice'\ndefault = ''\nchoice = []\n", "choice default is not declared"},
+        {"integer bounds", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'n'\nlabel = ''\ntype = 'integer'\nmin = 5\nmax = 4\ndefault = 5\n", "invalid integer bounds/default"},
+        {"integer step", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'n'\nlabel = ''\ntype = 'integer'\nmin = 0\nmax = 4\nstep = 0\ndefault = 0\n", "invalid integer bounds/default"},
+        {"integer grid", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'n'\nlabel = ''\ntype = 'integer'\nmin = 0\nmax = 9\nstep = 2\ndefault = 3\n", "invalid integer bounds/default"},
+        {"option type", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'n'\nlabel = ''\ntype = 'text'\n", "unknown option type"},
+        {"disabled_by self", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\ndisabled_by = 'on'\n", "option disabled_by references itself"},
+        {"disabled_by non-boolean", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\ndisabled_by = 'c'\n"+"[[option]]\nfeature = 'f'\nid = 'c'\nlabel = 'C'\ntype = 'choice'\ndefault = 'x'\nchoice = [{value = 'x', label = 'X'}]\n", "option disabled_by must name a boolean option in the same feature"},
+        {"disabled_by other feature", {}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\ndisabled_by = 'on'\n"+"[[option]]\nfeature = 'g'\nid = 'on'\nlabel = ''\ntype = 'boolean'\n", "option disabled_by must name a boolean option in the same feature"},
+        {"resource version", {{"format_version", "4"}, {"resource", "[]"}}, TARGET, "resources require format_version 5"},
+        {"resource feature", {{"format_version", "5"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[resource]]\nfeature = 'h'\nid = 'r'\nlabel = 'R'\n", "resource references unknown feature"},
+        {"resource id", {{"format_version", "5"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[resource]]\nfeature = 'f'\nid = 'R'\nlabel = 'R'\n", "invalid or duplicate resource id"},
+        {"resource label", {{"format_version", "5"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[resource]]\nfeature = 'f'\nid = 'r'\nlabel = ''\n", "resource label is empty"},
+        {"resource format", {{"format_version", "5"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[resource]]\nfeature = 'f'\nid = 'r'\nlabel = 'R'\nformat = 'File'\n", "resource format must be file or directory"},
+        {"constraint version", {{"format_version", "2"}, {"constraint", "[]"}}, TARGET, "constraints require format_version 3"},
+        {"constraint feature", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'h'\nkind = 'x'\n", "constraint references unknown feature"},
+        {"constraint kind", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'x'\n", "unknown constraint kind"},
+        {"direction", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'ordered_integer'\ndirection = 'up'\noptions = []\n", "ordered_integer direction must be nondecreasing or nonincreasing"},
+        {"two options", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\n"+"[[constraint]]\nfeature = 'f'\nkind = 'ordered_integer'\ndirection = 'nonincreasing'\noptions = ['a']\n", "ordered_integer requires at least two options"},
+        {"integer options", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'ordered_integer'\ndirection = 'nonincreasing'\noptions = ['a', 'on']\n", "ordered_integer must reference same-feature integer options"},
+        {"duplicate in list", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\n"+"[[constraint]]\nfeature = 'f'\nkind = 'ordered_integer'\ndirection = 'nonincreasing'\noptions = ['a', 'a']\n", "ordered_integer contains a duplicate option"},
+        {"defaults", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'a'\nlabel = 'A'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 5\n"+"[[option]]\nfeature = 'f'\nid = 'b'\nlabel = 'B'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 3\n"+"[[constraint]]\nfeature = 'f'\nkind = 'ordered_integer'\ndirection = 'nondecreasing'\noptions = ['a', 'b']\n", "constraint defaults are invalid: A must be less than or equal to B"},
+        {"requires version", {{"format_version", "3"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'requires_feature'\nrequires_feature = 'h'\n", "requires_feature constraints require format_version 4"},
+        {"requires feature", {{"format_version", "4"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'requires_feature'\nrequires_feature = 'h'\n", "requires_feature references unknown feature"},
+        {"requires both", {{"format_version", "4"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'requires_feature'\nrequires_feature = 'g'\nrequires_option = 'x'\n", "requires_feature option constraint requires both requires_option and requires_value"},
+        {"requires option", {{"format_version", "4"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'requires_feature'\nrequires_feature = 'g'\nrequires_option = 'x'\nrequires_value = 'y'\n", "requires_feature references unknown option"},
+        {"requires value", {{"format_version", "4"}}, std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n[[feature]]\nid = 'g'\nname = 'G'\n"+"[[option]]\nfeature = 'f'\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\n"+"[[constraint]]\nfeature = 'f'\nkind = 'requires_feature'\nrequires_feature = 'f'\nrequires_option = 'on'\nrequires_value = 'y'\n", "requires_feature references invalid option value"},
         {"author wrong type", {{"author", "3"}}, TARGET, nullptr},
         {"missing name", {{"name", ""}}, TARGET, nullptr},
         {"format_version as text", {{"format_version", "'1'"}}, TARGET, nullptr},
@@ -162,4 +193,33 @@ TEST_F(ManifestReader, MissingFileAndSyntaxErrorsNameThePath) {
     EXPECT_EQ(error.rfind((dir_ / "absent.toml").string() + ": ", 0), 0u);
     std::ofstream(dir_ / "bad.toml") << "id = \n";
     EXPECT_FALSE(ModPackageManager::read_manifest(dir_ / "bad.toml", p, nullptr));
+}
+
+TEST_F(ManifestReader, OptionsResourcesAndConstraintsStored) {
+    auto keys = base_keys();
+    keys["format_version"] = "5";
+    fs::path path = write(keys, std::string(TARGET) +
+        "[[option]]\nfeature = 'ignored'\nid = 'lo'\nlabel = 'Lo'\ntype = 'integer'\nmin = -10\nmax = 10\nstep = 5\ndefault = -5\n"
+        "[[option]]\nid = 'hi'\nlabel = 'Hi'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 0\n"
+        "[[option]]\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\ndefault = 1\n"
+        "[[option]]\nid = 'pick'\nlabel = 'Pick'\ntype = 'choice'\ndefault = 'b'\ndisabled_by = 'on'\n"
+        "choice = [{value = 'a', label = 'A'}, {value = 'b', label = 'B'}]\n"
+        "[[resource]]\nid = 'lo'\nlabel = 'Folder'\nformat = 'folder'\nrequired = 'yes'\n"
+        "[[constraint]]\nfeature = 'legacy'\nkind = 'ordered_integer'\ndirection = 'nondecreasing'\noptions = ['lo', 'hi']\n"
+        "[[constraint]]\nfeature = 'legacy'\nkind = 'requires_feature'\nrequires_feature = 'legacy'\n");
+    ModPackage p;
+    std::string error;
+    ASSERT_TRUE(ModPackageManager::read_manifest(path, p, &error)) << error;
+    ASSERT_EQ(p.options.size(), 4u);
+    EXPECT_EQ(p.options[0].feature, "legacy");  // a legacy package ignores the key
+    EXPECT_EQ(p.options[0].default_value, "-5");
+    EXPECT_EQ(p.options[0].step, 5);
+    EXPECT_EQ(p.options[2].default_value, "false");  // lenient: a wrong type reads as the default
+    EXPECT_EQ(p.options[3].choices.size(), 2u);
+    EXPECT_EQ(p.options[3].disabled_by, "on");
+    ASSERT_EQ(p.resources.size(), 1u);
+    EXPECT_EQ(p.resources[0].format, "folder");
+    EXPECT_FALSE(p.resources[0].required);
+    ASSERT_EQ(p.constraints.size(), 2u);
+    EXPECT_EQ(p.constraints[1].kind, ModConstraintKind::requires_feature);
 }
