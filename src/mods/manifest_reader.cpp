@@ -1,9 +1,5 @@
 #include "config/toml_document.h"
-#include "mods/mods.h"
-
-#include <toml.hpp>
-
-#include <stdexcept>
+#include "mods/manifest_reading.h"
 
 namespace CorvantisV4 {
 
@@ -12,17 +8,7 @@ namespace {
 constexpr int64_t MIN_FORMAT_VERSION = 1;
 constexpr int64_t MAX_FORMAT_VERSION = 5;
 
-[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-bool has_key(const toml::value& table, const char* key) {
-    return table.is_table() && table.as_table().count(key) != 0;
-}
-
-// Optional key: absent gives the default, a present key must have the type.
-template <typename T>
-T optional_key(const toml::value& table, const char* key, const T& fallback) {
-    return has_key(table, key) ? toml::find<T>(table, key) : fallback;
-}
+[[noreturn]] void fail(const std::string& message) { manifest_fail(message); }
 
 std::string optional_text(const toml::value& table, const char* key, const char* fallback = "") {
     return optional_key<std::string>(table, key, fallback);
@@ -137,8 +123,6 @@ void read_features(const toml::value& doc, ModPackage& package) {
     }
     if (package.features.empty()) fail("package has no [[feature]] entries");
 }
-
-bool legacy_package(const ModPackage& package) { return !package.features.empty() && package.features[0].implicit; }
 
 // Owning feature of an option or resource: legacy packages do not read the key.
 std::string owner_feature(const toml::value& table, const ModPackage& package) {
@@ -312,6 +296,7 @@ void read_document(const std::filesystem::path& path, ModPackage& package) {
     read_options(doc, package);
     read_resources(doc, package);
     read_constraints(doc, package);
+    read_patches(doc, package);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,44 @@ struct ModResource {
     bool required = false;
 };
 
+// ---- manifest_patches.cpp (records) ----
+
+enum class ModValueEncoding : int32_t { u8 = 0, u16le = 1, u32le = 2, mips_lui_ori_u32 = 3 };
+
+enum class ModPatchTarget : int32_t { main_exe = 0, disc_raw = 1, disc_user = 2 };
+
+enum class ModIntegerPredicateOp : int32_t { eq = 0, ne = 1, lt = 2, le = 3, gt = 4, ge = 5 };
+
+struct ModPatchField {
+    uint64_t offset = 0;
+    std::vector<unsigned char> replace;
+    std::string option;
+    ModValueEncoding encoding = ModValueEncoding::u8;
+    int64_t addend = 0;
+};
+
+struct ModPatch {
+    std::string feature;
+    ModPatchTarget target = ModPatchTarget::main_exe;
+    uint64_t address = 0;
+    std::vector<unsigned char> expected;
+    std::vector<unsigned char> replace;
+    std::string replace_from_option;
+    ModValueEncoding replace_from_encoding = ModValueEncoding::u8;
+    uint64_t replace_from_offset = 0;
+    int64_t replace_from_addend = 0;
+    bool omit_when_default = false;
+    std::string when_option;
+    std::string when_value;
+    std::map<std::string, std::string> conditions;
+    bool has_when_integer = false;
+    std::string when_integer_option;
+    ModIntegerPredicateOp when_integer_op = ModIntegerPredicateOp::eq;
+    int64_t when_integer_value = 0;
+    std::vector<ModPatchField> fields;
+    int64_t order = 0;
+};
+
 struct ModPackage {
     int32_t format_version = 0;
     std::string id;
@@ -116,6 +155,7 @@ struct ModPackage {
     std::vector<ModOption> options;
     std::vector<ModConstraint> constraints;
     std::vector<ModResource> resources;
+    std::vector<ModPatch> patches;
 
     ModPackage() = default;
     ModPackage(const ModPackage&) = default;
@@ -158,8 +198,6 @@ int compare_semver(const std::string& a, const std::string& b);
 bool version_satisfies(const std::string& version, const std::string& requirement);
 
 // ---- value_encodings.cpp ----
-
-enum class ModValueEncoding : int32_t { u8 = 0, u16le = 1, u32le = 2, mips_lui_ori_u32 = 3 };
 
 bool parse_value_encoding(const std::string& text, ModValueEncoding& encoding);
 uint32_t value_encoding_width(ModValueEncoding encoding);

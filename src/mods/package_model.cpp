@@ -44,6 +44,7 @@ ModPackage& ModPackage::operator=(ModPackage&& other) noexcept {
     options = std::move(other.options);
     constraints = std::move(other.constraints);
     resources = std::move(other.resources);
+    patches = std::move(other.patches);
     // Moved-from standard containers are only "valid but unspecified".
     const ModPackage empty;
     other = empty;

@@ -61,7 +61,11 @@ TEST(ModPackageModel, OptionValues) {
 
 TEST(ModPackageModel, LookupsReturnFirstMatch) {
     ModPackage p;
-    p.features = {{"f", "first"}, {"f", "second"}};
+    ModFeature first, second;
+    first.id = second.id = "f";
+    first.name = "first";
+    second.name = "second";
+    p.features = {first, second};
     ModOption a, b;
     a.feature = b.feature = "f";
     a.id = b.id = "o";
@@ -118,7 +122,7 @@ TEST(ModPackageModel, MoveLeavesSourceEmpty) {
     ModPackage p;
     p.id = "x";
     p.resolver = "builtin:y";
-    p.targets.push_back({"G"});
+    p.targets.emplace_back();
     ModPackage q = std::move(p);
     EXPECT_EQ(q.id, "x");
     EXPECT_EQ(q.targets.size(), 1u);
