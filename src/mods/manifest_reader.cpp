@@ -297,6 +297,9 @@ void read_document(const std::filesystem::path& path, ModPackage& package) {
     read_resources(doc, package);
     read_constraints(doc, package);
     read_patches(doc, package);
+    read_overlays(doc, package);
+    read_plugins(doc, package);
+    read_derived_discs(doc, package);
 }
 
 }  // namespace

@@ -36,4 +36,10 @@ void read_conditions(const toml::value& entry, const std::vector<ModOption>& opt
 
 void read_patches(const toml::value& doc, ModPackage& package);
 
+// ---- manifest_disc_entries.cpp ----
+
+void read_overlays(const toml::value& doc, ModPackage& package);
+void read_plugins(const toml::value& doc, ModPackage& package);
+void read_derived_discs(const toml::value& doc, ModPackage& package);
+
 }  // namespace CorvantisV4

@@ -134,6 +134,40 @@ struct ModPatch {
     int64_t order = 0;
 };
 
+struct ModOverlay {
+    std::string feature;
+    ModPatchTarget target = ModPatchTarget::disc_raw;
+    uint64_t offset = 0;
+    std::filesystem::path file;
+    std::string sha256;
+    std::string expected_sha256;
+    uint64_t payload_size = 0;
+    std::map<std::string, std::string> conditions;
+    bool has_when_feature = false;
+    std::string when_feature_package;
+    std::string when_feature_feature;
+    bool when_feature_enabled = true;
+    int64_t order = 0;
+};
+
+struct ModPlugin {
+    std::string feature;
+    std::string id;
+    std::map<std::string, std::string> conditions;
+    int64_t order = 0;
+};
+
+struct ModDerivedDisc {
+    std::string kind = "vcdiff";
+    std::filesystem::path patch;
+    std::string patch_sha256;
+    uint64_t output_size = 0;
+    std::string output_sha256;
+    std::string when_option;
+    std::string when_value;
+    std::map<std::string, std::string> conditions;
+};
+
 struct ModPackage {
     int32_t format_version = 0;
     std::string id;
@@ -156,6 +190,9 @@ struct ModPackage {
     std::vector<ModConstraint> constraints;
     std::vector<ModResource> resources;
     std::vector<ModPatch> patches;
+    std::vector<ModOverlay> overlays;
+    std::vector<ModPlugin> plugins;
+    std::vector<ModDerivedDisc> derived_discs;
 
     ModPackage() = default;
     ModPackage(const ModPackage&) = default;

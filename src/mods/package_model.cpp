@@ -45,6 +45,9 @@ ModPackage& ModPackage::operator=(ModPackage&& other) noexcept {
     constraints = std::move(other.constraints);
     resources = std::move(other.resources);
     patches = std::move(other.patches);
+    overlays = std::move(other.overlays);
+    plugins = std::move(other.plugins);
+    derived_discs = std::move(other.derived_discs);
     // Moved-from standard containers are only "valid but unspecified".
     const ModPackage empty;
     other = empty;

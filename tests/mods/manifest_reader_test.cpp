@@ -1,4 +1,7 @@
+#include "cdrom/cdrom.h"
 #include "mods/mods.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +297,86 @@ TEST_F(ManifestReader, PatchesStored) {
     EXPECT_EQ(p.patches[2].conditions.size(), 1u);
     EXPECT_TRUE(p.patches[2].has_when_integer);
     EXPECT_EQ(p.patches[2].when_integer_op, ModIntegerPredicateOp::lt);
+}
+
+TEST_F(ManifestReader, OverlaysPluginsAndDerivedDiscs) {
+    std::ofstream(dir_ / "payload.bin", std::ios::binary) << "PAYLOAD";
+    std::ofstream(dir_ / "delta.vcdiff", std::ios::binary) << "D";
+    fs::create_directories(dir_ / "folder");
+    // A well-formed hash that is not the payload's.
+    const std::string altered = "'d9e7ab21c8e4b6c6e3f1d6c25f4bdf0c2bf6d44e1d1a0b5bb2ad1e0c0c0f0e0f'";
+    unsigned char digest[32];
+    psx_sha256_compute("PAYLOAD", 7, digest);
+    std::string payload_sha = "'";
+    for (unsigned char b : digest) payload_sha += fmt::format("{:02x}", b);
+    payload_sha += "'";
+    const std::string disc = std::string(64, 'a');
+    const std::string feature_target = "[[target]]\ngame_id = 'G'\ndisc_sha256 = '" + disc + "'\n"
+                                       "[[feature]]\nid = 'f'\nname = 'F'\n";
+    auto overlay = [&](const std::string& extra, const std::string& sha) {
+        return "[[overlay]]\nfeature = 'f'\ntarget = 'disc_user'\noffset = 99999999\nfile = 'payload.bin'\nsha256 = " +
+               sha + "\n" + extra;
+    };
+    struct Case { const char* what; std::string version; std::string tables; const char* message; };
+    const Case cases[] = {
+        {"accepted", "5", feature_target + overlay("", payload_sha) + "[[plugin]]\nfeature = 'f'\nid = 'unknown-plugin'\n", nullptr},
+        {"legacy overlay", "5", std::string(TARGET) + overlay("", payload_sha), "disc overlays require explicit [[feature]] ownership"},
+        {"disc target", "5", feature_target + "[[overlay]]\nfeature = 'f'\ntarget = 'disc'\n", "overlay target must be disc_raw or disc_user"},
+        {"unsafe file", "5", feature_target + "[[overlay]]\nfeature = 'f'\ntarget = 'disc_raw'\noffset = 0\nfile = '../x'\nsha256 = ''\n", "overlay file path is unsafe"},
+        {"upper hash", "5", feature_target + overlay("", "'" + std::string(64, 'A') + "'"), "overlay hashes must be lowercase SHA-256"},
+        {"altered payload", "5", feature_target + overlay("", altered), "overlay payload checksum failed"},
+        {"inexact target", "5", std::string(TARGET) + "[[feature]]\nid = 'f'\nname = 'F'\n" + overlay("", payload_sha),
+         "feature disc overlays require an exact disc_sha256 on every [[target]]"},
+        {"when_feature version", "3", feature_target + overlay("when_feature = {package = 'p', feature = 'f', enabled = true}\n", payload_sha),
+         "overlay when_feature requires format_version 4"},
+        {"when_feature id", "4", feature_target + overlay("when_feature = {package = 'P', feature = 'f', enabled = true}\n", payload_sha),
+         "overlay when_feature references an invalid id"},
+        {"legacy plugin", "5", std::string(TARGET) + "[[plugin]]\nfeature = 'legacy'\nid = 'x'\n", "plugins require explicit [[feature]] ownership"},
+        {"plugin version", "4", feature_target + "[[plugin]]\nfeature = 'f'\nid = 'x'\n", "plugins require format_version 5"},
+        {"plugin id", "5", feature_target + "[[plugin]]\nfeature = 'f'\nid = 'X'\n", "invalid plugin id"},
+        {"derived in feature package", "5", feature_target + "[[derived_disc]]\n", "derived_disc is a legacy conversion artifact and may not be used by feature-style packages"},
+        {"derived kind", "1", std::string(TARGET) + "[[derived_disc]]\nkind = 'VCDIFF'\npatch = 'delta.vcdiff'\npatch_sha256 = '" + disc + "'\noutput_size = 1\noutput_sha256 = '" + disc + "'\n", "derived_disc kind must be vcdiff"},
+        {"derived hash before size", "1", std::string(TARGET) + "[[derived_disc]]\npatch = 'delta.vcdiff'\npatch_sha256 = 'x'\noutput_size = 0\noutput_sha256 = '" + disc + "'\n", "derived_disc hashes must be lowercase SHA-256"},
+        {"derived size", "1", std::string(TARGET) + "[[derived_disc]]\npatch = 'delta.vcdiff'\npatch_sha256 = '" + disc + "'\noutput_size = 0\noutput_sha256 = '" + disc + "'\n", "derived_disc output_size must be positive"},
+        {"derived folder", "1", std::string(TARGET) + "[[derived_disc]]\npatch = 'folder'\npatch_sha256 = '" + disc + "'\noutput_size = 1\noutput_sha256 = '" + disc + "'\n", "derived_disc patch asset is missing: folder"},
+        {"derived accepted", "1", std::string(TARGET) + "[[derived_disc]]\npatch = 'delta.vcdiff'\npatch_sha256 = '" + disc + "'\noutput_size = 1\noutput_sha256 = '" + disc + "'\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto keys = base_keys();
+        keys["format_version"] = c.version;
+        fs::path path = write(keys, c.tables);
+        ModPackage p;
+        std::string error;
+        const bool ok = ModPackageManager::read_manifest(path, p, &error);
+        if (!c.message) {
+            EXPECT_TRUE(ok) << c.what << ": " << error;
+            continue;
+        }
+        ASSERT_FALSE(ok) << c.what;
+        EXPECT_EQ(error, path.string() + ": " + c.message) << c.what;
+    }
+}
+
+TEST_F(ManifestReader, OverlayPayloadRecorded) {
+    std::ofstream(dir_ / "payload.bin", std::ios::binary) << "PAYLOAD";
+    unsigned char digest[32];
+    psx_sha256_compute("PAYLOAD", 7, digest);
+    std::string sha;
+    for (unsigned char b : digest) sha += fmt::format("{:02x}", b);
+    auto keys = base_keys();
+    keys["format_version"] = "4";
+    fs::path path = write(keys, "[[target]]\ngame_id = 'G'\ndisc_sha256 = '" + sha + "'\n[[feature]]\nid = 'f'\nname = 'F'\n"
+                                "[[overlay]]\nfeature = 'f'\ntarget = 'disc_raw'\noffset = 7\nfile = 'payload.bin'\nsha256 = '" + sha + "'\n"
+                                "when_feature = {package = 'p', feature = 'f', enabled = false}\n");
+    ModPackage p;
+    std::string error;
+    ASSERT_TRUE(ModPackageManager::read_manifest(path, p, &error)) << error;
+    ASSERT_EQ(p.overlays.size(), 1u);
+    EXPECT_EQ(p.overlays[0].payload_size, 7u);
+    EXPECT_EQ(p.overlays[0].file, dir_ / "payload.bin");
+    EXPECT_TRUE(p.overlays[0].has_when_feature);
+    EXPECT_FALSE(p.overlays[0].when_feature_enabled);
+    std::ofstream(dir_ / "payload.bin", std::ios::binary) << "";
+    EXPECT_FALSE(ModPackageManager::read_manifest(path, p, &error));
+    EXPECT_EQ(error, path.string() + ": overlay payload is empty");
 }
