@@ -380,3 +380,18 @@ TEST_F(ManifestReader, OverlayPayloadRecorded) {
     EXPECT_FALSE(ModPackageManager::read_manifest(path, p, &error));
     EXPECT_EQ(error, path.string() + ": overlay payload is empty");
 }
+
+TEST_F(ManifestReader, WhenIntegerEqualityNeedsASelectableValue) {
+    auto keys = base_keys();
+    keys["format_version"] = "4";
+    const std::string head = std::string(TARGET) +
+        "[[option]]\nid = 'n'\nlabel = 'N'\ntype = 'integer'\nmin = 0\nmax = 10\nstep = 2\ndefault = 0\n"
+        "[[patch]]\ntarget = 'main_exe'\naddress = 0\nexpected = '00'\nreplace = '01'\n";
+    ModPackage p;
+    std::string error;
+    fs::path path = write(keys, head + "when_integer = {option = 'n', op = 'eq', value = 3}\n");
+    EXPECT_FALSE(ModPackageManager::read_manifest(path, p, &error));
+    EXPECT_EQ(error, path.string() + ": when_integer equality value is not selectable");
+    path = write(keys, head + "when_integer = {option = 'n', op = 'lt', value = 3}\n");
+    EXPECT_TRUE(ModPackageManager::read_manifest(path, p, &error)) << error;
+}
