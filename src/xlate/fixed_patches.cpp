@@ -37,9 +37,18 @@ void put_codes(uint8_t* ram, uint32_t addr, const std::vector<uint16_t>& codes)
     }
 }
 
+// Terminator bytes past the window's end are not written.
+void put_byte(uint8_t* ram, uint32_t addr, uint8_t b)
+{
+    if (in_window(addr)) ram[addr & RAM_MASK] = b;
+}
+
 void bless(const uint8_t* ram, uint32_t addr, uint32_t len)
 {
-    dirty_ram_text_bless(addr & PHYS_MASK, ram + (addr & RAM_MASK), len);
+    // The range handed over never runs past the end of guest RAM.
+    const uint32_t off = addr & RAM_MASK;
+    const uint32_t room = RAM_MASK + 1 - off;
+    dirty_ram_text_bless(addr & PHYS_MASK, ram + off, len < room ? len : room);
 }
 
 uint16_t message_code(uint32_t cp)
@@ -81,10 +90,10 @@ bool patch_message(uint8_t* ram, MsgInplace& m)
     put_codes(ram, m.addr, codes);
     const uint32_t out_len = static_cast<uint32_t>(codes.size() * 2);
     if (m.term == TERM_FFFF) {
-        ram[(m.addr + out_len) & RAM_MASK] = 0xFF;
-        ram[(m.addr + out_len + 1) & RAM_MASK] = 0xFF;
+        put_byte(ram, m.addr + out_len, 0xFF);
+        put_byte(ram, m.addr + out_len + 1, 0xFF);
     } else if (m.term == TERM_NUL) {
-        ram[(m.addr + out_len) & RAM_MASK] = 0x00;
+        put_byte(ram, m.addr + out_len, 0x00);
     }
     bless(ram, m.addr, out_len + 2);
     m.patched = true;
