@@ -33,3 +33,24 @@ extern uint64_t s_frame_count;
 int psx_netplay_active();
 // The rollback's sticky block PC (0 when none).
 uint32_t psx_netplay_rb_sticky_bb_pc();
+
+// ==== snapshot stream (snapshot_stream.cpp) ====
+
+#include <cstddef>
+
+// One pass over a device snapshot. A null cur only counts bytes (sizing pass).
+struct SnapshotCursor {
+    uint8_t* cur;
+    uint8_t* end;
+    uint64_t size;
+};
+
+// Each returns 1 on success, 0 on failure with the cursor unchanged.
+int pst_w_u32(SnapshotCursor* c, uint32_t value);
+int pst_w_u8(SnapshotCursor* c, uint8_t value);
+int pst_w_bytes(SnapshotCursor* c, const void* src, size_t n);
+int pst_r_u32(SnapshotCursor* c, uint32_t* out);
+int pst_r_u16(SnapshotCursor* c, uint16_t* out);
+int pst_r_u8(SnapshotCursor* c, uint8_t* out);
+// A null destination skips n bytes.
+int pst_r_bytes(SnapshotCursor* c, void* dst, size_t n);
