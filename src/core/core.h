@@ -488,3 +488,5 @@ void dirty_ram_mark_executable_range(uint32_t address, uint32_t length);
 // Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
 // otherwise address AND 0x1FFFFC.
 uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
+// 1 for any PC the dispatcher can enter (every PC but 0 and 0x80000048).
+int psx_is_dispatchable(uint32_t pc);

@@ -91,3 +91,5 @@ uint32_t psx_compiled_irq_resume_pc() { return 0; }
 uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
+// Stand-in for the dispatchability test: every PC but 0 and 0x80000048.
+int psx_is_dispatchable(uint32_t pc) { return pc != 0 && pc != 0x80000048u ? 1 : 0; }

@@ -54,3 +54,44 @@ int pst_r_u16(SnapshotCursor* c, uint16_t* out);
 int pst_r_u8(SnapshotCursor* c, uint8_t* out);
 // A null destination skips n bytes.
 int pst_r_bytes(SnapshotCursor* c, void* dst, size_t n);
+
+// ==== save-state container (savestate_container.cpp) ====
+
+#include "core/cpu_state.h"
+
+#include <cstdio>
+
+constexpr uint32_t SAVESTATE_MAGIC = 0x50535842;  // "BXSP"
+constexpr uint32_t SAVESTATE_VERSION = 5;
+constexpr uint32_t SAVESTATE_CODEGEN_HASH = 0xA4319B6F;
+constexpr int32_t SAVESTATE_ABI_TAG = 21;
+constexpr uint32_t SAVESTATE_CODEGEN_VERSION = 10;
+constexpr uint32_t SAVESTATE_SECTION_COUNT = 16;
+constexpr size_t SAVESTATE_HEADER_BYTES = 36;
+constexpr size_t SAVESTATE_SECTION_HEADER_BYTES = 16;
+constexpr size_t SAVESTATE_MAX_BYTES = 64u << 20;
+
+// The sink of one save: an open file, else a growable memory buffer.
+struct StateWriter {
+    FILE* file;
+    uint8_t* data;
+    size_t used;
+    size_t capacity;
+    int raw;  // no compression
+};
+
+int boot_state_save_to(StateWriter* w, const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc);
+// Replaces the file atomically: a failed save leaves the old file intact.
+int boot_state_save(const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc, const char* path);
+// The caller frees *out with free().
+int boot_state_save_buffer(const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc,
+                           uint8_t** out, size_t* out_size);
+int boot_state_save_buffer_raw(const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc,
+                               uint8_t** out, size_t* out_size);
+int boot_state_check_buffer(const uint8_t* buffer, size_t length, uint32_t want_bios,
+                            uint32_t want_entry, char* reason, size_t reason_capacity);
+// Every section is read, inflated and validated before anything is applied: a refused
+// state leaves the machine untouched.
+int boot_state_load_buffer(const uint8_t* buffer, size_t length, uint32_t want_bios,
+                           uint32_t want_entry, CPUState* ctx);
+int boot_state_load(const char* path, uint32_t want_bios, uint32_t want_entry, CPUState* ctx);
