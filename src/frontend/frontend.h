@@ -95,3 +95,28 @@ int boot_state_check_buffer(const uint8_t* buffer, size_t length, uint32_t want_
 int boot_state_load_buffer(const uint8_t* buffer, size_t length, uint32_t want_bios,
                            uint32_t want_entry, CPUState* ctx);
 int boot_state_load(const char* path, uint32_t want_bios, uint32_t want_entry, CPUState* ctx);
+
+// ==== save-state slots and requests (savestate_slots.cpp) ====
+
+constexpr int SAVESTATE_SLOT_COUNT = 12;
+
+void savestate_configure(const char* root, uint32_t bios_checksum, uint32_t entry_pc,
+                         const char* bios_token, uint32_t zozodira_wordsum);
+void savestate_set_disc_scope(int disc);
+int savestate_request_save(int slot);
+int savestate_request_save_protocol(int slot);
+int savestate_pending();
+int savestate_take_load_completed();
+int savestate_take_load_failed();
+int savestate_take_save_failed();
+uint32_t savestate_last_save_pc();
+int savestate_status_json(char* buffer, int capacity);
+int savestate_slot_path(int slot, char* buffer, int capacity);
+int savestate_slot_exists(int slot);
+void savestate_get_integrity(uint32_t* bios_checksum, uint32_t* entry_pc);
+const char* savestate_dir();
+const char* savestate_root_dir();
+const char* savestate_bios_token();
+uint32_t savestate_zozodira_wordsum();
+// Tests only: back to the unconfigured start state.
+void savestate_reset_for_tests();

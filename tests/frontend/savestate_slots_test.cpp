@@ -1,0 +1,50 @@
+#include "frontend/frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+TEST(SaveStateSlots, NamingWithTokenAndDiscScope)
+{
+    savestate_reset_for_tests();
+    fs::path root = fs::temp_directory_path() / ("corv_slots_" + std::to_string(getpid()));
+    savestate_configure((root.string() + "//").c_str(), 1, 0x80010000, "zozodira", 0);
+    EXPECT_TRUE(fs::is_directory(root / "zozodira"));
+    char path[600];
+    ASSERT_EQ(savestate_slot_path(3, path, sizeof path), 1);
+    EXPECT_EQ(std::string(path), (root / "zozodira" / "state_80010000_slot03.pst").string());
+    savestate_set_disc_scope(2);
+    ASSERT_EQ(savestate_slot_path(11, path, sizeof path), 1);
+    EXPECT_EQ(std::string(path), (root / "zozodira" / "state_80010000_disc2_slot11.pst").string());
+    EXPECT_EQ(savestate_slot_path(12, path, sizeof path), 0);
+    EXPECT_EQ(savestate_slot_exists(3), 0);
+    savestate_set_disc_scope(0);
+    fs::remove_all(root);
+
+    savestate_configure("", 1, 0x80012345, nullptr, 0);
+    ASSERT_EQ(savestate_slot_path(0, path, sizeof path), 1);
+    EXPECT_STREQ(path, "state_80012345_slot00.pst");
+    savestate_reset_for_tests();
+}
+
+TEST(SaveStateSlots, RequestsAndStatus)
+{
+    savestate_reset_for_tests();
+    char json[200];
+    EXPECT_EQ(savestate_request_save(1), 0);  // not configured
+    savestate_configure("", 1, 0x80010000, nullptr, 0);
+    EXPECT_EQ(savestate_request_save(12), 0);
+    EXPECT_EQ(savestate_pending(), 0);
+    savestate_status_json(json, sizeof json);
+    EXPECT_STREQ(json, "\"generation\":0,\"pending\":0,\"last_ok\":0,\"last_op\":\"save\",\"last_slot\":-1");
+    EXPECT_EQ(savestate_request_save(5), 1);
+    EXPECT_EQ(savestate_pending(), 1);
+    savestate_status_json(json, sizeof json);
+    EXPECT_STREQ(json, "\"generation\":0,\"pending\":1,\"last_ok\":0,\"last_op\":\"save\",\"last_slot\":5");
+    savestate_reset_for_tests();
+}
