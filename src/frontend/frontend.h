@@ -120,3 +120,15 @@ const char* savestate_bios_token();
 uint32_t savestate_zozodira_wordsum();
 // Tests only: back to the unconfigured start state.
 void savestate_reset_for_tests();
+
+// ==== save-state thumbnails (thumbnail_file.cpp) ====
+
+constexpr uint32_t THUMB_MAGIC = 0x48545350;  // "PSTH"
+constexpr int THUMB_WIDTH = 128;
+constexpr int THUMB_HEIGHT = 96;
+constexpr size_t THUMB_FILE_BYTES = 12 + THUMB_WIDTH * THUMB_HEIGHT * 4;
+
+int savestate_thumb_path(int slot, char* buffer, int capacity);
+// Writes the slot's thumbnail from the current display (atomic replace); 1/0.
+int savestate_capture_thumb(int slot);
+int savestate_read_thumb(int slot, uint32_t* pixels, int width, int height);

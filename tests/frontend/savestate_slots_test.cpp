@@ -48,3 +48,23 @@ TEST(SaveStateSlots, RequestsAndStatus)
     EXPECT_STREQ(json, "\"generation\":0,\"pending\":1,\"last_ok\":0,\"last_op\":\"save\",\"last_slot\":5");
     savestate_reset_for_tests();
 }
+
+TEST(SaveStateThumbnail, WrittenReadAndSized)
+{
+    savestate_reset_for_tests();
+    fs::path root = fs::temp_directory_path() / ("corv_thumb_" + std::to_string(getpid()));
+    savestate_configure(root.c_str(), 1, 0x80010000, "scph1001", 0);
+    static uint32_t px[THUMB_WIDTH * THUMB_HEIGHT];
+    EXPECT_EQ(savestate_read_thumb(2, px, 127, 96), 0);
+    EXPECT_EQ(savestate_read_thumb(2, px, 128, 96), 0);  // no file yet
+    ASSERT_EQ(savestate_capture_thumb(2), 1);
+    fs::path file = root / "scph1001" / "state_80010000_slot02.thumb";
+    EXPECT_EQ(fs::file_size(file), 49164u);
+    ASSERT_EQ(savestate_read_thumb(2, px, 128, 96), 1);
+    for (uint32_t p : px)
+        ASSERT_EQ(p >> 24, 0xFFu);
+    fs::resize_file(file, 49000);  // truncated file refused
+    EXPECT_EQ(savestate_read_thumb(2, px, 128, 96), 0);
+    fs::remove_all(root);
+    savestate_reset_for_tests();
+}
