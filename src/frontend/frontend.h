@@ -118,8 +118,16 @@ const char* savestate_dir();
 const char* savestate_root_dir();
 const char* savestate_bios_token();
 uint32_t savestate_zozodira_wordsum();
+int savestate_request_load(int slot);
+int savestate_request_load_protocol(int slot);
+// Performs a pending save or load at a point where the guest can resume at a known PC.
+void savestate_poll(CPUState* ctx, uint32_t hint_pc);
 // Tests only: back to the unconfigured start state.
 void savestate_reset_for_tests();
+
+// Save-state menu hooks (not built yet, standins.cpp).
+void psx_frontend_on_savestate_notify(int is_load, int slot, int ok);
+void psx_frontend_on_savestate_loaded();
 
 // ==== save-state thumbnails (thumbnail_file.cpp) ====
 
