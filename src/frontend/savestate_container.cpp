@@ -224,6 +224,11 @@ void add_reason(char* reason, size_t cap, const char* fmt, ...)
 
 // ---- loading ----
 
+double now_ms()
+{
+    return static_cast<double>(platform::perf_counter()) * 1000.0 / static_cast<double>(platform::perf_frequency());
+}
+
 struct Section {
     uint32_t id;
     std::vector<uint8_t> bytes;
@@ -453,12 +458,23 @@ int boot_state_load_buffer(const uint8_t* buffer, size_t length, uint32_t want_b
         std::fprintf(stderr, "boot_state: reject — %s\n", reason[0] ? reason : "unknown");
         return 0;
     }
+    double t0 = now_ms();
     std::vector<Section> sections;
     if (!read_sections(buffer, length, sections) || !validate(sections))
         return 0;
-    for (const Section& s : sections)
+    double t_inflate = now_ms();
+    double spent[4] = {};  // RAM, VRAM, sound RAM, the rest
+    for (const Section& s : sections) {
+        double t = now_ms();
         apply_section(s, ctx);
+        int slot = s.id == SEC_RAM ? 0 : s.id == SEC_VRAM ? 1 : s.id == SEC_SPU_RAM ? 2 : 3;
+        spent[slot] += now_ms() - t;
+    }
     overlay_watch_invalidate_after_ram_restore();
+    std::fprintf(stderr,
+                 "savestate: load_timing read=0.0 inflate=%.1f apply_ram=%.1f apply_vram=%.1f apply_spuram=%.1f "
+                 "apply_other=%.1f total=%.1f ms (file=%zu)\n",
+                 t_inflate - t0, spent[0], spent[1], spent[2], spent[3], now_ms() - t0, length);
     return 1;
 }
 
