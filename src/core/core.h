@@ -488,3 +488,14 @@ void dirty_ram_mark_executable_range(uint32_t address, uint32_t length);
 // Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
 // otherwise address AND 0x1FFFFC.
 uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
+// 1 for any PC the dispatcher can enter (every PC but 0 and 0x80000048).
+int psx_is_dispatchable(uint32_t pc);
+// 1 while guest threads run under the high-level thread scheduler.
+int psx_hle_scheduler_enabled();
+// The interrupt pump's current resume site (0 when none) and its recorded safe PC.
+int psx_irq_resume_context_snapshot_site();
+uint32_t psx_irq_resume_context_snapshot_pc();
+// 1 when a state may be saved with pc as its resume point.
+int psx_irq_resume_context_snapshot_safe_at(uint32_t pc);
+// Resumes the scheduler at a dispatchable pc by long jump; does not return.
+void psx_scheduler_resume_at(uint32_t pc);

@@ -91,3 +91,15 @@ uint32_t psx_compiled_irq_resume_pc() { return 0; }
 uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
+// Stand-in for the dispatchability test: every PC but 0 and 0x80000048.
+int psx_is_dispatchable(uint32_t pc) { return pc != 0 && pc != 0x80000048u ? 1 : 0; }
+// Stand-in for the HLE scheduler switch: on.
+int psx_hle_scheduler_enabled() { return 1; }
+// Stand-in for the resume-context site: none active.
+int psx_irq_resume_context_snapshot_site() { return 0; }
+// Stand-in for the resume-context safe PC: none.
+uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
+// Stand-in for the safe-at test: with no site active every PC is safe.
+int psx_irq_resume_context_snapshot_safe_at(uint32_t) { return 1; }
+// Stand-in for the scheduler's resume: returns (the real one long-jumps and never returns).
+void psx_scheduler_resume_at(uint32_t) {}

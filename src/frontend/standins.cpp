@@ -18,3 +18,8 @@ uint32_t psx_netplay_sim_tick() { return 0; }
 int psx_netplay_active() { return 0; }
 // Stand-in for the rollback's sticky block PC: none.
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+
+// Stand-in for the save-state menu's notification: no message.
+void psx_frontend_on_savestate_notify(int, int, int) {}
+// Stand-in for the front-end resets after a load: nothing to reset.
+void psx_frontend_on_savestate_loaded() {}
