@@ -18,3 +18,6 @@ uint32_t psx_netplay_sim_tick() { return 0; }
 int psx_netplay_active() { return 0; }
 // Stand-in for the rollback's sticky block PC: none.
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+
+// Stand-in for the host volume of the on-screen overlay: full volume.
+int host_volume_get() { return 100; }
