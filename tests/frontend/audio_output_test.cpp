@@ -142,4 +142,47 @@ TEST(AudioOutput, DiskDriverPlaysResampledTone) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AudioOutput, QueueModeSkipsWhenOverfull) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("corv_queue_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+    setenv("CORVANTIS_AUDIO_LEGACY", "1", 1);
+    sdl_audio_reset_for_tests();
+    audio_trace_init();
+    spu_init();
+    g_audio_freq = 44100;
+    psx_cycle_count = 768;
+    sdl_audio_startup();
+    ASSERT_NE(sdl_audio_device, 0u) << SDL_GetError();
+    EXPECT_TRUE(audio_legacy_mode());
+    EXPECT_FALSE(s_drc_ready);
+    // Ten bursts of 2,048 frames (80 KiB) reach far past the 200 ms limit at once.
+    for (int i = 0; i < 10; ++i) {
+        psx_cycle_count += 768 * AUDIO_PUMP_MAX_FRAMES;
+        sdl_audio_pump(false);
+    }
+    AudioTraceStats st{};
+    audio_trace_get_stats(&st);
+    EXPECT_GT(st.pump_skips, 0u);
+    double fill = 0, target = 1, adj = 1;
+    uint64_t under = 1, over = 1;
+    int queue = 0, rate = 0;
+    EXPECT_EQ(psx_audio_out_stats(&fill, &target, &under, &over, &adj, &queue, &rate), 1);
+    EXPECT_EQ(queue, 1);
+    EXPECT_EQ(rate, 44100);
+    EXPECT_GT(fill, 0.0);
+    EXPECT_LE(fill, 250.0);  // queueing stopped at the limit
+    EXPECT_EQ(target, 0.0);
+    EXPECT_EQ(over, 0u);
+    sdl_audio_shutdown();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unsetenv("CORVANTIS_AUDIO_LEGACY");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    sdl_audio_reset_for_tests();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
