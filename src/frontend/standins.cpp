@@ -23,3 +23,6 @@ uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
 void psx_frontend_on_savestate_notify(int, int, int) {}
 // Stand-in for the front-end resets after a load: nothing to reset.
 void psx_frontend_on_savestate_loaded() {}
+
+// Stand-in for the host volume of the on-screen overlay: full volume.
+int host_volume_get() { return 100; }
