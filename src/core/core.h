@@ -359,17 +359,6 @@ void psx_kernel_bless_stats(KernelBlessStats* out);
 void psx_kernel_bless_resync_after_restore();
 void psx_kernel_bless_reset_for_boot();
 
-// ---- not built yet (standins.cpp) ----
-
-// Lockstep mode: 0 off, 1 record, 2 replay.
-extern int32_t g_ls_mode;
-// Lockstep record-suppression nesting counter.
-extern int32_t g_ls_suppress_record;
-// 1 while a data-shard capture runs.
-extern int32_t g_ds_recording;
-// Nesting depth of the dispatcher.
-extern int32_t g_psx_dispatch_depth;
-
 // The BIOS image record of a generated BIOS.
 struct BiosImage {
     uint32_t kbless_ram_lo;
@@ -385,10 +374,127 @@ struct BiosImage {
     uint32_t bundled;
 };
 
-// The active backend's image record and kernel-body table.
+// One row of the BIOS routine table: physical address, 0, routine.
+struct BiosDispatchEntry {
+    uint32_t address;
+    uint32_t reserved;
+    GuestRoutine routine;
+};
+
+// One row of the game routine table; resume_pc is 0 for an entry, the address for an interior row.
+struct GameDispatchEntry {
+    uint32_t address;
+    uint32_t resume_pc;
+    uint32_t first_range;
+    uint32_t range_count;
+    GuestRoutine routine;
+};
+
+using PsxDispatchFn = void (*)(CPUState* ctx, uint32_t pc);
+using PsxDispatchCallFn = void (*)(CPUState* ctx, uint32_t pc, uint32_t stop_pc);
+
+// A generated BIOS: its image record, dispatch entries and kernel-body table.
+struct BiosBackend {
+    const BiosImage* image;
+    PsxDispatchFn dispatch;
+    PsxDispatchCallFn dispatch_call;
+    const BiosKernelBody* kernel_bodies;
+    uint32_t kernel_body_count;
+};
+
+// ---- generated units (constant data; sorted rows ending with an all-zero row) ----
+
+extern const BiosDispatchEntry dispatch_table[];
+extern const GameDispatchEntry k_psx_game_dispatch[];
+extern const GameCodeRange k_psx_game_code_ranges[];
+extern const uint32_t psx_bios_registry_count;
+extern const BiosBackend* const psx_bios_registry[];
+
+// ---- bios_backend.cpp ----
+
+// The active backend (null until activation), a copy of its image record, its kernel bodies.
+extern const BiosBackend* psx_bios_active;
 extern BiosImage psx_bios_image;
 extern const BiosKernelBody* psx_bios_kernel_bodies;
 extern uint32_t psx_bios_kernel_body_count;
+// Dispatcher invocations on the host stack.
+extern int32_t g_psx_dispatch_depth;
+// Set while a guest call that never returned is being unwound, and its counters.
+extern int32_t g_psx_call_bail;
+extern uint64_t g_psx_bail_first;
+extern uint64_t g_psx_bail_flattened;
+extern uint64_t g_psx_bail_resolved;
+// BIOS-table dispatches.
+extern uint64_t g_dispatch_static_hits;
+// 1 once a generated unit has announced the return-to-dispatcher convention.
+extern int32_t g_psx_cps_mode;
+
+void psx_cps_mark_bios_ctor();
+void psx_cps_mark_game_ctor();
+// Runs the guest from pc through the active backend; nothing without one.
+void psx_dispatch(CPUState* ctx, uint32_t pc);
+// Runs a guest subroutine from pc until it returns to stop_pc; nothing without a backend.
+void psx_dispatch_call(CPUState* ctx, uint32_t pc, uint32_t stop_pc);
+// Makes the backend active; 0 for a null backend or one without an image.
+int psx_bios_activate(const BiosBackend* backend);
+// 1 when a lies in the game executable's text image.
+int psx_game_address_in_text(uint32_t a);
+// Inert interface of the stand-alone interpreter.
+void interp_init();
+int interp_step(CPUState* ctx);
+int interp_run(CPUState* ctx, uint32_t count);
+int interp_hit_breakpoint();
+int interp_break_add(uint32_t address);
+int interp_break_remove(uint32_t address);
+void interp_break_clear_all();
+void interp_trace_enable(int on);
+int interp_trace_count();
+uint32_t interp_trace_get(int index);
+
+// ---- bios_registry.cpp ----
+
+const BiosBackend* psx_bios_find(const char* image_id);
+const BiosBackend* psx_bios_bundled();
+int psx_bios_has_selectable();
+
+// ---- dispatch.cpp ----
+
+// The dispatcher loop; stop 0 runs with no stop address.
+void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop);
+// 1 when a has a game-table row whose code ranges still match RAM.
+int psx_game_text_native_ok(uint32_t a);
+int psx_game_text_native_ok_full(uint32_t a);
+int psx_game_is_function_entry(uint32_t a);
+// Runs the game routine holding a when its ranges still match RAM; 0 otherwise.
+int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a);
+
+// ---- not built yet (standins.cpp) ----
+
+// Function trace of a dispatch.
+void fntrace_record(CPUState* ctx, uint32_t pc);
+// RAM-code dispatcher of changed code; 0 when it did not run pc.
+int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
+// Vsync-query accelerator; 0 when it declines.
+int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
+// A PC no table accepts: resolves it or ends the run.
+void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
+// Leaves by the rfe escape when one is pending.
+void psx_rfe_escape_check(CPUState* ctx);
+// Interrupt checks: at the dispatcher's end, at a block end, at a game routine entry.
+void psx_check_interrupts(CPUState* ctx);
+void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
+void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
+// BIOS-call emulation hook (null when off) and its configuration.
+extern int32_t (*g_psx_bios_hle_hook)(CPUState* ctx, uint32_t phys_pc);
+void psx_bios_hle_configure(int hle, int boot_skip);
+
+// Lockstep mode: 0 off, 1 record, 2 replay.
+extern int32_t g_ls_mode;
+// Lockstep record-suppression nesting counter.
+extern int32_t g_ls_suppress_record;
+// 1 while a data-shard capture runs.
+extern int32_t g_ds_recording;
+
 
 // The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word
 // executed, one bit per RAM word dispatched.

@@ -8,14 +8,6 @@ int32_t g_ls_mode = 0;
 int32_t g_ls_suppress_record = 0;
 // Stand-in for the data-shard recording flag.
 int32_t g_ds_recording = 0;
-// Stand-in for the dispatcher's nesting depth.
-int32_t g_psx_dispatch_depth = 0;
-// Stand-in for the active BIOS image record: no backend active.
-BiosImage psx_bios_image = {};
-// Stand-in for the active kernel-body table: none.
-const BiosKernelBody* psx_bios_kernel_bodies = nullptr;
-// Stand-in for the active kernel-body count.
-uint32_t psx_bios_kernel_body_count = 0;
 // Stand-in for the interpreter's executed-page bitmap.
 uint32_t g_dirty_ram_exec_page_bitmap[16] = {};
 // Stand-in for the interpreter's executed-word bitmap.
@@ -103,3 +95,27 @@ uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
 int psx_irq_resume_context_snapshot_safe_at(uint32_t) { return 1; }
 // Stand-in for the scheduler's resume: returns (the real one long-jumps and never returns).
 void psx_scheduler_resume_at(uint32_t) {}
+// Stand-in for the function trace: records nothing.
+void fntrace_record(CPUState*, uint32_t) {}
+// Stand-in for the RAM-code dispatcher: runs nothing.
+int dirty_ram_dispatch(CPUState*, uint32_t, uint32_t) { return 0; }
+// Stand-in for the vsync-query accelerator: always declines.
+int psx_vsync_query_hle_try(CPUState*, uint32_t) { return 0; }
+// Stand-in for the unknown-dispatch handler: ends the dispatch loop (pc stays 0).
+void psx_unknown_dispatch(CPUState* ctx, uint32_t, uint32_t) { ctx->pc = 0; }
+// Stand-in for the rfe escape check: no escape is ever pending.
+void psx_rfe_escape_check(CPUState*) {}
+// Stand-in for the dispatcher-end interrupt check.
+void psx_check_interrupts(CPUState*) {}
+// Stand-in for the block-end interrupt check.
+void psx_check_interrupts_at(CPUState*, uint32_t) {}
+// Stand-in for the game-routine-entry interrupt check.
+void psx_check_interrupts_dispatch_entry(CPUState*, uint32_t) {}
+// Stand-in for the BIOS-call emulation hook: none installed.
+int32_t (*g_psx_bios_hle_hook)(CPUState*, uint32_t) = nullptr;
+// Stand-in for the BIOS-call emulation configuration: both off removes the hook.
+void psx_bios_hle_configure(int hle, int boot_skip)
+{
+    if (!hle && !boot_skip)
+        g_psx_bios_hle_hook = nullptr;
+}

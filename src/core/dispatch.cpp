@@ -1,0 +1,297 @@
+// The dispatcher: guest PC to generated routine, looping on the PC each routine leaves.
+//
+// Escapes leave host frames by long jump, and this loop's frame is one of those that can be
+// jumped over: no C++ object with a destructor may live in it or in anything it calls between
+// a setjmp and its longjmp.
+#include "core/core.h"
+#include "diagnostics/diagnostics.h"
+
+namespace {
+
+constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
+// RAM and its mirrors have none of these bits set; the 2 MB fold.
+constexpr uint32_t NON_RAM_BITS = 0x1F800000;
+constexpr uint32_t RAM_FOLD = 0x1FFFFF;
+constexpr uint32_t REG_T0 = 8;
+constexpr uint32_t REG_SP = 29;
+constexpr uint32_t REG_RA = 31;
+// The boot shell's RAM copy and the ROM address its routines are listed under.
+constexpr uint32_t SHELL_RAM_LO = 0x30000;
+constexpr uint32_t SHELL_RAM_HI = 0x43D43;
+constexpr uint32_t SHELL_RAM_TO_ROM = 0x1FBDA500;
+// The kernel's image inside the ROM and the RAM range it is copied to.
+constexpr uint32_t KERNEL_ROM_LO = 0x1FC1E4D4;
+constexpr uint32_t KERNEL_ROM_HI = 0x1FC22B73;
+constexpr uint32_t KERNEL_ROM_TO_RAM = 0x1FC1DFD4;
+constexpr uint32_t KERNEL_RAM_LO = 0x500;
+constexpr uint32_t KERNEL_RAM_HI = 0x4B9F;
+constexpr uint32_t SCRATCH_LO = 0x1F800000;
+constexpr uint32_t SCRATCH_HI = 0x1F8003FF;
+// The call-vector stub: lui t0,hi; addiu t0,t0,lo; jr t0; nop.
+constexpr uint32_t VECTOR_A0 = 0xA0;
+constexpr uint32_t VECTOR_B0 = 0xB0;
+constexpr uint32_t VECTOR_C0 = 0xC0;
+constexpr uint32_t STUB_LUI_T0 = 0x3C08;
+constexpr uint32_t STUB_ADDIU_T0 = 0x2508;
+constexpr uint32_t STUB_JR_T0 = 0x01000008;
+constexpr uint32_t STUB_NOP = 0;
+constexpr uint32_t T0_MASK = 1u << REG_T0;
+
+// Row counts, taken from the tables' terminating zero rows on first use.
+uint32_t s_bios_rows = UINT32_MAX;
+uint32_t s_game_rows = UINT32_MAX;
+
+uint32_t bios_rows()
+{
+    if (s_bios_rows == UINT32_MAX) {
+        uint32_t n = 0;
+        while (dispatch_table[n].address != 0 || dispatch_table[n].routine)
+            ++n;
+        s_bios_rows = n;
+    }
+    return s_bios_rows;
+}
+
+uint32_t game_rows()
+{
+    if (s_game_rows == UINT32_MAX) {
+        uint32_t n = 0;
+        while (k_psx_game_dispatch[n].address != 0 || k_psx_game_dispatch[n].routine)
+            ++n;
+        s_game_rows = n;
+    }
+    return s_game_rows;
+}
+
+const BiosDispatchEntry* bios_find(uint32_t key)
+{
+    uint32_t n = bios_rows();
+    if (n == 0)
+        return nullptr;
+    int64_t lo = 0, hi = int64_t(n) - 1;
+    while (lo <= hi) {
+        int64_t mid = (lo + hi) / 2;
+        uint32_t a = dispatch_table[mid].address;
+        if (a == key)
+            return &dispatch_table[mid];
+        if (a < key)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return nullptr;
+}
+
+const GameDispatchEntry* game_find(uint32_t a)
+{
+    uint32_t key = a & PHYS_MASK;
+    uint32_t lo = 0, hi = game_rows();
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        uint32_t m = k_psx_game_dispatch[mid].address & PHYS_MASK;
+        if (m == key)
+            return &k_psx_game_dispatch[mid];
+        if (m < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}
+
+bool in_shell(uint32_t phys) { return phys >= SHELL_RAM_LO && phys <= SHELL_RAM_HI; }
+bool in_scratch(uint32_t a) { return (a & PHYS_MASK) >= SCRATCH_LO && (a & PHYS_MASK) <= SCRATCH_HI; }
+bool low_match(uint32_t a, uint32_t b) { return ((a ^ b) & PHYS_MASK) == 0; }
+
+// The BIOS-table key of a PC: RAM mirrors fold to 2 MB, the shell's RAM copy maps to its ROM
+// rows, the kernel's ROM image to its RAM rows.
+uint32_t bios_key(uint32_t pc)
+{
+    uint32_t phys = pc & PHYS_MASK;
+    if ((pc & NON_RAM_BITS) == 0) {
+        uint32_t key = pc & RAM_FOLD;
+        return in_shell(key) ? key + SHELL_RAM_TO_ROM : key;
+    }
+    if (phys >= KERNEL_ROM_LO && phys <= KERNEL_ROM_HI)
+        return phys - KERNEL_ROM_TO_RAM;
+    return phys;
+}
+
+// Executes an intact call-vector stub; false when the vector's words are not the stub.
+bool run_vector_stub(CPUState* ctx, uint32_t pc, uint32_t phys)
+{
+    if (phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0)
+        return false;
+    uint32_t lui = ctx->read_word(phys);
+    uint32_t addiu = ctx->read_word(phys + 4);
+    uint32_t jr = ctx->read_word(phys + 8);
+    uint32_t nop = ctx->read_word(phys + 12);
+    if (lui >> 16 != STUB_LUI_T0 || addiu >> 16 != STUB_ADDIU_T0 || jr != STUB_JR_T0 || nop != STUB_NOP)
+        return false;
+    psx_icache_fetch(ctx, pc);
+    psx_cyc_step(ctx, T0_MASK);
+    psx_cyc_step(ctx, T0_MASK);
+    psx_cyc_step(ctx, T0_MASK);
+    psx_cyc_step(ctx, 0);
+    uint32_t target = (lui << 16) + uint32_t(int32_t(int16_t(addiu & 0xFFFF)));
+    ctx->gpr[REG_T0] = target;
+    ctx->pc = target;
+    return true;
+}
+
+bool bios_hle_takes(CPUState* ctx, uint32_t phys)
+{
+    if (!g_psx_bios_hle_hook || !g_psx_bios_hle_hook(ctx, phys))
+        return false;
+    ctx->pc = ctx->gpr[REG_RA];
+    if (in_shell(phys))
+        (void)dirty_ram_text_native_ok(phys);
+    return true;
+}
+
+// Whether the RAM-code dispatcher gets the first look at pc.
+bool ram_code_first(uint32_t pc, uint32_t phys)
+{
+    bool shell = in_shell(phys);
+    if (shell && fntrace_is_game_started())
+        return true;
+    if (shell && dirty_ram_text_native_ok(phys))
+        return true;
+    return psx_game_address_in_text(pc) && dirty_ram_is_dirty(phys);
+}
+
+bool run_bios_row(CPUState* ctx, uint32_t key)
+{
+    const BiosDispatchEntry* row = bios_find(key);
+    if (!row || !row->routine)
+        return false;
+    if (key >= KERNEL_RAM_LO && key <= KERNEL_RAM_HI && !psx_kernel_bless_dispatchable(key))
+        return false;
+    g_debug_current_func_addr = key;
+    debug_server_trace_dispatch(key);
+    row->routine(ctx);
+    ++g_dispatch_static_hits;
+    return true;
+}
+
+// One PC: emulation hook, vector stub, RAM code, BIOS table, unknown.
+void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    fntrace_record(ctx, pc);
+    ctx->pc = 0;
+    uint32_t phys = pc & PHYS_MASK;
+    if (bios_hle_takes(ctx, phys) || run_vector_stub(ctx, pc, phys))
+        return;
+    if (ram_code_first(pc, phys) && dirty_ram_dispatch(ctx, pc, stop))
+        return;
+    uint32_t key = bios_key(pc);
+    if (run_bios_row(ctx, key))
+        return;
+    if (!dirty_ram_dispatch(ctx, pc, stop))
+        psx_unknown_dispatch(ctx, pc, key);
+}
+
+void finish(CPUState* ctx, int32_t depth_before, uint32_t stop)
+{
+    --g_psx_dispatch_depth;
+    ctx->pc = 0;
+    if (depth_before != 0)
+        return;
+    psx_check_interrupts_at(ctx, stop);
+    if (low_match(ctx->pc, stop))
+        ctx->pc = 0;
+}
+
+bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
+{
+    uint32_t sp = ctx->gpr[REG_SP];
+    if (sp == sp0)
+        return true;
+    return in_scratch(sp0) != in_scratch(sp) && low_match(ctx->gpr[REG_RA], stop);
+}
+
+} // namespace
+
+void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    int32_t depth_before = g_psx_dispatch_depth++;
+    uint32_t sp0 = ctx->gpr[REG_SP];
+    for (;;) {
+        dispatch_one(ctx, pc, stop);
+        psx_rfe_escape_check(ctx);
+        if (g_psx_call_bail) {
+            if (stop != 0 && low_match(ctx->pc, stop) && ctx->gpr[REG_SP] == sp0) {
+                ctx->pc = 0;
+                g_psx_call_bail = 0;
+                ++g_psx_bail_resolved;
+                finish(ctx, depth_before, stop);
+                return;
+            }
+            if (depth_before != 0) {
+                --g_psx_dispatch_depth;
+                return;
+            }
+            g_psx_call_bail = 0;
+            ++g_psx_bail_flattened;
+        }
+        pc = ctx->pc;
+        if (pc != 0) {
+            if (stop != 0 && pc == stop && returned_to_stop(ctx, sp0, stop)) {
+                finish(ctx, depth_before, stop);
+                return;
+            }
+            continue;
+        }
+        if (stop == 0) {
+            --g_psx_dispatch_depth;
+            if (depth_before == 0)
+                psx_check_interrupts(ctx);
+            return;
+        }
+        if (ctx->gpr[REG_SP] == sp0 && low_match(ctx->gpr[REG_RA], stop)) {
+            finish(ctx, depth_before, stop);
+            return;
+        }
+        pc = ctx->gpr[REG_RA];
+        ctx->pc = pc;
+        g_psx_call_bail = 1;
+        ++g_psx_bail_first;
+        if (depth_before != 0) {
+            --g_psx_dispatch_depth;
+            return;
+        }
+        g_psx_call_bail = 0;
+        ++g_psx_bail_flattened;
+    }
+}
+
+int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
+
+int psx_game_text_native_ok(uint32_t a)
+{
+    const GameDispatchEntry* row = game_find(a);
+    if (!row)
+        return 0;
+    return dirty_ram_text_native_ok_ranges_from(&k_psx_game_code_ranges[row->first_range],
+                                                int(row->range_count), a);
+}
+
+int psx_game_text_native_ok_full(uint32_t a)
+{
+    const GameDispatchEntry* row = game_find(a);
+    if (!row)
+        return 0;
+    return dirty_ram_text_native_ok_ranges(&k_psx_game_code_ranges[row->first_range], int(row->range_count));
+}
+
+int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
+{
+    const GameDispatchEntry* row = game_find(a);
+    if (!row || !psx_game_text_native_ok(a))
+        return 0;
+    psx_check_interrupts_dispatch_entry(ctx, a);
+    ctx->pc = row->resume_pc;
+    if (!psx_vsync_query_hle_try(ctx, a))
+        row->routine(ctx);
+    return 1;
+}

@@ -1,0 +1,170 @@
+// The synthetic BIOS unit: routines follow the generated-routine contract (resume switch,
+// entry note, per-instruction steps, block end with flush and interrupt check, defer end).
+#include "test_bios_unit.h"
+
+namespace test_bios {
+
+uint32_t hits[H_COUNT];
+void reset_hits()
+{
+    for (uint32_t& h : hits)
+        h = 0;
+}
+
+namespace {
+
+constexpr uint32_t KSEG0 = 0x80000000;
+constexpr uint32_t REG_S0 = 16, REG_SP = 29, REG_RA = 31;
+constexpr uint32_t SCRATCH_SP = 0x1F800300;
+
+// Routine entry: returns the resume address (0 at the start) and notes a start.
+uint32_t enter(CPUState* ctx, uint32_t address)
+{
+    ++g_psx_cyc_bb_defer;
+    uint32_t resume = ctx->pc;
+    ctx->pc = 0;
+    if (resume == 0)
+        g_psx_last_fn_entry = KSEG0 | address;
+    psx_icache_fetch(ctx, KSEG0 | address);
+    return resume;
+}
+
+// Block end leaving for the successor.
+void leave(CPUState* ctx, uint32_t successor)
+{
+    psx_cyc_batch_flush();
+    psx_check_interrupts_at(ctx, successor);
+    ctx->pc = successor;
+    psx_cyc_bb_defer_end();
+}
+
+// jr ra; nop
+void return_to_ra(CPUState* ctx, Hit hit)
+{
+    ++hits[hit];
+    psx_cyc_step(ctx, 1u << REG_RA);
+    psx_cyc_step(ctx, 0);
+    leave(ctx, ctx->gpr[REG_RA]);
+}
+
+void r_vector(CPUState* ctx) { enter(ctx, PATCHED_VECTOR); return_to_ra(ctx, H_VECTOR); }
+void r_kernel(CPUState* ctx) { enter(ctx, KERNEL_LEAF); return_to_ra(ctx, H_KERNEL); }
+void r_leaf(CPUState* ctx) { enter(ctx, LEAF); return_to_ra(ctx, H_LEAF); }
+void r_shell(CPUState* ctx) { enter(ctx, SHELL_LEAF); return_to_ra(ctx, H_SHELL); }
+
+// move s0, ra; jal LEAF; nop  /  CALLER_RETURN: jr s0; nop
+void r_caller(CPUState* ctx)
+{
+    if (enter(ctx, CALLER) == (KSEG0 | CALLER_RETURN)) {
+        psx_cyc_step(ctx, 1u << REG_S0);
+        psx_cyc_step(ctx, 0);
+        leave(ctx, ctx->gpr[REG_S0]);
+        return;
+    }
+    ++hits[H_CALLER];
+    psx_cyc_step(ctx, (1u << REG_S0) | (1u << REG_RA));
+    ctx->gpr[REG_S0] = ctx->gpr[REG_RA];
+    psx_cyc_step(ctx, 1u << REG_RA);
+    ctx->gpr[REG_RA] = KSEG0 | CALLER_RETURN;
+    psx_cyc_step(ctx, 0);
+    leave(ctx, KSEG0 | LEAF);
+}
+
+void r_caller_return(CPUState* ctx)
+{
+    ctx->pc = KSEG0 | CALLER_RETURN;
+    r_caller(ctx);
+}
+
+// lui sp, 0x1F80; ori sp, sp, 0x300; jr ra; nop
+void r_scratch(CPUState* ctx)
+{
+    enter(ctx, SCRATCH_SWITCH);
+    psx_cyc_step(ctx, 1u << REG_SP);
+    psx_cyc_step(ctx, 1u << REG_SP);
+    ctx->gpr[REG_SP] = SCRATCH_SP;
+    return_to_ra(ctx, H_SCRATCH);
+}
+
+// Host-side guest call of RUNAWAY; when it never comes back, leaves with the pc it unwound to.
+void r_nested(CPUState* ctx)
+{
+    enter(ctx, NESTED_CALLER);
+    ++hits[H_NESTED];
+    uint32_t own_ra = ctx->gpr[REG_RA];
+    ctx->gpr[REG_RA] = KSEG0 | NESTED_RETURN;
+    psx_dispatch_call(ctx, KSEG0 | RUNAWAY, KSEG0 | NESTED_RETURN);
+    if (ctx->pc != 0) {
+        psx_cyc_bb_defer_end();
+        return;
+    }
+    leave(ctx, own_ra);
+}
+
+// lui ra, hi(TERMINAL); ori ra, lo(TERMINAL); then ends with nothing pending.
+void r_runaway(CPUState* ctx)
+{
+    enter(ctx, RUNAWAY);
+    ++hits[H_RUNAWAY];
+    psx_cyc_step(ctx, 1u << REG_RA);
+    ctx->gpr[REG_RA] = KSEG0 | TERMINAL;
+    leave(ctx, 0);
+}
+
+void r_terminal(CPUState* ctx)
+{
+    enter(ctx, TERMINAL);
+    ++hits[H_TERMINAL];
+    psx_cyc_step(ctx, 0);
+    leave(ctx, 0);
+}
+
+const BiosKernelBody KERNEL_BODIES[] = {
+    {KERNEL_LEAF, KERNEL_LEAF, KERNEL_LEAF + 8},
+};
+
+void test_dispatch(CPUState* ctx, uint32_t pc) { psx_dispatch_impl(ctx, pc, 0); }
+void test_dispatch_call(CPUState* ctx, uint32_t pc, uint32_t stop) { psx_dispatch_impl(ctx, pc, stop); }
+
+} // namespace
+
+const BiosImage IMAGE = {
+    0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, IMAGE_SIZE, IMAGE_CRC32, IMAGE_WORDSUM,
+    "89427e655cf2b5b23afd3153a878a84a6e34f8eefb0bb00dc980794002e80f77", "TESTBIOS", 1,
+};
+
+const BiosBackend BACKEND = {&IMAGE, test_dispatch, test_dispatch_call, KERNEL_BODIES, 1};
+
+} // namespace test_bios
+
+using namespace test_bios;
+
+const BiosDispatchEntry dispatch_table[] = {
+    {PATCHED_VECTOR, 0, r_vector},
+    {KERNEL_LEAF, 0, r_kernel},
+    {LEAF, 0, r_leaf},
+    {CALLER, 0, r_caller},
+    {CALLER_RETURN, 0, r_caller_return},
+    {SCRATCH_SWITCH, 0, r_scratch},
+    {NESTED_CALLER, 0, r_nested},
+    {RUNAWAY, 0, r_runaway},
+    {TERMINAL, 0, r_terminal},
+    {SHELL_LEAF, 0, r_shell},
+    {0, 0, nullptr},
+};
+
+// Two game routines in the text image; the first has an interior entry.
+const GameCodeRange k_psx_game_code_ranges[] = {
+    {0x80010000, 0x20},
+    {0x80010100, 0x10},
+};
+
+const GameDispatchEntry k_psx_game_dispatch[] = {
+    {0x80010000, 0, 0, 1, r_terminal},
+    {0x80010010, 0x80010010, 0, 1, r_terminal},
+    {0x80010100, 0, 1, 1, r_terminal},
+    {0, 0, 0, 0, nullptr},
+};
+
+const uint32_t psx_bios_registry_count = 1;
+const BiosBackend* const psx_bios_registry[] = {&BACKEND};
