@@ -33,7 +33,7 @@ std::string env_name(const std::string& entry)
     return entry.substr(0, entry.find('='));
 }
 
-// The program's environment with the spec's entries put over it.
+// The program's environment with the given entries put over it.
 std::vector<std::string> child_environment(const std::vector<std::string>& overrides)
 {
     std::vector<std::string> env;
