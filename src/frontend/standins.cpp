@@ -18,3 +18,20 @@ uint32_t psx_netplay_sim_tick() { return 0; }
 int psx_netplay_active() { return 0; }
 // Stand-in for the rollback's sticky block PC: none.
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+
+#include <cstring>
+
+// Stand-in for the netplay defaults.
+void psx_netplay_config_defaults(PsxNetplayConfig* config)
+{
+    if (config == nullptr) return;
+    std::memset(config, 0, sizeof(*config));
+    config->slots = 2;
+    config->input_player = -1;
+    config->delay_frames = 2;
+    config->prediction_frames = 4;
+    config->session_id = 1;
+    std::strcpy(config->bind_address, "0.0.0.0:7777");
+}
+// Stand-in for the netplay environment overrides: reads nothing.
+void psx_netplay_apply_env(PsxNetplayConfig*) {}

@@ -1,0 +1,56 @@
+// Launch and start-up: public interface.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frontend/frontend.h"
+
+// Program-wide headless flag: no window, renderer, audio device, box or dialog.
+extern int g_headless;
+
+namespace corv_app {
+
+// ---- command_line.cpp ----
+
+// Launch values filled by the command line.
+struct LaunchOptions {
+    const char* bios_argument = "bios/SCPH1001.BIN";
+    bool bios_chosen = false;
+    const char* game_path = nullptr;
+    const char* disc_path = nullptr;
+    const char* memcard_dir = nullptr;
+    int renderer = -1;  // 0 software, 1 opengl, 2 vulkan
+    const char* window_title = nullptr;
+};
+
+// Parses argv into options and netplay; joined path values are stored in
+// owned (reserved to argc by the caller) and stay valid while it lives.
+// Sets g_headless for --headless or the PSX_HEADLESS switch.
+void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetplayConfig& netplay,
+                        std::vector<std::string>& owned);
+
+// The longest run of arguments from index+1 on, joined with single spaces,
+// that names an existing path; else argv[index+1] alone. last gets the index
+// of the last argument used.
+std::string join_path_argument(int argc, char** argv, int index, int& last);
+
+// ---- runtime_files.cpp ----
+
+// True when a status query succeeds and reports a type other than none/not found.
+bool path_exists(const std::filesystem::path& path);
+std::filesystem::path exe_dir_from_argv(const char* argv0);
+// Tests only: a non-empty folder replaces the executable folder; empty restores it.
+void set_exe_dir_for_tests(const std::filesystem::path& dir);
+std::filesystem::path find_upward(const std::filesystem::path& start,
+                                  const std::filesystem::path& relative);
+std::filesystem::path resolve_existing_runtime_path(const char* value, const char* argv0);
+std::filesystem::path read_cached_path(const char* argv0, const char* file_name);
+void write_cached_path(const char* argv0, const char* file_name, const std::filesystem::path& path);
+bool pick_runtime_file(const char* title, const char* filter, std::filesystem::path& out,
+                       const char* option);
+
+}  // namespace corv_app

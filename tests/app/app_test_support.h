@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test that stands in for the executable folder and holds
+// fixtures; the working folder is restored afterwards.
+class AppFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "corv_app_XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        root = templ;
+        old_cwd = fs::current_path();
+        g_headless = 1;
+    }
+    void TearDown() override
+    {
+        corv_app::set_exe_dir_for_tests({});
+        fs::current_path(old_cwd);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        g_headless = 0;
+    }
+    static void write_file(const fs::path& path, const std::string& bytes)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    fs::path root;
+    fs::path old_cwd;
+};
