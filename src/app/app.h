@@ -54,3 +54,27 @@ bool pick_runtime_file(const char* title, const char* filter, std::filesystem::p
                        const char* option);
 
 }  // namespace corv_app
+
+namespace corv_app {
+
+// ---- disc_resolution.cpp ----
+
+// Game name in the prompt texts ("Corvantis" until the game description names one).
+extern std::string s_picker_game_name;
+// Upper-cased disc-file stem to the serial that disc must carry; empty means
+// every disc carries the game id.
+extern std::map<std::string, std::string> g_disc_serials;
+
+std::string uppercase_ascii(const std::string& text);
+std::filesystem::path normalize_disc_path_for_launch(const std::filesystem::path& path);
+std::string expected_serial_for_disc(const std::filesystem::path& path, const std::string& game_id);
+// False only when the image cannot be opened; warns when it lacks an ISO9660
+// header or the expected serial. serial_matched (optional) gets whether the
+// disc carried the expected serial.
+bool validate_disc_for_launch(const std::filesystem::path& path, const std::string& game_id,
+                              bool* serial_matched = nullptr);
+std::filesystem::path resolve_disc_for_runtime(const std::string& configured_disc,
+                                               const char* disc_argument, const std::string& game_id,
+                                               const char* argv0);
+
+}  // namespace corv_app

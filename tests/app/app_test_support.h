@@ -39,3 +39,28 @@ protected:
     fs::path root;
     fs::path old_cwd;
 };
+
+#include <map>
+#include <sys/wait.h>
+#include <vector>
+
+// Builds an ISO9660 image of the given files with xorriso; true on success.
+inline bool make_iso(const fs::path& tree_dir, const std::map<std::string, std::string>& files,
+                     const fs::path& out)
+{
+    fs::create_directories(tree_dir);
+    for (const auto& [name, bytes] : files)
+        std::ofstream(tree_dir / name, std::ios::binary) << bytes;
+    std::vector<std::string> args = {"xorriso", "-as", "mkisofs", "-quiet", "-V", "TESTDISC",
+                                     "-o", out.string(), tree_dir.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
