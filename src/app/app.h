@@ -78,3 +78,25 @@ std::filesystem::path resolve_disc_for_runtime(const std::string& configured_dis
                                                const char* argv0);
 
 }  // namespace corv_app
+
+struct BiosBackend;
+
+namespace corv_app {
+
+// ---- bios_resolution.cpp ----
+
+// Whether the shipped image may be used (the game description's [runtime] zozodira).
+extern bool s_zozodira_allowed;
+// Where the shipped image lives, relative to the executable folder.
+extern std::string s_bundled_bios_rel;
+
+std::filesystem::path resolve_bios_for_runtime(const char* bios_argument, const char* argv0,
+                                               bool bios_chosen);
+bool validate_bios_for_launch(const std::filesystem::path& path);
+// The registered backend whose image has the file's size and CRC-32, or null.
+const BiosBackend* bios_backend_for_file(const std::filesystem::path& path, uint32_t* crc = nullptr,
+                                         uint64_t* size = nullptr);
+std::string bios_accepted_images();
+std::filesystem::path resolve_bios_path(const char* argument, const char* argv0);
+
+}  // namespace corv_app

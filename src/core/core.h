@@ -390,6 +390,26 @@ extern BiosImage psx_bios_image;
 extern const BiosKernelBody* psx_bios_kernel_bodies;
 extern uint32_t psx_bios_kernel_body_count;
 
+// A generated BIOS: its image record, dispatchers and kernel-body table.
+struct BiosBackend {
+    const BiosImage* image;
+    void (*dispatch)(CPUState*, uint32_t pc);
+    void (*dispatch_call)(CPUState*, uint32_t pc, uint32_t stop_pc);
+    const BiosKernelBody* kernel_bodies;
+    uint32_t kernel_body_count;
+};
+
+// The registered backends (entries may be null) and the active one.
+extern const BiosBackend* const* psx_bios_registry;
+extern uint32_t psx_bios_registry_count;
+extern const BiosBackend* psx_bios_active;
+// The first backend whose image ships beside the program, else null.
+const BiosBackend* psx_bios_bundled();
+// 1 when a backend's image must be chosen by the user.
+int psx_bios_has_selectable();
+// Makes the backend active; 0 for null or a backend without an image.
+int psx_bios_activate(const BiosBackend* backend);
+
 // The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word
 // executed, one bit per RAM word dispatched.
 extern uint32_t g_dirty_ram_exec_page_bitmap[16];

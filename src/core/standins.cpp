@@ -91,3 +91,41 @@ uint32_t psx_compiled_irq_resume_pc() { return 0; }
 uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
+
+// Stand-in for the BIOS backend registry: empty until a generated BIOS is linked.
+const BiosBackend* const* psx_bios_registry = nullptr;
+// Stand-in for the registry's entry count.
+uint32_t psx_bios_registry_count = 0;
+// Stand-in for the active backend.
+const BiosBackend* psx_bios_active = nullptr;
+
+// Stand-in for the shipped-backend query.
+const BiosBackend* psx_bios_bundled()
+{
+    for (uint32_t i = 0; i < psx_bios_registry_count; ++i) {
+        const BiosBackend* b = psx_bios_registry[i];
+        if (b != nullptr && b->image != nullptr && b->image->bundled != 0) return b;
+    }
+    return nullptr;
+}
+
+// Stand-in for the user-selectable query.
+int psx_bios_has_selectable()
+{
+    for (uint32_t i = 0; i < psx_bios_registry_count; ++i) {
+        const BiosBackend* b = psx_bios_registry[i];
+        if (b != nullptr && b->image != nullptr && b->image->bundled == 0) return 1;
+    }
+    return 0;
+}
+
+// Stand-in for backend activation: copies the image record and kernel bodies.
+int psx_bios_activate(const BiosBackend* backend)
+{
+    if (backend == nullptr || backend->image == nullptr) return 0;
+    psx_bios_active = backend;
+    psx_bios_image = *backend->image;
+    psx_bios_kernel_bodies = backend->kernel_bodies;
+    psx_bios_kernel_body_count = backend->kernel_body_count;
+    return 1;
+}
