@@ -100,3 +100,16 @@ std::string bios_accepted_images();
 std::filesystem::path resolve_bios_path(const char* argument, const char* argv0);
 
 }  // namespace corv_app
+
+namespace corv_app {
+
+// ---- text_image_guard.cpp ----
+
+// Hands the game executable's text bytes to the code-validity tracking: from
+// the local executable, else from the disc's boot executable when it matches
+// the game description (destination load_address, text size rounded up to
+// 4 KiB equal to text_size, and the disc's serial matched).
+void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path,
+                          uint32_t text_size, bool disc_serial_matched);
+
+}  // namespace corv_app
