@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/path_utils.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,22 +23,6 @@ namespace {
 // The file is hashed in pieces so a huge wrong file never sits in memory.
 constexpr size_t kCrcChunkBytes = 64 * 1024;
 constexpr size_t kMismatchTextBytes = 512;
-
-fs::path absolute_or_self(const fs::path& path)
-{
-    std::error_code ec;
-    fs::path result = fs::absolute(path, ec);
-    return ec ? path : result;
-}
-
-bool is_rooted(const fs::path& path)
-{
-#ifdef _WIN32
-    return path.has_root_name() && path.has_root_directory();
-#else
-    return path.has_root_directory();
-#endif
-}
 
 void warn(const std::string& caption, const std::string& text, platform::MessageKind kind)
 {

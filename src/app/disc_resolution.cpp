@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/path_utils.h"
 
 #include <cctype>
 #include <system_error>
@@ -15,25 +16,9 @@ std::map<std::string, std::string> g_disc_serials;
 
 namespace {
 
-fs::path absolute_or_self(const fs::path& path)
-{
-    std::error_code ec;
-    fs::path result = fs::absolute(path, ec);
-    return ec ? path : result;
-}
-
 void warn(const std::string& caption, const std::string& text, platform::MessageKind kind)
 {
     platform::message_box(caption.c_str(), text.c_str(), kind, g_headless != 0);
-}
-
-bool is_rooted(const fs::path& path)
-{
-#ifdef _WIN32
-    return path.has_root_name() && path.has_root_directory();
-#else
-    return path.has_root_directory();
-#endif
 }
 
 // An existing, valid disc at path (after normalisation), else empty.

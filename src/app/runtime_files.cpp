@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/path_utils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,22 +19,6 @@ fs::path absolute_or_empty(const fs::path& path)
     std::error_code ec;
     fs::path result = fs::absolute(path, ec);
     return ec ? fs::path() : result;
-}
-
-fs::path absolute_or_self(const fs::path& path)
-{
-    std::error_code ec;
-    fs::path result = fs::absolute(path, ec);
-    return ec ? path : result;
-}
-
-bool is_rooted(const fs::path& path)
-{
-#ifdef _WIN32
-    return path.has_root_name() && path.has_root_directory();
-#else
-    return path.has_root_directory();
-#endif
 }
 
 fs::path& exe_dir_override()
