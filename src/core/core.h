@@ -453,6 +453,10 @@ uint32_t interp_trace_get(int index);
 
 // ---- bios_registry.cpp ----
 
+// The registry in use: the linked one, or a test's override (null entries restore it).
+void psx_bios_registry_override(const BiosBackend* const* entries, uint32_t count);
+uint32_t psx_bios_registry_size();
+const BiosBackend* psx_bios_registry_entry(uint32_t index);
 const BiosBackend* psx_bios_find(const char* image_id);
 const BiosBackend* psx_bios_bundled();
 int psx_bios_has_selectable();
@@ -494,6 +498,7 @@ extern int32_t g_ls_mode;
 extern int32_t g_ls_suppress_record;
 // 1 while a data-shard capture runs.
 extern int32_t g_ds_recording;
+
 
 
 // The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word

@@ -119,3 +119,8 @@ void psx_bios_hle_configure(int hle, int boot_skip)
     if (!hle && !boot_skip)
         g_psx_bios_hle_hook = nullptr;
 }
+
+// Stand-in for the generated BIOS unit's registry: empty. Weak, so a linked
+// generated unit or a test unit replaces it.
+extern const uint32_t psx_bios_registry_count __attribute__((weak)) = 0;
+extern const BiosBackend* const psx_bios_registry[] __attribute__((weak)) = {nullptr};

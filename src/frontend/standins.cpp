@@ -26,3 +26,20 @@ void psx_frontend_on_savestate_loaded() {}
 
 // Stand-in for the host volume of the on-screen overlay: full volume.
 int host_volume_get() { return 100; }
+
+#include <cstring>
+
+// Stand-in for the netplay defaults.
+void psx_netplay_config_defaults(PsxNetplayConfig* config)
+{
+    if (config == nullptr) return;
+    std::memset(config, 0, sizeof(*config));
+    config->slots = 2;
+    config->input_player = -1;
+    config->delay_frames = 2;
+    config->prediction_frames = 4;
+    config->session_id = 1;
+    std::strcpy(config->bind_address, "0.0.0.0:7777");
+}
+// Stand-in for the netplay environment overrides: reads nothing.
+void psx_netplay_apply_env(PsxNetplayConfig*) {}
