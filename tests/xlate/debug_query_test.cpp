@@ -103,3 +103,38 @@ TEST_F(XlateTest, InventoryListingKeepsItsBudget)
     EXPECT_LT(out.rfind("{\"hash\""), 3585u);
     EXPECT_GT(out.size(), 3585u - 400u);
 }
+
+// Long listings stop before their margin and stay well-formed.
+TEST_F(XlateTest, VpatchAndGlyphListingsKeepTheirBudget)
+{
+    std::string toml;
+    for (int i = 0; i < 200; ++i) {
+        toml += "[[vram_patch]]\nx = " + std::to_string(i) + "\ny = 0\nw = 1\nh = 1\nsrc_hex = \"0000\"\nen_hex = \"0100\"\n";
+        char addr[16];
+        std::snprintf(addr, sizeof addr, "0x%08X", 0x80010000u + i * 16);
+        toml += "[[glyph_label]]\naddr = " + std::string(addr) + "\nsrc_hex = \"0102\"\nen = \"Hi\"\n";
+    }
+    write_file("v.toml", toml);
+    init("jp");
+    ::testing::internal::CaptureStderr();
+    text_xlate_set_language("en");
+    ::testing::internal::GetCapturedStderr();
+    struct Case {
+        const char* query;
+        const char* record;
+        size_t margin;
+        char last;
+    };
+    const Case cases[] = {{"vpatch", "{\"x\":", 159, '}'}, {"glyph", "{\"addr\":", 255, ']'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        std::vector<char> buf(2048, '\x7f');
+        const int32_t n = text_xlate_debug_json(c.query, buf.data(), 2048);
+        const std::string out(buf.data());
+        EXPECT_EQ(n, static_cast<int32_t>(out.size()));
+        EXPECT_EQ(out.back(), c.last);
+        // The last record's separator starts before the margin.
+        EXPECT_LT(out.rfind(c.record) - 1, 2048u - c.margin);
+        EXPECT_GT(out.size(), 2048u - c.margin - 200u);
+    }
+}

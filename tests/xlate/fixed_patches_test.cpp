@@ -1,5 +1,6 @@
 #include "xlate_fixture.h"
 
+#include "core/memory_internal.h"
 #include "gpu/gpu.h"
 
 using namespace xlate_test;
@@ -114,4 +115,30 @@ TEST_F(XlateTest, VramPatchesReappliedOnEachUpload)
     text_xlate_vram_upload(0, 0, 64, 64);
     EXPECT_EQ(gr_vram_read(16, 16), 0x1111);
     EXPECT_EQ(xlate::g_vram_patches[0].applied, 2u);
+}
+
+// Written text is copied into the game's text reference image over exactly the
+// range the patch covers: the glyph output, and a message's output plus two.
+TEST_F(XlateTest, PatchedTextIsBlessedIntoTheReferenceImage)
+{
+    write_file("b.toml", "[[glyph_label]]\naddr = 0x80010000\nsrc_hex = \"0102\"\nen = \"A\"\n"
+                         "[[entry]]\nsrc_hex = \"83418341\"\nen = \"AB\"\nram_addr = 0x80010100\n");
+    init("en");
+    put_ram(0x80010000, {1, 2});
+    put_ram(0x80010100, {0x83, 0x41, 0x83, 0x41, 0x55, 0x66, 0x77});
+    std::vector<uint8_t> image(0x1000);
+    std::memcpy(image.data(), memory_get_ram_ptr() + 0x10000, image.size());
+    std::vector<uint8_t> before = image;
+    dirty_ram_register_text_image(0x10000, image.data(), static_cast<uint32_t>(image.size()));
+    // Guest code changes a byte the patches never cover: the image keeps its own copy.
+    memory_get_ram_ptr()[0x10106] = 0x99;
+    run_pass();
+    psx_mem::psx_text_image_reset_for_tests();
+    EXPECT_EQ(get_ram(0x80010000, 2), (std::vector<uint8_t>{0x60, 0x82}));
+    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 2), (std::vector<uint8_t>{0x60, 0x82}));
+    EXPECT_EQ(std::vector<uint8_t>(image.begin() + 0x100, image.begin() + 0x107),
+              (std::vector<uint8_t>{0x60, 0x82, 0x61, 0x82, 0x00, 0x66, 0x77}));
+    before[0] = 0x60, before[1] = 0x82;
+    before[0x100] = 0x60, before[0x101] = 0x82, before[0x102] = 0x61, before[0x103] = 0x82, before[0x104] = 0;
+    EXPECT_EQ(image, before);
 }
