@@ -320,6 +320,15 @@ const char* savestate_bios_token();
 uint32_t savestate_zozodira_wordsum();
 int savestate_request_load(int slot);
 int savestate_request_load_protocol(int slot);
+// Queues a copy of a container (1..64 MiB) for the next poll to load.
+int savestate_request_load_blob_protocol(const uint8_t* bytes, size_t length);
+int savestate_slot_mtime(int slot, int64_t* out_time);
+// Reads a slot file of 1 byte to 8 MiB into a new buffer the caller frees with free().
+int savestate_read_slot(int slot, uint8_t** out, size_t* out_size);
+// Replaces the slot file atomically: a failed write keeps the previous state.
+int savestate_write_slot(int slot, const uint8_t* bytes, size_t length);
+// Checks the slot's header; reasons "not_configured", "missing" or the container's own.
+int savestate_slot_compatible(int slot, char* reason, size_t reason_capacity);
 // Performs a pending save or load at a point where the guest can resume at a known PC.
 void savestate_poll(CPUState* ctx, uint32_t hint_pc);
 // Tests only: back to the unconfigured start state.

@@ -6,8 +6,12 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -35,6 +39,14 @@ int s_status_pending = 0;
 int s_status_last_ok = 0;
 int s_status_last_load = 0;
 int s_status_last_slot = -1;
+uint8_t* s_load_blob = nullptr;
+size_t s_load_blob_len = 0;
+
+constexpr size_t BLOB_MAX_BYTES = 64u << 20;
+constexpr long SLOT_READ_MAX_BYTES = 8l << 20;
+constexpr const char* ZOZODIRA_TOKEN = "zozodira";
+constexpr const char* SCPH1001_TOKEN = "scph1001";
+constexpr const char* MIGRATION_MARKER = ".pst_bios_isolated";
 
 bool is_sep(char c) { return c == '/' || c == '\\'; }
 
@@ -189,11 +201,40 @@ bool poll_save(CPUState* ctx, uint32_t hint)
     return true;
 }
 
+void drop_blob()
+{
+    std::free(s_load_blob);
+    s_load_blob = nullptr;
+    s_load_blob_len = 0;
+}
+
 void load_failed(int slot)
 {
     s_load_failed = 1;
     psx_frontend_on_savestate_notify(1, slot, 0);
     finish(0);
+}
+
+// Restores from the queued blob or the slot file; 0 on failure (message printed).
+int restore(int slot, CPUState* ctx, bool blob)
+{
+    if (blob) {
+        int ok = ctx && boot_state_load_buffer(s_load_blob, s_load_blob_len, s_bios_checksum, s_entry_pc, ctx);
+        if (!ok)
+            std::fprintf(stderr, "savestate: LOAD FAILED blob (%zu bytes, entry=%08X)\n", s_load_blob_len, s_entry_pc);
+        drop_blob();
+        return ok;
+    }
+    char path[PATH_CAP + 64];
+    if (!savestate_slot_path(slot, path, sizeof path)) {
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", slot);
+        return 0;
+    }
+    if (!ctx || !boot_state_load(path, s_bios_checksum, s_entry_pc, ctx)) {
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s\n", slot, path);
+        return 0;
+    }
+    return 1;
 }
 
 // Nothing with a destructor lives in this frame: a successful load leaves it by long jump.
@@ -202,14 +243,17 @@ void poll_load(CPUState* ctx)
     int slot = s_load_pending;
     s_load_pending = -1;
     double t0 = now_ms();
-    char path[PATH_CAP + 64];
-    if (!savestate_slot_path(slot, path, sizeof path)) {
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", slot);
+    bool blob = s_load_blob != nullptr;
+    const char* suffix = blob ? " [blob]" : "";
+    if (!restore(slot, ctx, blob)) {
         load_failed(slot);
         return;
     }
-    if (!ctx || !boot_state_load(path, s_bios_checksum, s_entry_pc, ctx)) {
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s\n", slot, path);
+    uint32_t pc = ctx->pc;
+    if (pc == 0 || pc % 4 != 0 || !psx_is_dispatchable(pc) || pc == KSEG0_BASE || pc == RAM_EXCEPTION_VECTOR ||
+        pc == BIOS_EXCEPTION_VECTOR) {
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d — resume pc=0x%08X (null/undispatchable)%s\n", slot, pc,
+                     suffix);
         load_failed(slot);
         return;
     }
@@ -221,10 +265,96 @@ void poll_load(CPUState* ctx)
     finish(1);
     psx_frontend_on_savestate_loaded();
     double t_end = now_ms();
-    std::fprintf(stderr, "savestate: LOADED slot %d -> resuming pc=0x%08X (boot=%.1f frontend=%.1f poll_total=%.1f ms)\n",
-                 slot, ctx->pc, t_boot - t0, t_end - t_boot, t_end - t0);
+    std::fprintf(stderr,
+                 "savestate: LOADED slot %d -> resuming pc=0x%08X (boot=%.1f frontend=%.1f poll_total=%.1f ms)%s\n",
+                 slot, pc, t_boot - t0, t_end - t_boot, t_end - t0, suffix);
     psx_frontend_on_savestate_notify(1, slot, 1);
-    psx_scheduler_resume_at(ctx->pc);
+    psx_scheduler_resume_at(pc);
+}
+
+// "state_" + 1..8 hex digits + optional disc token + "_slot" + two digits + ".pst".
+bool is_state_name(const std::string& name, bool allow_disc_token)
+{
+    static constexpr const char* PREFIX = "state_";
+    static constexpr const char* SUFFIX = ".pst";
+    if (name.compare(0, 6, PREFIX) != 0 || name.size() < 6 + 1 + 9 || name.compare(name.size() - 4, 4, SUFFIX) != 0)
+        return false;
+    size_t i = 6, hex = 0;
+    while (i < name.size() && std::isxdigit(static_cast<unsigned char>(name[i])) && hex < 9) ++i, ++hex;
+    if (hex < 1 || hex > 8)
+        return false;
+    std::string rest = name.substr(i, name.size() - 4 - i);
+    if (allow_disc_token && rest.compare(0, 5, "_disc") == 0) {
+        size_t k = 5;
+        while (k < rest.size() && std::isdigit(static_cast<unsigned char>(rest[k]))) ++k;
+        if (k == 5)
+            return false;
+        rest = rest.substr(k);
+    }
+    return rest.size() == 7 && rest.compare(0, 5, "_slot") == 0 && std::isdigit(static_cast<unsigned char>(rest[5])) &&
+           std::isdigit(static_cast<unsigned char>(rest[6]));
+}
+
+// A legacy state whose header carries the ZozoDIRA word sum belongs to that BIOS.
+const char* legacy_token(const std::filesystem::path& file)
+{
+    uint8_t head[12] = {};
+    FILE* f = std::fopen(file.c_str(), "rb");
+    bool read = f && std::fread(head, 1, sizeof head, f) == sizeof head;
+    if (f)
+        std::fclose(f);
+    auto word = [&](int i) {
+        return uint32_t(head[i * 4]) | uint32_t(head[i * 4 + 1]) << 8 | uint32_t(head[i * 4 + 2]) << 16 |
+               uint32_t(head[i * 4 + 3]) << 24;
+    };
+    if (read && word(0) == SAVESTATE_MAGIC && word(1) == SAVESTATE_VERSION && s_zozodira_wordsum != 0 &&
+        word(2) == s_zozodira_wordsum)
+        return ZOZODIRA_TOKEN;
+    return SCPH1001_TOKEN;
+}
+
+// Moves the root's state files into per-BIOS folders, once per root.
+void migrate_legacy_states()
+{
+    namespace fs = std::filesystem;
+    std::string marker = std::string(s_root) + "/" + MIGRATION_MARKER;
+    std::error_code ec;
+    if (fs::exists(marker, ec))
+        return;
+    int moved = 0, skipped = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(s_root, ec)) {
+        std::error_code fec;
+        if (!e.is_regular_file(fec) || !is_state_name(e.path().filename().string(), false))
+            continue;
+        fs::path dir = fs::path(s_root) / legacy_token(e.path());
+        make_dirs(dir.c_str());
+        fs::path dest = dir / e.path().filename();
+        if (!fs::exists(dest, fec) && std::rename(e.path().c_str(), dest.c_str()) == 0)
+            ++moved;
+        else
+            ++skipped;
+    }
+    char text[96];
+    int n = std::snprintf(text, sizeof text, "corvantis-pst-bios-isolated-v1\nmoved=%d\nskipped=%d\n", moved, skipped);
+    platform::atomic_replace_bytes(marker, text, static_cast<size_t>(n));
+    if (moved || skipped)
+        std::printf("corvantis: savestate BIOS isolate — migrated %d legacy .pst (skipped %d) under %s\n", moved,
+                    skipped, s_root);
+}
+
+// States named without a disc token predate per-disc naming.
+void note_unscoped_states()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(s_dir, ec))
+        if (is_state_name(e.path().filename().string(), false))
+            ++count;
+    if (count > 0)
+        std::printf("corvantis: %d savestate(s) in %s predate per-disc naming and are not listed; nothing in them "
+                    "says which disc they were taken on, so rename with the disc token to use one.\n",
+                    count, s_dir);
 }
 
 } // namespace
@@ -243,6 +373,7 @@ int savestate_request_load_protocol(int slot)
         std::fprintf(stderr, "savestate: not configured\n");
         return 0;
     }
+    drop_blob();
     if (!slot_ok(slot))
         return 0;
     if (!psx_hle_scheduler_enabled()) {
@@ -280,13 +411,120 @@ void savestate_configure(const char* root, uint32_t bios_checksum, uint32_t entr
     if (bios_token && bios_token[0]) {
         copy_text(s_bios_token, sizeof s_bios_token, bios_token);
         s_zozodira_wordsum = zozodira_wordsum;
+        make_dirs(s_root);
+        migrate_legacy_states();
         int n = std::snprintf(s_dir, sizeof s_dir, "%s/%s", s_root, s_bios_token);
         if (n < 0 || static_cast<size_t>(n) >= sizeof s_dir)
             copy_text(s_dir, sizeof s_dir, s_root);
-    } else {
-        copy_text(s_dir, sizeof s_dir, s_root);
+        make_dirs(s_dir);
+        if (s_disc_token[0])
+            note_unscoped_states();
+        return;
     }
+    copy_text(s_dir, sizeof s_dir, s_root);
     make_dirs(s_dir);
+}
+
+int savestate_request_load_blob_protocol(const uint8_t* bytes, size_t length)
+{
+    if (!s_configured) {
+        std::fprintf(stderr, "savestate: load_blob — not configured\n");
+        return 0;
+    }
+    if (!bytes || length < 1 || length > BLOB_MAX_BYTES)
+        return 0;
+    if (!psx_hle_scheduler_enabled()) {
+        std::fprintf(stderr, "savestate: load_blob requires the HLE scheduler\n");
+        return 0;
+    }
+    uint8_t* copy = static_cast<uint8_t*>(std::malloc(length));
+    if (!copy) {
+        std::fprintf(stderr, "savestate: load_blob malloc(%zu) failed\n", length);
+        return 0;
+    }
+    std::memcpy(copy, bytes, length);
+    drop_blob();
+    s_load_blob = copy;
+    s_load_blob_len = length;
+    s_load_failed = 0;
+    s_load_completed = 0;
+    s_load_pending = 0;
+    return 1;
+}
+
+int savestate_slot_mtime(int slot, int64_t* out_time)
+{
+    char path[PATH_CAP + 64];
+    struct stat st;
+    if (!out_time || !savestate_slot_path(slot, path, sizeof path) || stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size <= 0)
+        return 0;
+    *out_time = static_cast<int64_t>(st.st_mtime);
+    return 1;
+}
+
+int savestate_read_slot(int slot, uint8_t** out, size_t* out_size)
+{
+    char path[PATH_CAP + 64];
+    if (!out || !out_size || !savestate_slot_path(slot, path, sizeof path))
+        return 0;
+    *out = nullptr;
+    *out_size = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return 0;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    uint8_t* data = size >= 1 && size <= SLOT_READ_MAX_BYTES ? static_cast<uint8_t*>(std::malloc(size_t(size))) : nullptr;
+    bool ok = data && std::fseek(f, 0, SEEK_SET) == 0 && std::fread(data, 1, size_t(size), f) == size_t(size);
+    std::fclose(f);
+    if (!ok) {
+        std::free(data);
+        return 0;
+    }
+    *out = data;
+    *out_size = size_t(size);
+    return 1;
+}
+
+int savestate_write_slot(int slot, const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        return 0;
+    char path[PATH_CAP + 64];
+    if (!savestate_slot_path(slot, path, sizeof path)) {
+        std::fprintf(stderr, "savestate: write_slot=%d failed (not configured / bad slot) dir='%s' configured=%d\n",
+                     slot, s_dir, s_configured);
+        return 0;
+    }
+    if (s_dir[0])
+        make_dirs(s_dir);
+    // The old slot file stays intact until the new one is complete.
+    std::string error;
+    if (!platform::atomic_replace_bytes(path, bytes, length, &error)) {
+        std::fprintf(stderr, "savestate: write_slot fopen('%s') failed: %s\n", path, error.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int savestate_slot_compatible(int slot, char* reason, size_t reason_capacity)
+{
+    auto say = [&](const char* text) {
+        if (reason && reason_capacity)
+            std::snprintf(reason, reason_capacity, "%s", text);
+        return 0;
+    };
+    if (!s_configured)
+        return say("not_configured");
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!savestate_read_slot(slot, &data, &size))
+        return say("missing");
+    int ok = boot_state_check_buffer(data, size, s_bios_checksum, s_entry_pc, reason, reason_capacity);
+    std::free(data);
+    return ok;
 }
 
 void savestate_set_disc_scope(int disc)
@@ -385,4 +623,5 @@ void savestate_reset_for_tests()
     s_status_last_slot = -1;
     s_save_failed = s_load_failed = s_load_completed = 0;
     s_last_save_pc = 0;
+    drop_blob();
 }
