@@ -338,6 +338,38 @@ void savestate_reset_for_tests();
 void psx_frontend_on_savestate_notify(int is_load, int slot, int ok);
 void psx_frontend_on_savestate_loaded();
 
+// ==== state digests (state_digests.cpp) ====
+
+// CRC-32 fingerprints of the core machine parts.
+struct CoreDigestParts {
+    uint32_t cpu_crc;
+    uint32_t clock_crc;
+    uint32_t timers_crc;
+    uint32_t ram_crc;
+    uint32_t dirty_crc;
+    uint32_t combined_crc;
+};
+
+// Zeroes the record; with a context fills every member.
+void netplay_core_digest_parts(const CPUState* ctx, CoreDigestParts* out);
+uint32_t netplay_core_digest(const CPUState* ctx);
+uint32_t netplay_av_digest();
+uint32_t netplay_cdrom_digest();
+uint32_t netplay_dma_digest();
+uint32_t netplay_mdec_digest();
+uint32_t netplay_spu_regs_digest();
+uint32_t netplay_spu_digest();
+uint32_t netplay_aux_digest();
+uint32_t netplay_spad_digest();
+// CRC of each of the serial-port snapshot's five parts; the last part's CRC, or the
+// snapshot's size when out is null.
+uint32_t netplay_sio_digest_parts(uint32_t out[5]);
+uint32_t netplay_sio_digest();
+uint32_t netplay_baseline_ext_digest();
+uint32_t netplay_master_digest(const CPUState* ctx);
+// Tests only: reads PSX_RB_SPU_DIG_REGS_ONLY again on next use.
+void netplay_digest_reset_for_tests();
+
 // ==== save-state thumbnails (thumbnail_file.cpp) ====
 
 constexpr uint32_t THUMB_MAGIC = 0x48545350;  // "PSTH"
