@@ -295,6 +295,14 @@ int boot_state_check_buffer(const uint8_t* buffer, size_t length, uint32_t want_
 int boot_state_load_buffer(const uint8_t* buffer, size_t length, uint32_t want_bios,
                            uint32_t want_entry, CPUState* ctx);
 int boot_state_load(const char* path, uint32_t want_bios, uint32_t want_entry, CPUState* ctx);
+// Arms a one-shot save to path (at most 511 characters kept) for the next trigger.
+void boot_state_set_capture(const char* path, uint32_t bios_checksum, uint32_t entry_pc);
+// Saves to the armed path, if any, and disarms.
+void boot_state_trigger_capture(const CPUState* ctx);
+// Rows the last save copied into the VRAM mirror (512: all), and whether it went row by row.
+uint32_t boot_state_last_vram_dirty_rows();
+int boot_state_last_vram_incremental();
+void boot_state_vram_mirror_reset();
 
 // ==== save-state slots and requests (savestate_slots.cpp) ====
 

@@ -158,13 +158,78 @@ int write_machine_sections(StateWriter* w, const CPUState* ctx)
            write_section(w, SEC_TIMERS, tim, sizeof tim) && write_section(w, SEC_CLOCK, clock, sizeof clock);
 }
 
-int write_device_sections(StateWriter* w)
+// VRAM mirror kept by raw writers while dirty-row tracking is on.
+uint16_t* s_vram_mirror = nullptr;
+int s_vram_mirror_valid = 0;
+uint32_t s_last_vram_dirty_rows = VRAM_H;
+int s_last_vram_incremental = 0;
+
+// One-shot capture armed by boot_state_set_capture.
+constexpr size_t CAPTURE_PATH_CAP = 512;
+char s_capture_path[CAPTURE_PATH_CAP] = "";
+uint32_t s_capture_bios = 0;
+uint32_t s_capture_entry = 0;
+
+bool mirror_alloc()
 {
-    if (!write_device_section(w, SEC_GPU, gpu_snapshot_bytes, gpu_snapshot_write))
-        return 0;
+    if (!s_vram_mirror)
+        s_vram_mirror = static_cast<uint16_t*>(std::malloc(VRAM_BYTES));
+    return s_vram_mirror != nullptr;
+}
+
+// Refreshes the mirror from the GPU's VRAM: all of it, or only the dirty rows.
+bool mirror_refresh()
+{
+    if (!mirror_alloc())
+        return false;
+    const uint16_t* vram = gpu_get_vram_ptr();
+    const int dirty = gpu_vram_dirty_row_count();
+    if (!vram) {
+        gr_vram_transfer_out(0, 0, VRAM_W, VRAM_H, s_vram_mirror);
+        s_last_vram_dirty_rows = VRAM_H;
+        s_last_vram_incremental = 0;
+    } else if (!s_vram_mirror_valid || dirty > VRAM_H - 1) {
+        std::memcpy(s_vram_mirror, vram, VRAM_BYTES);
+        s_last_vram_dirty_rows = VRAM_H;
+        s_last_vram_incremental = 0;
+    } else {
+        const uint64_t* mask = gpu_vram_dirty_mask();
+        for (int row = 0; row < VRAM_H; ++row)
+            if (mask[row >> 6] >> (row & 63) & 1)
+                std::memcpy(s_vram_mirror + row * VRAM_W, vram + row * VRAM_W, VRAM_W * 2);
+        s_last_vram_dirty_rows = static_cast<uint32_t>(dirty);
+        s_last_vram_incremental = 1;
+    }
+    if (gpu_vram_dirty_verify_enabled()) {
+        std::vector<uint16_t> check(VRAM_W * VRAM_H);
+        gr_vram_transfer_out(0, 0, VRAM_W, VRAM_H, check.data());
+        if (std::memcmp(check.data(), s_vram_mirror, VRAM_BYTES) != 0) {
+            std::fprintf(stderr, "corvantis: VRAM dirty VERIFY FAIL dirty_rows=%u incr=%d — forcing full mirror\n",
+                         s_last_vram_dirty_rows, s_last_vram_incremental);
+            std::memcpy(s_vram_mirror, check.data(), VRAM_BYTES);
+            s_last_vram_dirty_rows = VRAM_H;
+            s_last_vram_incremental = 0;
+        }
+    }
+    s_vram_mirror_valid = 1;
+    gpu_vram_dirty_clear();
+    return true;
+}
+
+int write_vram_section(StateWriter* w)
+{
+    if (w->raw && gpu_vram_dirty_tracking())
+        return mirror_refresh() && write_section(w, SEC_VRAM, s_vram_mirror, VRAM_BYTES);
     std::vector<uint16_t> vram(VRAM_W * VRAM_H);
     gr_vram_transfer_out(0, 0, VRAM_W, VRAM_H, vram.data());
-    if (!write_section(w, SEC_VRAM, vram.data(), VRAM_BYTES))
+    s_last_vram_dirty_rows = VRAM_H;
+    s_last_vram_incremental = 0;
+    return write_section(w, SEC_VRAM, vram.data(), VRAM_BYTES);
+}
+
+int write_device_sections(StateWriter* w)
+{
+    if (!write_device_section(w, SEC_GPU, gpu_snapshot_bytes, gpu_snapshot_write) || !write_vram_section(w))
         return 0;
     uint8_t* spu_ram = spu_get_ram_ptr();
     uint32_t spu_ram_bytes = spu_get_ram_bytes();
@@ -360,6 +425,13 @@ void apply_section(const Section& s, CPUState* ctx)
         std::vector<uint16_t> px(VRAM_W * VRAM_H);
         std::memcpy(px.data(), p, VRAM_BYTES);
         gr_vram_transfer_in(0, 0, VRAM_W, VRAM_H, px.data());
+        if (gpu_vram_dirty_tracking() && mirror_alloc()) {
+            std::memcpy(s_vram_mirror, p, VRAM_BYTES);
+            s_vram_mirror_valid = 1;
+            gpu_vram_dirty_clear();
+        } else {
+            s_vram_mirror_valid = 0;
+        }
         break;
     }
     case SEC_SPU: spu_snapshot_read(p, n); break;
@@ -400,6 +472,33 @@ int boot_state_save(const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_
     if (!ok)
         std::fprintf(stderr, "boot_state: save to %s failed: %s\n", path, error.c_str());
     return ok ? 1 : 0;
+}
+
+void boot_state_set_capture(const char* path, uint32_t bios_checksum, uint32_t entry_pc)
+{
+    std::snprintf(s_capture_path, sizeof s_capture_path, "%s", path ? path : "");
+    s_capture_bios = bios_checksum;
+    s_capture_entry = entry_pc;
+}
+
+void boot_state_trigger_capture(const CPUState* ctx)
+{
+    if (!s_capture_path[0] || !ctx)
+        return;
+    char path[CAPTURE_PATH_CAP];
+    std::memcpy(path, s_capture_path, sizeof path);
+    s_capture_path[0] = 0;
+    boot_state_save(ctx, s_capture_bios, s_capture_entry, path);
+}
+
+uint32_t boot_state_last_vram_dirty_rows() { return s_last_vram_dirty_rows; }
+int boot_state_last_vram_incremental() { return s_last_vram_incremental; }
+
+void boot_state_vram_mirror_reset()
+{
+    s_vram_mirror_valid = 0;
+    s_last_vram_dirty_rows = VRAM_H;
+    s_last_vram_incremental = 0;
 }
 
 int boot_state_save_buffer(const CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc,

@@ -1,6 +1,7 @@
 #include "frontend/frontend.h"
 
 #include "core/core.h"
+#include "gpu/gpu.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,71 @@ TEST(SaveStateContainer, FileSaveFailureKeepsOldFile)
     EXPECT_EQ(boot_state_load(path.c_str(), BIOS, ENTRY, &back), 1);
     EXPECT_EQ(boot_state_load((dir / "absent").c_str(), BIOS, ENTRY, &back), 0);
     fs::remove_all(dir);
+}
+
+// An independent reader (Python's zlib) accepts the file and sees the writer's order.
+TEST(SaveStateContainer, PythonReaderAcceptsTheFile)
+{
+    const std::string dir = std::string(CORV_TEST_BINARY_DIR) + "/state_py_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/s.pst", out = dir + "/ids.txt";
+    CPUState ctx{};
+    ctx.pc = ENTRY;
+    ASSERT_EQ(boot_state_save(&ctx, BIOS, ENTRY, file.c_str()), 1);
+    const std::string cmd = "python3 '" + std::string(CORV_TEST_SOURCE_DIR) + "/tests/frontend/check_state_header.py' '" +
+                            file + "' 12345678 80010000 > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    std::string ids;
+    std::getline(in, ids);
+    EXPECT_EQ(ids, "1 2 3 4 5 6 7 8 9 10 11 12 13 15 16 14");
+    std::filesystem::remove_all(dir);
+}
+
+// Raw saves with dirty tracking keep a VRAM mirror refreshed row by row.
+TEST(SaveStateContainer, RawVramMirrorCopiesDirtyRows)
+{
+    gpu_init();
+    boot_state_vram_mirror_reset();
+    gpu_vram_dirty_set_tracking(1);
+    Bytes first = save(1);
+    EXPECT_EQ(boot_state_last_vram_dirty_rows(), 512u);
+    EXPECT_EQ(boot_state_last_vram_incremental(), 0);
+
+    gr_vram_write(5, 7, 0x1234);
+    gpu_vram_dirty_mark_rows(7, 1);
+    Bytes second = save(1);
+    EXPECT_EQ(boot_state_last_vram_dirty_rows(), 1u);
+    EXPECT_EQ(boot_state_last_vram_incremental(), 1);
+    const RawSection vram = split(second)[7];
+    ASSERT_EQ(vram.id, 8u);
+    EXPECT_EQ(vram.payload[(7 * 1024 + 5) * 2], 0x34);
+    EXPECT_EQ(vram.payload[(7 * 1024 + 5) * 2 + 1], 0x12);
+
+    save(1);  // nothing dirty: still incremental
+    EXPECT_EQ(boot_state_last_vram_dirty_rows(), 0u);
+    EXPECT_EQ(boot_state_last_vram_incremental(), 1);
+    gpu_vram_dirty_set_tracking(0);
+    save(1);
+    EXPECT_EQ(boot_state_last_vram_dirty_rows(), 512u);
+    EXPECT_EQ(boot_state_last_vram_incremental(), 0);
+    gr_vram_write(5, 7, 0);
+}
+
+TEST(SaveStateContainer, CaptureFiresOnce)
+{
+    const std::string dir = std::string(CORV_TEST_BINARY_DIR) + "/state_cap_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/boot.pst";
+    CPUState ctx{};
+    ctx.pc = ENTRY;
+    boot_state_trigger_capture(&ctx);  // not armed
+    EXPECT_FALSE(std::filesystem::exists(file));
+    boot_state_set_capture(file.c_str(), BIOS, ENTRY);
+    boot_state_trigger_capture(&ctx);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    boot_state_trigger_capture(&ctx);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::filesystem::remove_all(dir);
 }
