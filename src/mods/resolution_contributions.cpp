@@ -224,6 +224,7 @@ void add_resources(const PackageScope& s) {
 }
 
 void add_builtin_writes(const PackageScope& s) {
+    if (s.package.resolver.rfind(BUILTIN_PREFIX, 0) != 0) return;
     const std::string name = s.package.resolver.substr(std::char_traits<char>::length(BUILTIN_PREFIX));
     auto it = builtin_resolvers().find(name);
     if (it == builtin_resolvers().end()) return;

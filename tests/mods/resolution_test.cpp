@@ -447,3 +447,36 @@ TEST(ResolutionRecord, MoveLeavesSourceEmpty) {
     EXPECT_TRUE(plan.writes.empty());
     EXPECT_TRUE(plan.errors.empty());
 }
+
+TEST_F(Resolution, PackageTreeRoundTrip) {
+    spit(dir_ / "packages" / "demo" / "1.0.0" / "manifest.toml",
+         "format_version = 1\nid = 'demo'\nversion = '1.0.0'\nname = 'Demo'\n"
+         "[[target]]\ngame_id = 'SLUS-00001'\n"
+         "[[option]]\nid = 'n'\nlabel = 'N'\ntype = 'integer'\nmin = 0\nmax = 9\ndefault = 1\n"
+         "[[patch]]\ntarget = 'main_exe'\naddress = 0x80010000\nexpected = '00000000'\nreplace = '01020304'\n");
+    spit(dir_ / "packages" / "fx" / "1.0.0" / "manifest.toml",
+         "format_version = 1\nid = 'fx'\nversion = '1.0.0'\nname = 'Effects'\n"
+         "[[target]]\ngame_id = '*'\n"
+         "[[feature]]\nid = 'a'\nname = 'A'\ndefault_enabled = true\n"
+         "[[feature]]\nid = 'b'\nname = 'B'\n"
+         "[[patch]]\nfeature = 'b'\ntarget = 'disc_user'\noffset = 16\nexpected = 'ff'\nreplace = '00'\n");
+    ModPackageManager first(dir_);
+    std::string error;
+    ASSERT_TRUE(first.scan(&error)) << error;
+    ASSERT_TRUE(first.set_enabled("demo", true, &error)) << error;
+    ASSERT_TRUE(first.set_option("demo", "n", "3", &error)) << error;
+    ASSERT_TRUE(first.set_feature_enabled("fx", "b", true, &error)) << error;
+    const ModResolution plan = resolve(first);
+    ASSERT_TRUE(plan.ok) << plan.errors[0];
+    ASSERT_EQ(plan.writes.size(), 2u);
+    EXPECT_EQ(plan.writes[0].package, "demo");
+    EXPECT_EQ(plan.writes[1].target, ModPatchTarget::disc_user);
+    ASSERT_TRUE(first.save_state(&error)) << error;
+
+    ModPackageManager second;
+    second.set_root(dir_);
+    ASSERT_TRUE(second.scan(&error)) << error;
+    ASSERT_TRUE(second.load_state(&error)) << error;
+    EXPECT_EQ(resolve(second).fingerprint, plan.fingerprint);
+    EXPECT_NE(resolve(second, "other-disc").fingerprint, plan.fingerprint);
+}
