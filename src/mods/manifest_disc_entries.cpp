@@ -1,7 +1,4 @@
-#include "cdrom/cdrom.h"
 #include "mods/manifest_reading.h"
-
-#include <fmt/format.h>
 
 #include <set>
 

@@ -480,3 +480,13 @@ TEST_F(Resolution, PackageTreeRoundTrip) {
     EXPECT_EQ(resolve(second).fingerprint, plan.fingerprint);
     EXPECT_NE(resolve(second, "other-disc").fingerprint, plan.fingerprint);
 }
+
+TEST(ResolutionChecks, StoredSelectionBreakingAConstraint) {
+    ModPackageManager store;
+    ModPackage p = package("p", "1.0.0", {feature("a", true), feature("b", false, "Bee")});
+    p.constraints.push_back(requires_feature("a", "b"));
+    install(store, p);
+    EXPECT_EQ(errors_of(resolve(store)), std::vector<std::string>{"p/a: requires Bee to be enabled"});
+    store.selections["p"].features["b"] = {true, true, {}, {}};
+    EXPECT_TRUE(resolve(store).ok);
+}
