@@ -9,6 +9,13 @@
 #include <vector>
 
 // ---- not built yet (standins.cpp) ----
+// Disc speed for mods: divisor 1..1024, or divisor 0 with an instant budget
+// of 1..256 sectors per frame; 1 when taken.
+int psx_mod_set_disc_speed(unsigned divisor, unsigned instant_budget);
+// Load acceleration for mods: multiplier up to 1024, release frames up to 60.
+int psx_mod_set_load_acceleration(unsigned multiplier, unsigned release_frames);
+// Bezel artwork path for mods; refuses a null or empty path.
+int psx_mod_set_bezel_artwork(const char* path);
 
 // Netplay session values.
 struct PsxNetplayConfig {

@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include <cstdio>
+
 // Stand-in for the starvation watchdog check.
 void starvation_watchdog_check() {}
 // Stand-in for the starvation PC sample.
@@ -43,3 +45,30 @@ void psx_netplay_config_defaults(PsxNetplayConfig* config)
 }
 // Stand-in for the netplay environment overrides: reads nothing.
 void psx_netplay_apply_env(PsxNetplayConfig*) {}
+
+// Stand-in for the mods' disc-speed setter: checks the range, stores nothing.
+int psx_mod_set_disc_speed(unsigned divisor, unsigned instant_budget)
+{
+    if ((divisor >= 1 && divisor <= 1024) || (divisor == 0 && instant_budget >= 1 && instant_budget <= 256))
+        return 1;
+    std::fprintf(stderr, "corvantis: mod rejected disc speed (divisor %u, instant budget %u)\n", divisor,
+                 instant_budget);
+    return 0;
+}
+// Stand-in for the mods' load-acceleration setter: checks the range, stores nothing.
+int psx_mod_set_load_acceleration(unsigned multiplier, unsigned release_frames)
+{
+    if (multiplier <= 1024 && release_frames <= 60) return 1;
+    std::fprintf(stderr, "corvantis: mod rejected load acceleration (multiplier %u, release frames %u)\n",
+                 multiplier, release_frames);
+    return 0;
+}
+// Stand-in for the mods' bezel artwork setter: checks the path, stores nothing.
+int psx_mod_set_bezel_artwork(const char* path)
+{
+    if (!path || !*path) {
+        std::fprintf(stderr, "corvantis: mod rejected empty bezel artwork path\n");
+        return 0;
+    }
+    return 1;
+}

@@ -1,7 +1,4 @@
-#include "cdrom/cdrom.h"
 #include "mods/manifest_reading.h"
-
-#include <fmt/format.h>
 
 #include <set>
 
@@ -10,7 +7,6 @@ namespace CorvantisV4 {
 namespace {
 
 constexpr size_t SHA256_TEXT_LENGTH = 64;
-constexpr size_t SHA256_BYTES = 32;
 
 const std::set<std::string> WHEN_FEATURE_KEYS = {"package", "feature", "enabled"};
 
@@ -19,14 +15,6 @@ bool sha256_text(const std::string& text) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
-}
-
-std::string fingerprint_text(const std::vector<unsigned char>& bytes) {
-    unsigned char digest[SHA256_BYTES];
-    psx_sha256_compute(bytes.data(), bytes.size(), digest);
-    std::string text;
-    for (unsigned char b : digest) text += fmt::format("{:02x}", b);
-    return text;
 }
 
 void read_payload(ModOverlay& overlay) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,19 @@ void mod_runtime_patch_disc_sector(uint32_t lba, int raw, unsigned char* data, u
 
 // Runs the per-vblank callback of every plugin in the mod plan.
 void mod_runtime_on_vblank();
+
+// ---- plugin interface (unmangled) ----
+
+extern "C" {
+int psx_mod_register_activation_plugin(const char* id, void (*callback)());
+int psx_mod_register_vblank_plugin(const char* id, void (*callback)());
+// Effective value of an option of the active plan's package; 1 when it is
+// non-empty and fits with its NUL into `size` bytes.
+int psx_mod_option_value(const char* package_id, const char* feature_id, const char* option_id, char* buffer,
+                         unsigned size);
+// Path of the named resource of the plugin currently being called.
+int psx_mod_current_resource_path(const char* resource_id, char* buffer, unsigned size);
+}
 
 namespace CorvantisV4 {
 
@@ -263,14 +277,242 @@ bool safe_archive_name(const std::string& name);
 // Reads a whole file of at most 256 MiB.
 bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out, std::string* error);
 
-// ---- manifest_reader.cpp ----
+// ---- package_store.cpp (selection records) ----
+
+struct ModFeatureSelection {
+    bool enabled = false;
+    // While false, the feature's default_enabled counts instead of `enabled`.
+    bool explicit_enabled = false;
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> resources;
+};
+
+struct ModSelection {
+    bool enabled = false;
+    // Empty means the highest installed version.
+    std::string version;
+    std::map<std::string, std::string> values;
+    std::map<std::string, ModFeatureSelection> features;
+};
+
+using ModPackageVersions = std::map<std::string, ModPackage>;
+using ModPackageMap = std::map<std::string, ModPackageVersions>;
+using ModSelectionMap = std::map<std::string, ModSelection>;
+
+// ---- mod plan record (resolution.cpp) ----
+
+struct ModResolution {
+    struct Write {
+        struct Field {
+            uint64_t offset = 0;
+            std::vector<unsigned char> bytes;
+        };
+        ModPatchTarget target = ModPatchTarget::main_exe;
+        uint64_t address = 0;
+        std::vector<unsigned char> expected;
+        // Whole-window write: as long as `expected`; empty for a sparse write.
+        std::vector<unsigned char> replace;
+        // Sparse write: the only bytes written, sorted by offset.
+        std::vector<Field> fields;
+        std::string package;
+        std::string feature;
+    };
+    struct Overlay {
+        ModPatchTarget target = ModPatchTarget::disc_raw;
+        uint64_t offset = 0;
+        std::vector<unsigned char> payload;
+        std::string sha256;
+        std::string expected_sha256;
+        std::string package;
+        std::string feature;
+    };
+    struct DerivedDisc {
+        std::string kind;
+        std::filesystem::path patch;
+        std::string patch_sha256;
+        uint64_t output_size = 0;
+        std::string output_sha256;
+        std::string package;
+    };
+    struct Plugin {
+        std::string id;
+        std::string package;
+        std::string feature;
+    };
+    struct Resource {
+        std::string package;
+        std::string feature;
+        std::string id;
+        std::filesystem::path path;
+    };
+    struct Diagnostic {
+        std::string message;
+        std::string resource;
+        std::string package;
+        std::string feature;
+        std::string other_package;
+        std::string other_feature;
+    };
+
+    bool ok = false;
+    std::string fingerprint;
+    // Point into the store's packages; valid until the store is rescanned or edited.
+    std::vector<const ModPackage*> packages;
+    std::vector<Write> writes;
+    std::vector<Overlay> overlays;
+    std::vector<DerivedDisc> derived_discs;
+    std::vector<Plugin> plugins;
+    std::vector<Resource> resources;
+    std::vector<Diagnostic> diagnostics;
+    std::vector<std::string> errors;
+
+    ModResolution() = default;
+    ModResolution(const ModResolution&) = default;
+    ModResolution& operator=(const ModResolution&) = default;
+    // A moved-from plan is left empty.
+    ModResolution(ModResolution&& other) noexcept;
+    ModResolution& operator=(ModResolution&& other) noexcept;
+};
+
+struct ModBuiltinResolverContext {
+    const std::map<std::string, const ModPackage*>* active_packages = nullptr;
+    const ModSelectionMap* selections = nullptr;
+};
+
+// ---- package_store.cpp ----
 
 class ModPackageManager {
 public:
+    explicit ModPackageManager(std::filesystem::path root_path = {});
+
+    // Replaces the root and forgets every package and selection.
+    void set_root(std::filesystem::path root_path);
+    // Rebuilds `packages` from <root>/packages/<id>/<version>/manifest.toml.
+    bool scan(std::string* error);
+
+    const ModPackage* selected_package(const std::string& package_id) const;
+    const ModFeature* selected_feature(const std::string& package_id, const std::string& feature_id) const;
+    bool feature_enabled(const std::string& package_id, const std::string& feature_id) const;
+    std::string feature_option_value(const std::string& package_id, const std::string& feature_id,
+                                     const std::string& option_id) const;
+    std::filesystem::path feature_resource_path(const std::string& package_id, const std::string& feature_id,
+                                                const std::string& resource_id) const;
+
+    // ---- selection_state.cpp ----
+    bool load_state(std::string* error);
+    bool save_state(std::string* error) const;
+
+    // ---- selection_editing.cpp ----
+    bool set_enabled(const std::string& package_id, bool enabled, std::string* error);
+    bool select_version(const std::string& package_id, const std::string& version, std::string* error);
+    bool remove_version(const std::string& package_id, const std::string& version, std::string* error);
+    bool set_option(const std::string& package_id, const std::string& option_id, const std::string& value,
+                    std::string* error);
+    bool set_feature_enabled(const std::string& package_id, const std::string& feature_id, bool enabled,
+                             std::string* error);
+    bool set_feature_option(const std::string& package_id, const std::string& feature_id,
+                            const std::string& option_id, const std::string& value, std::string* error);
+    bool set_feature_resource_path(const std::string& package_id, const std::string& feature_id,
+                                   const std::string& resource_id, const std::filesystem::path& path,
+                                   std::string* error);
+
+    // ---- resolution.cpp ----
+    ModResolution resolve(const std::string& game_id, const std::string& exe_sha256,
+                          const std::string& disc_sha256) const;
+
+    // ---- manifest_reader.cpp ----
     // Reads and validates one manifest.toml; on failure `error` (may be null)
     // becomes "<path>: <message>".
     static bool read_manifest(const std::filesystem::path& path, ModPackage& package,
                               std::string* error);
+
+    std::filesystem::path root;
+    ModPackageMap packages;
+    ModSelectionMap selections;
+
+private:
+    bool edit_feature_candidate(const std::string& package_id, const std::string& feature_id,
+                                const std::function<bool(const ModPackage&, ModSelection&, std::string*)>& change,
+                                std::string* error);
 };
+
+// Exactly one feature, and that one implicit.
+bool is_legacy_package(const ModPackage& package);
+// The package version a selection picks, or null.
+const ModPackage* find_selected(const ModPackageMap& packages, const std::string& package_id,
+                                const ModSelection& selection);
+bool is_feature_enabled(const ModPackage& package, const ModSelection& selection, const ModFeature& feature);
+bool has_enabled_feature(const ModPackage& package, const ModSelection& selection);
+std::string effective_option_value(const ModPackage& package, const ModSelection& selection,
+                                   const std::string& feature_id, const std::string& option_id);
+std::filesystem::path effective_resource_path(const ModPackage& package, const ModSelection& selection,
+                                              const std::string& feature_id, const std::string& resource_id);
+
+// ---- selection_state.cpp ----
+
+// The text as a TOML basic string.
+std::string quote_toml(const std::string& text);
+
+// ---- feature_requirements.cpp ----
+
+bool runtime_constraint_satisfied(const ModPackage& package, const ModSelection& selection,
+                                  const ModConstraint& constraint, std::string* message);
+bool package_constraints_satisfied(const ModPackage& package, const ModSelection& selection,
+                                   std::string& failing_feature, std::string& message);
+bool apply_feature_requirements(const ModPackage& package, ModSelection& selection, const std::string& feature_id,
+                                std::set<std::string>& in_progress, std::string* error);
+void cascade_unsatisfied_feature_requirements(const ModPackage& package, ModSelection& selection);
+
+// ---- plan_text.cpp ----
+
+std::string hex_bytes(const std::vector<unsigned char>& bytes);
+// SHA-256 of the bytes as 64 lower-case hex digits.
+std::string fingerprint_text(const void* bytes, size_t length);
+std::string fingerprint_text(const std::vector<unsigned char>& bytes);
+std::string canonical_resolution(const std::vector<const ModPackage*>& packages, const ModSelectionMap& selections,
+                                 const std::vector<ModResolution::Write>& writes,
+                                 const std::vector<ModResolution::Overlay>& overlays,
+                                 const std::vector<ModResolution::DerivedDisc>& derived_discs,
+                                 const std::vector<ModResolution::Plugin>& plugins,
+                                 const std::vector<ModResolution::Resource>& resources,
+                                 const std::string& disc_sha256);
+
+// ---- plugin_registry.cpp ----
+
+using ModPluginCallback = void (*)();
+
+struct RegisteredPlugin {
+    ModPluginCallback activation = nullptr;
+    ModPluginCallback vblank = nullptr;
+};
+
+using ModBuiltinResolver =
+    std::function<bool(const ModPackage&, const ModSelection&, const ModBuiltinResolverContext&,
+                       std::vector<ModResolution::Write>&, std::vector<std::string>&)>;
+
+std::map<std::string, RegisteredPlugin>& registered_plugins();
+std::map<std::string, ModBuiltinResolver>& builtin_resolvers();
+bool mod_register_activation_plugin(const std::string& id, ModPluginCallback callback);
+bool mod_register_vblank_plugin(const std::string& id, ModPluginCallback callback);
+bool mod_plugin_registered(const std::string& id);
+void mod_invoke_activation_plugin(const std::string& id);
+void mod_invoke_vblank_plugin(const std::string& id);
+void mod_clear_plugins_for_tests();
+bool mod_register_builtin_resolver(const std::string& id, ModBuiltinResolver resolver);
+void mod_clear_builtin_resolvers_for_tests();
+
+// ---- main_write.cpp ----
+
+// The bus services a main-executable write goes through.
+struct MainWriteBus {
+    void (*store_byte)(uint32_t address, uint32_t value) = nullptr;
+    void (*mark_code)(uint32_t physical, uint32_t length) = nullptr;
+};
+// Stores the owned bytes of one main_exe write; checks no guard.
+void apply_main_write(const ModResolution::Write& write);
+void apply_main_write(const ModResolution::Write& write, const MainWriteBus& bus);
+// Reports [address, address + length) as changed code; RAM mirror addresses
+// are folded onto the 2 MB of RAM first.
+void mark_changed_code(uint32_t address, uint32_t length, void (*mark_code)(uint32_t, uint32_t));
 
 }  // namespace CorvantisV4
