@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 inline SDL_Window* gl_test_make_window(std::string* why)
@@ -75,8 +76,9 @@ inline void gl_test_reset_gpu()
     gr_set_texture_window(0);
     gr_set_color_modulation(128, 128, 128, 0);
     gr_set_texture_filter(0);
-    gr_set_draw_offset(0, 0);
-    gr_set_draw_area(0, 0, 1023, 511);
+    gpu_write_gp0(0xE3000000);                         // drawing area from (0, 0)
+    gpu_write_gp0(0xE4000000 | (511u << 10) | 1023u);  // to (1023, 511)
+    gpu_write_gp0(0xE5000000);                         // no drawing offset
     flush_batches();
     g_gl.up_nrects = 0;
     up_add(0, 0, 1023, 511);
@@ -117,4 +119,52 @@ inline int gl_test_events_since(uint64_t seq, int kind)
     for (uint64_t i = seq; i < g_gl.coh_seq; ++i)
         n += g_gl_coh_ring[i % GL_COH_RING].kind == kind;
     return n;
+}
+
+// ---- GP0 words ----
+
+inline void gl_gp0(std::initializer_list<uint32_t> words)
+{
+    for (uint32_t w : words)
+        gpu_write_gp0(w);
+}
+
+inline uint32_t gl_xy(int x, int y) { return (static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF); }
+
+// 24-bit command colour of a 5-5-5 value.
+inline uint32_t gl_rgb(uint16_t c)
+{
+    return static_cast<uint32_t>(c & 31) << 3 | static_cast<uint32_t>((c >> 5) & 31) << 11 |
+           static_cast<uint32_t>((c >> 10) & 31) << 19;
+}
+
+inline void gl_fill(int x, int y, int w, int h, uint16_t c) { gl_gp0({0x02000000 | gl_rgb(c), gl_xy(x, y), gl_xy(w, h)}); }
+inline void gl_flat_rect(int x, int y, int w, int h, uint16_t c, bool semi = false)
+{
+    gl_gp0({(semi ? 0x62000000u : 0x60000000u) | gl_rgb(c), gl_xy(x, y), gl_xy(w, h)});
+}
+inline void gl_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint16_t c, bool semi = false)
+{
+    gl_gp0({(semi ? 0x22000000u : 0x20000000u) | gl_rgb(c), gl_xy(x0, y0), gl_xy(x1, y1), gl_xy(x2, y2)});
+}
+// Texture page attribute: page x in 64-pixel units, page y bit, semi mode, depth 0 4-bit, 1 8-bit, 2 15-bit.
+inline uint16_t gl_texpage(int page_x, int page_y, int mode, int depth)
+{
+    return static_cast<uint16_t>((page_x & 15) | (page_y & 1) << 4 | (mode & 3) << 5 | (depth & 3) << 7);
+}
+inline void gl_draw_mode(uint16_t texpage) { gl_gp0({0xE1000000u | texpage}); }
+// Raw (unmodulated) textured sprite, opaque or semi-transparent.
+inline void gl_sprite(int x, int y, int w, int h, int u, int v, bool semi = false, int clut_x = 0, int clut_y = 0)
+{
+    const uint32_t clut = static_cast<uint32_t>((clut_y << 6) | (clut_x >> 4));
+    gl_gp0({(semi ? 0x67000000u : 0x65000000u), gl_xy(x, y), clut << 16 | static_cast<uint32_t>(v << 8 | u),
+            gl_xy(w, h)});
+}
+inline void gl_mask_bits(int set, int check) { gl_gp0({0xE6000000u | static_cast<uint32_t>(set | check << 1)}); }
+// CPU-to-VRAM block of w x h pixels (w * h even).
+inline void gl_transfer(int x, int y, int w, int h, const uint16_t* pixels)
+{
+    gl_gp0({0xA0000000, gl_xy(x, y), gl_xy(w, h)});
+    for (int i = 0; i < w * h; i += 2)
+        gpu_write_gp0(static_cast<uint32_t>(pixels[i]) | static_cast<uint32_t>(pixels[i + 1]) << 16);
 }
