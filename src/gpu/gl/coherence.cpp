@@ -5,11 +5,24 @@
 #include "frontend/frontend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 GlCoherenceRingEntry g_gl_coh_ring[GL_COH_RING];
+GlUploadDiag g_gl_up_diag;
 
 namespace {
+
+int s_perf_diag = -1;  // PSX_RUNTIME_PERF_DIAG, read once
+
+bool perf_diag_on()
+{
+    if (s_perf_diag < 0) {
+        const char* v = std::getenv("PSX_RUNTIME_PERF_DIAG");
+        s_perf_diag = v && v[0] && v[0] != '0' ? 1 : 0;
+    }
+    return s_perf_diag == 1;
+}
 
 constexpr int D24_MIN_BAND = 8;
 constexpr int MOVIE_MIN_SIDE = 256;
@@ -79,9 +92,10 @@ void collapse_into_bounds(const GlRect& r)
 
 // One rectangle of CPU pixels into the staging textures: RGBA8 for the scaled target (channels
 // shifted, not expanded; alpha is bit 15) and the raw 16-bit values for the native copy.
-void stage_rect(const GlRect& r)
+void stage_rect(const GlRect& r, bool diag)
 {
     const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
+    const uint64_t t0 = diag ? SDL_GetPerformanceCounter() : 0;
     uint32_t* out = g_gl.conv;
     for (int y = r.y1; y <= r.y2; ++y) {
         const uint16_t* row = g_gl.vram + y * GL_VRAM_W;
@@ -91,6 +105,7 @@ void stage_rect(const GlRect& r)
                      static_cast<uint32_t>(((p >> 10) & 31) << 3) << 16 | (p & GL_MASK_BIT ? 0xFFu << 24 : 0u);
         }
     }
+    const uint64_t t1 = diag ? SDL_GetPerformanceCounter() : 0;
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.BindTexture(GL_TEXTURE_2D, g_gl.up_tex);
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, r.x1, r.y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, g_gl.conv);
@@ -100,6 +115,11 @@ void stage_rect(const GlRect& r)
                      g_gl.vram + r.y1 * GL_VRAM_W + r.x1);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl.BindTexture(GL_TEXTURE_2D, 0);
+    if (diag) {
+        g_gl_up_diag.pixels += static_cast<uint64_t>(w) * h;
+        g_gl_up_diag.conv_ticks += t1 - t0;
+        g_gl_up_diag.upload_ticks += SDL_GetPerformanceCounter() - t1;
+    }
 }
 
 // Draws the staged rectangle into the scaled target twice, so the stencil follows each pixel's bit 15.
@@ -288,6 +308,12 @@ void flush_pending_uploads()
 
 void flush_cpu_upload()
 {
+    const bool diag = perf_diag_on();
+    const uint64_t t0 = diag ? SDL_GetPerformanceCounter() : 0;
+    if (diag) {
+        ++g_gl_up_diag.flush_calls;
+        g_gl_up_diag.rects += static_cast<uint64_t>(g_gl.up_nrects);
+    }
     flush_batches();  // primitives issued before the CPU write are drawn first
     GlRect rects[GL_UPLOAD_RECTS];
     const int n = g_gl.up_nrects;
@@ -295,7 +321,7 @@ void flush_cpu_upload()
     g_gl.up_nrects = 0;
     for (int i = 0; i < n; ++i) {
         coh_record(COH_UPLOAD, rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-        stage_rect(rects[i]);
+        stage_rect(rects[i], diag);
     }
     const int S = g_gl.scale;
     gl.BindFramebuffer(GL_FRAMEBUFFER, g_gl.hr_fbo);
@@ -317,6 +343,14 @@ void flush_cpu_upload()
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     hr_end();
+    if (diag)
+        g_gl_up_diag.total_ticks += SDL_GetPerformanceCounter() - t0;
+}
+
+void gl_perf_diag_reset_for_tests()
+{
+    s_perf_diag = -1;
+    g_gl_up_diag = GlUploadDiag{};
 }
 
 // ---- packing and read-back ----

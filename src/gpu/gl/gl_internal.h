@@ -205,7 +205,18 @@ struct GlState {
     uint64_t probe_dirty_marks;
 };
 
+// Upload diagnostics, kept only while PSX_RUNTIME_PERF_DIAG is on.
+struct GlUploadDiag {
+    uint64_t flush_calls;
+    uint64_t rects;
+    uint64_t pixels;
+    uint64_t conv_ticks;    // performance-counter ticks converting CPU pixels
+    uint64_t upload_ticks;  // ticks in the texture updates and draws
+    uint64_t total_ticks;
+};
+
 extern GlState g_gl;
+extern GlUploadDiag g_gl_up_diag;
 extern GeoVertex g_gl_fb[GL_BATCH_VERTICES];
 extern TexVertex g_gl_tb[GL_BATCH_VERTICES];
 extern GlCoherenceRingEntry g_gl_coh_ring[GL_COH_RING];
@@ -271,6 +282,8 @@ void depth24_upload_policy();
 void depth24_mark_scanout_band();
 void mark_all_present_tiles();
 void gl_coherence_reset();
+// Tests only: forget the PSX_RUNTIME_PERF_DIAG reading and zero the upload diagnostics.
+void gl_perf_diag_reset_for_tests();
 
 // ---- textured primitives (textured.cpp) ----
 

@@ -156,3 +156,30 @@ TEST_F(GlTest, Depth24MovieFramesSkipUploadAndBandClearsOnLeave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlTest, UploadDiagnosticsOnlyWithTheSwitch)
+{
+    struct Case {
+        const char* value;
+        bool on;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"01", false}, {"1", true}, {"yes", true}};
+    for (const Case& c : cases) {
+        if (c.value)
+            setenv("PSX_RUNTIME_PERF_DIAG", c.value, 1);
+        else
+            unsetenv("PSX_RUNTIME_PERF_DIAG");
+        gl_perf_diag_reset_for_tests();
+        gr_vram_write(3, 3, 1);
+        gr_vram_write(4, 3, 1);
+        flush_pending_uploads();
+        EXPECT_EQ(g_gl_up_diag.flush_calls, c.on ? 1u : 0u) << (c.value ? c.value : "unset");
+        EXPECT_EQ(g_gl_up_diag.rects, c.on ? 1u : 0u);
+        EXPECT_EQ(g_gl_up_diag.pixels, c.on ? 2u : 0u);
+    }
+    unsetenv("PSX_RUNTIME_PERF_DIAG");
+    gl_perf_diag_reset_for_tests();
+}
+
+} // namespace
