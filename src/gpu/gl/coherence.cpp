@@ -193,7 +193,7 @@ bool is_movie_frame(int x, int y, int w, int h, const GpuDisplayInfo& d)
     if (!(dx < x + w && x < dx + bw && dy < y + h && y < dy + dh))
         return false;
     const bool frame_shaped = h >= dh - D24_HEIGHT_SLACK_BELOW && h <= dh + D24_HEIGHT_SLACK_ABOVE && w >= (3 * bw) / 4;
-    return frame_shaped || w * h >= (bw * dh) / 2;
+    return frame_shaped || static_cast<long long>(w) * h >= (static_cast<long long>(bw) * dh) / 2;
 }
 
 } // namespace

@@ -174,3 +174,20 @@ TEST(GlShift, ConstantPerScale)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GlBackendTable, SelectedByRendererKindAndEverySlotFilled)
+{
+    ::testing::internal::CaptureStdout();
+    gr_set_backend(RENDERER_OPENGL);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "corvantis: renderer = opengl (opengl)\n");
+    EXPECT_EQ(gr_backend(), RENDERER_OPENGL);
+    const RenderBackend* b = gl_backend_get();
+    const void* const* slots = reinterpret_cast<const void* const*>(&b->init);
+    for (int i = 0; i < 38; ++i)
+        EXPECT_NE(slots[i], nullptr) << "slot " << i;
+    gr_set_backend(RENDERER_SOFTWARE);
+}
+
+} // namespace
