@@ -68,8 +68,6 @@ const RenderBackend GL_BACKEND = {
 
 GlState g_gl = initial_state();
 
-void gl_state_reset() { g_gl = initial_state(); }
-
 const RenderBackend* gl_backend_get() { return &GL_BACKEND; }
 
 // The GL copies of the drawing state keep their values.

@@ -221,8 +221,6 @@ extern GeoVertex g_gl_fb[GL_BATCH_VERTICES];
 extern TexVertex g_gl_tb[GL_BATCH_VERTICES];
 extern GlCoherenceRingEntry g_gl_coh_ring[GL_COH_RING];
 
-// Resets the module state to its values before any context (tests use it between cases).
-void gl_state_reset();
 
 // ---- programs (shaders.cpp) ----
 

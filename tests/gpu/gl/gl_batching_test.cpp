@@ -166,3 +166,32 @@ TEST_F(GlTest, EmptyDrawingAreaDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The single-pass dual-source blend (mask check off) and the two-pass blend (check on, nothing masked)
+// give the same pixels for modes 0, 1 and 3.
+TEST_F(GlTest, DualSourceMatchesTwoPassBlending)
+{
+    std::vector<uint16_t> t(16);
+    for (int i = 0; i < 16; ++i)
+        t[i] = static_cast<uint16_t>((i * 2 + 1) | (31 - i) << 5 | (i & 3) << 12 | (i % 3 ? 0x8000 : 0));
+    gl_transfer(512, 0, 4, 4, t.data());
+    gl_fill(0, 0, 64, 16, 0x2A55);
+    for (int mode : {0, 1, 3}) {
+        gl_draw_mode(gl_texpage(8, 0, mode, 2));
+        gl_mask_bits(0, 0);
+        gl_sprite(mode * 10, 0, 4, 4, 0, 0, true);
+        gl_mask_bits(0, 1);
+        gl_sprite(mode * 10, 8, 4, 4, 0, 0, true);
+    }
+    const uint16_t* v = gl_test_vram();
+    EXPECT_NE(v[1] & 0x7FFF, 0x2A55) << "texel 1 is blended";
+    for (int mode : {0, 1, 3})
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(v[y * 1024 + mode * 10 + x], v[(y + 8) * 1024 + mode * 10 + x])
+                    << "mode " << mode << " at " << x << "," << y;
+}
+
+} // namespace
