@@ -1,6 +1,19 @@
-#include "gpu/gl/gl.h"
+#include "gpu/gl/gl_internal.h"
 
-// Stand-in for the OpenGL backend table: not available until the GL renderer is built.
-const RenderBackend* gl_backend_get() { return nullptr; }
 // Stand-in for the Vulkan backend table: none in this system.
 const RenderBackend* vk_backend_get() { return nullptr; }
+
+// Stand-in for the wide render targets' configuration: no wide target exists.
+void glb_wide_configure(int, int) {}
+// Stand-in for choosing the current wide target: none is made current.
+void glb_wide_set_target(int) {}
+// Stand-in for releasing the current wide target: there is none.
+void glb_wide_disable_target() {}
+// Stand-in for clearing rows of a wide target: there is none.
+void glb_wide_clear(int, int, int, uint16_t) {}
+// Stand-in for clearing a wide target's margins: there is none.
+void glb_wide_clear_margins(int, int, int, uint16_t, int) {}
+// Stand-in for reading a wide target's rows: no target, so nothing is read.
+int glb_render_wide_display(uint8_t*, int, int, int, int) { return 0; }
+// Stand-in for dumping a whole wide target: no target, so nothing is read.
+int glb_wide_dump_full(uint32_t*, int, int*, int*, int) { return 0; }

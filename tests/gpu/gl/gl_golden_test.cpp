@@ -1,0 +1,181 @@
+// The software rasteriser's golden fixtures (tests/gpu/golden) rendered through the GL backend at
+// scale 1 and read back through the pack path: the native VRAM must equal the expected image, except
+// where a fixture is listed below with the reason the two renderers differ.
+#include "gl_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Region {
+    int x, y, w, h;
+};
+
+struct Fixture {
+    std::string name;
+    fs::path path;
+    std::vector<Region> regions;
+    int filter = 0;
+    std::vector<uint32_t> words;
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+// A documented difference: at most max_diffs pixels of the fixture may differ.
+struct Exception {
+    const char* fixture;
+    size_t max_diffs;
+    const char* reason;
+};
+
+// The GL renderer writes a texel's bit 15 into the mask bit (alpha and stencil), as the console does;
+// the software rasteriser stores only the mask-set flag. GL interpolates colours and texture
+// coordinates in floating point over pixel centres and draws lines by GL's diamond-exit rule, where the
+// software rasteriser steps integers per span and draws Bresenham lines.
+const Exception EXCEPTIONS[] = {
+    {"bilinear", 628, "texel bit 15 kept as the mask bit; float bilinear weights against fixed-point "
+                      "truncation; pixel-centre coverage"},
+    {"blend_modes", 64, "blended texels with bit 15 keep it as the mask bit"},
+    {"bresenham_line", 58, "GL line segments (diamond exit, last end point open) against Bresenham lines"},
+    {"gouraud_ramp", 963, "float colour interpolation over the triangle against per-span integer steps"},
+    {"small_triangles", 3, "pixel-centre coverage of a slanted edge"},
+    {"textured_triangles", 623, "texel bit 15 kept as the mask bit; float texture-coordinate and colour "
+                                "interpolation; pixel-centre coverage"},
+};
+
+const Exception* exception_for(const std::string& name)
+{
+    for (const Exception& e : EXCEPTIONS)
+        if (name == e.fixture)
+            return &e;
+    return nullptr;
+}
+
+fs::path golden_dir() { return fs::path(CORV_TEST_SOURCE_DIR) / "tests" / "gpu" / "golden"; }
+
+Fixture load_fixture(const fs::path& path)
+{
+    Fixture f;
+    f.name = path.stem().string();
+    f.path = path;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::string key;
+        if (!(in >> key))
+            continue;
+        if (key == "region") {
+            Region r{};
+            if (in >> r.x >> r.y >> r.w >> r.h)
+                f.regions.push_back(r);
+        } else if (key == "filter") {
+            in >> f.filter;
+        } else if (key == "gp0") {
+            for (std::string w; in >> w;)
+                f.words.push_back(static_cast<uint32_t>(std::stoul(w, nullptr, 16)));
+        }
+    }
+    return f;
+}
+
+std::vector<Fixture> all_fixtures()
+{
+    std::vector<Fixture> out;
+    for (const auto& entry : fs::directory_iterator(golden_dir()))
+        if (entry.path().extension() == ".gp0")
+            out.push_back(load_fixture(entry.path()));
+    std::sort(out.begin(), out.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+    return out;
+}
+
+std::vector<uint16_t> load_expected(const Fixture& f)
+{
+    fs::path p = f.path;
+    p.replace_extension(".x1.raw");
+    std::ifstream in(p, std::ios::binary);
+    std::vector<uint16_t> out;
+    for (int lo, hi; (lo = in.get()) != EOF && (hi = in.get()) != EOF;)
+        out.push_back(static_cast<uint16_t>(lo | hi << 8));
+    return out;
+}
+
+std::vector<uint16_t> capture(const Fixture& f, const uint16_t* vram)
+{
+    std::vector<uint16_t> out;
+    for (const Region& r : f.regions)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                out.push_back(vram[y * 1024 + x]);
+    return out;
+}
+
+// Count of differing pixels and a description of the first.
+size_t count_diffs(const Fixture& f, const std::vector<uint16_t>& got, const std::vector<uint16_t>& want,
+                   std::string* first)
+{
+    size_t diffs = 0, index = 0;
+    for (const Region& r : f.regions)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x, ++index) {
+                if (got[index] == want[index])
+                    continue;
+                if (diffs++ == 0) {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "first at (%d, %d): got %04X, expected %04X", x, y, got[index],
+                                  want[index]);
+                    *first = buf;
+                }
+            }
+    return diffs;
+}
+
+class GlGolden : public GlTest, public ::testing::WithParamInterface<Fixture> {};
+
+TEST_P(GlGolden, NativeVramMatchesSoftwareRasteriser)
+{
+    const Fixture& f = GetParam();
+    ASSERT_FALSE(f.regions.empty());
+    gr_set_texture_filter(f.filter);
+    for (uint32_t w : f.words)
+        gpu_write_gp0(w);
+    const std::vector<uint16_t> want = load_expected(f);
+    const std::vector<uint16_t> got = capture(f, gl_test_vram());
+    ASSERT_EQ(got.size(), want.size());
+    if (std::getenv("GL_DUMP")) {
+        size_t i = 0;
+        for (const Region& r : f.regions)
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::string line;
+                for (int x = r.x; x < r.x + r.w; ++x, ++i) {
+                    char b[16];
+                    std::snprintf(b, sizeof b, got[i] == want[i] ? " ....:....":" %04X:%04X", got[i], want[i]);
+                    line += b;
+                }
+                std::printf("%3d%s\n", y, line.c_str());
+            }
+    }
+    std::string first;
+    const size_t diffs = count_diffs(f, got, want, &first);
+    if (const Exception* e = exception_for(f.name)) {
+        EXPECT_LE(diffs, e->max_diffs) << f.name << ": " << first << " (documented: " << e->reason << ")";
+        std::printf("%s: %zu pixels differ, documented exception: %s\n", f.name.c_str(), diffs, e->reason);
+    } else {
+        EXPECT_EQ(diffs, 0u) << f.name << ": " << first;
+    }
+}
+
+std::string fixture_name(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GlGolden, ::testing::ValuesIn(all_fixtures()), fixture_name);
+
+} // namespace
