@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace spu {
 
 namespace {
@@ -195,6 +199,44 @@ int steady_envelope_samples(SpuVoice& v, AdsrRunner& adsr, int limit, int32_t& i
     return std::min(limit, (COUNTER_CARRY - 1 - counter) / increment);
 }
 
+#if defined(__SSE2__)
+namespace simd {
+
+// The full 32-bit products of the low four 16-bit lanes.
+inline __m128i mul16(__m128i a, __m128i b)
+{
+    return _mm_unpacklo_epi16(_mm_mullo_epi16(a, b), _mm_mulhi_epi16(a, b));
+}
+
+inline void add_to(int32_t* dst, __m128i v)
+{
+    __m128i* p = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), v));
+}
+
+inline __m128i load4(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// The interpolated samples of four frames from position pos on, as 16-bit lanes. Exact:
+// the products pair up in 32 bits as in the scalar sum, and the result fits 16 bits
+// because no row of the weights sums above 32,643 in magnitude.
+inline __m128i gauss4(const int16_t* window, int pos, int pitch)
+{
+    __m128i s[4], g[4];
+    for (int j = 0; j < 4; ++j, pos += pitch) {
+        s[j] = load4(window + (pos >> 12));
+        g[j] = load4(gauss_weights.w[(pos >> 4) & 0xFF]);
+    }
+    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[0], s[1]), _mm_unpacklo_epi64(g[0], g[1])));
+    const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[2], s[3]), _mm_unpacklo_epi64(g[2], g[3])));
+    const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i raw = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
+    return _mm_packs_epi32(raw, raw);
+}
+
+}  // namespace simd
+#endif
+
 // Frames [start, start + count) of a voice whose volumes are fixed and whose envelope
 // holds still: the same steps as render_voice's, with the voice's state in locals and
 // the per-sample choices made once. Stops early when the block is used up; returns the
@@ -219,7 +261,30 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
     const int16_t* __restrict window = v.window;
     const int32_t level = v.adsr_level;
     int pos = first;
-    for (int k = 0; k < count; ++k, pos += pitch) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Four frames at a time; the same arithmetic, with saturating packs as the clamps.
+    const __m128i level16 = _mm_set1_epi16(static_cast<int16_t>(level));
+    const __m128i vl16 = _mm_set1_epi16(static_cast<int16_t>(vl));
+    const __m128i vr16 = _mm_set1_epi16(static_cast<int16_t>(vr));
+    for (; k + 4 <= count; k += 4, pos += 4 * pitch) {
+        const __m128i raw16 = NOISE ? simd::load4(noise_in + k) : simd::gauss4(window, pos, pitch);
+        const __m128i scaled = _mm_srai_epi32(simd::mul16(raw16, level16), 15);
+        const __m128i t16 = _mm_packs_epi32(scaled, scaled);
+        if constexpr (CAPTURE)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(capture + k),
+                             _mm_srai_epi32(_mm_unpacklo_epi16(t16, t16), 16));
+        const __m128i l = _mm_srai_epi32(simd::mul16(t16, vl16), 15);
+        const __m128i r = _mm_srai_epi32(simd::mul16(t16, vr16), 15);
+        simd::add_to(dry_l + k, l);
+        simd::add_to(dry_r + k, r);
+        if constexpr (REVERB) {
+            simd::add_to(rev_l + k, l);
+            simd::add_to(rev_r + k, r);
+        }
+    }
+#endif
+    for (; k < count; ++k, pos += pitch) {
         int32_t raw;
         if constexpr (NOISE) {
             raw = noise_in[k];
