@@ -7,6 +7,7 @@
 #include "devices/devices.h"
 #include "platform/platform.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -152,8 +153,10 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     pthread_t thread_{};
-    pid_t owner_ = 0;
-    bool started_ = false;
+    // Read without the lock by foreign(), which must not wait for a lock a forked child
+    // may never see released.
+    std::atomic<pid_t> owner_{0};
+    std::atomic<bool> started_{false};
     SlotQueue slots_[MEMCARD_SLOTS]{};
     Job job_{};
     uint64_t next_order_ = 0;
