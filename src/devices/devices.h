@@ -320,9 +320,15 @@ void memcard_init_slots(const char* dir, const MemcardSlotConfig* configs);
 void memcard_init(const char* dir);
 int memcard_read_sector(int slot, uint32_t sector, uint8_t* out128);
 int memcard_write_sector(int slot, uint32_t sector, const uint8_t* in128);
-// Replaces the card file atomically when dirty; 0 on success or nothing to do. A failed
-// write is reported on stderr, keeps the old file and leaves the slot dirty.
+// Replaces the card file atomically when dirty, after any image still with the card
+// writer; 0 on success or nothing to do. A failed write is reported on stderr, keeps the
+// old file and leaves the slot dirty.
 int memcard_flush(int slot);
+// Hands the dirty image to the card writer thread and returns at once; the slot stays
+// dirty until the file holds it. A failed background write is reported on stderr and
+// keeps the old file; the next flush retries. The writer is drained and joined at exit.
+int memcard_flush_later(int slot);
+// Both slots, each after the card writer has drained: the shutdown path's flush.
 int memcard_flush_all();
 int memcard_is_present(int slot);
 int memcard_debug_info(int slot, const char** path, uint8_t* two_bytes, int* present, int* dirty);

@@ -1,6 +1,8 @@
 // Memory-card files: two raw 131,072-byte card images bound to files, created formatted
-// when missing and replaced atomically on every flush.
+// when missing and replaced atomically on every flush. The card protocol's flushes go to
+// the card writer thread; every other flush writes before it returns.
 #include "devices/devices.h"
+#include "devices/memcard_writer.h"
 
 #include "platform/platform.h"
 
@@ -14,6 +16,10 @@
 namespace {
 
 MemcardSlot cards[MEMCARD_SLOTS];
+// Names each image state: raised on every change, never reused, so that the writer's
+// report of the newest state written tells whether the file has caught up.
+uint64_t image_gen[MEMCARD_SLOTS];
+uint64_t last_gen;
 
 constexpr size_t FRAME_BYTES = 128;
 constexpr size_t FRAMES = MEMCARD_IMAGE_BYTES / FRAME_BYTES;
@@ -130,6 +136,19 @@ void load_or_create(MemcardSlot& card)
     card.present = 1;
 }
 
+void mark_dirty(int slot)
+{
+    cards[slot].dirty = 1;
+    image_gen[slot] = ++last_gen;
+}
+
+// Clears dirty once the writer has put the image's current state in the file.
+void sync_dirty(int slot)
+{
+    if (cards[slot].dirty && memcard_writer::written_gen(slot) >= image_gen[slot])
+        cards[slot].dirty = 0;
+}
+
 bool bind_slot(MemcardSlot& card, const std::string& path, int slot_number)
 {
     card.path[0] = '\0';
@@ -165,6 +184,8 @@ void memcard_format(uint8_t* image)
 
 void memcard_init_slots(const char* dir, const MemcardSlotConfig* configs)
 {
+    // Images still on their way belong to the old binding and must land first.
+    memcard_writer::drain();
     std::memset(cards, 0, sizeof cards);
     bool have_dir = dir != nullptr;
     if (dir && dir[0]) {
@@ -210,7 +231,7 @@ int memcard_write_sector(int slot, uint32_t sector, const uint8_t* in128)
     if (!valid_slot(slot) || !cards[slot].present || sector > LAST_SECTOR)
         return -1;
     std::memcpy(frame(cards[slot].image, sector), in128, FRAME_BYTES);
-    cards[slot].dirty = 1;
+    mark_dirty(slot);
     return 0;
 }
 
@@ -218,6 +239,8 @@ int memcard_flush(int slot)
 {
     if (!valid_slot(slot))
         return -1;
+    memcard_writer::drain();
+    sync_dirty(slot);
     MemcardSlot& card = cards[slot];
     if (!card.dirty || !card.path[0])
         return 0;
@@ -225,6 +248,18 @@ int memcard_flush(int slot)
         return -1;
     card.dirty = 0;
     return 0;
+}
+
+int memcard_flush_later(int slot)
+{
+    if (!valid_slot(slot))
+        return -1;
+    MemcardSlot& card = cards[slot];
+    if (!card.dirty || !card.path[0])
+        return 0;
+    if (memcard_writer::queue(slot, card.path, card.image, image_gen[slot]))
+        return 0;
+    return memcard_flush(slot);
 }
 
 int memcard_flush_all()
@@ -249,8 +284,10 @@ int memcard_debug_info(int slot, const char** path, uint8_t* two_bytes, int* pre
     }
     if (present)
         *present = card.present;
-    if (dirty)
+    if (dirty) {
+        sync_dirty(slot);
         *dirty = card.dirty;
+    }
     return 0;
 }
 
@@ -315,7 +352,7 @@ int memcard_import_raw(int slot, const uint8_t* src)
     MemcardSlot& card = cards[slot];
     std::memcpy(card.image, src, MEMCARD_IMAGE_BYTES);
     card.present = 1;
-    card.dirty = 1;
+    mark_dirty(slot);
     return memcard_flush(slot);
 }
 
@@ -339,7 +376,7 @@ int memcard_rebind_dir(const char* dir)
             continue;
         }
         std::memcpy(card.path, path, PATH_CAP);
-        card.dirty = 1;
+        mark_dirty(slot);
         if (memcard_flush(slot) != 0)
             result = -1;
     }
@@ -359,6 +396,7 @@ int memcard_rebind_paths(const char* path1, const char* path2)
 
 void memcard_reload_bound()
 {
+    memcard_writer::drain();
     for (MemcardSlot& card : cards) {
         if (!card.path[0])
             continue;

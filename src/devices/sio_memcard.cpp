@@ -145,9 +145,10 @@ void on_write_checksum(uint8_t b)
     } else if (b != sector_checksum()) {
         g_mc.checksum = STATUS_BAD_CHECKSUM;
     } else {
-        // The card file is rewritten before the guest sees the end status.
+        // The card file is rewritten by the card writer thread: a synced rewrite takes
+        // milliseconds, too long to hold the guest's frame for.
         memcard_write_sector(g_mc_slot, g_mc.sector, g_mc.data);
-        memcard_flush(g_mc_slot);
+        memcard_flush_later(g_mc_slot);
         g_mc.checksum = STATUS_GOOD;
     }
     answer(0x00, true, 16);

@@ -12,11 +12,12 @@ constexpr uint8_t MAX_FILTERED_HEADER = 0x4F;
 constexpr int MAX_SHIFT = 12;
 constexpr int HEADER_BYTES = 2;
 
-int32_t nibble_value(uint8_t nibble, int shift)
+// A clamp for values that are nearly always in range: one well-predicted branch.
+inline int32_t saturate16(int32_t v)
 {
-    // Sign-extend the 4-bit value into the top of a 16-bit sample, then scale down.
-    const int32_t signed_nibble = static_cast<int32_t>(static_cast<uint32_t>(nibble) << 28) >> 28;
-    return (signed_nibble * (1 << 12)) >> shift;
+    if (static_cast<uint32_t>(v - INT16_MIN) > static_cast<uint32_t>(INT16_MAX - INT16_MIN))
+        v = v < 0 ? INT16_MIN : INT16_MAX;
+    return v;
 }
 
 }  // namespace
@@ -98,18 +99,22 @@ void decode_block(SpuVoice& v, const uint8_t* block)
     const int32_t f1 = filtered ? FILTER_F1[filter] : 0;
     const int shift = std::min(header & 0x0F, MAX_SHIFT);
 
+    // A nibble goes to the top of a 32-bit word; one arithmetic shift then sign-extends
+    // it, puts it at the top of a 16-bit sample and applies the block's shift.
+    const int nibble_shift = 16 + shift;
     int32_t s1 = v.s1;
     int32_t s2 = v.s2;
-    auto decode = [&](uint8_t nibble) {
-        const int32_t sample = clamp16(nibble_value(nibble, shift) + ((s1 * f0 + s2 * f1 + 32) >> 6));
+    auto decode = [&](uint32_t nibble_at_top) {
+        const int32_t scaled = static_cast<int32_t>(nibble_at_top) >> nibble_shift;
+        const int32_t sample = saturate16(scaled + ((s1 * f0 + s2 * f1 + 32) >> 6));
         s2 = s1;
         s1 = sample;
         return static_cast<int16_t>(sample);
     };
     for (int b = 0; b < BLOCK_SAMPLES / 2; ++b) {
-        const uint8_t byte = block[HEADER_BYTES + b];
-        out[2 * b] = decode(byte & 0x0F);
-        out[2 * b + 1] = decode(byte >> 4);
+        const uint32_t byte = block[HEADER_BYTES + b];
+        out[2 * b] = decode(byte << 28);
+        out[2 * b + 1] = decode((byte & 0xF0) << 24);
     }
     v.s1 = static_cast<int16_t>(s1);
     v.s2 = static_cast<int16_t>(s2);

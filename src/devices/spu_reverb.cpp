@@ -27,12 +27,16 @@ int32_t mul15(int64_t a, int64_t b) { return static_cast<int32_t>((a * b) >> 15)
 
 class Step {
 public:
-    explicit Step(WorkArea wa) : wa_(wa) {}
+    explicit Step(WorkArea wa) : wa_(wa), cur_(core.rev_cur - wa.base) {}
 
     uint32_t addr(int reg, int32_t offset) const
     {
-        int32_t rel = (reg_units(reg) + offset + (core.rev_cur - wa_.base)) % wa_.size;
-        if (rel < 0) rel += wa_.size;
+        int32_t rel = reg_units(reg) + offset + cur_;
+        // Most addresses already lie inside the area: wrap (a division) only when not.
+        if (static_cast<uint32_t>(rel) >= static_cast<uint32_t>(wa_.size)) {
+            rel %= wa_.size;
+            if (rel < 0) rel += wa_.size;
+        }
         return static_cast<uint32_t>(wa_.base + rel) & REV_ADDR_MASK;
     }
 
@@ -55,6 +59,7 @@ public:
 
 private:
     WorkArea wa_;
+    int32_t cur_;  // the current position inside the area
 };
 
 // [m] := [m - 1] + vIIR * (input + wall term - [m - 1]); the reads happen either way.

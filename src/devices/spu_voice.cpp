@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace spu {
 
 namespace {
@@ -154,15 +158,20 @@ class AdsrRunner {
 public:
     AdsrRunner(uint16_t adsr1, uint16_t adsr2) : adsr1_(adsr1), adsr2_(adsr2) {}
 
-    void step(SpuVoice& v)
+    const envelope_detail::StepPlan& plan_for(const SpuVoice& v)
     {
-        adsr_enter_sample(v);
         if (v.adsr_phase != phase_ || v.adsr_level != level_) {
             phase_ = v.adsr_phase;
             level_ = v.adsr_level;
             plan_ = envelope_plan(adsr_rule(phase_, adsr1_, adsr2_), level_);
         }
-        v.adsr_level = envelope_apply(plan_, v.adsr_level, v.env_counter);
+        return plan_;
+    }
+
+    void step(SpuVoice& v)
+    {
+        adsr_enter_sample(v);
+        v.adsr_level = envelope_apply(plan_for(v), v.adsr_level, v.env_counter);
         adsr_leave_sample(v, adsr1_);
     }
 
@@ -173,6 +182,147 @@ private:
     int32_t level_ = -1;
     envelope_detail::StepPlan plan_{};
 };
+
+namespace {
+
+// Samples after the current one whose envelope step leaves level and phase alone: the
+// counter does not carry, attack is not at full level (that sample starts the decay),
+// and the step just taken already settled the decay and release checks for this level.
+int steady_envelope_samples(SpuVoice& v, AdsrRunner& adsr, int limit, int32_t& increment)
+{
+    using namespace envelope_detail;
+    if (v.adsr_phase == PHASE_ATTACK && v.adsr_level == LEVEL_MAX) return 0;
+    const int counter = v.env_counter;
+    if (counter < 0 || counter >= COUNTER_CARRY) return 0;
+    increment = adsr.plan_for(v).increment;
+    if (increment <= 0) return increment == 0 ? limit : 0;
+    return std::min(limit, (COUNTER_CARRY - 1 - counter) / increment);
+}
+
+#if defined(__SSE2__)
+namespace simd {
+
+// The full 32-bit products of the low four 16-bit lanes.
+inline __m128i mul16(__m128i a, __m128i b)
+{
+    return _mm_unpacklo_epi16(_mm_mullo_epi16(a, b), _mm_mulhi_epi16(a, b));
+}
+
+inline void add_to(int32_t* dst, __m128i v)
+{
+    __m128i* p = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), v));
+}
+
+inline __m128i load4(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// The interpolated samples of four frames from position pos on, as 16-bit lanes. Exact:
+// the products pair up in 32 bits as in the scalar sum, and the result fits 16 bits
+// because no row of the weights sums above 32,643 in magnitude.
+inline __m128i gauss4(const int16_t* window, int pos, int pitch)
+{
+    __m128i s[4], g[4];
+    for (int j = 0; j < 4; ++j, pos += pitch) {
+        s[j] = load4(window + (pos >> 12));
+        g[j] = load4(gauss_weights.w[(pos >> 4) & 0xFF]);
+    }
+    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[0], s[1]), _mm_unpacklo_epi64(g[0], g[1])));
+    const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[2], s[3]), _mm_unpacklo_epi64(g[2], g[3])));
+    const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i raw = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
+    return _mm_packs_epi32(raw, raw);
+}
+
+}  // namespace simd
+#endif
+
+// Frames [start, start + count) of a voice whose volumes are fixed and whose envelope
+// holds still: the same steps as render_voice's, with the voice's state in locals and
+// the per-sample choices made once. Stops early when the block is used up; returns the
+// frames done.
+template <bool NOISE, bool REVERB, bool CAPTURE>
+int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t vr, int32_t increment,
+               const int16_t* __restrict noise, const VoiceMixTarget& out)
+{
+    // Inside a block the pitch counter holds less than a whole step (pitch_advance took
+    // them all), so index and counter are one position that grows by the pitch each frame.
+    if (v.pitch_counter >= PITCH_ONE) return 0;
+    constexpr int BLOCK_END = BLOCK_SAMPLES * PITCH_ONE;
+    const int first = v.sample_index * PITCH_ONE + v.pitch_counter;
+    // Frames that start inside the block.
+    if (pitch > 0) count = std::min(count, (BLOCK_END - first + pitch - 1) / pitch);
+    int32_t* __restrict dry_l = out.dry_l + start;
+    int32_t* __restrict dry_r = out.dry_r + start;
+    int32_t* __restrict rev_l = out.rev_l + (REVERB ? start : 0);
+    int32_t* __restrict rev_r = out.rev_r + (REVERB ? start : 0);
+    int32_t* __restrict capture = out.capture + (CAPTURE ? start : 0);
+    const int16_t* __restrict noise_in = noise + (NOISE ? start : 0);
+    const int16_t* __restrict window = v.window;
+    const int32_t level = v.adsr_level;
+    int pos = first;
+    int k = 0;
+#if defined(__SSE2__)
+    // Four frames at a time; the same arithmetic, with saturating packs as the clamps.
+    const __m128i level16 = _mm_set1_epi16(static_cast<int16_t>(level));
+    const __m128i vl16 = _mm_set1_epi16(static_cast<int16_t>(vl));
+    const __m128i vr16 = _mm_set1_epi16(static_cast<int16_t>(vr));
+    for (; k + 4 <= count; k += 4, pos += 4 * pitch) {
+        const __m128i raw16 = NOISE ? simd::load4(noise_in + k) : simd::gauss4(window, pos, pitch);
+        const __m128i scaled = _mm_srai_epi32(simd::mul16(raw16, level16), 15);
+        const __m128i t16 = _mm_packs_epi32(scaled, scaled);
+        if constexpr (CAPTURE)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(capture + k),
+                             _mm_srai_epi32(_mm_unpacklo_epi16(t16, t16), 16));
+        const __m128i l = _mm_srai_epi32(simd::mul16(t16, vl16), 15);
+        const __m128i r = _mm_srai_epi32(simd::mul16(t16, vr16), 15);
+        simd::add_to(dry_l + k, l);
+        simd::add_to(dry_r + k, r);
+        if constexpr (REVERB) {
+            simd::add_to(rev_l + k, l);
+            simd::add_to(rev_r + k, r);
+        }
+    }
+#endif
+    for (; k < count; ++k, pos += pitch) {
+        int32_t raw;
+        if constexpr (NOISE) {
+            raw = noise_in[k];
+        } else {
+            const int16_t* s = window + (pos >> 12);
+            const int16_t* g = gauss_weights.w[(pos >> 4) & 0xFF];
+            raw = (g[0] * s[0] + g[1] * s[1] + g[2] * s[2] + g[3] * s[3]) >> 15;
+        }
+        const int32_t t = clamp16((raw * level) >> 15);
+        if constexpr (CAPTURE) capture[k] = t;
+        const int32_t l = (t * vl) >> 15;
+        const int32_t r = (t * vr) >> 15;
+        dry_l[k] += l;
+        dry_r[k] += r;
+        if constexpr (REVERB) {
+            rev_l[k] += l;
+            rev_r[k] += r;
+        }
+    }
+    // At the block's end the whole steps left over stay in the counter.
+    const int index = std::min(pos / PITCH_ONE, BLOCK_SAMPLES);
+    v.sample_index = index;
+    v.pitch_counter = pos - index * PITCH_ONE;
+    v.env_counter += count * increment;
+    return count;
+}
+
+using SteadyRun = int (*)(SpuVoice&, int, int, int, int32_t, int32_t, int32_t, const int16_t*,
+                          const VoiceMixTarget&);
+
+// Indexed by noise * 4 + reverb * 2 + capture.
+constexpr SteadyRun STEADY_RUNS[8] = {
+    run_steady<false, false, false>, run_steady<false, false, true>, run_steady<false, true, false>,
+    run_steady<false, true, true>,   run_steady<true, false, false>, run_steady<true, false, true>,
+    run_steady<true, true, false>,   run_steady<true, true, true>,
+};
+
+}  // namespace
 
 void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out)
 {
@@ -188,6 +338,11 @@ void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& 
     int32_t* __restrict rev_l = out.rev_l;
     int32_t* __restrict rev_r = out.rev_r;
     int32_t* __restrict capture = out.capture;
+    // With fixed volumes and no taps, the frames between envelope changes and block
+    // fetches take the steady run.
+    const bool steady = !out.taps && !left.sweeping && !right.sweeping;
+    const SteadyRun run_steady_frames =
+        STEADY_RUNS[(noise ? 4 : 0) + (rev_l ? 2 : 0) + (capture ? 1 : 0)];
 
     for (int i = 0; i < n; ++i) {
         const int32_t vl = left.step_and_read();
@@ -208,15 +363,20 @@ void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& 
         adsr.step(v);
         pitch_advance(v, pitch);
         if (capture) capture[i] = t;
-        if (t == 0) continue;
-        const int32_t l = (t * vl) >> 15;
-        const int32_t r = (t * vr) >> 15;
-        dry_l[i] += l;
-        dry_r[i] += r;
-        if (rev_l) {
-            rev_l[i] += l;
-            rev_r[i] += r;
+        if (t != 0) {
+            const int32_t l = (t * vl) >> 15;
+            const int32_t r = (t * vr) >> 15;
+            dry_l[i] += l;
+            dry_r[i] += r;
+            if (rev_l) {
+                rev_l[i] += l;
+                rev_r[i] += r;
+            }
         }
+        if (!steady || !v.active || v.sample_index >= BLOCK_SAMPLES) continue;
+        int32_t increment = 0;
+        const int count = steady_envelope_samples(v, adsr, n - i - 1, increment);
+        if (count > 0) i += run_steady_frames(v, i + 1, count, pitch & PITCH_MASK, vl, vr, increment, noise, out);
     }
 }
 

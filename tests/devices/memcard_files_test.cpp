@@ -2,6 +2,8 @@
 // keep the old card when the write fails, refused long paths, the raw format round trip.
 #include "sio_fixture.h"
 
+#include "devices/memcard_writer.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -194,10 +196,78 @@ TEST_F(MemcardFilesTest, FailedWriteDuringAGuestSaveKeepsTheOldFile)
     tx.insert(tx.end(), data.begin(), data.end());
     tx.insert(tx.end(), {sum, 0x00, 0x00, 0x00});
     std::vector<uint8_t> rx = exchange_all(tx);
-    testing::internal::GetCapturedStderr();
+    // The background write fails too; the shutdown flush tries again and reports it.
+    EXPECT_EQ(memcard_flush_all(), -1);
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rx.back(), 0x47);  // the card took the sector; the file write is retried later
     EXPECT_EQ(read_file(card), before);
+    EXPECT_NE(err.find("write failed, the previous file is kept"), std::string::npos) << err;
+    EXPECT_NE(err.find("card1.mcd"), std::string::npos) << err;
+    int dirty = 0;
+    memcard_debug_info(0, nullptr, nullptr, nullptr, &dirty);
+    EXPECT_EQ(dirty, 1);
     deselect();
+}
+
+TEST_F(MemcardFilesTest, BackgroundWritesKeepTheOldFileUntilTheNewOneIsComplete)
+{
+    memcard_init_slots(dir.c_str(), nullptr);
+    std::filesystem::path card = dir / "card1.mcd";
+    std::vector<uint8_t> before = read_file(card);
+    uint8_t a[128], b[128];
+    std::memset(a, 0x31, sizeof a);
+    std::memset(b, 0x32, sizeof b);
+    memcard_writer::hold_for_tests(true);
+    ASSERT_EQ(memcard_write_sector(0, 80, a), 0);
+    ASSERT_EQ(memcard_flush_later(0), 0);
+    ASSERT_EQ(memcard_write_sector(0, 81, b), 0);
+    ASSERT_EQ(memcard_flush_later(0), 0);
+    // Nothing written yet: the old card is whole and the slot still dirty.
+    EXPECT_EQ(read_file(card), before);
+    int dirty = 0;
+    memcard_debug_info(0, nullptr, nullptr, nullptr, &dirty);
+    EXPECT_EQ(dirty, 1);
+    memcard_writer::hold_for_tests(false);
+    memcard_writer::drain();
+    // The newest image is the one in the file, and the slot is clean.
+    std::vector<uint8_t> after = read_file(card);
+    EXPECT_EQ(after, image_of(0));
+    EXPECT_EQ(frame(after, 80), std::vector<uint8_t>(128, 0x31));
+    EXPECT_EQ(frame(after, 81), std::vector<uint8_t>(128, 0x32));
+    memcard_debug_info(0, nullptr, nullptr, nullptr, &dirty);
+    EXPECT_EQ(dirty, 0);
+    // A sector written while an older image waits is not lost by a synchronous flush.
+    memcard_writer::hold_for_tests(true);
+    ASSERT_EQ(memcard_write_sector(0, 82, a), 0);
+    ASSERT_EQ(memcard_flush_later(0), 0);
+    ASSERT_EQ(memcard_write_sector(0, 83, b), 0);
+    memcard_writer::hold_for_tests(false);
+    ASSERT_EQ(memcard_flush(0), 0);
+    EXPECT_EQ(read_file(card), image_of(0));
+}
+
+TEST_F(MemcardFilesTest, QueuedWritesReachTheFileAtExit)
+{
+    // A forked child, so that it shares this test's card folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    memcard_init_slots(dir.c_str(), nullptr);
+    std::filesystem::path card = dir / "card2.mcd";
+    // The child queues a burst of sectors and exits without a flush of its own.
+    EXPECT_EXIT(
+        {
+            uint8_t s[128];
+            for (int n = 0; n < 8; ++n) {
+                std::memset(s, 0x50 + n, sizeof s);
+                memcard_write_sector(1, uint32_t(200 + n), s);
+                memcard_flush_later(1);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<uint8_t> file = read_file(card);
+    ASSERT_EQ(file.size(), MEMCARD_IMAGE_BYTES);
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(frame(file, size_t(200 + n)), std::vector<uint8_t>(128, uint8_t(0x50 + n))) << n;
 }
 
 TEST_F(MemcardFilesTest, OverlongPathsAreRefused)
@@ -257,6 +327,7 @@ TEST_F(MemcardFilesTest, RawImageRoundTripsByteForByte)
     EXPECT_EQ(exchange_all(tx).back(), 0x47);
     deselect();
     std::copy(data.begin(), data.end(), outside.begin() + 0x210 * 128);
+    memcard_writer::drain();
     EXPECT_EQ(read_file(dir / "card2.mcd"), outside);
     memcard_init_slots(dir.c_str(), nullptr);
     EXPECT_EQ(image_of(1), outside);

@@ -103,12 +103,14 @@ TEST_F(SioCardTest, ReadLastSectorAndOutOfRangeSector)
     EXPECT_EQ(reads[0].data[1], data[1]);
 }
 
-TEST_F(SioCardTest, GoodWriteReachesTheFileBeforeTheEndStatus)
+TEST_F(SioCardTest, GoodWriteReachesTheFileThroughTheCardWriter)
 {
     std::vector<uint8_t> data = pattern(0x5);
     select(0);
     run_script(write_head(0x08, 0x00, 0x41, data, checksum(0x00, 0x41, data)));
-    // The guest has not read the end status yet, but the file already holds the sector.
+    // The sector went to the card writer before the end status; once it has drained
+    // the file holds the sector.
+    ASSERT_EQ(memcard_flush_all(), 0);
     std::vector<uint8_t> file = read_file(card1);
     ASSERT_EQ(file.size(), MEMCARD_IMAGE_BYTES);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), file.begin() + 0x41 * 128));
