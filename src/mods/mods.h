@@ -263,14 +263,48 @@ bool safe_archive_name(const std::string& name);
 // Reads a whole file of at most 256 MiB.
 bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out, std::string* error);
 
+// ---- deflate.cpp ----
+
+// Decodes raw DEFLATE data into exactly `expected_size` bytes; false for a
+// malformed stream or any other output size.
+bool inflate_deflate(const unsigned char* data, size_t size, size_t expected_size,
+                     std::vector<unsigned char>& out);
+
+// ---- argument_quoting.cpp ----
+
+// The text that stands for one argument on a Windows command line.
+std::u16string quote_windows_argument(const std::u16string& argument);
+
+// ---- zip_installer.cpp ----
+
+// One central directory record of a package archive.
+struct ZipEntry {
+    std::string name;  // '\' replaced by '/'; a directory keeps its trailing '/'
+    uint16_t method = 0;
+    uint32_t crc32 = 0;
+    uint32_t compressed_size = 0;
+    uint32_t uncompressed_size = 0;
+    uint32_t local_header_offset = 0;
+    bool is_directory = false;
+};
+
 // ---- manifest_reader.cpp ----
 
 class ModPackageManager {
 public:
+    std::filesystem::path root;
+    // Installed packages: id -> version -> package.
+    std::map<std::string, std::map<std::string, ModPackage>> packages;
+
     // Reads and validates one manifest.toml; on failure `error` (may be null)
     // becomes "<path>: <message>".
     static bool read_manifest(const std::filesystem::path& path, ModPackage& package,
                               std::string* error);
+
+    // zip_installer.cpp: unpacks a package archive into a staging folder and
+    // publishes it as packages/<id>/<version> with one rename.
+    bool install_archive(const std::filesystem::path& archive, std::string* installed_id,
+                         std::string* installed_version, std::string* error);
 };
 
 }  // namespace CorvantisV4
