@@ -78,6 +78,12 @@ bool find_end_record(const Bytes& archive, size_t& at, std::string* error) {
     return fail(error, "ZIP end record is missing");
 }
 
+// A name from the archive safe to join to the staging folder. A NUL byte
+// would cut the name short where the system takes the path.
+bool safe_name(const std::string& name) {
+    return name.find('\0') == std::string::npos && safe_archive_name(name);
+}
+
 // One central directory record at `at`; `next` becomes the following one.
 bool read_entry(const Bytes& archive, size_t at, ZipEntry& entry, size_t& next, std::string* error) {
     if (archive.size() - at < CENTRAL_RECORD_SIZE || read_u32(archive, at) != CENTRAL_SIGNATURE)
@@ -97,7 +103,7 @@ bool read_entry(const Bytes& archive, size_t at, ZipEntry& entry, size_t& next, 
         if (c == '\\') c = '/';
     entry.is_directory = !entry.name.empty() && entry.name.back() == '/';
     const std::string checked = entry.is_directory ? entry.name.substr(0, entry.name.size() - 1) : entry.name;
-    if (!safe_archive_name(checked)) return fail(error, "unsafe ZIP path: " + entry.name);
+    if (!safe_name(checked)) return fail(error, "unsafe ZIP path: " + entry.name);
     entry.crc32 = read_u32(archive, at + CENTRAL_CRC32);
     entry.compressed_size = read_u32(archive, at + CENTRAL_COMPRESSED_SIZE);
     entry.uncompressed_size = read_u32(archive, at + CENTRAL_UNCOMPRESSED_SIZE);
@@ -135,12 +141,15 @@ bool has_root_manifest(const std::vector<ZipEntry>& entries) {
     return false;
 }
 
-// Whether anything, even a dangling link, is at `path`. A status query that
-// fails for another reason than absence counts as present, so nothing is
-// ever written over it.
-bool path_exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+// Whether anything, even a dangling link, is at `path`; false with `ec` set
+// when that cannot be told.
+bool path_exists(const fs::path& path, std::error_code& ec) {
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type == fs::file_type::not_found) {
+        ec.clear();
+        return false;
+    }
+    return !ec;
 }
 
 // Writes a whole file; a failure at close (a delayed write error) counts
@@ -198,12 +207,31 @@ bool extract_entry(const Bytes& archive, const ZipEntry& entry, const fs::path& 
 
 // A version text becomes a folder name; it must be one plain component.
 bool safe_folder_name(const std::string& text) {
-    return safe_archive_name(text) && text.find_first_of("/\\") == std::string::npos;
+    return safe_name(text) && text.find_first_of("/\\") == std::string::npos;
 }
 
 void remove_tree(const fs::path& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
+}
+
+// <root>/.staging/install-<CRC-32 of the archive>, created fresh; a
+// leftover one from an interrupted install is kept and named.
+bool make_staging_directory(const fs::path& root, const Bytes& archive, fs::path& staging, std::string* error) {
+    const fs::path staging_root = root / ".staging";
+    std::error_code ec;
+    fs::create_directories(staging_root, ec);
+    if (ec) return fail(error, "cannot create install staging root: " + ec.message());
+    staging = staging_root / ("install-" + std::to_string(crc32_compute(archive.data(), archive.size())));
+    if (path_exists(staging, ec)) return fail(error, "install staging path already exists; remove " + staging.string());
+    // A path that cannot be looked at cannot be created either; it is not ours to remove.
+    if (ec) return fail(error, "cannot create staging directory: " + ec.message());
+    fs::create_directories(staging, ec);
+    if (ec) {
+        remove_tree(staging);
+        return fail(error, "cannot create staging directory: " + ec.message());
+    }
+    return true;
 }
 
 // Unpacks, validates and publishes; any failure removes the staging folder.
@@ -214,9 +242,9 @@ bool unpack_and_publish(const Bytes& archive, const std::vector<ZipEntry>& entri
     if (!ModPackageManager::read_manifest(staging / MANIFEST_NAME, package, error)) return false;
     if (!safe_folder_name(package.version)) return fail(error, "unsafe package version: " + package.version);
     const fs::path destination = root / "packages" / package.id / package.version;
-    if (path_exists(destination)) return fail(error, "package version is already installed");
     std::error_code ec;
-    fs::create_directories(destination.parent_path(), ec);
+    if (path_exists(destination, ec)) return fail(error, "package version is already installed");
+    if (!ec) fs::create_directories(destination.parent_path(), ec);
     if (ec) return fail(error, "cannot create package directory: " + ec.message());
     fs::rename(staging, destination, ec);
     if (ec) return fail(error, "cannot publish installed package: " + ec.message());
@@ -234,18 +262,8 @@ bool ModPackageManager::install_archive(const fs::path& archive_path, std::strin
     if (!read_central_directory(archive, entries, error)) return false;
     if (!has_root_manifest(entries)) return fail(error, "archive root does not contain manifest.toml");
 
-    const fs::path staging_root = root / ".staging";
-    std::error_code ec;
-    fs::create_directories(staging_root, ec);
-    if (ec) return fail(error, "cannot create install staging root: " + ec.message());
-    const fs::path staging =
-        staging_root / ("install-" + std::to_string(crc32_compute(archive.data(), archive.size())));
-    if (path_exists(staging)) return fail(error, "install staging path already exists; remove " + staging.string());
-    fs::create_directories(staging, ec);
-    if (ec) {
-        remove_tree(staging);
-        return fail(error, "cannot create staging directory: " + ec.message());
-    }
+    fs::path staging;
+    if (!make_staging_directory(root, archive, staging, error)) return false;
 
     ModPackage package;
     if (!unpack_and_publish(archive, entries, staging, root, package, error)) {

@@ -432,6 +432,8 @@ TEST_F(ZipInstall, HandBuiltRecordFailures) {
         {"name past the end", with({"data.bin", blob, 0, 0, {}, {}, {}, {}, 60000}), "ZIP entry name is truncated",
          false},
         {"empty name", with({"", blob}), "unsafe ZIP path: ", false},
+        {"name cut short by a NUL", with({std::string("a/../..\0b", 9), blob}),
+         std::string("unsafe ZIP path: a/../..\0b", 26), false},
         {"manifest in a folder", ZipBuilder().add({"pkg/manifest.toml", text_bytes(MANIFEST)}),
          "archive root does not contain manifest.toml", false},
         {"manifest capitalised", ZipBuilder().add({"Manifest.toml", text_bytes(MANIFEST)}),
@@ -494,6 +496,23 @@ TEST_F(ZipInstall, StagingAndPublishing) {
     EXPECT_EQ(install(path), "package version is already installed");
     EXPECT_TRUE(staging_empty());
     EXPECT_TRUE(fs::is_regular_file(destination() / "data.bin"));
+
+    // An unreadable archive: read_file's message, nothing made.
+    use_root(dir_ / "missing");
+    EXPECT_EQ(install(dir_ / "missing.zip"), "cannot open " + (dir_ / "missing.zip").string());
+    EXPECT_FALSE(fs::exists(store_.root));
+
+    // A mods root so deep that the staging root fits the system's path
+    // limit (4,095 bytes) and the staging folder inside it does not.
+    fs::path deep = dir_;
+    while (deep.string().size() < 4080) {
+        const size_t room = 4080 - deep.string().size() - 1;
+        deep /= std::string(std::min<size_t>(room, 200), 'p');
+    }
+    ASSERT_EQ(deep.string().size(), 4080u);
+    use_root(deep);
+    EXPECT_EQ(install(path).rfind("cannot create staging directory: ", 0), 0u);
+    EXPECT_TRUE(staging_empty());
 
     // The mods root is a file: no staging root.
     write_bytes(dir_ / "file_root", {1});
