@@ -61,6 +61,14 @@ struct DeflateHuffman {
     size_t size = 0;
 };
 
+// Tops the bit buffer up with as many whole bytes as fit and remain.
+void refill(DeflateBits& bits) {
+    while (bits.count <= 56 && bits.cursor != bits.end) {
+        bits.buffer |= uint64_t{*bits.cursor++} << bits.count;
+        bits.count += 8;
+    }
+}
+
 bool fill_bits(DeflateBits& bits, unsigned wanted) {
     while (bits.count < wanted) {
         if (bits.cursor == bits.end) return false;
@@ -103,10 +111,12 @@ bool decode_symbol(DeflateBits& bits, const DeflateHuffman& table, uint16_t& sym
     uint32_t code = 0;
     uint32_t first = 0;
     uint32_t index = 0;
+    if (bits.count < MAX_CODE_BITS) refill(bits);
     for (unsigned length = 1; length <= MAX_CODE_BITS; ++length) {
-        uint32_t bit = 0;
-        if (!read_bits(bits, 1, bit)) return false;
-        code |= bit;
+        if (bits.count == 0) return false;
+        code |= static_cast<uint32_t>(bits.buffer & 1);
+        bits.buffer >>= 1;
+        --bits.count;
         const uint32_t count = table.counts[length];
         if (code < first + count) {
             const uint32_t at = index + code - first;
