@@ -275,19 +275,6 @@ bool inflate_deflate(const unsigned char* data, size_t size, size_t expected_siz
 // The text that stands for one argument on a Windows command line.
 std::u16string quote_windows_argument(const std::u16string& argument);
 
-// ---- zip_installer.cpp ----
-
-// One central directory record of a package archive.
-struct ZipEntry {
-    std::string name;  // '\' replaced by '/'; a directory keeps its trailing '/'
-    uint16_t method = 0;
-    uint32_t crc32 = 0;
-    uint32_t compressed_size = 0;
-    uint32_t uncompressed_size = 0;
-    uint32_t local_header_offset = 0;
-    bool is_directory = false;
-};
-
 // ---- manifest_reader.cpp ----
 
 class ModPackageManager {

@@ -16,6 +16,17 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// One central directory record of a package archive.
+struct ZipEntry {
+    std::string name;  // '\' replaced by '/'; a directory keeps its trailing '/'
+    uint16_t method = 0;
+    uint32_t crc32 = 0;
+    uint32_t compressed_size = 0;
+    uint32_t uncompressed_size = 0;
+    uint32_t local_header_offset = 0;
+    bool is_directory = false;
+};
+
 constexpr uint32_t END_RECORD_SIGNATURE = 0x06054B50;
 constexpr size_t END_RECORD_SIZE = 22;
 constexpr size_t MAX_COMMENT_SIZE = 65535;
