@@ -277,6 +277,18 @@ bool safe_archive_name(const std::string& name);
 // Reads a whole file of at most 256 MiB.
 bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out, std::string* error);
 
+// ---- deflate.cpp ----
+
+// Decodes raw DEFLATE data into exactly `expected_size` bytes; false for a
+// malformed stream or any other output size.
+bool inflate_deflate(const unsigned char* data, size_t size, size_t expected_size,
+                     std::vector<unsigned char>& out);
+
+// ---- argument_quoting.cpp ----
+
+// The text that stands for one argument on a Windows command line.
+std::u16string quote_windows_argument(const std::u16string& argument);
+
 // ---- package_store.cpp (selection records) ----
 
 struct ModFeatureSelection {
@@ -429,6 +441,10 @@ public:
     std::filesystem::path root;
     ModPackageMap packages;
     ModSelectionMap selections;
+    // zip_installer.cpp: unpacks a package archive into a staging folder and
+    // publishes it as packages/<id>/<version> with one rename.
+    bool install_archive(const std::filesystem::path& archive, std::string* installed_id,
+                         std::string* installed_version, std::string* error);
 
 private:
     bool edit_feature_candidate(const std::string& package_id, const std::string& feature_id,
