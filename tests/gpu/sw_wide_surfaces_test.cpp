@@ -108,6 +108,29 @@ TEST_F(SwWide, ClearsAndReadOut)
     EXPECT_EQ(s[0], RED);
 }
 
+TEST_F(SwWide, LinesShiftAndBackdropRectanglesStretch)
+{
+    sw_wide_configure(426, 53);
+    uint16_t* s = sw_wide_set_target(0);
+    sw_draw_line(-5, 3, 5, 3, RED);
+    EXPECT_EQ(s[426 * 3 + 48], RED);
+    EXPECT_EQ(s[426 * 3 + 58], RED);
+    EXPECT_EQ(s[426 * 3 + 47], 0);
+    EXPECT_EQ(gpu_vram_peek(0, 3), RED);
+
+    g_dbg_mode = 7;  // every primitive counts as backdrop: stretched by 426 / 320 about x 160
+    sw_draw_flat_rect(100, 10, 120, 1, BLUE);
+    EXPECT_EQ(s[426 * 10 + 132], 0);
+    EXPECT_EQ(s[426 * 10 + 133], BLUE);
+    EXPECT_EQ(s[426 * 10 + 292], BLUE);
+    EXPECT_EQ(s[426 * 10 + 293], 0);
+    g_ws_bd_stretch_on = 0;
+    sw_draw_flat_rect(100, 11, 120, 1, BLUE);
+    EXPECT_EQ(s[426 * 11 + 153], BLUE);
+    EXPECT_EQ(s[426 * 11 + 152], 0);
+    g_ws_bd_stretch_on = 1;
+}
+
 // GP0 fixtures drawn with 16:9 native wide forced on through the setter.
 TEST_F(SwWide, Gp0FixturesFillTheWideSurface)
 {

@@ -35,6 +35,7 @@ inline void ws_defaults()
     gpu_ws_set_netplay_local_viewport(0, 0);
     g_ws_bd_margin = 0;
     g_dbg_mode = 0;
+    psx_ws_dbg_gate_frame_snapshot();  // restarts the filter's counters
     ws_last_tag_stamp = ws_last_3d_stamp = ws_last_gte_stamp = WS_STAMP_NEVER;
     ws_last_world3d_stamp = ws_sust_world3d_stamp = WS_STAMP_NEVER;
     ws_last_ovh_stamp = ws_sust_ovh_stamp = WS_STAMP_NEVER;
