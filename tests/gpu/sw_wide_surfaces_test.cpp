@@ -131,6 +131,27 @@ TEST_F(SwWide, LinesShiftAndBackdropRectanglesStretch)
     g_ws_bd_stretch_on = 1;
 }
 
+TEST_F(SwWide, TileDrawsOnTheWideSurfaceOnly)
+{
+    constexpr uint16_t GREEN = 0x03E0;
+    constexpr int TEXPAGE_15BIT = 2 << 7;
+    uint16_t* vram_pixels = gpu_get_vram();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            vram_pixels[y * 1024 + 512 + x] = GREEN;
+    sw_wide_emit_tile(0, -16, 0, 0, 0, 0, 0, TEXPAGE_15BIT | 8, 0x808080, 0, 0, 1);  // no surface: nothing
+    sw_wide_configure(426, 53);
+    uint16_t* s = sw_wide_set_target(0);
+    sw_wide_emit_tile(0, -16, 250, 0, 0, 0, 0, TEXPAGE_15BIT | 8, 0x808080, 0, 0, 1);  // below the band
+    EXPECT_EQ(s[426 * 250 + 37], 0);
+    sw_wide_emit_tile(0, -16, 0, 0, 0, 0, 0, TEXPAGE_15BIT | 8, 0x808080, 0, 0, 1);
+    EXPECT_EQ(s[37], GREEN);
+    EXPECT_EQ(s[426 * 15 + 52], GREEN);
+    EXPECT_EQ(s[36], 0);
+    EXPECT_EQ(s[53], 0);
+    EXPECT_EQ(gpu_vram_peek(0, 0), 0);
+}
+
 // GP0 fixtures drawn with 16:9 native wide forced on through the setter.
 TEST_F(SwWide, Gp0FixturesFillTheWideSurface)
 {
