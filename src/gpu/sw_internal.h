@@ -85,6 +85,12 @@ inline uint16_t pack555(int r, int g, int b)
 {
     return static_cast<uint16_t>(r | g << SW_GREEN_SHIFT | b << SW_BLUE_SHIFT);
 }
+// A VRAM pixel as a 32-bit display pixel: each 5-bit channel c widened to (c << 3) | (c >> 2).
+inline uint32_t sw_display_pixel(uint16_t p)
+{
+    auto expand5 = [](int c) { return static_cast<uint32_t>((c << 3) | (c >> 2)); };
+    return 0xFF000000u | expand5(ch_r(p)) << 16 | expand5(ch_g(p)) << 8 | expand5(ch_b(p));
+}
 inline int clamp_channel(int c) { return c < 0 ? 0 : (c > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : c); }
 
 // ---- texel sampling (sw_state.cpp) ----

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 int g_wide_w = 0;
 int g_wide_off = 0;
@@ -30,12 +31,6 @@ uint16_t* find_surface(int base)
         if (g_wide_surf[i] && g_wide_base[i] == base)
             return g_wide_surf[i];
     return nullptr;
-}
-
-uint32_t display_pixel(uint16_t p)
-{
-    auto expand = [](int c) { return static_cast<uint32_t>((c << 3) | (c >> 2)); };
-    return 0xFF000000u | expand(ch_r(p)) << 16 | expand(ch_g(p)) << 8 | expand(ch_b(p));
 }
 
 void fill_rows(uint16_t* surf, int y, int h, int x0, int x1, uint16_t colour)
@@ -164,10 +159,12 @@ int sw_render_wide_display(uint8_t* out, int pitch, int base, int y, int h)
     int w = surface_w(), written = 0;
     for (int i = 0; i < s * h; ++i) {
         int src = std::clamp(s * y + i, 0, surface_h() - 1);
-        auto* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(i) * pitch);
+        uint8_t* row = out + static_cast<ptrdiff_t>(i) * pitch;
         const uint16_t* in = surf + static_cast<ptrdiff_t>(src) * w;
-        for (int x = 0; x < w; ++x)
-            row[x] = display_pixel(in[x]);
+        for (int x = 0; x < w; ++x) {
+            uint32_t argb = sw_display_pixel(in[x]);
+            std::memcpy(row + 4 * x, &argb, sizeof argb);
+        }
         written += w;
     }
     return written;
@@ -182,7 +179,7 @@ int sw_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base)
     if (capacity < total)
         return 0;
     for (int64_t i = 0; i < total; ++i)
-        out[i] = display_pixel(surf[i]);
+        out[i] = sw_display_pixel(surf[i]);
     if (w)
         *w = surface_w();
     if (h)
