@@ -156,6 +156,32 @@ TEST_F(WsPrepass, RejectionsAndRectangleSizes)
               std::string::npos);
 }
 
+TEST_F(WsPrepass, ItemCapAndShortJsonBuffers)
+{
+    OrderingTable ot;
+    ot.rank();
+    for (int node = 0; node < 25; ++node) {
+        std::vector<uint32_t> words;
+        for (int i = 0; i < 85; ++i) {
+            std::vector<uint32_t> s = sprite16((i % 16) * 18, (node % 12) * 18 + (i / 16));
+            words.insert(words.end(), s.begin(), s.end());
+        }
+        ot.prims(words);
+    }
+    ot.write();
+    gpu_ws_prepass_linked_list(LIST);
+    EXPECT_EQ(ws_ui_prepass_count, 2048);
+    std::string j = json();
+    EXPECT_NE(j.find("\"cap\":77"), std::string::npos);  // 25 * 85 - 2048
+    for (int size : {1, 40, 300}) {
+        std::vector<char> buf(static_cast<size_t>(size) + 16, 'x');
+        int n = psx_ws_ui_groups_json(buf.data(), size);
+        EXPECT_LT(n, size);
+        EXPECT_EQ(buf[static_cast<size_t>(n)], '\0');
+        EXPECT_EQ(buf[static_cast<size_t>(size)], 'x');
+    }
+}
+
 TEST_F(WsPrepass, EndlessListYieldsNothingAndSettingsGateThePrepass)
 {
     OrderingTable ot;
