@@ -40,6 +40,18 @@ constexpr int ROWS_FROM_TOP = 18, ROWS_ABOVE_TOP = 17;
 constexpr uint32_t Y_WRAP_MASK = 0x1FF;
 constexpr uint32_t VORN_COL_MASK = 0x3F;
 constexpr int VORN_PACKET_CAP = 1000;
+// Bounds on configured and guest-supplied counts: parent indices stop at 0x80, and a ring never
+// needs more columns than it holds.
+constexpr uint32_t MAX_LAYERS = 0x80;
+constexpr uint32_t MAX_RING_COLUMNS = 1u << 16;
+
+uint32_t layer_count() { return std::min(g_bg2d_layer_count, MAX_LAYERS); }
+
+int native_columns()
+{
+    int ring = static_cast<int>(std::min(g_bg2d_ring_cols, MAX_RING_COLUMNS));
+    return std::clamp(g_bg2d_native_cols, 0, ring);
+}
 
 struct Layer {
     int sx, sy;
@@ -126,7 +138,7 @@ ColumnResult process_column(uint32_t layer, const Layer& l, int j, int* cells, i
         }
         return ColumnResult::skipped;
     }
-    uint32_t ring_col = static_cast<uint32_t>(off % static_cast<int>(TILE * g_bg2d_ring_cols)) / TILE;
+    uint32_t ring_col = static_cast<uint32_t>(static_cast<uint64_t>(off) % (uint64_t{TILE} * g_bg2d_ring_cols) / TILE);
     int b = 0;
     if (!block_column(l, off, &b))
         return ColumnResult::counted;
@@ -165,9 +177,9 @@ void refill_layers()
     int k = side_columns();
     if (k > 0)
         g_vorn_refill_cols = 0;
-    for (uint32_t i = 0; i < g_bg2d_layer_count; ++i) {
+    for (uint32_t i = 0; i < layer_count(); ++i) {
         Layer l = read_layer(i);
-        for (int j = -k; j < g_bg2d_native_cols + k; ++j)
+        for (int j = -k; j < native_columns() + k; ++j)
             if (process_column<false>(i, l, j, nullptr, nullptr) == ColumnResult::counted)
                 ++g_vorn_refill_cols;
     }
@@ -212,9 +224,9 @@ int gpu_ws_vorn_refill_cols() { return g_vorn_refill_cols; }
 int gpu_ws_vorn_validate(int* mismatches)
 {
     int cells = 0, diff = 0;
-    for (uint32_t i = 0; i < g_bg2d_layer_count && g_bg2d_ring_cols != 0; ++i) {
+    for (uint32_t i = 0; i < layer_count() && g_bg2d_ring_cols != 0; ++i) {
         Layer l = read_layer(i);
-        for (int j = 0; j < g_bg2d_native_cols; ++j)
+        for (int j = 0; j < native_columns(); ++j)
             process_column<true>(i, l, j, &cells, &diff);
     }
     if (mismatches)

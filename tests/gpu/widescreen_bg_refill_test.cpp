@@ -92,6 +92,15 @@ TEST_F(WsRefill, ColumnsLeftOfTheMapAreEmptied)
     EXPECT_EQ(ring(0, 62), 0);
 }
 
+TEST_F(WsRefill, OversizedCountsAreBounded)
+{
+    gpu_ws_bg2d_configure(LAYERS, RING, MAP_SIZE, LAYER_STRIDE, 1u << 30, 0x7FFFFFFF, 84, 1000);
+    psx_ws_bg2d_cols(0x7FFFFFF0);  // returns after a bounded walk
+    int mismatches = 0;
+    EXPECT_GE(gpu_ws_vorn_validate(&mismatches), 0);
+    gpu_ws_bg2d_configure(LAYERS, RING, MAP_SIZE, LAYER_STRIDE, RING_COLS, 1, 84, 1000);
+}
+
 TEST_F(WsRefill, MissingTileMapLeavesTheRingAlone)
 {
     scratch_word(4, 0);
