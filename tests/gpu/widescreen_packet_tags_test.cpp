@@ -129,6 +129,24 @@ TEST_F(WsCensus, RecordsPrimitivesAndDumpsCsv)
     EXPECT_EQ(gpu_ws_census_seq(), 2u);
 }
 
+TEST_F(WsCensus, DumpCoversOnlyTheLastRingful)
+{
+    constexpr uint64_t RING = 1u << 21;
+    g_gpu.gp0_cmd_buf[0] = 0x60000000;
+    s_frame_count = 1;
+    for (int i = 0; i < 10; ++i)
+        ws_census_record();
+    s_frame_count = 2;
+    for (uint64_t i = 0; i < RING - 5; ++i)
+        ws_census_record();
+    s_frame_count = 3;
+    for (int i = 0; i < 5; ++i)
+        ws_census_record();
+    EXPECT_EQ(gpu_ws_census_seq(), RING + 10);
+    EXPECT_EQ(gpu_ws_census_dump(1, 1, path.c_str()), 0);
+    EXPECT_EQ(gpu_ws_census_dump(3, 3, path.c_str()), 5);
+}
+
 TEST_F(WsCensus, FailedAllocationSwitchesTheCensusOff)
 {
     gpu_ws_census_reset_for_tests(1);
