@@ -10,3 +10,9 @@ void gpu_pollhack_reset_for_tests();
 void gpu_screen_env_reset_for_tests();
 // Forgets the dirty-row state and the PSX_NET_VRAM_DIRTY_VERIFY reading.
 void gpu_vram_dirty_reset_for_tests();
+// Forgets the PSX_WS_FORCE_2D reading.
+void gpu_ws_force_2d_reset_for_tests();
+// Frees the census ring and restarts it on; fail_allocation makes its next allocation fail.
+void gpu_ws_census_reset_for_tests(int fail_allocation);
+// Empties the packet-tag table.
+void gpu_ws_tags_reset_for_tests();

@@ -329,6 +329,23 @@ uint16_t sw_vram_read(int x, int y);
 void sw_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels);
 void sw_vram_transfer_out(int x, int y, int w, int h, uint16_t* pixels);
 
+// ---- software wide surfaces (sw_wide_surfaces.cpp) ----
+
+// Backdrop tuning shared by the rasterisers; changed only by the debug server.
+extern int32_t g_ws_bd_stretch_on, g_ws_bd_stretch_pct;
+
+void sw_wide_configure(int width, int margin);
+uint16_t* sw_wide_set_target(int base);
+void sw_wide_disable_target();
+void sw_wide_clear(int base, int y, int h, uint16_t colour);
+void sw_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides);
+int sw_render_wide_display(uint8_t* out, int pitch, int base, int y, int h);
+int sw_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base);
+int sw_wide_width();
+void sw_wide_emit_tile(int band_y, int x, int y, int u, int v, int clut_x, int clut_y, int texpage, int colour, int semi,
+                       int mode, int raw);
+uint16_t* wide_surf_for(int base);
+
 // ---- software display rendering (sw_display.cpp) ----
 
 int sw_render_display(uint8_t* out, int pitch, int x, int y, int w, int h);
@@ -351,23 +368,213 @@ int gpu_vram_dirty_row_count();
 const uint64_t* gpu_vram_dirty_mask();
 int gpu_vram_dirty_verify_enabled();
 
-// ---- widescreen engine queries used by the GTE ----
+// ---- widescreen state and configuration (widescreen_state.cpp) ----
 
-// Adds n perspective projections to the current frame's tally.
-void psx_ws_note_gte_project(unsigned n);
-// Non-zero when the current frame is presented as plain 4:3; 0 when the widened view is in force.
+// The widescreen status record, in this field order.
+struct WsDebugInfo {
+    uint32_t configured;
+    uint32_t active;
+    uint32_t game_mode;
+    uint32_t present_native_43;
+    uint32_t x_margin;
+    uint32_t activation_margin;
+    uint32_t squash_num, squash_den;
+    uint32_t mode;
+    uint32_t nw_extra;
+    uint64_t cur_frame;
+    uint32_t last_tag_frame, last_3d_frame;
+    uint32_t gte_verts;
+    uint32_t last_world3d_frame;
+    uint32_t ovh_prims, last_ovh_frame;
+    uint32_t auto_ui_configured, auto_ui_dense;
+    int32_t ot_rank;  // -1 none
+    uint64_t auto_ui_candidates, auto_ui_transforms;
+    // calls, identity_43, vanilla_keep, visible_keep, guard_keep, hysteresis_keep, outside_reject, queue_reject
+    uint64_t aspect_cone[8];
+    uint32_t aspect_cone_queue_highwater[3];
+    uint64_t angle_calls, angle_identity_43;
+    uint32_t angle_max_vanilla, angle_max_widened;
+};
+
+void gpu_ws_configure(int num, int den, uint32_t anchor_addr, int hud_sprite, uint32_t mode);
+void gpu_ws_set_full_2d(int on);
+void gpu_ws_set_gte_game_mode(int on);
+void gpu_ws_set_clear_reveal(int on);
+void gpu_ws_set_precise_nclip(int on);
+void gpu_ws_set_auto_ui_squash(int on);
+void gpu_ws_set_gameplay_state_gate(uint32_t address, const uint32_t* values, int count);
+void gpu_ws_set_margin_override(int pixels);
+void gpu_ws_set_cull_guard_pixels(int pixels);
+void gpu_ws_set_activation_guard_pixels(int pixels);
+void gpu_ws_set_auto_hooks(int auto_cull, int auto_backdrop);
+// Non-zero when the current frame is presented as plain 4:3 and every widening is suspended.
 int gpu_ws_present_native_43();
+int ws_native_wide_active();
 // Non-zero when precise NCLIP is configured and the widened view is in force.
 int gpu_ws_precise_nclip_enabled();
+int ws_nw_offset();
+int ws_nw_extra();
+int ws_nw_present_width();
+void gpu_ws_get_debug(WsDebugInfo* out);
+// Adds n perspective projections to the current frame's tally.
+void psx_ws_note_gte_project(unsigned n);
 
-// ---- not built yet (standins.cpp): linked-list grouping ----
+// ---- widescreen culling and bound results (widescreen_culling.cpp) ----
+
+void gpu_ws_set_explicit_cull_sites(const uint32_t* bias, int bias_count, const uint32_t* slti, int slti_count,
+                                    const uint32_t* range, int range_count);
+void gpu_ws_set_slti_lower_cull_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_negsub_cull_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_vxrange_cull_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_depth_cull_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_plane_nx_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_xclip_load_sites(const uint32_t* addresses, int count);
+void gpu_ws_set_cull_keep_sites(const uint32_t* addresses, const uint32_t* words, const int* results, int count);
+void gpu_ws_set_angle_sites(const uint32_t* addresses, const uint32_t* words, int count);
+void gpu_ws_set_signed_x_bound_sites(const uint32_t* addresses, const uint32_t* words, int count);
+void gpu_ws_set_cull_imms(const uint32_t* widths, int width_count, const uint32_t* heights, int height_count);
+
+int psx_ws_is_cull_bias_site(uint32_t address);
+int psx_ws_is_cull_slti_site(uint32_t address);
+int psx_ws_is_cull_range_site(uint32_t address);
+int psx_ws_is_cull_slti_lower_site(uint32_t address);
+int psx_ws_is_cull_negsub_site(uint32_t address);
+int psx_ws_is_cull_vxrange_site(uint32_t address);
+int psx_ws_is_cull_depth_site(uint32_t address);
+int psx_ws_is_cull_plane_nx_site(uint32_t address);
+int psx_ws_is_cull_xclip_load_site(uint32_t address);
+int psx_ws_is_signed_x_bound_site(uint32_t address, uint32_t word);
+int psx_ws_is_cull_w_imm(uint32_t value);
+int psx_ws_auto_cull_on();
+
+int psx_ws_x_margin();
+uint32_t psx_ws_activation_margin();
+
+int psx_ws_cull_slti(int32_t rs, int32_t imm);
+int psx_ws_cull_slti_lower(int32_t rs, uint32_t word);
+int psx_ws_cull_bltz(int32_t value);
+int psx_ws_cull_sltiu(int32_t rs, int32_t imm);
+int psx_ws_cull_vxrange(int32_t rs, int32_t imm);
+int psx_ws_xclip_bound(int32_t word);
+int psx_ws_cull_keep_result(int plain, int keep);
+int psx_ws_player_x_bound(int32_t value);
+int psx_ws_depth_bound(int32_t value);
+int psx_ws_plane_nx(int32_t value);
+int psx_ws_angle_widen(int32_t angle);
+int psx_ws_widen_angle_q12(int32_t angle, int margin);
+int psx_ws_cull_keep_site(uint32_t address, uint32_t word, int plain, int* out);
+int psx_ws_angle_site(uint32_t address, uint32_t word, uint32_t* out);
+int psx_ws_func_has_screen_cull(const uint32_t* words, int count);
+int psx_ws_cull_bltz_at(const uint32_t* words, int end, int index);
+
+// ---- widescreen 2-D transforms (widescreen_transforms.cpp) ----
+
+void gpu_ws_set_nw_hud_corners(int on);
+void gpu_ws_set_nw_hud_tag_rects(int on);
+void gpu_ws_set_nw_left_hud_packet_range(uint32_t lo, uint32_t hi);
+
+// ---- backdrop widening and stretch (widescreen_backdrop.cpp) ----
+
+// Written by the interpreter: backdrop bound computed by it; bounds of the guest's backdrop list.
+extern uint32_t g_ws_bd_from_interp, g_ws_backdrop_lo, g_ws_backdrop_hi;
+// Debug-server settings: automatic backdrop margin and the forced-backdrop filter.
+extern int32_t g_ws_bd_margin;
+extern int32_t g_dbg_mode;
+extern uint32_t g_dbg_lo, g_dbg_hi, g_dbg_clut;
+extern uint32_t g_dbg_match_n, g_dbg_match_tagged;
+extern uint32_t g_bdg_src_lo, g_bdg_src_hi;
+
+int psx_ws_set_backdrop_sites(const uint32_t* addresses, int count);
+int psx_ws_is_backdrop_site(uint32_t address);
+int psx_ws_backdrop_x(int x);
+int psx_ws_backdrop_preload();
+int psx_ws_backdrop_value(int value, int upper, int word_count);
+void psx_ws_backdrop_ring_note(uint32_t pc, int kind, int wc, uint32_t input, uint32_t final_value, int ext, int cam,
+                               uint32_t cnt, uint32_t base, uint32_t dl);
+int psx_ws_backdrop_ring_json(char* buffer, int size);
+// 0 not backdrop, 1 backdrop, 2 textured edge, for the command being drawn.
+int psx_ws_prim_in_backdrop();
+void psx_ws_dbg_gate_frame_snapshot();
+void gpu_ws_set_nw_backdrop(int on);
+void gpu_ws_set_nw_flat_backdrop(int on);
+void gpu_ws_set_nw_phase_backdrop(int on);
+void gpu_ws_set_nw_textured_edges(int on, int percent);
+int gpu_ws_nw_flat_backdrop_enabled();
+
+// ---- linked-list prepass and UI groups (widescreen_prepass.cpp) ----
 
 // Called once per linked-list node; a node with count 0 advances the ordering-table rank.
 void gpu_set_gp0_linked_list_node(uint32_t address, uint32_t count);
-// Set the ordering-table rank to -1 at the start and at the end of a linked-list transfer.
+// Set the ordering-table rank to none at the start and at the end of a linked-list transfer.
 void gpu_ws_begin_linked_list();
 void gpu_ws_end_linked_list();
 // Sets the ordering-table rank (after a snapshot restore).
 void gpu_ws_restore_linked_list_rank(int32_t rank);
-// Walks the chain at address without changing it and groups UI primitives by rank.
+// Walks the chain at address without changing it and groups the UI primitives of its top rank.
 void gpu_ws_prepass_linked_list(uint32_t address);
+int psx_ws_ui_groups_json(char* buffer, int size);
+
+// ---- local viewport and split-screen trace (widescreen_viewport.cpp) ----
+
+int gpu_last_frame_vertical_split_screen();
+void gpu_vertical_split_debug(int* split, int* left_age, int* right_age);
+void gpu_ws_set_netplay_local_viewport(int on, int slot);
+int gpu_ws_netplay_local_viewport_base_x();
+int gpu_ws_netplay_local_viewport_width();
+
+// ---- opening-sequence ordering-table hints (widescreen_opening_hints.cpp) ----
+
+void psx_kq_note_wood_batch_ot(uint32_t address);
+void psx_kq_note_wood_batch_ot_tagged(uint32_t address, uint32_t label);
+uint32_t psx_kq_wood_batch_ot();
+void psx_kq_note_sibling_ot_hint(uint32_t address);
+uint32_t psx_kq_sibling_ot_hint();
+
+// ---- aspect-cone object culling (widescreen_aspect_cone.cpp) ----
+
+struct CPUState;
+void gpu_ws_set_aspect_cone(const uint32_t* addresses, const uint32_t* words, const uint32_t* thresholds,
+                            const uint32_t* object_regs, const uint32_t* x_regs, const uint32_t* z_regs,
+                            const uint32_t* y_regs, const uint32_t* queue_guards, int count, uint32_t forward_addr,
+                            uint32_t object_type_offset, int hysteresis_pixels, int queue_reserve,
+                            const uint32_t* queue_count_addrs, const int32_t* capacities, const uint32_t* type_masks);
+int psx_ws_aspect_cone_site(CPUState* ctx, uint32_t address, uint32_t word, int plain, int* out);
+// 1: the object is culled; 0: it survives.
+int psx_ws_aspect_cone_result(uint32_t address, int plain, uint32_t object, int x, int z, int y);
+int psx_ws_aspect_cone_contains(int x, int z, int y, int fx, int fz, int fy, int threshold, int margin);
+// out: the site address with bit 31 set, then the site's eight counters.
+int gpu_ws_get_aspect_cone_site_debug(uint32_t address, uint64_t out[9]);
+
+// ---- packet tags and primitive census (widescreen_packet_tags.cpp) ----
+
+void psx_ws_sprite_tag(CPUState* ctx);
+int psx_ws_prim_is_tagged();
+int gpu_ws_census_set(int on);
+uint64_t gpu_ws_census_seq();
+// Rows written; 0 without a census ring; -1 when the file cannot be written.
+int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* path);
+
+// ---- tiled background column refill (widescreen_bg_refill.cpp) ----
+
+void gpu_ws_bg2d_configure(uint32_t layer_base, uint32_t ring_base, uint32_t map_size_addr, uint32_t layer_stride_addr,
+                           uint32_t ring_cols, uint32_t layer_count, uint32_t layer_struct_stride, int32_t packet_cap);
+int gpu_ws_bg2d_set_parent_links(int on);
+int gpu_ws_vorn_set_freshfix(int on);
+int gpu_ws_vorn_freshfix_get();
+int gpu_ws_vorn_refill_cols();
+int gpu_ws_vorn_validate(int* mismatches);
+int psx_ws_bg2d_cols(int n);
+int psx_ws_vorn_bg_cols(int n);
+int psx_ws_bg2d_startcol(int column, int mask);
+int psx_ws_vorn_bg_startcol(int column);
+int psx_ws_bg2d_startx(int x);
+int psx_ws_vorn_bg_startx(int x);
+int psx_ws_bg2d_stream_left(int x);
+int psx_ws_vorn_bg_stream_left(int x);
+int psx_ws_bg2d_stream_right(int x);
+int psx_ws_vorn_bg_stream_right(int x);
+int psx_ws_bg2d_undercap(int n, int cap);
+int psx_ws_vorn_bg_undercap(int n);
+void psx_ws_vorn_bg_refill_all();
+void psx_ws_vorn_bg_stage_init();
+uint32_t psx_ws_vorn_bg_bufbase(uint32_t x);

@@ -1,8 +1,6 @@
 // The software rasteriser's backend table.
 #include "gpu/gpu.h"
 
-// Wide surfaces come with the widescreen renderer; until then the software table leaves their
-// optional slots empty, so the forwarders do nothing and gr_wide_supported() reports 0.
 const RenderBackend SW_BACKEND = {
     "software",
     sw_renderer_init,
@@ -36,11 +34,11 @@ const RenderBackend SW_BACKEND = {
     sw_set_draw_area,
     sw_get_draw_area,
     sw_set_draw_offset,
-    nullptr,  // wide_configure
-    nullptr,  // wide_set_target
-    nullptr,  // wide_disable_target
-    nullptr,  // wide_clear
-    nullptr,  // wide_clear_margins
-    nullptr,  // render_wide_display
-    nullptr,  // wide_dump_full
+    sw_wide_configure,
+    [](int base) { sw_wide_set_target(base); },
+    sw_wide_disable_target,
+    sw_wide_clear,
+    sw_wide_clear_margins,
+    sw_render_wide_display,
+    sw_wide_dump_full,
 };

@@ -5,16 +5,6 @@
 
 namespace {
 
-constexpr uint32_t DISPLAY_ALPHA = 0xFF000000u;
-
-// 5-bit channel to 8 bits: 0 stays 0, 31 becomes 255.
-inline uint32_t expand5(int c) { return static_cast<uint32_t>((c << 3) | (c >> 2)); }
-
-inline uint32_t display_pixel(uint16_t p)
-{
-    return DISPLAY_ALPHA | expand5(ch_r(p)) << 16 | expand5(ch_g(p)) << 8 | expand5(ch_b(p));
-}
-
 inline void store_pixel(uint8_t* out, uint32_t argb) { std::memcpy(out, &argb, sizeof argb); }
 
 } // namespace
@@ -27,7 +17,7 @@ int sw_render_display(uint8_t* out, int pitch, int x, int y, int w, int h)
         const uint16_t* src = g_sw.vram + ((y + i) & VRAM_Y_MASK) * VRAM_WIDTH;
         uint8_t* dst = out + static_cast<ptrdiff_t>(i) * pitch;
         for (int j = 0; j < w; ++j)
-            store_pixel(dst + 4 * j, display_pixel(src[(x + j) & VRAM_X_MASK]));
+            store_pixel(dst + 4 * j, sw_display_pixel(src[(x + j) & VRAM_X_MASK]));
     }
     return w * h;
 }
@@ -46,7 +36,7 @@ int sw_render_display_hires(uint8_t* out, int pitch, int x, int y, int w, int h)
         uint8_t* dst = out + static_cast<ptrdiff_t>(i) * pitch;
         for (int j = 0; j < sw; ++j) {
             int col = ((s * x + j) % g_sw.hr_w + g_sw.hr_w) % g_sw.hr_w;
-            store_pixel(dst + 4 * j, display_pixel(src[col]));
+            store_pixel(dst + 4 * j, sw_display_pixel(src[col]));
         }
     }
     return sw * sh;

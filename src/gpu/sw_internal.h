@@ -48,7 +48,26 @@ struct RasterTarget {
 RasterTarget sw_native_target();
 // The high-resolution pass; false when there is no high-resolution VRAM.
 bool sw_hires_target(RasterTarget* out);
-// The wide-surface pass joins these two once wide surfaces exist; until then no operation has a third pass.
+// The wide-surface pass, on the current wide surface; false when there is none. The drawing area
+// limits rows only, and VRAM column x maps to surface column s * (x + sw_wide_shift()).
+bool sw_wide_target(RasterTarget* out);
+
+// ---- wide surfaces (sw_wide_surfaces.cpp) ----
+
+constexpr int SW_WIDE_SLOTS = 4;
+extern int g_wide_w;    // surface width in native pixels; 0 when off
+extern int g_wide_off;  // margin on each side in native pixels
+extern uint16_t* g_wide_surf[SW_WIDE_SLOTS];
+extern int g_wide_base[SW_WIDE_SLOTS];  // -1 free
+extern uint16_t* g_wide_cur;
+extern int g_wide_cur_base;
+
+void sw_wide_release_all();
+int sw_wide_shift();
+// Backdrop stretch of the primitive being drawn: its factor and centre; false when none applies.
+bool sw_wide_stretch(float* factor, float* centre);
+// round((x - centre) * factor + centre), half away from zero, in single precision.
+int sw_wide_stretch_x(int x, float factor, float centre);
 
 // ---- VRAM pixel fields ----
 
@@ -65,6 +84,12 @@ inline int ch_b(uint16_t p) { return (p >> SW_BLUE_SHIFT) & SW_CHANNEL_MAX; }
 inline uint16_t pack555(int r, int g, int b)
 {
     return static_cast<uint16_t>(r | g << SW_GREEN_SHIFT | b << SW_BLUE_SHIFT);
+}
+// A VRAM pixel as a 32-bit display pixel: each 5-bit channel c widened to (c << 3) | (c >> 2).
+inline uint32_t sw_display_pixel(uint16_t p)
+{
+    auto expand5 = [](int c) { return static_cast<uint32_t>((c << 3) | (c >> 2)); };
+    return 0xFF000000u | expand5(ch_r(p)) << 16 | expand5(ch_g(p)) << 8 | expand5(ch_b(p));
 }
 inline int clamp_channel(int c) { return c < 0 ? 0 : (c > SW_CHANNEL_MAX ? SW_CHANNEL_MAX : c); }
 

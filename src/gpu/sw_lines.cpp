@@ -11,6 +11,9 @@ struct LinePlotter {
     RasterTarget native;
     RasterTarget hr;
     bool has_hr;
+    RasterTarget wide;
+    bool has_wide;
+    int wide_shift;
     PixelOps ops;
 
     static bool inside(const RasterTarget& t, int x, int y)
@@ -27,15 +30,21 @@ struct LinePlotter {
             gpu_vram_dirty_mark_row_impl(y);
     }
 
+    static void put_block(const RasterTarget& t, int x, int y, uint16_t colour, const PixelOps& ops)
+    {
+        int s = t.scale;
+        for (int j = 0; j < s; ++j)
+            for (int i = 0; i < s; ++i)
+                put(t, s * x + i, s * y + j, colour, ops);
+    }
+
     void plot(int x, int y, uint16_t colour) const
     {
         put(native, x, y, colour, ops);
-        if (!has_hr)
-            return;
-        int s = hr.scale;
-        for (int j = 0; j < s; ++j)
-            for (int i = 0; i < s; ++i)
-                put(hr, s * x + i, s * y + j, colour, ops);
+        if (has_hr)
+            put_block(hr, x, y, colour, ops);
+        if (has_wide)
+            put_block(wide, x + wide_shift, y, colour, ops);
     }
 };
 
@@ -44,6 +53,8 @@ LinePlotter make_plotter()
     LinePlotter p;
     p.native = sw_native_target();
     p.has_hr = sw_hires_target(&p.hr);
+    p.has_wide = sw_wide_target(&p.wide);
+    p.wide_shift = sw_wide_shift();
     p.ops = sw_pixel_ops();
     return p;
 }

@@ -175,6 +175,34 @@ void raster_textured_rect_scaled(const RasterTarget& t, int x, int y, int w, int
     }
 }
 
+namespace {
+
+// Where a rectangle lands on the wide surface: shifted, or stretched when it belongs to the backdrop.
+struct WidePlacement {
+    int x, y, w, h;
+    bool stretched;
+};
+
+WidePlacement wide_placement(int s, int x, int y, int w, int h)
+{
+    float factor = 1.0f, centre = 0.0f;
+    int d = sw_wide_shift();
+    if (sw_wide_stretch(&factor, &centre)) {
+        int a = sw_wide_stretch_x(x, factor, centre), b = sw_wide_stretch_x(x + w, factor, centre);
+        return WidePlacement{s * (d + a), s * y, s * (b - a), s * h, true};
+    }
+    return WidePlacement{s * (x + d), s * y, s * w, s * h, false};
+}
+
+// A flat rectangle covering the framebuffer's whole display width.
+bool covers_framebuffer(int x, int w)
+{
+    int n = g_wide_w - 2 * g_wide_off;
+    return x <= g_wide_cur_base && n > 0 && x + w - g_wide_cur_base >= n;
+}
+
+} // namespace
+
 void sw_draw_flat_rect(int x, int y, int w, int h, uint16_t colour)
 {
     if (h <= 0)
@@ -183,6 +211,16 @@ void sw_draw_flat_rect(int x, int y, int w, int h, uint16_t colour)
     RasterTarget hr;
     if (sw_hires_target(&hr))
         raster_flat_rect(hr, hr.scale * x, hr.scale * y, hr.scale * w, hr.scale * h, colour);
+    RasterTarget wt;
+    if (!sw_wide_target(&wt))
+        return;
+    int s = wt.scale;
+    if (covers_framebuffer(x, w)) {
+        raster_flat_rect(wt, 0, s * y, s * g_wide_w, s * h, colour);
+        return;
+    }
+    WidePlacement p = wide_placement(s, x, y, w, h);
+    raster_flat_rect(wt, p.x, p.y, p.w, p.h, colour);
 }
 
 void sw_draw_textured_rect(int x, int y, int w, int h, int u, int v, uint16_t clut_x, uint16_t clut_y,
@@ -200,6 +238,14 @@ void sw_draw_textured_rect(int x, int y, int w, int h, int u, int v, uint16_t cl
         int s = hr.scale;
         raster_textured_rect(hr, s * x, s * y, s * w, s * h, u, v, clut_x, clut_y, texpage);
     }
+    RasterTarget wt;
+    if (!sw_wide_target(&wt))
+        return;
+    WidePlacement p = wide_placement(wt.scale, x, y, w, h);
+    if (!p.stretched)
+        raster_textured_rect(wt, p.x, p.y, p.w, p.h, u, v, clut_x, clut_y, texpage);
+    else if (p.w > 0 && p.h > 0)
+        raster_textured_rect_scaled(wt, p.x, p.y, p.w, p.h, u, v, u + w, v + h, clut_x, clut_y, texpage);
 }
 
 void sw_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, int u1, int v1, uint16_t clut_x,
@@ -219,4 +265,10 @@ void sw_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, in
         int s = hr.scale;
         raster_textured_rect_scaled(hr, s * x, s * y, s * w, s * h, u0, v0, u1, v1, clut_x, clut_y, texpage);
     }
+    RasterTarget wt;
+    if (!sw_wide_target(&wt))
+        return;
+    WidePlacement p = wide_placement(wt.scale, x, y, w, h);
+    if (p.w >= 1 && p.h >= 1)
+        raster_textured_rect_scaled(wt, p.x, p.y, p.w, p.h, u0, v0, u1, v1, clut_x, clut_y, texpage);
 }

@@ -58,6 +58,7 @@ void sw_renderer_init(uint16_t* vram)
 void sw_renderer_set_scale(int n)
 {
     free_hires();
+    sw_wide_release_all();
     g_sw.scale = std::clamp(n, 1, SW_MAX_SCALE);
     if (g_sw.scale == 1)
         return;

@@ -268,19 +268,45 @@ int scale_precise(int s, int p)
                   : -static_cast<int>((-v + PRECISE_HALF) >> PRECISE_FRACTION_BITS);
 }
 
-// Native pass, then the high-resolution pass from scaled (or precise) vertices.
+// Wide-pass x of vertex i: stretched as backdrop, shifted into the surface, or from precise vertices.
+int wide_x(int s, int x, int i, bool stretch, float factor, float centre)
+{
+    int d = sw_wide_shift();
+    if (g_sw.precise_valid)
+        return s * d + scale_precise(s, g_sw.precise_x16[i]);
+    if (stretch)
+        return s * (d + sw_wide_stretch_x(x, factor, centre));
+    return s * (x + d);
+}
+
+// Native pass, then the high-resolution pass from scaled (or precise) vertices, then the wide pass.
 template <class Shade>
 void draw_passes(TriVertex (&v)[3], Shade& shade)
 {
     RasterTarget tg = sw_native_target();
     shade.begin(tg);
     walk_triangle(tg, v, shade);
-    if (!sw_hires_target(&tg))
+    const int native_x[3] = {v[0].x, v[1].x, v[2].x}, native_y[3] = {v[0].y, v[1].y, v[2].y};
+    auto scaled = [&](int s, int coord, const int* native, const int* precise) {
+        return g_sw.precise_valid ? scale_precise(s, precise[coord]) : s * native[coord];
+    };
+    if (sw_hires_target(&tg)) {
+        int s = tg.scale;
+        for (int i = 0; i < 3; ++i) {
+            v[i].x = scaled(s, i, native_x, g_sw.precise_x16);
+            v[i].y = scaled(s, i, native_y, g_sw.precise_y16);
+        }
+        shade.begin(tg);
+        walk_triangle(tg, v, shade);
+    }
+    if (!sw_wide_target(&tg))
         return;
+    float factor = 1.0f, centre = 0.0f;
+    bool stretch = sw_wide_stretch(&factor, &centre);
     int s = tg.scale;
     for (int i = 0; i < 3; ++i) {
-        v[i].x = g_sw.precise_valid ? scale_precise(s, g_sw.precise_x16[i]) : s * v[i].x;
-        v[i].y = g_sw.precise_valid ? scale_precise(s, g_sw.precise_y16[i]) : s * v[i].y;
+        v[i].x = wide_x(s, native_x[i], i, stretch, factor, centre);
+        v[i].y = scaled(s, i, native_y, g_sw.precise_y16);
     }
     shade.begin(tg);
     walk_triangle(tg, v, shade);

@@ -151,9 +151,11 @@ TEST_F(Gp0Sequences, EnvironmentCommandsReachTheBackend)
 {
     gp0({0xE2012345, 0xE3000000 | (20 << 10) | 10, 0xE4000000 | (200 << 10) | 300, 0xE5000000 | (0x7FFu << 11) | 0x7FF,
          0xE6000003});
+    // Every drawing-area command also resynchronises the wide target (none while widescreen is off).
     const std::vector<std::string> expected = {
         call("set_texture_window", 0x12345),      call("set_draw_area", 10, 20, 0, 0),
-        call("set_draw_area", 10, 20, 300, 200), call("set_draw_offset", -1, -1),
+        call("wide_disable_target"),              call("set_draw_area", 10, 20, 300, 200),
+        call("wide_disable_target"),              call("set_draw_offset", -1, -1),
         call("set_mask_bits", 1, 1)};
     EXPECT_EQ(g_rec.calls, expected);
     int32_t area[6];

@@ -78,7 +78,8 @@ TEST_F(Snapshot, ReadPushesTheRestoredDrawingStateToTheBackend)
     ASSERT_EQ(gpu_snapshot_read(bytes.data(), 288), 1);
     const std::vector<std::string> expected = {call("set_draw_area", 1, 2, 10, 20), call("set_mask_bits", 1, 1),
                                                call("set_texture_window", 0x55),
-                                               call("set_semi_transparency", 1, 2)};
+                                               call("set_semi_transparency", 1, 2),
+                                               call("wide_disable_target")};
     EXPECT_EQ(g_rec.calls, expected);
 }
 

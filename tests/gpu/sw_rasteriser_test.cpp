@@ -256,11 +256,11 @@ TEST_F(SwRaster, DisplayPixels)
     EXPECT_EQ(big[3], 0xFFFFFFFFu) << "the rectangle wraps to column 0";
 }
 
-TEST_F(SwRaster, SoftwareTableHasNoWideSurfacesYet)
+TEST_F(SwRaster, SoftwareTableOffersWideSurfaces)
 {
     EXPECT_STREQ(SW_BACKEND.name, "software");
-    EXPECT_EQ(gr_wide_supported(), 0);
-    EXPECT_EQ(gr_render_wide_display(nullptr, 0, 0, 0, 1), 0);
+    EXPECT_EQ(gr_wide_supported(), 1);
+    EXPECT_EQ(gr_render_wide_display(nullptr, 0, 0, 0, 1), 0);  // no surface configured
 }
 
 } // namespace
