@@ -5,8 +5,8 @@ namespace {
 using namespace test_bios;
 
 constexpr uint32_t KSEG0 = 0x80000000;
-constexpr uint32_t PROCESS = 0x80001000;
-constexpr uint32_t TCB_BASE = 0x80002000;
+constexpr uint32_t PROCESS = 0x80008F00;
+constexpr uint32_t TCB_BASE = 0x80009000; // above the kernel copy
 constexpr uint32_t TCB_BYTES = 192;
 constexpr uint32_t TCB0 = TCB_BASE;
 constexpr uint32_t TCB1 = TCB_BASE + TCB_BYTES;
