@@ -1,4 +1,11 @@
 // Guest CPU runtime: public interface.
+//
+// Escapes: the scheduler (psx_scheduler_run) and every delivered exception set a host escape
+// point, and thread switches, state-load resumes, return-from-exception and the exception
+// sentinel leave the host stack by longjmp to one of them. So no C++ object with a destructor,
+// lock or owned allocation may live in a frame that can be jumped over: the dispatcher,
+// generated routines, the interrupt check, system calls, traps and BIOS-call emulation, and
+// every host function a guest routine calls.
 #pragma once
 
 #include "core/cpu_state.h"
