@@ -166,4 +166,33 @@ TEST_F(DeliveryTest, RoutineEntryCheckSkippedAtSameCycleAndPc)
     EXPECT_EQ(hits[H_HANDLER], 0u);
 }
 
+TEST_F(DeliveryTest, RestoreStateEscapeRestartsTheHandlerAtPc)
+{
+    handler_flags = HF_ACK | HF_RESTORE;
+    psx_irq_raise(LINE_VBLANK, 0);
+    psx_check_interrupts_at(&ctx, KSEG0 | LEAF);
+    EXPECT_EQ(hits[H_HANDLER], 1u);
+    EXPECT_EQ(last_delivery().restore_escapes, 1u);
+    EXPECT_EQ(last_delivery().escape_reason, EXC_REASON_RFE);
+    EXPECT_EQ(i_stat, 0u);
+    EXPECT_EQ(in_exception, 0u);
+    EXPECT_EQ(psx_restore_state_escape(), 0); // outside an exception it does nothing
+    EXPECT_EQ(psx_rfe_mark_escape(), 0);
+}
+
+TEST_F(DeliveryTest, OtherSystemCallsGoToTheExceptionVector)
+{
+    ctx.gpr[REG_A0] = 0x10;
+    ctx.gpr[REG_RA] = 0;
+    ctx.pc = (KSEG0 | LEAF) - 4; // the syscall just before LEAF; the kernel returns to EPC + 4
+    ctx.cop0[COP0_CAUSE] = 0;
+    EXPECT_EQ(psx_syscall(&ctx, 0), 1);
+    EXPECT_EQ(hits[H_HANDLER], 1u);
+    EXPECT_EQ(hits[H_LEAF], 1u);
+    EXPECT_EQ(ctx.cop0[COP0_EPC], (KSEG0 | LEAF) - 4);
+    EXPECT_EQ(ctx.cop0[COP0_CAUSE] & 0x7C, 8u << 2);
+    EXPECT_EQ(ctx.cop0[COP0_SR] & 0x3F, 0x04u); // the KU/IE stack was pushed
+    EXPECT_EQ(exception_entries_total, 0u);     // not an interrupt delivery
+}
+
 } // namespace

@@ -165,4 +165,28 @@ TEST_F(ThreadTest, StateLoadResumesInsideARoutine)
     psx_bios_hle_configure(0, 0);
 }
 
+// A handler that switches threads while a routine below it is still on the host stack: the
+// switch waits for the next suitable check, which saves the interrupted thread's context.
+TEST_F(ThreadTest, ThreadSwitchInHandlerIsDeferredToASafeCheck)
+{
+    choose_scheduler("1");
+    install_threads();
+    put_words(0x80, {0x3C1A8000, 0x275A0000 | HANDLER});
+    put_ram_word(off(TCB0) + TCB_RESUME, KSEG0 | LEAF);
+    put_ram_word(off(TCB0) + 8 + 4 * REG_RA, KSEG0 | HIGH_LEAF);
+    handler_flags = HF_ACK | HF_SWITCH;
+    handler_switch_to = TCB1;
+    i_mask = 1;
+    psx_irq_raise(0, 0);
+    EXPECT_EQ(psx_scheduler_run(&ctx), 3u);
+    EXPECT_EQ(hits[H_HANDLER], 1u);
+    EXPECT_EQ(hits[H_LEAF], 2u); // LEAF, then HIGH_LEAF whose block end carried the switch out
+    EXPECT_EQ(hits[H_THREAD_B], 1u);
+    EXPECT_EQ(current_tcb(), TCB1);
+    EXPECT_EQ(ram_word(off(TCB0) + TCB_RESUME), KSEG0 | HIGH_LEAF);
+    EXPECT_EQ(s_defer_switch_pending, 0u);
+    EXPECT_EQ(in_exception, 0u);
+    handler_flags = 0;
+}
+
 } // namespace
