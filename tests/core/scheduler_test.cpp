@@ -1,5 +1,8 @@
 #include "guest_fixture.h"
 
+#include <csignal>
+#include <cstdlib>
+
 namespace {
 
 using namespace test_bios;
@@ -187,6 +190,22 @@ TEST_F(ThreadTest, ThreadSwitchInHandlerIsDeferredToASafeCheck)
     EXPECT_EQ(s_defer_switch_pending, 0u);
     EXPECT_EQ(in_exception, 0u);
     handler_flags = 0;
+}
+
+// A soft-exit signal is seen at the host polls of the fast path (once per 16,384 passes) and
+// ends the run as an orderly exit. Signal handlers are process-wide: checked in a child.
+TEST_F(ThreadTest, SoftExitSignalEndsTheRun)
+{
+    ctx.pc = KSEG0 | HIGH_LEAF;
+    ctx.gpr[REG_RA] = KSEG0 | HIGH_LEAF; // returns to itself for ever
+    EXPECT_EXIT(
+        {
+            psx_crash_trace_install_handlers();
+            raise(SIGTERM);
+            uint32_t kind = psx_scheduler_run(&ctx);
+            std::_Exit(kind == 3 && hits[H_LEAF] >= 0x4000 ? 7 : 8);
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 } // namespace
