@@ -70,6 +70,8 @@ extern SchedEscape g_sched_escape;
 
 // Sets the escape and long-jumps to the scheduler; outside the run this is fatal.
 [[noreturn]] void psx_scheduler_escape(uint32_t kind, uint32_t tcb, uint32_t pc);
+// True on the host stack that called psx_scheduler_run (no guest thread runs on its own fiber).
+bool psx_threads_on_run_fiber();
 // One entry of the thread-switch ring.
 void psx_sched_escape_ring_note(CPUState* ctx, uint32_t kind);
 

@@ -414,6 +414,8 @@ void leave(CPUState* ctx, const Delivery& d)
 // Escape with status s to the innermost exception's escape point, on its owner fiber.
 [[noreturn]] void escape(uint32_t status)
 {
+    if (!in_exception)
+        trap_crash("exception escape requested outside an exception");
     overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch, status);
     Fiber* current = fiber_current();
     if (g_exception_owner_fiber && g_exception_owner_fiber != current) {

@@ -69,10 +69,11 @@ bool sr_allows(uint32_t sr) { return (sr & SR_IRQ_ALLOWED) == SR_IRQ_ALLOWED; }
 bool cooling_down() { return post_exception_cooldown_until != 0 && psx_get_cycle_count() < post_exception_cooldown_until; }
 bool site_safe(uint32_t site) { return site < 32 && (SAFE_SITES_MASK >> site) & 1; }
 
-// A signal asked for an orderly exit: end the run as if the guest had.
+// A signal asked for an orderly exit: end the run as if the guest had. A guest thread on its
+// own fiber cannot reach the scheduler's escape point; the poll waits for the run's fiber.
 void soft_exit_poll()
 {
-    if (g_in_scheduler_run && psx_soft_exit_requested()) {
+    if (g_in_scheduler_run && psx_threads_on_run_fiber() && psx_soft_exit_requested()) {
         psx_crash_trace_set_exit_origin("signal");
         psx_scheduler_escape(SCHED_RUN_ENDED, 0, 0);
     }

@@ -98,6 +98,8 @@ void psx_scheduler_escape(uint32_t kind, uint32_t tcb, uint32_t pc)
 {
     if (!g_in_scheduler_run)
         trap_crash("scheduler escape requested outside the scheduler run");
+    if (!psx_threads_on_run_fiber())
+        trap_crash("scheduler escape requested on a guest thread's fiber");
     g_sched_escape = {kind, tcb, pc};
     longjmp(g_scheduler_jmpbuf, 1);
 }

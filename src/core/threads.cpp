@@ -380,6 +380,8 @@ int psx_hle_scheduler_enabled()
 
 void psx_hle_scheduler_set_default(int v) { s_hle_sched_default = v != 0; }
 
+bool psx_threads_on_run_fiber() { return s_main_fiber == nullptr || fiber_current() == s_main_fiber; }
+
 void psx_thread_fiber_entry(void* param)
 {
     HostThread* t = &s_host_threads[reinterpret_cast<size_t>(param)];
