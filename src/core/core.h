@@ -1,4 +1,11 @@
 // Guest CPU runtime: public interface.
+//
+// Escapes: the scheduler (psx_scheduler_run) and every delivered exception set a host escape
+// point, and thread switches, state-load resumes, return-from-exception and the exception
+// sentinel leave the host stack by longjmp to one of them. So no C++ object with a destructor,
+// lock or owned allocation may live in a frame that can be jumped over: the dispatcher,
+// generated routines, the interrupt check, system calls, traps and BIOS-call emulation, and
+// every host function a guest routine calls.
 #pragma once
 
 #include "core/cpu_state.h"
@@ -480,17 +487,6 @@ void fntrace_record(CPUState* ctx, uint32_t pc);
 int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
 // Vsync-query accelerator; 0 when it declines.
 int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
-// A PC no table accepts: resolves it or ends the run.
-void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
-// Leaves by the rfe escape when one is pending.
-void psx_rfe_escape_check(CPUState* ctx);
-// Interrupt checks: at the dispatcher's end, at a block end, at a game routine entry.
-void psx_check_interrupts(CPUState* ctx);
-void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
-void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
-// BIOS-call emulation hook (null when off) and its configuration.
-extern int32_t (*g_psx_bios_hle_hook)(CPUState* ctx, uint32_t phys_pc);
-void psx_bios_hle_configure(int hle, int boot_skip);
 
 // Lockstep mode: 0 off, 1 record, 2 replay.
 extern int32_t g_ls_mode;
@@ -573,12 +569,263 @@ extern int g_exec_phase;
 // Last BIOS-table key dispatched (defined with the debug globals).
 extern uint32_t g_debug_current_func_addr;
 
-// ---- interrupt check ----
+// ---- scheduler.cpp ----
 
-// Compiled-code resume PC noted by the current or last interrupt check (0 when none).
+// 1 while psx_scheduler_run is on the stack.
+extern int32_t g_in_scheduler_run;
+// Set by a state-load resume: pc is a valid EPC until the front end clears it.
+extern int32_t g_sched_top_level_resume;
+// The TCB that switched away through the HLE scheduler, made current again when the
+// thread it switched to runs out.
+extern uint32_t g_sched_return_tcb;
+extern int32_t g_return_to_lobby_req;
+
+// One thread switch of the scheduler, 36 bytes.
+#pragma pack(push, 4)
+struct SchedEscapeRecord {
+    uint64_t seq;
+    uint32_t frame;
+    uint32_t kind;
+    uint32_t cur_tcb;
+    uint32_t return_tcb;
+    uint32_t sp;
+    uint32_t ra;
+    uint32_t pc;
+};
+#pragma pack(pop)
+static_assert(sizeof(SchedEscapeRecord) == 36);
+constexpr uint32_t SCHED_ESCAPE_RING_SIZE = 256;
+extern SchedEscapeRecord g_sched_escape_ring[SCHED_ESCAPE_RING_SIZE];
+extern uint64_t g_sched_escape_seq;
+
+// The run: returns the escape kind that ended it (3 normally, 4 for a return to the lobby).
+uint32_t psx_scheduler_run(CPUState* ctx);
+// Resumes the guest at pc after a state load by long jump to the scheduler; 0 and the
+// exception sentinel are fatal. Outside the run it only arms the resume.
+void psx_scheduler_resume_at(uint32_t pc);
+int psx_scheduler_top_level_resume_active();
+void psx_scheduler_top_level_resume_clear();
+void psx_request_return_to_lobby();
+int psx_return_to_lobby_requested();
+void psx_clear_return_to_lobby();
+
+// ---- threads.cpp ----
+
+// Why pc was left 0: 0 thread start, 1 ChangeThread to the running thread under fibers,
+// 2 resumed after a fiber switch, 3 critical section, 4 unknown dispatch.
+extern uint32_t g_pc0_reason;
+
+// One context save or restore, 40 bytes.
+struct ThreadCtxRecord {
+    uint64_t seq;
+    uint32_t frame;
+    uint32_t tcb;
+    uint32_t resume_pc;
+    uint32_t sp;
+    uint32_t ra;
+    uint32_t sr;
+    uint32_t epc;
+    uint32_t is_restore;
+};
+constexpr uint32_t THREAD_CTX_RING_SIZE = 256;
+extern ThreadCtxRecord g_thread_ctx_ring[THREAD_CTX_RING_SIZE];
+extern uint64_t g_thread_ctx_ring_seq;
+
+// The system call chosen by a0; pc holds the syscall's own address (0 from the game's
+// critical-section stubs). 0: continue after the instruction; 1: return to the dispatcher.
+int psx_syscall(CPUState* ctx, uint32_t code);
+void psx_save_context_to_tcb(CPUState* ctx, uint32_t tcb, uint32_t resume_pc);
+// Loads the context from the TCB; returns its resume PC.
+uint32_t psx_restore_context_from_tcb(CPUState* ctx, uint32_t tcb);
+void psx_sched_save_context(CPUState* ctx, uint32_t tcb, uint32_t resume_pc);
+// The current TCB (0 when none).
+uint32_t psx_sched_current_tcb(CPUState* ctx);
+void psx_sched_set_current_tcb(CPUState* ctx, uint32_t tcb);
+// 1 when the kernel's TCB array is known and tcb is one of its entries.
+int psx_sched_tcb_valid(CPUState* ctx, uint32_t tcb);
+// 1 unless pc is 0 or the exception sentinel.
+int psx_is_dispatchable(uint32_t pc);
+// The thread scheduler choice, fixed at the first query (1 HLE, 0 fibers).
+int psx_hle_scheduler_enabled();
+void psx_hle_scheduler_set_default(int v);
+// Entry of a guest thread's fiber; param is its slot index.
+void psx_thread_fiber_entry(void* param);
+// A word through read_word (the parity trace's reader).
+uint32_t traps_parity_rw(CPUState* ctx, uint32_t address);
+
+// ---- traps.cpp ----
+
+// Writes the message as one line to psx_crash.txt, then takes the fatal path. The text
+// must stay valid (the fatal path keeps it).
+[[noreturn]] void trap_crash(const char* message);
+[[noreturn]] void psx_break(CPUState* ctx, uint32_t code, uint32_t pc);
+[[noreturn]] void psx_arith_overflow(CPUState* ctx);
+// Misaligned access in BIOS code: reports and ends the run; after three reports it returns.
+void psx_unaligned_access(CPUState* ctx, uint32_t address, uint32_t pc);
+// A PC no table accepts: resolves it or ends the run.
+void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
+void psx_bail_record(uint32_t site_ra, uint32_t site_sp, uint32_t wild_pc, uint32_t guest_sp);
+// The entry with the highest count (zeros when empty); null pointers are skipped.
+void psx_bail_ledger_top(uint32_t* site_ra, uint32_t* wild_pc, uint32_t* site_sp, uint32_t* guest_sp,
+                         uint64_t* count, uint32_t* unique);
+void psx_ra_tripwire(CPUState* ctx, uint32_t prev_ra, uint32_t pc, uint32_t site);
+extern uint64_t g_sentinel_reach_traps;
+extern uint32_t g_bail_first_wild_pc;
+extern uint32_t g_bail_first_site_ra;
+extern uint32_t g_bail_first_site_sp;
+extern uint32_t g_bail_first_guest_sp;
+extern uint32_t g_bail_first_frame;
+extern uint32_t g_bail_first_in_exc;
+extern uint32_t g_ra_tw_latched;
+extern uint32_t g_ra_tw_site;
+extern uint32_t g_ra_tw_prev_ra;
+extern uint32_t g_ra_tw_pc;
+extern uint32_t g_ra_tw_frame;
+extern uint32_t g_ra_tw_in_exc;
+extern uint32_t g_ra_tw_sp;
+
+// ---- interrupt_check.cpp ----
+
+// The interpreter's safe resume PC (takes precedence over the compiled one) and its
+// interrupt-pump site code.
+extern uint32_t g_dirty_safe_resume_pc;
+extern uint32_t g_cosim_dirty_pump_site;
+extern uint64_t g_irq_deliver_count;
+extern uint64_t g_vblank_deliver_count;
+extern uint64_t g_cdrom_deliver_count;
+
+// Interrupt checks: at the dispatcher's end, at a block end, at a game routine entry.
+void psx_check_interrupts(CPUState* ctx);
+void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
+void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
+int psx_interrupts_checked_at_current_cycle(uint32_t pc);
+int psx_interrupt_delivery_needed(CPUState* ctx);
+void psx_irq_arm_compiled_resume_pc(uint32_t pc);
+void psx_irq_clear_resume_latches();
+int psx_irq_resume_context_snapshot_safe();
+// 1 when a state may be saved with pc as its resume point.
+int psx_irq_resume_context_snapshot_safe_at(uint32_t pc);
+// Compiled-code resume PC of the check in progress, PC and cycle of the last check.
 uint32_t psx_compiled_irq_resume_pc();
-// Guest PC at the last interrupt check (0 when none).
 uint32_t psx_last_irq_check_pc();
+uint64_t psx_last_irq_check_cycle();
+uint64_t psx_interrupt_total_checks();
+uint32_t psx_interrupt_fast_maintenance();
+// Each pointer may be null.
+void psx_get_freeze_diag(uint64_t* checks, uint32_t* dispatch_count_out, uint32_t* in_exception_out,
+                         uint32_t* cooldown_left, uint64_t* exception_entries, uint64_t* reentry_blocks);
+void psx_interrupt_delivery_diag(uint64_t* need_defer, uint64_t* need_irq, uint64_t* skip_none,
+                                 uint64_t* skip_sr, uint64_t* skip_cooldown, uint64_t* skip_nesting);
+void psx_interrupt_check_path_diag(uint64_t* entries, uint64_t* fast_sr, uint64_t* fast_none,
+                                   uint64_t* checks, uint64_t* evaluations, uint64_t* deliveries);
+
+// ---- exception_delivery.cpp ----
+
+// One delivery, 112 bytes.
+struct IrqCtxRecord {
+    uint64_t seq;
+    uint64_t cycle;
+    uint32_t frame;
+    uint32_t istat;
+    uint32_t imask;
+    uint32_t sr;
+    uint32_t watched_word;
+    uint32_t cdrom_dma_active;
+    uint32_t vblank_pending;
+    uint32_t dma_depth;
+    uint32_t resume_candidate;
+    uint32_t epc;
+    uint32_t exit_pc;
+    uint32_t escape_reason;
+    uint32_t same_thread;
+    uint32_t restored;
+    uint32_t v0_exit;
+    uint32_t v0_entry;
+    uint32_t v1_exit;
+    uint32_t v1_entry;
+    uint32_t ra_exit;
+    uint32_t ra_entry;
+    uint32_t restore_escapes;
+    uint32_t sp_entry;
+    uint32_t pump_site;
+};
+static_assert(sizeof(IrqCtxRecord) == 112);
+constexpr uint32_t IRQCTX_RING_SIZE = 4096;
+extern IrqCtxRecord g_irqctx_ring[IRQCTX_RING_SIZE];
+extern uint64_t g_irqctx_seq;
+
+extern uint64_t exception_entries_total;
+extern uint64_t exception_reentry_blocks;
+extern uint64_t g_exc_setjmp_epoch;
+extern uint32_t g_exception_real_epc;
+
+// The kernel's return-from-exception point: 0 outside an exception, else marks the escape.
+int psx_rfe_mark_escape();
+// Leaves by the return escape when one is pending for this fiber.
+void psx_rfe_escape_check(CPUState* ctx);
+[[noreturn]] void psx_exception_longjmp();
+// The BIOS's restore-state point: 0 outside an exception, else restarts the handler at pc.
+int psx_restore_state_escape();
+uint64_t psx_exception_setjmp_epoch();
+void interrupts_log_last_vblank_irqctx(const char* tag);
+
+// ---- bios_calls.cpp ----
+
+struct BiosHlePlan {
+    uint32_t call_hle;
+    uint32_t boot_skip;
+    uint32_t call_hle_unavailable;
+    uint32_t boot_skip_unavailable;
+};
+
+struct BiosHlePlanInput {
+    uint32_t call_hle_requested;
+    uint32_t keep_intro;
+    uint32_t boot_skip_requested;
+    uint32_t has_deliver_event_ret;
+    uint32_t has_shell_entry;
+    uint32_t entry_known;
+};
+
+// One BIOS call seen at a vector, 72 bytes.
+struct BiosHleRingEntry {
+    uint64_t seq;
+    uint64_t first_cycle;
+    uint64_t last_cycle;
+    uint32_t vector;
+    uint32_t function;
+    uint32_t a0, a1, a2, a3;
+    uint32_t ra;
+    uint32_t extra;
+    uint32_t repeat;
+    uint32_t tcb;
+    uint8_t kind;
+    uint8_t in_exception;
+};
+static_assert(sizeof(BiosHleRingEntry) == 72);
+constexpr uint32_t BIOS_HLE_RING_SIZE = 16384;
+
+// The hook the dispatcher offers every PC (null when both features are off).
+extern int32_t (*g_psx_bios_hle_hook)(CPUState* ctx, uint32_t phys_pc);
+BiosHlePlan* psx_bios_hle_plan(BiosHlePlan* out, const BiosHlePlanInput* in);
+void psx_bios_hle_configure(int call_hle, int boot_skip);
+int psx_bios_hle_enabled();
+int psx_bios_hle_boot_skip_enabled();
+int psx_bios_hle_boot_turbo_active();
+const char* psx_bios_hle_backend_name();
+uint64_t psx_hle_ring_seq();
+const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
+int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
+
+// ---- not built yet (standins.cpp) ----
+
+// Lockstep: an interrupt was delivered.
+void ls_note_exception_entry();
+// Idle-loop skip: the switch and the detector run at interrupt checks.
+int psx_idle_skip_is_enabled();
+void psx_idle_note_check(CPUState* ctx, uint32_t pc);
+// Data shards: a guest thread switch during a capture.
+void ds_note_thread_switch();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
@@ -599,14 +846,7 @@ void dirty_ram_mark_executable_range(uint32_t address, uint32_t length);
 // Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
 // otherwise address AND 0x1FFFFC.
 uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
-// 1 for any PC the dispatcher can enter (every PC but 0 and 0x80000048).
-int psx_is_dispatchable(uint32_t pc);
-// 1 while guest threads run under the high-level thread scheduler.
-int psx_hle_scheduler_enabled();
 // The interrupt pump's current resume site (0 when none) and its recorded safe PC.
 int psx_irq_resume_context_snapshot_site();
 uint32_t psx_irq_resume_context_snapshot_pc();
-// 1 when a state may be saved with pc as its resume point.
-int psx_irq_resume_context_snapshot_safe_at(uint32_t pc);
-// Resumes the scheduler at a dispatchable pc by long jump; does not return.
-void psx_scheduler_resume_at(uint32_t pc);
+

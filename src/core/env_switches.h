@@ -4,3 +4,6 @@
 void psx_load_timing_switches_reset();
 void psx_icache_switch_reset();
 void psx_spu_sample_switch_reset();
+void psx_thread_switches_reset();
+void psx_exception_switches_reset();
+void psx_trap_switches_reset();

@@ -266,4 +266,6 @@ void interrupts_cosim_dump(uint32_t* since_vblank, uint32_t* in_exception_out)
 
 uint32_t psx_get_in_exception() { return in_exception; }
 
+void interrupts_note_sio_progress() { note_sio_progress(); }
+
 void psx_spu_sample_switch_reset() { s_spu_sample_switch = -1; }

@@ -39,8 +39,6 @@ void fntrace_mark_game_started(CPUState*) { s_game_started = 1; }
 void dirty_ram_ld_delay_discard() {}
 // Stand-in for the interpreter's interrupt bookkeeping resync.
 void dirty_ram_irq_ambient_resync_after_restore() {}
-// Stand-in for the exception-side state reset of the interrupt check and delivery.
-void psx_exception_state_reset() { in_exception = 0; }
 // Stand-in for the idle-loop detector's reset.
 void psx_idle_detector_reset(uint64_t) {}
 // Stand-in for the recursion record.
@@ -77,48 +75,26 @@ int dirty_ram_re954_json(char*, int) { return 0; }
 int dirty_ram_xprobe_json(char*, int) { return 0; }
 // Stand-in for the execution-phase code.
 int g_exec_phase = 0;
-// Stand-in for the compiled interrupt-resume PC.
-uint32_t psx_compiled_irq_resume_pc() { return 0; }
-// Stand-in for the last interrupt-check PC.
-uint32_t psx_last_irq_check_pc() { return 0; }
 // Stand-in for the interpreter's active flag.
 int g_dirty_interp_active = 0;
-// Stand-in for the dispatchability test: every PC but 0 and 0x80000048.
-int psx_is_dispatchable(uint32_t pc) { return pc != 0 && pc != 0x80000048u ? 1 : 0; }
-// Stand-in for the HLE scheduler switch: on.
-int psx_hle_scheduler_enabled() { return 1; }
 // Stand-in for the resume-context site: none active.
 int psx_irq_resume_context_snapshot_site() { return 0; }
 // Stand-in for the resume-context safe PC: none.
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
-// Stand-in for the safe-at test: with no site active every PC is safe.
-int psx_irq_resume_context_snapshot_safe_at(uint32_t) { return 1; }
-// Stand-in for the scheduler's resume: returns (the real one long-jumps and never returns).
-void psx_scheduler_resume_at(uint32_t) {}
 // Stand-in for the function trace: records nothing.
 void fntrace_record(CPUState*, uint32_t) {}
 // Stand-in for the RAM-code dispatcher: runs nothing.
 int dirty_ram_dispatch(CPUState*, uint32_t, uint32_t) { return 0; }
 // Stand-in for the vsync-query accelerator: always declines.
 int psx_vsync_query_hle_try(CPUState*, uint32_t) { return 0; }
-// Stand-in for the unknown-dispatch handler: ends the dispatch loop (pc stays 0).
-void psx_unknown_dispatch(CPUState* ctx, uint32_t, uint32_t) { ctx->pc = 0; }
-// Stand-in for the rfe escape check: no escape is ever pending.
-void psx_rfe_escape_check(CPUState*) {}
-// Stand-in for the dispatcher-end interrupt check.
-void psx_check_interrupts(CPUState*) {}
-// Stand-in for the block-end interrupt check.
-void psx_check_interrupts_at(CPUState*, uint32_t) {}
-// Stand-in for the game-routine-entry interrupt check.
-void psx_check_interrupts_dispatch_entry(CPUState*, uint32_t) {}
-// Stand-in for the BIOS-call emulation hook: none installed.
-int32_t (*g_psx_bios_hle_hook)(CPUState*, uint32_t) = nullptr;
-// Stand-in for the BIOS-call emulation configuration: both off removes the hook.
-void psx_bios_hle_configure(int hle, int boot_skip)
-{
-    if (!hle && !boot_skip)
-        g_psx_bios_hle_hook = nullptr;
-}
+// Stand-in for the lockstep's note of a delivered interrupt.
+void ls_note_exception_entry() {}
+// Stand-in for the idle-loop skip switch: off.
+int psx_idle_skip_is_enabled() { return 0; }
+// Stand-in for the idle-loop detector.
+void psx_idle_note_check(CPUState*, uint32_t) {}
+// Stand-in for the data-shard note of a thread switch.
+void ds_note_thread_switch() {}
 
 // Stand-in for the generated BIOS unit's registry: empty. Weak, so a linked
 // generated unit or a test unit replaces it.

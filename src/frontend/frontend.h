@@ -67,6 +67,12 @@ extern uint64_t s_frame_count;
 int psx_netplay_active();
 // The rollback's sticky block PC (0 when none).
 uint32_t psx_netplay_rb_sticky_bb_pc();
+struct CPUState;
+// Netplay snapshot and rewind polls at interrupt-check safe points (empty in this system).
+void psx_netplay_poll_snap(CPUState* ctx, uint32_t pc);
+void psx_rewind_poll(CPUState* ctx, uint32_t pc);
+// The rollback's recovery PC when the dispatch ends; 0 (none) in this system.
+int psx_netplay_rb_recover_null_pc(CPUState* ctx, uint32_t* pc_out);
 
 // ---- input_config.cpp ----
 

@@ -20,6 +20,12 @@ uint32_t psx_netplay_sim_tick() { return 0; }
 int psx_netplay_active() { return 0; }
 // Stand-in for the rollback's sticky block PC: none.
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+// Stand-in for the netplay snapshot poll.
+void psx_netplay_poll_snap(CPUState*, uint32_t) {}
+// Stand-in for the rewind poll.
+void psx_rewind_poll(CPUState*, uint32_t) {}
+// Stand-in for the rollback's recovery PC: none.
+int psx_netplay_rb_recover_null_pc(CPUState*, uint32_t*) { return 0; }
 
 // Stand-in for the save-state menu's notification: no message.
 void psx_frontend_on_savestate_notify(int, int, int) {}

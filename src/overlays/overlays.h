@@ -46,3 +46,14 @@ void overlay_loader_note_code_write();
 void overlay_loader_active_write_check(uint32_t offset, uint32_t width);
 // Drops the cached validations after a state load.
 void overlay_loader_resync_validation_after_restore();
+
+// ---- escapes and thread switches (not built yet: standins.cpp) ----
+
+// Native overlay call units on the host stack.
+extern int32_t g_call_unit_depth;
+// Before an escape to an exception's escape point: ends shadow work begun at or after epoch.
+void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t value);
+// The same before the scheduler cleans up after a long jump.
+void overlay_loader_shadow_scheduler_escape_fixup();
+// 1 when a shadow comparison asked for a call bail instead of a guest thread switch.
+int overlay_loader_shadow_native_thread_switch_bail();

@@ -60,3 +60,12 @@ void overlay_loader_note_code_write() {}
 void overlay_loader_active_write_check(uint32_t, uint32_t) {}
 // Stand-in for the validation resync after a restore.
 void overlay_loader_resync_validation_after_restore() {}
+
+// Stand-in for the native call-unit depth.
+int32_t g_call_unit_depth = 0;
+// Stand-in for the escape fix-up: no shadow work runs.
+void overlay_loader_shadow_escape_fixup(uint64_t, uint32_t) {}
+// Stand-in for the scheduler-escape fix-up: no shadow work runs.
+void overlay_loader_shadow_scheduler_escape_fixup() {}
+// Stand-in for the thread-switch bail request: never.
+int overlay_loader_shadow_native_thread_switch_bail() { return 0; }

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         MemoryTest::SetUp();
+        // Targets without a routine end the dispatch instead of the process.
+        setenv("PSX_FAIL_FAST_UNKNOWN_DISPATCH", "0", 1);
         ASSERT_EQ(psx_bios_activate(&BACKEND), 1);
         psx_kernel_bless_reset_for_boot();
         // The boot copy of the kernel from its ROM image.

@@ -13,7 +13,9 @@ class RuntimeTest : public ::testing::Test {
 protected:
     static constexpr const char* SWITCHES[] = {
         "PSX_LOAD_DELAY", "PSX_MMIO_WAIT", "PSX_POLL_PROOF", "PSX_ICACHE",
-        "PSX_SPU_SAMPLE_EVENTS", "PSX_EVENT_STEP_CONSERVATIVE",
+        "PSX_SPU_SAMPLE_EVENTS", "PSX_EVENT_STEP_CONSERVATIVE", "PSX_FAIL_FAST_UNKNOWN_DISPATCH",
+        "PSX_HLE_SCHEDULER", "PSX_FIBER_STACK_KB", "PSX_EXC_CLEAR_RESUME_LATCH", "PSX_SAME_THREAD_RESTORE",
+        "PSX_DEFER_SWITCH",
     };
 
     CPUState ctx{};
@@ -53,6 +55,9 @@ protected:
         psx_load_timing_switches_reset();
         psx_icache_switch_reset();
         psx_spu_sample_switch_reset();
+        psx_thread_switches_reset();
+        psx_exception_switches_reset();
+        psx_trap_switches_reset();
     }
 
     // Moves the clock to a point where the next service lies far ahead (16,384 cycles).

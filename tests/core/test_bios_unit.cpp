@@ -2,19 +2,30 @@
 // entry note, per-instruction steps, block end with flush and interrupt check, defer end).
 #include "test_bios_unit.h"
 
+#include "core/escape_points.h"
+
 namespace test_bios {
 
 uint32_t hits[H_COUNT];
+uint32_t handler_flags = 0;
+uint32_t handler_switch_to = 0;
+uint32_t handler_k0 = 0;
+int32_t handler_depth = 0;
 void reset_hits()
 {
     for (uint32_t& h : hits)
         h = 0;
+    handler_depth = 0;
 }
 
 namespace {
 
 constexpr uint32_t KSEG0 = 0x80000000;
-constexpr uint32_t REG_S0 = 16, REG_SP = 29, REG_RA = 31;
+constexpr uint32_t REG_A0 = 4, REG_S0 = 16, REG_K0 = 26, REG_SP = 29, REG_RA = 31;
+constexpr uint32_t I_STAT_ADDRESS = 0x1F801070;
+constexpr uint32_t SYSCALL_CHANGE_THREAD = 3;
+constexpr uint32_t SYS_PROCESS_PTR = 0x108;
+constexpr uint32_t CAUSE_EXCCODE = 0x7C, EXCCODE_SYSCALL = 8u << 2;
 constexpr uint32_t SCRATCH_SP = 0x1F800300;
 
 // Routine entry: returns the resume address (0 at the start) and notes a start.
@@ -119,6 +130,92 @@ void r_terminal(CPUState* ctx)
     leave(ctx, 0);
 }
 
+// li a0, 3; li ra, MAIN_AFTER; syscall  /  jr ra; nop  /  MAIN_AFTER: ends the run
+void r_thread_main(CPUState* ctx)
+{
+    if (enter(ctx, THREAD_MAIN) == (KSEG0 | MAIN_AFTER)) {
+        ++hits[H_MAIN_AFTER];
+        psx_cyc_step(ctx, 0);
+        leave(ctx, 0);
+        return;
+    }
+    ++hits[H_MAIN];
+    psx_cyc_step(ctx, 1u << REG_A0);
+    ctx->gpr[REG_A0] = SYSCALL_CHANGE_THREAD;
+    psx_cyc_step(ctx, 1u << REG_RA);
+    ctx->gpr[REG_RA] = KSEG0 | MAIN_AFTER;
+    psx_cyc_step(ctx, 0);
+    ctx->pc = KSEG0 | (THREAD_MAIN + 8);
+    if (psx_syscall(ctx, ctx->gpr[2])) {
+        psx_cyc_bb_defer_end();
+        return;
+    }
+    psx_cyc_step(ctx, 1u << REG_RA);
+    psx_cyc_step(ctx, 0);
+    leave(ctx, ctx->gpr[REG_RA]);
+}
+
+void r_main_after(CPUState* ctx)
+{
+    ctx->pc = KSEG0 | MAIN_AFTER;
+    r_thread_main(ctx);
+}
+
+void r_thread_b(CPUState* ctx)
+{
+    enter(ctx, THREAD_B);
+    ++hits[H_THREAD_B];
+    psx_cyc_step(ctx, 0);
+    leave(ctx, 0);
+}
+
+// The kernel's exception handler reduced to its shape: optional mid-handler block end with
+// IEc set, optional restore-state escape, acknowledge and thread switch, then the
+// return-from-exception point and jr to EPC (EPC + 4 after a system call).
+void r_handler(CPUState* ctx)
+{
+    if (enter(ctx, HANDLER) != (KSEG0 | HANDLER_TAIL)) {
+        ++hits[H_HANDLER];
+        handler_k0 = ctx->gpr[REG_K0];
+        if (exception_nest_depth > handler_depth)
+            handler_depth = exception_nest_depth;
+        if (handler_flags & HF_REENABLE) {
+            psx_cyc_step(ctx, 0);
+            ctx->cop0[COP0_SR] |= 1;
+            psx_cyc_batch_flush();
+            psx_check_interrupts_at(ctx, KSEG0 | HANDLER_TAIL);
+        }
+        if (handler_flags & HF_RESTORE) {
+            handler_flags &= ~HF_RESTORE;
+            ctx->pc = KSEG0 | HANDLER_TAIL;
+            psx_restore_state_escape();
+        }
+    }
+    if (handler_flags & HF_ACK)
+        ctx->write_word(I_STAT_ADDRESS, 0);
+    if (handler_flags & HF_SWITCH)
+        ctx->write_word(ctx->read_word(SYS_PROCESS_PTR), handler_switch_to);
+    psx_cyc_step(ctx, 1u << REG_K0);
+    psx_rfe_mark_escape();
+    bool syscall = (ctx->cop0[COP0_CAUSE] & CAUSE_EXCCODE) == EXCCODE_SYSCALL;
+    leave(ctx, ctx->cop0[COP0_EPC] + (syscall ? 4 : 0));
+}
+
+void r_handler_tail(CPUState* ctx)
+{
+    ctx->pc = KSEG0 | HANDLER_TAIL;
+    r_handler(ctx);
+}
+
+// j HANDLER; nop
+void r_exc_vector(CPUState* ctx)
+{
+    enter(ctx, EXC_VECTOR);
+    psx_cyc_step(ctx, 0);
+    psx_cyc_step(ctx, 0);
+    leave(ctx, KSEG0 | HANDLER);
+}
+
 const BiosKernelBody KERNEL_BODIES[] = {
     {KERNEL_LEAF, KERNEL_LEAF, KERNEL_LEAF + 8},
 };
@@ -140,6 +237,7 @@ const BiosBackend BACKEND = {&IMAGE, test_dispatch, test_dispatch_call, KERNEL_B
 using namespace test_bios;
 
 const BiosDispatchEntry dispatch_table[] = {
+    {EXC_VECTOR, 0, r_exc_vector},
     {PATCHED_VECTOR, 0, r_vector},
     {KERNEL_LEAF, 0, r_kernel},
     {LEAF, 0, r_leaf},
@@ -149,6 +247,12 @@ const BiosDispatchEntry dispatch_table[] = {
     {NESTED_CALLER, 0, r_nested},
     {RUNAWAY, 0, r_runaway},
     {TERMINAL, 0, r_terminal},
+    {THREAD_MAIN, 0, r_thread_main},
+    {MAIN_AFTER, 0, r_main_after},
+    {THREAD_B, 0, r_thread_b},
+    {HANDLER, 0, r_handler},
+    {HANDLER_TAIL, 0, r_handler_tail},
+    {HIGH_LEAF, 0, r_leaf},
     {SHELL_LEAF, 0, r_shell},
     {0, 0, nullptr},
 };
