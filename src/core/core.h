@@ -605,3 +605,10 @@ uint32_t psx_irq_resume_context_snapshot_pc();
 int psx_irq_resume_context_snapshot_safe_at(uint32_t pc);
 // Resumes the scheduler at a dispatchable pc by long jump; does not return.
 void psx_scheduler_resume_at(uint32_t pc);
+
+// ---- front-end hooks (not built yet: standins.cpp) ----
+
+// Non-zero while the BIOS boot skip is on and the game has not started yet.
+int psx_bios_hle_boot_turbo_active();
+// Clears the scheduler's top-level resume flag; the vblank tick calls it every vblank.
+void psx_scheduler_top_level_resume_clear();

@@ -119,3 +119,8 @@ void psx_bios_hle_configure(int hle, int boot_skip)
     if (!hle && !boot_skip)
         g_psx_bios_hle_hook = nullptr;
 }
+
+// Stand-in for the boot-skip turbo query: no boot skip.
+int psx_bios_hle_boot_turbo_active() { return 0; }
+// Stand-in for clearing the top-level resume flag.
+void psx_scheduler_top_level_resume_clear() {}

@@ -371,3 +371,46 @@ void gpu_ws_end_linked_list();
 void gpu_ws_restore_linked_list_rank(int32_t rank);
 // Walks the chain at address without changing it and groups UI primitives by rank.
 void gpu_ws_prepass_linked_list(uint32_t address);
+
+// ---- widescreen status and configuration (not built yet: standins.cpp) ----
+
+// The widescreen status record.
+struct WsDebugInfo {
+    uint32_t configured;
+    uint32_t active;
+    uint32_t game_mode;
+    uint32_t present_native_43;
+    uint32_t x_margin;
+    uint32_t activation_margin;
+    uint32_t squash_num;
+    uint32_t squash_den;
+    uint32_t mode;
+    uint32_t nw_extra;
+    uint64_t cur_frame;
+    uint32_t last_tag_frame;
+    uint32_t last_3d_frame;
+    uint32_t gte_verts;
+    uint32_t last_world3d_frame;
+    uint32_t ovh_prims;
+    uint32_t last_ovh_frame;
+    uint32_t auto_ui_configured;
+    uint32_t auto_ui_dense;
+    int32_t ot_rank;
+    uint64_t auto_ui_candidates;
+    uint64_t auto_ui_transforms;
+    uint64_t aspect_cone[8];
+    uint32_t aspect_cone_queue_high_water[3];
+    uint64_t angle_calls;
+    uint64_t angle_identity_43;
+    uint32_t angle_max_vanilla;
+    uint32_t angle_max_widened;
+};
+
+// Fills the record; a null pointer does nothing.
+void gpu_ws_get_debug(WsDebugInfo* out);
+// Sets the widescreen aspect, anchor, HUD-sprite flag and mode (0 plain, 1 squeeze, 2 native wide).
+void gpu_ws_configure(int num, int den, uint32_t anchor_addr, int hud_sprt, int mode);
+// Native-wide mode in force and not presenting plain 4:3 this frame.
+int ws_native_wide_active();
+// Extra width of a native-wide frame in pixels (twice the side margin).
+int ws_nw_extra();

@@ -119,3 +119,25 @@ void gpu_ws_end_linked_list() {}
 void gpu_ws_restore_linked_list_rank(int32_t) {}
 // Stand-in for the widescreen prepass of a chain.
 void gpu_ws_prepass_linked_list(uint32_t) {}
+
+#include "frontend/frontend.h"
+
+// Stand-in for the widescreen status: plain 4:3, unconfigured.
+void gpu_ws_get_debug(WsDebugInfo* out)
+{
+    if (!out)
+        return;
+    *out = WsDebugInfo{};
+    out->squash_num = out->squash_den = 1;
+    out->present_native_43 = static_cast<uint32_t>(gpu_ws_present_native_43());
+    out->mode = ws_mode;
+    out->nw_extra = static_cast<uint32_t>(ws_nw_extra());
+    out->cur_frame = s_frame_count;
+    out->ot_rank = -1;
+}
+// Stand-in for the widescreen configuration: keeps only the mode.
+void gpu_ws_configure(int, int, uint32_t, int, int mode) { ws_mode = static_cast<uint32_t>(mode); }
+// Stand-in for the native-wide query.
+int ws_native_wide_active() { return ws_mode == 2 && !gpu_ws_present_native_43(); }
+// Stand-in for the native-wide extra width.
+int ws_nw_extra() { return 2 * ws_nw_offset(); }

@@ -46,3 +46,19 @@ void overlay_loader_note_code_write();
 void overlay_loader_active_write_check(uint32_t offset, uint32_t width);
 // Drops the cached validations after a state load.
 void overlay_loader_resync_validation_after_restore();
+
+// ---- code provider and automatic capture (not built yet: standins.cpp) ----
+
+// The table through which the capture, the front end and the debug server drive the compile job.
+struct CodeProvider {
+    const char* name;
+    int (*configured)();
+    int (*request)();
+    int (*busy)();
+    void (*poll)();
+};
+
+// The active provider.
+const CodeProvider* code_provider_active();
+// The per-vblank step of the automatic overlay capture.
+void overlay_autocapture_tick();

@@ -60,3 +60,13 @@ void overlay_loader_note_code_write() {}
 void overlay_loader_active_write_check(uint32_t, uint32_t) {}
 // Stand-in for the validation resync after a restore.
 void overlay_loader_resync_validation_after_restore() {}
+
+namespace {
+int provider_none() { return 0; }
+const CodeProvider s_standin_provider{"gcc", provider_none, provider_none, provider_none, nullptr};
+}  // namespace
+
+// Stand-in for the active code provider: nothing configured, no poll operation.
+const CodeProvider* code_provider_active() { return &s_standin_provider; }
+// Stand-in for the automatic capture's vblank step.
+void overlay_autocapture_tick() {}
