@@ -332,3 +332,76 @@ TEST_F(VblankPresentTest, MovieSkipPressesStartWithoutFrameTable)
 }
 
 }  // namespace
+
+namespace {
+
+struct AspectCase {
+    int w, h, num, den;
+};
+
+TEST_F(VblankPresentTest, AdaptiveAspectFollowsTheWindow)
+{
+    g_ws_adaptive_view = 1;
+    const AspectCase cases[] = {{1000, 750, 4, 3}, {1920, 1080, 16, 9}, {2560, 1080, 16, 9}, {1200, 800, 3, 2}};
+    for (const AspectCase& c : cases) {
+        SDL_SetWindowSize(sdl_window, c.w, c.h);
+        adaptive_display_aspect_tick();
+        EXPECT_EQ(g_video_aspect_num, c.num) << c.w << "x" << c.h;
+        EXPECT_EQ(g_video_aspect_den, c.den) << c.w << "x" << c.h;
+        EXPECT_EQ(g_logical_w, c.num * 480 / c.den);
+    }
+    EXPECT_EQ(g_ws_projection_mode, 2);  // 3:2 with native wide wanted
+}
+
+uint64_t s_present_ms = 0;
+uint64_t fake_present_elapsed(uint64_t) { return s_present_ms * host_clock_frequency() / 1000; }
+
+TEST_F(VblankPresentTest, ThirdSlowPresentSwitchesVsyncOff)
+{
+    show_display();
+    sw_presenter_set_present_timer_for_tests(fake_present_elapsed);
+    s_present_ms = 251;
+    gpu_vblank_tick();
+    gpu_vblank_tick();
+    EXPECT_EQ(g_present_vsync_disabled, 0);
+    s_present_ms = 250;  // not slower than 250 ms
+    gpu_vblank_tick();
+    EXPECT_EQ(g_present_slow_count, 2);
+    s_present_ms = 300;
+    gpu_vblank_tick();
+    EXPECT_EQ(g_present_vsync_disabled, 1);
+    EXPECT_EQ(present_effective_swap_interval(), 0);
+}
+
+TEST_F(VblankPresentTest, FrameBlendAveragesWithThePreviousFrame)
+{
+    setenv("PSX_FRAME_BLEND", "1", 1);
+    show_display();
+    fill(0x0000F8, 0, 0, 320, 240);  // red 248
+    gpu_vblank_tick();
+    EXPECT_EQ(screen_pixel(10, 10), 0xF80000u);
+    fill(0x000000, 0, 0, 320, 240);
+    gpu_vblank_tick();
+    EXPECT_EQ(screen_pixel(10, 10), 0x7C0000u);  // half of 248 plus half of 0
+    unsetenv("PSX_FRAME_BLEND");
+}
+
+// A 24-bit display staged with one pad row above: the right eight columns stay black.
+TEST_F(VblankPresentTest, Depth24StagingBlacksTheRightEdge)
+{
+    uint16_t* vram = gpu_get_vram();
+    for (int i = 0; i < 1024 * 4; ++i)
+        vram[i] = 0x7FFF;
+    GpuDisplayInfo info{0, 0, 16, 2, 4, 1, 0, 0, 1, 0};
+    std::vector<uint32_t> staged(16 * 4, 0x12345678);
+    depth24_stage_scanout(&info, staged.data(), 16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool picture = (y == 1 || y == 2) && x < 8;
+            EXPECT_EQ(staged[y * 16 + x] != 0xFF000000u, picture) << x << "," << y;
+        }
+    depth24_stage_scanout(&info, nullptr, 16);
+    depth24_stage_scanout(&info, staged.data(), 0);
+}
+
+}  // namespace
