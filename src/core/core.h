@@ -612,3 +612,6 @@ void psx_scheduler_resume_at(uint32_t pc);
 int psx_bios_hle_boot_turbo_active();
 // Clears the scheduler's top-level resume flag; the vblank tick calls it every vblank.
 void psx_scheduler_top_level_resume_clear();
+// Instructions run by the interpreter for changed RAM, and dispatches through its window.
+extern uint64_t g_dirty_ram_insns_run;
+extern uint64_t g_dirty_window_dispatches;

@@ -124,3 +124,7 @@ void psx_bios_hle_configure(int hle, int boot_skip)
 int psx_bios_hle_boot_turbo_active() { return 0; }
 // Stand-in for clearing the top-level resume flag.
 void psx_scheduler_top_level_resume_clear() {}
+// Stand-in for the changed-RAM instruction counter.
+uint64_t g_dirty_ram_insns_run = 0;
+// Stand-in for the changed-RAM window dispatch counter.
+uint64_t g_dirty_window_dispatches = 0;

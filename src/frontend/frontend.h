@@ -671,6 +671,23 @@ struct RuntimePerfSnapshot {
     uint64_t pacer_ticks;
     uint64_t autocapture_ticks;
     uint64_t provider_poll_ticks;
+    uint64_t dirty_insns;
+    uint64_t dirty_dispatches;
+    uint32_t overlay_loads;
+    uint32_t overlay_invalidations;
+    uint32_t overlay_unregistered;
+    uint64_t overlay_native;
+    uint64_t overlay_interpreted;
+    uint64_t overlay_stale;
+    uint32_t overlay_revalidations;
+    uint32_t hot_native_address;
+    uint64_t hot_native_calls;
+    uint64_t shadow_runs;
+    uint64_t shadow_divergences;
+    uint32_t first_divergent;
+    uint32_t capture_triggers;
+    uint64_t capture_dispatch_delta;
+    uint32_t captured_overlays;
 };
 
 // True once the switches are read and performance diagnostics are on.

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/core.h"
+#include "devices/devices.h"
+#include "gpu/gl/gl.h"
+#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,6 +36,10 @@ struct RuntimePerf {
     RuntimePerfSnapshot bench_snapshot;
     bool have_report;
     RuntimePerfSnapshot last_report;
+    uint64_t last_spu_frames;
+    uint64_t last_underruns;
+    uint64_t last_overflows;
+    GlUploadDiag last_gl;
 };
 
 RuntimePerf g_runtime_perf{};
@@ -124,12 +132,25 @@ void bench_step()
     runtime_perf_snapshot(&end, now);
     const RuntimePerfSnapshot& b = p.bench_snapshot;
     std::printf("[BENCH] window=%llu:%llu frames=%llu wall_ms=%.3f guest_work_ms=%.3f pacer_ms=%.3f "
-                "autocapture_main_ms=%.3f provider_poll_ms=%.3f\n",
+                "autocapture_main_ms=%.3f provider_poll_ms=%.3f dirty_insns=+%llu dirty_dispatches=+%llu "
+                "overlay_native=+%llu overlay_interp=+%llu overlay_loads=+%u overlay_invalidations=+%u "
+                "overlay_unregistered=+%u overlay_stale=+%llu overlay_revalidations=+%u capture_triggers=+%u "
+                "capture_overlays=+%d capture_last_dispatch_delta=%llu\n",
                 static_cast<unsigned long long>(p.bench_start), static_cast<unsigned long long>(p.bench_end),
                 static_cast<unsigned long long>(end.frame - b.frame), ticks_ms(end.counter - b.counter),
                 ticks_ms(end.guest_work_ticks - b.guest_work_ticks), ticks_ms(end.pacer_ticks - b.pacer_ticks),
                 ticks_ms(end.autocapture_ticks - b.autocapture_ticks),
-                ticks_ms(end.provider_poll_ticks - b.provider_poll_ticks));
+                ticks_ms(end.provider_poll_ticks - b.provider_poll_ticks),
+                static_cast<unsigned long long>(end.dirty_insns - b.dirty_insns),
+                static_cast<unsigned long long>(end.dirty_dispatches - b.dirty_dispatches),
+                static_cast<unsigned long long>(end.overlay_native - b.overlay_native),
+                static_cast<unsigned long long>(end.overlay_interpreted - b.overlay_interpreted),
+                end.overlay_loads - b.overlay_loads, end.overlay_invalidations - b.overlay_invalidations,
+                end.overlay_unregistered - b.overlay_unregistered,
+                static_cast<unsigned long long>(end.overlay_stale - b.overlay_stale),
+                end.overlay_revalidations - b.overlay_revalidations, end.capture_triggers - b.capture_triggers,
+                static_cast<int>(end.captured_overlays - b.captured_overlays),
+                static_cast<unsigned long long>(end.capture_dispatch_delta));
     std::fflush(stdout);
     p.bench_done = true;
 }
@@ -164,9 +185,83 @@ void runtime_perf_snapshot(RuntimePerfSnapshot* out, uint64_t now)
 {
     if (!out)
         return;
-    *out = {now, s_frame_count, g_runtime_perf.guest_work, g_runtime_perf.pacer, g_runtime_perf.autocapture,
-            g_runtime_perf.provider_poll};
+    *out = RuntimePerfSnapshot{};
+    out->counter = now;
+    out->frame = s_frame_count;
+    out->guest_work_ticks = g_runtime_perf.guest_work;
+    out->pacer_ticks = g_runtime_perf.pacer;
+    out->autocapture_ticks = g_runtime_perf.autocapture;
+    out->provider_poll_ticks = g_runtime_perf.provider_poll;
+    out->dirty_insns = g_dirty_ram_insns_run;
+    out->dirty_dispatches = g_dirty_window_dispatches;
+    overlay_loader_get_counters(&out->overlay_loads, &out->overlay_invalidations, &out->overlay_unregistered,
+                                &out->overlay_native, &out->overlay_interpreted, &out->overlay_stale, nullptr,
+                                nullptr, nullptr, nullptr, &out->overlay_revalidations);
+    overlay_loader_take_hot_native(&out->hot_native_address, &out->hot_native_calls);
+    overlay_loader_get_shadow_summary(&out->shadow_runs, &out->shadow_divergences, &out->first_divergent);
+    overlay_autocapture_get_status(nullptr, &out->capture_triggers, &out->capture_dispatch_delta);
+    out->captured_overlays = overlay_capture_count();
 }
+
+namespace {
+
+// Counters of other subsystems read at each report besides the snapshot.
+struct ReportInputs {
+    uint64_t spu_frames;
+    double fill_ms;
+    uint64_t underruns;
+    uint64_t overflows;
+    double correction;
+    GlUploadDiag gl;
+    uint64_t load_total_us, load_max_us, load_last_us;
+};
+
+ReportInputs read_report_inputs()
+{
+    ReportInputs in{};
+    AudioTraceStats trace{};
+    audio_trace_get_stats(&trace);
+    in.spu_frames = trace.taps[AUDIO_TAP_SPU_OUT].total;
+    psx_audio_out_stats(&in.fill_ms, nullptr, &in.underruns, &in.overflows, &in.correction, nullptr, nullptr);
+    gl_renderer_runtime_diag(&in.gl);
+    overlay_loader_get_load_timing(&in.load_total_us, &in.load_max_us, &in.load_last_us);
+    return in;
+}
+
+void print_report(const RuntimePerfSnapshot& s, const ReportInputs& in)
+{
+    const RuntimePerf& p = g_runtime_perf;
+    const RuntimePerfSnapshot& b = p.last_report;
+    const double sec = static_cast<double>(s.counter - b.counter) / p.frequency;
+    auto rate = [sec](uint64_t d) { return static_cast<double>(d) / sec; };
+    auto ms_per_s = [sec](uint64_t ticks) { return ticks_ms(ticks) / sec; };
+    auto ull = [](uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::printf(
+        "corvantis: runtime cadence: guest=%.2f Hz, spu=%.1f Hz, audio_fill=%.1f ms, underruns=+%llu, "
+        "overflows=+%llu, corr=%+.5f; GL upload=%.1f calls/s %.1f rect/s %.2f Mpix/s, cpu=%.1f tex=%.1f "
+        "draw=%.1f ms/s; work guest=%.1f pacer=%.1f autocapture=%.1f provider_poll=%.1f ms/s, dirty=%.0f insn/s "
+        "%.0f dispatch/s; overlay native=+%llu interp=+%llu hot_native=0x%08X/+%llu shadow=+%llu div=+%llu "
+        "first_div=0x%08X loads=+%u revalidations=+%u load_wall=%.1f ms max=%.1f last=%.1f ms; capture "
+        "triggers=+%u overlays=+%d last_dispatch_delta=%llu\n",
+        rate(s.frame - b.frame), rate(in.spu_frames - p.last_spu_frames), in.fill_ms,
+        ull(in.underruns - p.last_underruns), ull(in.overflows - p.last_overflows), in.correction,
+        rate(in.gl.flush_calls - p.last_gl.flush_calls), rate(in.gl.rects - p.last_gl.rects),
+        rate(in.gl.pixels - p.last_gl.pixels) / 1e6, ms_per_s(in.gl.convert_ticks - p.last_gl.convert_ticks),
+        ms_per_s(in.gl.upload_ticks - p.last_gl.upload_ticks), ms_per_s(in.gl.total_ticks - p.last_gl.total_ticks),
+        ms_per_s(s.guest_work_ticks - b.guest_work_ticks), ms_per_s(s.pacer_ticks - b.pacer_ticks),
+        ms_per_s(s.autocapture_ticks - b.autocapture_ticks), ms_per_s(s.provider_poll_ticks - b.provider_poll_ticks),
+        rate(s.dirty_insns - b.dirty_insns), rate(s.dirty_dispatches - b.dirty_dispatches),
+        ull(s.overlay_native - b.overlay_native), ull(s.overlay_interpreted - b.overlay_interpreted),
+        s.hot_native_address, ull(s.hot_native_calls), ull(s.shadow_runs - b.shadow_runs),
+        ull(s.shadow_divergences - b.shadow_divergences), s.first_divergent, s.overlay_loads - b.overlay_loads,
+        s.overlay_revalidations - b.overlay_revalidations, static_cast<double>(in.load_total_us) / 1000.0,
+        static_cast<double>(in.load_max_us) / 1000.0, static_cast<double>(in.load_last_us) / 1000.0,
+        s.capture_triggers - b.capture_triggers, static_cast<int>(s.captured_overlays - b.captured_overlays),
+        ull(s.capture_dispatch_delta));
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 void runtime_perf_diag_tick()
 {
@@ -178,20 +273,15 @@ void runtime_perf_diag_tick()
         return;
     RuntimePerfSnapshot snap;
     runtime_perf_snapshot(&snap, now);
-    if (p.have_report) {
-        const double seconds = static_cast<double>(snap.counter - p.last_report.counter) / p.frequency;
-        const RuntimePerfSnapshot& b = p.last_report;
-        std::printf("corvantis: runtime cadence: guest=%.2f Hz; work guest=%.1f pacer=%.1f autocapture=%.1f "
-                    "provider_poll=%.1f ms/s\n",
-                    static_cast<double>(snap.frame - b.frame) / seconds,
-                    ticks_ms(snap.guest_work_ticks - b.guest_work_ticks) / seconds,
-                    ticks_ms(snap.pacer_ticks - b.pacer_ticks) / seconds,
-                    ticks_ms(snap.autocapture_ticks - b.autocapture_ticks) / seconds,
-                    ticks_ms(snap.provider_poll_ticks - b.provider_poll_ticks) / seconds);
-        std::fflush(stdout);
-    }
+    const ReportInputs in = read_report_inputs();
+    if (p.have_report)
+        print_report(snap, in);
     p.last_report = snap;
     p.have_report = true;
+    p.last_spu_frames = in.spu_frames;
+    p.last_underruns = in.underruns;
+    p.last_overflows = in.overflows;
+    p.last_gl = in.gl;
 }
 
 // The probe is armed by the state-load hook; until then every vblank is a no-op.

@@ -25,3 +25,14 @@ void gl_renderer_present_blank();
 int gl_renderer_present_hold_last();
 void gl_renderer_sync_cpu();
 void gl_renderer_flush_cpu_uploads();
+
+// The upload diagnostics: flush calls, rectangles, pixels, conversion, upload and total ticks.
+struct GlUploadDiag {
+    uint64_t flush_calls;
+    uint64_t rects;
+    uint64_t pixels;
+    uint64_t convert_ticks;
+    uint64_t upload_ticks;
+    uint64_t total_ticks;
+};
+void gl_renderer_runtime_diag(GlUploadDiag* out);

@@ -31,3 +31,9 @@ int gl_renderer_present_hold_last() { return 0; }
 void gl_renderer_sync_cpu() {}
 // Stand-in for the upload flush.
 void gl_renderer_flush_cpu_uploads() {}
+// Stand-in for the upload diagnostics: nothing uploaded.
+void gl_renderer_runtime_diag(GlUploadDiag* out)
+{
+    if (out)
+        *out = GlUploadDiag{};
+}
