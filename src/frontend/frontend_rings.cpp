@@ -93,10 +93,30 @@ int load_transition_get(uint64_t seq, LoadTransitionEntry* out)
     return 1;
 }
 
+namespace {
+
+// The stack the tick runs on: the thread's, or a guest fiber's. Looked up again only when
+// the running fiber changes (the thread's range costs a read of the process maps).
+bool tick_stack(platform::StackRange& range)
+{
+    static platform::StackRange cached;
+    static platform::Fiber* cached_fiber = nullptr;
+    static bool have = false;
+    platform::Fiber* fiber = platform::fiber_current();
+    if (!have || fiber != cached_fiber) {
+        have = platform::current_stack(cached);
+        cached_fiber = fiber;
+    }
+    range = cached;
+    return have;
+}
+
+}  // namespace
+
 void stack_profile_sample(uintptr_t frame_address)
 {
-    static platform::StackRange range;
-    static bool have_range = platform::current_stack(range);
+    platform::StackRange range;
+    const bool have_range = tick_stack(range);
     const uint32_t kb = have_range && frame_address < range.high
                             ? static_cast<uint32_t>((range.high - frame_address) / kBytesPerKiB)
                             : 0;
