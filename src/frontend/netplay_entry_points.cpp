@@ -210,9 +210,24 @@ int psx_netplay_rb_is_resimulating() { return 0; }
 // ---- lobby ----
 
 int psx_lobby_connected() { return 0; }
+int psx_lobby_connecting() { return 0; }
 int psx_lobby_connect(const char*) { return -1; }
 void psx_lobby_disconnect() {}
+void psx_lobby_pump() {}
+void psx_lobby_request_list() {}
+int psx_lobby_list_count() { return 0; }
+int psx_lobby_in_lobby() { return 0; }
+int psx_lobby_is_host() { return 0; }
+int psx_lobby_member_count() { return 0; }
+int psx_lobby_local_ready() { return 0; }
+int psx_lobby_all_ready() { return 0; }
+int psx_lobby_launch_pending() { return 0; }
+void psx_lobby_clear_launch_pending() {}
+void psx_lobby_clear_signals() {}
 const char* psx_lobby_display_name() { return ""; }
+const char* psx_lobby_player_id() { return ""; }
+const char* psx_lobby_disc_fp() { return ""; }
+const char* psx_lobby_host_player_id() { return ""; }
 const char* psx_lobby_game_version() { return "dev"; }
 void psx_lobby_set_disc_fp(const char*) {}
 

@@ -109,7 +109,7 @@ TEST_F(HostEventsTest, CtrlCReinsertsTheDisc)
     EXPECT_EQ(out, line + line);
 }
 
-// Feeds the menu loop from another thread; each step waits until the loop took the last one.
+// Feeds the menu loop from another thread, one event every 30 ms (the loop polls every 8 ms).
 void feed_menu(std::vector<SDL_Event> events)
 {
     for (SDL_Event& e : events) {
