@@ -30,7 +30,7 @@ struct LaunchOptions {
 // Parses argv into options and netplay; joined path values are stored in
 // owned (reserved to argc by the caller) and stay valid while it lives.
 // Sets g_headless for --headless or the PSX_HEADLESS switch.
-void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetplayConfig& netplay,
+void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetConfig& netplay,
                         std::vector<std::string>& owned);
 
 // The longest run of arguments from index+1 on, joined with single spaces,
@@ -113,3 +113,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                           uint32_t text_size, bool disc_serial_matched);
 
 }  // namespace corv_app
+// ---- not built yet (standins.cpp) ----
+
+// The orderly teardown before a window-close exit.
+void shutdown_runtime();

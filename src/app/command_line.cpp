@@ -15,7 +15,7 @@ enum class ValueKind { None, JoinedPath, Word, Number };
 
 struct ParseState {
     LaunchOptions& options;
-    PsxNetplayConfig& netplay;
+    PsxNetConfig& netplay;
 };
 
 using Apply = void (*)(ParseState&, const char* value);
@@ -61,11 +61,11 @@ const OptionRule kOptions[] = {
     {"--net-input-player", ValueKind::Number,
      [](ParseState& s, const char* v) { s.netplay.input_player = std::atoi(v); s.netplay.enabled = 1; }},
     {"--net-bind", ValueKind::Word,
-     [](ParseState& s, const char* v) { copy_address(s.netplay.bind_address, v); s.netplay.enabled = 1; }},
+     [](ParseState& s, const char* v) { copy_address(s.netplay.bind, v); s.netplay.enabled = 1; }},
     {"--net-peer", ValueKind::Word,
-     [](ParseState& s, const char* v) { copy_address(s.netplay.peer_address, v); s.netplay.enabled = 1; }},
+     [](ParseState& s, const char* v) { copy_address(s.netplay.peer, v); s.netplay.enabled = 1; }},
     {"--net-delay", ValueKind::Number,
-     [](ParseState& s, const char* v) { s.netplay.delay_frames = std::atoi(v); s.netplay.enabled = 1; }},
+     [](ParseState& s, const char* v) { s.netplay.delay = std::atoi(v); s.netplay.enabled = 1; }},
     {"--net-session-id", ValueKind::Number,
      [](ParseState& s, const char* v) {
          s.netplay.session_id = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
@@ -126,7 +126,7 @@ std::string join_path_argument(int argc, char** argv, int index, int& last)
     return best;
 }
 
-void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetplayConfig& netplay,
+void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetConfig& netplay,
                         std::vector<std::string>& owned)
 {
     ParseState state{options, netplay};

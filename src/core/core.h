@@ -850,3 +850,8 @@ uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
 int psx_irq_resume_context_snapshot_site();
 uint32_t psx_irq_resume_context_snapshot_pc();
 
+// ---- front-end counters (not built yet: standins.cpp) ----
+
+// Instructions run by the interpreter for changed RAM, and dispatches through its window.
+extern uint64_t g_dirty_ram_insns_run;
+extern uint64_t g_dirty_window_dispatches;

@@ -100,3 +100,7 @@ void ds_note_thread_switch() {}
 // generated unit or a test unit replaces it.
 extern const uint32_t psx_bios_registry_count __attribute__((weak)) = 0;
 extern const BiosBackend* const psx_bios_registry[] __attribute__((weak)) = {nullptr};
+// Stand-in for the changed-RAM instruction counter.
+uint64_t g_dirty_ram_insns_run = 0;
+// Stand-in for the changed-RAM window dispatch counter.
+uint64_t g_dirty_window_dispatches = 0;

@@ -8,71 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-// ---- not built yet (standins.cpp) ----
-// Disc speed for mods: divisor 1..1024, or divisor 0 with an instant budget
-// of 1..256 sectors per frame; 1 when taken.
-int psx_mod_set_disc_speed(unsigned divisor, unsigned instant_budget);
-// Load acceleration for mods: multiplier up to 1024, release frames up to 60.
-int psx_mod_set_load_acceleration(unsigned multiplier, unsigned release_frames);
-// Bezel artwork path for mods; refuses a null or empty path.
-int psx_mod_set_bezel_artwork(const char* path);
-
-// Netplay session values.
-struct PsxNetplayConfig {
-    int32_t enabled;
-    int32_t slot;
-    int32_t slots;
-    int32_t reserved0[2];
-    int32_t input_player;
-    int32_t delay_frames;
-    int32_t prediction_frames;
-    int32_t reserved1;
-    int32_t force_relay;
-    int32_t transport;  // 0 default, 1 ice, 2 lan
-    int32_t mode;       // 0 delay, 1 rollback
-    uint32_t session_id;
-    char bind_address[64];
-    char peer_address[64];
-};
-// Fills the record with the defaults; null is ignored.
-void psx_netplay_config_defaults(PsxNetplayConfig* config);
-// Overrides fields from the PSX_NET* environment variables.
-void psx_netplay_apply_env(PsxNetplayConfig* config);
-
-// Starvation hooks called by the device catch-up (empty in this system).
-void starvation_watchdog_check();
-void starvation_ring_pc_sample();
-
-// ---- stack-use profile ----
-
-// The front end's stack-use profile as one JSON object; returns its length.
-int stack_profile_json(char* buffer, int size);
-
-// ---- netplay entry points (inactive in this system) ----
-
-int psx_netplay_is_resimulating();
-// The CD command-bisect log switch; always 0.
-int psx_netplay_cd_bisect_active();
-// The netplay simulation tick; always 0.
-uint32_t psx_netplay_sim_tick();
-
 // ---- vblank frame tick ----
 
 // Vblank counter, incremented first thing in every tick (defined with the debug globals).
 extern uint64_t s_frame_count;
-
-// ---- netplay entry points ----
-
-// 1 while netplay runs; never in this system.
-int psx_netplay_active();
-// The rollback's sticky block PC (0 when none).
-uint32_t psx_netplay_rb_sticky_bb_pc();
-struct CPUState;
-// Netplay snapshot and rewind polls at interrupt-check safe points (empty in this system).
-void psx_netplay_poll_snap(CPUState* ctx, uint32_t pc);
-void psx_rewind_poll(CPUState* ctx, uint32_t pc);
-// The rollback's recovery PC when the dispatch ends; 0 (none) in this system.
-int psx_netplay_rb_recover_null_pc(CPUState* ctx, uint32_t* pc_out);
 
 // ---- input_config.cpp ----
 
@@ -538,7 +477,506 @@ void sdl_audio_shutdown();
 // Tests only: forgets the pump clock, gate state and the cached legacy switch.
 void sdl_audio_reset_for_tests();
 
-// ---- host volume (standins.cpp until the overlay lands) ----
+// ==== host window and presenter objects (software_presenter.cpp) ====
 
-// Host volume 0..100.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+extern SDL_Window* sdl_window;
+extern SDL_Renderer* sdl_renderer;
+extern SDL_Texture* sdl_texture;
+// Staging buffer of 640 x 576 x scale^2 ARGB pixels; also the CPU frame for the GL presenter.
+extern uint32_t* sdl_pixel_buf;
+extern int g_video_scale;
+extern int g_logical_w;
+extern int g_headless;
+extern int g_gl_active;
+extern int g_vk_active;
+extern int g_gl_fbo_present;
+extern int g_video_aa;
+extern int g_video_fmv_filter;
+extern int g_present_slow_count;
+
+// Creates on demand the SDL renderer, its texture and the staging buffer; 0 or -1.
+int ensure_sw_sdl_present();
+// Presents one CPU frame of w x h pixels through the SDL renderer.
+void sw_present_frame(uint32_t* pixels, int w, int h, int lines, bool letterbox_43, bool depth24,
+                      bool wide_frame);
+// Clears to opaque black, draws the overlay and presents (the blank path).
+void sw_present_black();
+// Tests only: the present time source used by the slow-present guard (null: the host clock).
+void sw_presenter_set_present_timer_for_tests(uint64_t (*elapsed_ticks)(uint64_t start));
+// Tests only: drops the renderer, texture, staging buffer and presenter state.
+void sw_presenter_reset_for_tests();
+
+// ==== present paths (present_paths.cpp) ====
+
+enum : int { PRESENT_BLANK = 0, PRESENT_NATIVE43 = 1, PRESENT_WIDE = 2, PRESENT_CANONICAL = 3 };
+
+extern int g_ws_engaged;
+extern int g_ws_projection_mode;
+extern int g_ws_projection_num;
+extern int g_ws_projection_den;
+extern int g_ws_native_wide;
+extern int g_video_aspect_num;
+extern int g_video_aspect_den;
+extern int g_ws_adaptive_view;
+extern int g_ws_adaptive_max_num;
+extern int g_ws_adaptive_max_den;
+extern uint32_t g_ws_anchor_addr;
+extern int g_ws_hud_sprt;
+extern int s_force_present_after_load;
+
+void refresh_widescreen_projection();
+void adaptive_display_aspect_tick();
+void widescreen_engagement_tick();
+struct GpuDisplayInfo;
+void depth24_stage_scanout(const GpuDisplayInfo* info, uint32_t* buffer, int width);
+// Chooses and runs one present for the current display.
+void present_display_frame();
+// Tests only: back to the start state of the present step.
+void present_paths_reset_for_tests();
+
+// ==== present cadence and pacing (frame_pacing.cpp) ====
+
+// The pacer: one deadline in host clock ticks (0 = not started).
+struct FramePacer {
+    uint64_t deadline;
+};
+
+// The host's monotonic counter, its frequency and a millisecond sleep.
+struct HostClock {
+    uint64_t (*counter)();
+    uint64_t (*frequency)();
+    void (*sleep_ms)(uint32_t ms);
+};
+
+extern double g_guest_frame_period_ms;
+extern double g_frame_period_ms;
+extern double g_host_refresh_hz;
+extern int g_host_refresh_display_idx;
+extern uint64_t g_host_refresh_last_probe_ms;
+extern int g_video_vsync;
+extern int g_present_vsync_disabled;
+extern int g_frame_interpolation;
+extern int g_netplay_vsync_forced_off;
+extern FramePacer s_frame_pacer;
+
+int present_vsync_owns_cadence();
+int psx_present_vsync_owns_cadence();
+int present_effective_swap_interval();
+void apply_present_cadence();
+void refresh_host_display_cadence(int force, int immediate);
+void frame_pacer_wait(FramePacer* pacer, double period_ms);
+unsigned frame_pacing_sleep_ms(uint64_t now, uint64_t deadline, uint64_t frequency, uint64_t period_ticks);
+uint64_t psx_host_mono_ms();
+void psx_host_sleep_ms(uint32_t ms);
+void psx_host_sleep_micros(uint32_t us);
+// The clock that serves the pacer and the latency marks.
+uint64_t host_clock_counter();
+uint64_t host_clock_frequency();
+// Tests only: replaces the host clock (null restores it).
+void frame_pacing_set_clock_for_tests(const HostClock* clock);
+// Tests only: replaces the panel probe and its millisecond ticks (null restores SDL's).
+void frame_pacing_set_display_probe_for_tests(bool (*probe)(int* display, double* hz), uint64_t (*ticks)());
+
+// ==== 30-to-60 smoothing (frame_smoothing.cpp) ====
+
+extern int g_smooth_60fps;
+
+void smooth_60_present(uint32_t* frame, uint32_t width, uint32_t height, bool eligible);
+// Tests only: empties the smoother and forgets the announcement.
+void smooth_60_reset_for_tests();
+
+// ==== interpolation schedule (interpolation_schedule.cpp) ====
+
+struct FrameInterpolationSchedule {
+    double next_boundary;
+    double next_output;
+    double interval_start;
+    double interval_end;
+    double output_period;
+};
+
+void frame_interpolation_schedule_reset(FrameInterpolationSchedule* schedule);
+int frame_interpolation_schedule_begin(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t frequency,
+                                       double source_hz, double output_hz);
+int frame_interpolation_schedule_next(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t* when_out,
+                                      float* weight_out);
+uint64_t frame_interpolation_schedule_end(const FrameInterpolationSchedule* schedule);
+
+// ==== runtime settings interface (runtime_settings.cpp) ====
+
+extern int g_mod_load_wall_multiplier;
+extern int g_mod_load_release_frames;
+extern int g_mod_disc_speed_divisor;
+extern int g_mod_disc_instant_rate;
+extern int g_mod_controller_mode_override[2];
+extern std::string g_bezel_path;
+extern int g_video_renderer;
+extern int g_frame_interpolation_fps;
+extern int g_frame_interpolation_blend;
+extern int g_auto_skip_fmv;
+extern int g_video_scanlines;
+extern float g_video_scanline_strength;
+
+int psx_mod_set_fixed_display_aspect(unsigned num, unsigned den);
+int psx_mod_set_adaptive_display_aspect(unsigned max_num, unsigned max_den);
+int psx_mod_set_native_vblank_rate(unsigned rate);
+int psx_mod_set_frame_interpolation(unsigned presents_per_second);
+int psx_mod_set_frame_interpolation_blend(unsigned mode);
+int psx_mod_set_auto_skip_fmv(int on);
+int psx_mod_set_bezel_artwork(const char* path);
+int psx_mod_set_load_acceleration(unsigned multiplier, unsigned release_frames);
+int psx_mod_set_disc_speed(unsigned divisor, unsigned instant_budget);
+int psx_mod_set_controller_mode_override(unsigned player, unsigned mode);
+int psx_mod_set_controller_presentation_policy(unsigned player, ControllerPolicyCallback policy,
+                                               unsigned initial_mode, int flag);
+void mod_register_frame_hook(void (*hook)());
+int psx_smooth_60fps_set(int on);
+int psx_video_set_scanlines(int on, float strength);
+int psx_video_get_scanlines(float* strength_out);
+void psx_ws_set_native_wide(int on);
+int psx_ws_get_native_wide();
+void debug_get_fmv_config(int* enabled, uint32_t* total_table, uint32_t* movie_id, int* no_xa_hold,
+                          const char** game_path);
+// Calls every registered mod frame hook in registration order.
+void run_mod_frame_hooks();
+// The path of the active game description (null: none); set by start-up.
+extern const char* g_game_description_path;
+
+// ==== front-end diagnostics: rings and stack profile (frontend_rings.cpp) ====
+
+struct PresentRingEntry {
+    uint32_t frame;
+    uint16_t width;
+    uint16_t lines;
+    uint16_t presented_width;
+    uint16_t wide_extension;
+    uint8_t kind;
+    uint8_t fallback;
+    uint8_t game_mode;
+    uint8_t present_43;
+    int32_t frames_since_tag;
+    uint16_t gte_vertices;
+    uint16_t overhang_primitives;
+};
+
+struct LoadTransitionEntry {
+    uint32_t frame;
+    uint32_t host_ms;
+    uint16_t load_run;
+    uint8_t read;
+    uint8_t load;
+    uint8_t turbo;
+};
+
+constexpr int PRESENT_RING_SIZE = 4096;
+constexpr int LOAD_TRANSITION_RING_SIZE = 512;
+constexpr int STACK_PROFILE_SIZE = 512;
+constexpr uint32_t STACK_PROFILE_STRIDE = 128;
+
+extern uint32_t g_stack_frame_now;
+extern uint32_t g_stack_used_now_kb;
+extern uint32_t g_stack_used_max_kb;
+extern uint32_t g_stack_prof_seq;
+
+PresentRingEntry* present_ring_commit(int kind, uint16_t width, uint16_t lines, uint16_t presented_width);
+uint64_t present_ring_total();
+int present_ring_get(uint64_t seq, PresentRingEntry* out);
+void load_transition_record(uint32_t frame, uint32_t host_ms, int load_run, int read, int load, int turbo);
+uint64_t load_transition_total();
+int load_transition_get(uint64_t seq, LoadTransitionEntry* out);
+// One stack-use sample at the given frame address.
+void stack_profile_sample(uintptr_t frame_address);
+// The front end's stack-use profile as one JSON object; returns its length.
+int stack_profile_json(char* buffer, int size);
+// Tests only: empties the rings and the stack profile.
+void frontend_rings_reset_for_tests();
+
+// ==== screenshot request (screenshot_request.cpp) ====
+
+int present_shot_request(const char* path);
+int present_shot_take(char* buffer, size_t size);
+void present_shot_done(int ok);
+uint32_t present_shot_seq();
+uint32_t present_shot_ok();
+
+// ==== PNG writer (png_writer.cpp) ====
+
+// A complete 8-bit RGB PNG (rows stored uncompressed); 1 on success, 0 when memory ran
+// out or any write failed.
+int png_write_rgb(FILE* file, const uint8_t* pixels, int width, int height);
+// Writes the PNG to path; on any failure (open, write or close) removes the partial file. 1/0.
+int png_write_rgb_file(const char* path, const uint8_t* pixels, int width, int height);
+
+// ==== runtime performance diagnostics (runtime_perf.cpp) ====
+
+struct RuntimePerfSnapshot {
+    uint64_t counter;
+    uint64_t frame;
+    uint64_t guest_work_ticks;
+    uint64_t pacer_ticks;
+    uint64_t autocapture_ticks;
+    uint64_t provider_poll_ticks;
+    uint64_t dirty_insns;
+    uint64_t dirty_dispatches;
+    uint32_t overlay_loads;
+    uint32_t overlay_invalidations;
+    uint32_t overlay_unregistered;
+    uint64_t overlay_native;
+    uint64_t overlay_interpreted;
+    uint64_t overlay_stale;
+    uint32_t overlay_revalidations;
+    uint32_t hot_native_address;
+    uint64_t hot_native_calls;
+    uint64_t shadow_runs;
+    uint64_t shadow_divergences;
+    uint32_t first_divergent;
+    uint32_t capture_triggers;
+    uint64_t capture_dispatch_delta;
+    uint32_t captured_overlays;
+};
+
+// True once the switches are read and performance diagnostics are on.
+bool runtime_perf_enabled();
+// Tick step 2: reads the switches on the first call, adds the guest work since the last tick.
+void runtime_perf_begin_tick();
+void runtime_perf_end_tick();
+void runtime_perf_add_pacer(uint64_t ticks);
+void runtime_perf_add_autocapture(uint64_t ticks);
+void runtime_perf_add_provider_poll(uint64_t ticks);
+void runtime_perf_snapshot(RuntimePerfSnapshot* out, uint64_t now);
+void runtime_perf_diag_tick();
+int post_load_probe_on_vblank(int turbo, int presented);
+// Tests only: forgets the switches and totals.
+void runtime_perf_reset_for_tests();
+
+// ==== vblank frame tick (vblank_tick.cpp) ====
+
+struct VblankResult {
+    int netplay_active;
+    int skip_pacing;
+    int barrier_arg;
+};
+
+extern int g_low_latency_input;
+extern int g_turbo_loads_enabled;
+extern int g_turbo_load_wall_multiplier;
+extern int g_turbo_load_release_frames;
+extern int g_turbo_audio_sink_enabled;
+extern uint32_t g_fmv_skip_total_table;
+extern uint32_t g_fmv_skip_movie_id;
+extern int g_fmv_skip_end_total;
+extern int g_fmv_skip_no_xa;
+extern int g_fmv_skip_no_xa_hold;
+extern uint64_t g_turbo_loads_frames;
+extern int s_fps_telemetry_enabled;
+extern uint64_t s_fps_last_time;
+extern uint64_t s_fps_last_frame;
+extern std::string s_fps_base_title;
+
+void sdl_vblank_present();
+void sdl_vblank_present_body(VblankResult* result);
+// Tests only: back to the start state of the tick (counters, turbo, movie skip, switches).
+void vblank_tick_reset_for_tests();
+// Tests only: a fabricated keyboard state and modifier state for the Turbo key (null: SDL's).
+void vblank_tick_set_keyboard_for_tests(const uint8_t* keys, unsigned modifiers);
+
+// ==== host events, hotkey actions and the save-state menu loop (host_events.cpp) ====
+
+extern int savestate_menu_open;
+extern int savestate_menu_slot;
+extern int g_fullscreen;
+
+// Step 7 of the tick: events, hotkeys, pad chords, the menu loop while it is open.
+void host_events_tick();
+// The window-close exit: records the origin, tears down and ends the process with status 0.
+[[noreturn]] void host_window_close_exit();
+// Tests only: closes the menu and forgets the chord and key states.
+void host_events_reset_for_tests();
+
+// ==== host fibers (host_fibers.cpp) ====
+
+void* psx_fiber_convert_thread();
+void* psx_fiber_current();
+void* psx_fiber_create(uint64_t stack_bytes, void (*entry)(void*), void* param);
+void psx_fiber_switch(void* fiber);
+void psx_fiber_destroy(void* fiber);
+
+// ==== on-screen overlay and volume (host_overlay.cpp) ====
+
+void host_osd_push(const char* text, int duration_ms);
+void host_osd_set_status(const char* text);
+void host_osd_show_volume();
+void host_osd_present_done();
+int host_osd_image(void** pixels, int* w, int* h);
+int host_osd_volume_image(void** pixels, int* w, int* h);
+int host_osd_needs_present();
 int host_volume_get();
+int host_volume_set(int v);
+void host_volume_adjust(int delta);
+void host_osd_draw_sdl(SDL_Renderer* renderer);
+
+// ==== save-state menu (not built yet: standins.cpp) ====
+
+void psx_savestate_menu_set_state(int open, int slot);
+void savestate_menu_submit(int save);
+int psx_savestate_menu_overlay_image(void** pixels, int* w, int* h);
+int psx_savestate_menu_needs_present();
+
+// ==== netplay, lobby and rewind entry points (netplay_entry_points.cpp) ====
+
+struct PsxNetConfig {
+    int enabled;
+    int slot;
+    int slots;
+    int input_player;
+    int delay;
+    int prediction;
+    int force_turn;
+    int transport;
+    int mode;
+    uint32_t session_id;
+    char bind[64];
+    char peer[64];
+};
+
+struct PsxNetPad {
+    uint16_t buttons;
+    uint8_t axes[4];
+    uint8_t analog;
+    uint8_t valid;
+};
+
+void psx_netplay_config_defaults(PsxNetConfig* cfg);
+void psx_netplay_apply_env(PsxNetConfig* cfg);
+const char* psx_lobby_default_url();
+
+int psx_netplay_active();
+int psx_netplay_is_running();
+int psx_netplay_ice_failed();
+int psx_netplay_input_player();
+uint32_t psx_netplay_sim_tick();
+int psx_netplay_cd_bisect_active();
+int psx_netplay_needs_local_sample();
+int psx_netplay_input_desync();
+int psx_netplay_peer_disconnected();
+int psx_netplay_is_host();
+int psx_netplay_request_save(int slot);
+int psx_netplay_request_load(int slot);
+int psx_netplay_in_load_barrier();
+int psx_netplay_consume_load_apply_failed();
+int psx_netplay_remote_lead();
+int psx_netplay_catchup_budget();
+uint32_t psx_netplay_resolved_through();
+uint32_t psx_netplay_hash_confirm_through();
+int psx_netplay_rollback_mode();
+int psx_netplay_is_resimulating();
+int psx_netplay_local_slot();
+int psx_netplay_start(const PsxNetConfig* cfg);
+int psx_netplay_poll_admit();
+int psx_netplay_input_delay();
+int psx_netplay_running_liveness_timeout_ms();
+const char* psx_netplay_transport_name();
+void psx_netplay_diag_tick();
+void psx_netplay_shutdown();
+void psx_netplay_cold_reset();
+void psx_netplay_pump();
+void psx_netplay_finish_frame();
+void psx_netplay_bind_cpu(CPUState* cpu);
+void psx_netplay_bind_guest_saves();
+void psx_netplay_poll_snap(CPUState* cpu, uint32_t pc);
+int psx_netplay_live_pad_buttons(uint16_t* out);
+void psx_netplay_admit_wait_info(char* buf, size_t size, int* a, int* b);
+int psx_netplay_diag_snapshot(char* buf, size_t size, int* a, int* b);
+void psx_netplay_normalize_pad(PsxNetPad* pad);
+void psx_netplay_release_pads();
+void psx_netplay_rb_cpu_for_present_digest(CPUState* dst, const CPUState* src);
+int psx_netplay_rb_recover_null_pc(CPUState* cpu, uint32_t* pc_out);
+uint32_t psx_netplay_rb_sticky_bb_pc();
+int psx_netplay_rb_active();
+int psx_netplay_rb_is_resimulating();
+
+int psx_lobby_connected();
+int psx_lobby_connecting();
+int psx_lobby_connect(const char* url);
+void psx_lobby_disconnect();
+void psx_lobby_pump();
+void psx_lobby_request_list();
+int psx_lobby_list_count();
+int psx_lobby_in_lobby();
+int psx_lobby_is_host();
+int psx_lobby_member_count();
+int psx_lobby_local_ready();
+int psx_lobby_all_ready();
+int psx_lobby_launch_pending();
+void psx_lobby_clear_launch_pending();
+void psx_lobby_clear_signals();
+const char* psx_lobby_display_name();
+const char* psx_lobby_player_id();
+const char* psx_lobby_disc_fp();
+const char* psx_lobby_host_player_id();
+const char* psx_lobby_game_version();
+int psx_lobby_settle_session_bios(char* buf, size_t size);
+void psx_lobby_set_disc_fp(const char* fingerprint);
+
+int psx_rewind_enabled();
+int psx_rewind_is_open();
+int psx_rewind_needs_present();
+int psx_rewind_toggle();
+int psx_rewind_cancel();
+int psx_rewind_accept();
+int psx_rewind_overlay_image(void** pixels, int* w, int* h);
+double psx_rewind_slide();
+void psx_rewind_set_depth(int n);
+void psx_rewind_set_interval(int n);
+void psx_rewind_set_enabled(int on);
+void psx_rewind_configure(uint32_t bios_checksum, uint32_t entry_pc);
+void psx_rewind_shutdown();
+void psx_rewind_note_frame();
+void psx_rewind_poll(CPUState* cpu, uint32_t pc);
+void psx_rewind_move(int delta);
+void psx_rewind_nav_held(int left, int right, int up, int down);
+void psx_rewind_present_tick(uint32_t now_ms);
+
+int psx_start_bisect_enabled();
+int psx_start_consumer_enabled();
+void psx_start_bisect_log(const char* path, int sim, int sdl, int cap, int deb, int sio, int latch,
+                          int tip_hold, int resim);
+uint32_t psx_start_consumer_offline_frame();
+void psx_start_consumer_note(unsigned slot, int sim, unsigned buttons);
+int netplay_sdl_start_held(int player);
+// Re-presents the held last frame with the overlay (the save-state menu's paused present).
+void rewind_pause_present();
+void netplay_note_present();
+
+// ==== latency and starvation rings (latency_ring.cpp) ====
+
+struct LatencyRingEntry {
+    uint64_t input;
+    uint64_t paced;
+    uint64_t swap_begin;
+    uint64_t swap_end;
+    uint64_t frame;
+};
+
+uint64_t latency_ring_frame_begin();
+void latency_ring_mark(int stage);
+void latency_ring_restamp_input();
+void latency_ring_set_backend(const char* name);
+void latency_ring_set_present_mode(int mode);
+int latency_ring_summary_json(char* buf, int size, int window);
+int latency_ring_dump_json(char* buf, int size, int count);
+// Tests only: empties the ring.
+void latency_ring_reset_for_tests();
+
+void starvation_ring_record(int device, int kind, uint32_t a, uint32_t b);
+void starvation_watchdog_heartbeat();
+void starvation_watchdog_check();
+void starvation_ring_dump();
+void starvation_ring_reset();
+void starvation_ring_pc_sample();
+uint64_t starvation_ring_total();
+int starvation_ring_get(uint64_t seq, void* out);

@@ -57,3 +57,28 @@ void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t value);
 void overlay_loader_shadow_scheduler_escape_fixup();
 // 1 when a shadow comparison asked for a call bail instead of a guest thread switch.
 int overlay_loader_shadow_native_thread_switch_bail();
+// ---- code provider and automatic capture (not built yet: standins.cpp) ----
+
+// The table through which the capture, the front end and the debug server drive the compile job.
+struct CodeProvider {
+    const char* name;
+    int (*configured)();
+    int (*request)();
+    int (*busy)();
+    void (*poll)();
+};
+
+// The active provider.
+const CodeProvider* code_provider_active();
+// The per-vblank step of the automatic overlay capture.
+void overlay_autocapture_tick();
+// Each out-pointer may be null.
+void overlay_autocapture_get_status(uint32_t* enabled, uint32_t* triggers, uint64_t* last_dispatch_delta);
+// Captured overlays.
+unsigned overlay_capture_count();
+// Library load times in microseconds.
+void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t* last);
+// Shadow-execution totals; the address is 0 until a divergence was captured in detail.
+void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent);
+// The native entry with the most calls since the previous read and its count (reset by the read).
+void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count);

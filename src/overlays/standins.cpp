@@ -69,3 +69,41 @@ void overlay_loader_shadow_escape_fixup(uint64_t, uint32_t) {}
 void overlay_loader_shadow_scheduler_escape_fixup() {}
 // Stand-in for the thread-switch bail request: never.
 int overlay_loader_shadow_native_thread_switch_bail() { return 0; }
+namespace {
+int provider_none() { return 0; }
+const CodeProvider s_standin_provider{"gcc", provider_none, provider_none, provider_none, nullptr};
+}  // namespace
+
+// Stand-in for the active code provider: nothing configured, no poll operation.
+const CodeProvider* code_provider_active() { return &s_standin_provider; }
+// Stand-in for the automatic capture's vblank step.
+void overlay_autocapture_tick() {}
+// Stand-in for the capture status: off, nothing captured.
+void overlay_autocapture_get_status(uint32_t* enabled, uint32_t* triggers, uint64_t* last_dispatch_delta)
+{
+    put(enabled, 0u);
+    put(triggers, 0u);
+    put(last_dispatch_delta, uint64_t{0});
+}
+// Stand-in for the captured-overlay count: none.
+unsigned overlay_capture_count() { return 0; }
+// Stand-in for the load timing: no loads.
+void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t* last)
+{
+    put(total, uint64_t{0});
+    put(maximum, uint64_t{0});
+    put(last, uint64_t{0});
+}
+// Stand-in for the shadow-execution totals: none.
+void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent)
+{
+    put(runs, uint64_t{0});
+    put(divergences, uint64_t{0});
+    put(first_divergent, 0u);
+}
+// Stand-in for the hot native entry: counting off.
+void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
+{
+    put(address, 0u);
+    put(count, uint64_t{0});
+}

@@ -7,7 +7,7 @@ namespace {
 
 struct Parsed {
     corv_app::LaunchOptions options;
-    PsxNetplayConfig netplay{};
+    PsxNetConfig netplay{};
     std::vector<std::string> owned;
     std::string err;
 };
@@ -113,10 +113,10 @@ TEST_F(CommandLineTest, NetplayValues)
     EXPECT_EQ(p.netplay.enabled, 1);
     EXPECT_EQ(p.netplay.slot, 1);
     EXPECT_EQ(p.netplay.input_player, 2);
-    EXPECT_EQ(p.netplay.delay_frames, 5);
+    EXPECT_EQ(p.netplay.delay, 5);
     EXPECT_EQ(p.netplay.session_id, 4000000000u);
-    EXPECT_EQ(std::string(p.netplay.bind_address), std::string(63, 'a'));
-    EXPECT_STREQ(p.netplay.peer_address, "10.0.0.2:7777");
+    EXPECT_EQ(std::string(p.netplay.bind), std::string(63, 'a'));
+    EXPECT_STREQ(p.netplay.peer, "10.0.0.2:7777");
     Parsed q;
     parse({"--net-slot", "abc"}, q);
     EXPECT_EQ(q.netplay.slot, 0);

@@ -518,3 +518,9 @@ void gl_coherence_reset()
     g_gl.d24_skip_fb.valid = 0;
     mark_all_present_tiles();
 }
+
+void gl_renderer_runtime_diag(GlUploadDiag* out)
+{
+    if (out)
+        *out = g_gl_up_diag;
+}

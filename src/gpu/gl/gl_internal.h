@@ -205,16 +205,6 @@ struct GlState {
     uint64_t probe_dirty_marks;
 };
 
-// Upload diagnostics, kept only while PSX_RUNTIME_PERF_DIAG is on.
-struct GlUploadDiag {
-    uint64_t flush_calls;
-    uint64_t rects;
-    uint64_t pixels;
-    uint64_t conv_ticks;    // performance-counter ticks converting CPU pixels
-    uint64_t upload_ticks;  // ticks in the texture updates and draws
-    uint64_t total_ticks;
-};
-
 extern GlState g_gl;
 extern GlUploadDiag g_gl_up_diag;
 extern GeoVertex g_gl_fb[GL_BATCH_VERTICES];
