@@ -468,12 +468,193 @@ int psx_game_is_function_entry(uint32_t a);
 // Runs the game routine holding a when its ranges still match RAM; 0 otherwise.
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a);
 
+// ---- interpreter.cpp ----
+
+// The executed-code records: one bit per 4 KB page and one per RAM word executed.
+extern uint32_t g_dirty_ram_exec_page_bitmap[16];
+extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
+
+// One instruction-log marker.
+struct DirtyRamInsnLogRecord {
+    uint64_t seq;
+    uint32_t a;
+    uint32_t value;
+    uint32_t frame;
+    uint8_t kind;
+    uint8_t reserved[3];
+};
+extern DirtyRamInsnLogRecord g_dirty_ram_insn_log;
+extern uint64_t g_dirty_ram_insn_log_seq;
+// Set once the instruction log is frozen.
+extern int g_insn_log_frozen;
+
+// 1 for an instruction the interpreter executes or a plausible coprocessor access.
+int dirty_ram_word_looks_decodable(uint32_t word);
+// Commits an armed delayed load into gpr; returns its register (0 when none was armed).
+uint32_t dirty_ram_ld_delay_flush(uint32_t* gpr);
+// Forgets the delayed load (after a state restore).
+void dirty_ram_ld_delay_discard();
+// Writes one marker into the instruction log; returns the frame number (the frozen flag when frozen).
+uint32_t dirty_ram_log_marker(int a, int value, int b);
+
+// ---- ram_code_run.cpp ----
+
+// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native code entered from
+// the interpreter or a nested call, 4 GP0 commands.
+extern int g_exec_phase;
+// 1 while the interpreter (or a precise slice) runs.
+extern int g_dirty_interp_active;
+// The PC the interpreter last left with; dispatching exactly it is a chained dispatch.
+extern uint32_t g_dirty_interp_chain_target;
+
+extern uint64_t g_dirty_ram_insns_run;
+extern uint64_t g_dirty_ram_blocks_run;
+extern uint64_t g_dirty_window_dispatches;
+extern uint64_t g_dirty_ram_native_handoffs;
+extern uint64_t g_dirty_ram_guard_yields;
+extern uint64_t g_dirty_ram_unsupported_midblock;
+extern uint64_t g_dirty_pump_count;
+extern uint64_t g_async_rfe_fire_count;
+extern uint64_t g_pczero_count;
+extern uint64_t g_sentinel_reach_dirty;
+extern uint64_t g_dirty_pump_max_gap_insns;
+
+// Resume PC for an exception delivered by a check made on the interpreter's behalf (0 none),
+// and the site that made it.
+extern uint32_t g_dirty_safe_resume_pc;
+extern int g_cosim_dirty_pump_site;
+
+// The last instruction the interpreter could not run (or where the instruction guard stopped).
+extern const char* g_dirty_ram_last_unsupported_reason;
+extern uint32_t g_dirty_ram_last_unsupported_pc;
+extern uint32_t g_dirty_ram_last_unsupported_insn;
+extern uint32_t g_dirty_ram_last_unsupported_entry;
+extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
+extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
+extern uint32_t g_dirty_ram_last_unsupported_insns;
+
+// The first run that ended without a next PC.
+extern int g_pczero_latched;
+extern uint32_t g_pczero_addr;
+extern uint32_t g_pczero_ra;
+extern uint32_t g_pczero_in_exc;
+extern uint32_t g_pczero_dirty_safe;
+
+// Dispatches to the interpreter by physical PC (hash of PC * 0x9E3779B1, linear probing).
+struct DirtyPcSlot {
+    uint32_t pc;
+    uint64_t dispatches;
+    uint64_t insns;
+    uint64_t unchained;
+};
+constexpr uint32_t DIRTY_PC_TABLE_SIZE = 1u << 18;
+extern DirtyPcSlot g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
+// One bit per RAM word dispatched to the interpreter.
+extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
+
+// RAM-code dispatcher: 0 declined (nothing ran); 1 handled, pc holds the next PC or 0.
+int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
+// Interrupt check at PC x for site s; 1 when the guest was redirected or a bail is pending.
+int dirty_ram_pump_boundary(CPUState* ctx, uint32_t x, int site);
+bool dirty_ram_interp_is_active();
+int psx_exec_phase();
+void dirty_ram_irq_ambient_resync_after_restore();
+// Re-entry site records as complete JSON members; returns the length written.
+int dirty_ram_re954_json(char* buffer, int size);
+// Tests only: forgets the run loop's latches, pump state and PC table.
+void dirty_ram_run_reset_for_tests();
+
+// ---- mixed_calls.cpp ----
+
+// Native entries from interpreted code on the host stack.
+extern int g_mixed_depth;
+// Outcome of the last nested call (11 bail, 12 left a PC, 13 returned).
+extern uint32_t g_nl_exit_code;
+
+// One JALR inside the call/return watch window, 96 bytes.
+struct CallRetRecord {
+    uint64_t cycle;
+    uint32_t frame, call_pc, target, sp, ra, s0, s3;
+    uint32_t outcome, pc, ra_after, sp_after, s0_after, s3_after, v0, bail, rfe_pending, escape_reason,
+        in_exception;
+    // At the call the counters; at the end their growth over the call.
+    uint32_t static_hits, blocks_run, exception_entries;
+    uint32_t func_addr;
+};
+static_assert(sizeof(CallRetRecord) == 96);
+constexpr uint32_t CALLRET_RING_SIZE = 64;
+extern uint32_t g_callret_lo;
+extern uint32_t g_callret_hi;
+extern uint64_t g_callret_seq;
+extern CallRetRecord g_callret_ring[CALLRET_RING_SIZE];
+
+// Runs target's intact game routine natively: 1 when it ran (or a host-stack bail started).
+int interp_enter_compiled(CPUState* ctx, uint32_t target);
+// 0 when the callee came back as a call must; 1 when not (a bail is then under way).
+int psx_call_contract(CPUState* ctx, uint32_t link, uint32_t sp0);
+// Nested guest call of target until it returns to link: 0 returned (*out = link); 1 leave.
+int dispatch_nonlocal_call(CPUState* ctx, uint32_t target, uint32_t link, uint32_t* out);
+int callret_armed();
+
+// ---- game_start.cpp ----
+
+// Game start: the latch, its arming with the entry address, the test alone, the
+// unconditional start.
+int fntrace_is_game_started();
+void fntrace_set_game_range(uint32_t entry, uint32_t unused);
+void fntrace_maybe_mark_game_started(CPUState* ctx, uint32_t pc);
+void fntrace_mark_game_started(CPUState* ctx);
+
+// ---- function_trace.cpp ----
+
+struct DispatchTailRecord {
+    uint64_t cycle;
+    uint32_t pc, ra, sp;
+};
+constexpr uint32_t DISPATCH_TAIL_SIZE = 128;
+extern DispatchTailRecord g_disp_tail[DISPATCH_TAIL_SIZE];
+extern uint64_t g_disp_tail_seq;
+
+// A switch of r29 to another 64 KB domain, 40 bytes.
+struct StackDomainRecord {
+    uint64_t seq;
+    uint64_t cycle;
+    uint32_t prev_sp, sp, pc, ra, thread, frame;
+};
+static_assert(sizeof(StackDomainRecord) == 40);
+constexpr uint32_t STACK_DOMAIN_RING_SIZE = 512;
+extern StackDomainRecord g_spdom_ring[STACK_DOMAIN_RING_SIZE];
+extern uint64_t g_spdom_seq;
+
+// One traced dispatch, 36 bytes.
+struct FnTraceRecord {
+    uint32_t frame, pc, ra, a0, a1, a2, a3, s3, sp;
+};
+static_assert(sizeof(FnTraceRecord) == 36);
+constexpr uint32_t FNTRACE_RING_SIZE = 1u << 22;
+// Mapped once, at the first traced dispatch (151 MB); null before.
+extern FnTraceRecord* g_fntrace_ring;
+extern uint64_t g_fntrace_seq;
+
+// The dispatcher's trace hook.
+void fntrace_record(CPUState* ctx, uint32_t pc);
+// 0 clears every target and record-all, 0xFFFFFFFF records every dispatch, else arms target.
+void fntrace_arm(uint32_t target);
+void fntrace_arm_clear();
+int fntrace_arm_count();
+uint32_t fntrace_arm_get(int i);
+int fntrace_record_all();
+void fntrace_arm_from_env(const char* name);
+void fntrace_clear();
+// Tests only: no targets, no frozen log, ring and stack-domain memory cleared.
+void fntrace_reset_for_tests();
+// The parity trace's frame, cycle and guest read callbacks.
+uint32_t parity_host_frame();
+uint64_t parity_host_cycle();
+uint32_t parity_rw_cb(CPUState* ctx, uint32_t address);
+
 // ---- not built yet (standins.cpp) ----
 
-// Function trace of a dispatch.
-void fntrace_record(CPUState* ctx, uint32_t pc);
-// RAM-code dispatcher of changed code; 0 when it did not run pc.
-int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
 // Vsync-query accelerator; 0 when it declines.
 int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
 // A PC no table accepts: resolves it or ends the run.
@@ -484,6 +665,33 @@ void psx_rfe_escape_check(CPUState* ctx);
 void psx_check_interrupts(CPUState* ctx);
 void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
+// System call by a0 after the caller stored the syscall's address in pc; 1 when the caller
+// must return to the dispatcher, which continues at pc.
+int psx_syscall(CPUState* ctx, uint32_t code);
+// BREAK: a fatal guest condition.
+void psx_break(CPUState* ctx, uint32_t code, uint32_t pc);
+// Ledger of call bails (call-site ra and sp, wild PC, guest sp).
+void psx_bail_record(uint32_t site_ra, uint32_t site_sp, uint32_t wild_pc, uint32_t guest_sp);
+// Escape to the delivering interrupt check with status 1.
+void psx_exception_longjmp();
+// The kernel reached its return-from-exception point; the escape reason (0 none, 1 rfe, 2 thread
+// switch in the handler, 3 sentinel EPC).
+extern uint32_t g_rfe_escape_pending;
+extern uint32_t g_exc_escape_reason;
+// Kernel return-from-exception point: 0 outside an exception.
+int psx_rfe_mark_escape();
+// 1 when the last interrupt check was at this cycle and PC.
+int psx_interrupts_checked_at_current_cycle(uint32_t pc);
+// Interrupt-check diagnostics; each pointer may be null.
+void psx_get_freeze_diag(uint64_t* checks, uint32_t* dispatch_count, uint32_t* in_exception,
+                         uint32_t* cooldown_left, uint64_t* exception_entries, uint64_t* reentry_blocks);
+// Dispatches of the exception sentinel outside an exception.
+extern uint64_t g_sentinel_reach_traps;
+// 1 while a precise slice runs.
+extern int32_t g_precise_mode;
+// Lockstep notes around every native entry made for interpreted code.
+void ls_func_enter(uint32_t pc, CPUState* ctx);
+void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
 // BIOS-call emulation hook (null when off) and its configuration.
 extern int32_t (*g_psx_bios_hle_hook)(CPUState* ctx, uint32_t phys_pc);
 void psx_bios_hle_configure(int hle, int boot_skip);
@@ -495,13 +703,6 @@ extern int32_t g_ls_suppress_record;
 // 1 while a data-shard capture runs.
 extern int32_t g_ds_recording;
 
-
-// The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word
-// executed, one bit per RAM word dispatched.
-extern uint32_t g_dirty_ram_exec_page_bitmap[16];
-extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
-extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
-
 // Lockstep: the value the bus returns for a read; a write's record or replay check.
 uint32_t ls_read_hook(uint32_t address, int width, uint32_t value);
 void ls_write_hook(uint32_t address, int width, uint32_t value);
@@ -509,13 +710,6 @@ void ls_write_hook(uint32_t address, int width, uint32_t value);
 void ds_note_read(uint32_t address, int width);
 void ds_note_write(uint32_t address, int width);
 void ds_note_dma_write();
-// Game start: the latch, its arming with the entry address, the unconditional start.
-int fntrace_is_game_started();
-void fntrace_set_game_range(uint32_t entry, uint32_t unused);
-void fntrace_mark_game_started(CPUState* ctx);
-
-void dirty_ram_ld_delay_discard();
-void dirty_ram_irq_ambient_resync_after_restore();
 
 // ---- dispatcher state ----
 
@@ -524,20 +718,7 @@ extern uint32_t g_psx_recursion_func;
 extern uint32_t g_psx_recent_fn[64];
 extern uint32_t g_psx_recent_fn_i;
 
-// ---- interpreter of changed RAM code ----
-
-// True while the mixed-mode interpreter runs guest code.
-bool dirty_ram_interp_is_active();
-
-// The last instruction the interpreter could not run.
-extern uint64_t g_dirty_ram_unsupported_midblock;
-extern uint32_t g_dirty_ram_last_unsupported_pc;
-extern uint32_t g_dirty_ram_last_unsupported_insn;
-extern uint32_t g_dirty_ram_last_unsupported_entry;
-extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
-extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
-extern uint32_t g_dirty_ram_last_unsupported_insns;
-extern const char* g_dirty_ram_last_unsupported_reason;
+// ---- not built yet (standins.cpp): the changed-RAM block log ----
 
 // The last block the interpreter entered in changed RAM (latest entry only).
 struct DirtyBlockLogRecord {
@@ -556,15 +737,11 @@ struct DirtyBlockLogRecord {
 extern uint64_t g_dirty_ram_block_log_seq;
 extern DirtyBlockLogRecord g_dirty_ram_block_log;
 
-// Re-entry site records as complete JSON members; returns the length written.
-int dirty_ram_re954_json(char* buffer, int size);
 // The call-boundary probe as one JSON object; returns its length (not positive: none).
 int dirty_ram_xprobe_json(char* buffer, int size);
 
 // ---- execution state read by diagnostics ----
 
-// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native from a nested call, 4 GP0 commands.
-extern int g_exec_phase;
 // Last BIOS-table key dispatched (defined with the debug globals).
 extern uint32_t g_debug_current_func_addr;
 
@@ -577,9 +754,6 @@ uint32_t psx_last_irq_check_pc();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
-
-// 1 while the interpreter runs.
-extern int g_dirty_interp_active;
 
 // ---- not built yet (standins.cpp) ----
 

@@ -13,6 +13,9 @@
 // Starvation hooks called by the device catch-up (empty in this system).
 void starvation_watchdog_check();
 void starvation_ring_pc_sample();
+// At game start: writes the armed boot-capture state once; nothing when none is armed.
+struct CPUState;
+void boot_state_trigger_capture(CPUState* ctx);
 
 // ---- stack-use profile ----
 

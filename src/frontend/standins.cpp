@@ -4,6 +4,8 @@
 void starvation_watchdog_check() {}
 // Stand-in for the starvation PC sample.
 void starvation_ring_pc_sample() {}
+// Stand-in for the boot-state capture: none armed.
+void boot_state_trigger_capture(CPUState*) {}
 
 // Stand-in for the stack-use profile: writes nothing.
 int stack_profile_json(char*, int) { return 0; }

@@ -60,3 +60,9 @@ void overlay_loader_note_code_write() {}
 void overlay_loader_active_write_check(uint32_t, uint32_t) {}
 // Stand-in for the validation resync after a restore.
 void overlay_loader_resync_validation_after_restore() {}
+// Stand-in for the native candidate dispatch: no candidates, interpret.
+int overlay_loader_dispatch(CPUState*, uint32_t) { return 0; }
+// Stand-in for the candidate test: none registered.
+int overlay_loader_is_candidate(uint32_t) { return 0; }
+// Stand-in for the native overlay call: no native code.
+int overlay_loader_call_native(CPUState*, uint32_t) { return 0; }
