@@ -24,7 +24,12 @@ constexpr uint32_t RUNAWAY = 0x00006400;        // leaves for TERMINAL without r
 constexpr uint32_t TERMINAL = 0x00006600;       // ends the run (pc 0)
 constexpr uint32_t SHELL_LEAF = 0x1FC0A500;     // the boot shell's first routine (ROM key)
 
-enum Hit { H_VECTOR, H_KERNEL, H_LEAF, H_CALLER, H_SCRATCH, H_NESTED, H_RUNAWAY, H_TERMINAL, H_SHELL, H_COUNT };
+// Game routines for calls from interpreted code: v0 = a0 + a1 with nothing left in pc; and
+// one that returns with sp moved (a broken call contract).
+constexpr uint32_t NATIVE_ADD = 0x80010200;
+constexpr uint32_t NATIVE_BREACH = 0x80010300;
+
+enum Hit { H_VECTOR, H_KERNEL, H_LEAF, H_CALLER, H_SCRATCH, H_NESTED, H_RUNAWAY, H_TERMINAL, H_SHELL, H_NATIVE_ADD, H_NATIVE_BREACH, H_COUNT };
 extern uint32_t hits[H_COUNT];
 void reset_hits();
 
