@@ -159,6 +159,24 @@ inline void charge_one()
         psx_devices_service_to_now();
 }
 
+inline uint32_t step_mask(uint32_t w)
+{
+    uint32_t op = w >> 26;
+    uint32_t role = op == OP_SPECIAL ? special_roles[w & 63] : op_roles[op];
+    if (((w >> 16) & 0xFC1E) == 0x410)
+        role |= ROLE_RA;
+    uint32_t mask = 0;
+    if (role & ROLE_RS)
+        mask |= 1u << f_rs(w);
+    if (role & ROLE_RT)
+        mask |= 1u << f_rt(w);
+    if (role & ROLE_RD)
+        mask |= 1u << f_rd(w);
+    if (role & ROLE_RA)
+        mask |= 1u << REG_RA;
+    return mask;
+}
+
 // The instruction step of a non-load instruction.
 inline void step(CPUState* ctx, uint32_t w)
 {
@@ -167,7 +185,7 @@ inline void step(CPUState* ctx, uint32_t w)
         --credit;
     else if (!g_ls_replay_active)
         charge_one();
-    psx_ld_clear_credits(ctx, interp_step_mask(w));
+    psx_ld_clear_credits(ctx, step_mask(w));
     uint8_t c = ctx->ld_pending_reg;
     ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
     ctx->ld_wait_reg |= uint8_t(c & 31);
@@ -684,23 +702,7 @@ int tracked_load(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
 
 } // namespace
 
-uint32_t interp_step_mask(uint32_t w)
-{
-    uint32_t op = w >> 26;
-    uint32_t role = op == OP_SPECIAL ? special_roles[w & 63] : op_roles[op];
-    if (((w >> 16) & 0xFC1E) == 0x410)
-        role |= ROLE_RA;
-    uint32_t mask = 0;
-    if (role & ROLE_RS)
-        mask |= 1u << f_rs(w);
-    if (role & ROLE_RT)
-        mask |= 1u << f_rt(w);
-    if (role & ROLE_RD)
-        mask |= 1u << f_rd(w);
-    if (role & ROLE_RA)
-        mask |= 1u << REG_RA;
-    return mask;
-}
+uint32_t interp_step_mask(uint32_t w) { return step_mask(w); }
 
 uint32_t fetch_word(uint32_t offset)
 {
