@@ -336,4 +336,24 @@ TEST_F(RamCodeRunTest, GameStartsWhenIntactTextRuns)
     EXPECT_EQ(fntrace_is_game_started(), 1);
 }
 
+TEST_F(RamCodeRunTest, BreakIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    put_words(LOAD_OFF, {NOP, 0x0007000D}); // break 0x1C00
+    EXPECT_EXIT(dirty_ram_dispatch(&ctx, LOAD, 0), testing::ExitedWithCode(1), "BREAK @ PC=0x80100004, code=0x01C00");
+}
+
+TEST_F(RamCodeRunTest, RecursionLimitHasAFloorOf32)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("PSX_RECURSION_LIMIT", "5", 1);
+    platform::env_reset_for_tests();
+    put_words(LOAD_OFF, {r_type(0x08, 0, 0, 0), NOP});
+    g_psx_dispatch_depth = 32;
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, LOAD, 0), 1);
+    g_psx_dispatch_depth = 33;
+    EXPECT_EXIT(dirty_ram_dispatch(&ctx, LOAD, 0), testing::ExitedWithCode(1), "dispatch recursion guard tripped");
+    g_psx_dispatch_depth = 0;
+}
+
 } // namespace
