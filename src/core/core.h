@@ -653,6 +653,43 @@ uint32_t parity_host_frame();
 uint64_t parity_host_cycle();
 uint32_t parity_rw_cb(CPUState* ctx, uint32_t address);
 
+// ---- boundary_probe.cpp ----
+
+// One frame's crossings of the interpreter/compiled boundary at watched addresses.
+struct XprobeSummaryRecord {
+    uint32_t frame, crossings, a954, max_depth, max_stack_kb;
+    uint64_t cycles;
+};
+// One probed guest call, before (site 20) or after (site 21) it.
+struct XprobeDetailRecord {
+    uint32_t frame;
+    uint64_t cycle;
+    uint32_t src, tgt, ds, sp, ra, stk_kb, ist, imk;
+    uint16_t depth;
+    uint8_t op;
+    uint8_t site;
+};
+constexpr uint32_t XPROBE_SUMMARY_SIZE = 512;
+constexpr uint32_t XPROBE_DETAIL_SIZE = 16384;
+extern XprobeSummaryRecord g_xsum[XPROBE_SUMMARY_SIZE];
+extern uint64_t g_xsum_seq;
+extern XprobeDetailRecord g_xdet[XPROBE_DETAIL_SIZE];
+extern uint64_t g_xdet_seq;
+// Trip thresholds: crossings per frame, host-stack KB, first frame allowed to trip (0 = off).
+extern int g_xprobe_frame_trip;
+extern int g_xprobe_stk_kb;
+extern int g_xprobe_warmup;
+
+// The native overlay host's probed guest call: phase 0 before, 1 after.
+void dirty_ram_xprobe_call_note(CPUState* ctx, uint32_t target, uint32_t ret, int phase);
+void dirty_ram_xprobe_arm(int frame_trip, int stk_kb, int warmup);
+// Replaces the watch list with the parsed text (empty for null).
+void dirty_ram_xprobe_watch_set(const char* text);
+int dirty_ram_xprobe_watch_count();
+int dirty_ram_xprobe_watch_get(int i, uint32_t* out);
+// The probe state as one JSON object; returns its length.
+int dirty_ram_xprobe_json(char* buffer, int size);
+
 // ---- not built yet (standins.cpp) ----
 
 // Vsync-query accelerator; 0 when it declines.
@@ -737,8 +774,6 @@ struct DirtyBlockLogRecord {
 extern uint64_t g_dirty_ram_block_log_seq;
 extern DirtyBlockLogRecord g_dirty_ram_block_log;
 
-// The call-boundary probe as one JSON object; returns its length (not positive: none).
-int dirty_ram_xprobe_json(char* buffer, int size);
 
 // ---- execution state read by diagnostics ----
 

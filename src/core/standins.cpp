@@ -38,8 +38,6 @@ uint32_t g_psx_recent_fn_i = 0;
 uint64_t g_dirty_ram_block_log_seq = 0;
 // Stand-in for the dirty-block log record.
 DirtyBlockLogRecord g_dirty_ram_block_log = {};
-// Stand-in for the call-boundary probe JSON: writes nothing.
-int dirty_ram_xprobe_json(char*, int) { return 0; }
 // Stand-in for the compiled interrupt-resume PC.
 uint32_t psx_compiled_irq_resume_pc() { return 0; }
 // Stand-in for the last interrupt-check PC.

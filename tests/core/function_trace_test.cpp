@@ -206,3 +206,38 @@ TEST_F(MixedCallTest, ReentrySiteJson)
 }
 
 } // namespace
+
+namespace {
+
+class BoundaryProbeTest : public InterpreterTest {};
+
+TEST_F(BoundaryProbeTest, WatchListAndFrameTrip)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dirty_ram_xprobe_watch_set("0x8001A954, 0x80020000;junk 5");
+    ASSERT_EQ(dirty_ram_xprobe_watch_count(), 2);
+    uint32_t a = 0;
+    EXPECT_EQ(dirty_ram_xprobe_watch_get(0, &a), 1);
+    EXPECT_EQ(a, 0x0001A954u);
+    EXPECT_EQ(dirty_ram_xprobe_watch_get(2, &a), 0);
+    uint64_t seq = g_xdet_seq;
+    dirty_ram_xprobe_call_note(&ctx, 0x80030000, 0, 0);
+    EXPECT_EQ(g_xdet_seq, seq);
+    dirty_ram_xprobe_arm(3, 0, 0);
+    auto four_crossings = [this] {
+        for (int i = 0; i < 4; ++i)
+            dirty_ram_xprobe_call_note(&ctx, 0x8001A954, 0x80100008, 0);
+    };
+    EXPECT_EXIT(four_crossings(), testing::ExitedWithCode(1), "xprobe: interp<->compiled boundary onset trip");
+    dirty_ram_xprobe_call_note(&ctx, 0x8001A954, 0x80100008, 1);
+    EXPECT_EQ(g_xdet_seq, seq + 1);
+    EXPECT_EQ(g_xdet[seq & (XPROBE_DETAIL_SIZE - 1)].site, 21u);
+    char buffer[8192];
+    int n = dirty_ram_xprobe_json(buffer, sizeof buffer);
+    EXPECT_EQ(n, int(std::strlen(buffer)));
+    EXPECT_NE(std::strstr(buffer, "\"tgt\":\"0x8001A954\""), nullptr) << buffer;
+    dirty_ram_xprobe_arm(0, 0, 0);
+    dirty_ram_xprobe_watch_set(nullptr);
+}
+
+} // namespace
