@@ -704,13 +704,6 @@ int tracked_load(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
 
 uint32_t interp_step_mask(uint32_t w) { return step_mask(w); }
 
-uint32_t fetch_word(uint32_t offset)
-{
-    uint32_t v;
-    std::memcpy(&v, g_psx_ram + (offset & RAM_FOLD & ~3u), 4);
-    return v;
-}
-
 int exec_one_fetched_inner(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
 {
     note_executed(pc);

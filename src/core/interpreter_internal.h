@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace interp {
 
@@ -47,7 +48,12 @@ int exec_one_fetched(CPUState* ctx, uint32_t pc, uint32_t word, uint32_t* next);
 // branch must not take effect.
 int exec_delay_slot(CPUState* ctx, uint32_t a);
 // The little-endian word at a RAM offset (folded to 2 MB).
-uint32_t fetch_word(uint32_t offset);
+inline uint32_t fetch_word(uint32_t offset)
+{
+    uint32_t v;
+    std::memcpy(&v, g_psx_ram + (offset & interp::RAM_FOLD & ~3u), 4);
+    return v;
+}
 
 // ---- ram_code_run.cpp ----
 
