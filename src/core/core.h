@@ -479,14 +479,241 @@ int psx_game_is_function_entry(uint32_t a);
 // Runs the game routine holding a when its ranges still match RAM; 0 otherwise.
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a);
 
+// ---- interpreter.cpp ----
+
+// The executed-code records: one bit per 4 KB page and one per RAM word executed.
+extern uint32_t g_dirty_ram_exec_page_bitmap[16];
+extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
+
+// One instruction-log marker.
+struct DirtyRamInsnLogRecord {
+    uint64_t seq;
+    uint32_t a;
+    uint32_t value;
+    uint32_t frame;
+    uint8_t kind;
+    uint8_t reserved[3];
+};
+extern DirtyRamInsnLogRecord g_dirty_ram_insn_log;
+extern uint64_t g_dirty_ram_insn_log_seq;
+// Set once the instruction log is frozen.
+extern int g_insn_log_frozen;
+
+// 1 for an instruction the interpreter executes or a plausible coprocessor access.
+int dirty_ram_word_looks_decodable(uint32_t word);
+// Commits an armed delayed load into gpr; returns its register (0 when none was armed).
+uint32_t dirty_ram_ld_delay_flush(uint32_t* gpr);
+// Forgets the delayed load (after a state restore).
+void dirty_ram_ld_delay_discard();
+// Writes one marker into the instruction log; returns the frame number (the frozen flag when frozen).
+uint32_t dirty_ram_log_marker(int a, int value, int b);
+
+// ---- ram_code_run.cpp ----
+
+// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native code entered from
+// the interpreter or a nested call, 4 GP0 commands.
+extern int g_exec_phase;
+// 1 while the interpreter (or a precise slice) runs.
+extern int g_dirty_interp_active;
+// The PC the interpreter last left with; dispatching exactly it is a chained dispatch.
+extern uint32_t g_dirty_interp_chain_target;
+
+extern uint64_t g_dirty_ram_insns_run;
+extern uint64_t g_dirty_ram_blocks_run;
+extern uint64_t g_dirty_window_dispatches;
+extern uint64_t g_dirty_ram_native_handoffs;
+extern uint64_t g_dirty_ram_guard_yields;
+extern uint64_t g_dirty_ram_unsupported_midblock;
+extern uint64_t g_dirty_pump_count;
+extern uint64_t g_async_rfe_fire_count;
+extern uint64_t g_pczero_count;
+extern uint64_t g_sentinel_reach_dirty;
+extern uint64_t g_dirty_pump_max_gap_insns;
+
+// Resume PC for an exception delivered by a check made on the interpreter's behalf (0 none),
+// and the site that made it.
+extern uint32_t g_dirty_safe_resume_pc;
+extern int g_cosim_dirty_pump_site;
+
+// The last instruction the interpreter could not run (or where the instruction guard stopped).
+extern const char* g_dirty_ram_last_unsupported_reason;
+extern uint32_t g_dirty_ram_last_unsupported_pc;
+extern uint32_t g_dirty_ram_last_unsupported_insn;
+extern uint32_t g_dirty_ram_last_unsupported_entry;
+extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
+extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
+extern uint32_t g_dirty_ram_last_unsupported_insns;
+
+// The first run that ended without a next PC.
+extern int g_pczero_latched;
+extern uint32_t g_pczero_addr;
+extern uint32_t g_pczero_ra;
+extern uint32_t g_pczero_in_exc;
+extern uint32_t g_pczero_dirty_safe;
+
+// Dispatches to the interpreter by physical PC (hash of PC * 0x9E3779B1, linear probing).
+struct DirtyPcSlot {
+    uint32_t pc;
+    uint64_t dispatches;
+    uint64_t insns;
+    uint64_t unchained;
+};
+constexpr uint32_t DIRTY_PC_TABLE_SIZE = 1u << 18;
+extern DirtyPcSlot g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
+// One bit per RAM word dispatched to the interpreter.
+extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
+
+// RAM-code dispatcher: 0 declined (nothing ran); 1 handled, pc holds the next PC or 0.
+int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
+// Interrupt check at PC x for site s; 1 when the guest was redirected or a bail is pending.
+int dirty_ram_pump_boundary(CPUState* ctx, uint32_t x, int site);
+bool dirty_ram_interp_is_active();
+int psx_exec_phase();
+void dirty_ram_irq_ambient_resync_after_restore();
+// Re-entry site records as complete JSON members; returns the length written.
+int dirty_ram_re954_json(char* buffer, int size);
+// Tests only: forgets the run loop's latches, pump state and PC table.
+void dirty_ram_run_reset_for_tests();
+
+// ---- mixed_calls.cpp ----
+
+// Native entries from interpreted code on the host stack.
+extern int g_mixed_depth;
+// Outcome of the last nested call (11 bail, 12 left a PC, 13 returned).
+extern uint32_t g_nl_exit_code;
+
+// One JALR inside the call/return watch window, 96 bytes.
+struct CallRetRecord {
+    uint64_t cycle;
+    uint32_t frame, call_pc, target, sp, ra, s0, s3;
+    uint32_t outcome, pc, ra_after, sp_after, s0_after, s3_after, v0, bail, rfe_pending, escape_reason,
+        in_exception;
+    // At the call the counters; at the end their growth over the call.
+    uint32_t static_hits, blocks_run, exception_entries;
+    uint32_t func_addr;
+};
+static_assert(sizeof(CallRetRecord) == 96);
+constexpr uint32_t CALLRET_RING_SIZE = 64;
+extern uint32_t g_callret_lo;
+extern uint32_t g_callret_hi;
+extern uint64_t g_callret_seq;
+extern CallRetRecord g_callret_ring[CALLRET_RING_SIZE];
+
+// Runs target's intact game routine natively: 1 when it ran (or a host-stack bail started).
+int interp_enter_compiled(CPUState* ctx, uint32_t target);
+// 0 when the callee came back as a call must; 1 when not (a bail is then under way).
+int psx_call_contract(CPUState* ctx, uint32_t link, uint32_t sp0);
+// Nested guest call of target until it returns to link: 0 returned (*out = link); 1 leave.
+int dispatch_nonlocal_call(CPUState* ctx, uint32_t target, uint32_t link, uint32_t* out);
+int callret_armed();
+
+// ---- game_start.cpp ----
+
+// Game start: the latch, its arming with the entry address, the test alone, the
+// unconditional start.
+int fntrace_is_game_started();
+void fntrace_set_game_range(uint32_t entry, uint32_t unused);
+void fntrace_maybe_mark_game_started(CPUState* ctx, uint32_t pc);
+void fntrace_mark_game_started(CPUState* ctx);
+
+// ---- function_trace.cpp ----
+
+struct DispatchTailRecord {
+    uint64_t cycle;
+    uint32_t pc, ra, sp;
+};
+constexpr uint32_t DISPATCH_TAIL_SIZE = 128;
+extern DispatchTailRecord g_disp_tail[DISPATCH_TAIL_SIZE];
+extern uint64_t g_disp_tail_seq;
+
+// A switch of r29 to another 64 KB domain, 40 bytes.
+struct StackDomainRecord {
+    uint64_t seq;
+    uint64_t cycle;
+    uint32_t prev_sp, sp, pc, ra, thread, frame;
+};
+static_assert(sizeof(StackDomainRecord) == 40);
+constexpr uint32_t STACK_DOMAIN_RING_SIZE = 512;
+extern StackDomainRecord g_spdom_ring[STACK_DOMAIN_RING_SIZE];
+extern uint64_t g_spdom_seq;
+
+// One traced dispatch, 36 bytes.
+struct FnTraceRecord {
+    uint32_t frame, pc, ra, a0, a1, a2, a3, s3, sp;
+};
+static_assert(sizeof(FnTraceRecord) == 36);
+constexpr uint32_t FNTRACE_RING_SIZE = 1u << 22;
+// Mapped once, at the first traced dispatch (151 MB); null before.
+extern FnTraceRecord* g_fntrace_ring;
+extern uint64_t g_fntrace_seq;
+
+// The dispatcher's trace hook.
+void fntrace_record(CPUState* ctx, uint32_t pc);
+// 0 clears every target and record-all, 0xFFFFFFFF records every dispatch, else arms target.
+void fntrace_arm(uint32_t target);
+void fntrace_arm_clear();
+int fntrace_arm_count();
+uint32_t fntrace_arm_get(int i);
+int fntrace_record_all();
+void fntrace_arm_from_env(const char* name);
+void fntrace_clear();
+// Tests only: no targets, no frozen log, ring and stack-domain memory cleared.
+void fntrace_reset_for_tests();
+// The parity trace's frame, cycle and guest read callbacks.
+uint32_t parity_host_frame();
+uint64_t parity_host_cycle();
+uint32_t parity_rw_cb(CPUState* ctx, uint32_t address);
+
+// ---- boundary_probe.cpp ----
+
+// One frame's crossings of the interpreter/compiled boundary at watched addresses.
+struct XprobeSummaryRecord {
+    uint32_t frame, crossings, a954, max_depth, max_stack_kb;
+    uint64_t cycles;
+};
+// One probed guest call, before (site 20) or after (site 21) it.
+struct XprobeDetailRecord {
+    uint32_t frame;
+    uint64_t cycle;
+    uint32_t src, tgt, ds, sp, ra, stk_kb, ist, imk;
+    uint16_t depth;
+    uint8_t op;
+    uint8_t site;
+};
+constexpr uint32_t XPROBE_SUMMARY_SIZE = 512;
+constexpr uint32_t XPROBE_DETAIL_SIZE = 16384;
+extern XprobeSummaryRecord g_xsum[XPROBE_SUMMARY_SIZE];
+extern uint64_t g_xsum_seq;
+extern XprobeDetailRecord g_xdet[XPROBE_DETAIL_SIZE];
+extern uint64_t g_xdet_seq;
+// Trip thresholds: crossings per frame, host-stack KB, first frame allowed to trip (0 = off).
+extern int g_xprobe_frame_trip;
+extern int g_xprobe_stk_kb;
+extern int g_xprobe_warmup;
+
+// The native overlay host's probed guest call: phase 0 before, 1 after.
+void dirty_ram_xprobe_call_note(CPUState* ctx, uint32_t target, uint32_t ret, int phase);
+void dirty_ram_xprobe_arm(int frame_trip, int stk_kb, int warmup);
+// Replaces the watch list with the parsed text (empty for null).
+void dirty_ram_xprobe_watch_set(const char* text);
+int dirty_ram_xprobe_watch_count();
+int dirty_ram_xprobe_watch_get(int i, uint32_t* out);
+// The probe state as one JSON object; returns its length.
+int dirty_ram_xprobe_json(char* buffer, int size);
+
 // ---- not built yet (standins.cpp) ----
 
-// Function trace of a dispatch.
-void fntrace_record(CPUState* ctx, uint32_t pc);
-// RAM-code dispatcher of changed code; 0 when it did not run pc.
-int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop);
 // Vsync-query accelerator; 0 when it declines.
 int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
+// The kernel reached its return-from-exception point; the escape reason (0 none, 1 rfe, 2 thread
+// switch in the handler, 3 sentinel EPC).
+extern uint32_t g_rfe_escape_pending;
+extern uint32_t g_exc_escape_reason;
+// 1 while a precise slice runs.
+extern int32_t g_precise_mode;
+// Lockstep notes around every native entry made for interpreted code.
+void ls_func_enter(uint32_t pc, CPUState* ctx);
+void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
 
 // Lockstep mode: 0 off, 1 record, 2 replay.
 extern int32_t g_ls_mode;
@@ -495,14 +722,6 @@ extern int32_t g_ls_suppress_record;
 // 1 while a data-shard capture runs.
 extern int32_t g_ds_recording;
 
-
-
-// The interpreter's executed-code records: one bit per 4 KB page, one bit per RAM word
-// executed, one bit per RAM word dispatched.
-extern uint32_t g_dirty_ram_exec_page_bitmap[16];
-extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
-extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
-
 // Lockstep: the value the bus returns for a read; a write's record or replay check.
 uint32_t ls_read_hook(uint32_t address, int width, uint32_t value);
 void ls_write_hook(uint32_t address, int width, uint32_t value);
@@ -510,13 +729,6 @@ void ls_write_hook(uint32_t address, int width, uint32_t value);
 void ds_note_read(uint32_t address, int width);
 void ds_note_write(uint32_t address, int width);
 void ds_note_dma_write();
-// Game start: the latch, its arming with the entry address, the unconditional start.
-int fntrace_is_game_started();
-void fntrace_set_game_range(uint32_t entry, uint32_t unused);
-void fntrace_mark_game_started(CPUState* ctx);
-
-void dirty_ram_ld_delay_discard();
-void dirty_ram_irq_ambient_resync_after_restore();
 
 // ---- dispatcher state ----
 
@@ -525,20 +737,7 @@ extern uint32_t g_psx_recursion_func;
 extern uint32_t g_psx_recent_fn[64];
 extern uint32_t g_psx_recent_fn_i;
 
-// ---- interpreter of changed RAM code ----
-
-// True while the mixed-mode interpreter runs guest code.
-bool dirty_ram_interp_is_active();
-
-// The last instruction the interpreter could not run.
-extern uint64_t g_dirty_ram_unsupported_midblock;
-extern uint32_t g_dirty_ram_last_unsupported_pc;
-extern uint32_t g_dirty_ram_last_unsupported_insn;
-extern uint32_t g_dirty_ram_last_unsupported_entry;
-extern uint32_t g_dirty_ram_last_unsupported_entry_ra;
-extern uint32_t g_dirty_ram_last_unsupported_entry_sp;
-extern uint32_t g_dirty_ram_last_unsupported_insns;
-extern const char* g_dirty_ram_last_unsupported_reason;
+// ---- not built yet (standins.cpp): the changed-RAM block log ----
 
 // The last block the interpreter entered in changed RAM (latest entry only).
 struct DirtyBlockLogRecord {
@@ -557,15 +756,9 @@ struct DirtyBlockLogRecord {
 extern uint64_t g_dirty_ram_block_log_seq;
 extern DirtyBlockLogRecord g_dirty_ram_block_log;
 
-// Re-entry site records as complete JSON members; returns the length written.
-int dirty_ram_re954_json(char* buffer, int size);
-// The call-boundary probe as one JSON object; returns its length (not positive: none).
-int dirty_ram_xprobe_json(char* buffer, int size);
 
 // ---- execution state read by diagnostics ----
 
-// What the emulation thread runs: 0 generated code, 1 interpreter, 3 native from a nested call, 4 GP0 commands.
-extern int g_exec_phase;
 // Last BIOS-table key dispatched (defined with the debug globals).
 extern uint32_t g_debug_current_func_addr;
 
@@ -686,10 +879,6 @@ extern uint32_t g_ra_tw_sp;
 
 // ---- interrupt_check.cpp ----
 
-// The interpreter's safe resume PC (takes precedence over the compiled one) and its
-// interrupt-pump site code.
-extern uint32_t g_dirty_safe_resume_pc;
-extern uint32_t g_cosim_dirty_pump_site;
 extern uint64_t g_irq_deliver_count;
 extern uint64_t g_vblank_deliver_count;
 extern uint64_t g_cdrom_deliver_count;
@@ -830,9 +1019,6 @@ void ds_note_thread_switch();
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
 
-// 1 while the interpreter runs.
-extern int g_dirty_interp_active;
-
 // ---- not built yet (standins.cpp) ----
 
 // Accesses to unmapped I/O offsets.
@@ -850,8 +1036,3 @@ uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
 int psx_irq_resume_context_snapshot_site();
 uint32_t psx_irq_resume_context_snapshot_pc();
 
-// ---- front-end counters (not built yet: standins.cpp) ----
-
-// Instructions run by the interpreter for changed RAM, and dispatches through its window.
-extern uint64_t g_dirty_ram_insns_run;
-extern uint64_t g_dirty_window_dispatches;

@@ -18,8 +18,6 @@ using namespace psx_esc;
 uint32_t s_compiled_interrupt_resume_pc = 0;
 uint32_t s_last_interrupt_check_pc = 0;
 uint64_t s_last_interrupt_check_cycle = UINT64_MAX;
-uint32_t g_dirty_safe_resume_pc = 0;
-uint32_t g_cosim_dirty_pump_site = 0;
 uint64_t g_irq_deliver_count = 0;
 uint64_t g_vblank_deliver_count = 0;
 uint64_t g_cdrom_deliver_count = 0;

@@ -19,6 +19,10 @@ void mod_runtime_patch_disc_sector(uint32_t lba, int raw, unsigned char* data, u
 
 // Runs the per-vblank callback of every plugin in the mod plan.
 void mod_runtime_on_vblank();
+// Every dispatched PC; at the first dispatch of the game's entry applies the mod plan's writes.
+void mod_runtime_on_dispatch(uint32_t pc);
+// Calls the function-entry plugin callbacks registered for pc.
+void psx_mod_function_entry(uint32_t* gpr, uint32_t pc);
 
 // ---- plugin interface (unmangled) ----
 

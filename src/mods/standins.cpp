@@ -14,3 +14,7 @@ extern "C" int psx_mod_current_resource_path(const char*, char* buffer, unsigned
     if (buffer && size) buffer[0] = '\0';
     return 0;
 }
+// Stand-in for the dispatch hook: no mod plan is active.
+void mod_runtime_on_dispatch(uint32_t) {}
+// Stand-in for the function-entry plugin callbacks: none registered.
+void psx_mod_function_entry(uint32_t*, uint32_t) {}

@@ -28,6 +28,16 @@ const char* autocompile_degraded_reason();
 
 // ---- not built yet (standins.cpp) ----
 
+struct CPUState;
+
+// Runs the registered native candidate for pc when its RAM ranges still match; 1 when it ran
+// (pc then holds the next PC), 0 to interpret.
+int overlay_loader_dispatch(CPUState* ctx, uint32_t pc);
+// 1 when the physical address is the exact entry of a registered native candidate.
+int overlay_loader_is_candidate(uint32_t phys);
+// The interpreter's call into native overlay code; 1 when it ran the target.
+int overlay_loader_call_native(CPUState* ctx, uint32_t target);
+
 // Preserves executed code in [address, address + length) before DMA overwrites it.
 void overlay_capture_before_dma(uint32_t address, uint32_t length);
 // Remembers a copy of the bytes DMA'd to address.

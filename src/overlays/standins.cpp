@@ -107,3 +107,9 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
     put(address, 0u);
     put(count, uint64_t{0});
 }
+// Stand-in for the native candidate dispatch: no candidates, interpret.
+int overlay_loader_dispatch(CPUState*, uint32_t) { return 0; }
+// Stand-in for the candidate test: none registered.
+int overlay_loader_is_candidate(uint32_t) { return 0; }
+// Stand-in for the native overlay call: no native code.
+int overlay_loader_call_native(CPUState*, uint32_t) { return 0; }

@@ -70,6 +70,9 @@ TEST_F(DispatchTest, EveryAliasFindsItsRow)
         {0x1FC1E51C, H_KERNEL, KERNEL_LEAF}, {0x80030000, H_SHELL, SHELL_LEAF},
         {0x00230000, H_SHELL, SHELL_LEAF},  {0xBFC0A500, H_SHELL, SHELL_LEAF},
     };
+    // The shell's RAM copy lies in game text: the interpreter gets the first look and declines
+    // a first instruction it cannot run, so the shell's BIOS row runs.
+    put_words(0x30000, {0xFC000000});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pc);
         reset_hits();

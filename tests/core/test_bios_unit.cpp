@@ -216,6 +216,24 @@ void r_exc_vector(CPUState* ctx)
     leave(ctx, KSEG0 | HANDLER);
 }
 
+void r_native_add(CPUState* ctx)
+{
+    enter(ctx, NATIVE_ADD);
+    ++hits[H_NATIVE_ADD];
+    psx_cyc_step(ctx, 1u << 2 | 1u << 4 | 1u << 5);
+    ctx->gpr[2] = ctx->gpr[4] + ctx->gpr[5];
+    leave(ctx, 0);
+}
+
+void r_native_breach(CPUState* ctx)
+{
+    enter(ctx, NATIVE_BREACH);
+    ++hits[H_NATIVE_BREACH];
+    psx_cyc_step(ctx, 1u << REG_SP);
+    ctx->gpr[REG_SP] -= 16;
+    leave(ctx, 0);
+}
+
 const BiosKernelBody KERNEL_BODIES[] = {
     {KERNEL_LEAF, KERNEL_LEAF, KERNEL_LEAF + 8},
 };
@@ -261,12 +279,16 @@ const BiosDispatchEntry dispatch_table[] = {
 const GameCodeRange k_psx_game_code_ranges[] = {
     {0x80010000, 0x20},
     {0x80010100, 0x10},
+    {NATIVE_ADD, 0x10},
+    {NATIVE_BREACH, 0x10},
 };
 
 const GameDispatchEntry k_psx_game_dispatch[] = {
     {0x80010000, 0, 0, 1, r_terminal},
     {0x80010010, 0x80010010, 0, 1, r_terminal},
     {0x80010100, 0, 1, 1, r_terminal},
+    {NATIVE_ADD, 0, 2, 1, r_native_add},
+    {NATIVE_BREACH, 0, 3, 1, r_native_breach},
     {0, 0, 0, 0, nullptr},
 };
 

@@ -31,9 +31,14 @@ constexpr uint32_t HANDLER_TAIL = 0x00007010;   // the handler's block after its
 constexpr uint32_t HIGH_LEAF = 0x00016600;      // a second LEAF above the kernel's low 64 KB
 constexpr uint32_t SHELL_LEAF = 0x1FC0A500;     // the boot shell's first routine (ROM key)
 
+// Game routines for calls from interpreted code: v0 = a0 + a1 with nothing left in pc; and
+// one that returns with sp moved (a broken call contract).
+constexpr uint32_t NATIVE_ADD = 0x80010200;
+constexpr uint32_t NATIVE_BREACH = 0x80010300;
+
 enum Hit {
     H_VECTOR, H_KERNEL, H_LEAF, H_CALLER, H_SCRATCH, H_NESTED, H_RUNAWAY, H_TERMINAL, H_SHELL,
-    H_MAIN, H_MAIN_AFTER, H_THREAD_B, H_HANDLER, H_COUNT
+    H_MAIN, H_MAIN_AFTER, H_THREAD_B, H_HANDLER, H_NATIVE_ADD, H_NATIVE_BREACH, H_COUNT
 };
 extern uint32_t hits[H_COUNT];
 void reset_hits();

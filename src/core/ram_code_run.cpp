@@ -1,0 +1,564 @@
+// RAM-code dispatch: PCs the dispatcher cannot hand to a trusted generated routine run here,
+// natively after all when an intact routine or native overlay holds them, else instruction by
+// instruction, with interrupt checks at control transfers and at least every 4,096
+// instructions, and a hand-back to generated code at the first intact routine entry.
+//
+// Escapes may long-jump over this file's frames: nothing here owns a resource that needs cleanup.
+#include "core/interpreter_internal.h"
+
+#include "diagnostics/diagnostics.h"
+#include "mods/mods.h"
+#include "overlays/overlays.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+int g_exec_phase = 0;
+int g_dirty_interp_active = 0;
+uint32_t g_dirty_interp_chain_target = 0;
+
+uint64_t g_dirty_ram_insns_run = 0;
+uint64_t g_dirty_ram_blocks_run = 0;
+uint64_t g_dirty_window_dispatches = 0;
+uint64_t g_dirty_ram_native_handoffs = 0;
+uint64_t g_dirty_ram_guard_yields = 0;
+uint64_t g_dirty_ram_unsupported_midblock = 0;
+uint64_t g_dirty_pump_count = 0;
+uint64_t g_async_rfe_fire_count = 0;
+uint64_t g_pczero_count = 0;
+uint64_t g_sentinel_reach_dirty = 0;
+uint64_t g_dirty_pump_max_gap_insns = 0;
+
+uint32_t g_dirty_safe_resume_pc = 0;
+int g_cosim_dirty_pump_site = 0;
+
+const char* g_dirty_ram_last_unsupported_reason = nullptr;
+uint32_t g_dirty_ram_last_unsupported_pc = 0;
+uint32_t g_dirty_ram_last_unsupported_insn = 0;
+uint32_t g_dirty_ram_last_unsupported_entry = 0;
+uint32_t g_dirty_ram_last_unsupported_entry_ra = 0;
+uint32_t g_dirty_ram_last_unsupported_entry_sp = 0;
+uint32_t g_dirty_ram_last_unsupported_insns = 0;
+
+int g_pczero_latched = 0;
+uint32_t g_pczero_addr = 0;
+uint32_t g_pczero_ra = 0;
+uint32_t g_pczero_in_exc = 0;
+uint32_t g_pczero_dirty_safe = 0;
+
+DirtyPcSlot g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE] = {};
+uint32_t g_dirty_ram_dispatch_pc_bitmap[16384] = {};
+
+SiteRecord g_site_interp = {{}, 0, 0, 0xFFFFFFFF, 0};
+SiteRecord g_site_dd954 = {{}, 0, 0, 0xFFFFFFFF, 0};
+SiteRecord g_site_dd264 = {{}, 0, 0, 0xFFFFFFFF, 0};
+
+namespace {
+
+using namespace interp;
+
+constexpr uint32_t RAM_SELECT_2MB = 0x1FE00000;
+constexpr uint32_t TEXT_FLOOR = 0x10000;
+constexpr uint32_t LOW_64K_BITS = 0x1FFF0000;
+constexpr uint32_t PAGE_SHIFT = 12;
+constexpr uint32_t ERASED_WORD = 0xFFFFFFFF;
+constexpr uint32_t ERASED_WORD_ALT = 0xFFFFFFFD;
+constexpr uint32_t INSTRUCTION_GUARD = 1000000;
+constexpr uint64_t PUMP_GAP = 4095;
+constexpr uint32_t DEBUG_POLL_PERIOD = 4096;
+constexpr uint32_t ENTRY_POLL_PERIOD_MASK = 63;
+constexpr uint32_t SR_IEC = 1u << 0;
+constexpr uint32_t SR_IM2 = 1u << 10;
+constexpr uint32_t PC_HASH = 0x9E3779B1;
+constexpr uint32_t PC_TABLE_MASK = DIRTY_PC_TABLE_SIZE - 1;
+constexpr uint32_t PC_TABLE_PROBES = 128;
+constexpr int DEFAULT_RECURSION_LIMIT = 256;
+constexpr int MIN_RECURSION_LIMIT = 32;
+constexpr uint32_t HOT_LOOP_PC = 0x8001A954;
+constexpr uint32_t HOT_CALL_PC = 0x80046264;
+constexpr int JSON_HISTORY_RESERVE = 96;
+
+// MTC0 (rs 4) to SR or Cause.
+constexpr uint32_t MTC0_SELECT = 0xFFE00000;
+constexpr uint32_t MTC0_MATCH = 0x40800000;
+constexpr uint32_t CAUSE_SW_BITS = 0x300;
+
+enum PumpSite { SITE_TRANSFER = 1, SITE_STOP = 2, SITE_LEAVE = 3, SITE_GUARD = 4, SITE_EXIT = 6 };
+
+platform::EnvNumber s_recursion_limit;
+int s_entry_poll_switch = -1;
+bool s_guard_tripped = false;
+uint64_t s_last_dirty_irq_pump_insns = 0;
+uint32_t s_interp_entry_poll = 0;
+
+const char* const GUARD_REASON = "instruction guard";
+const char* const RECURSION_MESSAGE =
+    "dispatch recursion guard tripped \xE2\x80\x94 runaway self-call (see dispatch_depth + dirty_block "
+    "cycle for the recursing PC)";
+
+bool is_dirty(uint32_t pc) { return dirty_ram_is_dirty(pc & PHYS_MASK) != 0; }
+
+void recursion_guard()
+{
+    int limit = platform::env_int(s_recursion_limit, "PSX_RECURSION_LIMIT", DEFAULT_RECURSION_LIMIT);
+    limit = std::max(limit, MIN_RECURSION_LIMIT);
+    if (!s_guard_tripped && g_psx_dispatch_depth > limit) {
+        s_guard_tripped = true;
+        psx_fatal_halt(RECURSION_MESSAGE);
+    }
+}
+
+DirtyPcSlot* pc_table_slot(uint32_t phys)
+{
+    uint32_t home = (phys * PC_HASH) & PC_TABLE_MASK;
+    for (uint32_t i = 0; i < PC_TABLE_PROBES; ++i) {
+        DirtyPcSlot& s = g_dirty_ram_pc_table[(home + i) & PC_TABLE_MASK];
+        if (s.pc == phys)
+            return &s;
+        if (s.pc == 0) {
+            s.pc = phys;
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// What one interpreter run carries from entry to exit.
+struct Run {
+    CPUState* ctx;
+    uint32_t entry;
+    uint32_t stop;
+    uint32_t n;
+    bool in_text;
+    DirtyPcSlot* slot;
+    int saved_active;
+    int saved_phase;
+};
+
+void restore_flags(const Run& r)
+{
+    g_dirty_interp_active = r.saved_active;
+    g_exec_phase = r.saved_phase;
+}
+
+void flush_load_delay(CPUState* ctx) { dirty_ram_ld_delay_flush(ctx->gpr); }
+
+// Counting common to the exits.
+void exit_common(Run& r, bool chain)
+{
+    ++g_dirty_ram_blocks_run;
+    if (r.slot)
+        r.slot->insns += r.n;
+    if (chain)
+        g_dirty_interp_chain_target = r.ctx->pc;
+    flush_load_delay(r.ctx);
+}
+
+void latch_pc_zero(const Run& r)
+{
+    ++g_pczero_count;
+    if (g_pczero_latched)
+        return;
+    g_pczero_latched = 1;
+    g_pczero_addr = r.entry;
+    g_pczero_ra = r.ctx->gpr[REG_RA];
+    g_pczero_in_exc = psx_get_in_exception();
+    g_pczero_dirty_safe = g_dirty_safe_resume_pc;
+}
+
+// E2: the exit check that keeps interrupts no more than 4,096 instructions apart.
+int exit_e2(Run& r)
+{
+    CPUState* ctx = r.ctx;
+    uint64_t gap = g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns;
+    g_dirty_pump_max_gap_insns = std::max(g_dirty_pump_max_gap_insns, gap);
+    if (gap > PUMP_GAP) {
+        s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+        ++g_dirty_pump_count;
+        g_cosim_dirty_pump_site = SITE_EXIT;
+        uint32_t pc = ctx->pc;
+        g_dirty_safe_resume_pc = pc;
+        flush_load_delay(ctx);
+        psx_check_interrupts(ctx);
+        if (ctx->pc == 0 && pc != 0) {
+            ++g_async_rfe_fire_count;
+            ctx->pc = pc;
+        }
+        g_dirty_safe_resume_pc = 0;
+    }
+    restore_flags(r);
+    return 1;
+}
+
+int exit_e1(Run& r)
+{
+    if (r.ctx->pc == 0)
+        latch_pc_zero(r);
+    return exit_e2(r);
+}
+
+int exit_done(Run& r)
+{
+    exit_common(r, !g_psx_call_bail);
+    return exit_e1(r);
+}
+
+int exit_handoff(Run& r)
+{
+    ++g_dirty_ram_native_handoffs;
+    exit_common(r, true);
+    return exit_e1(r);
+}
+
+// Stop and leave exits: a boundary check at the PC the run ends at.
+int exit_at(Run& r, uint32_t at, int site)
+{
+    CPUState* ctx = r.ctx;
+    ctx->pc = at;
+    dirty_ram_boundary_check(ctx, at, site);
+    if (g_psx_call_bail || (ctx->pc != 0 && !low_match(ctx->pc, at)))
+        return exit_done(r);
+    if (ctx->pc == 0)
+        ++g_async_rfe_fire_count;
+    ctx->pc = at;
+    exit_common(r, true);
+    return exit_e1(r);
+}
+
+int exit_guard(Run& r, uint32_t at)
+{
+    CPUState* ctx = r.ctx;
+    ctx->pc = at;
+    g_dirty_ram_last_unsupported_reason = GUARD_REASON;
+    g_dirty_ram_last_unsupported_pc = at;
+    g_dirty_ram_last_unsupported_insn = fetch_word(at & PHYS_MASK);
+    ++g_dirty_ram_guard_yields;
+    exit_common(r, true);
+    if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > PUMP_GAP) {
+        s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+        uint32_t saved_safe = g_dirty_safe_resume_pc;
+        int saved_site = g_cosim_dirty_pump_site;
+        g_dirty_safe_resume_pc = at;
+        g_cosim_dirty_pump_site = SITE_GUARD;
+        psx_check_interrupts(ctx);
+        g_dirty_safe_resume_pc = saved_safe;
+        g_cosim_dirty_pump_site = saved_site;
+        if (ctx->pc == 0) {
+            ctx->pc = at;
+            ++g_async_rfe_fire_count;
+        }
+    }
+    return exit_e1(r);
+}
+
+int exit_unsupported(Run& r)
+{
+    CPUState* ctx = r.ctx;
+    if (r.n == 0) {
+        restore_flags(r);
+        return 0;
+    }
+    g_dirty_ram_last_unsupported_reason = g_unsupported_reason;
+    g_dirty_ram_last_unsupported_pc = g_unsupported_pc;
+    g_dirty_ram_last_unsupported_insn = g_unsupported_insn;
+    g_dirty_ram_last_unsupported_entry = r.entry;
+    g_dirty_ram_last_unsupported_entry_ra = ctx->gpr[REG_RA];
+    g_dirty_ram_last_unsupported_entry_sp = ctx->gpr[REG_SP];
+    g_dirty_ram_last_unsupported_insns = r.n;
+    ++g_dirty_ram_unsupported_midblock;
+    ctx->pc = 0;
+    if (r.slot)
+        r.slot->insns += r.n;
+    g_dirty_interp_chain_target = 0;
+    flush_load_delay(ctx);
+    return exit_e1(r);
+}
+
+// Whether a PC that is neither dirty nor game text may start a run: RAM below 2 MB in the
+// run-time code window, holding a decodable word.
+bool entry_acceptable(uint32_t pc)
+{
+    uint32_t phys = pc & PHYS_MASK;
+    if (pc & RAM_SELECT_2MB)
+        return false;
+    if (phys < g_overlay_region_floor && (phys < TEXT_FLOOR || phys >= g_text_image_lo))
+        return false;
+    uint32_t w = fetch_word(phys);
+    if (w == ERASED_WORD || w == ERASED_WORD_ALT || !dirty_ram_word_looks_decodable(w))
+        return false;
+    dirty_ram_mark_executable_range(phys, 4);
+    return true;
+}
+
+void record_dispatch(Run& r)
+{
+    uint32_t phys = r.entry & PHYS_MASK;
+    r.slot = pc_table_slot(phys);
+    if (r.slot) {
+        ++r.slot->dispatches;
+        if (r.entry != g_dirty_interp_chain_target)
+            ++r.slot->unchained;
+    }
+    if (phys <= RAM_FOLD)
+        g_dirty_ram_dispatch_pc_bitmap[phys >> 7] |= 1u << ((phys >> 2) & 31);
+    g_dirty_interp_chain_target = 0;
+}
+
+// The entry poll; true when the check delivered an exception and the run must not start.
+bool entry_poll_redirects(Run& r)
+{
+    if (!platform::env_switch(s_entry_poll_switch, "PSX_DIRTY_ENTRY_POLL", platform::SwitchRule::DefaultOn))
+        return false;
+    CPUState* ctx = r.ctx;
+    uint32_t sr = ctx->cop0[COP0_SR];
+    bool urgent = (i_stat & i_mask) != 0 && !psx_get_in_exception() && (sr & (SR_IEC | SR_IM2)) == (SR_IEC | SR_IM2);
+    if (!urgent && ((++s_interp_entry_poll) & ENTRY_POLL_PERIOD_MASK) != 0)
+        return false;
+    ctx->pc = r.entry;
+    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    psx_check_interrupts_at(ctx, r.entry);
+    if (ctx->pc == 0)
+        ctx->pc = r.entry;
+    if (low_match(ctx->pc, r.entry))
+        return false;
+    ++g_dirty_ram_blocks_run;
+    g_dirty_interp_chain_target = ctx->pc;
+    flush_load_delay(ctx);
+    return true;
+}
+
+// The interrupt check a write to SR or Cause may call for.
+void software_interrupt_check(CPUState* ctx, uint32_t w, uint32_t next)
+{
+    uint32_t rd = (w >> 11) & 31;
+    if ((w & MTC0_SELECT) != MTC0_MATCH || (rd != COP0_SR && rd != COP0_CAUSE))
+        return;
+    uint32_t sr = ctx->cop0[COP0_SR];
+    if (!(sr & SR_IEC) || !(sr & ctx->cop0[COP0_CAUSE] & CAUSE_SW_BITS))
+        return;
+    uint32_t resume = next;
+    uint32_t saved = g_dirty_safe_resume_pc;
+    ctx->pc = resume;
+    g_dirty_safe_resume_pc = resume;
+    flush_load_delay(ctx);
+    psx_check_interrupts(ctx);
+    g_dirty_safe_resume_pc = saved;
+}
+
+// The instruction loop. The kernel area (below 64 KB) ends its run at the first control transfer.
+int run_loop(Run& r)
+{
+    CPUState* ctx = r.ctx;
+    const bool kernel = (r.entry & PHYS_MASK) < TEXT_FLOOR;
+    uint32_t c = r.entry;
+    uint32_t page = (c & PHYS_MASK) >> PAGE_SHIFT;
+    bool page_dirty = is_dirty(c);
+    for (;;) {
+        uint32_t w = fetch_word(c & PHYS_MASK);
+        uint32_t next = c + 4;
+        int transfer = exec_one_fetched(ctx, c, w, &next);
+        if (PSX_UNLIKELY(g_unsupported_seen))
+            return exit_unsupported(r);
+        ++g_dirty_ram_insns_run;
+        ++r.n;
+        if (!transfer) {
+            if (PSX_UNLIKELY((w & MTC0_SELECT) == MTC0_MATCH))
+                software_interrupt_check(ctx, w, next);
+            if (r.in_text && psx_game_text_native_ok_full(next) && interp_enter_compiled(ctx, next))
+                return exit_handoff(r);
+            if (r.stop != 0 && next == r.stop)
+                return exit_at(r, r.stop, SITE_STOP);
+            uint32_t next_page = (next & PHYS_MASK) >> PAGE_SHIFT;
+            if (!(page_dirty && next_page == page)) {
+                if (!is_dirty(next))
+                    return exit_at(r, next, SITE_LEAVE);
+                if (next_page != page) {
+                    page = next_page;
+                    page_dirty = true;
+                }
+            }
+            if (r.n >= INSTRUCTION_GUARD)
+                return exit_guard(r, next);
+            c = next;
+            continue;
+        }
+        if (g_psx_call_bail)
+            return exit_done(r);
+        if (g_rfe_escape_pending)
+            psx_rfe_escape_check(ctx);
+        c = ctx->pc;
+        if (c == 0)
+            return exit_done(r);
+        dirty_ram_boundary_check(ctx, c, SITE_TRANSFER);
+        if (g_psx_call_bail || (ctx->pc != 0 && !low_match(ctx->pc, c)))
+            return exit_done(r);
+        if (ctx->pc == 0)
+            ++g_async_rfe_fire_count;
+        ctx->pc = c;
+        if (kernel || c == r.stop || (c & LOW_64K_BITS) == 0 || !is_dirty(c))
+            return exit_done(r);
+        if ((overlay_loader_is_candidate(c & PHYS_MASK) && overlay_loader_dispatch(ctx, c)) ||
+            (r.in_text && interp_enter_compiled(ctx, c)))
+            return exit_handoff(r);
+        if (r.n % DEBUG_POLL_PERIOD == 0) {
+            debug_server_poll();
+            debug_server_wait_if_paused();
+        }
+        page = (c & PHYS_MASK) >> PAGE_SHIFT;
+        page_dirty = true;
+        if (r.n >= INSTRUCTION_GUARD)
+            return exit_guard(r, c);
+    }
+}
+
+// The exception-return sentinel: the kernel returned to the EPC used when no resume PC existed.
+int run_sentinel(Run& r)
+{
+    ++g_sentinel_reach_dirty;
+    bool in_exc = psx_get_in_exception() != 0;
+    if (!in_exc)
+        ++g_sentinel_reach_traps;
+    r.ctx->pc = 0;
+    if (in_exc)
+        psx_exception_longjmp();
+    return exit_e1(r);
+}
+
+} // namespace
+
+void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
+{
+    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    if (psx_interrupts_checked_at_current_cycle(x))
+        return;
+    uint32_t saved_safe = g_dirty_safe_resume_pc;
+    int saved_site = g_cosim_dirty_pump_site;
+    g_dirty_safe_resume_pc = x;
+    g_cosim_dirty_pump_site = site;
+    dirty_ram_ld_delay_flush(ctx->gpr);
+    psx_check_interrupts(ctx);
+    g_dirty_safe_resume_pc = saved_safe;
+    g_cosim_dirty_pump_site = saved_site;
+}
+
+int dirty_ram_pump_boundary(CPUState* ctx, uint32_t x, int site)
+{
+    dirty_ram_boundary_check(ctx, x, site);
+    if (g_psx_call_bail)
+        return 1;
+    if (ctx->pc != 0 && !low_match(ctx->pc, x))
+        return 1;
+    if (ctx->pc == 0 && x != 0)
+        ++g_async_rfe_fire_count;
+    ctx->pc = x;
+    return 0;
+}
+
+int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    recursion_guard();
+    fntrace_maybe_mark_game_started(ctx, pc);
+    Run r{ctx, pc, stop, 0, psx_game_address_in_text(pc) != 0, nullptr, g_dirty_interp_active, g_exec_phase};
+    if (pc == HOT_LOOP_PC)
+        site_count(g_site_dd954);
+    else if (pc == HOT_CALL_PC)
+        site_count(g_site_dd264);
+    g_dirty_interp_active = 1;
+    g_exec_phase = 1;
+    if (pc == EXCEPTION_SENTINEL)
+        return run_sentinel(r);
+    if (psx_game_text_native_ok(pc) && interp_enter_native(ctx, pc))
+        return exit_e1(r);
+    if (overlay_loader_dispatch(ctx, pc))
+        return exit_e1(r);
+    uint32_t phys = pc & PHYS_MASK;
+    bool dirty = is_dirty(pc);
+    if (!dirty && !r.in_text && !entry_acceptable(pc)) {
+        restore_flags(r);
+        return 0;
+    }
+    if (!(phys >= TEXT_FLOOR && phys < g_overlay_region_floor && !dirty))
+        ++g_dirty_window_dispatches;
+    g_unsupported_seen = 0;
+    psx_mod_function_entry(ctx->gpr, pc);
+    record_dispatch(r);
+    if (entry_poll_redirects(r))
+        return exit_e2(r);
+    return run_loop(r);
+}
+
+bool dirty_ram_interp_is_active() { return g_dirty_interp_active != 0; }
+
+int psx_exec_phase() { return g_exec_phase; }
+
+void dirty_ram_irq_ambient_resync_after_restore()
+{
+    s_interp_entry_poll = 0;
+    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+}
+
+void dirty_ram_run_reset_for_tests()
+{
+    s_guard_tripped = false;
+    s_interp_entry_poll = 0;
+    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    g_pczero_latched = 0;
+    g_dirty_interp_chain_target = 0;
+    std::fill(std::begin(g_dirty_ram_pc_table), std::end(g_dirty_ram_pc_table), DirtyPcSlot{});
+}
+
+void site_count(SiteRecord& site)
+{
+    uint32_t f = uint32_t(s_frame_count);
+    if (site.cur_frame == f) {
+        ++site.cur_count;
+        return;
+    }
+    if (site.cur_frame != 0xFFFFFFFF) {
+        site.history[site.entries & 31] = {site.cur_frame, site.cur_count, psx_get_cycle_count()};
+        ++site.entries;
+        site.max_per_frame = std::max(site.max_per_frame, site.cur_count);
+    }
+    site.cur_frame = f;
+    site.cur_count = 1;
+}
+
+namespace {
+
+int append(char* buffer, int size, int at, const char* fmt, auto... args)
+{
+    if (at >= size)
+        return at;
+    int n = std::snprintf(buffer + at, size_t(size - at), fmt, args...);
+    if (n < 0)
+        return at;
+    return std::min(at + n, size - 1);
+}
+
+int site_json(char* buffer, int size, int at, const char* name, const SiteRecord& s)
+{
+    at = append(buffer, size, at, "  \"%s\": {\"max_per_frame\": %u, \"cur_frame\": %u, \"cur_count\": %u, \"history\": [",
+                name, s.max_per_frame, s.cur_frame, s.cur_count);
+    uint64_t held = std::min<uint64_t>(s.entries, 32);
+    for (uint64_t i = 0; i < held; ++i) {
+        if (size - at < JSON_HISTORY_RESERVE)
+            break;
+        const SiteHistoryEntry& e = s.history[(s.entries - held + i) & 31];
+        at = append(buffer, size, at, "%s{\"f\": %u, \"n\": %u, \"cyc\": %llu}", i ? ", " : "", e.frame, e.count,
+                    (unsigned long long)e.cycle);
+    }
+    return append(buffer, size, at, "]},\n");
+}
+
+} // namespace
+
+int dirty_ram_re954_json(char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    int at = site_json(buffer, size, 0, "reentry_interp_8001A954", g_site_interp);
+    at = site_json(buffer, size, at, "dispatch_8001A954", g_site_dd954);
+    return site_json(buffer, size, at, "dispatch_80046264", g_site_dd264);
+}
