@@ -48,6 +48,9 @@ TEST_F(BiosCallTest, BootSkipFiresOnce)
     EXPECT_EQ(psx_bios_hle_boot_skip_enabled(), 1);
     EXPECT_EQ(psx_bios_hle_boot_turbo_active(), 1);
     EXPECT_STREQ(psx_bios_hle_backend_name(), "LLE (recompiled BIOS)");
+    // The shell's RAM copy lies in game text: an instruction the interpreter cannot run makes
+    // it decline, so the shell's BIOS row runs.
+    put_words(0x30000, {0xFC000000});
     ctx.gpr[REG_RA] = 0;
     ctx.gpr[REG_V0] = 0x77;
     psx_dispatch(&ctx, KSEG0 | 0x30000);

@@ -207,9 +207,18 @@ void r_handler_tail(CPUState* ctx)
     r_handler(ctx);
 }
 
-// j HANDLER; nop
+constexpr uint32_t VECTOR_LUI_K0 = 0x3C1A8000;  // lui k0, 0x8000
+
+// j HANDLER; nop. A test that put its own handler code at the vector (anything but nothing or
+// the vector words install_vector writes) gets it run by the interpreter, as a kernel whose
+// vector was overwritten would.
 void r_exc_vector(CPUState* ctx)
 {
+    const uint32_t word = memory_get_ram_ptr()[EXC_VECTOR] | memory_get_ram_ptr()[EXC_VECTOR + 1] << 8 |
+                          memory_get_ram_ptr()[EXC_VECTOR + 2] << 16 |
+                          uint32_t(memory_get_ram_ptr()[EXC_VECTOR + 3]) << 24;
+    if (word != 0 && word != VECTOR_LUI_K0 && dirty_ram_dispatch(ctx, KSEG0 | EXC_VECTOR, 0))
+        return;
     enter(ctx, EXC_VECTOR);
     psx_cyc_step(ctx, 0);
     psx_cyc_step(ctx, 0);

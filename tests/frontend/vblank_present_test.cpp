@@ -145,7 +145,7 @@ TEST_F(VblankPresentTest, CpuFramePresentedAndScreenshotMatchesGolden)
     EXPECT_EQ(s_frame_count, 1u);
     PresentRingEntry e{};
     ASSERT_EQ(present_ring_get(present_ring_total() - 1, &e), 1);
-    EXPECT_EQ(e.kind, PRESENT_NATIVE43);
+    EXPECT_EQ(e.kind, PRESENT_CANONICAL);  // widescreen off: the canonical 4:3 path
     EXPECT_EQ(e.width, 320);
     EXPECT_EQ(e.lines, 240);
 

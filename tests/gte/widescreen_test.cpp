@@ -1,6 +1,7 @@
 // Widescreen X compression, dome expansion, depth statistics and the dome probe.
 #include "gte/gte.h"
 #include "gte/gte_internal.h"
+#include "gpu/gpu.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,10 @@ TEST_F(Widescreen, PlainFramesKeepProjection)
 {
     gte_set_display_aspect(16, 9);
     EXPECT_EQ(ws_adjust_x(4000, 100, plain_43), 4000);
-    // Through a command: the presenter answers plain 4:3 here, so SX is unscaled.
+    // Through a command: with the widescreen engine on and no sign of 3-D this frame, the
+    // presenter answers plain 4:3, so SX is unscaled.
+    gpu_ws_configure(3, 4, 0, 0, 1);
+    ASSERT_EQ(gpu_ws_present_native_43(), 1);
     CPUState cpu{};
     cpu.gte_ctrl[C_RT11RT12] = 0x1000;
     cpu.gte_ctrl[C_RT33] = 0x1000;
@@ -49,6 +53,7 @@ TEST_F(Widescreen, PlainFramesKeepProjection)
     cpu.gte_data[D_VXY0] = 100;
     cpu.gte_data[D_VZ0] = 0x100;
     gte_execute(&cpu, 0x80001);
+    gpu_ws_configure(1, 1, 0, 0, 0);
     EXPECT_EQ(cpu.gte_data[D_SXY2] & 0xFFFF, 100u);
 }
 
