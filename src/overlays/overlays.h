@@ -21,6 +21,16 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
                                  uint32_t* write_addr, uint32_t* write_size, uint32_t* libraries2,
                                  uint32_t* revalidations);
 
+// ---- cache_names.cpp ----
+
+// Checks a library file name (HHHHHHHH_HHHHHHHH.so or HHHHHHHH_HHHHHHHH_HHHHHHHH.so) and gives its
+// region and second group; 1 when it has that shape. Either out-pointer may be null.
+int psx_overlay_cache_name_parse(const char* name, uint32_t* region, uint32_t* second);
+// 1 when the library's ".resident" sidecar marks it BIOS-resident.
+int cache_path_is_bios_resident(const char* path);
+// The architecture tag of the cache folders.
+const char* overlay_loader_arch_abi();
+
 // ---- compile job ----
 
 // The compile job's degraded-state reason, null when it is not degraded.
