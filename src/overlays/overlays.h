@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// ---- loader state ----
+// ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
 
 // Guest entry of the native overlay function now running, 0 when none.
 uint32_t overlay_loader_get_inprogress();
@@ -36,9 +36,9 @@ const char* overlay_loader_arch_abi();
 // The compile job's degraded-state reason, null when it is not degraded.
 const char* autocompile_degraded_reason();
 
-// ---- not built yet (standins.cpp) ----
-
 struct CPUState;
+
+// ---- native_dispatch.cpp ----
 
 // Runs the registered native candidate for pc when its RAM ranges still match; 1 when it ran
 // (pc then holds the next PC), 0 to interpret.
@@ -48,12 +48,14 @@ int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
 int overlay_loader_call_native(CPUState* ctx, uint32_t target);
 
+// ---- DMA capture (not built yet: standins.cpp) ----
+
 // Preserves executed code in [address, address + length) before DMA overwrites it.
 void overlay_capture_before_dma(uint32_t address, uint32_t length);
 // Remembers a copy of the bytes DMA'd to address.
 void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* bytes);
 
-// ---- guest store hooks (not built yet: standins.cpp) ----
+// ---- guest store hooks (native_dispatch.cpp; the flush and the watch: standins.cpp) ----
 
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.
