@@ -3,6 +3,7 @@
 #include "overlays/native_dispatch.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -66,6 +67,33 @@ bool library_passes_checks(void* lib, const char* path, const ParsedManifest& m)
     }
     return true;
 }
+// Required exports, checked in the file before any of its code (initialisers included) runs.
+bool exports_present(const std::string& path, const ParsedManifest& m)
+{
+    std::vector<std::string> names;
+    std::string error;
+    if (!elf_dynamic_exports(path, &names, &error)) {
+        loader_log("%s", error.c_str());
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    auto has = [&](const char* n) { return std::binary_search(names.begin(), names.end(), std::string(n)); };
+    for (const char* required : {"overlay_abi", "overlay_init", "overlay_flush_cycles"}) {
+        if (!has(required)) {
+            loader_log("missing export %s in %s -- rejecting before loading", required, path.c_str());
+            return false;
+        }
+    }
+    for (const ManifestFunction& f : m.funcs) {
+        char name[16];
+        snprintf(name, sizeof name, "func_%08X", unsigned(f.entry));
+        if (!has(name)) {
+            loader_log("manifest/export mismatch in %s: missing %s -- rejecting whole DLL", path.c_str(), name);
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 int load_one_dll(const char* path, void* module)
@@ -79,6 +107,7 @@ int load_one_dll(const char* path, void* module)
         platform::dynlib_close(module);
         return 0;
     }
+    if (!module && !exports_present(p, m)) return 0;
     void* lib = module ? module : platform::dynlib_open(p.c_str());
     if (!lib) {
         loader_log("LoadLibrary(%s) failed: %s", p.c_str(), platform::dynlib_last_error().c_str());

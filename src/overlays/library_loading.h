@@ -16,3 +16,11 @@ struct OverlayHostCallbacks {
 int load_one_dll(const char* path, void* module);
 // The last loader message.
 const char* overlay_loader_last_message();
+
+#include <string>
+#include <vector>
+
+// ---- elf_exports.cpp ----
+
+// Names the library file defines in its dynamic symbol table, read without loading it.
+bool elf_dynamic_exports(const std::string& path, std::vector<std::string>* names, std::string* error);

@@ -66,6 +66,21 @@ TEST(LibraryLoading, RefusalsNameTheReason)
     }
 }
 
+TEST(LibraryLoading, MissingExportIsRefusedBeforeLoading)
+{
+    TierFolder t;
+    std::string mark = (t.dir / "loaded.mark").string();
+    setenv("CORV_SHARD_LOADED_MARK", mark.c_str(), 1);
+    std::string path = t.install("nofunc", "00160000_00000003.so", "");
+    EXPECT_EQ(load_one_dll(path.c_str(), nullptr), 0);
+    EXPECT_NE(strstr(overlay_loader_last_message(), "missing func_80160000"), nullptr);
+    EXPECT_FALSE(fs::exists(mark));
+    std::ofstream(path, std::ios::trunc) << "not an ELF file";  // a structural failure
+    EXPECT_EQ(load_one_dll(path.c_str(), nullptr), 0);
+    EXPECT_NE(strstr(overlay_loader_last_message(), "not an ELF file"), nullptr) << overlay_loader_last_message();
+    unsetenv("CORV_SHARD_LOADED_MARK");
+}
+
 TEST(LibraryLoading, LoadsChecksAndRunsNatively)
 {
     TierFolder t;
