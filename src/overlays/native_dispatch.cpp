@@ -44,6 +44,20 @@ uint32_t s_inprogress = 0;
 bool s_active = false;
 int s_valid_count = 0;
 uint32_t s_watch_gen = 1;
+bool s_native_exec = true;
+bool s_load_freeze = false;
+constexpr int BLOCK_CAP = 64;
+uint32_t s_native_block[BLOCK_CAP];
+int s_native_block_n = 0;
+uint64_t s_native_block_hits = 0;
+uint64_t s_would_run = 0;
+
+bool blocked(uint32_t addr)
+{
+    for (int i = 0; i < s_native_block_n; ++i)
+        if (s_native_block[i] == addr) return true;
+    return false;
+}
 
 struct Counters {
     uint64_t native, interpreted, fast_path;
@@ -176,6 +190,11 @@ int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
     IndexSlot* s = index_slot(pc & PHYS_MASK, false);
     for (int ci = s ? s->head : -1; ci >= 0; ci = s_cand[ci].next) {
         if (!candidate_qualifies(s_cand[ci])) continue;
+        if (!s_native_exec || blocked(s_cand[ci].addr)) {
+            ++s_would_run;
+            if (s_native_exec) ++s_native_block_hits;
+            break;
+        }
         run_native(cpu, s_cand[ci], ci);
         return 1;
     }
@@ -249,3 +268,28 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
 
 uint64_t overlay_loader_fast_path_count() { return s_ct.fast_path; }
 uint32_t overlay_loader_selfmod_count() { return s_ct.selfmod; }
+
+int overlay_loader_set_native_exec(int on) { return s_native_exec = on != 0; }
+int overlay_loader_get_native_exec() { return s_native_exec; }
+void overlay_loader_set_load_freeze(int on) { s_load_freeze = on != 0; }
+int overlay_loader_load_frozen() { return s_load_freeze; }
+
+int overlay_loader_native_block_add(uint32_t address)
+{
+    uint32_t a = address & PHYS_MASK;
+    if (blocked(a)) return s_native_block_n;
+    if (s_native_block_n == BLOCK_CAP) return -1;
+    s_native_block[s_native_block_n++] = a;
+    return s_native_block_n;
+}
+void overlay_loader_native_block_clear()
+{
+    s_native_block_n = 0;
+    s_native_block_hits = 0;
+}
+int overlay_loader_native_block_list(uint32_t* out, int max)
+{
+    for (int i = 0; out && i < max && i < s_native_block_n; ++i) out[i] = s_native_block[i];
+    return s_native_block_n;
+}
+uint64_t overlay_loader_native_block_hits() { return s_native_block_hits; }

@@ -9,6 +9,15 @@
 uint32_t overlay_loader_get_inprogress();
 // 1 while the load freeze is set.
 int overlay_loader_load_frozen();
+void overlay_loader_set_load_freeze(int on);
+// Native execution switch; set returns the stored value.
+int overlay_loader_set_native_exec(int on);
+int overlay_loader_get_native_exec();
+// Guest addresses (bits 0-28) that never run natively: add returns the count, or -1 when full.
+int overlay_loader_native_block_add(uint32_t address);
+void overlay_loader_native_block_clear();
+int overlay_loader_native_block_list(uint32_t* out, int max);
+uint64_t overlay_loader_native_block_hits();
 // Valid native candidates.
 int overlay_loader_registered_count();
 // Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.

@@ -12,8 +12,6 @@ void put_text(char* out, int cap)
 }
 }
 
-// Stand-in for the load-freeze flag.
-int overlay_loader_load_frozen() { return 0; }
 // Stand-in for the loader status: inactive, everything zero and empty.
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
                                int game_cap, uint32_t*, int, int* regions_n, uint32_t* last_crc, int* load_tried)

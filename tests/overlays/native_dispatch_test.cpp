@@ -115,6 +115,25 @@ TEST(NativeDispatch, HigherTierFirstThenFallsBack)
     EXPECT_EQ(cpu.pc, 0x80001234u);
 }
 
+TEST(NativeDispatch, SwitchAndBlockListKeepValidCodeInterpreted)
+{
+    overlay_loader_mark_active();
+    constexpr uint32_t phys = 0x170000;
+    ASSERT_GE(overlay_register_candidate(place_function(phys), native_body, 0, OVERLAY_TIER_GCC), 0);
+    CPUState cpu{};
+    int runs = g_runs;
+    EXPECT_EQ(overlay_loader_set_native_exec(0), 0);
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, phys), 0);
+    overlay_loader_set_native_exec(1);
+    EXPECT_EQ(overlay_loader_native_block_add(0x80000000u | phys), 1);
+    EXPECT_EQ(overlay_loader_native_block_add(phys), 1);  // already listed
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, phys), 0);
+    EXPECT_EQ(overlay_loader_native_block_hits(), 1u);
+    EXPECT_EQ(g_runs, runs);
+    overlay_loader_native_block_clear();
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, phys), 1);
+}
+
 TEST(NativeDispatch, UnregisteredAndMalformedAreRefused)
 {
     overlay_loader_mark_active();
