@@ -3,12 +3,21 @@
 
 #include <cstdint>
 
-// ---- loader state ----
+// ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
 
 // Guest entry of the native overlay function now running, 0 when none.
 uint32_t overlay_loader_get_inprogress();
 // 1 while the load freeze is set.
 int overlay_loader_load_frozen();
+void overlay_loader_set_load_freeze(int on);
+// Native execution switch; set returns the stored value.
+int overlay_loader_set_native_exec(int on);
+int overlay_loader_get_native_exec();
+// Guest addresses (bits 0-28) that never run natively: add returns the count, or -1 when full.
+int overlay_loader_native_block_add(uint32_t address);
+void overlay_loader_native_block_clear();
+int overlay_loader_native_block_list(uint32_t* out, int max);
+uint64_t overlay_loader_native_block_hits();
 // Valid native candidates.
 int overlay_loader_registered_count();
 // Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.
@@ -21,14 +30,24 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
                                  uint32_t* write_addr, uint32_t* write_size, uint32_t* libraries2,
                                  uint32_t* revalidations);
 
+// ---- cache_names.cpp ----
+
+// Checks a library file name (HHHHHHHH_HHHHHHHH.so or HHHHHHHH_HHHHHHHH_HHHHHHHH.so) and gives its
+// region and second group; 1 when it has that shape. Either out-pointer may be null.
+int psx_overlay_cache_name_parse(const char* name, uint32_t* region, uint32_t* second);
+// 1 when the library's ".resident" sidecar marks it BIOS-resident.
+int cache_path_is_bios_resident(const char* path);
+// The architecture tag of the cache folders.
+const char* overlay_loader_arch_abi();
+
 // ---- compile job ----
 
 // The compile job's degraded-state reason, null when it is not degraded.
 const char* autocompile_degraded_reason();
 
-// ---- not built yet (standins.cpp) ----
-
 struct CPUState;
+
+// ---- native_dispatch.cpp ----
 
 // Runs the registered native candidate for pc when its RAM ranges still match; 1 when it ran
 // (pc then holds the next PC), 0 to interpret.
@@ -38,12 +57,14 @@ int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
 int overlay_loader_call_native(CPUState* ctx, uint32_t target);
 
+// ---- DMA capture (not built yet: standins.cpp) ----
+
 // Preserves executed code in [address, address + length) before DMA overwrites it.
 void overlay_capture_before_dma(uint32_t address, uint32_t length);
 // Remembers a copy of the bytes DMA'd to address.
 void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* bytes);
 
-// ---- guest store hooks (not built yet: standins.cpp) ----
+// ---- guest store hooks (native_dispatch.cpp; the flush and the watch: standins.cpp) ----
 
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.

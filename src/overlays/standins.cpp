@@ -1,6 +1,5 @@
 #include "overlays/overlays.h"
 
-#include <initializer_list>
 
 namespace {
 template <class T> void put(T* out, T value)
@@ -13,12 +12,6 @@ void put_text(char* out, int cap)
 }
 }
 
-// Stand-in for the running overlay entry: none.
-uint32_t overlay_loader_get_inprogress() { return 0; }
-// Stand-in for the load-freeze flag.
-int overlay_loader_load_frozen() { return 0; }
-// Stand-in for the candidate count.
-int overlay_loader_registered_count() { return 0; }
 // Stand-in for the loader status: inactive, everything zero and empty.
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
                                int game_cap, uint32_t*, int, int* regions_n, uint32_t* last_crc, int* load_tried)
@@ -32,17 +25,6 @@ void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir
     put(last_crc, 0u);
     put(load_tried, 0);
 }
-// Stand-in for the loader counters: all zero.
-void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, uint32_t* no_manifest,
-                                 uint64_t* native, uint64_t* interpreted, uint64_t* stale, uint32_t* write_pc,
-                                 uint32_t* write_addr, uint32_t* write_size, uint32_t* libraries2,
-                                 uint32_t* revalidations)
-{
-    for (uint32_t* p : {libraries, invalidations, no_manifest, write_pc, write_addr, write_size, libraries2,
-                        revalidations})
-        put(p, 0u);
-    for (uint64_t* p : {native, interpreted, stale}) put(p, uint64_t{0});
-}
 // Stand-in for the degraded compile reason: not degraded.
 const char* autocompile_degraded_reason() { return nullptr; }
 
@@ -54,12 +36,6 @@ void overlay_capture_on_dma(uint32_t, uint32_t, const uint8_t*) {}
 void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 // Stand-in for the shadow comparison's I/O watch.
 int g_shadow_mmio_watch = 0;
-// Stand-in for the code-write note.
-void overlay_loader_note_code_write() {}
-// Stand-in for the running overlays' write check.
-void overlay_loader_active_write_check(uint32_t, uint32_t) {}
-// Stand-in for the validation resync after a restore.
-void overlay_loader_resync_validation_after_restore() {}
 
 // Stand-in for the native call-unit depth.
 int32_t g_call_unit_depth = 0;
@@ -107,9 +83,3 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
     put(address, 0u);
     put(count, uint64_t{0});
 }
-// Stand-in for the native candidate dispatch: no candidates, interpret.
-int overlay_loader_dispatch(CPUState*, uint32_t) { return 0; }
-// Stand-in for the candidate test: none registered.
-int overlay_loader_is_candidate(uint32_t) { return 0; }
-// Stand-in for the native overlay call: no native code.
-int overlay_loader_call_native(CPUState*, uint32_t) { return 0; }

@@ -1,0 +1,21 @@
+# Native overlay fixture libraries: one function at 0x80160000, varied by ABI, pair id and exports.
+set(OVERLAY_FIXTURES
+  "good:SHARD_ABI=21"
+  "abi20:SHARD_ABI=20"
+  "paired:SHARD_ABI=21,SHARD_PAIR=0x1234ull"
+  "nofunc:SHARD_ABI=21,SHARD_NO_FUNC")
+foreach(entry IN LISTS OVERLAY_FIXTURES)
+  string(REGEX REPLACE "[:,]" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(SUBLIST parts 1 -1 defs)
+  add_library(overlays_fixture_${name} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/overlays/fixtures/shard.cpp)
+  target_compile_definitions(overlays_fixture_${name} PRIVATE ${defs} SHARD_FUNC=func_80160000)
+  target_link_options(overlays_fixture_${name} PRIVATE "LINKER:-Bsymbolic")
+  set_target_properties(overlays_fixture_${name} PROPERTIES PREFIX "" SUFFIX ".so")
+  if(TARGET test_overlays)
+    add_dependencies(test_overlays overlays_fixture_${name})
+  endif()
+endforeach()
+if(TARGET test_overlays)
+  target_compile_definitions(test_overlays PRIVATE OVERLAY_FIXTURE_DIR="$<TARGET_FILE_DIR:overlays_fixture_good>")
+endif()
