@@ -240,7 +240,7 @@ struct TraceRange {
 // invalid arguments, -2 when more than capacity ranges are given.
 int32_t psx_debug_parse_trace_ranges(const char* text, TraceRange* out, int32_t capacity);
 
-// ---- freeze heartbeat (not built yet: standins.cpp) ----
+// ---- freeze heartbeat (freeze_heartbeat.cpp) ----
 
 // Starts the heartbeat thread once, remembering the calling thread as the main thread.
 void freeze_heartbeat_start(const char* name);

@@ -1,9 +1,5 @@
 #include "diagnostics/diagnostics.h"
 
-// Stand-in for the heartbeat start: no heartbeat thread.
-void freeze_heartbeat_start(const char*) {}
-// Stand-in for the heartbeat's fatal dump: no dump.
-void freeze_heartbeat_fatal_dump(const char*) {}
 // Stand-in for the debug server poll: the server never listens.
 void debug_server_poll() {}
 // Stand-in for the debug server shutdown: nothing to stop.
