@@ -12,6 +12,7 @@
 
 #include "core/core.h"
 #include "devices/devices.h"
+#include "diagnostics/crash_internal.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/freeze_internal.h"
 #include "frontend/frontend.h"
@@ -36,6 +37,11 @@ constexpr unsigned kCop0Sr = 12, kCop0Cause = 13, kCop0Epc = 14;
 constexpr uint32_t kSrIec = 1u << 0;
 constexpr uint32_t kSrIm2 = 1u << 10;
 constexpr uint32_t kScratchpadBytes = 1024;
+constexpr unsigned kRegS0 = 16, kRegRa = 31;
+constexpr uint32_t kRaPeekBack = 32, kRaPeekBytes = 64;
+constexpr uint32_t kS0PeekBack = 16, kS0PeekBytes = 48;
+constexpr uint32_t kJalPeekBytes = 64;
+constexpr uint32_t kOverlayPeekAddr = 0x80165000, kOverlayPeekBytes = 64;
 constexpr const char* kHeartbeatFile = "psx_freeze_heartbeat.json";
 constexpr const char* kHeartbeatTemp = "psx_freeze_heartbeat.json.tmp";
 
@@ -175,8 +181,51 @@ size_t format_cpu_block(char* buffer, size_t size)
     o.lit("]},\n  \"scratchpad\":\"");
     if (const uint8_t* sp = memory_get_scratchpad_ptr())
         for (uint32_t i = 0; i < kScratchpadBytes; ++i) o.hex(sp[i], 2, false);
-    o.ch('"');
+    o.lit("\",\n  \"ram_peeks\":{");
+    const uint32_t ra = c.gpr[kRegRa] & ~3u;
+    const uint32_t s0 = c.gpr[kRegS0] & ~3u;
+    report_ram_peek(o, "ra", ra >= kRaPeekBack ? ra - kRaPeekBack : ra, kRaPeekBytes, false);
+    report_ram_peek(o, "s0", s0 >= kS0PeekBack ? s0 - kS0PeekBack : s0, kS0PeekBytes, true);
+    const uint32_t target = report_call_target_before(ra);
+    report_ram_peek(o, "jal_target", target, target ? kJalPeekBytes : 0, true);
+    report_ram_peek(o, "overlay_80165000", kOverlayPeekAddr, kOverlayPeekBytes, true);
+    o.ch('}');
     return o.size();
+}
+
+// The busiest bail site, the first bail and the return-address trip-wire capture.
+void bail_and_tripwire(TextOut& o)
+{
+    uint32_t site_ra = 0, wild_pc = 0, site_sp = 0, guest_sp = 0, unique = 0;
+    uint64_t count = 0;
+    psx_bail_ledger_top(&site_ra, &wild_pc, &site_sp, &guest_sp, &count, &unique);
+    member_hex8(o, "bail_top_site_ra", site_ra);
+    member_hex8(o, "bail_top_wild_pc", wild_pc);
+    member_hex8(o, "bail_top_site_sp", site_sp);
+    member_hex8(o, "bail_top_guest_sp", guest_sp);
+    member_u(o, "bail_top_count", count);
+    member_u(o, "bail_unique_keys", unique);
+    member_hex8(o, "bail_first_site_ra", g_bail_first_site_ra);
+    member_hex8(o, "bail_first_wild_pc", g_bail_first_wild_pc);
+    member_u(o, "bail_first_frame", g_bail_first_frame);
+    member_u(o, "bail_first_in_exc", g_bail_first_in_exc);
+    member_u(o, "ra_tw_latched", g_ra_tw_latched);
+    member_u(o, "ra_tw_site", g_ra_tw_site);
+    member_hex8(o, "ra_tw_pc", g_ra_tw_pc);
+    member_hex8(o, "ra_tw_prev_ra", g_ra_tw_prev_ra);
+    member_u(o, "ra_tw_frame", g_ra_tw_frame);
+    member_u(o, "ra_tw_in_exc", g_ra_tw_in_exc);
+    member_hex8(o, "ra_tw_sp", g_ra_tw_sp);
+}
+
+void tcp_and_bail_totals(TextOut& o)
+{
+    member_u(o, "tcp_send_stall_ms", debug_server_get_tcp_stall_ms());
+    member_u(o, "tcp_clients_dropped", debug_server_get_tcp_drops());
+    member_u(o, "bail_first", g_psx_bail_first);
+    member_u(o, "bail_resolved", g_psx_bail_resolved);
+    member_u(o, "bail_flattened", g_psx_bail_flattened);
+    member_u(o, "bail_anomaly", g_psx_bail_anomaly);
 }
 
 void fatal_member(TextOut& o)
@@ -221,6 +270,12 @@ size_t compose_heartbeat(const FreezeGather& g)
     member_u(o, "t1_clock_src", (mode >> 8) & 3);
     member_u(o, "t1_irq_on_target", (mode >> 4) & 1);
     member_u(o, "t1_irq_fired", fired);
+    bail_and_tripwire(o);
+    member_u(o, "vblank_raise_count", g_vblank_raise_count);
+    member_u(o, "vblank_deliver_count", g_vblank_deliver_count);
+    member_u(o, "vblank_ack_count", g_vblank_ack_count);
+    member_u(o, "irq_deliver_count", g_irq_deliver_count);
+    tcp_and_bail_totals(o);
     member_u(o, "automatic_freeze_dumps", s_dump_policy.dumps_written);
     member_u(o, "failed_freeze_dumps", s_dump_policy.dumps_failed);
     member_u(o, "suppressed_freeze_events", s_dump_policy.events_suppressed);
@@ -267,8 +322,9 @@ void dump_header(TextOut& o, uint32_t kind, const FreezeGather& g)
     member_u(o, "mc_max_state", s.mc_max);
     member_i(o, "tx_writes", g.tx_writes);
     dirty_counters(o);
-    member_u(o, "bail_first", g_psx_bail_first);
+    tcp_and_bail_totals(o);
     member_u(o, "present_slow_count", static_cast<uint64_t>(g_present_slow_count));
+    member_i(o, "present_vsync_disabled", g_present_vsync_disabled);
     member_u(o, "wedge_kind", kind);
     member_str(o, "wedge_kind_name", wedge_kind_name(kind));
     o.lit("  \"caps\":{");
@@ -357,6 +413,7 @@ void freeze_gather(FreezeGather* g)
     g->i_mask = i_mask;
     s.dirty_insns = g_dirty_ram_insns_run;
     timers_get_debug(kTimerSampled, &s.t1_count, nullptr, nullptr, &s.t1_irq_fired);
+    s.tcp_ms = debug_server_get_tcp_stall_ms();
     s.selfcheck_loads = g_selfcheck_load_count.load(std::memory_order_relaxed);
 }
 

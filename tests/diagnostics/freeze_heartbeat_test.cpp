@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/freeze_internal.h"
@@ -57,6 +58,48 @@ void run_frozen_emulation(const fs::path& dir)
     // The 20th sample (about 2 s) is the first classified one and dumps.
     std::this_thread::sleep_for(std::chrono::milliseconds(4500));
     _exit(0);
+}
+
+// The freeze dumps in a directory, by file name.
+std::vector<fs::path> dumps_in(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("psx_freeze_dump_psx-runtime_", 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+fs::path fresh_dir(const char* name)
+{
+    const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void fatal_dump_twice(const fs::path& dir)
+{
+    fs::current_path(dir);
+    freeze_heartbeat_fatal_dump("first");
+    freeze_heartbeat_fatal_dump("second");
+    _exit(0);
+}
+
+TEST(FreezeHeartbeat, FatalDumpIsWrittenOnceWithoutWalks)
+{
+    const fs::path dir = fresh_dir("corv_fatal_dump_");
+    EXPECT_EXIT(fatal_dump_twice(dir), ::testing::ExitedWithCode(0), "");
+    const std::vector<fs::path> dumps = dumps_in(dir);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_NE(dumps[0].filename().string().find("_0.json"), std::string::npos);
+    const std::string dump = read_file(dumps[0]);
+    for (const char* part : {"\"wedge_kind\":4,", "\"wedge_kind_name\":\"fatal\"", "\"main_stack\":[],",
+                             "\"main_stack_samples\":[]", "\"wtrace_all\":[],", "\"ram_peeks\":{\"ra\":{",
+                             "\"caps\":{\"wtrace_all\":262144,"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part;
+    ASSERT_GE(dump.size(), 4u);
+    EXPECT_EQ(dump.substr(dump.size() - 4), "}\n}\n");
+    fs::remove_all(dir);
 }
 
 TEST(FreezeHeartbeat, FrozenEmulationGetsOneHardFreezeDumpNamingTheSpinner)
