@@ -430,6 +430,7 @@ extern int32_t g_psx_dispatch_depth;
 extern int32_t g_psx_call_bail;
 extern uint64_t g_psx_bail_first;
 extern uint64_t g_psx_bail_flattened;
+extern uint64_t g_psx_bail_anomaly;
 extern uint64_t g_psx_bail_resolved;
 // BIOS-table dispatches.
 extern uint64_t g_dispatch_static_hits;

@@ -240,7 +240,7 @@ struct TraceRange {
 // invalid arguments, -2 when more than capacity ranges are given.
 int32_t psx_debug_parse_trace_ranges(const char* text, TraceRange* out, int32_t capacity);
 
-// ---- freeze heartbeat (not built yet: standins.cpp) ----
+// ---- freeze heartbeat (freeze_heartbeat.cpp) ----
 
 // Starts the heartbeat thread once, remembering the calling thread as the main thread.
 void freeze_heartbeat_start(const char* name);
@@ -256,6 +256,9 @@ void debug_server_shutdown();
 void debug_server_get_status(int32_t* listening, int32_t* port, int32_t* last_error);
 // Records a watched RAM read (RAM offset, value) during the recorded frame.
 void debug_server_trace_ram_read_watch(uint32_t addr, uint32_t value);
+// Milliseconds the debug server's sends have been stalled, and clients it dropped.
+uint64_t debug_server_get_tcp_stall_ms();
+uint32_t debug_server_get_tcp_drops();
 
 // ---- rollback self-check (not built yet: standins.cpp) ----
 

@@ -460,3 +460,13 @@ int psx_crash_trace_dump(const char* reason, const CrashException* exception)
     if (crash_registers(exception, &regs)) start = regs.rsp;
     return crash_report_write(reason, exception, start);
 }
+
+void report_ram_peek(TextOut& out, const char* name, uint32_t addr, uint32_t len, bool comma)
+{
+    append_ram_peek(out, name, addr, len, comma);
+}
+
+uint32_t report_call_target_before(uint32_t ra)
+{
+    return call_target_before(ra);
+}

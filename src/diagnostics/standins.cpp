@@ -1,9 +1,5 @@
 #include "diagnostics/diagnostics.h"
 
-// Stand-in for the heartbeat start: no heartbeat thread.
-void freeze_heartbeat_start(const char*) {}
-// Stand-in for the heartbeat's fatal dump: no dump.
-void freeze_heartbeat_fatal_dump(const char*) {}
 // Stand-in for the debug server poll: the server never listens.
 void debug_server_poll() {}
 // Stand-in for the debug server shutdown: nothing to stop.
@@ -17,6 +13,10 @@ void debug_server_get_status(int32_t* listening, int32_t* port, int32_t* last_er
 }
 // Stand-in for the read-watch recorder: the watch is never armed.
 void debug_server_trace_ram_read_watch(uint32_t, uint32_t) {}
+// Stand-in for the debug server's send stall: no server, no stall.
+uint64_t debug_server_get_tcp_stall_ms() { return 0; }
+// Stand-in for the debug server's dropped-client count: none.
+uint32_t debug_server_get_tcp_drops() { return 0; }
 // Stand-in for the self-check switch: not configured.
 int psx_selfcheck_enabled() { return 0; }
 // Stand-in for the self-check start-up: not configured.

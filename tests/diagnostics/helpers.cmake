@@ -3,3 +3,5 @@ add_executable(diagnostics_probe ${CMAKE_CURRENT_LIST_DIR}/probe/diagnostics_pro
 target_link_libraries(diagnostics_probe PRIVATE corv_all)
 add_dependencies(test_diagnostics diagnostics_probe)
 target_compile_definitions(test_diagnostics PRIVATE CORV_DIAGNOSTICS_PROBE="$<TARGET_FILE:diagnostics_probe>")
+# The heartbeat test names its own functions in stack walks.
+set_target_properties(test_diagnostics PROPERTIES ENABLE_EXPORTS ON)
