@@ -289,7 +289,7 @@ int gl_renderer_init_context(SDL_Window* window)
     }
     const GLubyte* version = get_string ? get_string(GL_VERSION) : nullptr;
     say("corvantis: OpenGL context created (%s)\n", version ? reinterpret_cast<const char*>(version) : "?");
-    if (!build_pipeline()) {
+    if (!build_pipeline() || !presenter_init_objects()) {
         say("%s", "corvantis: GL pipeline init failed \xE2\x80\x94 falling back to software renderer\n");
         drop_context();
         return 0;
@@ -316,4 +316,6 @@ void gl_renderer_shutdown()
     std::free(g_gl.conv);
     g_gl.conv = nullptr;
     g_gl.raster_ok = 0;
+    g_gl.depth24_skip_up = 0;
+    presenter_forget_objects();
 }

@@ -27,21 +27,89 @@ void gl_renderer_shutdown();
 // CPU-authoritative dual mode: the software rasteriser also draws and stays the authority.
 void gl_renderer_set_cpu_auth_dual(int on);
 int gl_renderer_cpu_auth_dual();
-// ---- presenter entry points used by the front end (not built yet: standins.cpp) ----
+// ---- presenter (presenter.cpp) ----
 
-void gl_renderer_set_swap_interval(int interval);
-int gl_renderer_interpolation_owns_cadence();
-void gl_renderer_set_interpolation_suspended(int suspended);
-void gl_renderer_set_scanlines(int on, float strength);
-void gl_renderer_set_display_aspect(int num, int den);
-void gl_renderer_set_fmv_filter(unsigned mode);
-int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth);
+// Presents; every one returns at once without a context (the VRAM path also without a pipeline).
 void gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3);
 void gl_renderer_present(const uint32_t* argb, int w, int h, int smooth, int force_4_3, int content_w);
 void gl_renderer_present_blank();
+// 1 when a held frame was presented again.
 int gl_renderer_present_hold_last();
+// Wide targets (standins.cpp until they exist): 1 when a wide target with that base was presented.
+int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth);
+
+void gl_renderer_set_display_aspect(int num, int den);
+void gl_renderer_set_scanlines(int on, float strength);
+int gl_renderer_get_scanlines(float* strength_out);
+void gl_renderer_set_fmv_filter(unsigned mode);
+void gl_renderer_set_swap_interval(int interval);
+// RGBA rows, top row first; a null image or non-positive size removes the bezel.
+int gl_renderer_set_bezel(const uint8_t* rgba, int w, int h);
+int gl_renderer_has_bezel();
+void gl_renderer_set_wide_fast(int on);
+int gl_renderer_get_wide_fast();
+void gl_renderer_invalidate_present();
+int gl_renderer_present_rect_dirty(int x, int y, int w, int h);
+void gl_renderer_present_probe_reset();
+void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* marks, int* force_remaining);
+
+// Coherence entry points for presents and save states.
 void gl_renderer_sync_cpu();
 void gl_renderer_flush_cpu_uploads();
+void gl_renderer_restage_vram_after_savestate();
+
+// Vulkan presenter: stubs only, never active in this system.
+int vk_renderer_init_context(SDL_Window* window);
+int vk_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3);
+int vk_renderer_present_wide(int base, int y, int h, int smooth);
+void vk_renderer_present_cpu(const uint32_t* argb, int w, int h, int smooth, int force_4_3, int content_w);
+void vk_renderer_present_blank();
+void vk_renderer_sync_cpu();
+void vk_renderer_restage_vram_after_savestate();
+void vk_renderer_set_present_mode(int mode);
+void vk_renderer_shutdown();
+int vk_perf_json(char* buf, int cap);
+
+// ---- temporal frame blending (frame_blending.cpp) ----
+
+void gl_renderer_set_interpolation(int enabled, double host_hz, double target_fps, double guest_hz, int blend);
+void gl_renderer_set_interpolation_suspended(int suspended);
+int gl_renderer_interpolation_owns_cadence();
+void gl_renderer_interpolation_diag(uint32_t* enabled, uint32_t* suspended, int* valid, double* host_hz,
+                                    double* target_hz, uint64_t* swaps);
+
+// ---- diagnostics (gl_diagnostics.cpp) ----
+
+struct GlPresentRingEntry {
+    uint32_t frame;
+    uint32_t ticks;
+    uint8_t kind;  // 0 VRAM, 1 wide, 2 CPU frame, 3 blank, 4 blended
+    uint8_t centre_r, centre_g, centre_b;
+    uint16_t gl_error;
+    int16_t src_x, src_y, src_w, src_h;
+    int16_t vp_x, vp_y, vp_w, vp_h;
+    uint8_t src_r, src_g, src_b;
+    uint8_t src_probed;
+};
+struct GlCoherenceRingEntry;
+
+uint64_t gl_renderer_pres_total();
+int gl_renderer_pres_get(uint64_t seq, GlPresentRingEntry* out);
+uint64_t gl_renderer_coh_total();
+int gl_renderer_coh_get(uint64_t seq, GlCoherenceRingEntry* out);
+// Total batch flushes, then the seven per-reason counts.
+void gl_renderer_batch_diag(uint64_t out[8]);
+// Each when non-null: GPU copy newer; {count, x1, y1, x2, y2} of queued uploads; {dirty, x1, y1, x2, y2}.
+void gl_renderer_diag(int* gpu_dirty, int rects[5], int pack[5]);
+uint64_t gl_renderer_perf_prim_split(double* textured_fraction);
+int gl_renderer_set_ws_ablate(unsigned mode);
+unsigned gl_renderer_get_ws_ablate();
+// Reads a VRAM rectangle from the GPU copy; 0 when rejected.
+int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* out);
+// Compares the GPU and CPU copies: the mismatch count, the box {min x, min y, max x, max y}, up to eight
+// sampled positions (x, y pairs) and values ((CPU << 16) | GPU); returns the sample count + 1, 0 when
+// it cannot run.
+int gl_renderer_vram_diff(uint32_t* mismatches, int bbox[4], int positions[16], uint32_t values[8]);
 
 // ---- upload diagnostics (coherence.cpp), kept only while PSX_RUNTIME_PERF_DIAG is on ----
 

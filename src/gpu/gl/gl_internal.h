@@ -33,7 +33,8 @@
 #define CORV_GL_BASIC(X)                                                                                        \
     X(GetString) X(Enable) X(Disable) X(Viewport) X(Scissor) X(Clear) X(ClearColor) X(ClearStencil)            \
     X(StencilFunc) X(StencilOp) X(StencilMask) X(ColorMask) X(ReadPixels) X(PixelStorei) X(GenTextures)        \
-    X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(DrawArrays) X(LineWidth) X(Finish)
+    X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(DrawArrays) X(LineWidth) X(Finish)      \
+    X(CopyTexSubImage2D) X(GetError)
 
 struct GlApi {
 #define CORV_GL_MEMBER(name) decltype(&::gl##name) name;
@@ -223,6 +224,9 @@ extern const char* const BLIT_FS;
 extern const char* const FULLSCREEN_VS;
 extern const char* const PACK_FS;
 extern const char* const STENCIL_FS;
+extern const char* const PRESENT_VS;
+extern const char* const PRESENT_FS;
+extern const char* const BLEND_FS;
 
 // ---- context and objects (context.cpp) ----
 
@@ -333,3 +337,83 @@ void glb_wide_clear(int base, int y, int h, uint16_t colour);
 void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides);
 int glb_render_wide_display(uint8_t* out, int pitch_bytes, int base, int y, int h);
 int glb_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base);
+
+// ---- presenter (presenter.cpp) ----
+
+enum GlPresentPath : int {
+    PATH_NONE = -1,
+    PATH_VRAM = 0,
+    PATH_WIDE = 1,
+    PATH_CPU = 2,
+    PATH_BLANK = 3,
+};
+
+enum GlPresentKind : uint8_t {
+    PRESENT_KIND_VRAM = 0,
+    PRESENT_KIND_WIDE = 1,
+    PRESENT_KIND_CPU = 2,
+    PRESENT_KIND_BLANK = 3,
+    PRESENT_KIND_BLENDED = 4,
+};
+
+struct GlViewport {
+    int x, y, w, h;
+};
+
+struct GlPresenter {
+    GLuint prog, vao;
+    GLint u_tex, u_uv_rect, u_tex_size, u_sharp_scale, u_sharp;
+    GLint u_scanline, u_scan_strength, u_scan_lines, u_scan_scale;
+    GLuint tex;
+    int tex_w, tex_h;
+    int aspect_num, aspect_den;
+    int scanline_on;
+    float scanline_strength;
+    int fmv_filter;
+    GLuint bezel_tex;
+    GLuint osd_tex;
+    int osd_tw, osd_th;
+    int hold_kind;
+    GLuint hold_tex, hold_fbo;
+    int hold_tw, hold_th;
+    int hold_force_4_3, hold_linear;
+    int last_path;
+    int last_dx, last_dy, last_dw, last_dh;
+    int force_remaining;
+    uint64_t probe_skip, probe_swap;
+    int wide_fast;
+};
+
+extern GlPresenter g_pr;
+
+// Builds the present program and its vertex array; false when the program does not link.
+bool presenter_init_objects();
+// Forgets every presenter object after the context is gone.
+void presenter_forget_objects();
+// Number of presents that may not be skipped after an invalidation.
+constexpr int GL_FORCED_PRESENTS = 8;
+GlViewport fit_viewport(int num, int den, int W, int H);
+void drawable_size(int* W, int* H);
+void set_scanline_uniforms(GLint on, GLint strength, GLint lines_loc, GLint scale_loc, int lines, int src_h,
+                           int dst_h);
+// Draws the bezel over the whole drawable when the picture leaves a border.
+void bezel_pass(const GlViewport& vp, int W, int H);
+// Clears the drawable black when the picture does not cover it.
+void clear_around(const GlViewport& vp, int W, int H);
+void capture_native_hold(GLuint fbo, int x, int y, int w, int h, int force_4_3, int linear);
+void swap_with_osd();
+
+// ---- temporal frame blending (frame_blending.cpp) ----
+
+bool blend_init_objects();
+void blend_forget_objects();
+void blend_drop_history();
+// Enabled, not suspended and a context exists.
+int blend_active();
+void blend_capture(GLuint fbo, int x, int y, int w, int h, int linear, int force_4_3, int source_path);
+void blend_run_interval();
+
+// ---- diagnostics (gl_diagnostics.cpp) ----
+
+void pres_ring_write(uint8_t kind, int sx, int sy, int sw, int sh, const GlViewport& vp);
+void gl_diag_reset_for_tests();

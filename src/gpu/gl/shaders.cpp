@@ -230,3 +230,109 @@ const char* const STENCIL_FS =
     "    if (texelFetch(u_src, ivec2(gl_FragCoord.xy), 0).a < 0.5) discard;\n"
     "    frag = vec4(0.0);\n"
     "}\n";
+
+// One triangle covering the viewport, made from the vertex index alone: the left edge samples
+// u_uv_rect.x, the right edge .z, the top edge .y and the bottom edge .w.
+const char* const PRESENT_VS =
+    "#version 330 core\n"
+    "uniform vec4 u_uv_rect;\n"
+    "out vec2 v_uv;\n"
+    "void main() {\n"
+    "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "    v_uv = vec2(mix(u_uv_rect.x, u_uv_rect.z, p.x), mix(u_uv_rect.y, u_uv_rect.w, 1.0 - p.y));\n"
+    "}\n";
+
+// Scanlines fade in between a magnification of 1 and 2 and are full above.
+#define CORV_SCANLINE_GLSL                                                                          \
+    "uniform int u_scanline;\n"                                                                     \
+    "uniform float u_scanline_strength;\n"                                                          \
+    "uniform float u_scanline_lines;\n"                                                             \
+    "uniform float u_scanline_scale;\n"                                                             \
+    "vec4 scanline(vec4 c, float y) {\n"                                                            \
+    "    if (u_scanline == 0) return c;\n"                                                          \
+    "    float gate = clamp(u_scanline_scale - 1.0, 0.0, 1.0);\n"                                   \
+    "    if (gate <= 0.0) return c;\n"                                                              \
+    "    float p = fract(y * u_scanline_lines);\n"                                                  \
+    "    float beam = sin(3.14159265 * p);\n"                                                       \
+    "    return vec4(c.rgb * (1.0 - u_scanline_strength * gate * (1.0 - beam)), c.a);\n"            \
+    "}\n"
+
+const char* const PRESENT_FS =
+    "#version 330 core\n"
+    "uniform sampler2D u_tex;\n"
+    "uniform vec4 u_uv_rect;\n"
+    "uniform vec2 u_tex_size;\n"
+    "uniform vec2 u_sharp_scale;\n"
+    "uniform int u_sharp;\n"
+    "in vec2 v_uv;\n"
+    "out vec4 frag;\n"
+    CORV_SCANLINE_GLSL
+    "vec4 sharp_bilinear(vec2 uv) {\n"
+    "    vec2 scale = max(u_sharp_scale, vec2(1.0));\n"
+    "    vec2 t = uv * u_tex_size;\n"
+    "    vec2 tf = floor(t);\n"
+    "    vec2 c = t - tf - 0.5;\n"
+    "    vec2 band = 0.5 - 0.5 / scale;\n"
+    "    vec2 f = (c - clamp(c, -band, band)) * scale + 0.5;\n"
+    "    vec2 q = (tf + f) / u_tex_size;\n"
+    "    q = clamp(q, min(u_uv_rect.xy, u_uv_rect.zw), max(u_uv_rect.xy, u_uv_rect.zw));\n"
+    "    return texture(u_tex, q);\n"
+    "}\n"
+    // Catmull-Rom with the middle pair of taps merged into one bilinear fetch per axis.
+    "vec4 bicubic(vec2 uv) {\n"
+    "    vec2 sp = uv * u_tex_size;\n"
+    "    vec2 t1 = floor(sp - 0.5) + 0.5;\n"
+    "    vec2 f = sp - t1;\n"
+    "    vec2 f2 = f * f;\n"
+    "    vec2 f3 = f2 * f;\n"
+    "    vec2 w0 = -0.5 * f + f2 - 0.5 * f3;\n"
+    "    vec2 w1 = 1.0 - 2.5 * f2 + 1.5 * f3;\n"
+    "    vec2 w2 = 0.5 * f + 2.0 * f2 - 1.5 * f3;\n"
+    "    vec2 w3 = -0.5 * f2 + 0.5 * f3;\n"
+    "    vec2 w12 = w1 + w2;\n"
+    "    vec2 p0 = (t1 - 1.0) / u_tex_size;\n"
+    "    vec2 p1 = (t1 + w2 / w12) / u_tex_size;\n"
+    "    vec2 p2 = (t1 + 2.0) / u_tex_size;\n"
+    "    vec4 s = texture(u_tex, vec2(p0.x, p0.y)) * w0.x * w0.y\n"
+    "           + texture(u_tex, vec2(p1.x, p0.y)) * w12.x * w0.y\n"
+    "           + texture(u_tex, vec2(p2.x, p0.y)) * w3.x * w0.y\n"
+    "           + texture(u_tex, vec2(p0.x, p1.y)) * w0.x * w12.y\n"
+    "           + texture(u_tex, vec2(p1.x, p1.y)) * w12.x * w12.y\n"
+    "           + texture(u_tex, vec2(p2.x, p1.y)) * w3.x * w12.y\n"
+    "           + texture(u_tex, vec2(p0.x, p2.y)) * w0.x * w3.y\n"
+    "           + texture(u_tex, vec2(p1.x, p2.y)) * w12.x * w3.y\n"
+    "           + texture(u_tex, vec2(p2.x, p2.y)) * w3.x * w3.y;\n"
+    "    return s;\n"
+    "}\n"
+    "void main() {\n"
+    "    vec4 c;\n"
+    "    if (u_sharp == 1) c = sharp_bilinear(v_uv);\n"
+    "    else if (u_sharp == 2) c = bicubic(v_uv);\n"
+    "    else c = texture(u_tex, v_uv);\n"
+    "    frag = scanline(c, v_uv.y);\n"
+    "}\n";
+
+// Mixes the previous and the current picture; the change-adaptive mode switches at the half-way
+// point instead of mixing where the two differ much, which avoids ghosting.
+const char* const BLEND_FS =
+    "#version 330 core\n"
+    "uniform sampler2D u_prev;\n"
+    "uniform sampler2D u_curr;\n"
+    "uniform float u_alpha;\n"
+    "uniform int u_blend_mode;\n"
+    "in vec2 v_uv;\n"
+    "out vec4 frag;\n"
+    CORV_SCANLINE_GLSL
+    "void main() {\n"
+    "    vec4 prev = texture(u_prev, v_uv);\n"
+    "    vec4 curr = texture(u_curr, v_uv);\n"
+    "    float alpha = u_alpha;\n"
+    "    if (u_blend_mode == 1) {\n"
+    "        vec3 d = abs(prev.rgb - curr.rgb);\n"
+    "        float change = max(d.r, max(d.g, d.b));\n"
+    "        float safe = 1.0 - smoothstep(0.08, 0.20, change);\n"
+    "        alpha = mix(step(0.5, u_alpha), u_alpha, safe);\n"
+    "    }\n"
+    "    frag = scanline(mix(prev, curr, alpha), v_uv.y);\n"
+    "}\n";
