@@ -42,6 +42,10 @@ void gl_renderer_present_blank();
 int gl_renderer_present_hold_last();
 void gl_renderer_sync_cpu();
 void gl_renderer_flush_cpu_uploads();
+void gl_renderer_restage_vram_after_savestate();
+void gl_renderer_invalidate_present();
+// The Vulkan presenter's counterpart; this system has none, so it does nothing.
+void vk_renderer_restage_vram_after_savestate();
 
 // ---- upload diagnostics (coherence.cpp), kept only while PSX_RUNTIME_PERF_DIAG is on ----
 

@@ -43,3 +43,9 @@ int gl_renderer_present_hold_last() { return 0; }
 void gl_renderer_sync_cpu() {}
 // Stand-in for the upload flush.
 void gl_renderer_flush_cpu_uploads() {}
+// Stand-in for re-uploading VRAM after a state load: no GL image exists.
+void gl_renderer_restage_vram_after_savestate() {}
+// Stand-in for forgetting what was presented: nothing presented.
+void gl_renderer_invalidate_present() {}
+// Stand-in for the Vulkan restage after a state load: no Vulkan presenter.
+void vk_renderer_restage_vram_after_savestate() {}
