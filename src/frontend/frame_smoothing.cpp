@@ -130,6 +130,15 @@ void smooth_60_present(uint32_t* frame, uint32_t width, uint32_t height, bool el
     blend_in_place(s, frame, n);
 }
 
+void smooth_60_clear()
+{
+    SmoothState& s = g_smooth_60_state;
+    s.previous.clear();
+    s.hash = 0;
+    s.width = s.height = 0;
+    s.valid = s.repeat_seen = false;
+}
+
 void smooth_60_reset_for_tests()
 {
     g_smooth_60_state = SmoothState{};

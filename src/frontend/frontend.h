@@ -294,9 +294,6 @@ void savestate_poll(CPUState* ctx, uint32_t hint_pc);
 // Tests only: back to the unconfigured start state.
 void savestate_reset_for_tests();
 
-// Save-state menu hooks (not built yet, standins.cpp).
-void psx_frontend_on_savestate_notify(int is_load, int slot, int ok);
-void psx_frontend_on_savestate_loaded();
 
 // ==== state digests (state_digests.cpp) ====
 
@@ -533,6 +530,12 @@ void adaptive_display_aspect_tick();
 void widescreen_engagement_tick();
 struct GpuDisplayInfo;
 void depth24_stage_scanout(const GpuDisplayInfo* info, uint32_t* buffer, int width);
+// After a load: the blank display is presented again and the next present is forced.
+void present_force_after_load();
+// Drops a pending 24-bit cut-over blank.
+void present_cutover_clear();
+// Forgets the gap seen before a movie and sets whether a movie was showing.
+void present_cutover_restart(int previous_movie);
 // Chooses and runs one present for the current display.
 void present_display_frame();
 // Tests only: back to the start state of the present step.
@@ -587,6 +590,8 @@ extern int g_smooth_60fps;
 
 void smooth_60_present(uint32_t* frame, uint32_t width, uint32_t height, bool eligible);
 // Tests only: empties the smoother and forgets the announcement.
+// Empties the smoothing history (the announcement stays).
+void smooth_60_clear();
 void smooth_60_reset_for_tests();
 
 // ==== interpolation schedule (interpolation_schedule.cpp) ====
@@ -750,6 +755,8 @@ void runtime_perf_add_provider_poll(uint64_t ticks);
 void runtime_perf_snapshot(RuntimePerfSnapshot* out, uint64_t now);
 void runtime_perf_diag_tick();
 int post_load_probe_on_vblank(int turbo, int presented);
+// Arms the post-load probe for a number of vblanks (0 disarms) (stand-in: standins.cpp).
+void post_load_probe_arm(unsigned vblanks);
 // Tests only: forgets the switches and totals.
 void runtime_perf_reset_for_tests();
 
@@ -819,12 +826,36 @@ int host_volume_set(int v);
 void host_volume_adjust(int delta);
 void host_osd_draw_sdl(SDL_Renderer* renderer);
 
-// ==== save-state menu (not built yet: standins.cpp) ====
+// ==== save-state menu and load glue (savestate_menu.cpp) ====
 
+constexpr int SAVESTATE_MENU_WIDTH = 640;
+constexpr int SAVESTATE_MENU_HEIGHT = 480;
+
+// The steps of the post-load resets, in the order they run.
+enum : int {
+    LOAD_STEP_MODS, LOAD_STEP_PRESENT, LOAD_STEP_TIMING, LOAD_STEP_AUDIO,
+    LOAD_STEP_DEPTH24, LOAD_STEP_RENDERER, LOAD_STEP_PROBE, LOAD_STEP_COUNT,
+};
+
+// The menu font's 8 row bytes for a character code (lower case as upper, unknown as '?').
+const uint8_t* savestate_menu_glyph(unsigned code);
 void psx_savestate_menu_set_state(int open, int slot);
-void savestate_menu_submit(int save);
-int psx_savestate_menu_overlay_image(void** pixels, int* w, int* h);
+void psx_savestate_menu_note_slots_changed();
 int psx_savestate_menu_needs_present();
+// The 640 x 480 ARGB menu image while the menu is open (drawn again when dirty); 1/0.
+int psx_savestate_menu_overlay_image(void** pixels, int* w, int* h);
+// Records a save (1) or load (0) of savestate_menu_slot and closes the menu when recorded.
+void savestate_menu_submit(int save);
+// On-screen message after a save or load attempt.
+void psx_frontend_on_savestate_notify(int is_load, int slot, int ok);
+// Front-end resets after a successful load.
+void psx_frontend_on_savestate_loaded();
+// Resets after the self-check reloads a snapshot.
+void psx_frontend_on_rb_snap_loaded();
+// Tests only: replaces the message sink (null: host_osd_push) and observes each load step.
+void savestate_menu_set_hooks_for_tests(void (*osd_sink)(const char*, int), void (*load_step)(int));
+// Tests only: closed, slot 0, dirty, hooks and switch forgotten.
+void savestate_menu_reset_for_tests();
 
 // ==== netplay, lobby and rewind entry points (netplay_entry_points.cpp) ====
 

@@ -334,6 +334,20 @@ void present_display_frame()
     present_cpu_frame(info, c, record, lines);
 }
 
+void present_force_after_load()
+{
+    s_disabled_frame_presented = 0;
+    s_force_present_after_load = 1;
+}
+
+void present_cutover_clear() { s_d24_cutover_blank = 0; }
+
+void present_cutover_restart(int previous_movie)
+{
+    s_d24_saw_gap = 0;
+    s_d24_prev_mdec = previous_movie ? 1 : 0;
+}
+
 void present_paths_reset_for_tests()
 {
     s_disabled_frame_presented = 0;

@@ -19,6 +19,8 @@ void mod_runtime_patch_disc_sector(uint32_t lba, int raw, unsigned char* data, u
 
 // Runs the per-vblank callback of every plugin in the mod plan.
 void mod_runtime_on_vblank();
+// After a state load: re-checks the plan's main-executable writes against the restored RAM.
+void mod_runtime_on_savestate_loaded();
 // Every dispatched PC; at the first dispatch of the game's entry applies the mod plan's writes.
 void mod_runtime_on_dispatch(uint32_t pc);
 // Calls the function-entry plugin callbacks registered for pc.

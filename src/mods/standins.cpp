@@ -4,6 +4,8 @@
 void mod_runtime_patch_disc_sector(uint32_t, int, unsigned char*, uint32_t) {}
 // Stand-in for the mods' per-vblank callbacks: no plugins.
 void mod_runtime_on_vblank() {}
+// Stand-in for the mod plan's check after a state load: no plan is active.
+void mod_runtime_on_savestate_loaded() {}
 // Stand-in for the mod runtime's option query: no accepted plan, so no value.
 extern "C" int psx_mod_option_value(const char*, const char*, const char*, char* buffer, unsigned size) {
     if (buffer && size) buffer[0] = '\0';
