@@ -481,7 +481,7 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
     if (!(phys >= TEXT_FLOOR && phys < g_overlay_region_floor && !dirty))
         ++g_dirty_window_dispatches;
     g_unsupported_seen = 0;
-    psx_mod_function_entry(ctx->gpr, pc);
+    psx_mod_function_entry(ctx, pc);
     record_dispatch(r);
     if (entry_poll_redirects(r))
         return exit_e2(r);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_state.h"
+
 // ---- disc patches ----
 
 // Applies the active mod plan's disc writes and overlays to one sector in
@@ -24,7 +26,15 @@ void mod_runtime_on_savestate_loaded();
 // Every dispatched PC; at the first dispatch of the game's entry applies the mod plan's writes.
 void mod_runtime_on_dispatch(uint32_t pc);
 // Calls the function-entry plugin callbacks registered for pc.
-void psx_mod_function_entry(uint32_t* gpr, uint32_t pc);
+void psx_mod_function_entry(CPUState* ctx, uint32_t pc);
+// After a save state was restored: brings RAM in line with the mod plan.
+void mod_runtime_on_savestate_loaded();
+// Once the drive holds the disc: sectors may be patched from now on.
+void mod_runtime_enable_disc_patches();
+
+// ---- plugin_interface.cpp ----
+
+using FunctionEntryCallback = void (*)(CPUState* ctx, uint32_t pc);
 
 // ---- plugin interface (unmangled) ----
 
@@ -37,6 +47,17 @@ int psx_mod_option_value(const char* package_id, const char* feature_id, const c
                          unsigned size);
 // Path of the named resource of the plugin currently being called.
 int psx_mod_current_resource_path(const char* resource_id, char* buffer, unsigned size);
+int psx_mod_register_function_entry_plugin(const char* id, uint32_t address, FunctionEntryCallback callback);
+int psx_mod_game_started();
+uint32_t psx_mod_read_byte(uint32_t address);
+uint32_t psx_mod_read_half(uint32_t address);
+uint32_t psx_mod_read_word(uint32_t address);
+void psx_mod_write_byte(uint32_t address, uint32_t value);
+void psx_mod_write_half(uint32_t address, uint32_t value);
+void psx_mod_write_word(uint32_t address, uint32_t value);
+void psx_mod_write_code_word(uint32_t address, uint32_t value);
+uint32_t psx_mod_alloc_guest_memory(uint32_t size, uint32_t alignment);
+uint32_t psx_mod_alloc_gpu_dma_memory(uint32_t size, uint32_t alignment);
 }
 
 namespace CorvantisV4 {
@@ -536,5 +557,35 @@ void apply_main_write(const ModResolution::Write& write, const MainWriteBus& bus
 // Reports [address, address + length) as changed code; RAM mirror addresses
 // are folded onto the 2 MB of RAM first.
 void mark_changed_code(uint32_t address, uint32_t length, void (*mark_code)(uint32_t, uint32_t));
+
+// ---- mod_runtime.cpp ----
+
+// Opens the package store over the mods directory and reads the selections.
+bool mod_runtime_initialize(const std::filesystem::path& mods_directory, const std::string& game_id,
+                            uint32_t entry_address, const std::filesystem::path& executable, std::string* error);
+// Resolves, checks and activates the plan for the disc about to be mounted.
+bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* error);
+// A netplay session runs without mods.
+bool mod_runtime_clear_for_netplay(std::string* error);
+const std::string& mod_runtime_fingerprint();
+const std::filesystem::path& mod_runtime_effective_disc_path();
+// Calls every plan plugin's activation callback once.
+void mod_runtime_activate_plugins();
+
+// ---- disc_fingerprints.cpp ----
+
+// The file that holds a cue sheet's bytes (its first FILE); other images as given.
+std::filesystem::path raw_image_path(const std::filesystem::path& image, std::string* error);
+bool sha256_disc_range(const std::filesystem::path& image, ModPatchTarget target, uint64_t offset,
+                       uint64_t length, std::string& out, std::string* error);
+bool sha256_file(const std::filesystem::path& path, std::string& out, std::string* error);
+
+// ---- derived_disc.cpp ----
+
+struct RuntimeMods;
+// Builds (or finds cached) the derived disc image the plan asks for; an empty
+// path when it asks for none.
+bool materialize_derived_disc(const RuntimeMods& state, const ModResolution& plan,
+                              std::filesystem::path& derived_path, std::string* error);
 
 }  // namespace CorvantisV4
