@@ -712,6 +712,10 @@ extern uint32_t g_rfe_escape_pending;
 extern uint32_t g_exc_escape_reason;
 // 1 while a precise slice runs.
 extern int32_t g_precise_mode;
+// Precise-slice switch; generated blocks test it before asking for a slice.
+extern int32_t g_psx_precise_slice;
+// 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
+int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
 // Lockstep notes around every native entry made for interpreted code.
 void ls_func_enter(uint32_t pc, CPUState* ctx);
 void ls_func_exit(uint32_t pc, CPUState* ctx, int result);

@@ -56,3 +56,7 @@ int32_t g_precise_mode = 0;
 void ls_func_enter(uint32_t, CPUState*) {}
 // Stand-in for the lockstep function-exit note.
 void ls_func_exit(uint32_t, CPUState*, int) {}
+// Stand-in for the precise-slice switch: off.
+int32_t g_psx_precise_slice = 0;
+// Stand-in for the precise slice: the block always runs as generated code.
+int psx_slice_block_impl(CPUState*, uint32_t, uint32_t, uint32_t) { return 0; }

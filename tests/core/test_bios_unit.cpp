@@ -58,6 +58,8 @@ void return_to_ra(CPUState* ctx, Hit hit)
     leave(ctx, ctx->gpr[REG_RA]);
 }
 
+} // namespace
+
 void r_vector(CPUState* ctx) { enter(ctx, PATCHED_VECTOR); return_to_ra(ctx, H_VECTOR); }
 void r_kernel(CPUState* ctx) { enter(ctx, KERNEL_LEAF); return_to_ra(ctx, H_KERNEL); }
 void r_leaf(CPUState* ctx) { enter(ctx, LEAF); return_to_ra(ctx, H_LEAF); }
@@ -243,6 +245,8 @@ void r_native_breach(CPUState* ctx)
     leave(ctx, 0);
 }
 
+namespace {
+
 const BiosKernelBody KERNEL_BODIES[] = {
     {KERNEL_LEAF, KERNEL_LEAF, KERNEL_LEAF + 8},
 };
@@ -263,26 +267,40 @@ const BiosBackend BACKEND = {&IMAGE, test_dispatch, test_dispatch_call, KERNEL_B
 
 using namespace test_bios;
 
-const BiosDispatchEntry dispatch_table[] = {
-    {EXC_VECTOR, 0, r_exc_vector},
-    {PATCHED_VECTOR, 0, r_vector},
-    {KERNEL_LEAF, 0, r_kernel},
-    {LEAF, 0, r_leaf},
-    {CALLER, 0, r_caller},
-    {CALLER_RETURN, 0, r_caller_return},
-    {SCRATCH_SWITCH, 0, r_scratch},
-    {NESTED_CALLER, 0, r_nested},
-    {RUNAWAY, 0, r_runaway},
-    {TERMINAL, 0, r_terminal},
-    {THREAD_MAIN, 0, r_thread_main},
-    {MAIN_AFTER, 0, r_main_after},
-    {THREAD_B, 0, r_thread_b},
-    {HANDLER, 0, r_handler},
-    {HANDLER_TAIL, 0, r_handler_tail},
-    {HIGH_LEAF, 0, r_leaf},
-    {SHELL_LEAF, 0, r_shell},
-    {0, 0, nullptr},
-};
+// The BIOS table is generated from these markers (tools/gen_dispatch.py).
+//@psx routine test_bios::r_caller
+//@psx routine test_bios::r_caller_return
+//@psx routine test_bios::r_exc_vector
+//@psx routine test_bios::r_handler
+//@psx routine test_bios::r_handler_tail
+//@psx routine test_bios::r_kernel
+//@psx routine test_bios::r_leaf
+//@psx routine test_bios::r_main_after
+//@psx routine test_bios::r_nested
+//@psx routine test_bios::r_runaway
+//@psx routine test_bios::r_scratch
+//@psx routine test_bios::r_shell
+//@psx routine test_bios::r_terminal
+//@psx routine test_bios::r_thread_b
+//@psx routine test_bios::r_thread_main
+//@psx routine test_bios::r_vector
+//@psx bios 0x00000080 test_bios::r_exc_vector
+//@psx bios 0x000000A0 test_bios::r_vector
+//@psx bios 0x00000548 test_bios::r_kernel
+//@psx bios 0x00006000 test_bios::r_leaf
+//@psx bios 0x00006100 test_bios::r_caller
+//@psx bios 0x00006108 test_bios::r_caller_return
+//@psx bios 0x00006200 test_bios::r_scratch
+//@psx bios 0x00006300 test_bios::r_nested
+//@psx bios 0x00006400 test_bios::r_runaway
+//@psx bios 0x00006600 test_bios::r_terminal
+//@psx bios 0x00006700 test_bios::r_thread_main
+//@psx bios 0x00006708 test_bios::r_main_after
+//@psx bios 0x00006800 test_bios::r_thread_b
+//@psx bios 0x00007000 test_bios::r_handler
+//@psx bios 0x00007010 test_bios::r_handler_tail
+//@psx bios 0x00016600 test_bios::r_leaf
+//@psx bios 0x1FC0A500 test_bios::r_shell
 
 // Two game routines in the text image; the first has an interior entry.
 const GameCodeRange k_psx_game_code_ranges[] = {
