@@ -704,8 +704,6 @@ int dirty_ram_xprobe_json(char* buffer, int size);
 
 // ---- not built yet (standins.cpp) ----
 
-// Vsync-query accelerator; 0 when it declines.
-int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
 // The kernel reached its return-from-exception point; the escape reason (0 none, 1 rfe, 2 thread
 // switch in the handler, 3 sentinel EPC).
 extern uint32_t g_rfe_escape_pending;
@@ -1015,9 +1013,6 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 
 // Lockstep: an interrupt was delivered.
 void ls_note_exception_entry();
-// Idle-loop skip: the switch and the detector run at interrupt checks.
-int psx_idle_skip_is_enabled();
-void psx_idle_note_check(CPUState* ctx, uint32_t pc);
 // Data shards: a guest thread switch during a capture.
 void ds_note_thread_switch();
 
@@ -1041,3 +1036,39 @@ uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
 int psx_irq_resume_context_snapshot_site();
 uint32_t psx_irq_resume_context_snapshot_pc();
 
+// ---- idle_skip.cpp ----
+
+// PSX_IDLE_SKIP read once: -1 until read.
+extern int32_t g_idle_skip_enabled;
+// Raised around interrupt checks the native overlay makes itself; the detector ignores them.
+extern int32_t g_idle_note_suppress;
+extern uint64_t g_idle_skip_cycles;
+extern uint64_t g_idle_skip_count;
+extern uint32_t g_idle_skip_last_pc;
+extern uint32_t g_idle_skip_last_quantum;
+
+// 0 while netplay or the rollback self-check is active, else the PSX_IDLE_SKIP switch.
+int psx_idle_skip_is_enabled();
+// The detector and skipper, called at each interrupt check with the check's PC.
+void psx_idle_note_check(CPUState* ctx, uint32_t pc);
+// Cycles to the next event that could end an idle loop (at least 1).
+uint32_t psx_idle_cycles_to_next_observable_event();
+
+// ---- vsync_query_accelerator.cpp ----
+
+// Replaces a vertical-blank count query (argument -1) of the configured routine F by its
+// transcribed path; 1 when handled (pc holds the return address), 0 to run the routine.
+int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
+int psx_vsync_query_hle_enter(CPUState* ctx, uint32_t func, uint32_t counter, uint32_t gpustat_ptr,
+                              uint32_t timer1_ptr, uint32_t timer1_cache);
+void psx_vsync_query_hle_configure(uint32_t func, uint32_t counter, uint32_t gpustat_ptr, uint32_t timer1_ptr,
+                                   uint32_t timer1_cache);
+int psx_vsync_query_hle_set_enabled(int on);
+int psx_vsync_query_hle_set_horizon_enabled(int on);
+int psx_vsync_query_hle_set_extra_horizon_enabled(int on);
+int psx_vsync_query_hle_set_horizon_any(int on);
+void psx_vsync_query_hle_add_event_horizon_site(uint32_t return_address);
+void psx_vsync_query_hle_add_extra_event_horizon_site(uint32_t return_address);
+// JSON members without braces; returns the length.
+int psx_vsync_query_hle_stats_json(char* buffer, int size);
+void psx_vsync_query_hle_horizon_totals(uint64_t* hits, uint64_t* cycles);

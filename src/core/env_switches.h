@@ -7,3 +7,4 @@ void psx_spu_sample_switch_reset();
 void psx_thread_switches_reset();
 void psx_exception_switches_reset();
 void psx_trap_switches_reset();
+void psx_idle_skip_switch_reset();

@@ -24,8 +24,6 @@ void ds_note_read(uint32_t, int) {}
 void ds_note_write(uint32_t, int) {}
 // Stand-in for the data-shard DMA poison.
 void ds_note_dma_write() {}
-// Stand-in for the idle-loop detector's reset.
-void psx_idle_detector_reset(uint64_t) {}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.
@@ -40,14 +38,8 @@ DirtyBlockLogRecord g_dirty_ram_block_log = {};
 int psx_irq_resume_context_snapshot_site() { return 0; }
 // Stand-in for the resume-context safe PC: none.
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
-// Stand-in for the vsync-query accelerator: always declines.
-int psx_vsync_query_hle_try(CPUState*, uint32_t) { return 0; }
 // Stand-in for the lockstep's note of a delivered interrupt.
 void ls_note_exception_entry() {}
-// Stand-in for the idle-loop skip switch: off.
-int psx_idle_skip_is_enabled() { return 0; }
-// Stand-in for the idle-loop detector.
-void psx_idle_note_check(CPUState*, uint32_t) {}
 // Stand-in for the data-shard note of a thread switch.
 void ds_note_thread_switch() {}
 // Stand-in for the precise-slice flag: no slice runs.
