@@ -113,3 +113,16 @@ void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t
 void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent);
 // The native entry with the most calls since the previous read and its count (reset by the read).
 void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count);
+
+// ---- published libraries (not built yet: standins.cpp) ----
+
+// A library announced by the compile job, loaded off the emulation thread.
+struct PreparedPublication;
+// Loads the announced library; null when it is refused or cannot be loaded.
+PreparedPublication* overlay_loader_prepare_published(const char* path);
+// Registers a prepared library (takes ownership); positive on success.
+int overlay_loader_commit_published(PreparedPublication* prepared);
+// Unloads and frees a prepared library that will not be committed.
+void overlay_loader_discard_prepared(PreparedPublication* prepared);
+// Scans the cache again for libraries not yet indexed.
+void overlay_loader_rescan();

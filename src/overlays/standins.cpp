@@ -1,4 +1,8 @@
 #include "overlays/overlays.h"
+#include "overlays/library_loading.h"
+#include "platform/platform.h"
+
+#include <string>
 
 
 namespace {
@@ -25,8 +29,6 @@ void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir
     put(last_crc, 0u);
     put(load_tried, 0);
 }
-// Stand-in for the degraded compile reason: not degraded.
-const char* autocompile_degraded_reason() { return nullptr; }
 
 // Stand-in for the overlay capture before a DMA (capture off).
 void overlay_capture_before_dma(uint32_t, uint32_t) {}
@@ -45,13 +47,6 @@ void overlay_loader_shadow_escape_fixup(uint64_t, uint32_t) {}
 void overlay_loader_shadow_scheduler_escape_fixup() {}
 // Stand-in for the thread-switch bail request: never.
 int overlay_loader_shadow_native_thread_switch_bail() { return 0; }
-namespace {
-int provider_none() { return 0; }
-const CodeProvider s_standin_provider{"gcc", provider_none, provider_none, provider_none, nullptr};
-}  // namespace
-
-// Stand-in for the active code provider: nothing configured, no poll operation.
-const CodeProvider* code_provider_active() { return &s_standin_provider; }
 // Stand-in for the automatic capture's vblank step.
 void overlay_autocapture_tick() {}
 // Stand-in for the capture status: off, nothing captured.
@@ -83,3 +78,31 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
     put(address, 0u);
     put(count, uint64_t{0});
 }
+
+struct PreparedPublication {
+    std::string path;
+    void* module;
+};
+// Stand-in for preparing a published library: opened when the file loads.
+PreparedPublication* overlay_loader_prepare_published(const char* path)
+{
+    void* module = path ? platform::dynlib_open(path) : nullptr;
+    return module ? new PreparedPublication{path, module} : nullptr;
+}
+// Stand-in for committing a published library: registered through the loader.
+int overlay_loader_commit_published(PreparedPublication* prepared)
+{
+    if (!prepared) return 0;
+    int registered = load_one_dll(prepared->path.c_str(), prepared->module);
+    delete prepared;
+    return registered > 0 ? 1 : 0;
+}
+// Stand-in for discarding a prepared library.
+void overlay_loader_discard_prepared(PreparedPublication* prepared)
+{
+    if (!prepared) return;
+    platform::dynlib_close(prepared->module);
+    delete prepared;
+}
+// Stand-in for the cache rescan: the cache index is not built yet.
+void overlay_loader_rescan() {}

@@ -127,6 +127,9 @@ struct ProcessSpec {
     bool capture_output = true;
     // Run the child below normal priority.
     bool lower_priority = false;
+    // The child is killed when the thread that started it ends (the whole
+    // program, when the starting thread lives as long as the program).
+    bool die_with_parent = false;
 };
 
 // A started child. It leads its own process group; stdin is /dev/null and
@@ -136,6 +139,7 @@ struct Process {
     int output_fd = -1;  // read end of the output pipe, -1 without capture
     bool reaped = false;
     int exit_code = -1;  // exit status, or 128 + signal number
+    int term_signal = 0; // the signal that ended the child, 0 when it exited
 };
 
 // Starts the child directly (never through a shell). False with error set
@@ -144,6 +148,9 @@ bool process_start(const ProcessSpec& spec, Process& proc, std::string* error = 
 // Waits for the child to end: 1 when it ended (exit_code set), 0 when
 // timeout_ms passed first, -1 on error. A negative time-out waits forever.
 int process_wait(Process& proc, int timeout_ms);
+// 1 when the child has ended, 0 while it runs, -1 on error. The child is not
+// reaped, so its process group id stays reserved until process_wait.
+int process_exited(const Process& proc);
 // Sends SIGKILL to the child's whole process group (grandchildren too, also
 // after the child itself has ended); false when no member was left.
 bool process_kill_group(Process& proc);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -122,11 +123,111 @@ int spawn(const ProcessSpec& spec, int pipe_write, pid_t& pid)
     return rc;
 }
 
+// A bare program name looked up on PATH (an empty entry is the current folder).
+std::string resolve_program(const std::string& name)
+{
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = getenv("PATH");
+    std::string rest = path ? path : "";
+    for (;;) {
+        size_t colon = rest.find(':');
+        std::string dir = rest.substr(0, colon);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string::npos) return name;
+        rest.erase(0, colon + 1);
+    }
+}
+
+// Moves a descriptor to 3 or above so the standard slots can be filled over it.
+int lift_fd(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    return fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
+void close_from(unsigned first, unsigned last)
+{
+    if (first > last) return;
+    if (syscall(SYS_close_range, first, last, 0) == 0) return;
+    for (unsigned fd = first; fd <= last && fd < 4096; ++fd) close(static_cast<int>(fd));
+}
+
+[[noreturn]] void child_fail(int report_fd)
+{
+    int err = errno;
+    ssize_t ignored = write(report_fd, &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+}
+
+// Runs in the forked child: only async-signal-safe calls until exec.
+[[noreturn]] void child_exec(const ProcessSpec& spec, const char* program, char* const* argv, char* const* envp,
+                             int pipe_write, int report_fd, pid_t parent)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
+    setpgid(0, 0);
+    if (spec.die_with_parent) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+    }
+    report_fd = lift_fd(report_fd);
+    pipe_write = lift_fd(pipe_write);
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd < 0 || dup2(null_fd, STDIN_FILENO) < 0) child_fail(report_fd);
+    if (pipe_write >= 0 && (dup2(pipe_write, STDOUT_FILENO) < 0 || dup2(pipe_write, STDERR_FILENO) < 0))
+        child_fail(report_fd);
+    close_from(STDERR_FILENO + 1, static_cast<unsigned>(report_fd) - 1);
+    close_from(static_cast<unsigned>(report_fd) + 1, ~0u);
+    if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) child_fail(report_fd);
+    if (spec.lower_priority) setpriority(PRIO_PROCESS, 0, kLowerPriorityNice);
+    execve(program, argv, envp);
+    child_fail(report_fd);
+}
+
+// fork and exec, for what posix_spawn cannot set up (the parent-death signal).
+int fork_spawn(const ProcessSpec& spec, int pipe_write, pid_t& pid)
+{
+    std::string program = resolve_program(spec.argv[0]);
+    std::vector<std::string> args = spec.argv;
+    std::vector<std::string> env = child_environment(spec.env);
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(env);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) child_exec(spec, program.c_str(), argv.data(), envp.data(), pipe_write, report[1], parent);
+    int rc = pid < 0 ? errno : 0;
+    close(report[1]);
+    int child_err = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &child_err, sizeof child_err);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (pid > 0 && n == static_cast<ssize_t>(sizeof child_err)) {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        rc = child_err ? child_err : ECHILD;
+    }
+    return rc;
+}
+
 void record_status(Process& proc, int status)
 {
     proc.reaped = true;
     if (WIFEXITED(status)) proc.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) proc.exit_code = kSignalExitBase + WTERMSIG(status);
+    else if (WIFSIGNALED(status)) {
+        proc.term_signal = WTERMSIG(status);
+        proc.exit_code = kSignalExitBase + proc.term_signal;
+    }
 }
 
 // 1 reaped, 0 still running, -1 error.
@@ -190,14 +291,15 @@ bool process_start(const ProcessSpec& spec, Process& proc, std::string* error)
         return false;
     }
     pid_t pid = -1;
-    int rc = spawn(spec, fds[1], pid);
+    int rc = spec.die_with_parent ? fork_spawn(spec, fds[1], pid) : spawn(spec, fds[1], pid);
     if (fds[1] >= 0) close(fds[1]);
     if (rc != 0) {
         if (fds[0] >= 0) close(fds[0]);
         set_error(error, "cannot start " + spec.argv[0], rc);
         return false;
     }
-    if (spec.lower_priority) setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kLowerPriorityNice);
+    if (spec.lower_priority && !spec.die_with_parent)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kLowerPriorityNice);
     proc.pid = pid;
     proc.output_fd = fds[0];
     return true;
@@ -212,6 +314,19 @@ int process_wait(Process& proc, int timeout_ms)
     if (ready < 0) return wait_polling(proc, timeout_ms);
     if (ready == 0) return 0;
     return try_reap(proc, WNOHANG);
+}
+
+int process_exited(const Process& proc)
+{
+    if (proc.reaped) return 1;
+    if (proc.pid <= 0) return -1;
+    siginfo_t info{};
+    int r;
+    do {
+        r = waitid(P_PID, static_cast<id_t>(proc.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) return -1;
+    return info.si_pid == 0 ? 0 : 1;
 }
 
 bool process_kill_group(Process& proc)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -178,6 +179,71 @@ TEST(Process, UncapturedAndLowerPriorityChild)
     EXPECT_GT(getpriority(PRIO_PROCESS, static_cast<id_t>(p.pid)), getpriority(PRIO_PROCESS, 0));
     platform::process_kill_group(p);
     EXPECT_EQ(platform::process_wait(p, -1), 1);
+    platform::process_close(p);
+}
+
+TEST(Process, DieWithParentChildEndsWithItsStarterThread)
+{
+    platform::Process p;
+    std::string error;
+    std::thread starter([&] {
+        auto spec = probe({"sleep", "60000"});
+        spec.die_with_parent = true;
+        spec.lower_priority = true;
+        ASSERT_TRUE(platform::process_start(spec, p, &error)) << error;
+        EXPECT_EQ(platform::process_exited(p), 0);
+        EXPECT_GT(getpriority(PRIO_PROCESS, static_cast<id_t>(p.pid)), getpriority(PRIO_PROCESS, 0));
+    });
+    starter.join();
+    ASSERT_GT(p.pid, 0);
+    EXPECT_EQ(platform::process_wait(p, 10000), 1);
+    EXPECT_EQ(p.term_signal, SIGKILL);
+    EXPECT_EQ(p.exit_code, 128 + SIGKILL);
+    platform::process_close(p);
+}
+
+TEST(Process, DieWithParentStartsAndReportsLikeSpawn)
+{
+    auto spec = probe({"exit", "3"});
+    spec.die_with_parent = true;
+    spec.env = {"CORV_PROBE_X=1"};
+    int code = -1;
+    run(spec, &code);
+    EXPECT_EQ(code, 3);
+
+    platform::ProcessSpec bare;
+    bare.argv = {"true"};
+    bare.die_with_parent = true;
+    run(bare, &code);
+    EXPECT_EQ(code, 0);
+
+    platform::Process p;
+    std::string error;
+    platform::ProcessSpec missing;
+    missing.argv = {"/nonexistent/corv-no-such-program"};
+    missing.die_with_parent = true;
+    EXPECT_FALSE(platform::process_start(missing, p, &error));
+    EXPECT_NE(error.find("/nonexistent/corv-no-such-program"), std::string::npos) << error;
+    auto bad_cwd = probe({"exit", "0"});
+    bad_cwd.cwd = "/nonexistent/folder";
+    bad_cwd.die_with_parent = true;
+    EXPECT_FALSE(platform::process_start(bad_cwd, p, &error));
+}
+
+TEST(Process, ExitedLeavesTheChildUnreaped)
+{
+    auto spec = probe({"exit", "5"});
+    spec.die_with_parent = true;
+    platform::Process p;
+    ASSERT_TRUE(platform::process_start(spec, p));
+    std::string out;
+    EXPECT_TRUE(platform::process_read_output(p, out));
+    for (int i = 0; i < 1000 && platform::process_exited(p) == 0; ++i) platform::sleep_ms(5);
+    EXPECT_EQ(platform::process_exited(p), 1);
+    EXPECT_FALSE(p.reaped);
+    EXPECT_EQ(platform::process_wait(p, -1), 1);
+    EXPECT_EQ(p.exit_code, 5);
+    EXPECT_EQ(p.term_signal, 0);
     platform::process_close(p);
 }
 

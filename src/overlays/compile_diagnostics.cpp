@@ -1,0 +1,219 @@
+// Compile job diagnostics: start-up checks of the command, the degraded reason, the broken-job
+// warning and the status object.
+#include "overlays/compile_job.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace autocompile {
+namespace {
+
+constexpr uint32_t BROKEN_AFTER = 3;
+constexpr int REASON_ESCAPE_CAP = 720;
+constexpr int TAIL_ESCAPE_CAP = 2048;
+constexpr int STATUS_TAIL = 900;
+constexpr int BROKEN_TAIL = OUT_CAP - 1;
+constexpr const char* PATH_OPTIONS[] = {"--recompiler", "--runtime-include"};
+
+const char* state_name(int state)
+{
+    return state == STATE_RUNNING ? "running" : state == STATE_DONE ? "done" : "idle";
+}
+
+bool executable_file(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The program as the child start will find it: a name with a slash as it stands, else the
+// first executable file of that name in a PATH folder (an empty entry is the current folder).
+std::string search_executable(const std::string& name)
+{
+    if (name.find('/') != std::string::npos) {
+        // A relative program is started from the job's working folder.
+        std::string path = name[0] == '/' || !s_job.cwd[0] ? name : std::string(s_job.cwd) + "/" + name;
+        return executable_file(path) ? path : std::string();
+    }
+    const char* path = getenv("PATH");
+    std::string rest = path ? path : "";
+    for (;;) {
+        size_t sep = rest.find(':');
+        std::string dir = rest.substr(0, sep);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (executable_file(candidate)) return candidate;
+        if (sep == std::string::npos) return {};
+        rest.erase(0, sep + 1);
+    }
+}
+
+// The last min(length, max) bytes of the output tail, under the lock.
+std::string tail_copy(int max)
+{
+    std::lock_guard<std::mutex> hold(s_job.lock);
+    int n = std::min(s_job.out_len, max);
+    return std::string(s_job.out + (s_job.out_len - n), size_t(n));
+}
+
+void check_path_option(const char* option)
+{
+    const char* at = strstr(s_job.cmd, option);
+    if (!at) return;
+    at += strlen(option);
+    while (*at == ' ' || *at == '=') ++at;
+    std::string token;
+    compile_command_token(at, &token);
+    if (token.empty()) return;
+    std::string path = token[0] == '/' || !s_job.cwd[0] ? token : std::string(s_job.cwd) + "/" + token;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) return;
+    autocompile_set_degraded("overlay autocompile cannot start: %s \"%s\" does not exist (resolved to \"%s\"). "
+                             "Every compile will fail and overlay execution will stay in the interpreter. Fix the "
+                             "path in [runtime] overlay_autocompile_cmd, or build the recompiler where it points.",
+                             option, token.c_str(), path.c_str());
+    fprintf(stdout,
+            "corvantis: WARNING: overlay autocompile %s \"%s\" does not exist (resolved to \"%s\").\n"
+            "  Every overlay compile will fail and execution will stay in the interpreter.\n"
+            "  Query the debug server's autocompile_status (\"degraded_reason\") to see this without a console.\n",
+            option, token.c_str(), path.c_str());
+    fflush(stdout);
+}
+
+}  // namespace
+}  // namespace autocompile
+
+using namespace autocompile;
+
+void autocompile_set_degraded(const char* format, ...)
+{
+    if (s_job.degraded[0]) return;
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(s_job.degraded, sizeof s_job.degraded, format, ap);
+    va_end(ap);
+}
+
+const char* autocompile_degraded_reason() { return s_job.degraded[0] ? s_job.degraded : nullptr; }
+
+void autocompile_report_interpreter()
+{
+    std::string token;
+    compile_command_token(s_job.cmd, &token);
+    if (token.empty()) return;
+    std::string resolved = search_executable(token);
+    if (resolved.empty()) {
+        autocompile_set_degraded("overlay autocompile interpreter \"%s\" does not resolve on PATH; every compile "
+                                 "run will fail and overlay execution will stay in the interpreter.",
+                                 token.c_str());
+        fprintf(stdout,
+                "corvantis: overlay autocompile interpreter '%s' does not resolve on PATH — every compile run will "
+                "fail.\n",
+                token.c_str());
+        fflush(stdout);
+        return;
+    }
+    fprintf(stdout, "corvantis: overlay autocompile interpreter: %s\n", resolved.c_str());
+    fflush(stdout);
+}
+
+void autocompile_check_path_args()
+{
+    for (const char* option : PATH_OPTIONS) check_path_option(option);
+}
+
+void autocompile_report_broken_once()
+{
+    if (s_job.reported_broken || s_job.consecutive_fails < BROKEN_AFTER) return;
+    s_job.reported_broken = 1;
+    int exit_code = s_job.exit_code.load();
+    autocompile_set_degraded("overlay autocompile failed %u consecutive runs (last exit %d); nothing is being "
+                             "compiled to native code, so overlay execution stays in the interpreter. Check "
+                             "[runtime] overlay_autocompile_cmd in game.toml: every path in it must resolve from "
+                             "the process working directory.",
+                             s_job.consecutive_fails, exit_code);
+    std::string tail = s_job.lock_init ? tail_copy(BROKEN_TAIL) : std::string();
+    const char* newline = "";
+    if (tail.empty()) tail = "    (no output captured)\n";
+    else if (tail.back() != '\n') newline = "\n";
+    fprintf(stdout,
+            "corvantis: WARNING: overlay autocompile has failed %u consecutive runs (last exit %d).\n"
+            "  Nothing is being compiled to native code, so overlay execution stays in the interpreter and\n"
+            "  frame times will be far worse than this build is capable of.\n"
+            "  Check [runtime] overlay_autocompile_cmd in game.toml: every path in it must resolve from the\n"
+            "  process working directory, and the recompiler and tools/compile_overlays.py it names must exist.\n"
+            "  Last compiler output:\n%s%s",
+            s_job.consecutive_fails, exit_code, tail.c_str(), newline);
+    fflush(stdout);
+}
+
+void json_escape_into(char* dst, int cap, const char* src, int len)
+{
+    if (!dst || cap <= 0) return;
+    int o = 0;
+    for (int i = 0; src && i < len && o < cap - 8; ++i) {
+        unsigned char c = static_cast<unsigned char>(src[i]);
+        if (c == '"' || c == '\\') {
+            dst[o++] = '\\';
+            dst[o++] = char(c);
+        } else if (c == '\n') {
+            dst[o++] = '\\';
+            dst[o++] = 'n';
+        } else if (c == '\t') {
+            dst[o++] = '\\';
+            dst[o++] = 't';
+        } else if (c == '\r') {
+        } else if (c < 0x20 || c >= 0x80) {
+            o += snprintf(dst + o, size_t(cap - o), "\\u%04x", c);
+        } else {
+            dst[o++] = char(c);
+        }
+    }
+    dst[std::min(o, cap - 1)] = 0;
+}
+
+int autocompile_status_json(char* buf, int size)
+{
+    char reason[REASON_ESCAPE_CAP];
+    json_escape_into(reason, sizeof reason, s_job.degraded, int(strlen(s_job.degraded)));
+    std::string tail;
+    uint32_t ready = 0, highwater = 0, preparing = 0, count = 0, fail = 0, retry = 0, giveup = 0;
+    unsigned long long total = 0, longest = 0, last = 0;
+    if (s_job.lock_init) {
+        tail = tail_copy(STATUS_TAIL);
+        std::lock_guard<std::mutex> hold(s_job.lock);
+        ready = s_job.ready_count;
+        highwater = s_job.ready_highwater;
+        preparing = s_job.preparing;
+        count = s_job.prepare_count;
+        fail = s_job.prepare_fail;
+        retry = s_job.prepare_retry;
+        giveup = s_job.prepare_giveup;
+        total = s_job.prepare_total_us;
+        longest = s_job.prepare_max_us;
+        last = s_job.prepare_last_us;
+    }
+    char tail_text[TAIL_ESCAPE_CAP];
+    json_escape_into(tail_text, sizeof tail_text, tail.data(), int(tail.size()));
+    uint64_t now = now_ms();
+    unsigned long long retry_ms = s_job.retry_not_before_ms > now ? s_job.retry_not_before_ms - now : 0;
+    return snprintf(
+        buf, size_t(std::max(size, 0)),
+        "{\"degraded\":%d,\"degraded_reason\":\"%s\",\"configured\":%d,\"state\":\"%s\",\"runs\":%u,\"fails\":%u,"
+        "\"rescans\":%u,\"last_exit\":%d,\"consecutive_fails\":%u,\"retry_ms\":%llu,\"shard_ok\":%u,"
+        "\"shard_fail\":%u,\"shard_skipped\":%u,\"shard_fail_total\":%u,\"shard_result_seen\":%d,"
+        "\"publish_ready\":%u,\"publish_ready_highwater\":%u,\"publish_preparing\":%u,"
+        "\"publish_prepare_count\":%u,\"publish_prepare_fail\":%u,\"publish_prepare_retry\":%u,"
+        "\"publish_prepare_giveup\":%u,\"publish_prepare_total_us\":%llu,\"publish_prepare_max_us\":%llu,"
+        "\"publish_prepare_last_us\":%llu,\"output_tail\":\"%s\",\"last_signal\":%d,\"timed_out\":%d}",
+        s_job.degraded[0] ? 1 : 0, reason, s_job.cmd[0] ? 1 : 0, state_name(s_job.state.load()), s_job.runs,
+        s_job.fails, s_job.rescans, s_job.exit_code.load(), s_job.consecutive_fails, retry_ms, s_job.shard_ok,
+        s_job.shard_fail, s_job.shard_skipped, s_job.shard_fail_total, s_job.shard_result_seen, ready, highwater,
+        preparing, count, fail, retry, giveup, total, longest, last, tail_text, s_job.last_signal.load(),
+        s_job.timed_out.load());
+}
