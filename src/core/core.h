@@ -1013,6 +1013,16 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 
 // Lockstep: an interrupt was delivered.
 void ls_note_exception_entry();
+// Load/store shadow trace of a guest call, for the overlay shadow diff: record the real run,
+// then replay its loads into a native run. Begin calls return 0 when busy.
+int ls_shadow_record_begin();
+// 0 when the trace overflowed; ops and whether a guest exception occurred.
+int ls_shadow_record_end(uint32_t* ops, int* exception_seen);
+int ls_shadow_replay_begin();
+// 1 when every traced access matched and was consumed; the trace values of the first mismatch.
+int ls_shadow_replay_end(uint32_t* ops, uint32_t* kind, uint32_t* pc, uint32_t* addr, uint32_t* expected,
+                         uint32_t* actual);
+void ls_shadow_abort();
 // Data shards: a guest thread switch during a capture.
 void ds_note_thread_switch();
 

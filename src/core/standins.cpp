@@ -40,6 +40,33 @@ int psx_irq_resume_context_snapshot_site() { return 0; }
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
 // Stand-in for the lockstep's note of a delivered interrupt.
 void ls_note_exception_entry() {}
+// Stand-in for the load/store shadow trace: records nothing, so it never overflows.
+int ls_shadow_record_begin() { return 1; }
+// Stand-in for the end of a shadow recording: no operations, no exception.
+int ls_shadow_record_end(uint32_t* ops, int* exception_seen)
+{
+    if (ops) *ops = 0;
+    if (exception_seen) *exception_seen = 0;
+    return 1;
+}
+// Stand-in for the shadow replay: the replay mode is entered with nothing to feed.
+int ls_shadow_replay_begin()
+{
+    if (g_ls_replay_active) return 0;
+    g_ls_replay_active = 1;
+    return 1;
+}
+// Stand-in for the end of a shadow replay: an empty trace always matches.
+int ls_shadow_replay_end(uint32_t* ops, uint32_t* kind, uint32_t* pc, uint32_t* addr, uint32_t* expected,
+                         uint32_t* actual)
+{
+    g_ls_replay_active = 0;
+    for (uint32_t* out : {ops, kind, pc, addr, expected, actual})
+        if (out) *out = 0;
+    return 1;
+}
+// Stand-in for dropping a shadow trace.
+void ls_shadow_abort() { g_ls_replay_active = 0; }
 // Stand-in for the data-shard note of a thread switch.
 void ds_note_thread_switch() {}
 // Stand-in for the precise-slice flag: no slice runs.

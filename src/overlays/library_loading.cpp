@@ -1,4 +1,5 @@
 #include "overlays/library_loading.h"
+#include "overlays/loader_diagnostics.h"
 
 #include "overlays/native_dispatch.h"
 #include "platform/platform.h"
@@ -138,3 +139,5 @@ int load_one_dll(const char* path, void* module)
 }
 
 const char* overlay_loader_last_message() { return s_last_msg; }
+
+void overlay_loader_log_message(const char* text) { loader_log("%s", text ? text : ""); }

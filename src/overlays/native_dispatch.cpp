@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "overlays/overlays.h"
+#include "overlays/shadow_diff.h"
 
 #include <algorithm>
 
@@ -28,6 +29,8 @@ struct NativeCandidate {
     int dll;
     uint8_t tier;
     int next;
+    uint32_t diff_passes;
+    uint8_t device_touch;
 };
 
 struct IndexSlot {
@@ -51,6 +54,7 @@ uint32_t s_native_block[BLOCK_CAP];
 int s_native_block_n = 0;
 uint64_t s_native_block_hits = 0;
 uint64_t s_would_run = 0;
+uint64_t s_diff_gated = 0;
 
 bool blocked(uint32_t addr)
 {
@@ -190,6 +194,15 @@ int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
     IndexSlot* s = index_slot(pc & PHYS_MASK, false);
     for (int ci = s ? s->head : -1; ci >= 0; ci = s_cand[ci].next) {
         if (!candidate_qualifies(s_cand[ci])) continue;
+        if (s_cand[ci].device_touch) break;
+        if (overlay_shadow_gate(ci, s_cand[ci].diff_passes, pc)) {
+            if (psx_get_in_exception()) {
+                ++s_diff_gated;
+                break;
+            }
+            run_shadow_diff(cpu, ci, pc);
+            return 1;
+        }
         if (!s_native_exec || blocked(s_cand[ci].addr)) {
             ++s_would_run;
             if (s_native_exec) ++s_native_block_hits;
@@ -209,8 +222,13 @@ int overlay_loader_is_candidate(uint32_t phys)
 
 int overlay_loader_call_native(CPUState* cpu, uint32_t target)
 {
-    if (!s_active || !index_slot(target & PHYS_MASK, false)) return 0;
-    return overlay_loader_dispatch(cpu, target);
+    if (!s_active || !s_native_exec || !index_slot(target & PHYS_MASK, false)) return 0;
+    uint32_t before[OVERLAY_FP_REGS];
+    bool fp = overlay_fp_enabled();
+    if (fp) overlay_regs_snap(before, cpu);
+    int ran = overlay_loader_dispatch(cpu, target);
+    if (ran && fp) overlay_fp_log(target, before, cpu, 1);
+    return ran;
 }
 
 void overlay_loader_active_write_check(uint32_t offset, uint32_t width)
@@ -293,3 +311,49 @@ int overlay_loader_native_block_list(uint32_t* out, int max)
     return s_native_block_n;
 }
 uint64_t overlay_loader_native_block_hits() { return s_native_block_hits; }
+
+// ---- candidate access for the shadow diff and the diagnostics ----
+
+int overlay_candidate_count() { return s_cand_n; }
+
+int overlay_candidate_view(int ci, CandidateView* out)
+{
+    if (ci < 0 || ci >= s_cand_n || !out) return 0;
+    const NativeCandidate& c = s_cand[ci];
+    out->addr = c.addr;
+    out->fn = c.fn;
+    out->start = c.start;
+    out->len = c.len;
+    out->nranges = c.nranges;
+    out->crc = c.crc;
+    out->val_gen = c.val_gen;
+    out->state = c.state;
+    out->dll = c.dll;
+    out->diff_passes = c.diff_passes;
+    out->device_touch = c.device_touch;
+    return 1;
+}
+
+void overlay_candidate_diff_passed(int ci)
+{
+    if (ci >= 0 && ci < s_cand_n && s_cand[ci].diff_passes < SHADOW_PASS_LIMIT) ++s_cand[ci].diff_passes;
+}
+
+int overlay_candidate_diff_failed(int ci, int blacklist)
+{
+    if (ci < 0 || ci >= s_cand_n) return 0;
+    NativeCandidate& c = s_cand[ci];
+    c.diff_passes = 0;
+    c.device_touch = 1;
+    if (!blacklist || c.state == CAND_BLACKLISTED) return 0;
+    if (c.state == CAND_VALID) lose_valid();
+    c.state = CAND_BLACKLISTED;
+    return 1;
+}
+
+void overlay_run_candidate(CPUState* cpu, int ci)
+{
+    if (ci >= 0 && ci < s_cand_n) run_native(cpu, s_cand[ci], ci);
+}
+
+uint64_t overlay_loader_diff_gated() { return s_diff_gated; }

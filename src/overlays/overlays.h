@@ -126,3 +126,34 @@ int overlay_loader_commit_published(PreparedPublication* prepared);
 void overlay_loader_discard_prepared(PreparedPublication* prepared);
 // Scans the cache again for libraries not yet indexed.
 void overlay_loader_rescan();
+
+// ---- shadow_diff.cpp ----
+
+// Shadow diff on or off: calls of selected candidates run interpreted and are replayed natively.
+void overlay_loader_set_diff_mode(int on);
+
+// ---- native_fingerprints.cpp ----
+
+// PSX_OVERLAY_FP_LOG, read once.
+int overlay_fp_enabled();
+// r0-r31, HI, LO into a 34-word snapshot.
+void overlay_regs_snap(uint32_t* snapshot, const CPUState* cpu);
+// CRC-32 of r1-r31, HI, LO.
+uint32_t overlay_regs_crc(const CPUState* cpu);
+// Appends one fingerprint record; returns its out CRC.
+uint32_t overlay_fp_log(uint32_t address, const uint32_t* before, const CPUState* cpu, int native);
+// Writes the newest records as JSON; the number written, -1 when the file cannot be created.
+int overlay_loader_write_fp_file(const char* path);
+
+// ---- loader_diagnostics.cpp: JSON dumps; each returns the length it formatted ----
+
+int overlay_loader_dump_candidates(char* buf, int size);
+int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size);
+int overlay_loader_dump_shadow(char* buf, int size);
+int overlay_loader_dump_shadow_detail(char* buf, int size);
+
+// ---- interrupt checks from native code (not built yet: standins.cpp) ----
+
+// Suppression of interrupt checks made by native code; set returns the stored flag.
+int overlay_loader_set_irq_suppress(int on, uint32_t rate);
+void overlay_loader_get_irq_suppress(int* on, uint32_t* rate, uint64_t* suppressed);

@@ -41,12 +41,6 @@ int g_shadow_mmio_watch = 0;
 
 // Stand-in for the native call-unit depth.
 int32_t g_call_unit_depth = 0;
-// Stand-in for the escape fix-up: no shadow work runs.
-void overlay_loader_shadow_escape_fixup(uint64_t, uint32_t) {}
-// Stand-in for the scheduler-escape fix-up: no shadow work runs.
-void overlay_loader_shadow_scheduler_escape_fixup() {}
-// Stand-in for the thread-switch bail request: never.
-int overlay_loader_shadow_native_thread_switch_bail() { return 0; }
 // Stand-in for the automatic capture's vblank step.
 void overlay_autocapture_tick() {}
 // Stand-in for the capture status: off, nothing captured.
@@ -64,13 +58,6 @@ void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t
     put(total, uint64_t{0});
     put(maximum, uint64_t{0});
     put(last, uint64_t{0});
-}
-// Stand-in for the shadow-execution totals: none.
-void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent)
-{
-    put(runs, uint64_t{0});
-    put(divergences, uint64_t{0});
-    put(first_divergent, 0u);
 }
 // Stand-in for the hot native entry: counting off.
 void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
@@ -106,3 +93,21 @@ void overlay_loader_discard_prepared(PreparedPublication* prepared)
 }
 // Stand-in for the cache rescan: the cache index is not built yet.
 void overlay_loader_rescan() {}
+
+namespace {
+int s_irq_suppress = 0;
+uint32_t s_irq_rate = 0;
+}  // namespace
+// Stand-in for the native interrupt-check suppression switch: stored only.
+int overlay_loader_set_irq_suppress(int on, uint32_t rate)
+{
+    s_irq_rate = rate;
+    return s_irq_suppress = on != 0;
+}
+// Stand-in for reading the suppression switch: nothing suppressed.
+void overlay_loader_get_irq_suppress(int* on, uint32_t* rate, uint64_t* suppressed)
+{
+    put(on, s_irq_suppress);
+    put(rate, s_irq_rate);
+    put(suppressed, uint64_t{0});
+}

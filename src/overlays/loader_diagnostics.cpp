@@ -1,0 +1,145 @@
+// The loader's JSON dumps for the diagnostics: candidates and the shadow diff.
+#include "overlays/loader_diagnostics.h"
+
+#include "core/core.h"
+#include "overlays/overlay_manifest.h"
+#include "overlays/shadow_diff.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
+constexpr int CANDIDATES_RESERVE = 160;
+constexpr int CANDIDATES_AT_RESERVE = 180;
+constexpr int SHADOW_RESERVE = 200;
+constexpr int RECORD_MAX = 1024;
+
+constexpr const char* REG_NAMES[32] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
+                                       "t3",   "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
+                                       "s6",   "s7", "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra"};
+
+// Bounded formatting into a caller's buffer; len is what the full text would need.
+struct JsonOut {
+    char* buf;
+    int size;
+    int len = 0;
+
+    void add(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
+    {
+        va_list ap;
+        va_start(ap, fmt);
+        int room = len < size ? size - len : 0;
+        int n = vsnprintf(room ? buf + len : nullptr, size_t(room), fmt, ap);
+        va_end(ap);
+        if (n > 0) len += n;
+    }
+    bool room_for(int reserve) const { return size - len >= reserve; }
+    // Adds a whole record only when it fits with the closing text after it; a record is never
+    // cut in half, so the JSON stays well-formed.
+    bool add_record(int closing, const char* fmt, ...) __attribute__((format(printf, 3, 4)))
+    {
+        char rec[RECORD_MAX];
+        va_list ap;
+        va_start(ap, fmt);
+        int n = vsnprintf(rec, sizeof rec, fmt, ap);
+        va_end(ap);
+        if (n < 0 || n >= int(sizeof rec) || len + n + closing >= size) return false;
+        add("%s", rec);
+        return true;
+    }
+};
+
+struct LiveValues {
+    uint32_t live;
+    uint32_t gen;
+};
+
+LiveValues live_values(const CandidateView& c)
+{
+    LiveValues v{0, 0};
+    if (c.nranges > 0) v.live = ranges_crc(memory_get_ram_ptr(), c.start, c.len, c.nranges);
+    for (int r = 0; r < c.nranges; ++r) v.gen += overlay_watch_pagegen_sum(c.start[r], c.len[r]);
+    return v;
+}
+
+int dump_candidate_list(bool only_at, uint32_t address, char* buf, int size)
+{
+    JsonOut o{buf, size};
+    o.add("[");
+    int written = 0;
+    uint32_t want = address & PHYS_MASK;
+    for (int ci = 0, n = overlay_candidate_count(); ci < n; ++ci) {
+        CandidateView c;
+        if (!overlay_candidate_view(ci, &c) || (only_at && c.addr != want)) continue;
+        if (!o.room_for(only_at ? CANDIDATES_AT_RESERVE : CANDIDATES_RESERVE)) break;
+        LiveValues v = live_values(c);
+        char index[24] = "", touch[24] = "";
+        if (only_at) {
+            snprintf(index, sizeof index, "\"index\":%d,", ci);
+            snprintf(touch, sizeof touch, ",\"device_touch\":%d", c.device_touch);
+        }
+        if (!o.add_record(1,
+                          "%s{%s\"addr\":\"0x%08X\",\"state\":%d,\"nranges\":%d,\"crc\":\"0x%08X\",\"live\":"
+                          "\"0x%08X\",\"match\":%d,\"val_gen\":%u,\"gen\":%u,\"dll\":%d,\"diff_passes\":%u%s}",
+                          written ? "," : "", index, c.addr, c.state, c.nranges, c.crc, v.live,
+                          v.live == c.crc ? 1 : 0, c.val_gen, v.gen, c.dll, c.diff_passes, touch))
+            break;
+        ++written;
+    }
+    o.add("]");
+    return o.len;
+}
+
+}  // namespace
+
+int overlay_loader_dump_candidates(char* buf, int size) { return dump_candidate_list(false, 0, buf, size); }
+
+int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size)
+{
+    return dump_candidate_list(true, address, buf, size);
+}
+
+int overlay_loader_dump_shadow(char* buf, int size)
+{
+    JsonOut o{buf, size};
+    o.add("{\"diff_mode\":%d,\"shadow_calls\":%llu,\"divergences\":%llu,\"skipped_device\":%llu,"
+          "\"interior_gated\":%llu,\"in_shadow\":%d,\"native_exec\":%d,\"escapes\":%u,\"escapes_native\":%u,"
+          "\"records\":[",
+          overlay_loader_get_diff_mode(), (unsigned long long)g_shadow.calls,
+          (unsigned long long)g_shadow.divergences, (unsigned long long)g_shadow.skipped,
+          (unsigned long long)overlay_loader_diff_gated(), overlay_loader_in_shadow(),
+          overlay_loader_get_native_exec(), g_shadow.escapes, g_shadow.escapes_native);
+    for (int k = 0; k < g_shadow.nrecords && o.room_for(SHADOW_RESERVE); ++k) {
+        const ShadowDivergence& d = g_shadow.records[k];
+        bool added = o.add_record(2, "%s{\"seq\":%llu,\"addr\":\"0x%08X\",\"kind\":%d,\"index\":%d,\"reg\":%d,\"reg_native\":\"0x%08X\","
+              "\"reg_interp\":\"0x%08X\",\"hi\":%d,\"lo\":%d,\"ram_off\":%lld,\"ram_native\":\"0x%08X\","
+              "\"ram_interp\":\"0x%08X\",\"cycle_native\":%llu,\"cycle_interp\":%llu,\"trace_ops\":%u,"
+              "\"replay_ops\":%u,\"trace_kind\":%d,\"trace_pc\":\"0x%08X\",\"trace_addr\":\"0x%08X\","
+              "\"trace_expected\":\"0x%08X\",\"trace_actual\":\"0x%08X\"}",
+              k ? "," : "", (unsigned long long)d.seq, d.addr, int(d.kind), d.index, d.reg, d.reg_native,
+              d.reg_interp, int(d.hi), int(d.lo), (long long)d.ram_off, d.ram_native, d.ram_interp,
+              (unsigned long long)d.cycle_native, (unsigned long long)d.cycle_interp, d.trace_ops, d.replay_ops,
+              int(d.trace_kind), d.trace_pc, d.trace_addr, d.trace_expected, d.trace_actual);
+        if (!added) break;
+    }
+    o.add("]}");
+    return o.len;
+}
+
+int overlay_loader_dump_shadow_detail(char* buf, int size)
+{
+    const ShadowDetail& det = g_shadow.detail;
+    JsonOut o{buf, size};
+    o.add("{\"captured\":%d,\"addr\":\"0x%08X\",\"regs\":[", det.captured, det.addr);
+    int written = 0;
+    for (int r = 0; r < 32; ++r) {
+        if (det.native_gpr[r] == det.interp_gpr[r]) continue;
+        o.add("%s{\"r\":%d,\"name\":\"%s\",\"native\":\"0x%08X\",\"interp\":\"0x%08X\"}", written++ ? "," : "", r,
+              REG_NAMES[r], det.native_gpr[r], det.interp_gpr[r]);
+    }
+    o.add("],\"hi\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"},\"lo\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"}}",
+          det.native_hi, det.interp_hi, det.native_lo, det.interp_lo);
+    return o.len;
+}
