@@ -141,3 +141,5 @@ int load_one_dll(const char* path, void* module)
 const char* overlay_loader_last_message() { return s_last_msg; }
 
 void overlay_loader_log_message(const char* text) { loader_log("%s", text ? text : ""); }
+
+uint32_t overlay_loader_library_count() { return uint32_t(s_ndlls); }

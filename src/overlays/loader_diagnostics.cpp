@@ -2,6 +2,7 @@
 #include "overlays/loader_diagnostics.h"
 
 #include "core/core.h"
+#include "overlays/library_loading.h"
 #include "overlays/overlay_manifest.h"
 #include "overlays/shadow_diff.h"
 
@@ -93,6 +94,69 @@ int dump_candidate_list(bool only_at, uint32_t address, char* buf, int size)
 }
 
 }  // namespace
+
+uint32_t g_probe_addr = 0;
+
+namespace {
+struct ProbeState {
+    uint32_t count;
+    uint32_t found;
+    int index;
+    int nranges;
+    int matched;
+    int outcome;
+    int covering;
+} s_probe;
+
+const ProbeState PROBE_RESET{0, 0, -2, -1, -1, PROBE_UNDECIDED, 0};
+
+bool covers(const CandidateView& c, uint32_t address)
+{
+    for (int r = 0; r < c.nranges; ++r)
+        if (address >= c.start[r] && address < uint64_t(c.start[r]) + c.len[r]) return true;
+    return false;
+}
+}  // namespace
+
+void overlay_probe_record(int ci, int matched, int outcome)
+{
+    ++s_probe.count;
+    CandidateView c{};
+    bool have = overlay_candidate_view(ci, &c);
+    s_probe.found = have ? c.addr : 0;
+    s_probe.index = have ? ci : -1;
+    s_probe.nranges = have ? c.nranges : -1;
+    s_probe.matched = matched;
+    s_probe.outcome = outcome;
+    s_probe.covering = 0;
+    for (int k = 0, n = overlay_candidate_count(); k < n; ++k) {
+        CandidateView o;
+        if (overlay_candidate_view(k, &o) && o.state != 2 && covers(o, g_probe_addr)) ++s_probe.covering;
+    }
+}
+
+void overlay_loader_cps_probe_set(uint32_t address)
+{
+    g_probe_addr = address & PHYS_MASK;
+    s_probe = PROBE_RESET;
+}
+
+void overlay_loader_cps_probe_get(uint32_t* address, uint32_t* count, uint32_t* found, int* index, int* nranges,
+                                  int* matched, int* outcome, int* covering)
+{
+    if (address) *address = g_probe_addr;
+    if (count) *count = s_probe.count;
+    if (found) *found = s_probe.found;
+    if (index) *index = s_probe.index;
+    if (nranges) *nranges = s_probe.nranges;
+    if (matched) *matched = s_probe.matched;
+    if (outcome) *outcome = s_probe.outcome;
+    if (covering) *covering = s_probe.covering;
+}
+
+uint32_t overlay_loader_native_inprogress() { return overlay_loader_get_inprogress(); }
+const char* overlay_loader_last_msg() { return overlay_loader_last_message(); }
+uint64_t overlay_loader_gen_fastpath() { return overlay_loader_fast_path_count(); }
 
 int overlay_loader_dump_candidates(char* buf, int size) { return dump_candidate_list(false, 0, buf, size); }
 

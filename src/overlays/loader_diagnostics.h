@@ -81,3 +81,24 @@ int overlay_loader_get_diff_mode();
 
 // Replaces the loader's last message.
 void overlay_loader_log_message(const char* text);
+// Libraries loaded.
+uint32_t overlay_loader_library_count();
+
+// ---- loader_diagnostics.cpp: the dispatch probe ----
+
+// Outcomes of a probed dispatch.
+enum ProbeOutcome : int {
+    PROBE_UNDECIDED = -1,
+    PROBE_NO_CANDIDATE = 0,
+    PROBE_VALIDATION_FAILED = 1,
+    PROBE_NATIVE_CALL = 2,
+    PROBE_DEVICE_TOUCH = 3,
+    PROBE_WOULD_RUN = 4,
+    PROBE_SHADOW_HELD = 5,
+};
+
+extern uint32_t g_probe_addr;
+// 1 when the probe is armed for this physical address.
+inline bool overlay_probe_armed(uint32_t phys) { return g_probe_addr != 0 && g_probe_addr == phys; }
+// The results of one probed dispatch (candidate index -1 when none was looked at).
+void overlay_probe_record(int ci, int matched, int outcome);

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "overlays/overlays.h"
+#include "overlays/loader_diagnostics.h"
 #include "overlays/shadow_diff.h"
 
 #include <algorithm>
@@ -188,29 +189,54 @@ int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, 
 void overlay_loader_mark_active() { s_active = true; }
 int overlay_loader_active() { return s_active ? 1 : 0; }
 
+namespace {
+// A candidate that qualified: shadow diff, interpretation by a switch, or the native call.
+// Returns the probe outcome; ran is set when the call was handled here.
+int dispatch_qualified(CPUState* cpu, int ci, uint32_t pc, bool* ran)
+{
+    NativeCandidate& c = s_cand[ci];
+    if (c.device_touch) return PROBE_DEVICE_TOUCH;
+    if (overlay_shadow_gate(ci, c.diff_passes, pc)) {
+        if (psx_get_in_exception()) {
+            ++s_diff_gated;
+            return PROBE_SHADOW_HELD;
+        }
+        run_shadow_diff(cpu, ci, pc);
+        *ran = true;
+        return PROBE_SHADOW_HELD;
+    }
+    if (!s_native_exec || blocked(c.addr)) {
+        ++s_would_run;
+        if (s_native_exec) ++s_native_block_hits;
+        return PROBE_WOULD_RUN;
+    }
+    run_native(cpu, c, ci);
+    *ran = true;
+    return PROBE_NATIVE_CALL;
+}
+}  // namespace
+
 int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
 {
     if (!s_active) return 0;
-    IndexSlot* s = index_slot(pc & PHYS_MASK, false);
+    const uint32_t phys = pc & PHYS_MASK;
+    const bool probed = overlay_probe_armed(phys);
+    IndexSlot* s = index_slot(phys, false);
+    int outcome = PROBE_NO_CANDIDATE, last_ci = -1, matched = -1;
+    bool ran = false;
     for (int ci = s ? s->head : -1; ci >= 0; ci = s_cand[ci].next) {
-        if (!candidate_qualifies(s_cand[ci])) continue;
-        if (s_cand[ci].device_touch) break;
-        if (overlay_shadow_gate(ci, s_cand[ci].diff_passes, pc)) {
-            if (psx_get_in_exception()) {
-                ++s_diff_gated;
-                break;
-            }
-            run_shadow_diff(cpu, ci, pc);
-            return 1;
+        last_ci = ci;
+        if (!candidate_qualifies(s_cand[ci])) {
+            matched = 0;
+            outcome = PROBE_VALIDATION_FAILED;
+            continue;
         }
-        if (!s_native_exec || blocked(s_cand[ci].addr)) {
-            ++s_would_run;
-            if (s_native_exec) ++s_native_block_hits;
-            break;
-        }
-        run_native(cpu, s_cand[ci], ci);
-        return 1;
+        matched = 1;
+        outcome = dispatch_qualified(cpu, ci, pc, &ran);
+        break;
     }
+    if (probed) overlay_probe_record(last_ci, matched, outcome);
+    if (ran) return 1;
     ++s_ct.interpreted;
     return 0;
 }
@@ -357,3 +383,16 @@ void overlay_run_candidate(CPUState* cpu, int ci)
 }
 
 uint64_t overlay_loader_diff_gated() { return s_diff_gated; }
+void overlay_loader_get_reload_debug(int* valid, uint32_t* selfmod, int* candidates, uint32_t* libraries,
+                                     uint32_t* last_crc, uint32_t* rehashes, uint32_t* rehash_misses,
+                                     uint32_t* last_crc2)
+{
+    if (valid) *valid = s_valid_count;
+    if (selfmod) *selfmod = s_ct.selfmod;
+    if (candidates) *candidates = s_cand_n;
+    if (libraries) *libraries = overlay_loader_library_count();
+    if (last_crc) *last_crc = s_ct.last_crc;
+    if (rehashes) *rehashes = s_ct.rehash;
+    if (rehash_misses) *rehash_misses = s_ct.rehash_miss;
+    if (last_crc2) *last_crc2 = s_ct.last_crc;
+}

@@ -152,6 +152,19 @@ int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size);
 int overlay_loader_dump_shadow(char* buf, int size);
 int overlay_loader_dump_shadow_detail(char* buf, int size);
 
+// ---- loader_diagnostics.cpp: getters and the dispatch probe; out-pointers may be null ----
+
+uint32_t overlay_loader_native_inprogress();
+const char* overlay_loader_last_msg();
+uint64_t overlay_loader_gen_fastpath();
+void overlay_loader_get_reload_debug(int* valid, uint32_t* selfmod, int* candidates, uint32_t* libraries,
+                                     uint32_t* last_crc, uint32_t* rehashes, uint32_t* rehash_misses,
+                                     uint32_t* last_crc2);
+// Arms the probe for the address (bits 0-28; 0 turns it off) and resets its results.
+void overlay_loader_cps_probe_set(uint32_t address);
+void overlay_loader_cps_probe_get(uint32_t* address, uint32_t* count, uint32_t* found, int* index, int* nranges,
+                                  int* matched, int* outcome, int* covering);
+
 // ---- interrupt checks from native code (not built yet: standins.cpp) ----
 
 // Suppression of interrupt checks made by native code; set returns the stored flag.

@@ -199,6 +199,67 @@ TEST(LoaderDiagnostics, CandidateDumpStopsAtTheReserve)
     EXPECT_STREQ(buf, "[]");
 }
 
+TEST_F(ShadowDiffTest, DispatchProbe)
+{
+    struct Probe {
+        uint32_t address, count, found;
+        int index, nranges, matched, outcome, covering;
+    };
+    auto get = [] {
+        Probe p{};
+        overlay_loader_cps_probe_get(&p.address, &p.count, &p.found, &p.index, &p.nranges, &p.matched, &p.outcome,
+                                     &p.covering);
+        return p;
+    };
+    overlay_loader_cps_probe_set(0x801A0000);
+    Probe p = get();
+    EXPECT_EQ(p.address, 0x1A0000u);
+    EXPECT_EQ(p.index, -2);
+    EXPECT_EQ(p.outcome, -1);
+
+    CPUState cpu = call_state();
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, 0x801A0000), 0);
+    p = get();
+    EXPECT_EQ(p.count, 1u);
+    EXPECT_EQ(p.outcome, 0);
+    EXPECT_EQ(p.index, -1);
+    EXPECT_EQ(p.nranges, -1);
+    EXPECT_EQ(p.matched, -1);
+
+    int ci = register_at(0x1A0000);
+    ASSERT_GE(ci, 0);
+    g_native_step = 1;
+    cpu = call_state();
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, 0x801A0000), 1);
+    p = get();
+    EXPECT_EQ(p.count, 2u);
+    EXPECT_EQ(p.outcome, 2);
+    EXPECT_EQ(p.index, ci);
+    EXPECT_EQ(p.found, 0x1A0000u);
+    EXPECT_EQ(p.nranges, 1);
+    EXPECT_EQ(p.matched, 1);
+    EXPECT_EQ(p.covering, 1);
+
+    overlay_loader_set_native_exec(0);
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, 0x801A0000), 0);
+    EXPECT_EQ(get().outcome, 4);
+    overlay_loader_set_native_exec(1);
+    memory_get_ram_ptr()[0x1A0000] ^= 1;
+    overlay_loader_resync_validation_after_restore();
+    EXPECT_EQ(overlay_loader_dispatch(&cpu, 0x801A0000), 0);
+    p = get();
+    EXPECT_EQ(p.outcome, 1);
+    EXPECT_EQ(p.matched, 0);
+    overlay_loader_cps_probe_set(0);
+
+    int valid = 0, candidates = 0;
+    uint32_t rehashes = 0, misses = 0;
+    overlay_loader_get_reload_debug(&valid, nullptr, &candidates, nullptr, nullptr, &rehashes, &misses, nullptr);
+    EXPECT_GE(candidates, 1);
+    EXPECT_GE(rehashes, 1u);
+    EXPECT_GE(misses, 1u);
+}
+
 TEST(NativeFingerprints, RingKeepsTheNewestInOrder)
 {
     overlay_fp_reset_for_tests(1);
