@@ -47,6 +47,10 @@ std::string overlay_toolchain_interpreter(const std::string& toolchain);
 // The default command for compiler "gcc" or "tcc"; empty when a path holds a double quote
 // (it could not be one argument).
 std::string build_default_compile_command(const DefaultCompileInputs& in, const char* compiler);
+// The command for the resolved tier: the configured one when not empty, else the default one
+// when the interpreter exists, else none (empty). Prints which, as the set-up reports it.
+std::string overlay_choose_compile_command(int tier, const char* configured_gcc, const char* configured_tcc,
+                                           const DefaultCompileInputs& in);
 // The text with a double quote before and after.
 std::string quote_arg(const std::string& text);
 // Reads one token at text: a double-quoted run up to the next quote (or the end), else the run

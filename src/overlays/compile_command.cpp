@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +41,26 @@ std::string overlay_toolchain_dir(const std::string& exe_dir) { return join(exe_
 std::string overlay_toolchain_interpreter(const std::string& toolchain)
 {
     return join(join(toolchain, "python"), "python");
+}
+
+std::string overlay_choose_compile_command(int tier, const char* configured_gcc, const char* configured_tcc,
+                                           const DefaultCompileInputs& in)
+{
+    const bool gcc = tier == OVERLAY_BACKEND_GCC;
+    const char* configured = gcc ? configured_gcc : configured_tcc;
+    if (configured && *configured) return configured;
+    struct stat st {};
+    const bool interpreter = stat(in.interpreter.c_str(), &st) == 0;
+    const char* t = in.toolchain.c_str();
+    if (!interpreter) {
+        if (!gcc) printf("corvantis: tcc tier active but no bundled toolchain at %s (overlay gaps -> interpreter)\n", t);
+        fflush(stdout);
+        return {};
+    }
+    if (gcc) printf("corvantis: gcc tier using bundled toolchain (%s) with gcc from PATH\n", t);
+    else printf("corvantis: tcc tier using bundled toolchain (%s)\n", t);
+    fflush(stdout);
+    return build_default_compile_command(in, gcc ? "gcc" : "tcc");
 }
 
 std::string quote_arg(const std::string& text) { return "\"" + text + "\""; }

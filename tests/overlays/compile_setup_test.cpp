@@ -176,6 +176,25 @@ TEST(DefaultCompileCommand, TextAndArguments)
     g_psx_cps_mode = saved;
 }
 
+TEST(DefaultCompileCommand, ChoiceByTier)
+{
+    TempDir t;
+    DefaultCompileInputs in = inputs(t.path.string(), nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(overlay_choose_compile_command(1, "my gcc cmd", "my tcc cmd", in), "my gcc cmd");
+    EXPECT_EQ(overlay_choose_compile_command(3, "my gcc cmd", "my tcc cmd", in), "my tcc cmd");
+    EXPECT_EQ(overlay_choose_compile_command(1, "", nullptr, in), "");
+    EXPECT_EQ(overlay_choose_compile_command(3, nullptr, "", in), "");
+    fs::create_directories(in.interpreter);  // a folder there counts as present
+    EXPECT_EQ(overlay_choose_compile_command(1, "", "x", in), build_default_compile_command(in, "gcc"));
+    EXPECT_EQ(overlay_choose_compile_command(3, "x", "", in), build_default_compile_command(in, "tcc"));
+    std::string out = testing::internal::GetCapturedStdout();
+    const std::string tc = in.toolchain;
+    EXPECT_EQ(out, "corvantis: tcc tier active but no bundled toolchain at " + tc +
+                       " (overlay gaps -> interpreter)\ncorvantis: gcc tier using bundled toolchain (" + tc +
+                       ") with gcc from PATH\ncorvantis: tcc tier using bundled toolchain (" + tc + ")\n");
+}
+
 TEST(DefaultCompileCommand, TokenRules)
 {
     const struct {
