@@ -251,8 +251,10 @@ void publish_prepare_thread_main()
             continue;
         }
         if (!wait_ready_slot(hold)) {
+            hold.unlock();
             overlay_loader_discard_prepared(item->prepared);
             free(item);
+            hold.lock();
             break;
         }
         item->next = nullptr;

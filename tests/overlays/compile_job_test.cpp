@@ -236,6 +236,20 @@ TEST_F(CompileJobTest, ShutdownKillsASlowJob)
     autocompile_shutdown();  // a second call finds nothing to do
 }
 
+TEST_F(CompileJobTest, ShutdownWithLibrariesWaitingDiscardsThem)
+{
+    write_captures(3);
+    configure("ok");
+    ASSERT_EQ(autocompile_request(), 1);
+    ASSERT_TRUE(wait_until([] { return status_number("publish_ready") == 1; })) << status();
+    autocompile_shutdown();
+    EXPECT_EQ(autocompile_busy(), 0);
+    EXPECT_EQ(status_number("publish_ready"), 0);
+    EXPECT_EQ(status_number("publish_preparing"), 0);
+    autocompile_poll_main();  // nothing left to commit or collect
+    EXPECT_EQ(status_number("rescans"), 0);
+}
+
 TEST_F(CompileJobTest, NoShellEnvironmentForTheChildOnly)
 {
     configure("env", " \"a;touch " + (root / "injected").string() + "\" $(id) `id` \"two words\"");
