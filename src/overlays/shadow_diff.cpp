@@ -232,6 +232,7 @@ void overlay_loader_set_diff_mode(int on) { s_diff_mode = on != 0; }
 void overlay_loader_set_diff_address(uint32_t address) { s_diff_addr = address & PHYS_MASK; }
 int overlay_loader_get_diff_mode() { return s_diff_mode; }
 int overlay_loader_in_shadow() { return s_in_shadow; }
+int overlay_shadow_replaying(int ci) { return ci >= 0 && s_shadow_cand == ci ? 1 : 0; }
 
 int cand_selected_for_diff(int ci)
 {

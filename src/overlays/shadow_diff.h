@@ -53,6 +53,8 @@ int cand_selected_for_diff(int ci);
 void overlay_loader_set_diff_address(uint32_t address);
 // 1 while a shadow run is in progress.
 int overlay_loader_in_shadow();
+// 1 while the shadow diff replays exactly this candidate (its range calls then run at once).
+int overlay_shadow_replaying(int ci);
 
 // ---- tests only ----
 

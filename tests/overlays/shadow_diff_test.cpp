@@ -30,8 +30,11 @@ int fake_interpreter(CPUState* cpu, uint32_t, uint32_t stop)
 }
 
 // The native translation: adds g_native_step to v0 (2 is a wrong value).
+int g_replaying_seen = -1;
+
 void native_fixture(CPUState* cpu)
 {
+    g_replaying_seen = overlay_loader_in_shadow();
     cpu->gpr[V0] += g_native_step;
     if (g_native_bails) overlay_loader_shadow_native_thread_switch_bail();
     cpu->pc = cpu->gpr[31];
@@ -182,6 +185,8 @@ TEST_F(ShadowDiffTest, ThreadSwitchDuringReplayBlacklists)
     int valid = overlay_loader_registered_count();
     run_shadow_diff(&cpu, ci, 0x80184000);
     EXPECT_EQ(g_psx_call_bail, bail);  // restored after the replay
+    EXPECT_EQ(g_replaying_seen, 1);
+    EXPECT_EQ(overlay_shadow_replaying(ci), 0);
     ASSERT_EQ(g_shadow.nrecords, 1);
     EXPECT_EQ(g_shadow.records[0].kind, uint32_t(SHADOW_KIND_SCHED_BAIL));
     CandidateView c;
