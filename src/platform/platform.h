@@ -136,6 +136,7 @@ struct Process {
     int output_fd = -1;  // read end of the output pipe, -1 without capture
     bool reaped = false;
     int exit_code = -1;  // exit status, or 128 + signal number
+    int start_error = 0; // errno of a failed start
 };
 
 // Starts the child directly (never through a shell). False with error set
