@@ -8,7 +8,10 @@ Markers (line comments, one per line):
   //@psx game-resume ADDRESS SYMBOL         a game row entering SYMBOL at the resume point ADDRESS
   //@psx cont SYMBOL PARENT_ADDRESS RESUME  a BIOS continuation stub that enters SYMBOL at RESUME
 PSX_RESUME(ADDRESS) and PSX_ALIAS_ENTRY(ADDRESS) in a routine's code are its resume labels; they
-belong to the routine named by the last `routine` marker above them.
+belong to the routine named by the last `routine` marker above them. A continuation's parent
+address must be a `bios` row of SYMBOL itself. A resume address in the kernel image (RAM
+0x500-0x4B9F, written in RAM or ROM-image form) is keyed by its RAM address, while the stub's
+name, the pc it stores and the parent's label use the ROM-image form (RAM + 0xBFC1DFD4).
 
 Rows of one file must be written in ascending address order. Output: one C++ source with the
 BIOS table `dispatch_table`, the continuation stubs and, when there are game rows, the game
@@ -22,6 +25,9 @@ import sys
 import tempfile
 
 PHYS_MASK = 0x1FFFFFFF
+# The kernel image runs in RAM at 0x500-0x4B9F; its ROM-image form is RAM + 0xBFC1DFD4.
+KERNEL_RAM_LO, KERNEL_RAM_END = 0x500, 0x4BA0
+KERNEL_ROM_OFFSET = 0xBFC1DFD4
 MARKER = re.compile(r"^\s*//@psx\s+(.*)$")
 LABEL = re.compile(r"\bPSX_(?:RESUME|ALIAS_ENTRY)\(\s*(0x[0-9A-Fa-f]+)\s*\)")
 SYMBOL = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*$")
@@ -53,6 +59,17 @@ def symbol(text, where):
     if not SYMBOL.match(text):
         raise GenError(f"{where}: not a routine name: {text}")
     return text
+
+
+def resume_forms(resume):
+    """(row key, form named and stored) of a continuation's resume address."""
+    phys = resume & PHYS_MASK
+    rom_offset = KERNEL_ROM_OFFSET & PHYS_MASK
+    if KERNEL_RAM_LO + rom_offset <= phys < KERNEL_RAM_END + rom_offset:
+        phys -= rom_offset
+    if KERNEL_RAM_LO <= phys < KERNEL_RAM_END:
+        return phys, phys + KERNEL_ROM_OFFSET
+    return phys, resume
 
 
 def parse_range(text, where):
@@ -119,8 +136,9 @@ class Model:
             self.game.append((address, resume, symbol(args[1], where), where))
         elif kind == "cont" and len(args) == 3:
             parent, resume = number(args[1], where), number(args[2], where)
-            self.ordered("bios", resume & PHYS_MASK, where, last_key)
-            self.conts.append((symbol(args[0], where), parent, resume, where))
+            key, form = resume_forms(resume)
+            self.ordered("bios", key, where, last_key)
+            self.conts.append((symbol(args[0], where), parent, (key, form), where))
         else:
             raise GenError(f"{where}: bad marker: {' '.join(words)}")
         return current
@@ -140,15 +158,23 @@ class Model:
                 raise GenError(f"{where}: game routine {name} has no code ranges")
             if resume:
                 self.check_resume(r, resume, where)
-        for name, _, resume, where in self.conts:
-            self.check_resume(self.routine(name, where), resume, where)
+        rows = {(k, n) for k, n, _ in self.bios}
+        for name, parent, (key, form), where in self.conts:
+            r = self.routine(name, where)
+            self.check_resume(r, form, where, key)
+            if (parent & PHYS_MASK, name) not in rows:
+                raise GenError(f"{where}: continuation parent 0x{parent:08X} is not a bios row of {name}")
         self.unique("bios", [(k, w) for k, _, w in self.bios] +
-                    [(res & PHYS_MASK, w) for _, _, res, w in self.conts])
+                    [(key, w) for _, _, (key, _), w in self.conts])
         self.unique("game", [(a & PHYS_MASK, w) for a, _, _, w in self.game])
 
     @staticmethod
-    def check_resume(r, resume, where):
-        if r.ranges and not any(s <= resume < s + n for s, n in r.ranges):
+    def check_resume(r, resume, where, key=None):
+        def inside(s, n):
+            if key is None:
+                return s <= resume < s + n
+            return (s & PHYS_MASK) <= key < (s & PHYS_MASK) + n
+        if r.ranges and not any(inside(s, n) for s, n in r.ranges):
             raise GenError(f"{where}: resume point 0x{resume:08X} lies outside the code ranges of {r.symbol}")
         if resume not in r.labels:
             raise GenError(f"{where}: resume point 0x{resume:08X} has no label in {r.symbol}")
@@ -177,11 +203,11 @@ def emit(model, prefix):
     out += [declaration(n) for n in sorted(used)]
     out.append("")
     bios = [(k, n) for k, n, _ in model.bios]
-    for name, parent, resume, _ in model.conts:
-        stub = f"{prefix}func_{parent & PHYS_MASK:08X}_cont_{resume:08X}"
+    for name, parent, (key, form), _ in model.conts:
+        stub = f"{prefix}func_{parent & PHYS_MASK:08X}_cont_{form:08X}"
         out.append(f"static void {stub}(CPUState* ctx) "
-                   f"{{ PSX_CONT_STUB(ctx, {name}, 0x{parent:08X}u, 0x{resume:08X}u); }}")
-        bios.append((resume & PHYS_MASK, stub))
+                   f"{{ PSX_CONT_STUB(ctx, {name}, 0x{parent:08X}u, 0x{form:08X}u); }}")
+        bios.append((key, stub))
     out += ["", "extern const BiosDispatchEntry dispatch_table[] = {"]
     out += [f"    {{0x{k:08X}u, 0, {n}}}," for k, n in sorted(bios)]
     out += ["    {0, 0, nullptr},", "};"]

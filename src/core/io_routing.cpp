@@ -273,6 +273,8 @@ void begin_io_access()
 
 namespace psx_mem {
 
+void (*g_io_read_observer)(uint32_t phys, uint32_t value, unsigned width) = nullptr;
+
 uint32_t io_read(uint32_t phys, unsigned width)
 {
     begin_io_access();
@@ -282,6 +284,8 @@ uint32_t io_read(uint32_t phys, unsigned width)
     else
         ++g_io_openbus_reads;
     debug_server_trace_mmio_read(phys, value, width);
+    if (g_io_read_observer)
+        g_io_read_observer(phys, value, width);
     return value;
 }
 

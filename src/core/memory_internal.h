@@ -66,6 +66,8 @@ void ram_store(uint32_t r, uint32_t value, unsigned width);
 // An I/O register access at a physical address in 0x1F801000-0x1F803FFF.
 uint32_t io_read(uint32_t phys, unsigned width);
 void io_write(uint32_t phys, uint32_t value, unsigned width);
+// Test rigs only: sees every I/O register read, with the value it gave. Null when unused.
+extern void (*g_io_read_observer)(uint32_t phys, uint32_t value, unsigned width);
 
 // ---- interrupt_registers.cpp ----
 

@@ -1,4 +1,5 @@
 // SPU snapshot: registers, voices and the remaining state as a packed little-endian block.
+#include "devices/byte_io.h"
 #include "devices/spu_internal.h"
 
 #include "cdrom/cdrom.h"
@@ -22,82 +23,59 @@ constexpr int32_t MIX_SUM_LIMIT = 1 << 24;
 constexpr uint32_t REV_ADDR_MASK = 0x7FFFE;
 constexpr uint32_t CAPTURE_POS_MASK = 0x3FE;
 
-class Writer {
-public:
-    explicit Writer(uint8_t* p) : p_(p) {}
-    template <typename T> void put(T value)
-    {
-        auto u = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i) *p_++ = static_cast<uint8_t>(u >> (8 * i));
-    }
-private:
-    uint8_t* p_;
-};
+using devices::ByteReader;
+using devices::ByteWriter;
 
-class Reader {
-public:
-    explicit Reader(const uint8_t* p) : p_(p) {}
-    template <typename T> T get()
-    {
-        std::make_unsigned_t<T> u = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(*p_++) << (8 * i);
-        return static_cast<T>(u);
-    }
-
-private:
-    const uint8_t* p_;
-};
-
-void put_sweep(Writer& w, const VolumeSweep& s)
+void put_sweep(ByteWriter& w, const VolumeSweep& s)
 {
-    w.put<int16_t>(s.level);
-    w.put<uint32_t>(s.counter);
+    w.u16(s.level);
+    w.u32(s.counter);
 }
 
-VolumeSweep get_sweep(Reader& r)
+VolumeSweep get_sweep(ByteReader& r)
 {
     VolumeSweep s;
-    s.level = r.get<int16_t>();
-    s.counter = r.get<uint32_t>() & ENV_COUNTER_MASK;
+    s.level = int16_t(r.u16());
+    s.counter = r.u32() & ENV_COUNTER_MASK;
     return s;
 }
 
-void put_voice(Writer& w, int voice)
+void put_voice(ByteWriter& w, int voice)
 {
     SpuVoice& v = core.voices[voice];
-    w.put<int32_t>(v.active);
-    w.put<int32_t>(v.cur_addr);
-    w.put<int32_t>(v.repeat_addr);
-    for (int i = 0; i < BLOCK_SAMPLES; ++i) w.put<int16_t>(decoded(v)[i]);
-    for (int n = 1; n <= TAIL_SAMPLES; ++n) w.put<int16_t>(v.window[TAIL_SAMPLES - n]);
-    w.put<int32_t>(v.sample_index);
-    w.put<int32_t>(v.pitch_counter);
-    w.put<int16_t>(v.s1);
-    w.put<int16_t>(v.s2);
-    w.put<uint8_t>(v.block_flags);
-    w.put<int16_t>(v.adsr_level);
-    w.put<int32_t>(v.env_counter);
-    w.put<uint8_t>(v.adsr_phase);
+    w.u32(v.active);
+    w.u32(v.cur_addr);
+    w.u32(v.repeat_addr);
+    for (int i = 0; i < BLOCK_SAMPLES; ++i) w.u16(decoded(v)[i]);
+    for (int n = 1; n <= TAIL_SAMPLES; ++n) w.u16(v.window[TAIL_SAMPLES - n]);
+    w.u32(v.sample_index);
+    w.u32(v.pitch_counter);
+    w.u16(v.s1);
+    w.u16(v.s2);
+    w.u8(v.block_flags);
+    w.u16(v.adsr_level);
+    w.u32(v.env_counter);
+    w.u8(v.adsr_phase);
     put_sweep(w, core.sweep_voice_env[voice][0]);
     put_sweep(w, core.sweep_voice_env[voice][1]);
 }
 
 // Fields that index sound RAM or the block, or feed counters, are brought into range.
-void get_voice(Reader& r, SpuVoice& v, VolumeSweep sweeps[2])
+void get_voice(ByteReader& r, SpuVoice& v, VolumeSweep sweeps[2])
 {
-    v.active = r.get<int32_t>() != 0;
-    v.cur_addr = static_cast<int>(static_cast<uint32_t>(r.get<int32_t>()) & BLOCK_ADDR_MASK);
-    v.repeat_addr = static_cast<int>(static_cast<uint32_t>(r.get<int32_t>()) & BLOCK_ADDR_MASK);
-    for (int i = 0; i < BLOCK_SAMPLES; ++i) decoded(v)[i] = r.get<int16_t>();
-    for (int n = 1; n <= TAIL_SAMPLES; ++n) tail(v, n) = r.get<int16_t>();
-    v.sample_index = std::clamp(r.get<int32_t>(), 0, BLOCK_SAMPLES);
-    v.pitch_counter = std::clamp(r.get<int32_t>(), 0, PITCH_COUNTER_MAX);
-    v.s1 = r.get<int16_t>();
-    v.s2 = r.get<int16_t>();
-    v.block_flags = r.get<uint8_t>();
-    v.adsr_level = static_cast<int16_t>(std::clamp<int32_t>(r.get<int16_t>(), 0, LEVEL_MAX));
-    v.env_counter = r.get<int32_t>() & ENV_COUNTER_MASK;
-    v.adsr_phase = r.get<uint8_t>() & PHASE_RELEASE;
+    v.active = int32_t(r.u32()) != 0;
+    v.cur_addr = static_cast<int>(r.u32() & BLOCK_ADDR_MASK);
+    v.repeat_addr = static_cast<int>(r.u32() & BLOCK_ADDR_MASK);
+    for (int i = 0; i < BLOCK_SAMPLES; ++i) decoded(v)[i] = int16_t(r.u16());
+    for (int n = 1; n <= TAIL_SAMPLES; ++n) tail(v, n) = int16_t(r.u16());
+    v.sample_index = std::clamp(int32_t(r.u32()), 0, BLOCK_SAMPLES);
+    v.pitch_counter = std::clamp(int32_t(r.u32()), 0, PITCH_COUNTER_MAX);
+    v.s1 = int16_t(r.u16());
+    v.s2 = int16_t(r.u16());
+    v.block_flags = r.u8();
+    v.adsr_level = static_cast<int16_t>(std::clamp<int32_t>(int16_t(r.u16()), 0, LEVEL_MAX));
+    v.env_counter = int32_t(r.u32()) & ENV_COUNTER_MASK;
+    v.adsr_phase = r.u8() & PHASE_RELEASE;
     sweeps[0] = get_sweep(r);
     sweeps[1] = get_sweep(r);
 }
@@ -113,24 +91,24 @@ uint32_t spu_snapshot_bytes() { return SPU_SNAPSHOT_BYTES; }
 void spu_snapshot_write(uint8_t* buffer)
 {
     if (!buffer) return;
-    Writer w(buffer);
-    for (uint16_t r : core.regs) w.put<uint16_t>(r);
+    ByteWriter w(buffer);
+    for (uint16_t r : core.regs) w.u16(r);
     for (int voice = 0; voice < VOICES; ++voice) put_voice(w, voice);
-    w.put<uint32_t>(core.transfer_addr);
-    w.put<uint32_t>(core.key_on_count);
-    w.put<uint32_t>(core.endx_latch);
-    w.put<uint32_t>(core.kon_latch);
-    w.put<uint32_t>(core.koff_latch);
-    w.put<uint8_t>(core.irq_flag);
-    w.put<uint16_t>(core.noise_lfsr);
-    w.put<int32_t>(core.noise_timer);
-    w.put<int32_t>(core.rev_cur);
-    w.put<uint8_t>(core.rev_phase);
-    w.put<int32_t>(core.rev_in_hold_l);
-    w.put<int32_t>(core.rev_in_hold_r);
-    w.put<int32_t>(core.rev_out_l);
-    w.put<int32_t>(core.rev_out_r);
-    w.put<uint32_t>(core.capture_pos);
+    w.u32(core.transfer_addr);
+    w.u32(core.key_on_count);
+    w.u32(core.endx_latch);
+    w.u32(core.kon_latch);
+    w.u32(core.koff_latch);
+    w.u8(core.irq_flag);
+    w.u16(core.noise_lfsr);
+    w.u32(core.noise_timer);
+    w.u32(core.rev_cur);
+    w.u8(core.rev_phase);
+    w.u32(core.rev_in_hold_l);
+    w.u32(core.rev_in_hold_r);
+    w.u32(core.rev_out_l);
+    w.u32(core.rev_out_r);
+    w.u32(core.capture_pos);
     put_sweep(w, core.sweep_main_env[0]);
     put_sweep(w, core.sweep_main_env[1]);
 }
@@ -139,24 +117,24 @@ int spu_snapshot_read(const uint8_t* buffer, uint32_t size)
 {
     if (!buffer || size != SPU_SNAPSHOT_BYTES) return 0;
     SpuCore c{};
-    Reader r(buffer);
-    for (uint16_t& reg : c.regs) reg = r.get<uint16_t>();
+    ByteReader r(buffer);
+    for (uint16_t& reg : c.regs) reg = r.u16();
     for (int voice = 0; voice < VOICES; ++voice) get_voice(r, c.voices[voice], c.sweep_voice_env[voice]);
-    c.transfer_addr = r.get<uint32_t>() & RAM_MASK;
-    c.key_on_count = r.get<uint32_t>();
-    c.endx_latch = r.get<uint32_t>() & VOICE_MASK;
-    c.kon_latch = r.get<uint32_t>() & VOICE_MASK;
-    c.koff_latch = r.get<uint32_t>() & VOICE_MASK;
-    c.irq_flag = r.get<uint8_t>() != 0;
-    c.noise_lfsr = r.get<uint16_t>();
-    c.noise_timer = std::clamp(r.get<int32_t>(), -NOISE_TIMER_LIMIT, NOISE_TIMER_LIMIT);
-    c.rev_cur = static_cast<int32_t>(static_cast<uint32_t>(r.get<int32_t>()) & REV_ADDR_MASK);
-    c.rev_phase = r.get<uint8_t>() & 1;
-    c.rev_in_hold_l = std::clamp(r.get<int32_t>(), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
-    c.rev_in_hold_r = std::clamp(r.get<int32_t>(), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
-    c.rev_out_l = std::clamp(r.get<int32_t>(), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
-    c.rev_out_r = std::clamp(r.get<int32_t>(), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
-    c.capture_pos = r.get<uint32_t>() & CAPTURE_POS_MASK;
+    c.transfer_addr = r.u32() & RAM_MASK;
+    c.key_on_count = r.u32();
+    c.endx_latch = r.u32() & VOICE_MASK;
+    c.kon_latch = r.u32() & VOICE_MASK;
+    c.koff_latch = r.u32() & VOICE_MASK;
+    c.irq_flag = r.u8() != 0;
+    c.noise_lfsr = r.u16();
+    c.noise_timer = std::clamp(int32_t(r.u32()), -NOISE_TIMER_LIMIT, NOISE_TIMER_LIMIT);
+    c.rev_cur = static_cast<int32_t>(r.u32() & REV_ADDR_MASK);
+    c.rev_phase = r.u8() & 1;
+    c.rev_in_hold_l = std::clamp(int32_t(r.u32()), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
+    c.rev_in_hold_r = std::clamp(int32_t(r.u32()), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
+    c.rev_out_l = std::clamp(int32_t(r.u32()), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
+    c.rev_out_r = std::clamp(int32_t(r.u32()), -MIX_SUM_LIMIT, MIX_SUM_LIMIT);
+    c.capture_pos = r.u32() & CAPTURE_POS_MASK;
     c.sweep_main_env[0] = get_sweep(r);
     c.sweep_main_env[1] = get_sweep(r);
     core = c;

@@ -76,6 +76,7 @@ RuntimeMods& runtime_state() {
 void mod_runtime_reset_for_tests() {
     reset_state(runtime_state());
     g_disc_fingerprints = 0;
+    derived_disc_reset_for_tests();
 }
 
 uint64_t mod_runtime_disc_fingerprint_count() { return g_disc_fingerprints; }

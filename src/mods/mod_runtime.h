@@ -52,6 +52,12 @@ struct RuntimeBus {
 RuntimeBus& runtime_bus();
 void reset_runtime_bus();
 
+// Derived disc builder test hooks: a shorter decoder time limit (0 restores
+// the default), the number of cached images hashed on a hit, and both reset.
+void derived_disc_set_decoder_limit_for_tests(int ms);
+uint64_t derived_disc_verification_count();
+void derived_disc_reset_for_tests();
+
 void build_sector_indices(RuntimeMods& state);
 void clear_sector_indices(RuntimeMods& state);
 

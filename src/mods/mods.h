@@ -58,6 +58,9 @@ void psx_mod_write_word(uint32_t address, uint32_t value);
 void psx_mod_write_code_word(uint32_t address, uint32_t value);
 uint32_t psx_mod_alloc_guest_memory(uint32_t size, uint32_t alignment);
 uint32_t psx_mod_alloc_gpu_dma_memory(uint32_t size, uint32_t alignment);
+uint32_t psx_mod_widescreen_x_margin();
+uint32_t psx_mod_display_width();
+uint32_t psx_mod_display_height();
 }
 
 namespace CorvantisV4 {

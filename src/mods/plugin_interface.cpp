@@ -124,4 +124,18 @@ uint32_t psx_mod_alloc_gpu_dma_memory(uint32_t size, uint32_t alignment) {
     return psx_mod_gpu_dma_memory_alloc(size, alignment);
 }
 
+uint32_t psx_mod_widescreen_x_margin() { return static_cast<uint32_t>(psx_ws_x_margin()); }
+
+uint32_t psx_mod_display_width() {
+    GpuDisplayInfo info{};
+    gpu_get_display_info(&info);
+    return static_cast<uint32_t>(info.width);
+}
+
+uint32_t psx_mod_display_height() {
+    GpuDisplayInfo info{};
+    gpu_get_display_info(&info);
+    return static_cast<uint32_t>(info.height);
+}
+
 }  // extern "C"

@@ -140,6 +140,7 @@ struct Process {
     bool reaped = false;
     int exit_code = -1;  // exit status, or 128 + signal number
     int term_signal = 0; // the signal that ended the child, 0 when it exited
+    int start_error = 0; // errno of a failed start
 };
 
 // Starts the child directly (never through a shell). False with error set

@@ -284,10 +284,14 @@ int wait_polling(Process& proc, int timeout_ms)
 bool process_start(const ProcessSpec& spec, Process& proc, std::string* error)
 {
     proc = Process{};
-    if (!valid_spec(spec, error)) return false;
+    if (!valid_spec(spec, error)) {
+        proc.start_error = EINVAL;
+        return false;
+    }
     int fds[2] = {-1, -1};
     if (spec.capture_output && pipe2(fds, O_CLOEXEC) != 0) {
-        set_error(error, "cannot create pipe", errno);
+        proc.start_error = errno;
+        set_error(error, "cannot create pipe", proc.start_error);
         return false;
     }
     pid_t pid = -1;
@@ -295,6 +299,7 @@ bool process_start(const ProcessSpec& spec, Process& proc, std::string* error)
     if (fds[1] >= 0) close(fds[1]);
     if (rc != 0) {
         if (fds[0] >= 0) close(fds[0]);
+        proc.start_error = rc;
         set_error(error, "cannot start " + spec.argv[0], rc);
         return false;
     }

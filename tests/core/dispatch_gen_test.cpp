@@ -102,6 +102,14 @@ TEST(DispatchGenerator, RefusesBadTables)
         {"//@psx routine g::d 0x80020000:0\n", "empty or wrapping code range"},
         {"//@psx bios 0x6000\n", "bad marker"},
         {"//@psx bios zz g::a\n", "not a number"},
+        // A continuation's parent must be the routine's own row (ROUTINES has four lines).
+        {"//@psx bios 0x80010000 g::a\n//@psx cont g::b 0x80010000 0x80010104\n",
+         "routines.cpp:6: continuation parent 0x80010000 is not a bios row of g::b"},
+        {"//@psx cont g::a 0x80010004 0x80010010\n", "routines.cpp:5: continuation parent 0x80010004 is not a bios row of g::a"},
+        // Kernel continuations are labelled in their ROM-image form.
+        {"//@psx routine k::r 0x00000540:0x40\n    PSX_RESUME(0x548)\n//@psx bios 0x540 k::r\n"
+         "//@psx cont k::r 0x540 0x548\n",
+         "resume point 0xBFC1E51C has no label in k::r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markers);
@@ -110,6 +118,27 @@ TEST(DispatchGenerator, RefusesBadTables)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("routines.cpp:"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(DispatchGenerator, KernelContinuationsCarryTheRomImageForm)
+{
+    // Written in RAM or in ROM-image form: keyed by RAM address, named and entered in ROM form.
+    for (const char* resume : {"0x00000548", "0xBFC1E51C"}) {
+        SCOPED_TRACE(resume);
+        GenRun r = generate(std::string("//@psx routine k::r 0x00000540:0x40\n"
+                                        "    PSX_RESUME(0xBFC1E51C)\n"
+                                        "//@psx bios 0x00000540 k::r\n"
+                                        "//@psx cont k::r 0x00000540 ") +
+                            resume + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("static void ZozoDIRA_func_00000540_cont_BFC1E51C(CPUState* ctx) "
+                             "{ PSX_CONT_STUB(ctx, k::r, 0x00000540u, 0xBFC1E51Cu); }"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("{0x00000540u, 0, k::r},\n    {0x00000548u, 0, ZozoDIRA_func_00000540_cont_BFC1E51C},"),
+                  std::string::npos)
+            << r.out;
     }
 }
 

@@ -147,4 +147,22 @@ void spin(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// lui t0, 0x1F80; lw v0, 0x1074(t0); lh v1, 0x1070(t0); jr ra; nop
+//@psx routine kit::io_poll
+//@psx bios 0x0000B500 kit::io_poll
+void io_poll(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, IO_POLL)
+    PSX_BLOCK(ctx, 0x8000B500, 5) {
+        step(ctx, mask(T0));
+        set(ctx, T0, 0x1F800000);
+        if (!lw(ctx, 0x8000B504, V0, T0, 0x1074) || !lh(ctx, 0x8000B508, V1, T0, 0x1070, true))
+            PSX_LEAVE();
+        step(ctx, mask(RA));
+        step(ctx, 0);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace kit

@@ -13,6 +13,7 @@ constexpr uint32_t COPIER_RESUME = 0x8000B208; // its own-copy continuation entr
 constexpr uint32_t ALIAS_A = 0x8000B310;       // v0 = 1
 constexpr uint32_t ALIAS_B = 0x8000B320;       // v0 = 2 (joins ALIAS_A's tail)
 constexpr uint32_t SPIN = 0x8000B400;          // jumps to itself
+constexpr uint32_t IO_POLL = 0x8000B500;       // v0 = I_MASK (word), v1 = I_STAT low half, signed
 constexpr uint32_t STUBBED = 0x8000B800;       // no routine: the rig stubs it
 
 void leaf(CPUState* ctx);
@@ -23,5 +24,6 @@ void psx_alias_body_8000B300(CPUState* ctx, uint32_t entry);
 void alias_a(CPUState* ctx);
 void alias_b(CPUState* ctx);
 void spin(CPUState* ctx);
+void io_poll(CPUState* ctx);
 
 } // namespace kit

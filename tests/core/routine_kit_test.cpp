@@ -158,6 +158,24 @@ TEST_F(RoutineKitTest, IoRegisterAccessesAreRecorded)
     EXPECT_EQ(io[1].address, I_MASK);
 }
 
+TEST_F(RoutineKitTest, TimedLoadsOfIoRegistersAreRecorded)
+{
+    constexpr uint32_t I_STAT = 0x1F801070, I_MASK = 0x1F801074;
+    psx_write_word(I_MASK, 0x45);
+    io.clear();
+    EXPECT_EQ(call(kit::IO_POLL), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[REG_V0], 0x45u);
+    ASSERT_EQ(io.size(), 2u);
+    EXPECT_FALSE(io[0].write);
+    EXPECT_EQ(io[0].size, 4u);
+    EXPECT_EQ(io[0].address, I_MASK);
+    EXPECT_EQ(io[0].value, 0x45u);
+    EXPECT_FALSE(io[1].write);
+    EXPECT_EQ(io[1].size, 2u);
+    EXPECT_EQ(io[1].address, I_STAT);
+    EXPECT_EQ(g_psx_cyc_bb_defer, 0);
+}
+
 TEST(RoutineKitMath, DivideAndMultiplyEdgeResults)
 {
     CPUState c{};

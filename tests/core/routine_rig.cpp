@@ -13,9 +13,10 @@ void RoutineRig::SetUp()
     g_psx_call_bail = 0;
     self_ = this;
     g_psx_bios_hle_hook = hook;
-    ctx.read_word = read_word;
-    ctx.read_half = read_half;
-    ctx.read_byte = read_byte;
+    psx_mem::g_io_read_observer = note_io_read;
+    ctx.read_word = psx_read_word;
+    ctx.read_half = psx_read_half;
+    ctx.read_byte = psx_read_byte;
     ctx.write_word = write_word;
     ctx.write_half = write_half;
     ctx.write_byte = write_byte;
@@ -25,6 +26,7 @@ void RoutineRig::SetUp()
 void RoutineRig::TearDown()
 {
     g_psx_bios_hle_hook = nullptr;
+    psx_mem::g_io_read_observer = nullptr;
     self_ = nullptr;
     MemoryTest::TearDown();
 }
@@ -128,26 +130,8 @@ void RoutineRig::note_io(bool write, uint32_t size, uint32_t address, uint32_t v
         self_->io.push_back({write, size, phys, value});
 }
 
-uint32_t RoutineRig::read_word(uint32_t a)
-{
-    uint32_t v = psx_read_word(a);
-    note_io(false, 4, a, v);
-    return v;
-}
-
-uint32_t RoutineRig::read_half(uint32_t a)
-{
-    uint32_t v = psx_read_half(a);
-    note_io(false, 2, a, v);
-    return v;
-}
-
-uint32_t RoutineRig::read_byte(uint32_t a)
-{
-    uint32_t v = psx_read_byte(a);
-    note_io(false, 1, a, v);
-    return v;
-}
+// Every I/O read reaches the bus: through the context's accessors and through timed loads.
+void RoutineRig::note_io_read(uint32_t phys, uint32_t value, unsigned width) { note_io(false, width, phys, value); }
 
 void RoutineRig::write_word(uint32_t a, uint32_t v)
 {

@@ -1,7 +1,7 @@
 // Test rig for guest routines: lays out guest memory, calls a routine through the dispatcher
 // with a stop address, stubs other routines by address (scripted results, call log), records
 // I/O register accesses, checks that only the expected RAM bytes changed, and stops a routine
-// that never returns after a cycle budget.
+// that never returns after a cycle budget. Reads are seen at the bus, so timed loads count too.
 #pragma once
 
 #include "memory_fixture.h"
@@ -89,9 +89,7 @@ private:
     static RoutineRig* self_;
     static int32_t hook(CPUState* ctx, uint32_t phys_pc);
     static void note_io(bool write, uint32_t size, uint32_t address, uint32_t value);
-    static uint32_t read_word(uint32_t a);
-    static uint32_t read_half(uint32_t a);
-    static uint32_t read_byte(uint32_t a);
+    static void note_io_read(uint32_t phys, uint32_t value, unsigned width);
     static void write_word(uint32_t a, uint32_t v);
     static void write_half(uint32_t a, uint32_t v);
     static void write_byte(uint32_t a, uint32_t v);

@@ -1,6 +1,8 @@
 // SPU snapshot round trip, size checks, mid-block restore and digests; transfers.
 #include "spu_fixture.h"
 
+#include "cdrom/cdrom.h"
+
 using namespace spu_test;
 
 namespace {
@@ -75,6 +77,15 @@ TEST_F(SpuSnapshot, RoundTripContinuesIdentically)
     const auto b = render(3000);
     EXPECT_TRUE(same(a, b));
     EXPECT_EQ(snap(), s_after);
+}
+
+// The snapshot's bytes are a save-state format: a fixed scene always gives the same block.
+TEST_F(SpuSnapshot, FixedSceneGivesTheSameBytes)
+{
+    start_voices();
+    render(1001);
+    const auto s = snap();
+    EXPECT_EQ(crc32_compute(s.data(), s.size()), 0xEB81C4C0u);
 }
 
 TEST_F(SpuSnapshot, MidBlockRestoreDoesNotRefetch)

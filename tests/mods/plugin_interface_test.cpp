@@ -1,3 +1,4 @@
+#include "gpu/gpu.h"
 #include "mods/mod_runtime.h"
 #include "mod_fixtures.h"
 
@@ -66,6 +67,21 @@ TEST_F(PluginInterface, FunctionEntryRegistrationAndWalk) {
     // A callback that registers more entries does not upset the walk.
     for (int i = 0; i < 40; ++i) psx_mod_function_entry(&cpu, 0x80010010);
     EXPECT_EQ(g_fired.size(), 41u);
+}
+
+TEST_F(PluginInterface, DisplayFunctionsReportGpuValues) {
+    gpu_ws_set_margin_override(37);
+    EXPECT_EQ(psx_mod_widescreen_x_margin(), 37u);
+    gpu_ws_set_margin_override(-1);
+    EXPECT_EQ(psx_mod_widescreen_x_margin(), static_cast<uint32_t>(psx_ws_x_margin()));
+    gpu_reset_state(0);
+    gpu_write_gp1(0x08000003);  // 640 pixels wide
+    GpuDisplayInfo info{};
+    gpu_get_display_info(&info);
+    ASSERT_NE(info.width, info.height);
+    EXPECT_EQ(psx_mod_display_width(), static_cast<uint32_t>(info.width));
+    EXPECT_EQ(psx_mod_display_height(), static_cast<uint32_t>(info.height));
+    gpu_reset_state(0);
 }
 
 TEST_F(PluginInterface, CueFingerprintEqualsDataFile) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -102,9 +103,11 @@ TEST(Process, StartFailuresAreReported)
     EXPECT_FALSE(platform::process_start(missing, p, &error));
     EXPECT_NE(error.find("/nonexistent/corv-no-such-program"), std::string::npos) << error;
     EXPECT_EQ(p.output_fd, -1);
+    EXPECT_EQ(p.start_error, ENOENT);
 
     platform::ProcessSpec empty;
     EXPECT_FALSE(platform::process_start(empty, p, &error));
+    EXPECT_EQ(p.start_error, EINVAL);
 
     auto bad_env = probe({"exit", "0"});
     bad_env.env = {"NOEQUALS"};
