@@ -82,6 +82,8 @@ void site_count(SiteRecord& site);
 // Interrupt check at x on the interpreter's behalf (skipped when already checked at this
 // cycle and PC), with the safe resume PC and site set around it.
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
+// Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
+void dirty_ram_note_irq_pump();
 
 // ---- mixed_calls.cpp ----
 

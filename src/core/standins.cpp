@@ -11,19 +11,11 @@
 int32_t g_ls_mode = 0;
 // Stand-in for the lockstep record-suppression counter.
 int32_t g_ls_suppress_record = 0;
-// Stand-in for the data-shard recording flag.
-int32_t g_ds_recording = 0;
 
 // Stand-in for the lockstep read hook: the value read passes unchanged.
 uint32_t ls_read_hook(uint32_t, int, uint32_t value) { return value; }
 // Stand-in for the lockstep write hook.
 void ls_write_hook(uint32_t, int, uint32_t) {}
-// Stand-in for the data-shard read note.
-void ds_note_read(uint32_t, int) {}
-// Stand-in for the data-shard write note.
-void ds_note_write(uint32_t, int) {}
-// Stand-in for the data-shard DMA poison.
-void ds_note_dma_write() {}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.
@@ -40,15 +32,7 @@ int psx_irq_resume_context_snapshot_site() { return 0; }
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
 // Stand-in for the lockstep's note of a delivered interrupt.
 void ls_note_exception_entry() {}
-// Stand-in for the data-shard note of a thread switch.
-void ds_note_thread_switch() {}
-// Stand-in for the precise-slice flag: no slice runs.
-int32_t g_precise_mode = 0;
 // Stand-in for the lockstep function-entry note.
 void ls_func_enter(uint32_t, CPUState*) {}
 // Stand-in for the lockstep function-exit note.
 void ls_func_exit(uint32_t, CPUState*, int) {}
-// Stand-in for the precise-slice switch: off.
-int32_t g_psx_precise_slice = 0;
-// Stand-in for the precise slice: the block always runs as generated code.
-int psx_slice_block_impl(CPUState*, uint32_t, uint32_t, uint32_t) { return 0; }
