@@ -740,19 +740,56 @@ int psx_precise_slice_init_from_env();
 // 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
 
-// ---- not built yet (standins.cpp) ----
-
-// Lockstep notes around every native entry made for interpreted code.
-void ls_func_enter(uint32_t pc, CPUState* ctx);
-void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
+// ---- lockstep.cpp ----
 
 // Lockstep mode: 0 off, 1 record, 2 replay.
 extern int32_t g_ls_mode;
 // Lockstep record-suppression nesting counter.
 extern int32_t g_ls_suppress_record;
-// Lockstep: the value the bus returns for a read; a write's record or replay check.
+// When set, block-level checking records no block.
+extern int32_t g_ls_dirty_observe;
+
+// The value the bus returns for a read; a write's record or replay check.
 uint32_t ls_read_hook(uint32_t address, int width, uint32_t value);
 void ls_write_hook(uint32_t address, int width, uint32_t value);
+void ls_suppress_begin();
+void ls_suppress_end();
+// Shadow diff: record a reference run, then replay a candidate against it.
+int ls_shadow_record_begin();
+int ls_shadow_record_end(int* entries, int* saw_exception);
+int ls_shadow_replay_begin();
+int ls_shadow_replay_end(int* position, int* kind, int* pc, int* addr, int* expected, int* actual);
+void ls_shadow_abort();
+// An interrupt was delivered.
+void ls_note_exception_entry();
+// Block- and function-level windows (frame numbers, inclusive; last 0 = off) and record-only.
+void ls_set_window(uint32_t first, uint32_t last);
+void ls_func_set_window(uint32_t first, uint32_t last);
+void ls_set_record_only(int on);
+void ls_func_set_record_only(int on);
+// Notes around every native entry made for interpreted code.
+void ls_func_enter(uint32_t pc, CPUState* ctx);
+void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
+// Recording at a block leader (physical start); returns ctx.
+CPUState* ls_at_leader(uint32_t block, CPUState* ctx);
+// The divergence records as JSON; return the length.
+int ls_get_diverge_json(char* buffer, int size);
+int ls_get_func_json(char* buffer, int size);
+// Divergence kind names (an index beyond the table names "none").
+const char* ls_block_kind_name(int kind);
+const char* ls_func_kind_name(int kind);
+// Tests only: every lockstep state back to its start.
+void ls_reset_for_tests();
+
+// ---- widescreen_hooks.cpp ----
+
+// Kind (0 none, 1, 2) and magnitude of the backdrop site at RAM offset address, recognised in
+// the count words from RAM offset window_start.
+int psx_ws_backdrop_kind_at(int count, uint32_t window_start, uint32_t address, int* magnitude);
+// 1 when the routine around pc is a screen-cull routine (cached per PC and code generation).
+int ws_cull_site(uint32_t pc);
+// Tests only: empties the classification caches.
+void ws_hooks_reset_for_tests();
 
 // ---- data_shards.cpp ----
 
@@ -1056,11 +1093,6 @@ const char* psx_bios_hle_backend_name();
 uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
-
-// ---- not built yet (standins.cpp) ----
-
-// Lockstep: an interrupt was delivered.
-void ls_note_exception_entry();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"

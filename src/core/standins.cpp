@@ -7,15 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-// Stand-in for the lockstep mode.
-int32_t g_ls_mode = 0;
-// Stand-in for the lockstep record-suppression counter.
-int32_t g_ls_suppress_record = 0;
 
-// Stand-in for the lockstep read hook: the value read passes unchanged.
-uint32_t ls_read_hook(uint32_t, int, uint32_t value) { return value; }
-// Stand-in for the lockstep write hook.
-void ls_write_hook(uint32_t, int, uint32_t) {}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.
@@ -30,9 +22,3 @@ DirtyBlockLogRecord g_dirty_ram_block_log = {};
 int psx_irq_resume_context_snapshot_site() { return 0; }
 // Stand-in for the resume-context safe PC: none.
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
-// Stand-in for the lockstep's note of a delivered interrupt.
-void ls_note_exception_entry() {}
-// Stand-in for the lockstep function-entry note.
-void ls_func_enter(uint32_t, CPUState*) {}
-// Stand-in for the lockstep function-exit note.
-void ls_func_exit(uint32_t, CPUState*, int) {}
