@@ -708,30 +708,115 @@ int dirty_ram_xprobe_json(char* buffer, int size);
 // switch in the handler, 3 sentinel EPC).
 extern uint32_t g_rfe_escape_pending;
 extern uint32_t g_exc_escape_reason;
+
+// ---- precise_slice.cpp ----
+
 // 1 while a precise slice runs.
 extern int32_t g_precise_mode;
 // Precise-slice switch; generated blocks test it before asking for a slice.
 extern int32_t g_psx_precise_slice;
+// Slice diagnostics (read by the debug server).
+extern uint64_t g_slice_fired;
+extern uint64_t g_slice_irq_taken;
+extern uint32_t g_slice_entry_deliverable;
+extern uint32_t g_slice_last_block;
+extern uint32_t g_slice_last_first_pc;
+extern uint32_t g_slice_last_first_insn;
+extern uint32_t g_slice_last_committed;
+extern uint32_t g_slice_last_istat;
+extern uint32_t g_slice_last_imask;
+extern uint32_t g_slice_last_sr;
+extern uint32_t g_slice_exit_pc;
+// 1 stop point, 2 unsupported instruction, 3 call bail, 4 instruction limit.
+extern uint32_t g_slice_exit_reason;
+extern uint32_t g_slice_exit_iter;
+extern uint32_t g_slice_exit_want;
+extern uint32_t g_slice_exit_dispatchable;
+extern uint32_t g_slice_exit_dirty;
+extern uint32_t g_slice_exit_in_text;
+
+// Reads PSX_PRECISE_SLICE into g_psx_precise_slice and returns it.
+int psx_precise_slice_init_from_env();
 // 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
-// Lockstep notes around every native entry made for interpreted code.
-void ls_func_enter(uint32_t pc, CPUState* ctx);
-void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
+
+// ---- lockstep.cpp ----
 
 // Lockstep mode: 0 off, 1 record, 2 replay.
 extern int32_t g_ls_mode;
 // Lockstep record-suppression nesting counter.
 extern int32_t g_ls_suppress_record;
-// 1 while a data-shard capture runs.
-extern int32_t g_ds_recording;
+// When set, block-level checking records no block.
+extern int32_t g_ls_dirty_observe;
 
-// Lockstep: the value the bus returns for a read; a write's record or replay check.
+// The value the bus returns for a read; a write's record or replay check.
 uint32_t ls_read_hook(uint32_t address, int width, uint32_t value);
 void ls_write_hook(uint32_t address, int width, uint32_t value);
-// Data shards: a guest read or write during a capture; a DMA write poisons it.
+void ls_suppress_begin();
+void ls_suppress_end();
+// Shadow diff: record a reference run, then replay a candidate against it.
+int ls_shadow_record_begin();
+int ls_shadow_record_end(int* entries, int* saw_exception);
+int ls_shadow_replay_begin();
+int ls_shadow_replay_end(int* position, int* kind, int* pc, int* addr, int* expected, int* actual);
+void ls_shadow_abort();
+// An interrupt was delivered.
+void ls_note_exception_entry();
+// Block- and function-level windows (frame numbers, inclusive; last 0 = off) and record-only.
+void ls_set_window(uint32_t first, uint32_t last);
+void ls_func_set_window(uint32_t first, uint32_t last);
+void ls_set_record_only(int on);
+void ls_func_set_record_only(int on);
+// Notes around every native entry made for interpreted code.
+void ls_func_enter(uint32_t pc, CPUState* ctx);
+void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
+// Recording at a block leader (physical start); returns ctx.
+CPUState* ls_at_leader(uint32_t block, CPUState* ctx);
+// The divergence records as JSON; return the length.
+int ls_get_diverge_json(char* buffer, int size);
+int ls_get_func_json(char* buffer, int size);
+// Divergence kind names (an index beyond the table names "none").
+const char* ls_block_kind_name(int kind);
+const char* ls_func_kind_name(int kind);
+// Tests only: every lockstep state back to its start.
+void ls_reset_for_tests();
+
+// ---- widescreen_hooks.cpp ----
+
+// Kind (0 none, 1, 2) and magnitude of the backdrop site at RAM offset address, recognised in
+// the count words from RAM offset window_start.
+int psx_ws_backdrop_kind_at(int count, uint32_t window_start, uint32_t address, int* magnitude);
+// 1 when the routine around pc is a screen-cull routine (cached per PC and code generation).
+int ws_cull_site(uint32_t pc);
+// Tests only: empties the classification caches.
+void ws_hooks_reset_for_tests();
+
+// ---- data_shards.cpp ----
+
+// 1 while a data-shard capture runs.
+extern int32_t g_ds_recording;
+struct DataShard;
+
+// Shard files go to cache/game/datashards (created); nothing for a null argument.
+void ds_init(const char* cache, const char* game);
+void ds_set_enabled(int on);
+// 1 when the call was replayed (pc is the return address); 0 when the routine must run.
+int psx_datashard_enter(CPUState* cpu, uint32_t key);
+// Ends the capture at the routine's return and stores the shard.
+void psx_datashard_ret(CPUState* cpu);
+// A guest read or write during a capture; a DMA write, a thread switch or an I/O access poisons it.
 void ds_note_read(uint32_t address, int width);
 void ds_note_write(uint32_t address, int width);
 void ds_note_dma_write();
+void ds_note_thread_switch();
+void ds_note_mmio();
+// Loads the shard files of a key, once per key.
+void ds_load_key(uint32_t key);
+void ds_persist(const DataShard* shard);
+// JSON members without braces; returns the length as snprintf does.
+int ds_stats_json(char* buffer, int size);
+// Tests only: drops every shard, the remembered keys, the directory and the statistics.
+void ds_reset_for_tests();
 
 // ---- dispatcher state ----
 
@@ -1008,23 +1093,6 @@ const char* psx_bios_hle_backend_name();
 uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
-
-// ---- not built yet (standins.cpp) ----
-
-// Lockstep: an interrupt was delivered.
-void ls_note_exception_entry();
-// Load/store shadow trace of a guest call, for the overlay shadow diff: record the real run,
-// then replay its loads into a native run. Begin calls return 0 when busy.
-int ls_shadow_record_begin();
-// 0 when the trace overflowed; ops and whether a guest exception occurred.
-int ls_shadow_record_end(uint32_t* ops, int* exception_seen);
-int ls_shadow_replay_begin();
-// 1 when every traced access matched and was consumed; the trace values of the first mismatch.
-int ls_shadow_replay_end(uint32_t* ops, uint32_t* kind, uint32_t* pc, uint32_t* addr, uint32_t* expected,
-                         uint32_t* actual);
-void ls_shadow_abort();
-// Data shards: a guest thread switch during a capture.
-void ds_note_thread_switch();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"

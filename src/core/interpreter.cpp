@@ -4,6 +4,7 @@
 #include "core/interpreter_internal.h"
 
 #include "diagnostics/diagnostics.h"
+#include "gpu/gpu.h"
 #include "gte/gte.h"
 
 #include <array>
@@ -329,21 +330,27 @@ int exec_muldiv(CPUState* ctx, uint32_t w, uint32_t funct)
     return 0;
 }
 
-int exec_alu3(CPUState* ctx, uint32_t w, uint32_t funct)
+int exec_alu3(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t funct)
 {
+    if ((funct == F_ADDU || funct == F_OR) && psx_ws_backdrop_preload() && ws_backdrop_hook(ctx, pc, w))
+        return 0;
     uint32_t s = ctx->gpr[f_rs(w)], t = ctx->gpr[f_rt(w)];
     uint32_t r;
     switch (funct) {
     case F_ADD:
     case F_ADDU: r = s + t; break;
     case F_SUB:
-    case F_SUBU: r = s - t; break;
+    case F_SUBU:
+        r = s - t;
+        if (f_rs(w) == 0)
+            r = ws_negsub_result(pc, t, r);
+        break;
     case F_AND: r = s & t; break;
     case F_OR: r = s | t; break;
     case F_XOR: r = s ^ t; break;
     case F_NOR: r = ~(s | t); break;
-    case F_SLT: r = int32_t(s) < int32_t(t) ? 1 : 0; break;
-    default: r = s < t ? 1 : 0; break; // SLTU
+    case F_SLT: r = ws_slt_result(ctx, pc, w, int32_t(s) < int32_t(t) ? 1 : 0); break;
+    default: r = ws_sltu_result(pc, w, s < t ? 1 : 0); break; // SLTU
     }
     set_rd(ctx, f_rd(w), r);
     if (funct <= F_SUBU || funct == F_OR)
@@ -425,7 +432,7 @@ int exec_special(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
     case F_XOR:
     case F_NOR:
     case F_SLT:
-    case F_SLTU: return exec_alu3(ctx, w, funct);
+    case F_SLTU: return exec_alu3(ctx, pc, w, funct);
     default: return unsupported(pc, w, R_SPECIAL);
     }
 }
@@ -446,7 +453,8 @@ int exec_regimm(CPUState* ctx, uint32_t pc, uint32_t w)
     uint32_t rt = f_rt(w);
     if (rt != RI_BLTZ && rt != RI_BGEZ && rt != RI_BLTZAL && rt != RI_BGEZAL)
         return unsupported(pc, w, R_REGIMM);
-    bool negative = int32_t(ctx->gpr[f_rs(w)]) < 0;
+    uint32_t value = ctx->gpr[f_rs(w)];
+    bool negative = rt == RI_BLTZ ? ws_bltz_taken(pc, value) : int32_t(value) < 0;
     if (rt & 0x10)
         ctx->gpr[REG_RA] = pc + 8;
     return finish_branch(ctx, pc, w, (rt & 1) ? !negative : negative);
@@ -481,19 +489,21 @@ int exec_jump(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op, uint32_t* nex
     return 1;
 }
 
-int exec_imm(CPUState* ctx, uint32_t w, uint32_t op)
+int exec_imm(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
 {
+    if (op <= OP_ADDIU && psx_ws_backdrop_preload() && ws_backdrop_hook(ctx, pc, w))
+        return 0;
     uint32_t s = ctx->gpr[f_rs(w)];
     uint32_t r;
     switch (op) {
     case OP_ADDI:
-    case OP_ADDIU: r = s + f_simm(w); break;
-    case OP_SLTI: r = int32_t(s) < int32_t(f_simm(w)) ? 1 : 0; break;
-    case OP_SLTIU: r = s < f_simm(w) ? 1 : 0; break;
+    case OP_ADDIU: r = ws_addi_result(pc, w, s); break;
+    case OP_SLTI: r = ws_slti_result(ctx, pc, w, s, int32_t(s) < int32_t(f_simm(w)) ? 1 : 0); break;
+    case OP_SLTIU: r = ws_sltiu_result(pc, w, s, s < f_simm(w) ? 1 : 0); break;
     case OP_ANDI: r = s & f_imm(w); break;
     case OP_ORI: r = s | f_imm(w); break;
     case OP_XORI: r = s ^ f_imm(w); break;
-    default: r = f_imm(w) << 16; break; // LUI
+    default: r = ws_lui_result(pc, w, f_imm(w) << 16); break; // LUI
     }
     set_rd(ctx, f_rt(w), r);
     if (op <= OP_ADDIU)
@@ -602,7 +612,7 @@ int exec_load(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
     case OP_LW:
         if (address & 3)
             return address_error(ctx, pc, address, EXC_ADEL);
-        v = psx_cyc_load_word(ctx, address, rt, mask);
+        v = ws_lw_result(pc, psx_cyc_load_word(ctx, address, rt, mask));
         break;
     case OP_LWL: v = psx_lwl(ctx, address, ctx->gpr[rt], rt, mask); break;
     default: v = psx_lwr(ctx, address, ctx->gpr[rt], rt, mask); break;
@@ -626,7 +636,7 @@ int exec_store(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
     case OP_SH:
         if (address & 1)
             return address_error(ctx, pc, address, EXC_ADES);
-        stored = t & 0xFFFF;
+        stored = ws_sh_value(pc, t);
         g_debug_last_store_pc = pc;
         ctx->write_half(address, stored);
         break;
@@ -728,7 +738,7 @@ int exec_one_fetched_inner(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* nex
     case OP_ANDI:
     case OP_ORI:
     case OP_XORI:
-    case OP_LUI: return exec_imm(ctx, w, op);
+    case OP_LUI: return exec_imm(ctx, pc, w, op);
     case OP_COP0: return exec_cop0(ctx, pc, w);
     case OP_COP2: return exec_cop2(ctx, pc, w);
     case OP_LB:

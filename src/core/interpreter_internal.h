@@ -55,6 +55,24 @@ inline uint32_t fetch_word(uint32_t offset)
     return v;
 }
 
+// ---- widescreen_hooks.cpp ----
+
+// The backdrop hook of ADDU, OR, ADDI and ADDIU: 1 when it wrote the widened value (the
+// instruction is complete), 0 to execute it normally.
+int ws_backdrop_hook(CPUState* ctx, uint32_t pc, uint32_t w);
+// The results of instructions at widescreen sites; plain where no site applies.
+uint32_t ws_addi_result(uint32_t pc, uint32_t w, uint32_t s);
+uint32_t ws_slti_result(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t s, uint32_t plain);
+uint32_t ws_sltiu_result(uint32_t pc, uint32_t w, uint32_t s, uint32_t plain);
+uint32_t ws_lui_result(uint32_t pc, uint32_t w, uint32_t plain);
+uint32_t ws_negsub_result(uint32_t pc, uint32_t t, uint32_t plain);
+uint32_t ws_slt_result(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t plain);
+uint32_t ws_sltu_result(uint32_t pc, uint32_t w, uint32_t plain);
+bool ws_bltz_taken(uint32_t pc, uint32_t s);
+uint32_t ws_lw_result(uint32_t pc, uint32_t loaded);
+// The half an SH stores.
+uint32_t ws_sh_value(uint32_t pc, uint32_t t);
+
 // ---- ram_code_run.cpp ----
 
 extern uint64_t g_dirty_ram_insns_run;
@@ -82,6 +100,8 @@ void site_count(SiteRecord& site);
 // Interrupt check at x on the interpreter's behalf (skipped when already checked at this
 // cycle and PC), with the safe resume PC and site set around it.
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
+// Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
+void dirty_ram_note_irq_pump();
 
 // ---- mixed_calls.cpp ----
 

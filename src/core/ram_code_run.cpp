@@ -427,6 +427,8 @@ int run_sentinel(Run& r)
 
 } // namespace
 
+void dirty_ram_note_irq_pump() { s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run; }
+
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
 {
     s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;

@@ -7,23 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-// Stand-in for the lockstep mode.
-int32_t g_ls_mode = 0;
-// Stand-in for the lockstep record-suppression counter.
-int32_t g_ls_suppress_record = 0;
-// Stand-in for the data-shard recording flag.
-int32_t g_ds_recording = 0;
 
-// Stand-in for the lockstep read hook: the value read passes unchanged.
-uint32_t ls_read_hook(uint32_t, int, uint32_t value) { return value; }
-// Stand-in for the lockstep write hook.
-void ls_write_hook(uint32_t, int, uint32_t) {}
-// Stand-in for the data-shard read note.
-void ds_note_read(uint32_t, int) {}
-// Stand-in for the data-shard write note.
-void ds_note_write(uint32_t, int) {}
-// Stand-in for the data-shard DMA poison.
-void ds_note_dma_write() {}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.
@@ -38,44 +22,3 @@ DirtyBlockLogRecord g_dirty_ram_block_log = {};
 int psx_irq_resume_context_snapshot_site() { return 0; }
 // Stand-in for the resume-context safe PC: none.
 uint32_t psx_irq_resume_context_snapshot_pc() { return 0; }
-// Stand-in for the lockstep's note of a delivered interrupt.
-void ls_note_exception_entry() {}
-// Stand-in for the load/store shadow trace: records nothing, so it never overflows.
-int ls_shadow_record_begin() { return 1; }
-// Stand-in for the end of a shadow recording: no operations, no exception.
-int ls_shadow_record_end(uint32_t* ops, int* exception_seen)
-{
-    if (ops) *ops = 0;
-    if (exception_seen) *exception_seen = 0;
-    return 1;
-}
-// Stand-in for the shadow replay: the replay mode is entered with nothing to feed.
-int ls_shadow_replay_begin()
-{
-    if (g_ls_replay_active) return 0;
-    g_ls_replay_active = 1;
-    return 1;
-}
-// Stand-in for the end of a shadow replay: an empty trace always matches.
-int ls_shadow_replay_end(uint32_t* ops, uint32_t* kind, uint32_t* pc, uint32_t* addr, uint32_t* expected,
-                         uint32_t* actual)
-{
-    g_ls_replay_active = 0;
-    for (uint32_t* out : {ops, kind, pc, addr, expected, actual})
-        if (out) *out = 0;
-    return 1;
-}
-// Stand-in for dropping a shadow trace.
-void ls_shadow_abort() { g_ls_replay_active = 0; }
-// Stand-in for the data-shard note of a thread switch.
-void ds_note_thread_switch() {}
-// Stand-in for the precise-slice flag: no slice runs.
-int32_t g_precise_mode = 0;
-// Stand-in for the lockstep function-entry note.
-void ls_func_enter(uint32_t, CPUState*) {}
-// Stand-in for the lockstep function-exit note.
-void ls_func_exit(uint32_t, CPUState*, int) {}
-// Stand-in for the precise-slice switch: off.
-int32_t g_psx_precise_slice = 0;
-// Stand-in for the precise slice: the block always runs as generated code.
-int psx_slice_block_impl(CPUState*, uint32_t, uint32_t, uint32_t) { return 0; }

@@ -216,10 +216,14 @@ bool replay_native(CPUState& replay, int ci, uint32_t ra, uint64_t start_cycle, 
     gte_replay_side_effects_end();
     *end_cycle = psx_cycle_replay_end();
     psx_icache_shadow_replay_end();
-    uint32_t kind = 0;
-    *trace_matched = ls_shadow_replay_end(&d.replay_ops, &kind, &d.trace_pc, &d.trace_addr, &d.trace_expected,
-                                          &d.trace_actual) != 0;
-    d.trace_kind = kind;
+    int ops = 0, kind = 0, pc = 0, addr = 0, expected = 0, actual = 0;
+    *trace_matched = ls_shadow_replay_end(&ops, &kind, &pc, &addr, &expected, &actual) != 0;
+    d.replay_ops = static_cast<uint32_t>(ops);
+    d.trace_kind = static_cast<uint32_t>(kind);
+    d.trace_pc = static_cast<uint32_t>(pc);
+    d.trace_addr = static_cast<uint32_t>(addr);
+    d.trace_expected = static_cast<uint32_t>(expected);
+    d.trace_actual = static_cast<uint32_t>(actual);
     psx_icache_shadow_abort();
     return true;
 }
@@ -279,8 +283,9 @@ void run_shadow_diff(CPUState* cpu, int ci, uint32_t address)
     }
     interpret_call(cpu, address, ra);
     ShadowDivergence d = blank_record(c.addr);
-    int exception_seen = 0;
-    bool recorded = ls_shadow_record_end(&d.trace_ops, &exception_seen) != 0;
+    int exception_seen = 0, trace_ops = 0;
+    bool recorded = ls_shadow_record_end(&trace_ops, &exception_seen) != 0;
+    d.trace_ops = static_cast<uint32_t>(trace_ops);
     ++g_shadow.calls;
     d.seq = g_shadow.calls;
     const CPUState interp = *cpu;
