@@ -1015,6 +1015,19 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 void ls_note_exception_entry();
 // Data shards: a guest thread switch during a capture.
 void ds_note_thread_switch();
+// Data-shard switch and statistics (members without braces; returns the length).
+void ds_set_enabled(int32_t on);
+int32_t ds_stats_json(char* buf, int32_t size);
+// Block and function lockstep checkers: frame window, record-only switch, last divergence.
+void ls_set_window(int32_t lo, int32_t hi);
+void ls_set_record_only(int32_t on);
+int32_t ls_get_diverge_json(char* buf, int32_t size);
+void ls_func_set_window(int32_t lo, int32_t hi);
+void ls_func_set_record_only(int32_t on);
+int32_t ls_get_func_json(char* buf, int32_t size);
+// Nesting count of lockstep record suppression (g_ls_suppress_record).
+void ls_suppress_begin();
+void ls_suppress_end();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"

@@ -52,3 +52,59 @@ void ls_func_exit(uint32_t, CPUState*, int) {}
 int32_t g_psx_precise_slice = 0;
 // Stand-in for the precise slice: the block always runs as generated code.
 int psx_slice_block_impl(CPUState*, uint32_t, uint32_t, uint32_t) { return 0; }
+namespace {
+int32_t s_ds_enabled_standin = 0;
+int32_t s_ls_window_standin[2] = {0, 0};
+int32_t s_ls_func_window_standin[2] = {0, 0};
+int32_t clip_json_length(int n, int32_t size) { return n < 0 ? 0 : (n >= size ? size - 1 : n); }
+} // namespace
+// Stand-in for the data-shard switch: stored only.
+void ds_set_enabled(int32_t on) { s_ds_enabled_standin = on; }
+// Stand-in for the data-shard statistics: nothing was ever captured.
+int32_t ds_stats_json(char* buf, int32_t size)
+{
+    if (!buf || size <= 0) return 0;
+    const int n = std::snprintf(buf, static_cast<size_t>(size),
+        "\"enabled\":%d,\"enters\":0,\"replays\":0,\"captures_armed\":0,\"captures_ok\":0,"
+        "\"captures_poisoned\":0,\"verify_fail\":0,\"shards\":0,\"bytes_replayed\":0,\"cyc_credited\":0,"
+        "\"recording\":0,\"last_key\":\"0x00000000\",\"last_poison_key\":\"0x00000000\",\"poison_mmio\":0,"
+        "\"poison_dma\":0,\"poison_thread\":0,\"poison_budget\":0,\"poison_stale\":0",
+        s_ds_enabled_standin);
+    return clip_json_length(n, size);
+}
+// Stand-in for the block lockstep window: stored only.
+void ls_set_window(int32_t lo, int32_t hi) { s_ls_window_standin[0] = lo; s_ls_window_standin[1] = hi; }
+// Stand-in for the block lockstep record-only switch.
+void ls_set_record_only(int32_t) {}
+// Stand-in for the block lockstep divergence: none found.
+int32_t ls_get_diverge_json(char* buf, int32_t size)
+{
+    if (!buf || size <= 0) return 0;
+    const int n = std::snprintf(buf, static_cast<size_t>(size),
+        "{\"found\":0,\"kind\":\"none\",\"frame\":0,\"block\":\"0x00000000\",\"pc\":\"0x00000000\","
+        "\"addr\":\"0x00000000\",\"interp_expected\":\"0x00000000\",\"compiled_actual\":\"0x00000000\",\"reg\":0,"
+        "\"blocks_checked\":0,\"window\":[%u,%u],\"div_idx\":0,\"trace\":[]}",
+        static_cast<unsigned>(s_ls_window_standin[0]), static_cast<unsigned>(s_ls_window_standin[1]));
+    return clip_json_length(n, size);
+}
+// Stand-in for the function lockstep window: stored only.
+void ls_func_set_window(int32_t lo, int32_t hi) { s_ls_func_window_standin[0] = lo; s_ls_func_window_standin[1] = hi; }
+// Stand-in for the function lockstep record-only switch.
+void ls_func_set_record_only(int32_t) {}
+// Stand-in for the function lockstep divergence: none found.
+int32_t ls_get_func_json(char* buf, int32_t size)
+{
+    if (!buf || size <= 0) return 0;
+    const int n = std::snprintf(buf, static_cast<size_t>(size),
+        "{\"found\":0,\"kind\":\"none\",\"frame\":0,\"entry\":\"0x00000000\",\"pc\":\"0x00000000\","
+        "\"addr\":\"0x00000000\",\"interp_expected\":\"0x00000000\",\"compiled_actual\":\"0x00000000\",\"reg\":0,"
+        "\"segments_checked\":0,\"skipped_irq\":0,\"skipped_overflow\":0,\"skipped_unhandled\":0,"
+        "\"skipped_conflict\":0,\"skipped_disabled\":0,\"window\":[%u,%u],\"trace_ops\":0,\"replay_ops\":0,"
+        "\"steps\":0,\"div_idx\":0,\"trace\":[]}",
+        static_cast<unsigned>(s_ls_func_window_standin[0]), static_cast<unsigned>(s_ls_func_window_standin[1]));
+    return clip_json_length(n, size);
+}
+// Stand-in for the lockstep suppression begin: counts the nesting.
+void ls_suppress_begin() { ++g_ls_suppress_record; }
+// Stand-in for the lockstep suppression end.
+void ls_suppress_end() { if (g_ls_suppress_record > 0) --g_ls_suppress_record; }
