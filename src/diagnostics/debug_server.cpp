@@ -46,7 +46,8 @@ std::atomic<platform::Socket> s_listen{platform::kNoSocket};
 std::atomic<int> s_listen_err{0};
 std::atomic<int> s_io_running{0};
 std::atomic<bool> s_started{false};
-std::thread s_io_thread;
+// Never destroyed: the process may end without a shutdown.
+std::thread* s_io_thread = nullptr;
 
 // Guards everything below up to the reply side.
 std::mutex s_io_mutex;
@@ -366,7 +367,7 @@ void debug_server_init(int port)
     s_started.store(true);
     s_io_running = 1;
     try {
-        s_io_thread = std::thread(io_thread_main);
+        s_io_thread = new std::thread(io_thread_main);
     } catch (...) {
         s_io_running = 0;
     }
@@ -437,13 +438,15 @@ void debug_server_shutdown()
 {
     s_io_running = 0;
     const platform::Socket listener = s_listen.exchange(platform::kNoSocket);
-    if (s_io_thread.joinable()) {
+    if (s_io_thread && s_io_thread->joinable()) {
         {
             std::lock_guard<std::mutex> lock(s_io_mutex);
             s_io_resp_cv.notify_all();
         }
-        if (s_io_thread.get_id() != std::this_thread::get_id()) s_io_thread.join();
-        else s_io_thread.detach();
+        if (s_io_thread->get_id() != std::this_thread::get_id())
+            s_io_thread->join();
+        else
+            s_io_thread->detach();
     }
     platform::tcp_close(listener);
 }
@@ -683,5 +686,16 @@ void debug_server_set_limits_for_tests(size_t reply_limit, uint32_t wait_ms)
 const char* debug_server_run_line_for_tests(const char* line)
 {
     serve_line(line);
+    return s_resp.c_str();
+}
+
+const char* debug_server_fmt_for_tests(size_t chars)
+{
+    const std::string text(chars, 'x');
+    s_resp.clear();
+    s_resp_overflow = false;
+    s_in_command = 1;
+    debug_server_send_fmt("%s", text.c_str());
+    s_in_command = 0;
     return s_resp.c_str();
 }

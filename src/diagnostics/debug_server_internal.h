@@ -205,3 +205,5 @@ void debug_server_set_limits_for_tests(size_t reply_limit, uint32_t wait_ms);
 // Tests only: runs one request line as the poll would, without a connection, and
 // returns the reply text.
 const char* debug_server_run_line_for_tests(const char* line);
+// Tests only: one debug_server_send_fmt line of exactly chars characters; the reply text.
+const char* debug_server_fmt_for_tests(size_t chars);
