@@ -355,7 +355,7 @@ void debug_server_init(int port)
     if (!open_listener()) return;
     debug_phase_sampler_start();
     s_resp.reserve(kReplyStart);
-    debug_frame_history_reserve();
+    debug_rings_init();
     fntrace_arm_from_env("PSX_FNTRACE_ARM");
     for (Watchpoint& w : s_watchpoints) w = Watchpoint{};
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {

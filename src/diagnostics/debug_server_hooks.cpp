@@ -18,7 +18,6 @@ int s_snapshot_active[SNAPSHOT_SLOTS] = {};
 
 namespace {
 DebugRecordEntry s_rec_store[REC_BUF_SIZE];
-std::atomic<FrameRecord*> s_frame_history{nullptr};
 } // namespace
 
 DebugRecordEntry* s_rec_buf = s_rec_store;
@@ -196,20 +195,6 @@ void cyc_watch_observe(uint32_t addr)
 }
 
 } // namespace
-
-FrameRecord* debug_frame_history()
-{
-    return s_frame_history.load(std::memory_order_acquire);
-}
-
-bool debug_frame_history_reserve()
-{
-    if (debug_frame_history()) return true;
-    void* block = platform::memory_reserve_zeroed(sizeof(FrameRecord) * FRAME_HISTORY_SIZE);
-    if (!block) return false;
-    s_frame_history.store(static_cast<FrameRecord*>(block), std::memory_order_release);
-    return true;
-}
 
 const DisplayRingSlot* debug_display_ring_slot(uint32_t frame)
 {

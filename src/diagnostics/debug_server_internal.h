@@ -90,10 +90,43 @@ struct FrameRecord {
     uint8_t reserved2[128];
 };
 
+// ---- rings reserved by debug_server_init (debug_rings.cpp) ----
+
+enum DebugRingId {
+    RING_FRAME_HISTORY,
+    RING_WTRACE,
+    RING_WTRACE_BOOT,
+    RING_WTRACE_ALL,
+    RING_WTRACE_TRANS,
+    RING_FN_ENTRY,
+    RING_FN_EXIT,
+    RING_CALL_FOCUS,
+    RING_EVCB,
+    RING_MMIO_TRACE,
+    RING_MMIO_RTRACE,
+    RING_GP1_TRACE,
+    DEBUG_RING_COUNT
+};
+// The ring's records; null until reserved (a ring whose record size is not set yet stays null).
+void* debug_ring(DebugRingId id);
+uint32_t debug_ring_entries(DebugRingId id);
+// Reserves the ring once; false when it is not (or cannot be) reserved.
+bool debug_ring_reserve(DebugRingId id);
+// Reserves every ring and sets the write-trace and MMIO read-trace ranges to their defaults.
+void debug_rings_init();
+
 // Null until debug_server_init has reserved it.
 FrameRecord* debug_frame_history();
-// Reserves the frame history once (zero pages cost nothing until touched); false on failure.
 bool debug_frame_history_reserve();
+
+constexpr int WTRACE_RANGE_SLOTS = 64;
+constexpr int RTRACE_RANGE_SLOTS = 8;
+extern TraceRange s_wtrace_ranges[WTRACE_RANGE_SLOTS];
+extern int s_wtrace_range_count;
+extern int s_wtrace_boot_range_count;
+extern int s_wtrace_trans_range_count;
+extern TraceRange s_mmio_rtrace_ranges[RTRACE_RANGE_SLOTS];
+extern int s_mmio_rtrace_range_count;
 
 extern uint32_t s_snapshot_addrs[SNAPSHOT_SLOTS];
 extern int s_snapshot_active[SNAPSHOT_SLOTS];

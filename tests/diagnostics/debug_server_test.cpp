@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "core/core.h"
 #include "diagnostics/debug_server_internal.h"
 #include "json_reader.h"
 #include "platform/platform.h"
@@ -575,4 +576,113 @@ TEST(DebugServerProcess, ShutdownWhileARequestWaits)
     ASSERT_EQ(platform::process_wait(p.proc, 30000), 1);
     EXPECT_EQ(p.proc.exit_code, 0);
     platform::process_close(p.proc);
+}
+
+TEST(DebugServerHooks, FrameRecordFillsHistorySnapshotsAndFingerprints)
+{
+    auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };
+    EXPECT_EQ(run(R"({"cmd":"read_frame_ram","frame":0,"addr":"0"})")["error"].text, "ring buffer not allocated");
+    CPUState cpu{};
+    cpu.gpr[4] = 0xA0A0A0A0;
+    debug_server_set_cpu(&cpu);
+    debug_server_record_frame(); // no history yet: nothing counted
+    EXPECT_EQ(s_frame_count, 0u);
+    ASSERT_TRUE(debug_frame_history_reserve());
+    psx_write_byte(0x80010078, 0x5A);
+    run(R"({"cmd":"set_snapshot","slot":0,"addr":"0x80010000"})");
+    run(R"({"cmd":"set_snapshot","slot":1,"addr":"0"})");
+    for (int i = 0; i < 3; ++i) debug_server_record_frame();
+    EXPECT_EQ(s_frame_count, 3u);
+    Json h = run(R"({"cmd":"history"})");
+    EXPECT_EQ(h["count"].text, "3");
+    EXPECT_EQ(h["newest"].text, "2");
+    Json f = run(R"({"cmd":"get_frame","frame":1})");
+    EXPECT_EQ(f["frame"].text, "1");
+    EXPECT_EQ(f["verify_pass"].text, "-1");
+    EXPECT_EQ(f["last_func"].text, "(no tracking)");
+    EXPECT_EQ(f["gpr"][4].text, "0xA0A0A0A0");
+    EXPECT_EQ(run(R"({"cmd":"get_frame","frame":3})")["error"].text, "frame not in buffer");
+    Json ok = run(R"({"cmd":"read_frame_ram","frame":2,"addr":"0x80010078","len":8})");
+    EXPECT_EQ(ok["hex"].text.substr(0, 2), "5a");
+    EXPECT_EQ(run(R"({"cmd":"read_frame_ram","frame":2,"addr":"0x80010078","len":9})")["error"].text,
+              "address not in any snapshot region for this frame");
+    Json fp = run(R"({"cmd":"frame_fingerprint","count":2})");
+    EXPECT_EQ(fp["total"].text, "3");
+    ASSERT_EQ(fp["entries"].items.size(), 2u);
+    EXPECT_EQ(fp["entries"][0]["frame"].text, "1");
+    EXPECT_EQ(fp["entries"][0]["wr"].text, "0x14650fb0739d0383");
+    EXPECT_EQ(run(R"({"cmd":"first_failure"})")["frame"].text, "-1");
+    // Movie-quiet frames advance the counter and leave the rings alone.
+    debug_server_set_fmv_quiet(1);
+    debug_server_record_frame();
+    debug_server_set_fmv_quiet(0);
+    EXPECT_EQ(s_frame_count, 4u);
+    EXPECT_EQ(run(R"({"cmd":"frame_fingerprint"})")["total"].text, "3");
+    EXPECT_EQ(run(R"({"cmd":"get_frame","frame":3})")["error"].text, "frame record mismatch");
+    debug_server_set_cpu(nullptr);
+}
+
+TEST(DebugServerHooks, ReadWatchRecordsOnlyInTheArmedFrame)
+{
+    auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };
+    s_rwatch_lo = 0x100;
+    s_rwatch_hi = 0x200;
+    const uint64_t now = s_frame_count;
+    run((std::string(R"({"cmd":"record_frame","frame":)") + std::to_string(now) + "}").c_str());
+    debug_server_trace_ram_read_watch(0x100, 7);
+    debug_server_trace_ram_read_watch(0x200, 8); // outside the half-open range
+    ++s_frame_count;
+    debug_server_trace_ram_read_watch(0x104, 9); // another frame
+    Json d = run(R"({"cmd":"record_frame_dump"})");
+    EXPECT_EQ(d["total"].text, "1");
+    ASSERT_EQ(d["entries"].items.size(), 1u);
+    EXPECT_EQ(d["entries"][0]["kind"].text, "ramr");
+    EXPECT_EQ(d["entries"][0]["val"].text, "0x00000007");
+    EXPECT_EQ(run(R"({"cmd":"record_reads_dump"})")["entries"].items.size(), 0u);
+    s_rwatch_lo = s_rwatch_hi = 0;
+}
+
+TEST(DebugServerPhase, RecurringSecondIsZeroedAndFullProbesDrop)
+{
+    const uint64_t t = 1000000000ull;
+    const int slot = static_cast<int>(t % PHASE_SLOTS);
+    debug_phase_count(t, 1, 0, 0, true);
+    debug_phase_count(t, 1, 0, 0, false);
+    EXPECT_EQ(s_phase.total[slot], 2u);
+    EXPECT_EQ(s_phase.exc[slot], 1u);
+    debug_phase_count(t + PHASE_SLOTS, 4, 0, 0, false);
+    EXPECT_EQ(s_phase.total[slot], 1u);
+    EXPECT_EQ(s_phase.interp[slot], 0u);
+    EXPECT_EQ(s_phase.gpu[slot], 1u);
+
+    std::vector<uint32_t> addrs(PHOT_SLOTS);
+    std::vector<uint64_t> counts(PHOT_SLOTS);
+    const uint32_t a = 0x80010000;
+    const uint32_t h = (a >> 2) * 0x9E3779B1u;
+    for (uint32_t k = 0; k < 16; ++k) addrs[(h + k) % PHOT_SLOTS] = 0x1000 + 4 * k;
+    EXPECT_FALSE(debug_phase_hot_insert(addrs.data(), counts.data(), a));
+    addrs[(h + 15) % PHOT_SLOTS] = 0;
+    EXPECT_TRUE(debug_phase_hot_insert(addrs.data(), counts.data(), a));
+    EXPECT_TRUE(debug_phase_hot_insert(addrs.data(), counts.data(), a));
+    EXPECT_EQ(counts[(h + 15) % PHOT_SLOTS], 2u);
+}
+
+TEST_F(DebugServer, LargeReplyArrivesWholeOverLoopback)
+{
+    const std::string reply = ask_line("{\"cmd\":\"read_ram\",\"id\":6,\"addr\":\"0\",\"len\":2097152}");
+    Json j = parse_reply(reply);
+    EXPECT_EQ(j["hex"].text.size(), 4194304u);
+}
+
+TEST_F(DebugServer, ShortSendIsCountedAsDrop)
+{
+    const uint32_t before = debug_server_get_tcp_drops();
+    const platform::Socket s = platform::tcp_connect_loopback(g_port);
+    ASSERT_NE(s, platform::kNoSocket);
+    const std::string req = "{\"cmd\":\"read_ram\",\"id\":6,\"addr\":\"0\",\"len\":2097152}\n";
+    ASSERT_EQ(platform::tcp_send_some(s, req.data(), req.size(), 5000), static_cast<long>(req.size()));
+    platform::tcp_close(s); // the client leaves without reading
+    for (int i = 0; i < 400 && debug_server_get_tcp_drops() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(debug_server_get_tcp_drops(), before + 1);
 }
