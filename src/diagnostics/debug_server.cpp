@@ -383,6 +383,13 @@ int debug_server_start(int port)
     return s_listen.load() != platform::kNoSocket ? 1 : 0;
 }
 
+int debug_server_start_configured(bool cli_given, int cli_port, bool runtime_given, int runtime_port)
+{
+    if (cli_given) return debug_server_start(cli_port);
+    if (runtime_given) return debug_server_start(runtime_port);
+    return 0;
+}
+
 int debug_port_from_text(const char* text)
 {
     if (!text || !*text) return -1;

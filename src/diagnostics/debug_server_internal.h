@@ -58,6 +58,11 @@ void debug_appendf(std::string& out, const char* format, ...) __attribute__((for
 // name; otherwise answers the error naming it and returns false.
 bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256]);
 
+// The common filter of the function-trace dumps: sequence bounds (default the newest
+// 1,048,576 of total), address bounds and "count" (256, clamped to 1..2,048).
+void fn_dump_parse(const char* request, uint64_t total, uint64_t* seq_lo, uint64_t* seq_hi, uint32_t* addr_lo,
+                   uint32_t* addr_hi, int* count);
+
 // A name that a file-writing command may use: no folder part, not "." or "..", not empty.
 bool debug_bare_file_name(const char* name);
 

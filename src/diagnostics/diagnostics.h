@@ -256,6 +256,10 @@ void debug_server_init(int port);
 // any other value is refused with a message on stderr (returns 0). Call it after
 // debug_server_set_cpu and before the run.
 int debug_server_start(int port);
+// Start-up's choice of port: the command line's --debug-port wins over [runtime]
+// debug_port; with neither given the server stays absent (returns 0, no message).
+// Otherwise as debug_server_start.
+int debug_server_start_configured(bool cli_given, int cli_port, bool runtime_given, int runtime_port);
 // The --debug-port text as a number; -1 when it is not a plain decimal number.
 int debug_port_from_text(const char* text);
 // Serves one pending debug request; returns at once when the server is not listening.
@@ -270,6 +274,24 @@ void debug_server_request_quit();
 // Milliseconds the debug server's sends have been stalled, and replies cut short.
 uint64_t debug_server_get_tcp_stall_ms();
 uint32_t debug_server_get_tcp_drops();
+
+// One guest-thread event of the thread-trace ring: seq, kind, then 38 words in the order
+// of the JSON keys of append_thread_entry, the frame and the in-exception flag.
+struct ThreadTraceRecord {
+    uint64_t seq;
+    uint32_t kind;
+    uint32_t current_tcb, target_tcb, current_state, target_state, current_ptr, target_pc, func, store_pc, ra, sp;
+    uint32_t a0, a1, a2, a3, s0, s1, s2, s3, sr, epc;
+    uint32_t saved_a0, saved_a1, saved_a2, saved_a3, saved_s0, saved_s1, saved_s2, saved_s3, saved_sp, saved_ra;
+    uint32_t saved_pc, saved_sr, task_ptr, task_state, task_mode, task_submode, istat, imask;
+    uint32_t frame;
+    uint8_t in_exc;
+};
+// The name of a thread-trace event kind ("unknown" for kinds without one).
+const char* thread_kind_name(uint32_t kind);
+// Appends one thread-trace object at pos of buf (size bytes), "," first unless first is
+// set; returns the new offset (the text stays terminated and inside the buffer).
+size_t append_thread_entry(char* buf, size_t pos, size_t size, const ThreadTraceRecord& record, bool first);
 
 // ---- debug server hooks (debug_server_hooks.cpp) ----
 

@@ -489,6 +489,11 @@ TEST(DebugServerStartup, PortParsingAndRefusal)
     EXPECT_EQ(debug_server_start(0), 0);
     EXPECT_EQ(debug_server_start(70000), 0);
     EXPECT_EQ(debug_server_start(-1), 0);
+    EXPECT_EQ(debug_server_start_configured(false, 0, false, 0), 0);
+    EXPECT_EQ(debug_server_start_configured(true, 70000, true, 5000), 0); // the command line wins
+    int32_t listening = 1;
+    debug_server_get_status(&listening, nullptr, nullptr);
+    EXPECT_EQ(listening, 0);
 
     std::vector<std::string> owned;
     corv_app::LaunchOptions options;
@@ -571,7 +576,7 @@ TEST(DebugServerProcess, ShutdownWhileARequestWaits)
 {
     const int port = free_port();
     Probe p;
-    start_probe(p, {"shutdown", std::to_string(port), "1500"});
+    start_probe(p, {"shutdown", std::to_string(port), "3000"});
     EXPECT_EQ(ask(port, "{\"cmd\":\"frame\",\"id\":1}\n"), "{\"ok\":false,\"err\":\"emu busy or frozen\"}\n");
     ASSERT_EQ(platform::process_wait(p.proc, 30000), 1);
     EXPECT_EQ(p.proc.exit_code, 0);
@@ -685,4 +690,45 @@ TEST_F(DebugServer, ShortSendIsCountedAsDrop)
     for (int i = 0; i < 400 && debug_server_get_tcp_drops() == before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(debug_server_get_tcp_drops(), before + 1);
+}
+
+TEST(DebugServerFormatting, ThreadEntryAndFunctionFilter)
+{
+    ThreadTraceRecord r{};
+    r.seq = 7;
+    r.kind = 8;
+    r.current_tcb = 0x80010000;
+    r.imask = 0x0000000D;
+    r.frame = 3;
+    r.in_exc = 1;
+    char buf[4096];
+    size_t pos = 0;
+    buf[pos++] = '[';
+    pos = append_thread_entry(buf, pos, sizeof(buf), r, true);
+    r.kind = 99;
+    pos = append_thread_entry(buf, pos, sizeof(buf), r, false);
+    std::snprintf(buf + pos, sizeof(buf) - pos, "]");
+    Json j = parse_reply(buf);
+    ASSERT_EQ(j.items.size(), 2u);
+    EXPECT_EQ(j[0]["name"].text, "switch_to");
+    EXPECT_EQ(j[1]["name"].text, "unknown");
+    EXPECT_EQ(j[0]["current_tcb"].text, "0x80010000");
+    EXPECT_EQ(j[0]["imask"].text, "0x0000000D");
+    EXPECT_EQ(j[0]["in_exc"].text, "1");
+    EXPECT_EQ(j[0].members.size(), 43u);
+    char tiny[16];
+    EXPECT_LT(append_thread_entry(tiny, 0, sizeof(tiny), r, true), sizeof(tiny));
+
+    uint64_t lo = 0, hi = 0;
+    uint32_t alo = 0, ahi = 0;
+    int count = 0;
+    fn_dump_parse("{}", 2000000, &lo, &hi, &alo, &ahi, &count);
+    EXPECT_EQ(lo, 2000000u - 1048576u);
+    EXPECT_EQ(hi, 2000000u);
+    EXPECT_EQ(ahi, 0xFFFFFFFFu);
+    EXPECT_EQ(count, 256);
+    fn_dump_parse(R"({"seq_lo":"0x10","addr_lo":"80010000","count":5000})", 5, &lo, &hi, &alo, &ahi, &count);
+    EXPECT_EQ(lo, 16u);
+    EXPECT_EQ(alo, 0x80010000u);
+    EXPECT_EQ(count, 2048);
 }
