@@ -25,6 +25,9 @@ struct LaunchOptions {
     const char* memcard_dir = nullptr;
     int renderer = -1;  // 0 software, 1 opengl, 2 vulkan
     const char* window_title = nullptr;
+    // --debug-port: given, and its value (-1 when it is not a plain number).
+    bool debug_port_given = false;
+    int debug_port = 0;
 };
 
 // Parses argv into options and netplay; joined path values are stored in

@@ -198,4 +198,35 @@ Fiber* fiber_current();
 // does nothing) for the running fiber.
 bool fiber_destroy(Fiber* fiber);
 
+// ---- reserve.cpp ----
+
+// Reserves zero-filled memory whose pages cost nothing until first touched; null on failure.
+void* memory_reserve_zeroed(size_t bytes);
+void memory_release(void* block, size_t bytes);
+
+// ---- socket.cpp: loopback TCP ----
+
+// A socket descriptor; kNoSocket when there is none.
+using Socket = int;
+constexpr Socket kNoSocket = -1;
+
+// Listens on 127.0.0.1:port with SO_REUSEADDR and the given backlog. On failure
+// returns kNoSocket, *error = the system error and *bind_failed = whether the socket
+// existed and only the bind or listen failed.
+Socket tcp_listen_loopback(int port, int backlog, int* error, bool* bind_failed);
+// Connects to 127.0.0.1:port; kNoSocket on failure.
+Socket tcp_connect_loopback(int port);
+// The port a socket is bound to; 0 on failure.
+int tcp_local_port(Socket s);
+// 1 when s is readable (or a listener has a connection), 0 after timeout_ms, -1 on error.
+int tcp_wait_readable(Socket s, int timeout_ms);
+// Accepts one connection; kNoSocket on failure.
+Socket tcp_accept(Socket listener);
+// Receives at most len bytes: the count, 0 at end of stream, -1 on error.
+long tcp_recv(Socket s, char* buf, size_t len);
+// Sends at most len bytes, waiting at most timeout_ms for room: the bytes sent, 0 when
+// the time ran out, -1 on error or a closed peer (no signal is raised).
+long tcp_send_some(Socket s, const char* data, size_t len, int timeout_ms);
+void tcp_close(Socket s);
+
 }  // namespace platform

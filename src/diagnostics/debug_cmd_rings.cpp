@@ -1,0 +1,334 @@
+// Debug commands for the trace rings, the phase profile and the run-time accelerators.
+#include <cinttypes>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/core.h"
+#include "diagnostics/debug_commands.h"
+#include "diagnostics/debug_server_internal.h"
+#include "frontend/frontend.h"
+#include "platform/platform.h"
+#include "xlate/xlate.h"
+
+namespace {
+
+constexpr size_t kDumpBudget = 12582912;         // 12 MiB
+constexpr size_t kParityStop = 0xBFF800;
+constexpr size_t kDevtraceStop = 0xBFFF00;
+constexpr int kEventTailMax = 4000;
+constexpr int kParityMax = 131072;
+constexpr int kDevtraceDefault = 65536;
+constexpr int kDevtraceMax = 1048576;
+constexpr int kPhaseWindowMax = 62;
+constexpr int kHotTopMax = 64;
+constexpr size_t kHotStop = 4000;
+constexpr int kXlateBuffer = 1048576;
+
+int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+double share(uint64_t part, uint64_t whole)
+{
+    return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+// Switch keys: 0 or 1 act, anything else only reports.
+bool is_switch(int v)
+{
+    return v == 0 || v == 1;
+}
+
+void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps, bool first)
+{
+    debug_appendf(out,
+                  "%s{\"seq\":%llu,\"frame\":%u,\"cycle\":%llu,\"reps\":%u,\"kind\":\"%s\",\"cur_tcb\":\"0x%08X\","
+                  "\"pc\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\",\"epc\":\"0x%08X\",\"state\":\"0x%08X\","
+                  "\"target\":\"0x%08X\",",
+                  first ? "" : ",", static_cast<unsigned long long>(r.seq), r.frame,
+                  static_cast<unsigned long long>(r.cycle), reps, parity_kind_str(r.kind), r.cur_tcb, r.pc, r.ra, r.sp,
+                  r.epc, r.state, r.target);
+    auto words = [&](const char* key, const uint32_t* w) {
+        debug_appendf(out, "\"%s\":[", key);
+        for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", w[i]);
+        out += "],";
+    };
+    words("w", r.w);
+    words("wwpc", r.wwpc);
+    out += "\"wwcy\":[";
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i)
+        debug_appendf(out, "%s%llu", i ? "," : "", static_cast<unsigned long long>(r.wwcy[i]));
+    out += "],\"wwf\":[";
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) debug_appendf(out, "%s%u", i ? "," : "", r.wwf[i]);
+    out += "],";
+    words("wwt", r.wwt);
+    out.back() = '}';
+}
+
+// Consecutive dispatch records with equal epc, state and watched words form one run.
+bool same_run(const ParityRecord& a, const ParityRecord& b)
+{
+    return a.kind == PARITY_DISPATCH && b.kind == PARITY_DISPATCH && a.epc == b.epc && a.state == b.state &&
+           std::memcmp(a.w, b.w, sizeof(a.w)) == 0;
+}
+
+} // namespace
+
+void handle_parity_ctl(int id, const char* line)
+{
+    if (json_get_int(line, "reset", 0) != 0) parity_trace_reset();
+    const int arm = json_get_int(line, "arm", -1);
+    if (is_switch(arm)) parity_trace_arm(arm);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"frozen\":%d,\"total\":%llu}\n", id,
+                          parity_trace_is_armed(), parity_trace_is_frozen(),
+                          static_cast<unsigned long long>(parity_trace_total()));
+}
+
+void handle_devtrace_ctl(int id, const char* line)
+{
+    if (json_get_int(line, "reset", 0) != 0) device_trace_reset();
+    const int arm = json_get_int(line, "arm", -1);
+    if (is_switch(arm)) device_trace_arm(arm);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"total\":%llu}\n", id, device_trace_is_armed(),
+                          static_cast<unsigned long long>(device_trace_total()));
+}
+
+void handle_event_ring_clear(int id, const char*)
+{
+    event_ring_clear();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"cleared\":true}\n", id);
+}
+
+void handle_event_ring_tail(int id, const char* line)
+{
+    const int n = clamp(json_get_int(line, "n", 64), 1, kEventTailMax);
+    const size_t size = static_cast<size_t>(n + 2) * 256;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
+    if (!buf) return debug_reply_error(id, "alloc failed");
+    const int head = std::snprintf(buf.get(), size, "{\"id\":%d,\"ok\":true,\"ring\":", id);
+    const int body = event_ring_dump_json(buf.get() + head, static_cast<int32_t>(size - head - 2), n);
+    std::memcpy(buf.get() + head + body, "}", 2);
+    debug_server_send_line(buf.get());
+}
+
+void handle_event_ring_dump(int id, const char* line)
+{
+    char path[256];
+    if (!debug_request_file_name(id, line, "path", "event_ring.json", path)) return;
+    char escaped[JSON_ESCAPE_CAPACITY];
+    json_escape_string(escaped, path);
+    const int32_t written = event_ring_dump_file(path);
+    if (written < 0) {
+        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"event_ring file open failed: %s\"}", id, escaped);
+        return;
+    }
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped, written);
+}
+
+void handle_parity_dump(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", kParityMax), 1, kParityMax);
+    const bool transitions = json_get_int(line, "transitions", 0) != 0;
+    std::vector<ParityRecord> records;
+    std::string out;
+    try {
+        records.resize(static_cast<size_t>(count));
+        out.reserve(kDumpBudget);
+    } catch (const std::bad_alloc&) {
+        return debug_reply_error(id, "oom");
+    }
+    const uint32_t got = parity_trace_get(records.data(), static_cast<uint32_t>(count));
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"frozen\":%d,\"count\":%u,\"entries\":[",
+                  id, static_cast<unsigned long long>(parity_trace_total()), parity_trace_is_armed(),
+                  parity_trace_is_frozen(), got);
+    uint32_t emitted = 0;
+    for (uint32_t i = 0; i < got && out.size() <= kParityStop; ++i) {
+        uint32_t reps = 1;
+        if (transitions)
+            while (i + 1 < got && same_run(records[i], records[i + 1])) {
+                ++i;
+                ++reps;
+            }
+        append_parity_entry(out, records[i], reps, emitted == 0);
+        ++emitted;
+    }
+    debug_appendf(out, "],\"emitted\":%u}\n", emitted);
+    debug_server_send_line(out.c_str());
+}
+
+void handle_devtrace_dump(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", kDevtraceDefault), 1, kDevtraceMax);
+    const uint64_t cyc_lo = json_get_u64(line, "cyc_lo", 32, 0);
+    const uint64_t cyc_hi = json_get_u64(line, "cyc_hi", 32, ~uint64_t{0});
+    const int src = json_get_int(line, "src", -1);
+    std::vector<DeviceTraceRecord> records;
+    std::string out;
+    try {
+        records.resize(static_cast<size_t>(count));
+        out.reserve(kDumpBudget);
+    } catch (const std::bad_alloc&) {
+        return debug_reply_error(id, "oom");
+    }
+    const uint32_t got = device_trace_get(records.data(), static_cast<uint32_t>(count));
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"count\":%u,\"events\":[", id,
+                  static_cast<unsigned long long>(device_trace_total()), device_trace_is_armed(), got);
+    uint32_t emitted = 0;
+    for (uint32_t i = 0; i < got && out.size() <= kDevtraceStop; ++i) {
+        const DeviceTraceRecord& r = records[i];
+        if (r.cycle < cyc_lo || r.cycle >= cyc_hi) continue;
+        if (src >= 0 && r.source != static_cast<uint32_t>(src)) continue;
+        debug_appendf(out, "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"srcn\":%u,\"src\":\"%s\",\"detail\":%u}",
+                      emitted ? "," : "", static_cast<unsigned long long>(r.seq),
+                      static_cast<unsigned long long>(r.cycle), r.frame, r.source, device_source_str(r.source),
+                      r.value);
+        ++emitted;
+    }
+    debug_appendf(out, "],\"emitted\":%u}\n", emitted);
+    debug_server_send_line(out.c_str());
+}
+
+void handle_phase_profile(int id, const char* line)
+{
+    const int window = clamp(json_get_int(line, "window", 10), 1, kPhaseWindowMax);
+    const PhaseTables& p = s_phase;
+    const uint64_t now = platform::tick_ms() / 1000;
+    uint32_t total = 0, interp = 0, native = 0, stat = 0, gpu = 0, exc = 0;
+    for (int k = 1; k <= window; ++k) {
+        if (now < static_cast<uint64_t>(k)) break;
+        const uint64_t sec = now - static_cast<uint64_t>(k);
+        const int slot = static_cast<int>(sec % PHASE_SLOTS);
+        if (p.sec[slot] != sec) continue;
+        total += p.total[slot];
+        interp += p.interp[slot];
+        native += p.native[slot];
+        stat += p.stat[slot];
+        gpu += p.gpu[slot];
+        exc += p.exc[slot];
+    }
+    const uint32_t classified = interp + native + stat + gpu;
+    const uint32_t other = total > classified ? total - classified : 0;
+    debug_server_send_fmt(
+        "{\"id\":%d,\"ok\":true,\"window_s\":%d,\"samples\":%u,\"interp_samples\":%u,\"interp_share\":%.4f,"
+        "\"native_samples\":%u,\"native_share\":%.4f,\"static_samples\":%u,\"static_share\":%.4f,\"gpu_samples\":%u,"
+        "\"gpu_share\":%.4f,\"other_samples\":%u,\"other_share\":%.4f,\"exc_samples\":%u,\"exc_share\":%.4f,"
+        "\"samples_total\":%llu,\"interp_total\":%llu}",
+        id, window, total, interp, share(interp, total), native, share(native, total), stat, share(stat, total), gpu,
+        share(gpu, total), other, share(other, total), exc, share(exc, total),
+        static_cast<unsigned long long>(p.samples_all), static_cast<unsigned long long>(p.interp_all));
+}
+
+void handle_phase_hot(int id, const char* line)
+{
+    const int top = clamp(json_get_int(line, "top", 20), 1, kHotTopMax);
+    char set[32] = "native";
+    json_get_str(line, "set", set, sizeof(set));
+    const bool is_static = set[0] == 's';
+    const PhaseTables& p = s_phase;
+    const uint32_t* addrs = is_static ? p.phots_addr : p.phot_addr;
+    const uint64_t* counts = is_static ? p.phots_cnt : p.phot_cnt;
+    const uint64_t total = is_static ? p.phot_static_total : p.phot_native_total;
+    const uint64_t drops = is_static ? p.phots_drops : p.phot_drops;
+    // Kept slots, highest count first; a later slot displaces only with a higher count.
+    std::vector<uint32_t> kept;
+    for (uint32_t i = 0; i < PHOT_SLOTS; ++i) {
+        if (addrs[i] == 0) continue;
+        size_t at = kept.size();
+        while (at > 0 && counts[kept[at - 1]] < counts[i]) --at;
+        if (at >= static_cast<size_t>(top)) continue;
+        kept.insert(kept.begin() + static_cast<long>(at), i);
+        if (kept.size() > static_cast<size_t>(top)) kept.pop_back();
+    }
+    std::string out;
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"set\":\"%s\",\"phase_samples_total\":%llu,\"hash_drops\":%llu,\"top\":[",
+                  id, is_static ? "static" : "native", static_cast<unsigned long long>(total),
+                  static_cast<unsigned long long>(drops));
+    for (size_t k = 0; k < kept.size() && out.size() < kHotStop; ++k)
+        debug_appendf(out, "%s{\"addr\":\"0x%08X\",\"samples\":%llu,\"share\":%.4f}", k ? "," : "", addrs[kept[k]],
+                      static_cast<unsigned long long>(counts[kept[k]]), share(counts[kept[k]], total));
+    out += "]}";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_idle_skip(int id, const char* line)
+{
+    const int enable = json_get_int(line, "enable", -1);
+    if (is_switch(enable)) g_idle_skip_enabled = enable;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d,\"skips\":%llu,\"cycles_skipped\":%llu,"
+                          "\"last_pc\":\"0x%08X\",\"last_quantum\":%u}",
+                          id, g_idle_skip_enabled, static_cast<unsigned long long>(g_idle_skip_count),
+                          static_cast<unsigned long long>(g_idle_skip_cycles), g_idle_skip_last_pc,
+                          g_idle_skip_last_quantum);
+}
+
+void handle_vsync_query_hle(int id, const char* line)
+{
+    const int enable = json_get_int(line, "enable", -1);
+    const int horizon = json_get_int(line, "horizon", -1);
+    const int extra = json_get_int(line, "extra", -1);
+    if (is_switch(enable)) psx_vsync_query_hle_set_enabled(enable);
+    if (is_switch(horizon)) psx_vsync_query_hle_set_horizon_enabled(horizon);
+    if (is_switch(extra)) psx_vsync_query_hle_set_extra_horizon_enabled(extra);
+    char stats[512] = "";
+    psx_vsync_query_hle_stats_json(stats, sizeof(stats));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, stats);
+}
+
+void handle_data_shards(int id, const char* line)
+{
+    const int enable = json_get_int(line, "enable", -1);
+    if (is_switch(enable)) ds_set_enabled(enable);
+    char stats[1024] = "";
+    ds_stats_json(stats, sizeof(stats));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, stats);
+}
+
+void handle_lockstep(int id, const char* line)
+{
+    const int lo = json_get_int(line, "lo", -1);
+    const int hi = json_get_int(line, "hi", -1);
+    const int record_only = json_get_int(line, "record_only", -1);
+    if (record_only >= 0) ls_set_record_only(record_only);
+    if (lo >= 0 && hi >= 0) ls_set_window(lo, hi);
+    char text[4096] = "";
+    ls_get_diverge_json(text, sizeof(text));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lockstep\":%s}", id, text[0] ? text : "null");
+}
+
+void handle_lockstep_func(int id, const char* line)
+{
+    const int lo = json_get_int(line, "lo", -1);
+    const int hi = json_get_int(line, "hi", -1);
+    const int record_only = json_get_int(line, "record_only", -1);
+    if (record_only >= 0) ls_func_set_record_only(record_only);
+    if (lo >= 0 && hi >= 0) ls_func_set_window(lo, hi);
+    static char text[8192];
+    text[0] = '\0';
+    ls_get_func_json(text, sizeof(text));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lockstep_func\":%s}", id, text[0] ? text : "null");
+}
+
+void handle_starv_ring(int id, const char* line)
+{
+    // The front end's starvation ring keeps no entries: only its count is reported.
+    (void)json_get_int(line, "count", 128);
+    (void)json_get_int(line, "kind", -1);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"returned\":0,\"entries\":[]}", id,
+                          static_cast<unsigned long long>(starvation_ring_total()));
+}
+
+void handle_xlate(int id, const char* line)
+{
+    static std::unique_ptr<char[]> buf(new (std::nothrow) char[kXlateBuffer]);
+    if (!buf) return debug_reply_error(id, "oom");
+    char sub[32] = "stats";
+    json_get_str(line, "sub", sub, sizeof(sub));
+    int32_t n = text_xlate_debug_json(sub, buf.get(), kXlateBuffer);
+    if (n < 0) n = 0;
+    if (n >= kXlateBuffer) n = kXlateBuffer - 1;
+    buf[n] = '\0';
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"xlate\":%s}", id, n ? buf.get() : "null");
+}

@@ -1,0 +1,247 @@
+// The debug server's shared internals: the command table, the request readers, the
+// reply writers and the state that the hooks fill and the commands read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "diagnostics/diagnostics.h"
+
+// ---- command table (debug_commands_table.cpp) ----
+
+using DebugHandler = void (*)(int id, const char* line);
+
+struct DebugCommand {
+    const char* name;
+    DebugHandler handler;
+};
+
+constexpr int DEBUG_COMMAND_COUNT = 298;
+// DEBUG_COMMAND_COUNT rows, then a row whose name is null.
+extern const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1];
+
+// The handler of rows whose commands this build does not serve yet.
+void handle_not_implemented(int id, const char* line);
+
+// ---- request readers and reply writers (debug_server.cpp) ----
+
+// The integer value of key (automatic base, saturating at the int32 bounds), or fallback.
+int json_get_int(const char* request, const char* key, int fallback);
+// Copies the value of key into out (at most capacity - 1 characters): out when the key is
+// present, null when absent. A bare decimal token becomes "0x" and its hexadecimal digits.
+char* json_get_str(const char* request, const char* key, char* out, size_t capacity);
+// A string key parsed as unsigned 32-bit hexadecimal ("0x" optional); 0 when empty.
+uint32_t debug_parse_hex32(const char* text);
+// A string key with automatic base as unsigned 64-bit; fallback when absent or empty.
+uint64_t json_get_u64(const char* request, const char* key, size_t capacity, uint64_t fallback);
+
+// Appends text and a newline to the reply (only while a command runs).
+void debug_server_send_line(const char* text);
+// printf-style; appends the result as one line.
+void debug_server_send_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// {"id":N,"ok":false,"error":"text"} with text JSON-escaped.
+void debug_reply_error(int id, const char* text);
+// {"id":N,"ok":true}
+void debug_reply_ok(int id);
+
+constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
+// JSON-escapes text into out (1,024 bytes): quote and backslash escaped, control
+// characters as \u00XX; what does not fit is left out. Null gives "".
+void json_escape_string(char* out, const char* text);
+// Appends ["0xXXXXXXXX",...] at *pos, stopping before a word once *pos >= size - 16.
+void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count);
+
+// printf-style append to a reply under construction.
+void debug_appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The request's file name (key, capacity 256, fallback when absent) when it is a bare file
+// name; otherwise answers the error naming it and returns false.
+bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256]);
+
+// The common filter of the function-trace dumps: sequence bounds (default the newest
+// 1,048,576 of total), address bounds and "count" (256, clamped to 1..2,048).
+void fn_dump_parse(const char* request, uint64_t total, uint64_t* seq_lo, uint64_t* seq_hi, uint32_t* addr_lo,
+                   uint32_t* addr_hi, int* count);
+
+// A name that a file-writing command may use: no folder part, not "." or "..", not empty.
+bool debug_bare_file_name(const char* name);
+
+// ---- the hooks' state (debug_server_hooks.cpp) ----
+
+extern uint64_t s_history_count;
+
+constexpr uint32_t FRAME_HISTORY_SIZE = 36000;
+constexpr int SNAPSHOT_SLOTS = 4;
+constexpr uint32_t SNAPSHOT_BYTES = 128;
+
+struct FrameRecord {
+    uint32_t frame;
+    int32_t verify;
+    int32_t diff_count;
+    uint32_t gpr[32];
+    uint32_t hi, lo;
+    uint32_t cop0_sr, cop0_cause, cop0_epc;
+    uint32_t i_stat, i_mask;
+    uint16_t display_x, display_y, display_w, display_h;
+    uint8_t display_disabled;
+    uint16_t pad_buttons;
+    uint16_t sio_stat, sio_ctrl;
+    uint32_t dispatch_count;
+    uint64_t total_dispatches;
+    uint8_t reserved[32];
+    char last_func[32];
+    uint32_t snapshot_addrs[SNAPSHOT_SLOTS];
+    uint8_t snapshot_bytes[SNAPSHOT_SLOTS][SNAPSHOT_BYTES];
+    uint8_t reserved2[128];
+};
+
+// ---- rings reserved by debug_server_init (debug_rings.cpp) ----
+
+enum DebugRingId {
+    RING_FRAME_HISTORY,
+    RING_WTRACE,
+    RING_WTRACE_BOOT,
+    RING_WTRACE_ALL,
+    RING_WTRACE_TRANS,
+    RING_FN_ENTRY,
+    RING_FN_EXIT,
+    RING_CALL_FOCUS,
+    RING_EVCB,
+    RING_MMIO_TRACE,
+    RING_MMIO_RTRACE,
+    RING_GP1_TRACE,
+    DEBUG_RING_COUNT
+};
+// The ring's records; null until reserved (a ring whose record size is not set yet stays null).
+void* debug_ring(DebugRingId id);
+uint32_t debug_ring_entries(DebugRingId id);
+// Reserves the ring once; false when it is not (or cannot be) reserved.
+bool debug_ring_reserve(DebugRingId id);
+// Reserves every ring and sets the write-trace and MMIO read-trace ranges to their defaults.
+void debug_rings_init();
+
+// Null until debug_server_init has reserved it.
+FrameRecord* debug_frame_history();
+bool debug_frame_history_reserve();
+
+constexpr int WTRACE_RANGE_SLOTS = 64;
+constexpr int RTRACE_RANGE_SLOTS = 8;
+extern TraceRange s_wtrace_ranges[WTRACE_RANGE_SLOTS];
+extern int s_wtrace_range_count;
+extern int s_wtrace_boot_range_count;
+extern int s_wtrace_trans_range_count;
+extern TraceRange s_mmio_rtrace_ranges[RTRACE_RANGE_SLOTS];
+extern int s_mmio_rtrace_range_count;
+
+extern uint32_t s_snapshot_addrs[SNAPSHOT_SLOTS];
+extern int s_snapshot_active[SNAPSHOT_SLOTS];
+
+struct DebugRecordEntry {
+    uint8_t kind;
+    uint32_t addr, val, pc, ra;
+    uint64_t cyc;
+};
+constexpr uint32_t REC_BUF_SIZE = 400000;
+extern DebugRecordEntry* s_rec_buf;
+extern uint32_t s_rec_count;
+extern uint32_t s_rec_overflow;
+extern int64_t s_rec_frame;
+extern uint32_t s_rwatch_lo, s_rwatch_hi;
+
+struct FingerprintEntry {
+    uint32_t frame;
+    uint64_t wr, pc, wc, mmio, mc, sp, sc, cyc;
+};
+constexpr uint32_t FP_RING_SIZE = 32768;
+extern FingerprintEntry s_fp_ring[FP_RING_SIZE];
+extern uint32_t s_fp_head;
+extern uint64_t s_fp_total;
+
+struct Watchpoint {
+    uint32_t addr;
+    uint8_t old;
+    int active;
+};
+constexpr int WATCHPOINT_SLOTS = 8;
+extern Watchpoint s_watchpoints[WATCHPOINT_SLOTS];
+
+struct CycWatchEntry {
+    uint32_t hit_index;
+    uint32_t pc;
+    uint64_t cycles;
+};
+constexpr uint32_t CYC_WATCH_RING = 1024;
+struct CycWatch {
+    int armed;
+    uint32_t anchor_raw, anchor_phys, end_raw, end_phys;
+    uint32_t max_hits = 16;
+    uint32_t hits;
+    int in_region;
+    uint64_t region_start;
+    uint32_t last_phys = 0xFFFFFFFFu;
+    uint64_t last_cycle = ~uint64_t{0};
+    CycWatchEntry ring[CYC_WATCH_RING];
+};
+extern CycWatch s_cyc_watch;
+
+struct DirtyBreak {
+    int active;
+    uint32_t lo, hi;
+    uint64_t hits;
+    uint32_t target, ra, a0, a1, a2, a3, sp, frame;
+};
+extern DirtyBreak s_dirty_break;
+
+struct InputStep {
+    uint32_t frames;
+    uint16_t buttons;
+};
+constexpr uint32_t INPUT_ROUTE_STEPS = 4096;
+extern int s_input_override;
+extern int s_input_frames;
+extern int s_axis_override;
+extern uint8_t s_axis_st[4];
+extern InputStep s_input_route[INPUT_ROUTE_STEPS];
+extern uint32_t s_input_route_count, s_input_route_index, s_input_route_remaining;
+extern int s_input_route_active;
+extern int s_turbo_enabled;
+extern int s_fmv_quiet;
+
+// ---- PC probe (debug_cmd_control.cpp) ----
+
+// Clears the probe, sets the sample limit, merges a built-in list (1..5) and a text list;
+// arms when a slot results. Returns the slot count.
+int pc_probe_setup(uint32_t sample_max, int builtin_list, const char* pcs);
+
+// ---- phase sampler (debug_phase_sampler.cpp) ----
+
+constexpr int PHASE_SLOTS = 64;
+constexpr uint32_t PHOT_SLOTS = 4096;
+struct PhaseTables {
+    uint64_t sec[PHASE_SLOTS];
+    uint32_t total[PHASE_SLOTS], interp[PHASE_SLOTS], native[PHASE_SLOTS], stat[PHASE_SLOTS], gpu[PHASE_SLOTS],
+        exc[PHASE_SLOTS];
+    uint64_t samples_all, interp_all;
+    uint32_t phot_addr[PHOT_SLOTS];
+    uint64_t phot_cnt[PHOT_SLOTS];
+    uint64_t phot_native_total, phot_drops;
+    uint32_t phots_addr[PHOT_SLOTS];
+    uint64_t phots_cnt[PHOT_SLOTS];
+    uint64_t phot_static_total, phots_drops;
+};
+extern PhaseTables s_phase;
+void debug_phase_sampler_start();
+// One sample for the second t with the given phase and exception flag.
+void debug_phase_count(uint64_t t, int phase, uint32_t native_addr, uint32_t static_addr, bool in_exc);
+// Counts one sample of address a in a hot table; false when it found no slot.
+bool debug_phase_hot_insert(uint32_t* addrs, uint64_t* counts, uint32_t a);
+
+// ---- test hooks ----
+
+// Tests only: the reply size limit and the reply wait (0 restores the defaults).
+void debug_server_set_limits_for_tests(size_t reply_limit, uint32_t wait_ms);
+// Tests only: runs one request line as the poll would, without a connection, and
+// returns the reply text.
+const char* debug_server_run_line_for_tests(const char* line);
+// Tests only: one debug_server_send_fmt line of exactly chars characters; the reply text.
+const char* debug_server_fmt_for_tests(size_t chars);
