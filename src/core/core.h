@@ -732,6 +732,8 @@ void ls_write_hook(uint32_t address, int width, uint32_t value);
 void ds_note_read(uint32_t address, int width);
 void ds_note_write(uint32_t address, int width);
 void ds_note_dma_write();
+// Data shards: sets the shard folder cache_root/game_id/datashards and creates it.
+void ds_init(const char* cache_root, const char* game_id);
 
 // ---- dispatcher state ----
 

@@ -5,6 +5,7 @@
 #include "diagnostics/diagnostics.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 // Stand-in for the lockstep mode.
@@ -24,6 +25,14 @@ void ds_note_read(uint32_t, int) {}
 void ds_note_write(uint32_t, int) {}
 // Stand-in for the data-shard DMA poison.
 void ds_note_dma_write() {}
+// Stand-in for the data-shard folder set-up: creates cache_root/game_id/datashards.
+void ds_init(const char* cache_root, const char* game_id)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::string(cache_root ? cache_root : "") + "/" + (game_id ? game_id : "") +
+                                            "/datashards",
+                                        ec);
+}
 // Stand-in for the recursion record.
 uint32_t g_psx_recursion_func = 0;
 // Stand-in for the recent-function ring.

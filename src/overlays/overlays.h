@@ -113,3 +113,44 @@ void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t
 void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent);
 // The native entry with the most calls since the previous read and its count (reset by the read).
 void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count);
+
+// ---- loader_startup.cpp ----
+
+// Loader start-up: cache root, game id (may be empty) and the overlay configuration hash.
+void overlay_loader_init(const char* cache_dir, const char* game_id, uint32_t config_hash);
+// Hook after the capture remembered a new or changed DMA block; does nothing.
+void overlay_loader_check_cache(uint32_t address, uint32_t length, const uint8_t* bytes);
+
+// ---- on_demand_loading.cpp ----
+
+// Indexes libraries that appeared in the cache meanwhile.
+void overlay_loader_rescan();
+// A freshly published library, loaded off the emulation thread and waiting to be registered.
+struct PreparedPublication;
+PreparedPublication* overlay_loader_prepare_published(const char* path);
+// Registers it on the emulation thread (above 0: candidates registered); always consumes prepared.
+int overlay_loader_commit_published(PreparedPublication* prepared);
+void overlay_loader_discard_prepared(PreparedPublication* prepared);
+// 1 when an indexed library with these name fields matches RAM in every function.
+int overlay_loader_has_cached_crc(uint32_t region, uint32_t name_crc);
+
+// ---- native_dispatch.cpp (lookups) ----
+
+// Forgets stored misses and the examined regions.
+void overlay_loader_clear_lazy_miss();
+
+// ---- host_services.cpp ----
+
+// Interrupt-check suppression from native code; set returns the stored switch.
+int overlay_loader_set_irq_suppress(int on, uint32_t rate);
+void overlay_loader_get_irq_suppress(int* on, uint32_t* rate, uint64_t* suppressed);
+void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                                     uint64_t* delivery, uint64_t* entered);
+// Bad native entries: count, last owner and guest address.
+void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* address);
+int overlay_unit_defer_enabled();
+int overlay_loader_call_unit_depth();
+// Tests only: the CD-ROM deferral and the check budget.
+void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget);
+// Undoes what interrupt checks from native code changed around a call that an escape left.
+void overlay_irq_defer_escape_fixup(uint64_t epoch, uint32_t status);

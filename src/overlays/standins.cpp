@@ -32,17 +32,13 @@ const char* autocompile_degraded_reason() { return nullptr; }
 void overlay_capture_before_dma(uint32_t, uint32_t) {}
 // Stand-in for the overlay capture after a DMA (capture off).
 void overlay_capture_on_dma(uint32_t, uint32_t, const uint8_t*) {}
-// Stand-in for the cycle-flush hook: none.
-void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 // Stand-in for the shadow comparison's I/O watch.
 int g_shadow_mmio_watch = 0;
 
-// Stand-in for the native call-unit depth.
-int32_t g_call_unit_depth = 0;
-// Stand-in for the escape fix-up: no shadow work runs.
-void overlay_loader_shadow_escape_fixup(uint64_t, uint32_t) {}
-// Stand-in for the scheduler-escape fix-up: no shadow work runs.
-void overlay_loader_shadow_scheduler_escape_fixup() {}
+// Stand-in for the escape fix-up: no shadow work runs; the interrupt deferral is undone.
+void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t status) { overlay_irq_defer_escape_fixup(epoch, status); }
+// Stand-in for the scheduler-escape fix-up: no shadow work runs; the interrupt deferral is undone.
+void overlay_loader_shadow_scheduler_escape_fixup() { overlay_irq_defer_escape_fixup(0, 0); }
 // Stand-in for the thread-switch bail request: never.
 int overlay_loader_shadow_native_thread_switch_bail() { return 0; }
 namespace {
@@ -63,13 +59,6 @@ void overlay_autocapture_get_status(uint32_t* enabled, uint32_t* triggers, uint6
 }
 // Stand-in for the captured-overlay count: none.
 unsigned overlay_capture_count() { return 0; }
-// Stand-in for the load timing: no loads.
-void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t* last)
-{
-    put(total, uint64_t{0});
-    put(maximum, uint64_t{0});
-    put(last, uint64_t{0});
-}
 // Stand-in for the shadow-execution totals: none.
 void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent)
 {
