@@ -40,6 +40,9 @@ struct IrqState {
     uint64_t skip_unit, skip_suppressed, skip_none, skip_sr, skip_delivery, entered;
 } s_irq = {0, 0, 0, 0, 0, NO_CHECK, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// Interrupt delivery; tests replace it.
+void (*s_deliver)(CPUState*, uint32_t) = nullptr;
+
 uint64_t s_bad_entries = 0;
 uint32_t s_bad_owner = 0, s_bad_address = 0;
 
@@ -127,7 +130,9 @@ void block_end_check(CPUState* cpu, bool at, uint32_t successor)
     if (recorded) s_defer[s_defer_n++] = r;
     if (r.cdrom_cleared) i_stat &= ~IRQ_CDROM;
     if (r.idle_raised) ++g_idle_note_suppress;
-    if (at)
+    if (s_deliver)
+        s_deliver(cpu, at ? successor : 0);
+    else if (at)
         psx_check_interrupts_at(cpu, successor);
     else
         psx_check_interrupts(cpu);
@@ -310,8 +315,9 @@ int overlay_unit_defer_enabled()
 
 int overlay_loader_call_unit_depth() { return g_call_unit_depth; }
 
-void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget)
+void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget, void (*deliver)(CPUState*, uint32_t))
 {
+    s_deliver = deliver;
     s_irq.defer_cdrom = defer_cdrom;
     s_irq.budget = budget;
     s_irq.last_check = NO_CHECK;

@@ -150,7 +150,7 @@ void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint6
 void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* address);
 int overlay_unit_defer_enabled();
 int overlay_loader_call_unit_depth();
-// Tests only: the CD-ROM deferral and the check budget.
-void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget);
+// Tests only: the CD-ROM deferral, the check budget and the delivery (null: the runtime's).
+void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget, void (*deliver)(CPUState*, uint32_t));
 // Undoes what interrupt checks from native code changed around a call that an escape left.
 void overlay_irq_defer_escape_fixup(uint64_t epoch, uint32_t status);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csetjmp>
 #include <dlfcn.h>
 
 void psx_native_bad_entry(CPUState*, uint32_t owner, uint32_t address);
@@ -349,6 +350,52 @@ TEST(PublishedLibraries, OnlyLibraryNamesUnderTheCacheRoot)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(overlay_loader_commit_published(again), 0);  // already loaded
     overlay_loader_discard_prepared(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+jmp_buf g_escape;
+uint32_t g_status = 0;
+uint32_t g_seen_istat = 0;
+int g_seen_idle = 0;
+
+// A delivery whose handler leaves by an escape past the check (or returns when g_status is 0).
+void escaping_delivery(CPUState*, uint32_t)
+{
+    g_seen_istat = i_stat;
+    g_seen_idle = g_idle_note_suppress;
+    if (!g_status) return;
+    overlay_loader_shadow_escape_fixup(psx_exception_setjmp_epoch(), g_status);
+    longjmp(g_escape, 1);
+}
+
+TEST(HostServices, CdromDeferralIsUndoneByEscapeFixups)
+{
+    using CheckAtFn = void (*)(CPUState*, uint32_t);
+    overlay_host_table_fill();
+    auto check_at = reinterpret_cast<CheckAtFn>(overlay_host_table()->slot[2]);
+    overlay_irq_set_for_tests(1, 0, escaping_delivery);
+    CPUState cpu{};
+    cpu.cop0[12] = 0x401;  // IEc and IM2
+    cpu.gpr[31] = 0x80010000;
+    i_mask = 0x5;
+    struct Case {
+        uint32_t status;  // 0: the delivery returns
+        uint32_t istat_after;
+    } cases[] = {{0, 0x5}, {1, 0x5}, {2, 0x1}};  // a loaded state keeps its own I_STAT
+    for (const Case& c : cases) {
+        i_stat = 0x5;
+        int idle = g_idle_note_suppress;
+        g_status = c.status;
+        if (setjmp(g_escape) == 0) check_at(&cpu, 0x80010000);  // successor = ra: idle notes off during the call
+        EXPECT_EQ(g_seen_istat & 0x4, 0u) << c.status;
+        EXPECT_EQ(g_seen_idle, idle + 1) << c.status;
+        EXPECT_EQ(i_stat, c.istat_after) << c.status;
+        EXPECT_EQ(g_idle_note_suppress, idle) << c.status;
+    }
+    overlay_irq_set_for_tests(0, 0, nullptr);
 }
 
 }  // namespace
