@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 // ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
 
@@ -154,3 +157,82 @@ int overlay_loader_call_unit_depth();
 void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget, void (*deliver)(CPUState*, uint32_t));
 // Undoes what interrupt checks from native code changed around a call that an escape left.
 void overlay_irq_defer_escape_fixup(uint64_t epoch, uint32_t status);
+
+// ---- capture_store.cpp ----
+
+// The capture store path (null or empty: "overlay_captures.json"); 0 when it is too long.
+int overlay_capture_set_path(const char* path);
+// The store becomes dir/overlay_captures.json ("." when null).
+void overlay_capture_set_out_dir(const char* dir);
+void overlay_capture_init(const char* dir);
+// History switch, persist folder (null or empty: none) and game id; after the store path is set.
+int overlay_capture_configure_history(int enabled, const char* persist_dir, const char* game_id);
+
+// ---- capture_hooks.cpp ----
+
+void overlay_capture_set_enabled(int on);
+// The final snapshot of live RAM, written on the calling thread when the capture is active.
+void overlay_capture_write_json();
+// Shutdown: hands a waiting autocapture job to the preserve writer, then stops and joins it.
+void overlay_capture_wait_pending();
+// CRC-32 of [address, address + size) rebuilt from the remembered DMA blocks.
+uint32_t overlay_capture_get_region_crc(uint32_t address, uint32_t size);
+
+// ---- autocapture.cpp ----
+
+void overlay_autocapture_set_enabled(int on);
+// First capture step of the teardown: drops a job whose writer was started.
+void overlay_autocapture_shutdown();
+uint64_t overlay_autocapture_last_insns_delta();
+void overlay_autocapture_get_futility(int* backoff, int* futile);
+const char* overlay_autocapture_gate_name();
+uint64_t overlay_autocapture_ms_since_sample();
+void overlay_autocapture_get_gates(int* active, int* write_state, int* job_pending, int* job_attempts,
+                                   int* provider_pending, int* provider_attempts);
+// Tests only: the millisecond clock and the provider (null: the real ones).
+void overlay_autocapture_set_seams_for_tests(uint64_t (*clock)(), const CodeProvider* provider);
+
+// ---- compile tier and job (not built yet: standins.cpp) ----
+
+// Resolves the tier from the wanted name (may be null) and the tool-chain flag; 1 gcc or 3 tcc.
+int overlay_backend_resolve(const char* want, int gcc_toolchain);
+// "gcc", "tcc", "auto-no-gcc", else "auto".
+const char* overlay_backend_name(int code);
+// 1 when a GCC-compatible compiler is on PATH.
+int autocompile_toolchain_available();
+// Resolves the tier again and makes the gcc provider active.
+void code_provider_init(const char* want, int gcc_toolchain);
+void autocompile_set_cache_paths(const char* cache_dir, const char* captures);
+void autocompile_configure(const char* cmd, const char* cwd);
+// The default compile command for compiler "gcc" or "tcc" from the tool chain beside the program;
+// empty when none can be built.
+std::string overlay_default_compile_command(const char* compiler, const std::string& exe_dir,
+                                            const std::string& captures, const char* game_toml);
+
+// ---- pipeline_setup.cpp ----
+
+// What the start-up hands the overlay pipeline's set-up.
+struct OverlaySetupInputs {
+    std::filesystem::path exe_dir;       // E, absolute
+    std::filesystem::path project_root;  // R
+    std::string game_id;
+    bool history = false;
+    std::string persist_dir;  // project-relative
+    uint32_t config_hash = 0;
+    std::vector<uint32_t> native_block;
+    std::string backend;
+    bool has_gcc_cmd = false;
+    std::string gcc_cmd;
+    bool has_tcc_cmd = false;
+    std::string tcc_cmd;
+    const char* game_toml = nullptr;  // the --game path, null when none was given
+};
+
+// Sets the pipeline up once at start-up; throws std::runtime_error when it cannot.
+void overlay_pipeline_setup(const OverlaySetupInputs& in);
+// The capture store path from the environment, the environment files or the defaults; creates its
+// folder and never fails (problems end in E/overlay_captures.json).
+std::filesystem::path resolve_overlay_capture_path(const std::filesystem::path& project_root,
+                                                   const std::filesystem::path& exe_dir, const std::string& game_id);
+// 1 when the game id may be joined into paths: empty, or a plain file name.
+int overlay_game_id_path_safe(const std::string& game_id);

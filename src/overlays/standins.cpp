@@ -1,4 +1,5 @@
 #include "overlays/overlays.h"
+#include <string>
 
 
 namespace {
@@ -28,10 +29,6 @@ void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir
 // Stand-in for the degraded compile reason: not degraded.
 const char* autocompile_degraded_reason() { return nullptr; }
 
-// Stand-in for the overlay capture before a DMA (capture off).
-void overlay_capture_before_dma(uint32_t, uint32_t) {}
-// Stand-in for the overlay capture after a DMA (capture off).
-void overlay_capture_on_dma(uint32_t, uint32_t, const uint8_t*) {}
 // Stand-in for the shadow comparison's I/O watch.
 int g_shadow_mmio_watch = 0;
 
@@ -48,17 +45,6 @@ const CodeProvider s_standin_provider{"gcc", provider_none, provider_none, provi
 
 // Stand-in for the active code provider: nothing configured, no poll operation.
 const CodeProvider* code_provider_active() { return &s_standin_provider; }
-// Stand-in for the automatic capture's vblank step.
-void overlay_autocapture_tick() {}
-// Stand-in for the capture status: off, nothing captured.
-void overlay_autocapture_get_status(uint32_t* enabled, uint32_t* triggers, uint64_t* last_dispatch_delta)
-{
-    put(enabled, 0u);
-    put(triggers, 0u);
-    put(last_dispatch_delta, uint64_t{0});
-}
-// Stand-in for the captured-overlay count: none.
-unsigned overlay_capture_count() { return 0; }
 // Stand-in for the shadow-execution totals: none.
 void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent)
 {
@@ -71,4 +57,24 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
 {
     put(address, 0u);
     put(count, uint64_t{0});
+}
+// Stand-in for the tier resolution: the gcc tier when its tool chain exists, else tcc.
+int overlay_backend_resolve(const char*, int gcc_toolchain) { return gcc_toolchain ? 1 : 3; }
+// Stand-in for the tier names.
+const char* overlay_backend_name(int code)
+{
+    return code == 1 ? "gcc" : code == 3 ? "tcc" : code == 4 ? "auto-no-gcc" : "auto";
+}
+// Stand-in for the tool-chain probe: none found.
+int autocompile_toolchain_available() { return 0; }
+// Stand-in for the provider set-up: the provider stays as it is.
+void code_provider_init(const char*, int) {}
+// Stand-in for the compile job's paths.
+void autocompile_set_cache_paths(const char*, const char*) {}
+// Stand-in for the compile job's command.
+void autocompile_configure(const char*, const char*) {}
+// Stand-in for the default compile command: none can be built.
+std::string overlay_default_compile_command(const char*, const std::string&, const std::string&, const char*)
+{
+    return {};
 }
