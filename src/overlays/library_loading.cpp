@@ -195,19 +195,20 @@ void overlay_loader_log(const char* fmt, ...)
     va_end(ap);
 }
 
-bool overlay_exports_present(const std::string& path, const ParsedManifest& m)
+bool overlay_exports_present(const std::string& path, const ParsedManifest& m, bool log)
 {
     std::vector<std::string> names;
     std::string error;
     if (!elf_dynamic_exports(path, &names, &error)) {
-        overlay_loader_log("%s", error.c_str());
+        if (log) overlay_loader_log("%s", error.c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
     auto has = [&](const char* n) { return std::binary_search(names.begin(), names.end(), std::string(n)); };
     for (const char* required : {"overlay_abi", "overlay_init", "overlay_flush_cycles"}) {
         if (!has(required)) {
-            overlay_loader_log("missing export %s in %s -- rejecting before loading", required, path.c_str());
+            if (log)
+                overlay_loader_log("missing export %s in %s -- rejecting before loading", required, path.c_str());
             return false;
         }
     }
@@ -215,7 +216,9 @@ bool overlay_exports_present(const std::string& path, const ParsedManifest& m)
         char name[16];
         snprintf(name, sizeof name, "func_%08X", unsigned(f.entry));
         if (!has(name)) {
-            overlay_loader_log("manifest/export mismatch in %s: missing %s -- rejecting whole DLL", path.c_str(), name);
+            if (log)
+                overlay_loader_log("manifest/export mismatch in %s: missing %s -- rejecting whole DLL", path.c_str(),
+                                   name);
             return false;
         }
     }

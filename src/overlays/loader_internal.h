@@ -94,8 +94,9 @@ void overlay_loader_log(const char* fmt, ...) __attribute__((format(printf, 1, 2
 // 1 when the path was loaded (or aliased) before.
 int overlay_loader_path_loaded(const char* path);
 int overlay_loader_loaded_count();
-// Required exports read from the file's dynamic symbol table; logs and returns false when one is missing.
-bool overlay_exports_present(const std::string& path, const ParsedManifest& m);
+// Required exports read from the file's dynamic symbol table; false (logged unless log is false, as
+// off the emulation thread) when one is missing.
+bool overlay_exports_present(const std::string& path, const ParsedManifest& m, bool log = true);
 // Marks an index entry suppressed when needed candidates exceed the free slots.
 void cache_entry_suppress_for_shortfall(int ci, int needed);
 

@@ -207,7 +207,7 @@ void image_warm_main(std::vector<WarmItem> list, uint64_t not_before)
             void* lib = nullptr;
             // Only a library whose file carries the required exports runs its initialisers.
             if (manifest_parse_file(overlay_sidecar_path(w.path, ".ranges"), &m, &error) &&
-                overlay_exports_present(w.path, m))
+                overlay_exports_present(w.path, m, false))
                 lib = platform::dynlib_open(w.path.c_str());
             s.module.store(lib);
             int expected = WARM_QUEUED;
@@ -354,7 +354,7 @@ PreparedPublication* overlay_loader_prepare_published(const char* path)
         ParsedManifest m;
         std::string error;
         if (manifest_parse_file(overlay_sidecar_path(through_fd, ".ranges"), &m, &error) &&
-            overlay_exports_present(fd_path, m))
+            overlay_exports_present(fd_path, m, false))
             lib = platform::dynlib_open(fd_path.c_str());
     }
     close(fd);
