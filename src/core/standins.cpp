@@ -5,6 +5,7 @@
 #include "diagnostics/diagnostics.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 

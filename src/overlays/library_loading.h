@@ -16,6 +16,15 @@ struct OverlayHostCallbacks {
 int load_one_dll(const char* path, void* module);
 // The last loader message.
 const char* overlay_loader_last_message();
+// A library's cycle flush.
+using OverlayFlushFn = void (*)();
+// The cycle flush of a loaded library by owner index; null out of range.
+OverlayFlushFn overlay_library_flush(int dll);
+// Exports named like native functions that no manifest function matches.
+uint32_t overlay_loader_no_manifest_count();
+// Candidates dropped for lack of room, and pair aliases.
+uint64_t overlay_loader_dropped_count();
+uint64_t overlay_loader_pair_alias_count();
 
 #include <string>
 #include <vector>

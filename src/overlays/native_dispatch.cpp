@@ -1,53 +1,64 @@
 #include "overlays/native_dispatch.h"
 
 #include "core/core.h"
+#include "frontend/frontend.h"
+#include "overlays/library_loading.h"
+#include "overlays/loader_internal.h"
 #include "overlays/overlays.h"
 #include "overlays/loader_diagnostics.h"
 #include "overlays/shadow_diff.h"
 
-#include <algorithm>
+#include <cstring>
+
+NativeCandidate s_cand[CAND_CAP];
+int s_cand_n = 0;
+uint32_t s_last_crc = 0;
+void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 
 namespace {
-constexpr int CAND_CAP = 32768;
 constexpr int IDX_SLOTS = 65536;
 constexpr int ACTIVE_CAP = 64;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
-constexpr uint32_t HASH_MUL = 0x9E3779B1u;
 constexpr uint32_t STALE_RESYNC = 0x80000000u;
 constexpr int NATIVE_PHASE = 2;
-
-enum CandState : uint8_t { CAND_VALID = 0, CAND_STALE = 1, CAND_BLACKLISTED = 2 };
-
-struct NativeCandidate {
-    uint32_t addr;
-    NativeFn fn;
-    uint32_t start[OVERLAY_MAX_RANGES];
-    uint32_t len[OVERLAY_MAX_RANGES];
-    int nranges;
-    uint32_t crc;
-    uint32_t val_gen;
-    uint8_t state;
-    int dll;
-    uint8_t tier;
-    int next;
-    uint32_t diff_passes;
-    uint8_t device_touch;
-};
+constexpr uint32_t CLEAN_TEXT_BITS = 0x1FFF0000u;
+constexpr uint32_t NOT_RAM_WORD = 0x1FE00003u;
+constexpr int MISS_SLOTS = 16384;
+constexpr int RING_SIZE = 16384;
 
 struct IndexSlot {
     uint32_t addr;
     int head;
 };
 
-NativeCandidate s_cand[CAND_CAP];
-int s_cand_n = 0;
+// A dispatch that found nothing, valid while all three generations are unchanged.
+struct LazyMissEntry {
+    uint32_t addr;
+    uint32_t dirty_gen;
+    uint32_t watch_gen;
+    uint32_t lazy_gen;
+};
+
+struct NativeRingEntry {
+    uint32_t addr;
+    uint32_t crc;
+    uint32_t frame;
+    uint64_t seq;
+    uint8_t returned;
+};
+
 IndexSlot s_idx[IDX_SLOTS];
+uint32_t s_exact_entry_bitmap[RAM_PAGES * 32];
+LazyMissEntry s_lazy_miss_cache[MISS_SLOTS];
+NativeRingEntry s_nring[RING_SIZE];
+uint32_t s_nring_pos = 0;
+uint64_t s_nring_seq = 0;
 int s_active_stack[ACTIVE_CAP];
 int s_active_depth = 0;
 uint32_t s_inprogress = 0;
 bool s_active = false;
 int s_valid_count = 0;
 uint32_t s_watch_gen = 1;
+uint32_t s_lazy_gen = 1;
 bool s_native_exec = true;
 bool s_load_freeze = false;
 constexpr int BLOCK_CAP = 64;
@@ -57,6 +68,18 @@ uint64_t s_native_block_hits = 0;
 uint64_t s_would_run = 0;
 uint64_t s_diff_gated = 0;
 
+// The bus calls the pending flush with the store's address and value, which the library's flush ignores.
+OverlayFlushFn s_pending_flush = nullptr;
+void pending_flush_thunk(uint32_t, uint32_t)
+{
+    if (s_pending_flush) s_pending_flush();
+}
+void set_pending_flush(OverlayFlushFn f)
+{
+    s_pending_flush = f;
+    g_overlay_flush_pending_cycles = f ? pending_flush_thunk : nullptr;
+}
+
 bool blocked(uint32_t addr)
 {
     for (int i = 0; i < s_native_block_n; ++i)
@@ -65,25 +88,14 @@ bool blocked(uint32_t addr)
 }
 
 struct Counters {
-    uint64_t native, interpreted, fast_path;
+    uint64_t native, interpreted, fast_path, calls;
     uint32_t rehash, rehash_miss, revalidations, invalidations, stale, selfmod;
-    uint32_t last_crc, write_pc, write_addr, write_size;
+    uint32_t write_pc, write_addr, write_size;
 } s_ct;
 
-uint32_t pagegen_sum(const NativeCandidate& c)
-{
-    uint32_t sum = 0;
-    for (int r = 0; r < c.nranges; ++r) sum += overlay_watch_pagegen_sum(c.start[r], c.len[r]);
-    return sum;
-}
+uint32_t pagegen_sum(const NativeCandidate& c) { return overlay_ranges_pagegen_sum(c.start, c.len, c.nranges); }
 
-bool ram_matches(const NativeCandidate& c)
-{
-    const uint8_t* ram = memory_get_ram_ptr();
-    uint32_t crc = ranges_crc(ram, c.start, c.len, c.nranges);
-    s_ct.last_crc = crc;
-    return crc == c.crc && ranges_delay_slots_hashed(ram, c.start, c.len, c.nranges);
-}
+bool ram_matches(const NativeCandidate& c) { return overlay_ranges_match_ram(c.start, c.len, c.nranges, c.crc); }
 
 void lose_valid()
 {
@@ -91,7 +103,7 @@ void lose_valid()
 }
 
 // Whether a candidate may run: page generations first, the CRC only after a change.
-bool candidate_qualifies(NativeCandidate& c)
+bool candidate_qualifies(NativeCandidate& c, bool count_revalidation)
 {
     if (c.state == CAND_BLACKLISTED) return false;
     uint32_t sum = pagegen_sum(c);
@@ -104,7 +116,7 @@ bool candidate_qualifies(NativeCandidate& c)
     if (ram_matches(c)) {
         if (c.state != CAND_VALID) {
             c.state = CAND_VALID;
-            ++s_ct.revalidations;
+            if (count_revalidation) ++s_ct.revalidations;
             ++s_valid_count;
         }
         return true;
@@ -121,7 +133,7 @@ bool candidate_qualifies(NativeCandidate& c)
 
 IndexSlot* index_slot(uint32_t addr, bool insert)
 {
-    uint32_t h = (addr * HASH_MUL) & (IDX_SLOTS - 1);
+    uint32_t h = (addr * OVERLAY_HASH_MUL) & (IDX_SLOTS - 1);
     for (int i = 0; i < IDX_SLOTS; ++i) {
         IndexSlot& s = s_idx[(h + i) & (IDX_SLOTS - 1)];
         if (s.addr == addr) return &s;
@@ -146,21 +158,179 @@ void index_insert(int ci)
     *link = ci;
 }
 
-void run_native(CPUState* cpu, NativeCandidate& c, int ci)
+bool ram_word_address(uint32_t a) { return (a & NOT_RAM_WORD) == 0; }
+
+bool clean_text(uint32_t address, uint32_t phys)
 {
+    return (address & CLEAN_TEXT_BITS) && phys < g_overlay_region_floor && !dirty_ram_is_dirty(phys);
+}
+
+LazyMissEntry& miss_slot(uint32_t phys) { return s_lazy_miss_cache[(phys >> 2) & (MISS_SLOTS - 1)]; }
+
+bool miss_cached(uint32_t phys)
+{
+    const LazyMissEntry& m = miss_slot(phys);
+    return m.addr == phys && m.dirty_gen == g_dirty_ram_code_gen && m.watch_gen == s_watch_gen &&
+           m.lazy_gen == s_lazy_gen;
+}
+
+void miss_store(uint32_t phys) { miss_slot(phys) = {phys, g_dirty_ram_code_gen, s_watch_gen, s_lazy_gen}; }
+
+uint32_t bump_generation(uint32_t g)
+{
+    if (++g != 0) return g;
+    memset(s_lazy_miss_cache, 0, sizeof s_lazy_miss_cache);
+    return 1;
+}
+
+// Runs one native function; 1 when it ran to an end the dispatcher may use.
+int call_native(CPUState* cpu, NativeCandidate& c, int ci, uint32_t ring_addr, bool range_path, uint32_t address)
+{
+    ++s_ct.calls;
+    NativeRingEntry& ring = s_nring[s_nring_pos];
+    s_nring_pos = (s_nring_pos + 1) & (RING_SIZE - 1);
+    ring = {ring_addr, c.crc, uint32_t(s_frame_count), ++s_nring_seq, 0};
     uint32_t saved_inprogress = s_inprogress;
     s_inprogress = c.addr;
     bool pushed = s_active_depth < ACTIVE_CAP;
     if (pushed) s_active_stack[s_active_depth++] = ci;
     ++s_ct.native;
+    if (range_path) cpu->pc = address;
+    OverlayFlushFn saved_flush = s_pending_flush;
+    if (saved_flush) saved_flush();
+    set_pending_flush(overlay_library_flush(c.dll));
     int saved_phase = g_exec_phase;
     g_exec_phase = NATIVE_PHASE;
     c.fn(cpu);
+    if (s_pending_flush) s_pending_flush();
     g_exec_phase = saved_phase;
+    set_pending_flush(saved_flush);
+    overlay_post_dispatch_irq_pump(cpu);
     if (pushed) --s_active_depth;
     s_inprogress = saved_inprogress;
+    ring.returned = 1;
+    if (!g_native_bad_entry) return 1;
+    g_native_bad_entry = 0;
+    --s_ct.native;
+    ++s_ct.interpreted;
+    return 0;
+}
+
+// The gate before a call: 1 when the candidate must stay interpreted (counted here).
+bool held_back(const NativeCandidate& c, uint32_t phys)
+{
+    if (c.device_touch) return true;
+    if (!s_native_exec || blocked(c.addr) || blocked(phys)) {
+        ++s_would_run;
+        if (s_native_exec) ++s_native_block_hits;
+        return true;
+    }
+    return false;
+}
+
+// What the armed dispatch probe reports of the current dispatch.
+struct ProbeNote {
+    int ci = -1;
+    int matched = -1;
+    int outcome = PROBE_NO_CANDIDATE;
+};
+
+// The gate and the call for a found candidate: held back, handed to the shadow diff, or run.
+int run_or_hold(CPUState* cpu, int ci, uint32_t phys, bool range_path, uint32_t pc, ProbeNote& note)
+{
+    NativeCandidate& c = s_cand[ci];
+    note.ci = ci;
+    note.matched = 1;
+    if (c.device_touch) {
+        note.outcome = PROBE_DEVICE_TOUCH;
+        ++s_ct.interpreted;
+        return 0;
+    }
+    if (!overlay_shadow_replaying(ci) && overlay_shadow_gate(ci, uint32_t(c.diff_passes), pc)) {
+        note.outcome = PROBE_SHADOW_HELD;
+        if (psx_get_in_exception()) {
+            ++s_diff_gated;
+            ++s_ct.interpreted;
+            return 0;
+        }
+        run_shadow_diff(cpu, ci, pc);
+        return 1;
+    }
+    if (held_back(c, range_path ? phys : c.addr)) {
+        note.outcome = PROBE_WOULD_RUN;
+        ++s_ct.interpreted;
+        return 0;
+    }
+    note.outcome = PROBE_NATIVE_CALL;
+    return call_native(cpu, c, ci, range_path ? phys : c.addr, range_path, pc);
+}
+
+bool may_load() { return !s_load_freeze && !psx_netplay_is_resimulating(); }
+
+// Exact path: the first candidate for phys (higher tier first) that qualifies, or -1.
+int exact_lookup(uint32_t phys)
+{
+    IndexSlot* s = index_slot(phys, false);
+    for (int ci = s ? s->head : -1; ci >= 0; ci = s_cand[ci].next)
+        if (candidate_qualifies(s_cand[ci], true)) return ci;
+    return -1;
+}
+
+bool lazy_entry_at(uint32_t phys)
+{
+    for (int li = s_lazy_bucket_head[lazy_bucket(phys)]; li >= 0; li = s_lazy_man[li].next_same_entry)
+        if ((s_lazy_man[li].f.entry & OVERLAY_PHYS_MASK) == phys) return true;
+    return false;
+}
+
+// Range path validation: a page-generation match with a valid state, else CRC and delay slots.
+bool range_revalidate(NativeCandidate& c)
+{
+    uint32_t sum = pagegen_sum(c);
+    if (c.state == CAND_VALID && sum == c.val_gen) return true;
+    if (c.state == CAND_BLACKLISTED || !ram_matches(c)) return false;
+    c.val_gen = sum;
+    if (c.state != CAND_VALID) ++s_valid_count;
+    c.state = CAND_VALID;
+    return true;
 }
 }  // namespace
+
+uint32_t overlay_ranges_pagegen_sum(const uint32_t* start, const uint32_t* len, int nranges)
+{
+    uint32_t sum = 0;
+    for (int r = 0; r < nranges; ++r) sum += overlay_watch_pagegen_sum(start[r] & OVERLAY_PHYS_MASK, len[r]);
+    return sum;
+}
+
+bool overlay_ranges_match_ram(const uint32_t* start, const uint32_t* len, int nranges, uint32_t crc)
+{
+    const uint8_t* ram = memory_get_ram_ptr();
+    s_last_crc = ranges_crc(ram, start, len, nranges);
+    return s_last_crc == crc && ranges_delay_slots_hashed(ram, start, len, nranges);
+}
+
+void overlay_exact_bitmap_clear() { memset(s_exact_entry_bitmap, 0, sizeof s_exact_entry_bitmap); }
+
+void overlay_exact_bitmap_set(uint32_t entry)
+{
+    uint32_t a = entry & OVERLAY_PHYS_MASK;
+    if (ram_word_address(a)) s_exact_entry_bitmap[a >> 7] |= 1u << ((a >> 2) & 31);
+}
+
+void overlay_exact_bitmap_mark_candidates()
+{
+    for (int i = 0; i < s_cand_n; ++i) overlay_exact_bitmap_set(s_cand[i].addr);
+}
+
+bool overlay_candidate_qualifies(int ci, bool count_revalidation)
+{
+    return candidate_qualifies(s_cand[ci], count_revalidation);
+}
+
+void overlay_loader_bump_lazy_gen() { s_lazy_gen = bump_generation(s_lazy_gen); }
+
+int overlay_loader_active_stack_top() { return s_active_depth > 0 ? s_active_stack[s_active_depth - 1] : -1; }
 
 int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, int tier)
 {
@@ -168,11 +338,11 @@ int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, 
     int ci = s_cand_n++;
     NativeCandidate& c = s_cand[ci];
     c = NativeCandidate{};
-    c.addr = f.entry & PHYS_MASK;
+    c.addr = f.entry & OVERLAY_PHYS_MASK;
     c.fn = fn;
     c.nranges = f.nranges;
     for (int r = 0; r < f.nranges; ++r) {
-        c.start[r] = f.start[r] & PHYS_MASK;
+        c.start[r] = f.start[r] & OVERLAY_PHYS_MASK;
         c.len[r] = f.len[r];
         overlay_watch_set_range(c.start[r], c.len[r]);
     }
@@ -182,6 +352,8 @@ int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, 
     c.val_gen = pagegen_sum(c);
     c.state = ram_matches(c) ? CAND_VALID : CAND_STALE;
     index_insert(ci);
+    overlay_exact_bitmap_set(c.addr);
+    overlay_range_index_add(ci);
     if (c.state == CAND_VALID) ++s_valid_count;
     return ci;
 }
@@ -190,76 +362,86 @@ void overlay_loader_mark_active() { s_active = true; }
 int overlay_loader_active() { return s_active ? 1 : 0; }
 
 namespace {
-// A candidate that qualified: shadow diff, interpretation by a switch, or the native call.
-// Returns the probe outcome; ran is set when the call was handled here.
-int dispatch_qualified(CPUState* cpu, int ci, uint32_t pc, bool* ran)
+int dispatch_impl(CPUState* cpu, uint32_t pc, ProbeNote& note)
 {
-    NativeCandidate& c = s_cand[ci];
-    if (c.device_touch) return PROBE_DEVICE_TOUCH;
-    if (overlay_shadow_gate(ci, c.diff_passes, pc)) {
-        if (psx_get_in_exception()) {
-            ++s_diff_gated;
-            return PROBE_SHADOW_HELD;
+    const uint32_t phys = pc & OVERLAY_PHYS_MASK;
+    const bool clean = clean_text(pc, phys);
+    if (!clean && miss_cached(phys)) {
+        ++s_ct.interpreted;
+        return 0;
+    }
+    bool loaded = false;
+    for (;;) {
+        int ci = exact_lookup(phys);
+        if (ci >= 0) return run_or_hold(cpu, ci, phys, false, pc, note);
+        if (const IndexSlot* slot = index_slot(phys, false); slot && slot->head >= 0) {
+            note.ci = slot->head;
+            note.matched = 0;
+            note.outcome = PROBE_VALIDATION_FAILED;
         }
-        run_shadow_diff(cpu, ci, pc);
-        *ran = true;
-        return PROBE_SHADOW_HELD;
+        if (clean) {
+            int rc = g_psx_cps_mode ? overlay_find_by_range(phys) : -1;
+            if (rc < 0) {
+                ++s_ct.interpreted;
+                return 0;
+            }
+            if (!range_revalidate(s_cand[rc])) break;
+            return run_or_hold(cpu, rc, phys, true, pc, note);
+        }
+        int rc = g_psx_cps_mode ? overlay_find_by_range(phys) : -1;
+        bool want_load = rc < 0 || (s_cand[rc].device_touch && lazy_entry_at(phys));
+        if (want_load && !loaded && may_load()) {
+            loaded = true;
+            if (try_load_region(phys)) continue;
+        }
+        if (rc >= 0 && range_revalidate(s_cand[rc])) return run_or_hold(cpu, rc, phys, true, pc, note);
+        if (!loaded && may_load()) {
+            loaded = true;
+            if (try_load_region(phys)) continue;
+        }
+        break;
     }
-    if (!s_native_exec || blocked(c.addr)) {
-        ++s_would_run;
-        if (s_native_exec) ++s_native_block_hits;
-        return PROBE_WOULD_RUN;
-    }
-    run_native(cpu, c, ci);
-    *ran = true;
-    return PROBE_NATIVE_CALL;
+    if (!clean) miss_store(phys);
+    ++s_ct.interpreted;
+    return 0;
 }
 }  // namespace
 
 int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
 {
     if (!s_active) return 0;
-    const uint32_t phys = pc & PHYS_MASK;
-    const bool probed = overlay_probe_armed(phys);
-    IndexSlot* s = index_slot(phys, false);
-    int outcome = PROBE_NO_CANDIDATE, last_ci = -1, matched = -1;
-    bool ran = false;
-    for (int ci = s ? s->head : -1; ci >= 0; ci = s_cand[ci].next) {
-        last_ci = ci;
-        if (!candidate_qualifies(s_cand[ci])) {
-            matched = 0;
-            outcome = PROBE_VALIDATION_FAILED;
-            continue;
-        }
-        matched = 1;
-        outcome = dispatch_qualified(cpu, ci, pc, &ran);
-        break;
-    }
-    if (probed) overlay_probe_record(last_ci, matched, outcome);
-    if (ran) return 1;
-    ++s_ct.interpreted;
-    return 0;
+    ProbeNote note;
+    const int ran = dispatch_impl(cpu, pc, note);
+    if (overlay_probe_armed(pc & OVERLAY_PHYS_MASK)) overlay_probe_record(note.ci, note.matched, note.outcome);
+    return ran;
 }
 
 int overlay_loader_is_candidate(uint32_t phys)
 {
-    return s_active && !(phys & 0x1FE00003u) && index_slot(phys, false) ? 1 : 0;
+    if (!s_active || !ram_word_address(phys)) return 0;
+    return (s_exact_entry_bitmap[phys >> 7] >> ((phys >> 2) & 31)) & 1;
 }
 
 int overlay_loader_call_native(CPUState* cpu, uint32_t target)
 {
-    if (!s_active || !s_native_exec || !index_slot(target & PHYS_MASK, false)) return 0;
+    if (!s_active || !s_native_exec) return 0;
+    uint32_t phys = target & OVERLAY_PHYS_MASK;
+    IndexSlot* s = index_slot(phys, false);
+    if ((!s || s->head < 0) && !lazy_entry_at(phys)) return 0;
     uint32_t before[OVERLAY_FP_REGS];
-    bool fp = overlay_fp_enabled();
+    const bool fp = overlay_fp_enabled();
     if (fp) overlay_regs_snap(before, cpu);
-    int ran = overlay_loader_dispatch(cpu, target);
-    if (ran && fp) overlay_fp_log(target, before, cpu, 1);
-    return ran;
+    bool defer = overlay_unit_defer_enabled();
+    if (defer) ++g_call_unit_depth;
+    int r = overlay_loader_dispatch(cpu, target);
+    if (defer) --g_call_unit_depth;
+    if (r && fp) overlay_fp_log(target, before, cpu, 1);
+    return r;
 }
 
 void overlay_loader_active_write_check(uint32_t offset, uint32_t width)
 {
-    uint32_t a = offset & PHYS_MASK;
+    uint32_t a = offset & OVERLAY_PHYS_MASK;
     for (int i = 0; i < s_active_depth; ++i) {
         NativeCandidate& c = s_cand[s_active_stack[i]];
         if (c.state == CAND_BLACKLISTED) continue;
@@ -271,15 +453,13 @@ void overlay_loader_active_write_check(uint32_t offset, uint32_t width)
             s_ct.write_pc = g_debug_last_store_pc;
             s_ct.write_addr = a;
             s_ct.write_size = width;
+            overlay_loader_log("blacklist self-mod entry 0x%08X (write 0x%08X)", c.addr, a);
             break;
         }
     }
 }
 
-void overlay_loader_note_code_write()
-{
-    if (++s_watch_gen == 0) s_watch_gen = 1;
-}
+void overlay_loader_note_code_write() { s_watch_gen = bump_generation(s_watch_gen); }
 
 void overlay_loader_resync_validation_after_restore()
 {
@@ -297,16 +477,16 @@ void overlay_loader_get_counters(uint32_t* libraries, uint32_t* invalidations, u
     auto put = [](auto* out, auto v) {
         if (out) *out = v;
     };
-    put(libraries, 0u);
+    put(libraries, uint32_t(overlay_loader_loaded_count()));
     put(invalidations, s_ct.invalidations);
-    put(no_manifest, 0u);
+    put(no_manifest, overlay_loader_no_manifest_count());
     put(native, s_ct.native);
     put(interpreted, s_ct.interpreted);
     put(stale, uint64_t(s_ct.stale));
     put(write_pc, s_ct.write_pc);
     put(write_addr, s_ct.write_addr);
     put(write_size, s_ct.write_size);
-    put(libraries2, 0u);
+    put(libraries2, uint32_t(overlay_loader_loaded_count()));
     put(revalidations, s_ct.revalidations);
 }
 
@@ -320,7 +500,7 @@ int overlay_loader_load_frozen() { return s_load_freeze; }
 
 int overlay_loader_native_block_add(uint32_t address)
 {
-    uint32_t a = address & PHYS_MASK;
+    uint32_t a = address & OVERLAY_PHYS_MASK;
     if (blocked(a)) return s_native_block_n;
     if (s_native_block_n == BLOCK_CAP) return -1;
     s_native_block[s_native_block_n++] = a;
@@ -337,6 +517,12 @@ int overlay_loader_native_block_list(uint32_t* out, int max)
     return s_native_block_n;
 }
 uint64_t overlay_loader_native_block_hits() { return s_native_block_hits; }
+
+void overlay_loader_clear_lazy_miss()
+{
+    overlay_loader_bump_lazy_gen();
+    overlay_examined_regions_clear();
+}
 
 // ---- candidate access for the shadow diff and the diagnostics ----
 
@@ -355,14 +541,14 @@ int overlay_candidate_view(int ci, CandidateView* out)
     out->val_gen = c.val_gen;
     out->state = c.state;
     out->dll = c.dll;
-    out->diff_passes = c.diff_passes;
+    out->diff_passes = uint32_t(c.diff_passes);
     out->device_touch = c.device_touch;
     return 1;
 }
 
 void overlay_candidate_diff_passed(int ci)
 {
-    if (ci >= 0 && ci < s_cand_n && s_cand[ci].diff_passes < SHADOW_PASS_LIMIT) ++s_cand[ci].diff_passes;
+    if (ci >= 0 && ci < s_cand_n && uint32_t(s_cand[ci].diff_passes) < SHADOW_PASS_LIMIT) ++s_cand[ci].diff_passes;
 }
 
 int overlay_candidate_diff_failed(int ci, int blacklist)
@@ -379,7 +565,9 @@ int overlay_candidate_diff_failed(int ci, int blacklist)
 
 void overlay_run_candidate(CPUState* cpu, int ci)
 {
-    if (ci >= 0 && ci < s_cand_n) run_native(cpu, s_cand[ci], ci);
+    if (ci < 0 || ci >= s_cand_n) return;
+    NativeCandidate& c = s_cand[ci];
+    call_native(cpu, c, ci, c.addr, false, c.addr);
 }
 
 uint64_t overlay_loader_diff_gated() { return s_diff_gated; }

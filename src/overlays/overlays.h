@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 // ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
 
@@ -114,18 +117,108 @@ void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, ui
 // The native entry with the most calls since the previous read and its count (reset by the read).
 void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count);
 
-// ---- published libraries (not built yet: standins.cpp) ----
+// ---- loader_startup.cpp ----
 
-// A library announced by the compile job, loaded off the emulation thread.
-struct PreparedPublication;
-// Loads the announced library; null when it is refused or cannot be loaded.
-PreparedPublication* overlay_loader_prepare_published(const char* path);
-// Registers a prepared library (takes ownership); positive on success.
-int overlay_loader_commit_published(PreparedPublication* prepared);
-// Unloads and frees a prepared library that will not be committed.
-void overlay_loader_discard_prepared(PreparedPublication* prepared);
-// Scans the cache again for libraries not yet indexed.
+// Loader start-up: cache root, game id (may be empty) and the overlay configuration hash.
+void overlay_loader_init(const char* cache_dir, const char* game_id, uint32_t config_hash);
+// Hook after the capture remembered a new or changed DMA block; does nothing.
+void overlay_loader_check_cache(uint32_t address, uint32_t length, const uint8_t* bytes);
+
+// ---- on_demand_loading.cpp ----
+
+// Indexes libraries that appeared in the cache meanwhile.
 void overlay_loader_rescan();
+// A freshly published library, loaded off the emulation thread and waiting to be registered.
+struct PreparedPublication;
+PreparedPublication* overlay_loader_prepare_published(const char* path);
+// Registers it on the emulation thread (above 0: candidates registered); always consumes prepared.
+int overlay_loader_commit_published(PreparedPublication* prepared);
+void overlay_loader_discard_prepared(PreparedPublication* prepared);
+// 1 when an indexed library with these name fields matches RAM in every function.
+int overlay_loader_has_cached_crc(uint32_t region, uint32_t name_crc);
+
+// ---- native_dispatch.cpp (lookups) ----
+
+// Forgets stored misses and the examined regions.
+void overlay_loader_clear_lazy_miss();
+
+// ---- host_services.cpp ----
+
+// Interrupt-check suppression from native code; set returns the stored switch.
+int overlay_loader_set_irq_suppress(int on, uint32_t rate);
+void overlay_loader_get_irq_suppress(int* on, uint32_t* rate, uint64_t* suppressed);
+void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                                     uint64_t* delivery, uint64_t* entered);
+// Bad native entries: count, last owner and guest address.
+void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* address);
+int overlay_unit_defer_enabled();
+int overlay_loader_call_unit_depth();
+// Tests only: the CD-ROM deferral, the check budget and the delivery (null: the runtime's).
+void overlay_irq_set_for_tests(int defer_cdrom, uint32_t budget, void (*deliver)(CPUState*, uint32_t));
+// Undoes what interrupt checks from native code changed around a call that an escape left.
+void overlay_irq_defer_escape_fixup(uint64_t epoch, uint32_t status);
+
+// ---- capture_store.cpp ----
+
+// The capture store path (null or empty: "overlay_captures.json"); 0 when it is too long.
+int overlay_capture_set_path(const char* path);
+// The store becomes dir/overlay_captures.json ("." when null).
+void overlay_capture_set_out_dir(const char* dir);
+void overlay_capture_init(const char* dir);
+// History switch, persist folder (null or empty: none) and game id; after the store path is set.
+int overlay_capture_configure_history(int enabled, const char* persist_dir, const char* game_id);
+
+// ---- capture_hooks.cpp ----
+
+void overlay_capture_set_enabled(int on);
+// The final snapshot of live RAM, written on the calling thread when the capture is active.
+void overlay_capture_write_json();
+// Shutdown: hands a waiting autocapture job to the preserve writer, then stops and joins it.
+void overlay_capture_wait_pending();
+// CRC-32 of [address, address + size) rebuilt from the remembered DMA blocks.
+uint32_t overlay_capture_get_region_crc(uint32_t address, uint32_t size);
+
+// ---- autocapture.cpp ----
+
+void overlay_autocapture_set_enabled(int on);
+// First capture step of the teardown: drops a job whose writer was started.
+void overlay_autocapture_shutdown();
+uint64_t overlay_autocapture_last_insns_delta();
+void overlay_autocapture_get_futility(int* backoff, int* futile);
+const char* overlay_autocapture_gate_name();
+uint64_t overlay_autocapture_ms_since_sample();
+void overlay_autocapture_get_gates(int* active, int* write_state, int* job_pending, int* job_attempts,
+                                   int* provider_pending, int* provider_attempts);
+// Tests only: the millisecond clock and the provider (null: the real ones).
+void overlay_autocapture_set_seams_for_tests(uint64_t (*clock)(), const CodeProvider* provider);
+
+// ---- pipeline_setup.cpp ----
+
+// What the start-up hands the overlay pipeline's set-up.
+struct OverlaySetupInputs {
+    std::filesystem::path exe_dir;       // E, absolute
+    std::filesystem::path project_root;  // R
+    std::string game_id;
+    bool history = false;
+    std::string persist_dir;  // project-relative
+    uint32_t config_hash = 0;
+    std::vector<uint32_t> native_block;
+    std::string backend;
+    bool has_gcc_cmd = false;
+    std::string gcc_cmd;
+    bool has_tcc_cmd = false;
+    std::string tcc_cmd;
+    const char* game_toml = nullptr;  // the --game path, null when none was given
+};
+
+// Sets the pipeline up once at start-up; throws std::runtime_error when it cannot.
+void overlay_pipeline_setup(const OverlaySetupInputs& in);
+// The capture store path from the environment, the environment files or the defaults; creates its
+// folder and never fails (problems end in E/overlay_captures.json).
+std::filesystem::path resolve_overlay_capture_path(const std::filesystem::path& project_root,
+                                                   const std::filesystem::path& exe_dir, const std::string& game_id);
+// 1 when the game id may be joined into paths: empty, or a plain file name.
+int overlay_game_id_path_safe(const std::string& game_id);
 
 // ---- shadow_diff.cpp ----
 
@@ -165,8 +258,3 @@ void overlay_loader_cps_probe_set(uint32_t address);
 void overlay_loader_cps_probe_get(uint32_t* address, uint32_t* count, uint32_t* found, int* index, int* nranges,
                                   int* matched, int* outcome, int* covering);
 
-// ---- interrupt checks from native code (not built yet: standins.cpp) ----
-
-// Suppression of interrupt checks made by native code; set returns the stored flag.
-int overlay_loader_set_irq_suppress(int on, uint32_t rate);
-void overlay_loader_get_irq_suppress(int* on, uint32_t* rate, uint64_t* suppressed);

@@ -339,14 +339,16 @@ static void shadow_escape_cleanup()
     s_in_shadow = 0;
 }
 
-void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t)
+void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t status)
 {
     if (s_in_shadow && s_epoch >= epoch) shadow_escape_cleanup();
+    overlay_irq_defer_escape_fixup(epoch, status);
 }
 
 void overlay_loader_shadow_scheduler_escape_fixup()
 {
     if (s_in_shadow) shadow_escape_cleanup();
+    overlay_irq_defer_escape_fixup(0, 0);
 }
 
 int overlay_loader_shadow_native_thread_switch_bail()

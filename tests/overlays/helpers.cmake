@@ -1,9 +1,12 @@
-# Native overlay fixture libraries: one function at 0x80160000, varied by ABI, pair id and exports.
+# Native overlay fixture libraries: a function at 0x80160000 (multi: three more), varied by ABI, pair id,
+# exports and behaviour.
 set(OVERLAY_FIXTURES
   "good:SHARD_ABI=21"
   "abi20:SHARD_ABI=20"
   "paired:SHARD_ABI=21,SHARD_PAIR=0x1234ull"
-  "nofunc:SHARD_ABI=21,SHARD_NO_FUNC")
+  "nofunc:SHARD_ABI=21,SHARD_NO_FUNC"
+  "multi:SHARD_ABI=21,SHARD_EXTRA_FUNCS"
+  "badentry:SHARD_ABI=21,SHARD_BAD_ENTRY")
 foreach(entry IN LISTS OVERLAY_FIXTURES)
   string(REGEX REPLACE "[:,]" ";" parts "${entry}")
   list(GET parts 0 name)
@@ -26,4 +29,7 @@ if(NOT OVERLAY_TEST_PYTHON)
 endif()
 if(TARGET test_overlays)
   target_compile_definitions(test_overlays PRIVATE OVERLAY_TEST_PYTHON="${OVERLAY_TEST_PYTHON}")
+endif()
+if(TARGET test_overlays)
+  target_compile_definitions(test_overlays PRIVATE OVERLAY_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/overlays")
 endif()
