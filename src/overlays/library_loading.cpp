@@ -313,7 +313,7 @@ int load_one_dll(const char* path, void* module)
 
 const char* overlay_loader_last_message() { return s_last_msg; }
 
-void overlay_loader_log_message(const char* text) { loader_log("%s", text ? text : ""); }
+void overlay_loader_log_message(const char* text) { overlay_loader_log("%s", text ? text : ""); }
 
 uint32_t overlay_loader_library_count() { return uint32_t(s_ndlls); }
 OverlayFlushFn overlay_library_flush(int dll) { return dll >= 0 && dll < s_ndlls ? s_dll_flush[dll] : nullptr; }

@@ -579,8 +579,8 @@ void overlay_loader_get_reload_debug(int* valid, uint32_t* selfmod, int* candida
     if (selfmod) *selfmod = s_ct.selfmod;
     if (candidates) *candidates = s_cand_n;
     if (libraries) *libraries = overlay_loader_library_count();
-    if (last_crc) *last_crc = s_ct.last_crc;
+    if (last_crc) *last_crc = s_last_crc;
     if (rehashes) *rehashes = s_ct.rehash;
     if (rehash_misses) *rehash_misses = s_ct.rehash_miss;
-    if (last_crc2) *last_crc2 = s_ct.last_crc;
+    if (last_crc2) *last_crc2 = s_last_crc;
 }
