@@ -25,6 +25,9 @@ struct LaunchOptions {
     const char* memcard_dir = nullptr;
     int renderer = -1;  // 0 software, 1 opengl, 2 vulkan
     const char* window_title = nullptr;
+    // --debug-port: given, and its value (-1 when it is not a plain number).
+    bool debug_port_given = false;
+    int debug_port = 0;
 };
 
 // Parses argv into options and netplay; joined path values are stored in
@@ -113,7 +116,29 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                           uint32_t text_size, bool disc_serial_matched);
 
 }  // namespace corv_app
+// ---- run_teardown.cpp ----
+
+// The orderly teardown: after the run, and before a window-close exit.
+void shutdown_runtime();
+// Prints "title: text" on stderr; unless headless, also shows a warning box.
+void launcher_warning(const char* title, const std::string& text);
+
+// ---- startup.cpp ----
+
+// The game description in use (null: none).
+extern const char* g_active_config_path;
+
+// ---- window_icon.cpp ----
+
+struct SDL_Window;
+// The icon file beside the program, found once per process (empty: none).
+const char* psx_window_icon_path(const char* argv0);
+// Sets the icon on the window; every failure leaves the default icon.
+void psx_apply_window_icon(SDL_Window* window, const char* argv0);
+
 // ---- not built yet (standins.cpp) ----
 
-// The orderly teardown before a window-close exit.
-void shutdown_runtime();
+// Starts the debug server on 127.0.0.1:port; 1 once it listens, 0 (with a message) otherwise.
+int debug_server_start(int port);
+// The --debug-port text as a number; -1 when it is not a plain decimal number.
+int debug_port_from_text(const char* text);

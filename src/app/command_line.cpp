@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "diagnostics/diagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,11 @@ const OptionRule kOptions[] = {
      [](ParseState& s, const char* v) { s.options.bios_argument = v; s.options.bios_chosen = true; }},
     {"--game", ValueKind::JoinedPath, [](ParseState& s, const char* v) { s.options.game_path = v; }},
     {"--disc", ValueKind::JoinedPath, [](ParseState& s, const char* v) { s.options.disc_path = v; }},
-    {"--debug-port", ValueKind::Number, [](ParseState&, const char* v) { (void)std::atoi(v); }},
+    {"--debug-port", ValueKind::Number,
+     [](ParseState& s, const char* v) {
+         s.options.debug_port = debug_port_from_text(v);
+         s.options.debug_port_given = true;
+     }},
     {"--memcard-dir", ValueKind::JoinedPath,
      [](ParseState& s, const char* v) { s.options.memcard_dir = v; }},
     {"--renderer", ValueKind::Word,

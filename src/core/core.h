@@ -714,6 +714,18 @@ extern int32_t g_precise_mode;
 extern int32_t g_psx_precise_slice;
 // 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
+// Precise-slice counters and the last slice exit (read by the closing log line).
+extern uint64_t g_slice_fired;
+extern uint64_t g_slice_irq_taken;
+extern uint32_t g_slice_exit_pc;
+extern uint32_t g_slice_exit_reason;
+extern uint32_t g_slice_exit_iter;
+extern uint32_t g_slice_exit_want;
+extern uint32_t g_slice_exit_dispatchable;
+extern uint32_t g_slice_exit_dirty;
+extern uint32_t g_slice_exit_in_text;
+// Reads PSX_PRECISE_SLICE into g_psx_precise_slice and returns it.
+int psx_precise_slice_init_from_env();
 // Lockstep notes around every native entry made for interpreted code.
 void ls_func_enter(uint32_t pc, CPUState* ctx);
 void ls_func_exit(uint32_t pc, CPUState* ctx, int result);

@@ -52,3 +52,15 @@ void ls_func_exit(uint32_t, CPUState*, int) {}
 int32_t g_psx_precise_slice = 0;
 // Stand-in for the precise slice: the block always runs as generated code.
 int psx_slice_block_impl(CPUState*, uint32_t, uint32_t, uint32_t) { return 0; }
+// Stand-ins for the precise-slice counters: no slice ever runs.
+uint64_t g_slice_fired = 0;
+uint64_t g_slice_irq_taken = 0;
+uint32_t g_slice_exit_pc = 0;
+uint32_t g_slice_exit_reason = 0;
+uint32_t g_slice_exit_iter = 0;
+uint32_t g_slice_exit_want = 0;
+uint32_t g_slice_exit_dispatchable = 0;
+uint32_t g_slice_exit_dirty = 0;
+uint32_t g_slice_exit_in_text = 0;
+// Stand-in for reading PSX_PRECISE_SLICE: slices stay off.
+int psx_precise_slice_init_from_env() { return g_psx_precise_slice; }

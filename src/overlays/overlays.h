@@ -113,3 +113,30 @@ void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t
 void overlay_loader_get_shadow_summary(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent);
 // The native entry with the most calls since the previous read and its count (reset by the read).
 void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count);
+
+// ---- overlay set-up and shutdown (not built yet: standins.cpp) ----
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The effective configuration's overlay values handed to the overlay set-up.
+struct OverlayCacheSetup {
+    std::filesystem::path project_root;
+    std::string game_id;
+    uint32_t config_hash;
+    std::string backend;
+    bool has_autocompile_cmd;
+    std::string autocompile_cmd;
+    bool has_autocompile_cmd_tcc;
+    std::string autocompile_cmd_tcc;
+    bool capture_history;
+    std::string capture_persist_dir;
+    std::vector<uint32_t> native_block;
+};
+// Prepares capture, the on-disk cache and the compile tool chain; throws on a fatal problem.
+void overlay_cache_setup(int argc, char** argv, const OverlayCacheSetup& setup);
+void autocompile_shutdown();
+void overlay_autocapture_shutdown();
+void overlay_capture_wait_pending();
+void overlay_capture_write_json();

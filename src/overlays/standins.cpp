@@ -83,3 +83,13 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
     put(address, 0u);
     put(count, uint64_t{0});
 }
+// Stand-in for the overlay set-up: nothing to prepare, overlays run interpreted.
+void overlay_cache_setup(int, char**, const OverlayCacheSetup&) {}
+// Stand-in for stopping the background compile: none runs.
+void autocompile_shutdown() {}
+// Stand-in for stopping the automatic capture: none runs.
+void overlay_autocapture_shutdown() {}
+// Stand-in for waiting on capture writes: none pending.
+void overlay_capture_wait_pending() {}
+// Stand-in for the last capture snapshot: capture is never active.
+void overlay_capture_write_json() {}
