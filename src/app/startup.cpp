@@ -378,7 +378,9 @@ extern "C" int SDL_main(int argc, char* argv[])
     gpu_set_vblank_callback(sdl_vblank_present);
     if (netplay && !start_netplay(net, config)) return 1;
 
-    CPUState cpu;
+    // Static: the exit handlers still read the context the diagnostics were handed after
+    // SDL_main has returned.
+    static CPUState cpu;
     fill_guest_context(cpu, config);
     load_hotkeys(argv0);
     configure_save_states(config, front);

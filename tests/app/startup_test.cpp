@@ -180,6 +180,8 @@ TEST_F(StartupTest, FatalRowsExitWithStatus1)
          "corvantis: no disc image selected; exiting."},
         {"SDL fails", {"--memcard-dir", memcards.string()}, {"SDL_VIDEODRIVER=no-such-driver"}, "", false,
          "SDL_Init failed: "},
+        {"mod plan refused", {"--headless", "--memcard-dir", memcards.string()}, {}, "", false,
+         "corvantis: cannot launch with selected mods: "},
         {"netplay without a disc", {"--headless", "--netplay", "--memcard-dir", memcards.string()}, {}, "", false,
          "corvantis: netplay refused — no verified disc TOC fingerprint"},
     };
@@ -188,6 +190,8 @@ TEST_F(StartupTest, FatalRowsExitWithStatus1)
         std::error_code ec;
         fs::remove(root / "game.toml", ec);
         if (row.game) write_game_toml(row.game_extra);
+        fs::remove_all(root / "mods", ec);
+        if (std::string(row.name) == "mod plan refused") write_file(root / "mods", "a file, not the mods folder");
         const RunResult r = run(row.args, row.env);
         EXPECT_EQ(r.exit_code, 1) << r.output;
         EXPECT_NE(r.output.find(row.message), std::string::npos) << r.output;
@@ -200,7 +204,7 @@ TEST_F(StartupTest, GameOptionsAndModsFailuresPrintAndGoOn)
     install_bios();
     write_game_toml();
     write_file(root / "game_options.toml", "[[option]\nname = broken");
-    write_file(root / "mods", "a file, not the mods folder");
+    write_file(root / "mods" / "state.toml", "[[[ not toml");
     const fs::path iso = root / "disc.iso";
     ASSERT_TRUE(make_iso(root / "tree", {{"SYSTEM.CNF", "BOOT = cdrom:\\TQRX_418.26;1\n"}}, iso));
     const RunResult r = run({"--headless", "--disc", iso.string(), "--memcard-dir", memcards.string()});
@@ -215,12 +219,17 @@ TEST_F(StartupTest, WindowedRunUnderTheOffscreenDriver)
     install_bios();
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(renderer);
+        // SDL_Quit unloads the GL driver, so its own allocations are reported from an unknown module
+        // that no suppression can name; leak checking of the program itself is in the headless runs.
         const RunResult r = run({"--renderer", renderer, "--memcard-dir", memcards.string()},
-                                {"SDL_VIDEODRIVER=offscreen"});
+                                {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
         ASSERT_EQ(r.exit_code, 0) << r.output;
+        const bool opengl = std::string(renderer) == "opengl";
         expect_in_order(r.output, {std::string("corvantis: renderer backend requested: ") + renderer,
                                    "corvantis: present cadence: ",
                                    "corvantis runtime: execution completed, PC=0x00000000"});
+        // The GL presenter's context, or the SDL renderer path without one.
+        EXPECT_EQ(r.output.find("corvantis: OpenGL context created") != std::string::npos, opengl) << r.output;
         EXPECT_EQ(r.output.find("headless frontend"), std::string::npos);
     }
 }
