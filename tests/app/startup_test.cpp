@@ -217,6 +217,9 @@ TEST_F(StartupTest, GameOptionsAndModsFailuresPrintAndGoOn)
 TEST_F(StartupTest, WindowedRunUnderTheOffscreenDriver)
 {
     install_bios();
+    // An icon that does not decode (and a zero-byte one behind it) leaves the default icon.
+    write_file(root / "assets" / "corvantis.png", "not a picture");
+    write_file(root / "corvantis.png", "");
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(renderer);
         // SDL_Quit unloads the GL driver, so its own allocations are reported from an unknown module
