@@ -279,7 +279,9 @@ extern "C" int SDL_main(int argc, char* argv[])
     const bool netplay = net.enabled != 0;
 
     const fs::path game_path = choose_game_description(options.game_path, argv0);
-    const std::string game_path_text = game_path.string();
+    // Static: the path stays readable for exit handlers after SDL_main returns.
+    static std::string game_path_text;
+    game_path_text = game_path.string();
     g_active_config_path = game_path.empty() ? nullptr : game_path_text.c_str();
     g_game_description_path = g_active_config_path;
 

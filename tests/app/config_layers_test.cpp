@@ -7,6 +7,7 @@
 #include "frontend/frontend.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -233,6 +234,38 @@ TEST(WindowSize, Table)
         EXPECT_EQ(s.width, r.w) << r.configured << " in " << r.uw << "x" << r.uh;
         EXPECT_EQ(s.height, r.h) << r.configured << " in " << r.uw << "x" << r.uh;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuestContext, FillClearsEverythingButTheResetState)
+{
+    unsetenv("PSX_BIOS_HLE");
+    unsetenv("PSX_BIOS_HLE_KEEP_INTRO");
+    static CPUState cpu;
+    std::memset(static_cast<void*>(&cpu), 0xA5, sizeof cpu);
+    EffectiveConfig config;
+    config.fast_boot = true;  // no game entry: boot skip stays off
+    testing::internal::CaptureStdout();
+    corv_app::fill_guest_context(cpu, config);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cpu.pc, 0xBFC00000u);
+    EXPECT_EQ(cpu.cop0[COP0_SR], 0x00400000u);
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(cpu.gpr[i], 0u) << i;
+        if (i != COP0_SR) {
+            EXPECT_EQ(cpu.cop0[i], 0u) << i;
+        }
+    }
+    EXPECT_EQ(cpu.hi, 0u);
+    EXPECT_EQ(cpu.lo, 0u);
+    EXPECT_EQ(cpu.ld_pending_reg, 32);
+    EXPECT_EQ(cpu.read_word, psx_read_word);
+    EXPECT_EQ(cpu.write_byte, psx_write_byte);
+    EXPECT_NE(out.find("bios_boot=LLE (real intro)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("boot-skip unavailable"), std::string::npos) << out;
 }
 
 }  // namespace
