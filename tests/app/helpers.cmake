@@ -1,7 +1,8 @@
+# The probe unit lives in its own folder so the test program (every .cpp of tests/app) leaves it out.
 # The start-up probe: the program itself linked with a synthetic shipped BIOS unit whose
 # dispatch table is generated from its routine markers.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(app_probe_sources ${CMAKE_CURRENT_SOURCE_DIR}/app/probe_bios_unit.cpp)
+set(app_probe_sources ${CMAKE_CURRENT_SOURCE_DIR}/app/probe/probe_bios_unit.cpp)
 set(app_probe_table ${CMAKE_CURRENT_BINARY_DIR}/app_probe_dispatch_table.cpp)
 add_custom_command(
   OUTPUT ${app_probe_table}
