@@ -116,7 +116,22 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                           uint32_t text_size, bool disc_serial_matched);
 
 }  // namespace corv_app
-// ---- not built yet (standins.cpp) ----
+// ---- run_teardown.cpp ----
 
-// The orderly teardown before a window-close exit.
+// The orderly teardown: after the run, and before a window-close exit.
 void shutdown_runtime();
+// Prints "title: text" on stderr; unless headless, also shows a warning box.
+void launcher_warning(const char* title, const std::string& text);
+
+// ---- startup.cpp ----
+
+// The game description in use (null: none).
+extern const char* g_active_config_path;
+
+// ---- window_icon.cpp ----
+
+struct SDL_Window;
+// The icon file beside the program, found once per process (empty: none).
+const char* psx_window_icon_path(const char* argv0);
+// Sets the icon on the window; every failure leaves the default icon.
+void psx_apply_window_icon(SDL_Window* window, const char* argv0);

@@ -1,9 +1,4 @@
-#include <cstdio>
+// The process entry hands over to SDL_main, as SDL's entry shim does on other hosts.
+#include <SDL.h>
 
-int main()
-{
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::setvbuf(stderr, nullptr, _IOLBF, 0);
-    std::fprintf(stderr, "corvantis: start-up is not built yet; nothing to run\n");
-    return 1;
-}
+int main(int argc, char* argv[]) { return SDL_main(argc, argv); }
