@@ -122,7 +122,14 @@ void draw_line(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1)
 
 } // namespace
 
-bool gl_software_draws() { return g_gl.cpu_auth_dual || !g_gl.raster_ok; }
+// In dual mode the queued CPU writes go up before the software rasteriser draws over them in the CPU
+// mirror; uploaded later, they would carry that draw to the GPU copy, where it is drawn again.
+bool gl_software_draws()
+{
+    if (g_gl.cpu_auth_dual)
+        flush_pending_uploads();
+    return g_gl.cpu_auth_dual || !g_gl.raster_ok;
+}
 
 int gl_current_semi() { return g_gl.semi_en ? g_gl.semi_mode : SEMI_OPAQUE; }
 

@@ -106,8 +106,6 @@ TEST_P(GlGolden, NativeVramMatchesSoftwareRasteriser)
 TEST_P(GlGolden, DualModeVramDiffAgainstSoftware)
 {
     const Fixture& f = GetParam();
-    if (f.name == "fill_copy_transfer")
-        GTEST_SKIP() << "9 words differ between the copies in dual mode; under investigation";
     gl_renderer_set_cpu_auth_dual(1);
     gl_test_reset_gpu();
     gr_set_texture_filter(f.filter);
