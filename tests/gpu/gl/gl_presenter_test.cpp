@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,17 +58,21 @@ protected:
         fs::remove_all(dir_, ec);
         GlTest::TearDown();
     }
-    // Presents into a new window of w x h with the same context: resizing the offscreen window does not
-    // resize its surface. False when the drawable does not have that size (the test then skips).
+    // Presents into a window of w x h made for that size, with the same context: resizing the offscreen
+    // window does not resize its surface. The windows live as long as the process (destroying one leaks
+    // inside the driver). False when the drawable does not have that size (the test then skips).
     bool window(int w, int h)
     {
-        drop_sized_window();
-        sized_ = SDL_CreateWindow("corvantis-gl-test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!sized_ || SDL_GL_MakeCurrent(sized_, g_gl.ctx) != 0) {
+        static std::map<std::pair<int, int>, SDL_Window*> windows;
+        SDL_Window*& win = windows[{w, h}];
+        if (!win)
+            win = SDL_CreateWindow("corvantis-gl-test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!win || SDL_GL_MakeCurrent(win, g_gl.ctx) != 0) {
             drop_sized_window();
             return false;
         }
-        g_gl.win = sized_;
+        g_gl.win = win;
+        sized_ = true;
         int W = 0, H = 0;
         drawable_size(&W, &H);
         return W == w && H == h;
@@ -79,10 +85,9 @@ protected:
         SDL_Window* shared = gl_test_window(&why);
         SDL_GL_MakeCurrent(shared, g_gl.ctx);
         g_gl.win = shared;
-        SDL_DestroyWindow(sized_);
-        sized_ = nullptr;
+        sized_ = false;
     }
-    SDL_Window* sized_ = nullptr;
+    bool sized_ = false;
     // Asks for a screenshot, runs the present and decodes the file.
     template <class F> Image shot(F&& present)
     {
