@@ -483,7 +483,7 @@ struct SDL_Texture;
 extern SDL_Window* sdl_window;
 extern SDL_Renderer* sdl_renderer;
 extern SDL_Texture* sdl_texture;
-// Staging buffer of 640 x 576 x scale^2 ARGB pixels; also the CPU frame for the GL presenter.
+// Staging buffer of 1706 x 576 x scale^2 ARGB pixels (the widest frame); also the CPU frame for the GL presenter.
 extern uint32_t* sdl_pixel_buf;
 extern int g_video_scale;
 extern int g_logical_w;

@@ -32,7 +32,7 @@ namespace {
 enum ProjectionMode { PROJECTION_PLAIN = 0, PROJECTION_SQUEEZE = 1, PROJECTION_NATIVE_WIDE = 2 };
 
 constexpr int kBaseHeight = 480;
-constexpr size_t kStagingPixelsPerScale = 640 * 576;
+constexpr size_t kStagingPixelsPerScale = 1706 * 576;  // the widest frame: 640 columns at 32:9
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kDepth24EdgeColumns = 8;
 constexpr int kCutoverFrames = 2;

@@ -29,11 +29,13 @@ namespace {
 
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
+// The widest frame: a 640-column display widened for 32:9.
+constexpr int kTextureWidth = 1706;
 constexpr int kTextureHeight = 576;
 constexpr int kBaseLines = 240;
 constexpr int kLetterboxMaxLines = 239;
-constexpr size_t kStagingBytesPerScale = 1474560;  // 640 x 576 x 4
-constexpr int kBlackPadMax = 2560;
+constexpr size_t kStagingBytesPerScale = size_t{kTextureWidth} * kTextureHeight * 4;
+constexpr int kBlackPadMax = kTextureWidth * 4;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr uint32_t kHalfMask = 0x007F7F7Fu;
 constexpr int kBlendMaxPixels = 327680;
@@ -104,7 +106,7 @@ bool create_texture()
 {
     const int s = scale();
     sdl_texture = SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    kBaseWidth * s, kTextureHeight * s);
+                                    kTextureWidth * s, kTextureHeight * s);
     if (!sdl_texture) {
         std::fprintf(stderr, "corvantis: netplay SW present: SDL_CreateTexture failed: %s\n", SDL_GetError());
         return false;

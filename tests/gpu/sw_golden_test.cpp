@@ -4,6 +4,7 @@
 #include "gpu/gpu.h"
 #include "gpu/render_backend_internal.h"
 #include "gpu/sw_internal.h"
+#include "gpu/golden_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,73 +18,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Region {
-    int x, y, w, h;
-};
-
-struct Fixture {
-    std::string name;
-    fs::path path;
-    std::vector<Region> regions;
-    std::vector<int> golden_scales;  // scales with their own expected image
-    std::vector<int> block_scales;   // scales whose high-resolution image must be the native one enlarged
-    int filter = 0;
-    std::vector<uint32_t> words;
-};
-
-void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
-
-fs::path golden_dir() { return fs::path(CORV_TEST_SOURCE_DIR) / "tests" / "gpu" / "golden"; }
-
-std::vector<int> read_ints(std::istringstream& in)
-{
-    std::vector<int> out;
-    for (int v; in >> v;)
-        out.push_back(v);
-    return out;
-}
-
-Fixture load_fixture(const fs::path& path)
-{
-    Fixture f;
-    f.name = path.stem().string();
-    f.path = path;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string key;
-        if (!(in >> key))
-            continue;
-        if (key == "region") {
-            auto v = read_ints(in);
-            if (v.size() == 4)
-                f.regions.push_back({v[0], v[1], v[2], v[3]});
-        } else if (key == "golden") {
-            f.golden_scales = read_ints(in);
-        } else if (key == "blocks") {
-            f.block_scales = read_ints(in);
-        } else if (key == "filter") {
-            in >> f.filter;
-        } else if (key == "gp0") {
-            for (std::string w; in >> w;)
-                f.words.push_back(static_cast<uint32_t>(std::stoul(w, nullptr, 16)));
-        }
-    }
-    return f;
-}
-
-std::vector<Fixture> all_fixtures()
-{
-    std::vector<Fixture> out;
-    for (const auto& entry : fs::directory_iterator(golden_dir()))
-        if (entry.path().extension() == ".gp0")
-            out.push_back(load_fixture(entry.path()));
-    std::sort(out.begin(), out.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
-    return out;
-}
+using namespace golden;
 
 // Resets the GPU onto the software backend at a scale and runs the fixture's words.
 void run_fixture(const Fixture& f, int scale)
@@ -94,28 +29,6 @@ void run_fixture(const Fixture& f, int scale)
     gr_set_texture_filter(f.filter);
     for (uint32_t w : f.words)
         gpu_write_gp0(w);
-}
-
-// The fixture's regions, in surface pixels of the given scale, from a surface of that scale.
-std::vector<uint16_t> capture(const Fixture& f, const uint16_t* surface, int width, int scale)
-{
-    std::vector<uint16_t> out;
-    for (const Region& r : f.regions)
-        for (int y = scale * r.y; y < scale * (r.y + r.h); ++y)
-            for (int x = scale * r.x; x < scale * (r.x + r.w); ++x)
-                out.push_back(surface[static_cast<size_t>(y) * width + x]);
-    return out;
-}
-
-std::vector<uint16_t> load_expected(const Fixture& f, int scale)
-{
-    fs::path p = f.path;
-    p.replace_extension(".x" + std::to_string(scale) + ".raw");
-    std::ifstream in(p, std::ios::binary);
-    std::vector<uint16_t> out;
-    for (int lo, hi; (lo = in.get()) != EOF && (hi = in.get()) != EOF;)
-        out.push_back(static_cast<uint16_t>(lo | hi << 8));
-    return out;
 }
 
 // Describes the first difference (as region-relative surface coordinates) and how many pixels differ.
@@ -198,8 +111,6 @@ TEST_P(SwGoldenBlocks, ScaledPassesEnlargeTheNativeImage)
         EXPECT_EQ(diffs, 0u) << f.name << ": high-resolution pixels unlike their native pixel at scale " << s;
     }
 }
-
-std::string fixture_name(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SwGolden, ::testing::ValuesIn(all_fixtures()), fixture_name);
 INSTANTIATE_TEST_SUITE_P(Fixtures, SwGoldenBlocks, ::testing::ValuesIn(fixtures_with_block_scales()), fixture_name);

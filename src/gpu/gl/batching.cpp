@@ -31,6 +31,35 @@ void apply_semi(int semi)
         apply_psx_blend(semi);
 }
 
+GlXMap geo_xmap() { return {g_gl.geo.u_xoff, g_gl.geo.u_xhalf, g_gl.geo.u_xscale, g_gl.geo.u_xcenter}; }
+
+template <class V> void x_range(const V* v, int n, float* lo, float* hi)
+{
+    *lo = *hi = v[0].x;
+    for (int i = 1; i < n; ++i) {
+        *lo = std::min(*lo, v[i].x);
+        *hi = std::max(*hi, v[i].x);
+    }
+}
+
+// Flat draws are skipped in fast mode only while backdrops are never stretched.
+int flat_skip_gate() { return g_ws_bd_stretch_on != 0; }
+
+// Draws the vertices left bound by draw_geo again into the current wide target.
+void replay_geo(GLenum mode, const GeoVertex* v, int n, int gate)
+{
+    if (!g_glw.cur || g_glw.suppress)
+        return;
+    float lo = 0, hi = 0;
+    x_range(v, n, &lo, &hi);
+    const GlXMap m = geo_xmap();
+    const int r = wide_replay_begin(m, lo, hi, gate, flat_skip_gate());
+    if (r > 0)
+        gl.DrawArrays(mode, 0, n);
+    if (r >= 0)
+        wide_replay_end(m);
+}
+
 void draw_geo(GLenum mode, const GeoVertex* v, int n)
 {
     gl.UseProgram(g_gl.geo.prog);
@@ -86,12 +115,21 @@ void draw_line(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1)
     stencil_setup(g_gl.mask_set);
     gl.LineWidth(static_cast<float>(g_gl.scale));
     draw_geo(GL_LINES, v, 2);
+    if (g_glw.cur)
+        replay_geo(GL_LINES, v, 2, wide_prim_gate(std::min(x0, x1), std::max(x0, x1), 1));
     hr_end();
 }
 
 } // namespace
 
-bool gl_software_draws() { return g_gl.cpu_auth_dual || !g_gl.raster_ok; }
+// In dual mode the queued CPU writes go up before the software rasteriser draws over them in the CPU
+// mirror; uploaded later, they would carry that draw to the GPU copy, where it is drawn again.
+bool gl_software_draws()
+{
+    if (g_gl.cpu_auth_dual)
+        flush_pending_uploads();
+    return g_gl.cpu_auth_dual || !g_gl.raster_ok;
+}
 
 int gl_current_semi() { return g_gl.semi_en ? g_gl.semi_mode : SEMI_OPAQUE; }
 
@@ -226,8 +264,18 @@ void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour)
     const int semi = gl_current_semi();
     const int xa[3] = {x, x + w, x}, ya[3] = {y, y, y + h};
     const int xb[3] = {x + w, x, x + w}, yb[3] = {y, y + h, y + h};
+    const bool full_width = wide_full_width_rect(x, w);
+    if (full_width)
+        flush_flat_batch();
     append_flat_triangle(xa, ya, cs, semi);
     append_flat_triangle(xb, yb, cs, semi);
+    if (!full_width)
+        return;
+    // Drawn once across the whole wide target instead of being replayed.
+    g_glw.suppress = 1;
+    flush_flat_batch();
+    g_glw.suppress = 0;
+    wide_draw_full_width_rect(y, h, colour, semi);
 }
 
 void glb_draw_line(int x0, int y0, int x1, int y1, uint16_t colour)
@@ -261,6 +309,31 @@ void hr_begin(int use_scissor)
     if (use_scissor)
         gl.Scissor(g_gl.area_x1 * S, g_gl.area_y1 * S, std::max(0, g_gl.area_x2 - g_gl.area_x1 + 1) * S,
                    std::max(0, g_gl.area_y2 - g_gl.area_y1 + 1) * S);
+}
+
+void blit_begin(GLuint source, int mask_set, int src_div)
+{
+    const int S = g_gl.scale;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, g_gl.hr_fbo);
+    gl.Viewport(0, 0, GL_VRAM_W * S, GL_VRAM_H * S);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    const GlProgramBlit& b = g_gl.blit;
+    gl.UseProgram(b.prog);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, source);
+    gl.Uniform1i(b.u_src, 0);
+    gl.Uniform1i(b.u_maskset, mask_set);
+    gl.Uniform1i(b.u_src_div, src_div);
+    gl.BindVertexArray(g_gl.blit_vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, g_gl.blit_vbo);
+}
+
+void blit_end()
+{
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    hr_end();
 }
 
 void hr_end()
@@ -342,6 +415,7 @@ void flush_flat_batch()
     apply_semi(g_gl.fb_semi);
     stencil_setup(g_gl.fb_mask);
     draw_geo(GL_TRIANGLES, g_gl_fb, n);
+    replay_geo(GL_TRIANGLES, g_gl_fb, n, 0);
     hr_end();
 }
 
@@ -366,6 +440,16 @@ void flush_tex_batch()
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TexVertex) * n), g_gl_tb, GL_STREAM_DRAW);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     tex_batch_draw_passes(n, g_gl.tb_semi);
+    if (g_glw.cur) {
+        float lo = 0, hi = 0;
+        x_range(g_gl_tb, n, &lo, &hi);
+        const GlXMap m{p.u_xoff, p.u_xhalf, p.u_xscale, p.u_xcenter};
+        const int r = wide_replay_begin(m, lo, hi, g_gl.tb_gate, g_gl.tb_gate);
+        if (r > 0)
+            tex_batch_draw_passes(n, g_gl.tb_semi);
+        if (r >= 0)
+            wide_replay_end(m);
+    }
     gl.BindTexture(GL_TEXTURE_2D, 0);
     hr_end();
 }

@@ -323,26 +323,11 @@ void flush_cpu_upload()
         coh_record(COH_UPLOAD, rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
         stage_rect(rects[i], diag);
     }
-    const int S = g_gl.scale;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, g_gl.hr_fbo);
-    gl.Viewport(0, 0, GL_VRAM_W * S, GL_VRAM_H * S);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Disable(GL_BLEND);
-    const GlProgramBlit& b = g_gl.blit;
-    gl.UseProgram(b.prog);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, g_gl.up_tex);
-    gl.Uniform1i(b.u_src, 0);
-    gl.Uniform1i(b.u_maskset, 0);
-    gl.Uniform1i(b.u_src_div, S);
-    gl.Uniform2i(b.u_src_off, 0, 0);
-    gl.BindVertexArray(g_gl.blit_vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, g_gl.blit_vbo);
+    blit_begin(g_gl.up_tex, 0, g_gl.scale);
+    gl.Uniform2i(g_gl.blit.u_src_off, 0, 0);
     for (int i = 0; i < n; ++i)
         blit_staged_rect(rects[i]);
-    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.BindTexture(GL_TEXTURE_2D, 0);
-    hr_end();
+    blit_end();
     if (diag)
         g_gl_up_diag.total_ticks += SDL_GetPerformanceCounter() - t0;
 }

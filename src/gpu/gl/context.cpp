@@ -318,4 +318,10 @@ void gl_renderer_shutdown()
     g_gl.raster_ok = 0;
     g_gl.depth24_skip_up = 0;
     presenter_forget_objects();
+    // The context's deletion released the wide targets' objects.
+    for (int i = 0; i < GL_WIDE_SLOTS; ++i) {
+        g_glw.fbo[i] = g_glw.tex[i] = g_glw.rb[i] = 0;
+        g_glw.base[i] = -1;
+    }
+    g_glw.cur = 0;
 }

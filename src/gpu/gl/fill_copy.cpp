@@ -105,25 +105,10 @@ void copy_band(int sx, int sy, int dx, int dy, int w, int first, int count)
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g_gl.scratch_fbo);
     for (int i = 0; i < n; ++i)
         snapshot_source(pieces[i]);
-    const int S = g_gl.scale;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, g_gl.hr_fbo);
-    gl.Viewport(0, 0, GL_VRAM_W * S, GL_VRAM_H * S);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Disable(GL_BLEND);
-    const GlProgramBlit& b = g_gl.blit;
-    gl.UseProgram(b.prog);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, g_gl.scratch_tex);
-    gl.Uniform1i(b.u_src, 0);
-    gl.Uniform1i(b.u_maskset, g_gl.mask_set);
-    gl.Uniform1i(b.u_src_div, 1);
-    gl.BindVertexArray(g_gl.blit_vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, g_gl.blit_vbo);
+    blit_begin(g_gl.scratch_tex, g_gl.mask_set, 1);
     for (int i = 0; i < n; ++i)
         draw_piece(pieces[i]);
-    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.BindTexture(GL_TEXTURE_2D, 0);
-    hr_end();
+    blit_end();
 }
 
 // The software rasteriser copies row by row, reading each source row just before writing its

@@ -25,7 +25,7 @@ struct Blend {
     int diag;
     GLuint prog;
     GLint u_prev, u_curr, u_alpha, u_mode, u_uv_rect;
-    GLint u_scanline, u_scan_strength, u_scan_lines, u_scan_scale;
+    GlScanlineUniforms scan;
     bool report_started;
     uint64_t report_time, report_swaps, report_captures;
 };
@@ -85,8 +85,7 @@ void draw_blended(float alpha)
     gl.Uniform1f(s_b.u_alpha, alpha);
     gl.Uniform1i(s_b.u_mode, s_b.mode);
     gl.Uniform4f(s_b.u_uv_rect, 0.0f, 0.0f, 1.0f, 1.0f);
-    set_scanline_uniforms(s_b.u_scanline, s_b.u_scan_strength, s_b.u_scan_lines, s_b.u_scan_scale, s_b.h, s_b.h,
-                          vp.h);
+    set_scanline_uniforms(s_b.scan, s_b.h, s_b.h, vp.h);
     gl.BindVertexArray(g_pr.vao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.BindVertexArray(0);
@@ -130,10 +129,7 @@ bool blend_init_objects()
     s_b.u_alpha = gl.GetUniformLocation(p, "u_alpha");
     s_b.u_mode = gl.GetUniformLocation(p, "u_blend_mode");
     s_b.u_uv_rect = gl.GetUniformLocation(p, "u_uv_rect");
-    s_b.u_scanline = gl.GetUniformLocation(p, "u_scanline");
-    s_b.u_scan_strength = gl.GetUniformLocation(p, "u_scanline_strength");
-    s_b.u_scan_lines = gl.GetUniformLocation(p, "u_scanline_lines");
-    s_b.u_scan_scale = gl.GetUniformLocation(p, "u_scanline_scale");
+    s_b.scan = lookup_scanline_uniforms(p);
     gl.GenTextures(3, s_b.tex);
     for (GLuint t : s_b.tex) {
         gl.BindTexture(GL_TEXTURE_2D, t);

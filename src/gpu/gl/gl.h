@@ -35,7 +35,7 @@ void gl_renderer_present(const uint32_t* argb, int w, int h, int smooth, int for
 void gl_renderer_present_blank();
 // 1 when a held frame was presented again.
 int gl_renderer_present_hold_last();
-// Wide targets (standins.cpp until they exist): 1 when a wide target with that base was presented.
+// 1 when a wide target with that base exists (presented, blended or skipped as unchanged).
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth);
 
 void gl_renderer_set_display_aspect(int num, int den);
@@ -78,6 +78,15 @@ int gl_renderer_interpolation_owns_cadence();
 void gl_renderer_interpolation_diag(uint32_t* enabled, uint32_t* suspended, int* valid, double* host_hz,
                                     double* target_hz, uint64_t* swaps);
 
+// ---- wide render targets (wide_targets.cpp) ----
+
+// Backdrop tuning beside g_ws_bd_stretch_on and g_ws_bd_stretch_pct: the widescreen engine's backdrop
+// answer decides the gate (1), else the framebuffer span widened by the threshold does.
+extern int32_t g_ws_bd_phase_mode, g_ws_bd_phase_thresh;
+// The last present's backdrop snapshot: stretched draws, gated primitives, wide target current, its
+// base, the wide width and margin.
+extern uint32_t g_bdg_applied, g_bdg_prims, g_bdg_cur, g_bdg_base, g_bdg_w, g_bdg_off;
+
 // ---- diagnostics (gl_diagnostics.cpp) ----
 
 struct GlPresentRingEntry {
@@ -103,6 +112,14 @@ void gl_renderer_batch_diag(uint64_t out[8]);
 void gl_renderer_diag(int* gpu_dirty, int rects[5], int pack[5]);
 uint64_t gl_renderer_perf_prim_split(double* textured_fraction);
 int gl_renderer_set_ws_ablate(unsigned mode);
+// The aggregate GPU-timing record of a frame class; GPU timing is not collected, so it stays zero.
+struct GlPerfAggregate {
+    uint64_t samples;
+    double values[17];
+};
+static_assert(sizeof(GlPerfAggregate) == 144);
+// Ignores the class, zeroes *out (when not null) and returns 0 samples.
+int gl_renderer_perf_aggregate(int frame_class, GlPerfAggregate* out);
 unsigned gl_renderer_get_ws_ablate();
 // Reads a VRAM rectangle from the GPU copy; 0 when rejected.
 int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* out);

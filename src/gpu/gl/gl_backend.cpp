@@ -21,7 +21,7 @@ GlState initial_state()
     return s;
 }
 
-// Every slot is filled; the wide operations are stand-ins until the wide render targets exist.
+// Every slot is filled.
 const RenderBackend GL_BACKEND = {
     "opengl",
     glb_init,

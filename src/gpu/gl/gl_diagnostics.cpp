@@ -174,6 +174,13 @@ int gl_renderer_set_ws_ablate(unsigned mode)
 
 unsigned gl_renderer_get_ws_ablate() { return s_ws_ablate; }
 
+int gl_renderer_perf_aggregate(int, GlPerfAggregate* out)
+{
+    if (out)
+        *out = GlPerfAggregate{};
+    return 0;
+}
+
 int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* out)
 {
     if (!g_gl.raster_ok || !g_gl.ctx || !out || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > GL_VRAM_W ||

@@ -34,7 +34,7 @@
     X(GetString) X(Enable) X(Disable) X(Viewport) X(Scissor) X(Clear) X(ClearColor) X(ClearStencil)            \
     X(StencilFunc) X(StencilOp) X(StencilMask) X(ColorMask) X(ReadPixels) X(PixelStorei) X(GenTextures)        \
     X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(DrawArrays) X(LineWidth) X(Finish)      \
-    X(CopyTexSubImage2D) X(GetError)
+    X(CopyTexSubImage2D) X(GetError) X(DeleteTextures)
 
 struct GlApi {
 #define CORV_GL_MEMBER(name) decltype(&::gl##name) name;
@@ -243,6 +243,10 @@ void flush_tex_batch();
 void flush_batches();
 void hr_begin(int use_scissor);
 void hr_end();
+// Blit program drawing from source (texture unit 0) into the scaled VRAM target, scissor on, blending
+// off, blit vertex array bound; src_div divides target pixels into source texels.
+void blit_begin(GLuint source, int mask_set, int src_div);
+void blit_end();
 void apply_psx_blend(int mode);
 void stencil_setup(int mask_set);
 void stencil_setup_stp();
@@ -328,7 +332,29 @@ void glb_set_draw_area(int x1, int y1, int x2, int y2);
 void glb_get_draw_area(int* x1, int* y1, int* x2, int* y2);
 void glb_set_draw_offset(int x, int y);
 
-// ---- wide render targets (not built yet: standins.cpp) ----
+// ---- wide render targets (wide_targets.cpp) ----
+
+constexpr int GL_WIDE_SLOTS = 4;
+
+struct GlWide {
+    int w;    // target width in native pixels; 0 when off
+    int off;  // margin on each side in native pixels
+    GLuint fbo[GL_WIDE_SLOTS], tex[GL_WIDE_SLOTS], rb[GL_WIDE_SLOTS];
+    int base[GL_WIDE_SLOTS];  // -1 free
+    GLuint cur;               // framebuffer of the current target, 0 for none
+    int cur_base;
+    int suppress;  // set while a full-width flat rectangle is drawn
+    int bd_gate;   // backdrop gate of the draw being replayed
+    uint64_t creations, configs, target_changes, clears, stretched;
+    uint32_t frame_applied, frame_prims;  // since the last present
+};
+
+extern GlWide g_glw;
+
+// Uniform locations of the x mapping a replay changes.
+struct GlXMap {
+    GLint xoff, xhalf, xscale, xcenter;
+};
 
 void glb_wide_configure(int width, int margin);
 void glb_wide_set_target(int base);
@@ -337,6 +363,25 @@ void glb_wide_clear(int base, int y, int h, uint16_t colour);
 void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides);
 int glb_render_wide_display(uint8_t* out, int pitch_bytes, int base, int y, int h);
 int glb_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base);
+
+GLuint wide_fbo_for(int base);
+void wide_free_all();
+// Slot of an existing target of base, -1 when there is none.
+int wide_slot_of(int base);
+int wide_inner();
+void wide_blit_center(GLuint fbo, int base);
+// Backdrop gate of a textured primitive or a line spanning native columns [min_x, max_x].
+int wide_prim_gate(int min_x, int max_x, int is_line);
+// Sets up the replay of the draw just made into the VRAM target: -1 no replay, 0 set up but not to
+// be drawn, 1 draw; wide_replay_end restores the mapping after 0 and 1. skip_gate is the gate the
+// fast-mode skip tests.
+int wide_replay_begin(const GlXMap& m, float lo, float hi, int gate, int skip_gate);
+void wide_replay_end(const GlXMap& m);
+// A flat rectangle across the current target's whole framebuffer width: drawn once across the target.
+bool wide_full_width_rect(int x, int w);
+void wide_draw_full_width_rect(int y, int h, uint16_t colour, int semi);
+// Per-present hand-off of the wide-drawing statistics.
+void wide_publish_stats();
 
 // ---- presenter (presenter.cpp) ----
 
@@ -360,10 +405,15 @@ struct GlViewport {
     int x, y, w, h;
 };
 
+// Scanline uniforms of the present and blend programs.
+struct GlScanlineUniforms {
+    GLint on, strength, lines, scale;
+};
+
 struct GlPresenter {
     GLuint prog, vao;
     GLint u_tex, u_uv_rect, u_tex_size, u_sharp_scale, u_sharp;
-    GLint u_scanline, u_scan_strength, u_scan_lines, u_scan_scale;
+    GlScanlineUniforms scan;
     GLuint tex;
     int tex_w, tex_h;
     int aspect_num, aspect_den;
@@ -394,8 +444,8 @@ void presenter_forget_objects();
 constexpr int GL_FORCED_PRESENTS = 8;
 GlViewport fit_viewport(int num, int den, int W, int H);
 void drawable_size(int* W, int* H);
-void set_scanline_uniforms(GLint on, GLint strength, GLint lines_loc, GLint scale_loc, int lines, int src_h,
-                           int dst_h);
+GlScanlineUniforms lookup_scanline_uniforms(GLuint prog);
+void set_scanline_uniforms(const GlScanlineUniforms& u, int lines, int src_h, int dst_h);
 // Draws the bezel over the whole drawable when the picture leaves a border.
 void bezel_pass(const GlViewport& vp, int W, int H);
 // Clears the drawable black when the picture does not cover it.

@@ -61,8 +61,7 @@ void set_uv_rect(float a, float b, float c, float d)
 
 void present_scanlines(int lines, int src_h, int dst_h)
 {
-    set_scanline_uniforms(g_pr.u_scanline, g_pr.u_scan_strength, g_pr.u_scan_lines, g_pr.u_scan_scale, lines, src_h,
-                          dst_h);
+    set_scanline_uniforms(g_pr.scan, lines, src_h, dst_h);
 }
 
 void draw_triangle()
@@ -263,21 +262,26 @@ GlViewport fit_viewport(int num, int den, int W, int H)
     return {0, (H - h_full) / 2, W, h_full};
 }
 
-void set_scanline_uniforms(GLint on, GLint strength, GLint lines_loc, GLint scale_loc, int lines, int src_h,
-                           int dst_h)
+GlScanlineUniforms lookup_scanline_uniforms(GLuint prog)
 {
-    if (on < 0)
+    return {gl.GetUniformLocation(prog, "u_scanline"), gl.GetUniformLocation(prog, "u_scanline_strength"),
+            gl.GetUniformLocation(prog, "u_scanline_lines"), gl.GetUniformLocation(prog, "u_scanline_scale")};
+}
+
+void set_scanline_uniforms(const GlScanlineUniforms& u, int lines, int src_h, int dst_h)
+{
+    if (u.on < 0)
         return;
     if (g_pr.scanline_on && lines > 0 && src_h > 0 && dst_h > 0) {
-        gl.Uniform1i(on, 1);
-        if (strength >= 0)
-            gl.Uniform1f(strength, g_pr.scanline_strength);
-        if (lines_loc >= 0)
-            gl.Uniform1f(lines_loc, static_cast<float>(lines));
-        if (scale_loc >= 0)
-            gl.Uniform1f(scale_loc, static_cast<float>(dst_h) / static_cast<float>(src_h));
+        gl.Uniform1i(u.on, 1);
+        if (u.strength >= 0)
+            gl.Uniform1f(u.strength, g_pr.scanline_strength);
+        if (u.lines >= 0)
+            gl.Uniform1f(u.lines, static_cast<float>(lines));
+        if (u.scale >= 0)
+            gl.Uniform1f(u.scale, static_cast<float>(dst_h) / static_cast<float>(src_h));
     } else {
-        gl.Uniform1i(on, 0);
+        gl.Uniform1i(u.on, 0);
     }
 }
 
@@ -346,10 +350,7 @@ bool presenter_init_objects()
     g_pr.u_tex_size = gl.GetUniformLocation(p, "u_tex_size");
     g_pr.u_sharp_scale = gl.GetUniformLocation(p, "u_sharp_scale");
     g_pr.u_sharp = gl.GetUniformLocation(p, "u_sharp");
-    g_pr.u_scanline = gl.GetUniformLocation(p, "u_scanline");
-    g_pr.u_scan_strength = gl.GetUniformLocation(p, "u_scanline_strength");
-    g_pr.u_scan_lines = gl.GetUniformLocation(p, "u_scanline_lines");
-    g_pr.u_scan_scale = gl.GetUniformLocation(p, "u_scanline_scale");
+    g_pr.scan = lookup_scanline_uniforms(p);
     gl.GenVertexArrays(1, &g_pr.vao);
     gl.GenTextures(1, &g_pr.tex);
     g_pr.tex_w = g_pr.tex_h = 0;
@@ -461,8 +462,30 @@ bool must_present_anyway()
     return host_osd_needs_present() || psx_present_vsync_owns_cadence() || blend_active();
 }
 
-// Per-present hand-off of the wide-drawing statistics; there are none until the wide targets exist.
-void publish_present_stats() {}
+void publish_present_stats() { wide_publish_stats(); }
+
+bool any_tile_row_dirty(int y0, int y1)
+{
+    for (int r = y0 / GL_TILE; r <= y1 / GL_TILE; ++r)
+        if (g_gl.present_dirty[r])
+            return true;
+    return false;
+}
+
+void clear_tile_rows(int y0, int y1)
+{
+    for (int r = y0 / GL_TILE; r <= y1 / GL_TILE; ++r)
+        g_gl.present_dirty[r] = 0;
+}
+
+void remember_wide(int base, int y, int h)
+{
+    g_pr.last_dx = base;
+    g_pr.last_dy = y;
+    g_pr.last_dw = g_glw.w;
+    g_pr.last_dh = h;
+    g_pr.last_path = PATH_WIDE;
+}
 
 void remember_vram(int x, int y, int w, int h)
 {
@@ -519,6 +542,53 @@ void gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_
     count_forced();
     remember_vram(x, y, w, h);
     coh_record(COH_PRESENT, x, y, x + w - 1, y + h - 1);
+}
+
+int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth)
+{
+    if (!have_context() || !g_gl.raster_ok || g_glw.w <= 0)
+        return 0;
+    const int slot = wide_slot_of(base);
+    if (slot < 0)
+        return 0;
+    flush_batches();
+    flush_pending_uploads();
+    const int y0 = std::max(y, 0), y1 = std::min(y + h - 1, GL_VRAM_H - 1);
+    const bool rows = y0 <= y1;
+    if (g_pr.force_remaining <= 0 && g_pr.last_path == PATH_WIDE && base == g_pr.last_dx && y == g_pr.last_dy &&
+        g_glw.w == g_pr.last_dw && h == g_pr.last_dh) {
+        const bool changed = rows && any_tile_row_dirty(y0, y1);
+        if (!changed && !must_present_anyway()) {
+            g_pr.probe_skip++;
+            publish_present_stats();
+            return 1;
+        }
+    }
+    publish_present_stats();
+    int W = 0, H = 0;
+    drawable_size(&W, &H);
+    const GlViewport vp = fit_viewport(g_pr.aspect_num, g_pr.aspect_den, W, H);
+    const GLuint fbo = g_glw.fbo[slot];
+    wide_blit_center(fbo, base);
+    clear_around(vp, W, H);
+    const bool blended = blend_active() && h > 0;
+    if (blended) {
+        blend_capture(fbo, 0, y, g_glw.w, h, smooth, 0, PATH_WIDE);
+        capture_native_hold(fbo, 0, y, g_glw.w, h, 0, smooth);
+        blend_run_interval();
+    } else {
+        target_quad(g_glw.tex[slot], g_glw.w, GL_VRAM_H, 0, y, g_glw.w, h, smooth, vp, 1);
+        pres_ring_write(PRESENT_KIND_WIDE, base, y, g_glw.w, h, vp);
+        capture_drawable();
+        swap_counted();
+    }
+    if (rows)
+        clear_tile_rows(y0, y1);
+    count_forced();
+    remember_wide(base, y, h);
+    if (!blended)
+        coh_record(COH_PRESENT, 0, y, g_glw.w - 1, y + h - 1);
+    return 1;
 }
 
 void gl_renderer_present_blank()

@@ -217,7 +217,7 @@ void gpu_textured_triangle(int xs[3], int ys[3], int us[3], int vs[3], const flo
     }
     mark_prim_dirty(xs, ys);
     flush_flat_batch();
-    const int gate = 0;  // no wide target exists yet, so no backdrop is stretched
+    const int gate = wide_prim_gate(std::min({xs[0], xs[1], xs[2]}), std::max({xs[0], xs[1], xs[2]}), 0);
     if (batch_decision(semi, gate))
         start_batch(semi, gate);
     append_vertices(xs, ys, us, vs, colours, page, clut_x, clut_y, raw, semi, limits);

@@ -2,6 +2,7 @@
 // scale 1 and read back through the pack path: the native VRAM must equal the expected image, except
 // where a fixture is listed below with the reason the two renderers differ.
 #include "gl_fixture.h"
+#include "gpu/golden_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,21 +15,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Region {
-    int x, y, w, h;
-};
-
-struct Fixture {
-    std::string name;
-    fs::path path;
-    std::vector<Region> regions;
-    int filter = 0;
-    std::vector<uint32_t> words;
-};
-
-void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+using namespace golden;
 
 // A documented difference: at most max_diffs pixels of the fixture may differ.
 struct Exception {
@@ -60,65 +47,6 @@ const Exception* exception_for(const std::string& name)
     return nullptr;
 }
 
-fs::path golden_dir() { return fs::path(CORV_TEST_SOURCE_DIR) / "tests" / "gpu" / "golden"; }
-
-Fixture load_fixture(const fs::path& path)
-{
-    Fixture f;
-    f.name = path.stem().string();
-    f.path = path;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string key;
-        if (!(in >> key))
-            continue;
-        if (key == "region") {
-            Region r{};
-            if (in >> r.x >> r.y >> r.w >> r.h)
-                f.regions.push_back(r);
-        } else if (key == "filter") {
-            in >> f.filter;
-        } else if (key == "gp0") {
-            for (std::string w; in >> w;)
-                f.words.push_back(static_cast<uint32_t>(std::stoul(w, nullptr, 16)));
-        }
-    }
-    return f;
-}
-
-std::vector<Fixture> all_fixtures()
-{
-    std::vector<Fixture> out;
-    for (const auto& entry : fs::directory_iterator(golden_dir()))
-        if (entry.path().extension() == ".gp0")
-            out.push_back(load_fixture(entry.path()));
-    std::sort(out.begin(), out.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
-    return out;
-}
-
-std::vector<uint16_t> load_expected(const Fixture& f)
-{
-    fs::path p = f.path;
-    p.replace_extension(".x1.raw");
-    std::ifstream in(p, std::ios::binary);
-    std::vector<uint16_t> out;
-    for (int lo, hi; (lo = in.get()) != EOF && (hi = in.get()) != EOF;)
-        out.push_back(static_cast<uint16_t>(lo | hi << 8));
-    return out;
-}
-
-std::vector<uint16_t> capture(const Fixture& f, const uint16_t* vram)
-{
-    std::vector<uint16_t> out;
-    for (const Region& r : f.regions)
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                out.push_back(vram[y * 1024 + x]);
-    return out;
-}
-
 // Count of differing pixels and a description of the first.
 size_t count_diffs(const Fixture& f, const std::vector<uint16_t>& got, const std::vector<uint16_t>& want,
                    std::string* first)
@@ -148,8 +76,8 @@ TEST_P(GlGolden, NativeVramMatchesSoftwareRasteriser)
     gr_set_texture_filter(f.filter);
     for (uint32_t w : f.words)
         gpu_write_gp0(w);
-    const std::vector<uint16_t> want = load_expected(f);
-    const std::vector<uint16_t> got = capture(f, gl_test_vram());
+    const std::vector<uint16_t> want = load_expected(f, 1);
+    const std::vector<uint16_t> got = capture(f, gl_test_vram(), 1024, 1);
     ASSERT_EQ(got.size(), want.size());
     if (std::getenv("GL_DUMP")) {
         size_t i = 0;
@@ -178,8 +106,6 @@ TEST_P(GlGolden, NativeVramMatchesSoftwareRasteriser)
 TEST_P(GlGolden, DualModeVramDiffAgainstSoftware)
 {
     const Fixture& f = GetParam();
-    if (f.name == "fill_copy_transfer")
-        GTEST_SKIP() << "9 words differ between the copies in dual mode; under investigation";
     gl_renderer_set_cpu_auth_dual(1);
     gl_test_reset_gpu();
     gr_set_texture_filter(f.filter);
@@ -196,8 +122,6 @@ TEST_P(GlGolden, DualModeVramDiffAgainstSoftware)
         EXPECT_EQ(count, 0u) << f.name << ": box (" << box[0] << ", " << box[1] << ")-(" << box[2] << ", "
                              << box[3] << ")";
 }
-
-std::string fixture_name(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GlGolden, ::testing::ValuesIn(all_fixtures()), fixture_name);
 

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,20 +53,41 @@ protected:
     }
     void TearDown() override
     {
-        if (g_gl.win)
-            SDL_SetWindowSize(g_gl.win, 64, 64);
+        drop_sized_window();
         std::error_code ec;
         fs::remove_all(dir_, ec);
         GlTest::TearDown();
     }
-    // Resizes the window; false when the drawable did not follow (the test then skips).
+    // Presents into a window of w x h made for that size, with the same context: resizing the offscreen
+    // window does not resize its surface. The windows live as long as the process (destroying one leaks
+    // inside the driver). False when the drawable does not have that size (the test then skips).
     bool window(int w, int h)
     {
-        SDL_SetWindowSize(g_gl.win, w, h);
+        static std::map<std::pair<int, int>, SDL_Window*> windows;
+        SDL_Window*& win = windows[{w, h}];
+        if (!win)
+            win = SDL_CreateWindow("corvantis-gl-test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!win || SDL_GL_MakeCurrent(win, g_gl.ctx) != 0) {
+            drop_sized_window();
+            return false;
+        }
+        g_gl.win = win;
+        sized_ = true;
         int W = 0, H = 0;
         drawable_size(&W, &H);
         return W == w && H == h;
     }
+    void drop_sized_window()
+    {
+        if (!sized_)
+            return;
+        std::string why;
+        SDL_Window* shared = gl_test_window(&why);
+        SDL_GL_MakeCurrent(shared, g_gl.ctx);
+        g_gl.win = shared;
+        sized_ = false;
+    }
+    bool sized_ = false;
     // Asks for a screenshot, runs the present and decodes the file.
     template <class F> Image shot(F&& present)
     {
@@ -164,8 +187,7 @@ TEST(GlBlendingConfig, ScheduleRatesTable)
     gl_renderer_set_interpolation(0, 60.0, 0.0, 59.94, 0);
 }
 
-// Disabled: read-backs after resizing the offscreen window come back black here; to be resolved.
-TEST_F(GlPresenterTest, DISABLED_CpuFramePillarboxAndLetterbox)
+TEST_F(GlPresenterTest, CpuFramePillarboxAndLetterbox)
 {
     NEED_WINDOW(200, 100);
     const auto white = solid_frame(32, 240, 0xFFFFFFFFu);
@@ -192,8 +214,7 @@ TEST_F(GlPresenterTest, DISABLED_CpuFramePillarboxAndLetterbox)
     EXPECT_TRUE(is_rgb(img.at(50, 88), 0, 0, 0));
 }
 
-// Disabled: read-backs after resizing the offscreen window come back black here; to be resolved.
-TEST_F(GlPresenterTest, DISABLED_ShortFrameIsCentredInA240LineScreen)
+TEST_F(GlPresenterTest, ShortFrameIsCentredInA240LineScreen)
 {
     NEED_WINDOW(160, 120);
     const auto red = solid_frame(16, 120, 0xFFFF0000u);
@@ -211,8 +232,7 @@ TEST_F(GlPresenterTest, DISABLED_ShortFrameIsCentredInA240LineScreen)
     EXPECT_EQ(last_entry().vp_h, 120);
 }
 
-// Disabled: read-backs after resizing the offscreen window come back black here; to be resolved.
-TEST_F(GlPresenterTest, DISABLED_ScanlinesNeedMagnification)
+TEST_F(GlPresenterTest, ScanlinesNeedMagnification)
 {
     const auto white = solid_frame(8, 200, 0xFFFFFFFFu);
     gl_renderer_set_scanlines(1, 1.0f);
@@ -233,8 +253,7 @@ TEST_F(GlPresenterTest, DISABLED_ScanlinesNeedMagnification)
     gl_renderer_set_scanlines(0, 0.5f);
 }
 
-// Disabled: read-backs after resizing the offscreen window come back black here; to be resolved.
-TEST_F(GlPresenterTest, DISABLED_VramPathDrawsBezelInBorders)
+TEST_F(GlPresenterTest, VramPathDrawsBezelInBorders)
 {
     NEED_WINDOW(200, 100);
     gl_fill(0, 0, 320, 240, 0x001F);  // red in 5-5-5
@@ -290,8 +309,7 @@ TEST_F(GlPresenterTest, SkipsUnchangedVramUntilInvalidated)
     EXPECT_EQ(force, 0);
 }
 
-// Disabled: read-backs after resizing the offscreen window come back black here; to be resolved.
-TEST_F(GlPresenterTest, DISABLED_HoldRepresentsAndKeepsCaptureShape)
+TEST_F(GlPresenterTest, HoldRepresentsAndKeepsCaptureShape)
 {
     NEED_WINDOW(128, 96);
     EXPECT_EQ(gl_renderer_present_hold_last(), 0);  // invalidated: nothing held
