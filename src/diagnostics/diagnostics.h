@@ -260,9 +260,10 @@ void debug_server_trace_ram_read_watch(uint32_t addr, uint32_t value);
 uint64_t debug_server_get_tcp_stall_ms();
 uint32_t debug_server_get_tcp_drops();
 
-// ---- rollback self-check (not built yet: standins.cpp) ----
+// ---- rollback self-check (selfcheck.cpp) ----
 
 int psx_selfcheck_enabled();
+int psx_selfcheck_defer_present();
 void psx_selfcheck_init(CPUState* cpu, uint32_t bios_checksum, uint32_t entry_pc);
 void psx_selfcheck_poll(CPUState* cpu, uint32_t pc);
 void psx_selfcheck_finish_frame(int flag);

@@ -1,4 +1,5 @@
 #include "overlays/overlays.h"
+#include <initializer_list>
 
 
 namespace {
@@ -82,4 +83,13 @@ void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
 {
     put(address, 0u);
     put(count, uint64_t{0});
+}
+// Stand-in for forgetting the lazy loader's misses: no lazy loader, nothing remembered.
+void overlay_loader_clear_lazy_miss() {}
+// Stand-in for the call-skip counters: no native call was ever skipped.
+void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                                     uint64_t* delivered, uint64_t* entered)
+{
+    for (uint64_t* p : {unit, suppressed, none, sr, delivered, entered})
+        put(p, uint64_t{0});
 }
