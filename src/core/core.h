@@ -43,6 +43,13 @@ void psx_advance_cycles(uint32_t n);
 void psx_advance_cycles_slow(uint32_t n);
 // Brings every device up to psx_cycle_count and plans the next service point.
 void psx_devices_service_to_now();
+// Post-load probe cycle diagnostics: while the flag is set the device service counts its
+// calls; nothing adds to the advance counters.
+extern int32_t g_plp_cycle_diag;
+extern uint64_t g_plp_adv_calls;
+extern uint64_t g_plp_adv_sum;
+extern uint32_t g_plp_adv_max_chunk;
+extern uint64_t g_plp_svc_calls;
 // Called by the bus before every I/O register access.
 void psx_devices_mmio_sync();
 int psx_cycle_replay_begin(uint64_t cycle);

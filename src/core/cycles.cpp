@@ -15,6 +15,11 @@ uint32_t g_psx_cyc_batch_limit = 0;
 int32_t g_psx_cyc_bb_defer = 0;
 uint64_t psx_next_service_cycle = 0;
 int32_t psx_in_device_service = 0;
+int32_t g_plp_cycle_diag = 0;
+uint64_t g_plp_adv_calls = 0;
+uint64_t g_plp_adv_sum = 0;
+uint32_t g_plp_adv_max_chunk = 0;
+uint64_t g_plp_svc_calls = 0;
 int32_t g_event_step_conservative = 0;
 int32_t g_ls_replay_active = 0;
 uint32_t g_psx_last_fn_entry = 0;
@@ -165,6 +170,8 @@ void psx_devices_service_to_now()
 {
     if (psx_in_device_service)
         return;
+    if (g_plp_cycle_diag)
+        ++g_plp_svc_calls;
     uint64_t now = psx_cycle_count;
     psx_in_device_service = 1;
     if (s_devices_synced_cycle < now)

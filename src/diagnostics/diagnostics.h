@@ -353,9 +353,10 @@ uint64_t crash_trace_bioscall_seq_get();
 BiosCallUnique crash_trace_bioscall_unique_get(uint32_t slot);
 uint32_t crash_trace_bioscall_unique_count();
 
-// ---- rollback self-check (not built yet: standins.cpp) ----
+// ---- rollback self-check (selfcheck.cpp) ----
 
 int psx_selfcheck_enabled();
+int psx_selfcheck_defer_present();
 void psx_selfcheck_init(CPUState* cpu, uint32_t bios_checksum, uint32_t entry_pc);
 void psx_selfcheck_poll(CPUState* cpu, uint32_t pc);
 void psx_selfcheck_finish_frame(int flag);

@@ -167,6 +167,8 @@ int hotkey_pad_binding_down(int code);
 // Tests only: a fabricated keyboard state (null: SDL's), a tick source (null: SDL_GetTicks),
 // and forgetting the cached switches.
 void pad_sampling_set_keyboard_for_tests(const uint8_t* keys);
+// SDL's keyboard state, or the array a test set.
+const uint8_t* pad_sampling_keyboard_state();
 void pad_sampling_set_ticks_for_tests(uint32_t (*ticks)());
 void pad_sampling_reset_for_tests();
 
@@ -754,9 +756,13 @@ void runtime_perf_add_autocapture(uint64_t ticks);
 void runtime_perf_add_provider_poll(uint64_t ticks);
 void runtime_perf_snapshot(RuntimePerfSnapshot* out, uint64_t now);
 void runtime_perf_diag_tick();
+// ==== post-load probe (post_load_probe.cpp) ====
+
+// One probe step at the end of a tick; 1 while the probe runs.
 int post_load_probe_on_vblank(int turbo, int presented);
-// Arms the post-load probe for a number of vblanks (0 disarms) (stand-in: standins.cpp).
+// Arms the post-load probe for a number of vblanks (0 disarms).
 void post_load_probe_arm(unsigned vblanks);
+int post_load_probe_active();
 // Tests only: forgets the switches and totals.
 void runtime_perf_reset_for_tests();
 
@@ -880,6 +886,14 @@ struct PsxNetPad {
     uint8_t analog;
     uint8_t valid;
 };
+
+// The game's netplay local viewport: 1 for the vertical split; its aspect 1 16:9, 2 21:9,
+// 3 adaptive, 0 none.
+extern int g_netplay_local_viewport;
+extern int g_netplay_local_viewport_aspect;
+// Start-up, after the mod plugins: enables the local viewport and its aspect for a netplay
+// run, else tells the widescreen engine there is none.
+void apply_netplay_local_viewport_aspect(bool netplay_requested);
 
 void psx_netplay_config_defaults(PsxNetConfig* cfg);
 void psx_netplay_apply_env(PsxNetConfig* cfg);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "devices/devices.h"
+#include "gpu/gpu.h"
 #include "platform/platform.h"
 
 namespace {
@@ -117,6 +118,37 @@ void psx_netplay_apply_env(PsxNetConfig* cfg)
         else if (!std::strcmp(v, "delay") || !std::strcmp(v, "delay-sync"))
             cfg->mode = 0;
     }
+}
+
+int g_netplay_local_viewport = 0;
+int g_netplay_local_viewport_aspect = 0;
+
+void apply_netplay_local_viewport_aspect(bool netplay_requested)
+{
+    struct Aspect {
+        unsigned num, den;
+    };
+    // Local aspect 1 and 3 start at 16:9; 3 then adapts up to 21:9.
+    static constexpr Aspect kChoices[] = {{16, 9}, {21, 9}, {16, 9}};
+    static constexpr Aspect kAdaptiveMax = {21, 9};
+    const int choice = g_netplay_local_viewport_aspect;
+    if (!netplay_requested || !g_netplay_local_viewport || choice < 1 || choice > 3) {
+        gpu_ws_set_netplay_local_viewport(0, 0);
+        return;
+    }
+    gpu_ws_set_netplay_local_viewport(1, psx_netplay_local_slot());
+    const Aspect a = kChoices[choice - 1];
+    g_video_aspect_num = static_cast<int>(a.num);
+    g_video_aspect_den = static_cast<int>(a.den);
+    std::printf("corvantis: mod selected fixed display aspect %u:%u\n", a.num, a.den);
+    if (choice == 3) {
+        g_ws_adaptive_view = 1;
+        g_ws_adaptive_max_num = static_cast<int>(kAdaptiveMax.num);
+        g_ws_adaptive_max_den = static_cast<int>(kAdaptiveMax.den);
+        std::printf("corvantis: mod selected adaptive display aspect (initial %d:%d, range 4:3 through %u:%u)\n",
+                    g_video_aspect_num, g_video_aspect_den, kAdaptiveMax.num, kAdaptiveMax.den);
+    }
+    std::fflush(stdout);
 }
 
 const char* psx_lobby_default_url()

@@ -20,6 +20,7 @@ constexpr uint16_t kNothingPressed = 0xFFFF;
 constexpr uint8_t kCentre = 128;
 constexpr uint8_t kLow = 0;
 constexpr uint8_t kHigh = 255;
+constexpr uint16_t kBitStart = 0x0008;
 constexpr uint16_t kBitUp = 0x0010;
 constexpr uint16_t kBitRight = 0x0020;
 constexpr uint16_t kBitDown = 0x0040;
@@ -46,7 +47,7 @@ const uint8_t* s_test_keys = nullptr;
 bool s_test_keys_set = false;
 uint32_t (*s_ticks)() = SDL_GetTicks;
 
-const uint8_t* keyboard() { return s_test_keys_set ? s_test_keys : SDL_GetKeyboardState(nullptr); }
+const uint8_t* keyboard() { return pad_sampling_keyboard_state(); }
 
 bool rumble_trace() { return platform::env_switch(s_rumble_trace, "PSX_RUMBLE_TRACE", platform::SwitchRule::NotZero); }
 
@@ -145,14 +146,24 @@ void any_controller_sticks(uint8_t sticks[4]) {
     }
 }
 
-void hand_off(int slot, uint16_t word, const uint8_t s[4], bool analog) {
+// The start diagnostics see every sampled word; frame is the pass's offline frame number.
+void note_start_diagnostics(int slot, uint16_t word, int frame) {
+    if (psx_start_consumer_enabled()) psx_start_consumer_note(static_cast<unsigned>(slot), frame, word);
+    if (slot != 0 || !psx_start_bisect_enabled()) return;
+    const int start = (word & kBitStart) == 0;
+    const int sio_start = (sio_get_pad_buttons_slot(0) & kBitStart) == 0;
+    psx_start_bisect_log("offline", frame, netplay_sdl_start_held(0), start, start, sio_start, 1, 0, 0);
+}
+
+void hand_off(int slot, uint16_t word, const uint8_t s[4], bool analog, int frame) {
     sio_set_pad_state_slot(slot, word);
     sio_set_pad_sticks(slot, s[0], s[1], s[2], s[3]);
     sio_request_pad_type(slot, analog);
     psx_selfcheck_note_pad(slot, word, s[0], s[1], s[2], s[3], analog);
+    note_start_diagnostics(slot, word, frame);
 }
 
-void sample_port(int player) {
+void sample_port(int player, int frame) {
     const int slot = player - 1;
     const PlayerInput& p = g_players[slot];
     const bool any = player == 1 && dev_any_input_enabled();
@@ -178,7 +189,7 @@ void sample_port(int player) {
         }
     }
     if (sio_pad_on_multitap(slot) && !sio_get_multitap_analog()) sio_set_pad_config_capable(slot, 0);
-    hand_off(slot, word, sticks, analog);
+    hand_off(slot, word, sticks, analog, frame);
 }
 
 bool button_held(SDL_GameController* c, int button) {
@@ -217,9 +228,14 @@ bool dev_any_input_enabled() {
     return platform::env_switch(s_dev_input, "PSX_DEV_INPUT", platform::SwitchRule::YesWord);
 }
 
+const uint8_t* pad_sampling_keyboard_state() {
+    return s_test_keys_set ? s_test_keys : SDL_GetKeyboardState(nullptr);
+}
+
 void sample_pad_into_sio() {
     const int count = g_offline_pad_count < 1 ? 1 : (g_offline_pad_count > 2 ? 2 : g_offline_pad_count);
-    for (int player = 1; player <= count; ++player) sample_port(player);
+    const int frame = psx_start_consumer_enabled() ? static_cast<int>(psx_start_consumer_offline_frame()) : 0;
+    for (int player = 1; player <= count; ++player) sample_port(player, frame);
 }
 
 void apply_input_override_to_sio(uint16_t word) {

@@ -173,7 +173,7 @@ bool dpad_active(const PadSources& src, unsigned player_number, const PlayerInpu
                     kDpadBits) != 0;
         }))
         return true;
-    return src.keyboard && psx_keybinds_dpad_active(SDL_GetKeyboardState(nullptr), player_number);
+    return src.keyboard && psx_keybinds_dpad_active(pad_sampling_keyboard_state(), player_number);
 }
 
 }  // namespace

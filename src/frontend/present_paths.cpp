@@ -229,7 +229,7 @@ void refresh_widescreen_projection()
     int mode = PROJECTION_SQUEEZE;
     if (aspect_is_43(num, den))
         mode = PROJECTION_PLAIN;
-    else if (g_ws_native_wide)
+    else if (g_ws_native_wide && !g_netplay_local_viewport)
         mode = PROJECTION_NATIVE_WIDE;
     if (mode == g_ws_projection_mode && num == g_ws_projection_num && den == g_ws_projection_den)
         return;

@@ -284,7 +284,4 @@ void runtime_perf_diag_tick()
     p.last_gl = in.gl;
 }
 
-// The probe is armed by the state-load hook; until then every vblank is a no-op.
-int post_load_probe_on_vblank(int, int) { return 0; }
-
 void runtime_perf_reset_for_tests() { g_runtime_perf = RuntimePerf{}; }

@@ -23,6 +23,12 @@ int overlay_loader_native_block_list(uint32_t* out, int max);
 uint64_t overlay_loader_native_block_hits();
 // Valid native candidates.
 int overlay_loader_registered_count();
+// Call-skip counters (unit, suppressed, none, status register, delivered, entered); each
+// pointer may be null (standins.cpp).
+void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                                     uint64_t* delivered, uint64_t* entered);
+// Forgets the lazy loader's misses and examined regions after a machine load (standins.cpp).
+void overlay_loader_clear_lazy_miss();
 // Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
                                int game_cap, uint32_t* regions, int regions_max, int* regions_n,

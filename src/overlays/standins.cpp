@@ -1,5 +1,4 @@
 #include "overlays/overlays.h"
-#include <string>
 
 
 namespace {

@@ -185,4 +185,149 @@ TEST(AudioOutput, QueueModeSkipsWhenOverfull) {
     std::filesystem::remove_all(dir);
 }
 
+// The frames of a trace tap from absolute frame first on, as interleaved samples.
+std::vector<int16_t> tap_samples(int tap, uint64_t first, uint64_t frames, const std::filesystem::path& dir) {
+    const std::string wav = (dir / ("tap" + std::to_string(tap) + ".wav")).string();
+    EXPECT_EQ(audio_trace_dump_wav(tap, wav.c_str(), static_cast<int64_t>(first), frames),
+              static_cast<int64_t>(frames));
+    std::ifstream f(wav, std::ios::binary);
+    f.seekg(44);  // the canonical WAV header
+    std::vector<int16_t> out(frames * 2);
+    f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * 2));
+    return out;
+}
+
+class QueueModeOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("corv_qfade_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
+        setenv("CORVANTIS_AUDIO_LEGACY", "1", 1);
+        sdl_audio_reset_for_tests();
+        audio_trace_init();
+        spu_init();
+        spu_write(kSpuMainVolL, 0x3FFF);
+        spu_write(kSpuMainVolR, 0x3FFF);
+        spu_write(kSpuCdVolL, 0x7FFF);
+        spu_write(kSpuCdVolR, 0x7FFF);
+        spu_write(kSpuControl, kSpuOnCdAudio);
+        const int total = 44100;
+        std::vector<int16_t> tone(static_cast<size_t>(total) * 2);
+        for (int i = 0; i < total; ++i)
+            tone[i * 2] = tone[i * 2 + 1] =
+                static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / 44100.0)));
+        spu_cd_audio_push(tone.data(), total);
+        saved_volume_ = host_volume_get();
+        host_volume_set(100);
+        g_audio_freq = 44100;
+        psx_cycle_count = 768;
+        sdl_audio_startup();
+        ASSERT_NE(sdl_audio_device, 0u) << SDL_GetError();
+        ASSERT_TRUE(audio_legacy_mode());
+    }
+    void TearDown() override {
+        sdl_audio_shutdown();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        host_volume_set(saved_volume_);
+        unsetenv("CORVANTIS_AUDIO_LEGACY");
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        sdl_audio_reset_for_tests();
+        std::filesystem::remove_all(dir_);
+    }
+    // Pumps n due frames; returns the SPU's and the host's samples of them.
+    void pump(int n, std::vector<int16_t>* spu, std::vector<int16_t>* host) {
+        const uint64_t s0 = audio_trace_tap_total(AUDIO_TAP_SPU_OUT);
+        const uint64_t h0 = audio_trace_tap_total(AUDIO_TAP_HOST);
+        psx_cycle_count += 768ull * static_cast<uint64_t>(n);
+        sdl_audio_pump(false);
+        ASSERT_EQ(audio_trace_tap_total(AUDIO_TAP_SPU_OUT) - s0, static_cast<uint64_t>(n));
+        ASSERT_EQ(audio_trace_tap_total(AUDIO_TAP_HOST) - h0, static_cast<uint64_t>(n));
+        *spu = tap_samples(AUDIO_TAP_SPU_OUT, s0, static_cast<uint64_t>(n), dir_);
+        *host = tap_samples(AUDIO_TAP_HOST, h0, static_cast<uint64_t>(n), dir_);
+    }
+    std::filesystem::path dir_;
+    int saved_volume_ = 100;
+};
+
+TEST_F(QueueModeOutput, FadeInRampsOverFortyMilliseconds) {
+    sdl_audio_fadein_left = AUDIO_FADE_FRAMES;
+    std::vector<int16_t> spu, host;
+    pump(AUDIO_PUMP_MAX_FRAMES, &spu, &host);
+    EXPECT_EQ(sdl_audio_fadein_left, 0);
+    int loud = 0;
+    for (int i = 0; i < AUDIO_PUMP_MAX_FRAMES; ++i) {
+        const double gain = i < AUDIO_FADE_FRAMES ? static_cast<double>(i) / AUDIO_FADE_FRAMES : 1.0;
+        for (int c = 0; c < 2; ++c) {
+            const int in = spu[i * 2 + c];
+            ASSERT_NEAR(host[i * 2 + c], std::trunc(in * gain), 1) << "frame " << i;
+            if (i >= AUDIO_FADE_FRAMES) {
+                ASSERT_EQ(host[i * 2 + c], in) << "frame " << i;
+            }
+            loud += std::abs(in) > 1000;
+        }
+    }
+    EXPECT_GT(loud, 1000);  // the tone is really there
+    EXPECT_EQ(host[0], 0);
+}
+
+TEST_F(QueueModeOutput, VolumeScalesAndTruncates) {
+    struct Case {
+        int volume;
+    };
+    for (const Case c : {Case{100}, Case{50}, Case{0}, Case{99}}) {
+        SCOPED_TRACE(c.volume);
+        host_volume_set(c.volume);
+        std::vector<int16_t> spu, host;
+        pump(400, &spu, &host);
+        for (size_t i = 0; i < spu.size(); ++i)
+            ASSERT_EQ(host[i], c.volume > 99 ? spu[i] : static_cast<int16_t>(spu[i] * (c.volume / 100.0))) << i;
+    }
+}
+
+TEST_F(QueueModeOutput, MuteFadesOutHoldsAndFadesBackIn) {
+    host_volume_set(50);
+    std::vector<int16_t> spu, host;
+    pump(100, &spu, &host);
+    const uint64_t s0 = audio_trace_tap_total(AUDIO_TAP_SPU_OUT);
+    const uint64_t h0 = audio_trace_tap_total(AUDIO_TAP_HOST);
+    sdl_audio_update(true, false);
+    // One burst of 1,764 frames, faded from the volume down to silence.
+    ASSERT_EQ(audio_trace_tap_total(AUDIO_TAP_SPU_OUT) - s0, static_cast<uint64_t>(AUDIO_FADE_FRAMES));
+    ASSERT_EQ(audio_trace_tap_total(AUDIO_TAP_HOST) - h0, static_cast<uint64_t>(AUDIO_FADE_FRAMES));
+    spu = tap_samples(AUDIO_TAP_SPU_OUT, s0, AUDIO_FADE_FRAMES, dir_);
+    host = tap_samples(AUDIO_TAP_HOST, h0, AUDIO_FADE_FRAMES, dir_);
+    for (int i = 0; i < AUDIO_FADE_FRAMES; ++i) {
+        const double gain = 0.5 * (1.0 - static_cast<double>(i) / AUDIO_FADE_FRAMES);
+        ASSERT_NEAR(host[i * 2], std::trunc(spu[i * 2] * gain), 1) << i;
+    }
+    EXPECT_EQ(s_audio_gate, 1);
+    // Muted vblanks and the eight of the hangover output nothing.
+    const uint64_t held = audio_trace_tap_total(AUDIO_TAP_HOST);
+    for (int i = 0; i < 10; ++i) {
+        psx_cycle_count += 768 * 735;
+        sdl_audio_update(i < 2, false);
+    }
+    EXPECT_EQ(audio_trace_tap_total(AUDIO_TAP_HOST), held);
+    EXPECT_EQ(s_audio_gate, 1);
+    psx_cycle_count += 768 * 735;
+    sdl_audio_update(false, false);
+    EXPECT_EQ(s_audio_gate, 0);
+    // The first pump after the mute starts the 40 ms fade-in again.
+    EXPECT_EQ(sdl_audio_fadein_left, 0);
+    EXPECT_GT(audio_trace_tap_total(AUDIO_TAP_HOST), held);
+}
+
+TEST_F(QueueModeOutput, ResyncClearsTheQueue) {
+    std::vector<int16_t> spu, host;
+    pump(AUDIO_PUMP_MAX_FRAMES, &spu, &host);
+    g_audio_cycle_resync = true;
+    psx_cycle_count += 768 * 100;
+    sdl_audio_pump(false);
+    EXPECT_FALSE(g_audio_cycle_resync);
+    EXPECT_EQ(SDL_GetQueuedAudioSize(sdl_audio_device), 0u);
+}
+
 }  // namespace

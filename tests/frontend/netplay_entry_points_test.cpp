@@ -1,6 +1,8 @@
 // The netplay configuration record, the fixed answers of the inactive services, the
 // Start-button diagnostics and the host fibers.
 #include "frontend/frontend.h"
+#include "gpu/gpu.h"
+#include "gpu/widescreen.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,54 @@ TEST(StartDiagnostics, BisectNeedsExactlyOne)
     setenv("PSX_START_BISECT", "11", 1);
     EXPECT_EQ(psx_start_bisect_enabled(), 0);
     unsetenv("PSX_START_BISECT");
+}
+
+TEST(NetplayLocalViewport, AspectChoices)
+{
+    struct Case {
+        bool netplay;
+        int viewport, aspect;
+        int cfg, num, den, adaptive;
+        const char* out;
+    };
+    const Case cases[] = {
+        {false, 1, 1, 0, 4, 3, 0, ""},
+        {true, 0, 1, 0, 4, 3, 0, ""},
+        {true, 1, 0, 0, 4, 3, 0, ""},
+        {true, 1, 1, 1, 16, 9, 0, "corvantis: mod selected fixed display aspect 16:9\n"},
+        {true, 1, 2, 1, 21, 9, 0, "corvantis: mod selected fixed display aspect 21:9\n"},
+        {true, 1, 3, 1, 16, 9, 1,
+         "corvantis: mod selected fixed display aspect 16:9\n"
+         "corvantis: mod selected adaptive display aspect (initial 16:9, range 4:3 through 21:9)\n"},
+    };
+    const int saved[] = {g_video_aspect_num, g_video_aspect_den, g_ws_adaptive_view, g_ws_adaptive_max_num,
+                         g_ws_adaptive_max_den};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.netplay << c.viewport << c.aspect);
+        g_video_aspect_num = 4;
+        g_video_aspect_den = 3;
+        g_ws_adaptive_view = 0;
+        gpu_ws_set_netplay_local_viewport(1, 1);
+        g_netplay_local_viewport = c.viewport;
+        g_netplay_local_viewport_aspect = c.aspect;
+        testing::internal::CaptureStdout();
+        apply_netplay_local_viewport_aspect(c.netplay);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(ws_local_viewport_cfg, c.cfg);
+        if (c.cfg) {
+            EXPECT_EQ(ws_local_viewport_slot, psx_netplay_local_slot());
+        }
+        EXPECT_EQ(g_video_aspect_num, c.num);
+        EXPECT_EQ(g_video_aspect_den, c.den);
+        EXPECT_EQ(g_ws_adaptive_view, c.adaptive);
+    }
+    g_netplay_local_viewport = g_netplay_local_viewport_aspect = 0;
+    gpu_ws_set_netplay_local_viewport(0, 0);
+    g_video_aspect_num = saved[0];
+    g_video_aspect_den = saved[1];
+    g_ws_adaptive_view = saved[2];
+    g_ws_adaptive_max_num = saved[3];
+    g_ws_adaptive_max_den = saved[4];
 }
 
 int s_fiber_steps = 0;

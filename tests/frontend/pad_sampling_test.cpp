@@ -247,3 +247,35 @@ TEST_F(PadSampling, PadHotkeyCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two keyboard players, both with Start on Return: held for one pass, then released.
+void start_diagnostics_passes(uint8_t* keys) {
+    setenv("PSX_START_CONSUMER", "1", 1);
+    setenv("PSX_START_BISECT", "1", 1);
+    g_players[0].kind = PSX_DEVICE_KEYBOARD;
+    g_players[1].kind = PSX_DEVICE_KEYBOARD;
+    keys[SDL_SCANCODE_RETURN] = 1;
+    sample_pad_into_sio();
+    keys[SDL_SCANCODE_RETURN] = 0;
+    sample_pad_into_sio();
+    std::exit(0);
+}
+
+TEST_F(PadSampling, StartDiagnosticsSeeEverySampledWord) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(start_diagnostics_passes(keys_), ::testing::ExitedWithCode(0),
+                "start-consumer ON[^\n]*\n"
+                "[^\n]*start-consumer n=1 mode=offline sim=1 slot=0 start=1 edge=- buttons=fff7 [^\n]*\n"
+                "[^\n]*start-bisect ON[^\n]*\n"
+                "[^\n]*start-bisect n=1 mode=offline path=offline wall_ms=[0-9]+ sim=1 sdl=[01] cap=1 deb=1 sio=1 "
+                "latch=1 tip_hold=0 resim=0\n"
+                "[^\n]*start-consumer n=2 mode=offline sim=1 slot=1 start=1 edge=- buttons=fff7 [^\n]*\n"
+                "[^\n]*start-consumer n=3 mode=offline sim=2 slot=0 start=0 edge=\xE2\x86\x91 buttons=ffff [^\n]*\n"
+                "[^\n]*start-bisect n=2 mode=offline path=offline wall_ms=[0-9]+ sim=2 sdl=[01] cap=0 deb=0 sio=0 "
+                "latch=1 tip_hold=0 resim=0\n"
+                "[^\n]*start-consumer n=4 mode=offline sim=2 slot=1 start=0 edge=\xE2\x86\x91 buttons=ffff [^\n]*\n$");
+}
+
+}  // namespace

@@ -176,4 +176,59 @@ TEST_F(Players, PolicyResolution) {
     g_mod_controller_policy[1].callback = nullptr;
 }
 
+struct QueryCase {
+    const char* name;
+    PadSources sources;
+    bool own_pad;      // player 1 is a gamepad on the virtual pad
+    int stick_x;       // left stick X of the virtual pad
+    bool dpad_button;  // d-pad up held on the virtual pad
+    bool up_key;       // player 1's Up key held
+    uint32_t stick_active, dpad_active;
+};
+
+TEST_F(Players, PolicyQueryActivityFlags) {
+    const QueryCase cases[] = {
+        {"own stick past the deadzone", {true, false, false}, true, 8000, false, false, 1, 0},
+        {"own stick inside the deadzone", {true, false, false}, true, 3000, false, false, 0, 0},
+        {"own stick, own source off", {false, false, false}, true, 8000, false, false, 0, 0},
+        {"any controller's stick", {false, false, true}, false, 8000, false, false, 1, 0},
+        {"own d-pad", {true, false, false}, true, 0, true, false, 0, 1},
+        {"any controller's d-pad", {false, false, true}, false, 0, true, false, 0, 1},
+        {"keyboard d-pad", {false, true, false}, false, 0, false, true, 0, 1},
+        {"keyboard source off", {true, false, false}, false, 0, false, true, 0, 0},
+    };
+    uint8_t keys[SDL_NUM_SCANCODES] = {};
+    pad_sampling_set_keyboard_for_tests(keys);
+    psx_keybinds_reset_for_tests();
+    g_mod_controller_policy[0].callback = policy;
+    g_answer = 2;
+    const uint8_t sticks[4] = {128, 128, 128, 128};
+    for (const QueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualPad pad(7);
+        PlayerInput& p = g_players[0];
+        p = PlayerInput{};
+        if (c.own_pad) {
+            p.kind = PSX_DEVICE_GAMEPAD;
+            p.controller = SDL_GameControllerOpen(pad.device_index());
+            ASSERT_NE(p.controller, nullptr);
+        }
+        pad.axis(SDL_CONTROLLER_AXIS_LEFTX, c.stick_x);
+        pad.button(SDL_CONTROLLER_BUTTON_DPAD_UP, c.dpad_button);
+        SDL_GameControllerUpdate();
+        keys[SDL_SCANCODE_UP] = c.up_key ? 1 : 0;
+        g_seen = ControllerPolicyQuery{};
+        EXPECT_EQ(controller_policy_resolve_mode(0, 1, PSX_PAD_ANALOG, c.sources, p, 0xFFFF, sticks), 2);
+        EXPECT_EQ(g_seen.stick_active, c.stick_active);
+        EXPECT_EQ(g_seen.dpad_active, c.dpad_active);
+        EXPECT_EQ(g_seen.mode, 1u);
+        close_player(p);
+        // Controllers the any-controller scan opened.
+        if (SDL_GameController* other = SDL_GameControllerFromInstanceID(pad.instance()))
+            SDL_GameControllerClose(other);
+    }
+    g_mod_controller_policy[0].callback = nullptr;
+    pad_sampling_set_keyboard_for_tests(nullptr);
+}
+
 }  // namespace

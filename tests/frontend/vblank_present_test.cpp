@@ -351,6 +351,13 @@ TEST_F(VblankPresentTest, AdaptiveAspectFollowsTheWindow)
         EXPECT_EQ(g_logical_w, c.num * 480 / c.den);
     }
     EXPECT_EQ(g_ws_projection_mode, 2);  // 3:2 with native wide wanted
+    // The netplay vertical split keeps the projection squeezed.
+    g_netplay_local_viewport = 1;
+    refresh_widescreen_projection();
+    EXPECT_EQ(g_ws_projection_mode, 1);
+    g_netplay_local_viewport = 0;
+    refresh_widescreen_projection();
+    EXPECT_EQ(g_ws_projection_mode, 2);
 }
 
 uint64_t s_present_ms = 0;
