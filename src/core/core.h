@@ -506,6 +506,11 @@ extern DirtyRamInsnLogRecord g_dirty_ram_insn_log;
 extern uint64_t g_dirty_ram_insn_log_seq;
 // Set once the instruction log is frozen.
 extern int g_insn_log_frozen;
+// Instruction-log freeze at the nth dispatch of an overlay candidate at this physical address
+// (set by the debug server; counted only with the overlay fingerprint log on).
+extern uint32_t g_insn_freeze_addr;
+extern uint32_t g_insn_freeze_nth;
+extern uint32_t g_insn_freeze_count;
 
 // 1 for an instruction the interpreter executes or a plausible coprocessor access.
 int dirty_ram_word_looks_decodable(uint32_t word);

@@ -22,6 +22,9 @@ uint64_t g_dirty_ram_aborts = 0;
 DirtyRamInsnLogRecord g_dirty_ram_insn_log = {};
 uint64_t g_dirty_ram_insn_log_seq = 0;
 int g_insn_log_frozen = 0;
+uint32_t g_insn_freeze_addr = 0;
+uint32_t g_insn_freeze_nth = 0;
+uint32_t g_insn_freeze_count = 0;
 
 // Role values: 1 rs, 2 rt, 4 rd, 8 r31.
 constexpr uint8_t ROLE_RS = 1, ROLE_RT = 2, ROLE_RD = 4, ROLE_RA = 8;

@@ -134,10 +134,17 @@ struct Run {
     DirtyPcSlot* slot;
     int saved_active;
     int saved_phase;
+    // Registers before an interpreted run of an overlay candidate (fingerprint log on), else null.
+    const uint32_t* fp_before = nullptr;
 };
 
-void restore_flags(const Run& r)
+// Every exit passes here: an interpreted candidate's fingerprint is logged first.
+void restore_flags(Run& r)
 {
+    if (r.fp_before) {
+        overlay_fp_log(r.entry, r.fp_before, r.ctx, 0);
+        r.fp_before = nullptr;
+    }
     g_dirty_interp_active = r.saved_active;
     g_exec_phase = r.saved_phase;
 }
@@ -472,10 +479,27 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
         return run_sentinel(r);
     if (psx_game_text_native_ok(pc) && interp_enter_native(ctx, pc))
         return exit_e1(r);
-    if (overlay_loader_dispatch(ctx, pc))
-        return exit_e1(r);
     uint32_t phys = pc & PHYS_MASK;
     bool dirty = is_dirty(pc);
+    uint32_t fp_before[OVERLAY_FP_SNAPSHOT_WORDS];
+    if (!overlay_fp_enabled()) {
+        if (overlay_loader_dispatch(ctx, pc))
+            return exit_e1(r);
+    } else if (phys >= TEXT_FLOOR && phys < g_overlay_region_floor && !dirty) {
+        const bool candidate = overlay_loader_is_candidate(phys) != 0;
+        if (candidate) {
+            overlay_regs_snap(fp_before, ctx);
+            if (phys == g_insn_freeze_addr && ++g_insn_freeze_count == g_insn_freeze_nth)
+                g_insn_log_frozen = 1;
+        }
+        if (overlay_loader_dispatch(ctx, pc)) {
+            if (candidate)
+                overlay_fp_log(pc, fp_before, ctx, 1);
+            return exit_e1(r);
+        }
+        if (candidate)
+            r.fp_before = fp_before;
+    }
     if (!dirty && !r.in_text && !entry_acceptable(pc)) {
         restore_flags(r);
         return 0;

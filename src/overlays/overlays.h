@@ -237,6 +237,8 @@ void overlay_loader_set_diff_mode(int on);
 int overlay_fp_enabled();
 // r0-r31, HI, LO into a 34-word snapshot.
 void overlay_regs_snap(uint32_t* snapshot, const CPUState* cpu);
+// Words of that snapshot.
+constexpr int OVERLAY_FP_SNAPSHOT_WORDS = 34;
 // CRC-32 of r1-r31, HI, LO.
 uint32_t overlay_regs_crc(const CPUState* cpu);
 // Appends one fingerprint record; returns its out CRC.

@@ -11,7 +11,7 @@ struct CPUState;
 // A shadow-diff candidate that matched this often runs natively without further shadowing.
 constexpr uint32_t SHADOW_PASS_LIMIT = 32;
 // r0-r31, HI, LO.
-constexpr int OVERLAY_FP_REGS = 34;
+constexpr int OVERLAY_FP_REGS = OVERLAY_FP_SNAPSHOT_WORDS;
 
 // A registered candidate as the shadow diff and the diagnostics read it.
 struct CandidateView {

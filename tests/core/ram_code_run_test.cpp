@@ -4,6 +4,15 @@
 #include "interpreter_fixture.h"
 #include "test_bios_unit.h"
 
+#include "overlays/native_dispatch.h"
+#include "overlays/overlay_manifest.h"
+#include "overlays/overlays.h"
+#include "overlays/shadow_diff.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -357,3 +366,107 @@ TEST_F(RamCodeRunTest, RecursionLimitHasAFloorOf32)
 }
 
 } // namespace
+
+// ---- overlay fingerprint log around dispatches of overlay candidates ----
+
+namespace {
+
+constexpr uint32_t CAND = 0x80050000;
+constexpr uint32_t CAND_OFF = 0x50000;
+
+// The native translation of the candidate below: v0 += 1, return.
+void candidate_native(CPUState* cpu)
+{
+    cpu->gpr[V0] += 1;
+    cpu->pc = cpu->gpr[RA];
+}
+
+class OverlayFingerprintDispatch : public RamCodeRunTest {
+protected:
+    void SetUp() override
+    {
+        RamCodeRunTest::SetUp();
+        put_words(CAND_OFF, {i_type(0x09, V0, V0, 1), r_type(0x08, RA, 0, 0), NOP});
+        ManifestFunction f;
+        f.valid = 1;
+        f.entry = CAND;
+        f.nranges = 1;
+        f.start[0] = CAND;
+        f.len[0] = 12;
+        f.crc = ranges_crc(g_psx_ram, f.start, f.len, 1);
+        ASSERT_GE(overlay_register_candidate(f, candidate_native, 0, OVERLAY_TIER_GCC), 0);
+        overlay_loader_mark_active();
+        overlay_fp_reset_for_tests(1);
+        g_insn_log_frozen = 0;
+    }
+    void TearDown() override { overlay_fp_reset_for_tests(-1); }
+
+    // The fingerprint records written so far, as the file shows them.
+    static std::string fingerprints()
+    {
+        std::string path = testing::TempDir() + "corv_fp_dispatch_" + std::to_string(getpid()) + ".json";
+        EXPECT_GE(overlay_loader_write_fp_file(path.c_str()), 0);
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        unlink(path.c_str());
+        return text;
+    }
+    static size_t count(const std::string& text, const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    }
+};
+
+TEST_F(OverlayFingerprintDispatch, NativeAndInterpretedRunsAreLoggedOncePerDispatch)
+{
+    ctx.gpr[V0] = 5;
+    overlay_loader_set_native_exec(1);
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, CAND, 0), 1);
+    EXPECT_EQ(ctx.gpr[V0], 6u);
+    overlay_loader_set_native_exec(0);  // held back: the interpreter runs it
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, CAND, 0), 1);
+    EXPECT_EQ(ctx.gpr[V0], 7u);
+    EXPECT_EQ(ctx.pc, 0u);
+    const std::string text = fingerprints();
+    EXPECT_EQ(count(text, "{\"seq\":"), 2u);
+    const size_t second = text.find("{\"seq\":1,");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(text.find("\"native\":1", 0), std::string::npos);
+    EXPECT_LT(text.find("\"native\":1"), second);
+    EXPECT_NE(text.find("\"native\":0", second), std::string::npos);
+    char out_crc[32];
+    std::snprintf(out_crc, sizeof out_crc, "\"out\":\"0x%08X\"", overlay_regs_crc(&ctx));
+    EXPECT_NE(text.find(out_crc, second), std::string::npos);
+}
+
+TEST_F(OverlayFingerprintDispatch, InstructionLogFreezesAtTheNthDispatch)
+{
+    overlay_loader_set_native_exec(1);
+    g_insn_freeze_addr = CAND_OFF;
+    g_insn_freeze_nth = 2;
+    g_insn_freeze_count = 0;
+    dirty_ram_dispatch(&ctx, CAND, 0);
+    EXPECT_EQ(g_insn_log_frozen, 0);
+    dirty_ram_dispatch(&ctx, CAND, 0);
+    EXPECT_EQ(g_insn_log_frozen, 1);
+    g_insn_freeze_addr = 0;
+}
+
+TEST_F(OverlayFingerprintDispatch, NothingIsLoggedAboveTheRegionFloorOrWithTheLogOff)
+{
+    overlay_loader_set_native_exec(1);
+    overlay_fp_reset_for_tests(0);
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, CAND, 0), 1);  // still offered to the loader
+    overlay_fp_reset_for_tests(1);
+    const uint32_t floor = g_overlay_region_floor;
+    g_overlay_region_floor = CAND_OFF;  // the candidate now lies above the floor: interpreted, not logged
+    ctx.gpr[V0] = 0;
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, CAND, 0), 1);
+    g_overlay_region_floor = floor;
+    EXPECT_EQ(ctx.gpr[V0], 1u);
+    EXPECT_EQ(count(fingerprints(), "{\"seq\":"), 0u);
+}
+
+}  // namespace

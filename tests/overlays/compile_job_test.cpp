@@ -96,7 +96,9 @@ struct CompileJobTest : ::testing::Test {
         write_captures(0);
         autocompile_set_cache_paths(root.string().c_str(), captures.c_str());
         autocompile_set_exit_grace_ms(300);
-        overlay_loader_mark_active();
+        // The loader knows the cache root: published libraries are accepted only under it.
+        setenv("PSX_OVERLAY_IMAGE_WARM", "0", 1);
+        overlay_loader_init(root.string().c_str(), "GAME", 0x1234abcd);
     }
     void TearDown() override
     {

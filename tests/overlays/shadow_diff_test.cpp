@@ -233,6 +233,7 @@ TEST_F(ShadowDiffTest, DispatchProbe)
 
     int ci = register_at(0x1A0000);
     ASSERT_GE(ci, 0);
+    overlay_loader_clear_lazy_miss();  // as a library load does: the stored miss is stale
     g_native_step = 1;
     cpu = call_state();
     EXPECT_EQ(overlay_loader_dispatch(&cpu, 0x801A0000), 1);
