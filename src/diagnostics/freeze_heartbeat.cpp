@@ -49,14 +49,19 @@ struct SectionCap {
     const char* key;
     const char* cap_key;
     uint32_t cap;
+    void (*write)(DumpFile&, uint32_t);
 };
-// The debugging rings a dump carries. Their rings are not kept in this build, so each
-// section is an empty array; the caps are written as they would apply.
+// The debugging rings a dump carries. A section without a writer is an empty array (its
+// ring is not kept in this build); the caps are written as they would apply.
 constexpr SectionCap kSections[] = {
-    {"wtrace_all", "wtrace_all", 262144}, {"wtrace", "wtrace", 65536},
-    {"frame_history", "frames", 3600},    {"sio_pc_trace", "sio_pc", 65536},
-    {"thread_trace", "thread", 65536},    {"restore_trace", "restore", 65536},
-    {"fn_entry", "fn_entry", 65536},      {"dirty_block", "dirty_block", 262144},
+    {"wtrace_all", "wtrace_all", 262144, nullptr},
+    {"wtrace", "wtrace", 65536, nullptr},
+    {"frame_history", "frames", 3600, debug_server_freeze_dump_frame_history_json},
+    {"sio_pc_trace", "sio_pc", 65536, nullptr},
+    {"thread_trace", "thread", 65536, nullptr},
+    {"restore_trace", "restore", 65536, nullptr},
+    {"fn_entry", "fn_entry", 65536, nullptr},
+    {"dirty_block", "dirty_block", 262144, debug_server_freeze_dump_dirty_block_json},
 };
 
 HeartbeatRing s_ring;
@@ -432,7 +437,14 @@ int freeze_dump_write_gathered(uint32_t kind, const FreezeGather& g)
     f.out().lit("  \"heartbeat_ring\":[\n");
     for (uint32_t i = 0; i < s_ring.count; ++i) sample_line(f.out(), heartbeat_ring_at(s_ring, i), i + 1 == s_ring.count);
     f.out().lit("  ],\n");
-    for (const SectionCap& sec : kSections) f.out().lit("  \"").lit(sec.key).lit("\":[],\n");
+    for (const SectionCap& sec : kSections) {
+        f.out().lit("  \"").lit(sec.key).lit("\":");
+        if (sec.write)
+            sec.write(f, sec.cap);
+        else
+            f.out().lit("[]");
+        f.out().lit(",\n");
+    }
     dump_stacks(f, kind);
     format_cpu_block(s_cpu_block, sizeof s_cpu_block);
     f.out().lit(",\n");

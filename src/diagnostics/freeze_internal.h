@@ -124,6 +124,10 @@ bool main_stack_sampler_prepare();
 class DumpFile;
 // Writes one stack walk of the emulation thread as a JSON array ("[]" when impossible).
 void freeze_dump_main_stack_json(DumpFile& file);
+// Dump sections from the debug server's rings, each one JSON array of at most cap
+// entries, oldest first ("[]" when the ring is missing or empty).
+void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap);
+void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t cap);
 // Test hooks: the heartbeat's state back to its start.
 void freeze_heartbeat_reset_for_tests();
 const FreezeDumpPolicy& freeze_heartbeat_policy();
