@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
+// ---- loader state (native_dispatch.cpp; status: loader_diagnostics.cpp) ----
 
 // Guest entry of the native overlay function now running, 0 when none.
 uint32_t overlay_loader_get_inprogress();
@@ -73,7 +73,7 @@ void overlay_capture_before_dma(uint32_t address, uint32_t length);
 // Remembers a copy of the bytes DMA'd to address.
 void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* bytes);
 
-// ---- guest store hooks (native_dispatch.cpp; the flush and the watch: standins.cpp) ----
+// ---- guest store hooks (native_dispatch.cpp; the watch: shadow_diff.cpp) ----
 
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.
@@ -157,6 +157,8 @@ void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint6
                                      uint64_t* delivery, uint64_t* entered);
 // Bad native entries: count, last owner and guest address.
 void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* address);
+// The same as owner, address and count.
+void overlay_loader_bad_entry_stats(uint32_t* owner, uint32_t* address, uint64_t* count);
 int overlay_unit_defer_enabled();
 int overlay_loader_call_unit_depth();
 // Tests only: the CD-ROM deferral, the check budget and the delivery (null: the runtime's).
@@ -250,6 +252,8 @@ int overlay_loader_dump_candidates(char* buf, int size);
 int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size);
 int overlay_loader_dump_shadow(char* buf, int size);
 int overlay_loader_dump_shadow_detail(char* buf, int size);
+int overlay_loader_dump_native_ring(char* buf, int size);
+int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size);
 
 // ---- loader_diagnostics.cpp: getters and the dispatch probe; out-pointers may be null ----
 
