@@ -24,10 +24,10 @@ uint64_t overlay_loader_native_block_hits();
 // Valid native candidates.
 int overlay_loader_registered_count();
 // Call-skip counters (unit, suppressed, none, status register, delivered, entered); each
-// pointer may be null (standins.cpp).
+// pointer may be null.
 void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
                                      uint64_t* delivered, uint64_t* entered);
-// Forgets the lazy loader's misses and examined regions after a machine load (standins.cpp).
+// Forgets the lazy loader's misses and examined regions after a machine load.
 void overlay_loader_clear_lazy_miss();
 // Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
@@ -66,7 +66,7 @@ int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
 int overlay_loader_call_native(CPUState* ctx, uint32_t target);
 
-// ---- DMA capture (not built yet: standins.cpp) ----
+// ---- DMA capture ----
 
 // Preserves executed code in [address, address + length) before DMA overwrites it.
 void overlay_capture_before_dma(uint32_t address, uint32_t length);
@@ -87,7 +87,7 @@ void overlay_loader_active_write_check(uint32_t offset, uint32_t width);
 // Drops the cached validations after a state load.
 void overlay_loader_resync_validation_after_restore();
 
-// ---- escapes and thread switches (not built yet: standins.cpp) ----
+// ---- escapes and thread switches ----
 
 // Native overlay call units on the host stack.
 extern int32_t g_call_unit_depth;
@@ -97,7 +97,7 @@ void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t value);
 void overlay_loader_shadow_scheduler_escape_fixup();
 // 1 when a shadow comparison asked for a call bail instead of a guest thread switch.
 int overlay_loader_shadow_native_thread_switch_bail();
-// ---- code provider and automatic capture (not built yet: standins.cpp) ----
+// ---- code provider and automatic capture ----
 
 // The table through which the capture, the front end and the debug server drive the compile job.
 struct CodeProvider {
