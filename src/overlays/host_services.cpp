@@ -307,6 +307,11 @@ void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* ad
     if (address) *address = s_bad_address;
 }
 
+void overlay_loader_bad_entry_stats(uint32_t* owner, uint32_t* address, uint64_t* count)
+{
+    overlay_loader_get_bad_entry(count, owner, address);
+}
+
 int overlay_unit_defer_enabled()
 {
     static int cache = -1;

@@ -1,13 +1,18 @@
-// The loader's JSON dumps for the diagnostics: candidates and the shadow diff.
+// The loader's JSON dumps for the diagnostics: native calls, candidates, lazy entries and the shadow diff.
 #include "overlays/loader_diagnostics.h"
 
 #include "core/core.h"
 #include "overlays/library_loading.h"
+#include "overlays/loader_internal.h"
+#include "overlays/native_dispatch.h"
 #include "overlays/overlay_manifest.h"
 #include "overlays/shadow_diff.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,6 +20,9 @@ constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr int CANDIDATES_RESERVE = 160;
 constexpr int CANDIDATES_AT_RESERVE = 180;
 constexpr int SHADOW_RESERVE = 200;
+constexpr int NATIVE_RING_RESERVE = 140;
+constexpr int NATIVE_RING_RECORDS = 16384;
+constexpr int LAZY_RESERVE = 320;
 constexpr int RECORD_MAX = 1024;
 
 constexpr const char* REG_NAMES[32] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
@@ -206,4 +214,73 @@ int overlay_loader_dump_shadow_detail(char* buf, int size)
     o.add("],\"hi\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"},\"lo\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"}}",
           det.native_hi, det.interp_hi, det.native_lo, det.interp_lo);
     return o.len;
+}
+
+int overlay_loader_dump_native_ring(char* buf, int size)
+{
+    JsonOut o{buf, size};
+    const NativeRingTotals t = overlay_native_ring_totals();
+    o.add("{\"native_exec\":%d,\"calls_total\":%llu,\"would_run\":%llu,\"in_progress\":\"0x%08X\",\"recent\":[",
+          overlay_loader_get_native_exec(), (unsigned long long)t.calls, (unsigned long long)t.would_run,
+          overlay_loader_get_inprogress());
+    NativeRingView r;
+    for (int k = 0; k < NATIVE_RING_RECORDS && o.room_for(NATIVE_RING_RESERVE) && overlay_native_ring_newest(k, &r);
+         ++k) {
+        if (!o.add_record(2, "%s{\"addr\":\"0x%08X\",\"crc\":\"0x%08X\",\"frame\":%u,\"seq\":%llu,\"returned\":%d}",
+                          k ? "," : "", r.addr, r.crc, r.frame, (unsigned long long)r.seq, r.returned))
+            break;
+    }
+    o.add("]}");
+    return o.len;
+}
+
+int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size)
+{
+    const uint32_t phys = address & PHYS_MASK;
+    JsonOut o{buf, size};
+    o.add("{\"recovered_region\":\"0x%08X\",\"entries\":[", overlay_lazy_region_start(phys));
+    int written = 0;
+    for (int li = s_lazy_bucket_head[lazy_bucket(phys)]; li >= 0; li = s_lazy_man[li].next_same_entry) {
+        const LazyManifestEntry& l = s_lazy_man[li];
+        if ((l.f.entry & PHYS_MASK) != phys) continue;
+        if (!o.room_for(LAZY_RESERVE)) break;
+        const CacheIndexEntry& e = s_cache_idx[l.ci];
+        const char* slash = strrchr(e.path, '/');
+        const uint32_t live = l.f.nranges > 0 ? ranges_crc(memory_get_ram_ptr(), l.f.start, l.f.len, l.f.nranges) : 0;
+        int contains = (l.f.entry & PHYS_MASK) == phys;
+        for (int r = 0; r < l.f.nranges; ++r) {
+            const uint32_t start = l.f.start[r] & PHYS_MASK;
+            if (phys >= start && phys < uint64_t(start) + l.f.len[r]) contains = 1;
+        }
+        if (!o.add_record(2,
+                          "%s{\"li\":%d,\"ci\":%d,\"region\":\"0x%08X\",\"file\":\"%s\",\"funcs\":%d,\"indexed\":%d,"
+                          "\"loaded\":%d,\"crc\":\"0x%08X\",\"live\":\"0x%08X\",\"match\":%d,\"contains\":%d}",
+                          written ? "," : "", li, l.ci, e.region, slash ? slash + 1 : e.path, e.funcs, e.indexed,
+                          overlay_loader_path_loaded(e.path) ? 1 : 0, l.f.crc, live, live == l.f.crc ? 1 : 0,
+                          contains))
+            break;
+        ++written;
+    }
+    o.add("]}");
+    return o.len;
+}
+
+void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
+                               int game_cap, uint32_t* regions, int regions_max, int* regions_n,
+                               uint32_t* last_crc, int* load_tried)
+{
+    auto copy = [](char* out, int cap, const std::string& text) {
+        if (!out || cap <= 0) return;
+        snprintf(out, size_t(cap), "%s", text.c_str());
+    };
+    const bool want_regions = regions && regions_n;
+    const int n = overlay_loader_examined_regions(want_regions ? regions : nullptr, want_regions ? regions_max : 0,
+                                                  load_tried);
+    if (active) *active = overlay_loader_active();
+    if (valid) *valid = overlay_loader_registered_count();
+    if (examined) *examined = n;
+    copy(dir, dir_cap, overlay_loader_cache_root());
+    copy(game, game_cap, overlay_loader_game_id());
+    if (want_regions) *regions_n = n < regions_max ? n : std::max(regions_max, 0);
+    if (last_crc) *last_crc = s_last_crc;
 }

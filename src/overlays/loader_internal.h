@@ -128,6 +128,8 @@ int overlay_find_by_range(uint32_t address);
 // ---- on_demand_loading.cpp ----
 int try_load_region(uint32_t address);
 int lazy_man_matches(int lazy_index);
+// The region start the lazy loader computes for an address.
+uint32_t overlay_lazy_region_start(uint32_t address);
 void overlay_examined_regions_clear();
 void overlay_image_warm_seed_boot_text();
 // Cancels a queued warm-up and releases a preloaded image of one index entry (all when ci < 0).

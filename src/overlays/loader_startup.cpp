@@ -355,6 +355,7 @@ void load_bios_resident_shards()
 
 void overlay_loader_init(const char* cache_dir, const char* game_id, uint32_t config_hash)
 {
+    overlay_loader_keep_hot_native(switch_on("PSX_RUNTIME_PERF_DIAG"));
     overlay_range_index_reset();
     s_root = std::string(cache_dir ? cache_dir : "").substr(0, ROOT_CAP);
     s_game = std::string(game_id ? game_id : "").substr(0, GAME_CAP);

@@ -52,6 +52,13 @@ LazyMissEntry s_lazy_miss_cache[MISS_SLOTS];
 NativeRingEntry s_nring[RING_SIZE];
 uint32_t s_nring_pos = 0;
 uint64_t s_nring_seq = 0;
+constexpr int HOT_SLOTS = 256;
+struct HotNative {
+    uint32_t addr;
+    uint64_t count;
+};
+HotNative s_hot[HOT_SLOTS];
+bool s_hot_kept = false;
 int s_active_stack[ACTIVE_CAP];
 int s_active_depth = 0;
 uint32_t s_inprogress = 0;
@@ -192,6 +199,14 @@ int call_native(CPUState* cpu, NativeCandidate& c, int ci, uint32_t ring_addr, b
     ring = {ring_addr, c.crc, uint32_t(s_frame_count), ++s_nring_seq, 0};
     uint32_t saved_inprogress = s_inprogress;
     s_inprogress = c.addr;
+    if (s_hot_kept) {
+        HotNative& h = s_hot[((c.addr >> 2) * OVERLAY_HASH_MUL) & (HOT_SLOTS - 1)];
+        if (h.addr == c.addr) {
+            ++h.count;
+        } else {
+            h = {c.addr, 1};
+        }
+    }
     bool pushed = s_active_depth < ACTIVE_CAP;
     if (pushed) s_active_stack[s_active_depth++] = ci;
     ++s_ct.native;
@@ -571,6 +586,36 @@ void overlay_run_candidate(CPUState* cpu, int ci)
 }
 
 uint64_t overlay_loader_diff_gated() { return s_diff_gated; }
+
+void overlay_loader_keep_hot_native(int on) { s_hot_kept = on != 0; }
+
+void overlay_loader_take_hot_native(uint32_t* address, uint64_t* count)
+{
+    uint32_t best_addr = 0;
+    uint64_t best = 0;
+    if (s_hot_kept) {
+        for (HotNative& h : s_hot) {
+            if (h.count > best) {
+                best = h.count;
+                best_addr = h.addr;
+            }
+            h.count = 0;
+        }
+    }
+    if (address) *address = best_addr;
+    if (count) *count = best;
+}
+
+NativeRingTotals overlay_native_ring_totals() { return {s_ct.calls, s_would_run}; }
+
+int overlay_native_ring_newest(int k, NativeRingView* out)
+{
+    if (k < 0 || k >= RING_SIZE || !out) return 0;
+    const NativeRingEntry& e = s_nring[(s_nring_pos - 1 - uint32_t(k)) & (RING_SIZE - 1)];
+    if (e.seq == 0) return 0;
+    *out = {e.addr, e.crc, e.frame, e.seq, e.returned};
+    return 1;
+}
 void overlay_loader_get_reload_debug(int* valid, uint32_t* selfmod, int* candidates, uint32_t* libraries,
                                      uint32_t* last_crc, uint32_t* rehashes, uint32_t* rehash_misses,
                                      uint32_t* last_crc2)

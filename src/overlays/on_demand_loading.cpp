@@ -270,6 +270,8 @@ int overlay_loader_has_cached_crc(uint32_t region, uint32_t name_crc)
     return 0;
 }
 
+uint32_t overlay_lazy_region_start(uint32_t address) { return region_start(address); }
+
 void overlay_examined_regions_clear() { s_checked_n = 0; }
 
 int overlay_loader_examined_regions(uint32_t* out, int max, int* load_tried)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// ---- loader state (native_dispatch.cpp; load freeze and status: standins.cpp) ----
+// ---- loader state (native_dispatch.cpp; status: loader_diagnostics.cpp) ----
 
 // Guest entry of the native overlay function now running, 0 when none.
 uint32_t overlay_loader_get_inprogress();
@@ -24,10 +24,10 @@ uint64_t overlay_loader_native_block_hits();
 // Valid native candidates.
 int overlay_loader_registered_count();
 // Call-skip counters (unit, suppressed, none, status register, delivered, entered); each
-// pointer may be null (standins.cpp).
+// pointer may be null.
 void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
                                      uint64_t* delivered, uint64_t* entered);
-// Forgets the lazy loader's misses and examined regions after a machine load (standins.cpp).
+// Forgets the lazy loader's misses and examined regions after a machine load.
 void overlay_loader_clear_lazy_miss();
 // Each out-pointer may be null; buffers are cut to their capacity - 1 and terminated.
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,
@@ -66,14 +66,14 @@ int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
 int overlay_loader_call_native(CPUState* ctx, uint32_t target);
 
-// ---- DMA capture (not built yet: standins.cpp) ----
+// ---- DMA capture ----
 
 // Preserves executed code in [address, address + length) before DMA overwrites it.
 void overlay_capture_before_dma(uint32_t address, uint32_t length);
 // Remembers a copy of the bytes DMA'd to address.
 void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* bytes);
 
-// ---- guest store hooks (native_dispatch.cpp; the flush and the watch: standins.cpp) ----
+// ---- guest store hooks (native_dispatch.cpp; the watch: shadow_diff.cpp) ----
 
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.
@@ -87,7 +87,7 @@ void overlay_loader_active_write_check(uint32_t offset, uint32_t width);
 // Drops the cached validations after a state load.
 void overlay_loader_resync_validation_after_restore();
 
-// ---- escapes and thread switches (not built yet: standins.cpp) ----
+// ---- escapes and thread switches ----
 
 // Native overlay call units on the host stack.
 extern int32_t g_call_unit_depth;
@@ -97,7 +97,7 @@ void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t value);
 void overlay_loader_shadow_scheduler_escape_fixup();
 // 1 when a shadow comparison asked for a call bail instead of a guest thread switch.
 int overlay_loader_shadow_native_thread_switch_bail();
-// ---- code provider and automatic capture (not built yet: standins.cpp) ----
+// ---- code provider and automatic capture ----
 
 // The table through which the capture, the front end and the debug server drive the compile job.
 struct CodeProvider {
@@ -157,6 +157,8 @@ void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint6
                                      uint64_t* delivery, uint64_t* entered);
 // Bad native entries: count, last owner and guest address.
 void overlay_loader_get_bad_entry(uint64_t* count, uint32_t* owner, uint32_t* address);
+// The same as owner, address and count.
+void overlay_loader_bad_entry_stats(uint32_t* owner, uint32_t* address, uint64_t* count);
 int overlay_unit_defer_enabled();
 int overlay_loader_call_unit_depth();
 // Tests only: the CD-ROM deferral, the check budget and the delivery (null: the runtime's).
@@ -252,6 +254,8 @@ int overlay_loader_dump_candidates(char* buf, int size);
 int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size);
 int overlay_loader_dump_shadow(char* buf, int size);
 int overlay_loader_dump_shadow_detail(char* buf, int size);
+int overlay_loader_dump_native_ring(char* buf, int size);
+int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size);
 
 // ---- loader_diagnostics.cpp: getters and the dispatch probe; out-pointers may be null ----
 
