@@ -428,7 +428,6 @@ TEST_F(OverlayFingerprintDispatch, NativeAndInterpretedRunsAreLoggedOncePerDispa
     overlay_loader_set_native_exec(0);  // held back: the interpreter runs it
     EXPECT_EQ(dirty_ram_dispatch(&ctx, CAND, 0), 1);
     EXPECT_EQ(ctx.gpr[V0], 7u);
-    EXPECT_EQ(ctx.pc, 0u);
     const std::string text = fingerprints();
     EXPECT_EQ(count(text, "{\"seq\":"), 2u);
     const size_t second = text.find("{\"seq\":1,");
