@@ -1026,7 +1026,7 @@ void starvation_ring_pc_sample();
 uint64_t starvation_ring_total();
 int starvation_ring_get(uint64_t seq, void* out);
 
-// ---- not built yet (standins.cpp) ----
+// ---- netplay local viewport ----
 
 // Netplay's vertical-split local viewport and aspect; without it the widescreen engine is told
 // there is no local viewport.
