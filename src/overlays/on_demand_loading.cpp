@@ -25,6 +25,10 @@ std::atomic<int> g_overlay_image_warm_loaded{0};
 struct PreparedPublication {
     void* module;
     std::string path;
+    // The descriptor the library was loaded through. It stays open while the library is
+    // loaded: the loader knows the library by the name /proc/self/fd/N, and a reused N
+    // would make a later dlopen of that name return this library instead of the new one.
+    int fd;
 };
 
 namespace {
@@ -359,17 +363,17 @@ PreparedPublication* overlay_loader_prepare_published(const char* path)
             overlay_exports_present(fd_path, m, false))
             lib = platform::dynlib_open(fd_path.c_str());
     }
-    close(fd);
-    if (!lib) return nullptr;
-    return new PreparedPublication{lib, through_fd};
+    if (!lib) {
+        close(fd);
+        return nullptr;
+    }
+    return new PreparedPublication{lib, through_fd, fd};
 }
 
-int overlay_loader_commit_published(PreparedPublication* prepared)
+namespace {
+// Registers a prepared library after the last checks; above 0 when it stays loaded.
+int commit_prepared(void* module, const std::string& path)
 {
-    if (!prepared) return 0;
-    void* module = std::exchange(prepared->module, nullptr);
-    std::string path = prepared->path;
-    delete prepared;
     if (overlay_loader_load_frozen() || psx_netplay_is_resimulating() || !overlay_loader_active() || path.empty() ||
         !know_canonical_root()) {
         platform::dynlib_close(module);
@@ -389,10 +393,24 @@ int overlay_loader_commit_published(PreparedPublication* prepared)
     }
     return load_one_dll(canon.c_str(), module);
 }
+}  // namespace
+
+int overlay_loader_commit_published(PreparedPublication* prepared)
+{
+    if (!prepared) return 0;
+    void* module = std::exchange(prepared->module, nullptr);
+    const std::string path = prepared->path;
+    const int fd = prepared->fd;
+    delete prepared;
+    const int registered = commit_prepared(module, path);
+    if (registered <= 0) close(fd);  // a registered library stays loaded, and its descriptor open
+    return registered;
+}
 
 void overlay_loader_discard_prepared(PreparedPublication* prepared)
 {
     if (!prepared) return;
     platform::dynlib_close(prepared->module);
+    close(prepared->fd);
     delete prepared;
 }

@@ -1,6 +1,7 @@
 #include "core/core.h"
 #include "overlays/compile.h"
 #include "overlays/compile_job.h"
+#include "overlays/library_loading.h"
 #include "overlays/native_dispatch.h"
 #include "overlays/overlay_manifest.h"
 #include "overlays/overlays.h"
@@ -139,9 +140,7 @@ struct CompileJobTest : ::testing::Test {
     }
 };
 
-// Disabled: with the real loader, only the first published library of a run is registered;
-// the later ones fail to commit. Under investigation.
-TEST_F(CompileJobTest, DISABLED_CleanRunCommitsOneLibraryPerPollThenRescans)
+TEST_F(CompileJobTest, CleanRunCommitsOneLibraryPerPollThenRescans)
 {
     write_captures(3);
     configure("ok");
@@ -152,7 +151,7 @@ TEST_F(CompileJobTest, DISABLED_CleanRunCommitsOneLibraryPerPollThenRescans)
     for (int k = 1; k <= 3; ++k) {
         ASSERT_TRUE(wait_until([] { return status_number("publish_ready") == 1; })) << status();
         autocompile_poll_main();
-        EXPECT_EQ(overlay_loader_registered_count(), valid + k);
+        EXPECT_EQ(overlay_loader_registered_count(), valid + k) << overlay_loader_last_message() << "\n" << status();
         EXPECT_EQ(status_number("rescans"), k);
     }
     ASSERT_TRUE(wait_until([] { return status_text("state") == "done"; })) << status();
@@ -172,9 +171,7 @@ TEST_F(CompileJobTest, DISABLED_CleanRunCommitsOneLibraryPerPollThenRescans)
 }
 
 // Each variant of the job's output and ending, and how the run is scored.
-// Disabled: with the real loader, only the first published library of a run is registered;
-// the later ones fail to commit. Under investigation.
-TEST_F(CompileJobTest, DISABLED_OutputVariantsAreScored)
+TEST_F(CompileJobTest, OutputVariantsAreScored)
 {
     const struct Case {
         const char* mode;
@@ -187,13 +184,15 @@ TEST_F(CompileJobTest, DISABLED_OutputVariantsAreScored)
         {"unfinished", false, 1, 0}, {"mid_line", true, 1, 0},    {"exit3", false, 1, 3},
         {"grandchild", true, 1, 0},  {"signal", false, 0, 128 + 15},
     };
+    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         autocompile::reset_for_tests();
         autocompile_set_cache_paths(root.string().c_str(), captures.c_str());
         autocompile_set_exit_grace_ms(300);
         write_captures(1);
-        fs::remove_all(tier_dir);
+        // A folder of its own per run: the loader keeps what earlier runs published.
+        tier_dir = overlay_tier_dir(root.string(), ("GAME" + std::to_string(++run)).c_str(), "gcc", 0x1234abcd);
         run_job(c.mode);
         EXPECT_EQ(status_number("fails"), c.clean ? 0 : 1) << status();
         EXPECT_EQ(status_number("consecutive_fails"), c.clean ? 0 : 1);
