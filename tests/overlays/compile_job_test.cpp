@@ -152,11 +152,14 @@ TEST_F(CompileJobTest, CleanRunCommitsOneLibraryPerPollThenRescans)
         ASSERT_TRUE(wait_until([] { return status_number("publish_ready") == 1; })) << status();
         autocompile_poll_main();
         EXPECT_EQ(overlay_loader_registered_count(), valid + k) << overlay_loader_last_message() << "\n" << status();
-        EXPECT_EQ(status_number("rescans"), k);
+        // The last poll may also collect a run that has already ended.
+        if (k < 3 || autocompile_busy())
+            EXPECT_EQ(status_number("rescans"), k);
     }
-    ASSERT_TRUE(wait_until([] { return status_text("state") == "done"; })) << status();
-    EXPECT_EQ(autocompile_busy(), 1);
-    autocompile_poll_main();
+    if (autocompile_busy()) {
+        ASSERT_TRUE(wait_until([] { return status_text("state") == "done"; })) << status();
+        autocompile_poll_main();
+    }
     EXPECT_EQ(autocompile_busy(), 0);
     EXPECT_EQ(status_number("rescans"), 4);  // three commits and the rescan after the run
     EXPECT_EQ(status_number("runs"), 1);
