@@ -76,3 +76,24 @@ void handle_xprobe_watch(int id, const char* line);
 void handle_ce_profile(int id, const char* line);
 void handle_stack_profile(int id, const char* line);
 void handle_game_options(int id, const char* line);
+
+// ---- CD-ROM drive, disc loading, DMA, MDEC and movies, timers and interrupts (debug_cmd_cdrom.cpp) ----
+
+
+// ---- serial port, pads, memory cards and BIOS event callbacks (debug_cmd_sio.cpp) ----
+
+
+// ---- SPU, audio output, dirty RAM and code validity (debug_cmd_spu.cpp) ----
+
+
+// ---- GPU state and traces, widescreen, geometry correction and the GTE (debug_cmd_gpu.cpp) ----
+
+
+// ---- native overlays, code capture, compile job, function, dispatch and BIOS-call traces (debug_cmd_overlay.cpp) ----
+
+
+// ---- screenshots, display ring, buffer dumps, GL renderer diagnostics and frame timing (debug_cmd_display.cpp) ----
+
+
+// ---- write, read, MMIO, s-register, probe, thread, restore, interrupt-context and stack traces (debug_cmd_traces.cpp) ----
+

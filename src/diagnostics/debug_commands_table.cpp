@@ -80,6 +80,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"ce_profile", handle_ce_profile},
     {"stack_profile", handle_stack_profile},
     {"game_options", handle_game_options},
+
+    // ---- CD-ROM drive, disc loading, DMA, MDEC and movies, timers and interrupts ----
     {"cdrom_state", handle_not_implemented},
     {"cdrom_sector_dump", handle_not_implemented},
     {"cdrom_sector_history", handle_not_implemented},
@@ -109,6 +111,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"mdec_trace_clear", handle_not_implemented},
     {"fmv_state", handle_not_implemented},
     {"imask_trace", handle_not_implemented},
+
+    // ---- serial port, pads, memory cards and BIOS event callbacks ----
     {"sio_state", handle_not_implemented},
     {"sio_arm_audit", handle_not_implemented},
     {"sio_burst_stats", handle_not_implemented},
@@ -137,6 +141,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"evcb_snapshot", handle_not_implemented},
     {"evcb_walk_dump", handle_not_implemented},
     {"evcb_walk_stats", handle_not_implemented},
+
+    // ---- SPU, audio output, dirty RAM and code validity ----
     {"spu_status", handle_not_implemented},
     {"spu_voices", handle_not_implemented},
     {"spu_ram", handle_not_implemented},
@@ -153,6 +159,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"dirty_insn_log", handle_not_implemented},
     {"dirty_block_dump_file", handle_not_implemented},
     {"dirty_insn_dump_file", handle_not_implemented},
+
+    // ---- GPU state and traces, widescreen, geometry correction and the GTE ----
     {"gpu_state", handle_not_implemented},
     {"gpu_opcodes", handle_not_implemented},
     {"gpu_ring_stats", handle_not_implemented},
@@ -189,6 +197,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"gte_intpl_dump", handle_not_implemented},
     {"gte_frame_stats", handle_not_implemented},
     {"gte_latch_dump", handle_not_implemented},
+
+    // ---- native overlays, code capture, compile job, function, dispatch and BIOS-call traces ----
     {"overlay_loader_status", handle_not_implemented},
     {"overlay_candidates", handle_not_implemented},
     {"overlay_native_ring", handle_not_implemented},
@@ -238,6 +248,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"fn_entry_dump", handle_not_implemented},
     {"fn_exit_dump", handle_not_implemented},
     {"fn_entry_tail", handle_not_implemented},
+
+    // ---- screenshots, display ring, buffer dumps, GL renderer diagnostics and frame timing ----
     {"screenshot", handle_not_implemented},
     {"screenshot_file", handle_not_implemented},
     {"screenshot_hires", handle_not_implemented},
@@ -259,6 +271,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"gl_wide_fast", handle_not_implemented},
     {"frame_perf", handle_not_implemented},
     {"synth_recurse", handle_not_implemented},
+
+    // ---- write, read, MMIO, s-register, probe, thread, restore, interrupt-context and stack traces ----
     {"wtrace_range", handle_not_implemented},
     {"wtrace_arm", handle_not_implemented},
     {"wtrace_add", handle_not_implemented},
@@ -306,6 +320,8 @@ const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"irqctx_ring", handle_not_implemented},
     {"sp_ring", handle_not_implemented},
     {"freeze_check", handle_not_implemented},
+
+    // ---- the overlay cache rescan (native overlays; the last row) ----
     {"overlay_rescan", handle_not_implemented},
     {nullptr, nullptr},
 };

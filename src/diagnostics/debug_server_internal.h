@@ -245,3 +245,9 @@ void debug_server_set_limits_for_tests(size_t reply_limit, uint32_t wait_ms);
 const char* debug_server_run_line_for_tests(const char* line);
 // Tests only: one debug_server_send_fmt line of exactly chars characters; the reply text.
 const char* debug_server_fmt_for_tests(size_t chars);
+
+// ---- ring records: function, dispatch and BIOS-call traces ----
+
+
+// ---- ring records: write, read, thread, restore, interrupt-context and stack traces ----
+
