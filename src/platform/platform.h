@@ -203,6 +203,9 @@ bool fiber_destroy(Fiber* fiber);
 // Reserves zero-filled memory whose pages cost nothing until first touched; null on failure.
 void* memory_reserve_zeroed(size_t bytes);
 void memory_release(void* block, size_t bytes);
+// Gives a reserved block's pages back and leaves it mapped and reading as zeros; readers
+// holding its address stay valid. A block not from memory_reserve_zeroed is zeroed in place.
+void memory_discard(void* block, size_t bytes);
 
 // ---- socket.cpp: loopback TCP ----
 

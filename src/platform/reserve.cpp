@@ -3,6 +3,8 @@
 
 #include <sys/mman.h>
 
+#include <cstring>
+
 namespace platform {
 
 void* memory_reserve_zeroed(size_t bytes)
@@ -15,6 +17,12 @@ void* memory_reserve_zeroed(size_t bytes)
 void memory_release(void* block, size_t bytes)
 {
     if (block) ::munmap(block, bytes);
+}
+
+void memory_discard(void* block, size_t bytes)
+{
+    if (!block || bytes == 0) return;
+    if (::madvise(block, bytes, MADV_DONTNEED) != 0) std::memset(block, 0, bytes);
 }
 
 }  // namespace platform

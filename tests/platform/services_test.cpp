@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -150,3 +151,26 @@ TEST(Thread, StackQueryCoversTheCallersFrame)
 }
 
 }  // namespace
+
+TEST(Reserve, DiscardKeepsTheBlockMappedAndZero)
+{
+    const size_t bytes = 1 << 20;
+    auto* block = static_cast<unsigned char*>(platform::memory_reserve_zeroed(bytes));
+    ASSERT_NE(block, nullptr);
+    block[0] = 1;
+    block[bytes - 1] = 2;
+    platform::memory_discard(block, bytes);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[bytes - 1], 0);
+    block[5] = 3;  // still writable
+    EXPECT_EQ(block[5], 3);
+    platform::memory_release(block, bytes);
+    // A block of the heap (not page aligned) is zeroed in place.
+    unsigned char small[100];
+    std::memset(small, 7, sizeof small);
+    platform::memory_discard(small + 1, 50);
+    EXPECT_EQ(small[0], 7);
+    EXPECT_EQ(small[1], 0);
+    EXPECT_EQ(small[50], 0);
+    EXPECT_EQ(small[51], 7);
+}
