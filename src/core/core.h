@@ -322,6 +322,7 @@ extern uint32_t g_text_exact_last_live;
 extern uint32_t g_text_exact_last_ref;
 
 int dirty_ram_is_dirty(uint32_t offset);
+// Marks the 4 KB RAM pages of [offset, offset + length) as holding loaded code.
 void dirty_ram_mark_executable_range(uint32_t offset, uint32_t length);
 uint32_t dirty_ram_get_bitmap();
 uint32_t dirty_ram_get_bitmap_word(uint32_t index);
@@ -1117,8 +1118,6 @@ extern uint64_t g_io_openbus_writes;
 
 // Guest word write through the bus with its tracking, watches and traces.
 void psx_write_word(uint32_t address, uint32_t value);
-// Marks the 4 KB RAM pages of [address, address + length) as holding loaded code.
-void dirty_ram_mark_executable_range(uint32_t address, uint32_t length);
 // Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
 // otherwise address AND 0x1FFFFC.
 uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
