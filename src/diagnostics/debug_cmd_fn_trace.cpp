@@ -215,7 +215,9 @@ FnWindow fn_window(const char* line, uint64_t total)
 
 void fn_window_head(std::string& out, int id, const FnWindow& w)
 {
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,\"entries\":[",
+    debug_appendf(out,
+                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
+                  "\"entries\":[",
                   id, ull(w.total), ull(w.oldest), ull(w.lo), ull(w.hi));
 }
 

@@ -121,7 +121,9 @@ void append_status_loader(std::string& out)
     uint32_t last_crc = 0;
     overlay_loader_get_status(&active, &registered, &checked, dir, sizeof(dir), game, sizeof(game), regions,
                               kCheckedShown, &checked_n, &last_crc, &file_found);
-    debug_appendf(out, "\"active\":%d,\"registered\":%d,\"regions_checked\":%d,\"last_crc\":\"0x%08X\",\"file_found\":%d",
+    debug_appendf(out,
+                  "\"active\":%d,\"registered\":%d,\"regions_checked\":%d,\"last_crc\":\"0x%08X\","
+                  "\"file_found\":%d",
                   active, registered, checked, last_crc, file_found);
     out += ",\"cache_dir\":\"";
     escape_cut(out, dir, kCacheDirEscaped);
@@ -156,7 +158,8 @@ void append_status_counters(std::string& out)
     overlay_loader_get_reload_debug(&valid, &selfmod, &candidates, &loaded, &crc, &rehashes, &misses, &crc2);
     debug_appendf(out,
                   ",\"r0_valid\":%d,\"r0_writes_since_invalid\":%u,\"r0_fn_lo\":\"0x%08X\",\"r0_fn_hi\":\"0x%08X\","
-                  "\"r0_crc_live\":\"0x%08X\",\"reval_attempts\":%u,\"reval_crc_miss\":%u,\"last_reval_crc\":\"0x%08X\"",
+                  "\"r0_crc_live\":\"0x%08X\",\"reval_attempts\":%u,\"reval_crc_miss\":%u,"
+                  "\"last_reval_crc\":\"0x%08X\"",
                   valid, selfmod, static_cast<uint32_t>(candidates), loaded, crc, rehashes, misses, crc2);
     debug_appendf(out,
                   ",\"gen_fastpath\":%llu,\"range_links\":%d,\"range_index_overflow\":%d,\"lazy_manifests\":%d,"

@@ -208,7 +208,8 @@ TEST_F(DebugOverlay, RequestEdgeCases)
     Json block = run(R"({"cmd":"overlay_native_block","addr":"A0010000"})");
     EXPECT_EQ(block["count"].text, "1");
     EXPECT_EQ(block["blocked"][0].text, "0x00010000");
-    for (int i = 0; i < 70; ++i) run("{\"cmd\":\"overlay_native_block\",\"addr\":\"" + std::to_string(0x2000 + i * 4) + "\"}");
+    for (int i = 0; i < 70; ++i)
+        run("{\"cmd\":\"overlay_native_block\",\"addr\":\"" + std::to_string(0x2000 + i * 4) + "\"}");
     block = run(R"({"cmd":"overlay_native_block"})");
     EXPECT_EQ(block["count"].text, "64");
     EXPECT_EQ(block["blocked"].items.size(), 64u);
@@ -253,7 +254,8 @@ TEST_F(DebugOverlay, RequestEdgeCases)
     EXPECT_EQ(gate["gate_hi"].text, "0x80020000");
 
     // Fixed forms.
-    EXPECT_EQ(run_text(R"({"cmd":"load_transitions","id":7})"), "{\"id\":7,\"ok\":true,\"total\":0,\"edges\":[\n]}\n\n");
+    EXPECT_EQ(run_text(R"({"cmd":"load_transitions","id":7})"),
+              "{\"id\":7,\"ok\":true,\"total\":0,\"edges\":[\n]}\n\n");
     EXPECT_EQ(run_text(R"({"cmd":"dispatch_tail","id":8,"count":5})"),
               "{\"id\":8,\"ok\":true,\"total\":0,\"count\":0,\"addrs\":[\n]}\n\n");
     const Json check = run(R"({"cmd":"dispatch_check","addr":"0x80010000"})");
@@ -330,7 +332,8 @@ TEST_F(DebugOverlay, FunctionRingWindowsAfterWrapping)
     EXPECT_EQ(dump["emitted"].text, "3");
     EXPECT_EQ(run(R"({"cmd":"fn_entry_dump","count":5000})")["entries"].items.size(), 2048u);
     // Address filter: func 0x80020000 is every 64th sequence.
-    const Json filtered = run(R"({"cmd":"fn_entry_dump","seq_lo":0,"addr_lo":"80020000","addr_hi":"80020004","count":2})");
+    const Json filtered =
+        run(R"({"cmd":"fn_entry_dump","seq_lo":0,"addr_lo":"80020000","addr_hi":"80020004","count":2})");
     ASSERT_EQ(filtered["entries"].items.size(), 2u);
     EXPECT_EQ(filtered["entries"][0]["seq"].u64(), 64u);
     EXPECT_EQ(filtered["entries"][1]["seq"].u64(), 128u);
@@ -376,8 +379,8 @@ TEST_F(DebugOverlay, DispatchTailAndFunctionTracerWindowsAfterWrapping)
     ASSERT_NE(g_fntrace_ring, nullptr);
     const uint64_t total = uint64_t{FNTRACE_RING_SIZE} + 10;
     auto place = [&](uint64_t seq) {
-        g_fntrace_ring[seq % FNTRACE_RING_SIZE] = {static_cast<uint32_t>(seq), static_cast<uint32_t>(0x80050000u + seq % 16),
-                                                   1, 2, 3, 4, 5, 6, 0x801FFF00u};
+        const uint32_t target = static_cast<uint32_t>(0x80050000u + seq % 16);
+        g_fntrace_ring[seq % FNTRACE_RING_SIZE] = {static_cast<uint32_t>(seq), target, 1, 2, 3, 4, 5, 6, 0x801FFF00u};
     };
     for (uint64_t seq = 10; seq < 14; ++seq) place(seq);
     for (uint64_t seq = total - 4; seq < total; ++seq) place(seq);
@@ -642,9 +645,9 @@ TEST(FreezeDumpFnEntry, RecordsOldestFirstSkippingStaleSlots)
     ASSERT_EQ(fn.items.size(), 4u);
     const unsigned want[] = {0, 1, 3, 4};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(fn[i]["seq"].u64(), want[i]);
-    EXPECT_NE(text.find("  \"fn_entry\":[{\"seq\":0,\"func\":\"0x80020000\",\"ra\":\"0x80010000\",\"a0\":\"0x00000001\","
-                        "\"a1\":\"0x00000002\",\"a2\":\"0x00000003\",\"a3\":\"0x00000004\",\"t1\":\"0x00000005\","
-                        "\"frame\":0},{\"seq\":1,"),
+    EXPECT_NE(text.find("  \"fn_entry\":[{\"seq\":0,\"func\":\"0x80020000\",\"ra\":\"0x80010000\","
+                        "\"a0\":\"0x00000001\",\"a1\":\"0x00000002\",\"a2\":\"0x00000003\",\"a3\":\"0x00000004\","
+                        "\"t1\":\"0x00000005\",\"frame\":0},{\"seq\":1,"),
               std::string::npos);
     EXPECT_EQ(dump["caps"]["fn_entry"].u64(), 65536u);
     fs::remove_all(dir);
