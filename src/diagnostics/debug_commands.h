@@ -90,6 +90,57 @@ void handle_game_options(int id, const char* line);
 
 
 // ---- native overlays, code capture, compile job, function, dispatch and BIOS-call traces (debug_cmd_overlay.cpp) ----
+void handle_overlay_loader_status(int id, const char* line);
+void handle_overlay_candidates(int id, const char* line);
+void handle_overlay_native_ring(int id, const char* line);
+void handle_overlay_shadow_dump(int id, const char* line);
+void handle_overlay_shadow_detail(int id, const char* line);
+void handle_overlay_fp_dump(int id, const char* line);
+void handle_overlay_rescan(int id, const char* line);
+void handle_overlay_native_on(int id, const char* line);
+void handle_overlay_native_off(int id, const char* line);
+void handle_overlay_native_block(int id, const char* line);
+void handle_overlay_irq_suppress_on(int id, const char* line);
+void handle_overlay_irq_suppress_off(int id, const char* line);
+void handle_overlay_irq_ratelimit(int id, const char* line);
+void handle_overlay_native_event_granularity(int id, const char* line);
+void handle_overlay_diff_on(int id, const char* line);
+void handle_overlay_diff_off(int id, const char* line);
+void handle_overlay_cps_probe(int id, const char* line);
+void handle_overlay_capture_dump(int id, const char* line);
+void handle_autocompile_status(int id, const char* line);
+void handle_autocompile_run(int id, const char* line);
+void handle_load_transitions(int id, const char* line);
+void handle_overlay_dump(int id, const char* line);
+void handle_insn_freeze(int id, const char* line);
+void handle_insn_freeze_status(int id, const char* line);
+void handle_insn_freeze_target(int id, const char* line);
+void handle_insn_freeze_snapshot(int id, const char* line);
+void handle_s3_smear_watch(int id, const char* line);
+void handle_ra_load_watch(int id, const char* line);
+void handle_dirty_insn_gate(int id, const char* line);
+// function, dispatch and BIOS-call traces (debug_cmd_fn_trace.cpp)
+void handle_fntrace_arm(int id, const char* line);
+void handle_fntrace_arm_clear(int id, const char* line);
+void handle_fntrace_armed(int id, const char* line);
+void handle_fntrace_clear(int id, const char* line);
+void handle_fntrace_dump(int id, const char* line);
+void handle_disp_ring(int id, const char* line);
+void handle_unknown_dispatch_log(int id, const char* line);
+void handle_dispatch_stats(int id, const char* line);
+void handle_dispatch_check(int id, const char* line);
+void handle_dispatch_tail(int id, const char* line);
+void handle_bioscall_dump(int id, const char* line);
+void handle_hle_dump(int id, const char* line);
+void handle_bios_info(int id, const char* line);
+void handle_kernel_bless(int id, const char* line);
+void handle_fn_filter(int id, const char* line);
+void handle_fn_disable(int id, const char* line);
+void handle_fn_clear(int id, const char* line);
+void handle_fn_stats(int id, const char* line);
+void handle_fn_entry_dump(int id, const char* line);
+void handle_fn_exit_dump(int id, const char* line);
+void handle_fn_entry_tail(int id, const char* line);
 
 
 // ---- screenshots, display ring, buffer dumps, GL renderer diagnostics and frame timing (debug_cmd_display.cpp) ----

@@ -1,6 +1,7 @@
 // The debug globals the runtime writes, the CPU record, and the unknown-dispatch ring.
 #include "diagnostics/diagnostics.h"
 
+#include "diagnostics/debug_server_internal.h"
 #include "diagnostics/text_out.h"
 
 uint64_t s_frame_count = 0;
@@ -10,25 +11,20 @@ int g_ram_read_watch_active = 0;
 
 namespace {
 
-constexpr uint32_t kUnknownUniqueSlots = 1024;
+constexpr uint32_t kUnknownUniqueSlots = UNKNOWN_UNIQUE_SLOTS;
 constexpr unsigned kRegRa = 31;
 constexpr unsigned kRegSp = 29;
-
-struct UnknownUnique {
-    uint32_t phys;
-    uint64_t count;
-};
 
 CPUState* s_cpu = nullptr;
 UnknownDispatchRecord s_unknown_ring[UNKNOWN_DISPATCH_RING_SIZE];
 uint64_t s_unknown_seq = 0;
-UnknownUnique s_unknown_unique[kUnknownUniqueSlots];
+UnknownDispatchUnique s_unknown_unique[kUnknownUniqueSlots];
 uint32_t s_unknown_unique_count = 0;
 
 void count_unknown_target(uint32_t phys)
 {
     for (uint32_t k = 0; k < kUnknownUniqueSlots; ++k) {
-        UnknownUnique& slot = s_unknown_unique[((phys >> 2) + k) % kUnknownUniqueSlots];
+        UnknownDispatchUnique& slot = s_unknown_unique[((phys >> 2) + k) % kUnknownUniqueSlots];
         if (slot.phys == phys && slot.count != 0) {
             ++slot.count;
             return;
@@ -80,6 +76,20 @@ uint64_t crash_trace_unknown_seq_get()
 uint32_t crash_trace_unknown_unique_count()
 {
     return s_unknown_unique_count;
+}
+
+UnknownDispatchUnique* unknown_dispatch_unique_table()
+{
+    return s_unknown_unique;
+}
+
+void unknown_dispatch_unique_rebuild()
+{
+    for (UnknownDispatchUnique& slot : s_unknown_unique) slot = UnknownDispatchUnique{};
+    s_unknown_unique_count = 0;
+    const uint64_t held = s_unknown_seq < UNKNOWN_DISPATCH_RING_SIZE ? s_unknown_seq : UNKNOWN_DISPATCH_RING_SIZE;
+    for (uint64_t seq = s_unknown_seq - held; seq < s_unknown_seq; ++seq)
+        count_unknown_target(s_unknown_ring[seq % UNKNOWN_DISPATCH_RING_SIZE].phys);
 }
 
 uint32_t crash_trace_dispatch_ring_get(uint64_t)

@@ -27,8 +27,8 @@ RingRow s_rings[DEBUG_RING_COUNT] = {
     {262144, 0, {nullptr}},                               // RING_WTRACE_BOOT
     {4194304, 0, {nullptr}},                              // RING_WTRACE_ALL
     {1048576, 0, {nullptr}},                              // RING_WTRACE_TRANS
-    {262144, 0, {nullptr}},                               // RING_FN_ENTRY
-    {262144, 0, {nullptr}},                               // RING_FN_EXIT
+    {FN_RING_ENTRIES, sizeof(FnEntryRecord), {nullptr}}, // RING_FN_ENTRY
+    {FN_RING_ENTRIES, sizeof(FnExitRecord), {nullptr}},  // RING_FN_EXIT
     {1048576, 0, {nullptr}},                              // RING_CALL_FOCUS
     {4096, 0, {nullptr}},                                 // RING_EVCB
     {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
@@ -67,6 +67,13 @@ bool debug_ring_reserve(DebugRingId id)
     if (!block) return false;
     row.base.store(block, std::memory_order_release);
     return true;
+}
+
+void debug_ring_clear(DebugRingId id)
+{
+    RingRow& row = s_rings[id];
+    void* block = row.base.load(std::memory_order_acquire);
+    if (block) platform::memory_discard(block, row.record_bytes * row.entries);
 }
 
 void debug_rings_init()

@@ -357,6 +357,7 @@ void debug_server_init(int port)
     s_resp.reserve(kReplyStart);
     debug_rings_init();
     fntrace_arm_from_env("PSX_FNTRACE_ARM");
+    fn_trace_init_from_env();
     for (Watchpoint& w : s_watchpoints) w = Watchpoint{};
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i) {
         s_snapshot_addrs[i] = 0;

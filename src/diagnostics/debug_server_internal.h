@@ -248,6 +248,62 @@ const char* debug_server_fmt_for_tests(size_t chars);
 
 // ---- ring records: function, dispatch and BIOS-call traces ----
 
+// One function entry of the debug server's entry ring (slot = seq mod entries).
+struct FnEntryRecord {
+    uint64_t seq;
+    uint64_t exit_seq;
+    uint32_t func, ra, a0, a1, a2, a3, t1, s0, s1, s2, s3, depth, frame;
+};
+// One function exit of the exit ring.
+struct FnExitRecord {
+    uint64_t seq;
+    uint64_t entry_seq;
+    uint32_t func, v0, v1, depth, frame;
+};
+constexpr uint32_t FN_RING_ENTRIES = 262144;
+
+// Function entry and exit rings: null until reserved.
+FnEntryRecord* debug_fn_entry_ring();
+FnExitRecord* debug_fn_exit_ring();
+extern uint64_t s_fn_entry_seq, s_fn_exit_seq;
+extern uint32_t s_fn_stack_top;
+extern uint64_t s_fn_unmatched_returns, s_fn_stack_overflows, s_fn_tail_calls;
+extern uint64_t s_fn_direct_seen, s_fn_direct_no_cpu, s_fn_direct_filtered;
+extern uint32_t s_fn_trace_filter_lo, s_fn_trace_filter_hi;
+extern int s_fn_trace_active;
+// Zeroes the totals, the stack top and the counters.
+void fn_trace_reset_counters();
+// "lo<sep>hi" (automatic base; sep one of : ; , - with optional blanks around it) with lo < hi.
+bool fn_filter_parse(const char* text, uint32_t* lo, uint32_t* hi);
+// Start-up: counters reset, filter 0..0xFFFFFFFF off, or the PSX_FN_FILTER range on.
+void fn_trace_init_from_env();
+
+// Gives a ring's pages back; it stays mapped and reads as zeros.
+void debug_ring_clear(DebugRingId id);
+
+// The unknown-dispatch unique table (phys 0 and count 0: a free slot).
+struct UnknownDispatchUnique {
+    uint32_t phys;
+    uint64_t count;
+};
+constexpr uint32_t UNKNOWN_UNIQUE_SLOTS = 1024;
+UnknownDispatchUnique* unknown_dispatch_unique_table();
+// Empties the unique table and refills it from the records still in the ring.
+void unknown_dispatch_unique_rebuild();
+
+// Watches around the dirty-RAM dispatcher that nothing records into (debug_cmd_overlay.cpp).
+extern uint32_t g_insn_freeze_on_target;
+extern uint32_t g_freeze_snap_valid, g_freeze_snap_pc, g_freeze_snap_insn, g_freeze_snap_tcb;
+extern uint32_t g_freeze_snap_gpr[32];
+extern uint32_t g_s3_smear_lo, g_s3_smear_hi, g_s3_smear_excl;
+extern uint32_t g_s3_smear_valid, g_s3_smear_pc, g_s3_smear_insn, g_s3_smear_old, g_s3_smear_new, g_s3_smear_tgt,
+    g_s3_smear_frame;
+extern uint32_t g_ra_load_watch;
+extern uint32_t g_ra_load_snap_valid, g_ra_load_snap_pc, g_ra_load_snap_insn, g_ra_load_snap_before_ra,
+    g_ra_load_snap_srcaddr;
+extern uint32_t g_ra_load_snap_gpr[32];
+extern uint32_t g_insn_gate_lo, g_insn_gate_hi;
+
 
 // ---- ring records: write, read, thread, restore, interrupt-context and stack traces ----
 

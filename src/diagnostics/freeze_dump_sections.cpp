@@ -50,6 +50,31 @@ void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap)
     file.out().ch(']');
 }
 
+void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap)
+{
+    const FnEntryRecord* ring = debug_fn_entry_ring();
+    const uint64_t total = s_fn_entry_seq;
+    TextOut& o = file.out();
+    o.ch('[');
+    if (ring) {
+        uint64_t from = total > cap ? total - cap : 0;
+        if (total > FN_RING_ENTRIES && total - FN_RING_ENTRIES > from) from = total - FN_RING_ENTRIES;
+        bool first = true;
+        for (uint64_t seq = from; seq < total; ++seq) {
+            FnEntryRecord r;
+            std::memcpy(&r, &ring[seq % FN_RING_ENTRIES], sizeof r);
+            if (r.seq != seq) continue;
+            TextOut& e = file.out();
+            e.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq).lit(",\"func\":\"").hex8(r.func);
+            e.lit("\",\"ra\":\"").hex8(r.ra).lit("\",\"a0\":\"").hex8(r.a0).lit("\",\"a1\":\"").hex8(r.a1);
+            e.lit("\",\"a2\":\"").hex8(r.a2).lit("\",\"a3\":\"").hex8(r.a3).lit("\",\"t1\":\"").hex8(r.t1);
+            e.lit("\",\"frame\":").dec(r.frame).ch('}');
+            first = false;
+        }
+    }
+    file.out().ch(']');
+}
+
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t)
 {
     const uint64_t total = g_dirty_ram_block_log_seq;

@@ -60,7 +60,7 @@ constexpr SectionCap kSections[] = {
     {"sio_pc_trace", "sio_pc", 65536, nullptr},
     {"thread_trace", "thread", 65536, nullptr},
     {"restore_trace", "restore", 65536, nullptr},
-    {"fn_entry", "fn_entry", 65536, nullptr},
+    {"fn_entry", "fn_entry", 65536, debug_server_freeze_dump_fn_entry_json},
     {"dirty_block", "dirty_block", 262144, debug_server_freeze_dump_dirty_block_json},
 };
 

@@ -128,6 +128,7 @@ void freeze_dump_main_stack_json(DumpFile& file);
 // entries, oldest first ("[]" when the ring is missing or empty).
 void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t cap);
+void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap);
 // Test hooks: the heartbeat's state back to its start.
 void freeze_heartbeat_reset_for_tests();
 const FreezeDumpPolicy& freeze_heartbeat_policy();

@@ -329,6 +329,8 @@ int overlay_loader_loaded_count() { return s_ndlls; }
 uint32_t overlay_loader_no_manifest_count() { return s_no_manifest; }
 uint64_t overlay_loader_dropped_count() { return s_dropped; }
 uint64_t overlay_loader_pair_alias_count() { return s_pair_aliases; }
+uint64_t overlay_loader_candidate_overflow() { return s_dropped; }
+uint64_t overlay_loader_pair_aliases() { return s_pair_aliases; }
 
 void overlay_loader_get_load_timing(uint64_t* total, uint64_t* maximum, uint64_t* last)
 {

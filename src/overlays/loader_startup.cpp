@@ -379,3 +379,7 @@ void overlay_loader_init(const char* cache_dir, const char* game_id, uint32_t co
 }
 
 void overlay_loader_check_cache(uint32_t, uint32_t, const uint8_t*) {}
+
+int overlay_loader_lazy_manifest_count() { return s_lazy_man_count; }
+
+int overlay_loader_lazy_manifest_overflow() { return s_lazy_overflow ? 1 : 0; }

@@ -99,8 +99,9 @@ int overlay_loader_write_fp_file(const char* path)
         ++written;
     }
     fputs("]\n", f);
-    fclose(f);
-    return written;
+    // A write that failed (disk full, I/O error) counts as no file.
+    const bool ok = !ferror(f);
+    return fclose(f) == 0 && ok ? written : -1;
 }
 
 void overlay_fp_reset_for_tests(int enabled)

@@ -1,6 +1,7 @@
 // Native overlay pipeline: public interface.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -134,6 +135,9 @@ void overlay_loader_check_cache(uint32_t address, uint32_t length, const uint8_t
 
 // Indexes libraries that appeared in the cache meanwhile.
 void overlay_loader_rescan();
+// Executable-image libraries warmed so far and still pending.
+extern std::atomic<int> g_overlay_image_warm_loaded;
+extern std::atomic<int> g_overlay_image_warm_pending;
 // A freshly published library, loaded off the emulation thread and waiting to be registered.
 struct PreparedPublication;
 PreparedPublication* overlay_loader_prepare_published(const char* path);
@@ -256,6 +260,18 @@ int overlay_loader_dump_shadow(char* buf, int size);
 int overlay_loader_dump_shadow_detail(char* buf, int size);
 int overlay_loader_dump_native_ring(char* buf, int size);
 int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size);
+
+// ---- loader counters as they stand (range_dispatch.cpp, loader_startup.cpp, library_loading.cpp) ----
+
+// Page links of the range index, and 1 once it overflowed (lookups then scan every candidate).
+int overlay_loader_range_link_count();
+int overlay_loader_range_index_overflow();
+// Lazy manifest functions indexed, and 1 once the lazy tables overflowed.
+int overlay_loader_lazy_manifest_count();
+int overlay_loader_lazy_manifest_overflow();
+// Candidates dropped for lack of room, and pair aliases.
+uint64_t overlay_loader_candidate_overflow();
+uint64_t overlay_loader_pair_aliases();
 
 // ---- loader_diagnostics.cpp: getters and the dispatch probe; out-pointers may be null ----
 

@@ -125,3 +125,7 @@ int overlay_find_by_range(uint32_t address)
     slot = {address, s_range_candidate_generation, best};
     return best;
 }
+
+int overlay_loader_range_link_count() { return s_range_link_n; }
+
+int overlay_loader_range_index_overflow() { return s_range_overflow ? 1 : 0; }

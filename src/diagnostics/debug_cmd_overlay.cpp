@@ -1,0 +1,547 @@
+// Debug commands for the native overlay loader, native execution control, the capture store
+// and the compile job, the host's load transitions, dumps of changed RAM pages and the
+// watches around the dirty-RAM dispatcher.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "cdrom/cdrom.h"
+#include "core/core.h"
+#include "diagnostics/debug_commands.h"
+#include "diagnostics/debug_server_internal.h"
+#include "frontend/frontend.h"
+#include "overlays/compile.h"
+#include "overlays/overlays.h"
+#include "platform/platform.h"
+
+uint32_t g_insn_freeze_on_target = 0;
+uint32_t g_freeze_snap_valid = 0, g_freeze_snap_pc = 0, g_freeze_snap_insn = 0, g_freeze_snap_tcb = 0;
+uint32_t g_freeze_snap_gpr[32] = {};
+uint32_t g_s3_smear_lo = 0, g_s3_smear_hi = 0, g_s3_smear_excl = 0;
+uint32_t g_s3_smear_valid = 0, g_s3_smear_pc = 0, g_s3_smear_insn = 0, g_s3_smear_old = 0, g_s3_smear_new = 0,
+         g_s3_smear_tgt = 0, g_s3_smear_frame = 0;
+uint32_t g_ra_load_watch = 0;
+uint32_t g_ra_load_snap_valid = 0, g_ra_load_snap_pc = 0, g_ra_load_snap_insn = 0, g_ra_load_snap_before_ra = 0,
+         g_ra_load_snap_srcaddr = 0;
+uint32_t g_ra_load_snap_gpr[32] = {};
+uint32_t g_insn_gate_lo = 0, g_insn_gate_hi = 0;
+
+namespace {
+
+constexpr uint32_t kPhysMask = 0x1FFFFFFF;
+constexpr size_t kHexKeyChars = 32;
+constexpr size_t kStatusBytes = 4096;
+constexpr size_t kCacheDirChars = 511;
+constexpr size_t kCacheDirEscaped = 767;
+constexpr size_t kGameIdChars = 63;
+constexpr size_t kLastMsgEscaped = 511;
+constexpr int kCheckedShown = 8;
+constexpr int kCandidatesBytes = 65536;
+constexpr int kNativeRingBytes = 2097152;
+constexpr int kShadowBytes = 262144;
+constexpr int kShadowDetailBytes = 8192;
+constexpr int kCompileStatusBytes = 4096;
+constexpr int kNativeBlockMax = 64;
+constexpr size_t kNativeBlockReply = 1200;
+constexpr uint64_t kWedgedAfterMs = 30000;
+constexpr int kTransitionsDefault = 128;
+constexpr int kTransitionsMax = LOAD_TRANSITION_RING_SIZE;
+constexpr uint32_t kPageBytes = 4096;
+constexpr uint32_t kRamPages = 512;
+constexpr uint32_t kDumpDefaultLo = 152 * kPageBytes;
+constexpr const char* kDumpDefaultDir = "overlays";
+
+constexpr const char* kRegNames[32] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
+                                       "t3",   "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
+                                       "s6",   "s7", "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra"};
+
+// The loader's text dumps are placed into the reply from these buffers.
+char s_candidates_text[kCandidatesBytes];
+char s_shadow_text[kShadowBytes];
+char s_shadow_detail_text[kShadowDetailBytes];
+char s_compile_text[kCompileStatusBytes];
+
+bool read_hex(const char* line, const char* key, uint32_t* out)
+{
+    char text[kHexKeyChars];
+    if (!json_get_str(line, key, text, sizeof(text))) return false;
+    *out = debug_parse_hex32(text);
+    return true;
+}
+
+int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// JSON-escapes text into out, at most limit characters, never cutting an escape in half.
+void escape_cut(std::string& out, const char* text, size_t limit)
+{
+    char piece[8];
+    size_t used = 0;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\')
+            std::snprintf(piece, sizeof(piece), "\\%c", c);
+        else if (c < 0x20)
+            std::snprintf(piece, sizeof(piece), "\\u%04X", c);
+        else
+            std::snprintf(piece, sizeof(piece), "%c", c);
+        const size_t n = std::strlen(piece);
+        if (used + n > limit) break;
+        out += piece;
+        used += n;
+    }
+}
+
+void append_regs(std::string& out, const uint32_t* gpr)
+{
+    out += "{";
+    for (int r = 0; r < 32; ++r) debug_appendf(out, "%s\"%s\":\"0x%08X\"", r ? "," : "", kRegNames[r], gpr[r]);
+    out += "}";
+}
+
+// {"id":N,"ok":true,"key":<text>} with a line feed of its own when lf.
+void send_text_reply(int id, const char* key, const char* text, bool lf)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"%s\":%s}%s", id, key, text, lf ? "\n" : "");
+}
+
+void append_status_loader(std::string& out)
+{
+    int active = 0, registered = 0, checked = 0, checked_n = 0, file_found = 0;
+    char dir[kCacheDirChars + 1] = "";
+    char game[kGameIdChars + 1] = "";
+    uint32_t regions[kCheckedShown] = {};
+    uint32_t last_crc = 0;
+    overlay_loader_get_status(&active, &registered, &checked, dir, sizeof(dir), game, sizeof(game), regions,
+                              kCheckedShown, &checked_n, &last_crc, &file_found);
+    debug_appendf(out,
+                  "\"active\":%d,\"registered\":%d,\"regions_checked\":%d,\"last_crc\":\"0x%08X\","
+                  "\"file_found\":%d",
+                  active, registered, checked, last_crc, file_found);
+    out += ",\"cache_dir\":\"";
+    escape_cut(out, dir, kCacheDirEscaped);
+    out += "\",\"game_id\":\"";
+    escape_cut(out, game, kGameIdChars * 6);
+    out += "\",\"last_msg\":\"";
+    escape_cut(out, overlay_loader_last_msg(), kLastMsgEscaped);
+    out += "\"";
+    if (checked > 0) {
+        out += ",\"checked\":[";
+        for (int i = 0; i < checked_n; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", regions[i]);
+        out += "]";
+    }
+}
+
+void append_status_counters(std::string& out)
+{
+    uint32_t libraries = 0, invalidations = 0, no_manifest = 0, write_pc = 0, write_addr = 0, write_size = 0;
+    uint32_t libraries2 = 0, revalidations = 0;
+    uint64_t native = 0, interpreted = 0, stale = 0;
+    overlay_loader_get_counters(&libraries, &invalidations, &no_manifest, &native, &interpreted, &stale, &write_pc,
+                                &write_addr, &write_size, &libraries2, &revalidations);
+    debug_appendf(out,
+                  ",\"regions\":%d,\"loads\":%u,\"invalidations\":%u,\"revalidations\":%u,\"unregistered_funcs\":%u,"
+                  "\"dispatch_native\":%llu,\"dispatch_interp_fallback\":%llu,\"stale_blocked\":%llu,"
+                  "\"last_write_pc\":\"0x%08X\",\"last_write_addr\":\"0x%08X\",\"last_write_size\":%u",
+                  static_cast<int>(libraries), libraries2, invalidations, revalidations, no_manifest,
+                  static_cast<unsigned long long>(native), static_cast<unsigned long long>(interpreted),
+                  static_cast<unsigned long long>(stale), write_pc, write_addr, write_size);
+    int valid = 0, candidates = 0;
+    uint32_t selfmod = 0, loaded = 0, crc = 0, rehashes = 0, misses = 0, crc2 = 0;
+    overlay_loader_get_reload_debug(&valid, &selfmod, &candidates, &loaded, &crc, &rehashes, &misses, &crc2);
+    debug_appendf(out,
+                  ",\"r0_valid\":%d,\"r0_writes_since_invalid\":%u,\"r0_fn_lo\":\"0x%08X\",\"r0_fn_hi\":\"0x%08X\","
+                  "\"r0_crc_live\":\"0x%08X\",\"reval_attempts\":%u,\"reval_crc_miss\":%u,"
+                  "\"last_reval_crc\":\"0x%08X\"",
+                  valid, selfmod, static_cast<uint32_t>(candidates), loaded, crc, rehashes, misses, crc2);
+    debug_appendf(out,
+                  ",\"gen_fastpath\":%llu,\"range_links\":%d,\"range_index_overflow\":%d,\"lazy_manifests\":%d,"
+                  "\"lazy_manifest_overflow\":%d,\"candidate_overflow\":%llu,\"pair_aliases\":%llu",
+                  static_cast<unsigned long long>(overlay_loader_gen_fastpath()), overlay_loader_range_link_count(),
+                  overlay_loader_range_index_overflow(), overlay_loader_lazy_manifest_count(),
+                  overlay_loader_lazy_manifest_overflow(),
+                  static_cast<unsigned long long>(overlay_loader_candidate_overflow()),
+                  static_cast<unsigned long long>(overlay_loader_pair_aliases()));
+    uint64_t defer = 0, delivery = 0, none = 0, sr = 0, cooldown = 0, nested = 0;
+    psx_interrupt_delivery_diag(&defer, &delivery, &none, &sr, &cooldown, &nested);
+    debug_appendf(out,
+                  ",\"irq_need_defer\":%llu,\"irq_need_delivery\":%llu,\"irq_skip_none\":%llu,\"irq_skip_sr\":%llu,"
+                  "\"irq_skip_cooldown\":%llu,\"irq_skip_nested\":%llu,\"image_warm_loaded\":%d,"
+                  "\"image_warm_pending\":%d",
+                  static_cast<unsigned long long>(defer), static_cast<unsigned long long>(delivery),
+                  static_cast<unsigned long long>(none), static_cast<unsigned long long>(sr),
+                  static_cast<unsigned long long>(cooldown), static_cast<unsigned long long>(nested),
+                  g_overlay_image_warm_loaded.load(), g_overlay_image_warm_pending.load());
+}
+
+// A dump that filled its buffer may end cut; the reply then carries null in its place.
+const char* whole_text(const char* text, int len, int size)
+{
+    return len >= 0 && len < size ? text : "null";
+}
+
+} // namespace
+
+// ---- loader state ----
+
+void handle_overlay_loader_status(int id, const char*)
+{
+    std::string out;
+    out.reserve(kStatusBytes);
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,", id);
+    append_status_loader(out);
+    append_status_counters(out);
+    out += "}\n";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_overlay_candidates(int id, const char* line)
+{
+    uint32_t pc = 0;
+    const bool have_pc = read_hex(line, "pc", &pc);
+    const bool lazy = json_get_int(line, "lazy", 0) != 0;
+    int len = 0;
+    if (!have_pc)
+        len = overlay_loader_dump_candidates(s_candidates_text, kCandidatesBytes);
+    else if (lazy)
+        len = overlay_loader_dump_lazy_at(pc, s_candidates_text, kCandidatesBytes);
+    else
+        len = overlay_loader_dump_candidates_at(pc, s_candidates_text, kCandidatesBytes);
+    send_text_reply(id, "candidates", whole_text(s_candidates_text, len, kCandidatesBytes), true);
+}
+
+void handle_overlay_native_ring(int id, const char*)
+{
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[kNativeRingBytes]);
+    if (!buf) {
+        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"oom\"}\n", id);
+        return;
+    }
+    const int len = overlay_loader_dump_native_ring(buf.get(), kNativeRingBytes);
+    send_text_reply(id, "ring", whole_text(buf.get(), len, kNativeRingBytes), false);
+}
+
+void handle_overlay_shadow_dump(int id, const char*)
+{
+    const int len = overlay_loader_dump_shadow(s_shadow_text, kShadowBytes);
+    send_text_reply(id, "shadow", whole_text(s_shadow_text, len, kShadowBytes), true);
+}
+
+void handle_overlay_shadow_detail(int id, const char*)
+{
+    const int len = overlay_loader_dump_shadow_detail(s_shadow_detail_text, kShadowDetailBytes);
+    send_text_reply(id, "detail", whole_text(s_shadow_detail_text, len, kShadowDetailBytes), true);
+}
+
+void handle_overlay_fp_dump(int id, const char* line)
+{
+    char path[256];
+    if (!debug_request_file_name(id, line, "path", "overlay_fp.json", path)) return;
+    char escaped[JSON_ESCAPE_CAPACITY];
+    json_escape_string(escaped, path);
+    const int written = overlay_loader_write_fp_file(path);
+    if (written < 0) {
+        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"overlay_fp file not written: %s\"}", id, escaped);
+        return;
+    }
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped, written);
+}
+
+void handle_overlay_rescan(int id, const char*)
+{
+    overlay_loader_rescan();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+}
+
+// ---- native execution control ----
+
+void handle_overlay_native_on(int id, const char*)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":%d}\n", id, overlay_loader_set_native_exec(1));
+}
+
+void handle_overlay_native_off(int id, const char*)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":%d}\n", id, overlay_loader_set_native_exec(0));
+}
+
+void handle_overlay_native_block(int id, const char* line)
+{
+    if (json_get_int(line, "clear", 0) != 0) overlay_loader_native_block_clear();
+    uint32_t addr = 0;
+    if (read_hex(line, "addr", &addr)) overlay_loader_native_block_add(addr & kPhysMask);
+    uint32_t list[kNativeBlockMax];
+    const int count = overlay_loader_native_block_list(list, kNativeBlockMax);
+    std::string out;
+    out.reserve(kNativeBlockReply);
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%d,\"hits\":%llu,\"blocked\":[", id, count,
+                  static_cast<unsigned long long>(overlay_loader_native_block_hits()));
+    for (int i = 0; i < count && i < kNativeBlockMax; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", list[i]);
+    out += "]}\n";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_overlay_irq_suppress_on(int id, const char*)
+{
+    overlay_loader_set_irq_suppress(1, 0);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1}\n", id);
+}
+
+void handle_overlay_irq_suppress_off(int id, const char*)
+{
+    uint64_t suppressed = 0;
+    overlay_loader_get_irq_suppress(nullptr, nullptr, &suppressed);
+    overlay_loader_set_irq_suppress(0, 0);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":0,\"was_suppressed\":%llu}\n", id,
+                          static_cast<unsigned long long>(suppressed));
+}
+
+void handle_overlay_irq_ratelimit(int id, const char* line)
+{
+    int n = json_get_int(line, "n", 1);
+    if (n < 1) n = 1;
+    overlay_loader_set_irq_suppress(1, static_cast<uint32_t>(n));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1,\"ratelimit\":%d}\n", id, n);
+}
+
+void handle_overlay_native_event_granularity(int id, const char* line)
+{
+    char mode[kHexKeyChars];
+    if (!json_get_str(line, "mode", mode, sizeof(mode)))
+        return debug_reply_error(id, "missing mode (conservative|normal)");
+    g_event_step_conservative = std::strcmp(mode, "conservative") == 0 ? 1 : 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"event_granularity\":\"%s\"}\n", id,
+                          g_event_step_conservative ? "conservative" : "normal");
+}
+
+void handle_overlay_diff_on(int id, const char*)
+{
+    overlay_loader_set_diff_mode(1);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":1}\n", id);
+}
+
+void handle_overlay_diff_off(int id, const char*)
+{
+    overlay_loader_set_diff_mode(0);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":0}\n", id);
+}
+
+void handle_overlay_cps_probe(int id, const char* line)
+{
+    uint32_t addr = 0;
+    if (read_hex(line, "addr", &addr)) overlay_loader_cps_probe_set(addr);
+    uint32_t pc = 0, count = 0, chosen = 0;
+    int ci = 0, nranges = 0, matched = 0, outcome = 0, in_range = 0;
+    overlay_loader_cps_probe_get(&pc, &count, &chosen, &ci, &nranges, &matched, &outcome, &in_range);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"probe_pc\":\"0x%08X\",\"count\":%llu,\"chosen_addr\":\"0x%08X\","
+                          "\"ci\":%d,\"chosen_nranges\":%d,\"cands_in_range\":%d,\"crc_matched\":%d,\"outcome\":%d}\n",
+                          id, pc, static_cast<unsigned long long>(count), chosen, ci, nranges, in_range, matched,
+                          outcome);
+}
+
+// ---- capture and compile job ----
+
+void handle_overlay_capture_dump(int id, const char*)
+{
+    overlay_capture_write_json();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"capture_entries\":%d}\n", id,
+                          static_cast<int>(overlay_capture_count()));
+}
+
+void handle_autocompile_status(int id, const char*)
+{
+    uint32_t enabled = 0, triggers = 0;
+    uint64_t pressure = 0;
+    overlay_autocapture_get_status(&enabled, &triggers, &pressure);
+    int backoff = 0, futile = 0;
+    overlay_autocapture_get_futility(&backoff, &futile);
+    int active = 0, write_state = 0, job_pending = 0, job_attempts = 0, provider_pending = 0, provider_attempts = 0;
+    overlay_autocapture_get_gates(&active, &write_state, &job_pending, &job_attempts, &provider_pending,
+                                  &provider_attempts);
+    const uint64_t since = overlay_autocapture_ms_since_sample();
+    const int wedged = enabled && since > kWedgedAfterMs ? 1 : 0;
+    const int len = autocompile_status_json(s_compile_text, kCompileStatusBytes);
+    char gate[JSON_ESCAPE_CAPACITY];
+    json_escape_string(gate, overlay_autocapture_gate_name());
+    debug_server_send_fmt(
+        "{\"id\":%d,\"ok\":true,\"autocapture_enabled\":%d,\"triggers\":%u,\"futile_skips\":%u,\"backoff_mult\":%u,"
+        "\"last_pressure\":%llu,\"last_insns_pressure\":%llu,\"autocapture\":{\"wedged\":%d,\"gate\":\"%s\","
+        "\"ms_since_sample\":%llu,\"capture_active\":%d,\"write_state\":%d,\"write_job_pending\":%d,"
+        "\"write_job_attempts\":%u,\"provider_pending\":%d,\"provider_attempts\":%u},\"compile\":%s}\n",
+        id, static_cast<int>(enabled), triggers, static_cast<uint32_t>(futile), static_cast<uint32_t>(backoff),
+        static_cast<unsigned long long>(pressure),
+        static_cast<unsigned long long>(overlay_autocapture_last_insns_delta()), wedged, gate,
+        static_cast<unsigned long long>(since), active, write_state, job_pending,
+        static_cast<uint32_t>(job_attempts), provider_pending, static_cast<uint32_t>(provider_attempts),
+        whole_text(s_compile_text, len, kCompileStatusBytes));
+}
+
+void handle_autocompile_run(int id, const char*)
+{
+    const CodeProvider* provider = code_provider_active();
+    const int started = provider && provider->request ? provider->request() : 0;
+    char name[JSON_ESCAPE_CAPACITY];
+    json_escape_string(name, provider ? provider->name : "");
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":%d,\"backend\":\"%s\"}\n", id, started, name);
+}
+
+void handle_load_transitions(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", kTransitionsDefault), 1, kTransitionsMax);
+    const uint64_t total = load_transition_total();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"edges\":[", id,
+                          static_cast<unsigned long long>(total));
+    const uint64_t from = total > static_cast<uint64_t>(count) ? total - static_cast<uint64_t>(count) : 0;
+    bool first = true;
+    for (uint64_t seq = from; seq < total; ++seq) {
+        LoadTransitionEntry e{};
+        if (!load_transition_get(seq, &e)) continue;
+        debug_server_send_fmt("%s{\"seq\":%llu,\"frame\":%u,\"host_ms\":%u,\"read\":%u,\"load\":%u,\"turbo\":%u,"
+                              "\"load_run\":%u}",
+                              first ? "" : ",", static_cast<unsigned long long>(seq), e.frame, e.host_ms, e.read,
+                              e.load, e.turbo, e.load_run);
+        first = false;
+    }
+    debug_server_send_line("]}\n");
+}
+
+// ---- RAM page dump ----
+
+void handle_overlay_dump(int id, const char* line)
+{
+    char lo_text[kHexKeyChars];
+    const uint64_t lo =
+        json_get_str(line, "lo", lo_text, sizeof(lo_text)) ? std::strtoull(lo_text, nullptr, 0) : kDumpDefaultLo;
+    char dir[256];
+    if (!debug_request_file_name(id, line, "dir", kDumpDefaultDir, dir)) return;
+    // A folder that cannot be made shows as region files not written.
+    std::error_code ignored;
+    std::filesystem::create_directory(dir, ignored);
+    const uint8_t* ram = memory_get_ram_ptr();
+    std::string out;
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"regions\":[", id);
+    std::string failed;
+    bool first = true;
+    uint32_t page = lo / kPageBytes < kRamPages ? static_cast<uint32_t>(lo / kPageBytes) : kRamPages;
+    while (page < kRamPages) {
+        auto dirty = [](uint32_t p) { return (dirty_ram_get_bitmap_word(p / 32) >> (p % 32)) & 1u; };
+        if (!dirty(page)) {
+            ++page;
+            continue;
+        }
+        const uint32_t start = page;
+        while (page < kRamPages && dirty(page)) ++page;
+        const uint32_t addr = start * kPageBytes;
+        const uint32_t size = (page - start) * kPageBytes;
+        const uint32_t crc = ram ? crc32_compute(ram + addr, size) : 0;
+        char name[16];
+        std::snprintf(name, sizeof(name), "%08X.bin", crc);
+        const std::string path = std::string(dir) + "/" + name;
+        if ((!ram || !platform::atomic_replace_bytes(path, ram + addr, size)) && failed.empty()) failed = path;
+        debug_appendf(out, "%s{\"addr\":\"0x%08X\",\"size\":%u,\"crc32\":\"0x%08X\",\"file\":\"%s\"}",
+                      first ? "" : ",", addr, size, crc, name);
+        first = false;
+    }
+    if (!failed.empty()) {
+        const std::string text = "overlay_dump region file not written: " + failed;
+        return debug_reply_error(id, text.c_str());
+    }
+    out += "]}\n";
+    debug_server_send_line(out.c_str());
+}
+
+// ---- watches around the dirty-RAM dispatcher ----
+
+void handle_insn_freeze(int id, const char* line)
+{
+    uint32_t addr = 0;
+    if (read_hex(line, "addr", &addr)) g_insn_freeze_addr = addr & kPhysMask;
+    g_insn_freeze_nth = static_cast<uint32_t>(json_get_int(line, "nth", 1));
+    g_insn_freeze_count = 0;
+    g_insn_log_frozen = 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_addr\":\"0x%08X\",\"nth\":%u}\n", id, g_insn_freeze_addr,
+                          g_insn_freeze_nth);
+}
+
+void handle_insn_freeze_status(int id, const char*)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_addr\":\"0x%08X\",\"nth\":%u,\"count\":%u,\"frozen\":%d,"
+                          "\"insn_log_seq\":%llu}\n",
+                          id, g_insn_freeze_addr, g_insn_freeze_nth, g_insn_freeze_count, g_insn_log_frozen,
+                          static_cast<unsigned long long>(g_dirty_ram_insn_log_seq));
+}
+
+void handle_insn_freeze_target(int id, const char* line)
+{
+    uint32_t target = 0;
+    if (read_hex(line, "target", &target)) g_insn_freeze_on_target = target;
+    g_insn_log_frozen = 0;
+    g_freeze_snap_valid = 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_on_target\":\"0x%08X\"}\n", id, g_insn_freeze_on_target);
+}
+
+void handle_insn_freeze_snapshot(int id, const char*)
+{
+    std::string out;
+    debug_appendf(out,
+                  "{\"id\":%d,\"ok\":true,\"valid\":%d,\"pc\":\"0x%08X\",\"insn\":\"0x%08X\",\"tcb\":\"0x%08X\","
+                  "\"target\":\"0x%08X\",\"regs\":",
+                  id, static_cast<int>(g_freeze_snap_valid), g_freeze_snap_pc, g_freeze_snap_insn, g_freeze_snap_tcb,
+                  g_insn_freeze_on_target);
+    append_regs(out, g_freeze_snap_gpr);
+    out += "}\n";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_s3_smear_watch(int id, const char* line)
+{
+    uint32_t lo = 0;
+    if (read_hex(line, "lo", &lo)) {
+        uint32_t hi = 0, excl = 0;
+        read_hex(line, "hi", &hi);
+        read_hex(line, "excl", &excl);
+        g_s3_smear_lo = lo;
+        g_s3_smear_hi = hi;
+        g_s3_smear_excl = excl;
+        g_s3_smear_valid = 0;
+    }
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%s,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"excl\":\"0x%08X\","
+                          "\"valid\":%d,\"pc\":\"0x%08X\",\"insn\":\"0x%08X\",\"s3_old\":\"0x%08X\","
+                          "\"s3_new\":\"0x%08X\",\"call_target\":\"0x%08X\",\"frame\":%u}\n",
+                          id, g_s3_smear_lo < g_s3_smear_hi ? "true" : "false", g_s3_smear_lo, g_s3_smear_hi,
+                          g_s3_smear_excl, static_cast<int>(g_s3_smear_valid), g_s3_smear_pc, g_s3_smear_insn,
+                          g_s3_smear_old, g_s3_smear_new, g_s3_smear_tgt, g_s3_smear_frame);
+}
+
+void handle_ra_load_watch(int id, const char* line)
+{
+    uint32_t value = 0;
+    if (read_hex(line, "value", &value)) {
+        g_ra_load_watch = value;
+        g_ra_load_snap_valid = 0;
+    }
+    std::string out;
+    debug_appendf(out,
+                  "{\"id\":%d,\"ok\":true,\"watch\":\"0x%08X\",\"valid\":%d,\"load_pc\":\"0x%08X\",\"insn\":\"0x%08X\","
+                  "\"before_ra\":\"0x%08X\",\"src_addr\":\"0x%08X\",\"regs\":",
+                  id, g_ra_load_watch, static_cast<int>(g_ra_load_snap_valid), g_ra_load_snap_pc,
+                  g_ra_load_snap_insn, g_ra_load_snap_before_ra, g_ra_load_snap_srcaddr);
+    append_regs(out, g_ra_load_snap_gpr);
+    out += "}\n";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_dirty_insn_gate(int id, const char* line)
+{
+    read_hex(line, "lo", &g_insn_gate_lo);
+    read_hex(line, "hi", &g_insn_gate_hi);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"gate_lo\":\"0x%08X\",\"gate_hi\":\"0x%08X\"}\n", id,
+                          g_insn_gate_lo, g_insn_gate_hi);
+}
