@@ -76,16 +76,17 @@ std::string reply_head(int id)
     return out;
 }
 
-// The reply head in a string that can hold capacity bytes; false when there is no memory.
+// The reply head in a string reserved for capacity bytes; false when that space cannot be had.
 bool reply_with_capacity(std::string& out, int id, size_t capacity)
 {
+    bool reserved = true;
     try {
         out.reserve(capacity);
     } catch (const std::bad_alloc&) {
-        return false;
+        reserved = false;
     }
     debug_appendf(out, "{\"id\":%d,\"ok\":true", id);
-    return true;
+    return reserved;
 }
 
 void send_reply(std::string& out)
