@@ -276,6 +276,13 @@ void gp1_clear()
 
 } // namespace
 
+// No fixture: the server is not started, so its rings are not reserved (ctest runs each test alone).
+TEST(DebugGpuBeforeInit, Gp1DumpWithoutTheRing)
+{
+    if (debug_ring(RING_GP1_TRACE)) GTEST_SKIP() << "the server was started earlier in this process";
+    expect_error("{\"cmd\":\"gp1_dump\"}", "gp1 trace not initialized");
+}
+
 TEST_F(DebugGpu, Gp1DumpEmptyRing)
 {
     ASSERT_NE(debug_ring(RING_GP1_TRACE), nullptr) << "reserved when the server starts";
