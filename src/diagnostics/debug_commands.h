@@ -87,6 +87,42 @@ void handle_game_options(int id, const char* line);
 
 
 // ---- GPU state and traces, widescreen, geometry correction and the GTE (debug_cmd_gpu.cpp) ----
+void handle_gpu_state(int id, const char* line);
+void handle_gpu_opcodes(int id, const char* line);
+void handle_gpu_ring_stats(int id, const char* line);
+void handle_gpu_frame_dump(int id, const char* line);
+void handle_gp1_dump(int id, const char* line);
+void handle_a0_history(int id, const char* line);
+void handle_c0_history(int id, const char* line);
+void handle_capture_quads(int id, const char* line);
+void handle_get_quads(int id, const char* line);
+void handle_vram_peek(int id, const char* line);
+void handle_present_ring(int id, const char* line);
+void handle_latency(int id, const char* line);
+void handle_vk_perf(int id, const char* line);
+void handle_scanline(int id, const char* line);
+void handle_ws_aspect(int id, const char* line);
+void handle_ws_nw(int id, const char* line);
+void handle_ws_margin(int id, const char* line);
+void handle_ws_hud_mode(int id, const char* line);
+void handle_ws_far_threshold(int id, const char* line);
+void handle_ws_dome(int id, const char* line);
+void handle_ws_dome_probe(int id, const char* line);
+void handle_ws_aspect_cone_site(int id, const char* line);
+void handle_ws_backdrop_stretch(int id, const char* line);
+void handle_ws_dbg_stretch(int id, const char* line);
+void handle_ws_backdrop_margin(int id, const char* line);
+void handle_ws_backdrop_ring(int id, const char* line);
+void handle_ws_ui_groups(int id, const char* line);
+void handle_ws_census(int id, const char* line);
+void handle_vorn_freshfix(int id, const char* line);
+void handle_pgxp(int id, const char* line);
+void handle_geom_correction(int id, const char* line);
+void handle_gte_state(int id, const char* line);
+void handle_gte_ring_dump(int id, const char* line);
+void handle_gte_intpl_dump(int id, const char* line);
+void handle_gte_frame_stats(int id, const char* line);
+void handle_gte_latch_dump(int id, const char* line);
 
 
 // ---- native overlays, code capture, compile job, function, dispatch and BIOS-call traces (debug_cmd_overlay.cpp) ----

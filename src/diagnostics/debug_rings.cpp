@@ -12,6 +12,8 @@ int s_wtrace_boot_range_count = 0;
 int s_wtrace_trans_range_count = 0;
 TraceRange s_mmio_rtrace_ranges[RTRACE_RANGE_SLOTS];
 int s_mmio_rtrace_range_count = 0;
+uint64_t s_gp1_trace_seq = 0;
+uint32_t s_gp1_trace_head = 0;
 
 namespace {
 
@@ -33,7 +35,7 @@ RingRow s_rings[DEBUG_RING_COUNT] = {
     {4096, 0, {nullptr}},                                 // RING_EVCB
     {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
     {262144, 0, {nullptr}},                               // RING_MMIO_RTRACE
-    {524288, 0, {nullptr}},                               // RING_GP1_TRACE
+    {524288, sizeof(Gp1TraceRecord), {nullptr}},          // RING_GP1_TRACE
 };
 
 // Physical address pairs the write trace watches from start-up.
@@ -79,6 +81,8 @@ void debug_ring_clear(DebugRingId id)
 void debug_rings_init()
 {
     for (int id = 0; id < DEBUG_RING_COUNT; ++id) debug_ring_reserve(static_cast<DebugRingId>(id));
+    s_gp1_trace_seq = 0;
+    s_gp1_trace_head = 0;
     int n = 0;
     for (const TraceRange& r : kDefaultWriteRanges) s_wtrace_ranges[n++] = r;
     s_wtrace_range_count = n;

@@ -120,6 +120,17 @@ bool debug_ring_reserve(DebugRingId id);
 // Reserves every ring and sets the write-trace and MMIO read-trace ranges to their defaults.
 void debug_rings_init();
 
+// One GP1 write with the guest context at the time of the write.
+struct Gp1TraceRecord {
+    uint64_t seq;
+    uint32_t value;
+    uint32_t func, pc, cpu_pc, ra, sp, a0, a1, sr, epc;
+    uint32_t frame;
+};
+// Records written to RING_GP1_TRACE and the slot the next one goes to; zeroed by debug_rings_init.
+extern uint64_t s_gp1_trace_seq;
+extern uint32_t s_gp1_trace_head;
+
 // Null until debug_server_init has reserved it.
 FrameRecord* debug_frame_history();
 bool debug_frame_history_reserve();

@@ -5,6 +5,7 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -186,21 +187,23 @@ int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* pa
 {
     if (!ws_census)
         return 0;
-    std::FILE* f = path ? std::fopen(path, "w") : nullptr;
-    if (!f)
+    if (!path)
         return -1;
-    std::fputs("frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged\n", f);
-    uint64_t n = std::min<uint64_t>(ws_census_seq, CENSUS_RECORDS);
     int rows = 0;
-    for (uint64_t i = ws_census_seq - n; i < ws_census_seq; ++i) {
-        const CensusRecord& r = ws_census[i & CENSUS_INDEX_MASK];
-        if (r.frame < first_frame || r.frame > last_frame)
-            continue;
-        std::fprintf(f, "%u,0x%08X,%d,%d,%d,%d,%d,%d,%d,0x%02X,%u\n", r.frame, r.source, r.cam_x, r.cam_y, r.x, r.y,
-                     r.x_min, r.x_max, r.base_x, r.opcode, r.tagged);
-        ++rows;
-    }
-    bool ok = std::fclose(f) == 0;
+    // Written whole through a temporary file, so a failed write leaves no partial CSV behind.
+    bool ok = platform::atomic_replace(path, [&](std::FILE* f) {
+        std::fputs("frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged\n", f);
+        uint64_t n = std::min<uint64_t>(ws_census_seq, CENSUS_RECORDS);
+        for (uint64_t i = ws_census_seq - n; i < ws_census_seq; ++i) {
+            const CensusRecord& r = ws_census[i & CENSUS_INDEX_MASK];
+            if (r.frame < first_frame || r.frame > last_frame)
+                continue;
+            std::fprintf(f, "%u,0x%08X,%d,%d,%d,%d,%d,%d,%d,0x%02X,%u\n", r.frame, r.source, r.cam_x, r.cam_y, r.x,
+                         r.y, r.x_min, r.x_max, r.base_x, r.opcode, r.tagged);
+            ++rows;
+        }
+        return std::ferror(f) == 0;
+    });
     return ok ? rows : -1;
 }
 

@@ -1,8 +1,10 @@
 #include "widescreen_fixture.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -145,6 +147,28 @@ TEST_F(WsCensus, DumpCoversOnlyTheLastRingful)
     EXPECT_EQ(gpu_ws_census_seq(), RING + 10);
     EXPECT_EQ(gpu_ws_census_dump(1, 1, path.c_str()), 0);
     EXPECT_EQ(gpu_ws_census_dump(3, 3, path.c_str()), 5);
+}
+
+TEST_F(WsCensus, FailedWriteKeepsTheOldFile)
+{
+    g_gpu.gp0_cmd_buf[0] = 0x60000000;
+    for (int i = 0; i < 20; ++i)
+        ws_census_record();
+    {
+        std::ofstream(path) << "old\n";
+    }
+    // A file size limit makes the write fail part way through.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rows = gpu_ws_census_dump(0, 0xFFFFFFFF, path.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(rows, -1);
+    EXPECT_EQ(lines(), std::vector<std::string>{"old"});
 }
 
 TEST_F(WsCensus, FailedAllocationSwitchesTheCensusOff)
