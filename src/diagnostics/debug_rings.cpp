@@ -30,7 +30,7 @@ RingRow s_rings[DEBUG_RING_COUNT] = {
     {262144, 0, {nullptr}},                               // RING_FN_ENTRY
     {262144, 0, {nullptr}},                               // RING_FN_EXIT
     {1048576, 0, {nullptr}},                              // RING_CALL_FOCUS
-    {4096, 0, {nullptr}},                                 // RING_EVCB
+    {EVCB_RING_SIZE, sizeof(EvcbSnapshot), {nullptr}},    // RING_EVCB
     {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
     {262144, 0, {nullptr}},                               // RING_MMIO_RTRACE
     {524288, 0, {nullptr}},                               // RING_GP1_TRACE
