@@ -165,11 +165,11 @@ void irq_ring_record(uint32_t istat_before)
     ++s_irq_count;
 }
 
-void arm_audit_record(int32_t device, uint16_t stat_before, int acked, int armed)
+void arm_audit_record(int32_t device, uint16_t stat_before, int acked, int /*armed*/)
 {
     SioArmAudit& a = s_audit[audit_index(device)];
-    if (armed)
-        ++a.arms;
+    // Every audited TX byte; the armed ones are those acknowledged with the interrupt enabled.
+    ++a.arms;
     if (!acked)
         ++a.not_acked;
     else if (g_port.ctrl & CTRL_ACK_IRQ_ENABLE)

@@ -240,6 +240,27 @@ TEST_F(DebugSio, FixedRepliesOfTheQuietCounters)
     EXPECT_EQ(run(R"({"cmd":"card_trace_dump","count":100000})")["count"].text, "65536");
 }
 
+TEST_F(DebugSio, ArmAuditCountsEveryPadSynchronousByte)
+{
+    setenv("PSX_SIO_PAD_SYNC_RX", "1", 1);
+    platform::env_reset_for_tests();
+    sio_set_pad_connected(0, 1);
+    pad_poll(0); // the select byte before any device answered, then four with the pad active
+    unsetenv("PSX_SIO_PAD_SYNC_RX");
+    platform::env_reset_for_tests();
+    Json j = run(R"({"cmd":"sio_arm_audit"})");
+    const Json& pad = j["by_device"]["pad"];
+    EXPECT_EQ(pad["tx_total"].text, "4");
+    EXPECT_EQ(pad["armed"].text, "3");
+    EXPECT_EQ(pad["no_ack"].text, "1");
+    EXPECT_EQ(pad["no_ackirqen"].text, "0");
+    EXPECT_EQ(pad["ctrl_last"].text, "0x1013");
+    const Json& none = j["by_device"]["none"];
+    EXPECT_EQ(none["tx_total"].text, "1");
+    EXPECT_EQ(none["armed"].text, "1");
+    EXPECT_EQ(j["by_device"]["card"]["tx_total"].text, "0");
+}
+
 TEST_F(DebugSio, MissingWindowKeysAreErrors)
 {
     struct Case {
