@@ -471,6 +471,29 @@ TEST_F(DebugSio, McStatusShowsTheCardMagic)
     EXPECT_EQ(j["slot1"]["magic_hex"].text, "0000");
 }
 
+TEST_F(DebugSio, McStatusMagicStaysValidJsonForQuoteAndBackslash)
+{
+    insert_card();
+    std::vector<uint8_t> image(131072);
+    image[0] = '"';
+    image[1] = '\\';
+    ASSERT_EQ(memcard_import_raw(0, image.data()), 0);
+    Json j = run(R"({"cmd":"mc_status"})");
+    EXPECT_EQ(j["slot0"]["magic"].text, "\"\\");
+    EXPECT_EQ(j["slot0"]["magic_hex"].text, "225C");
+    EXPECT_EQ(j["slot0"]["dirty"].kind, Json::Bool);
+}
+
+TEST_F(DebugSio, LongListsGetTheReplyLimitError)
+{
+    unanswered_bytes(200);
+    debug_server_set_limits_for_tests(4096, 0);
+    EXPECT_EQ(raw(R"({"cmd":"sio_trace","id":9,"count":200})"),
+              "{\"id\":9,\"ok\":false,\"error\":\"reply exceeds 4096 bytes\"}\n");
+    EXPECT_EQ(run(R"({"cmd":"sio_trace","count":5})")["count"].text, "5");
+    debug_server_set_limits_for_tests(0, 0);
+}
+
 TEST_F(DebugSio, CardBufferDumpTable)
 {
     insert_card();
