@@ -2,7 +2,6 @@
 // callbacks: port registers and counters, the byte and acknowledge rings, the card
 // transaction log and card buffers, and walks of the event control blocks.
 #include <algorithm>
-#include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -169,8 +168,8 @@ void send_slot_status(std::string& out, int slot)
                   slot, yes_no(present != 0), yes_no(dirty != 0), path_json, magic_json, magic[0], magic[1]);
 }
 
-const char* kHexLower = "0123456789abcdef";
-const char* kHexUpper = "0123456789ABCDEF";
+constexpr char kHexLower[] = "0123456789abcdef";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 void append_hex(char* out, const uint8_t* bytes, size_t n, const char* digits)
 {
