@@ -778,6 +778,8 @@ struct SioPaceState {
     int32_t pending_ack;
     int32_t ack_remaining;
     int32_t pending_ack_irq_en;
+    int32_t bus_owner;  // 0 none, 1 card, 2 pad, 3 other
+    int32_t bus_byte_index;
     uint64_t acks_fired;
     uint64_t shifts_completed;
     uint64_t pad_bytes_during_card;

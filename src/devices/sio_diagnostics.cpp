@@ -165,11 +165,11 @@ void irq_ring_record(uint32_t istat_before)
     ++s_irq_count;
 }
 
-void arm_audit_record(int32_t device, uint16_t stat_before, int acked, int armed)
+void arm_audit_record(int32_t device, uint16_t stat_before, int acked, int /*armed*/)
 {
     SioArmAudit& a = s_audit[audit_index(device)];
-    if (armed)
-        ++a.arms;
+    // Every audited TX byte; the armed ones are those acknowledged with the interrupt enabled.
+    ++a.arms;
     if (!acked)
         ++a.not_acked;
     else if (g_port.ctrl & CTRL_ACK_IRQ_ENABLE)
@@ -373,6 +373,8 @@ void sio_get_pace_state(SioPaceState* out)
     out->pending_ack = g_port.pending_ack;
     out->ack_remaining = g_port.ack_remaining;
     out->pending_ack_irq_en = g_port.pending_ack_irq_en;
+    out->bus_owner = g_port.bus_owner;
+    out->bus_byte_index = g_port.bus_byte_index;
     out->acks_fired = g_counters.acks_fired;
     out->shifts_completed = g_counters.shifts_completed;
     out->pad_bytes_during_card = g_counters.pad_bytes_during_card;

@@ -81,6 +81,34 @@ void handle_game_options(int id, const char* line);
 
 
 // ---- serial port, pads, memory cards and BIOS event callbacks (debug_cmd_sio.cpp) ----
+void handle_sio_state(int id, const char* line);
+void handle_sio_arm_audit(int id, const char* line);
+void handle_sio_burst_stats(int id, const char* line);
+void handle_pace_state(int id, const char* line);
+void handle_sio_trace(int id, const char* line);
+void handle_sio_trace_window(int id, const char* line);
+void handle_sio_irq_dump(int id, const char* line);
+void handle_sio_irq_window(int id, const char* line);
+void handle_sio_ctrl_reg_trace(int id, const char* line);
+void handle_sio_ctrl_reg_window(int id, const char* line);
+void handle_sio_ctrl_reg_clear(int id, const char* line);
+void handle_sio_pc_trace(int id, const char* line);
+void handle_sio_pc_window(int id, const char* line);
+void handle_chain_trace(int id, const char* line);
+void handle_mc_status(int id, const char* line);
+void handle_card_buffer_dump(int id, const char* line);
+void handle_card_txn_dump(int id, const char* line);
+void handle_card_trace_dump(int id, const char* line);
+void handle_card_read_summary(int id, const char* line);
+void handle_card_read_summary_reset(int id, const char* line);
+void handle_card_data_writes(int id, const char* line);
+void handle_card_data_writes_reset(int id, const char* line);
+void handle_card_handoff(int id, const char* line);
+void handle_card_mgr_trace(int id, const char* line);
+void handle_card_mgr_clear(int id, const char* line);
+void handle_evcb_snapshot(int id, const char* line);
+void handle_evcb_walk_dump(int id, const char* line);
+void handle_evcb_walk_stats(int id, const char* line);
 
 
 // ---- SPU, audio output, dirty RAM and code validity (debug_cmd_spu.cpp) ----

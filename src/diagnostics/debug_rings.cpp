@@ -32,7 +32,7 @@ RingRow s_rings[DEBUG_RING_COUNT] = {
     {FN_RING_ENTRIES, sizeof(FnEntryRecord), {nullptr}}, // RING_FN_ENTRY
     {FN_RING_ENTRIES, sizeof(FnExitRecord), {nullptr}},  // RING_FN_EXIT
     {1048576, 0, {nullptr}},                              // RING_CALL_FOCUS
-    {4096, 0, {nullptr}},                                 // RING_EVCB
+    {EVCB_RING_SIZE, sizeof(EvcbSnapshot), {nullptr}},    // RING_EVCB
     {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
     {262144, 0, {nullptr}},                               // RING_MMIO_RTRACE
     {524288, sizeof(Gp1TraceRecord), {nullptr}},          // RING_GP1_TRACE

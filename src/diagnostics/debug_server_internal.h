@@ -135,6 +135,50 @@ extern uint32_t s_gp1_trace_head;
 FrameRecord* debug_frame_history();
 bool debug_frame_history_reserve();
 
+// ---- serial-port and card traces kept by the server (debug_cmd_sio.cpp) ----
+
+// One serial-port register write with the CPU context around it.
+struct SioCtrlRegRecord {
+    uint64_t seq;
+    uint32_t pc, func, value, byte_seq;
+    uint32_t cpu_pc, ra, sp, v0, v1, a0, a1, a2, a3, sr, epc, istat, imask;
+    uint8_t width, in_exc, ctr;
+};
+constexpr uint32_t SIO_CTRL_REG_TRACE_SIZE = 65536;
+extern SioCtrlRegRecord s_sio_ctrl_reg_trace[SIO_CTRL_REG_TRACE_SIZE];
+extern uint64_t s_sio_ctrl_reg_trace_seq;
+
+constexpr int CARD_MGR_WORDS = 24;
+struct CardMgrRecord {
+    uint64_t seq;
+    uint8_t src;
+    uint32_t rep, frame;
+    uint32_t func, pc, ra, a0, a1, a2, a3, v0, t0, t1;
+    uint32_t words[CARD_MGR_WORDS];
+};
+constexpr uint32_t CARD_MGR_TRACE_SIZE = 65536;
+extern CardMgrRecord s_card_mgr_trace[CARD_MGR_TRACE_SIZE];
+extern uint64_t s_card_mgr_trace_seq;
+
+// A walk of the BIOS event control blocks: the record of the event-callback ring.
+constexpr int EVCB_MAX_ENTRIES = 32;
+struct EvcbSnapshot {
+    uint64_t seq;
+    uint64_t fn_entry_seq;
+    uint32_t tag; // 0 entry, otherwise exit
+    uint32_t base, total_bytes, entry_count;
+    uint32_t a0, a1, v0;
+    uint32_t counter_7514, flag_755a, flag_75c0;
+    uint32_t frame;
+    uint32_t block[EVCB_MAX_ENTRIES][5]; // class, status, spec, mode, handler
+};
+constexpr uint32_t EVCB_RING_SIZE = 4096;
+extern uint64_t s_evcb_ring_seq;
+extern uint64_t s_evcb_ring_entry_count;
+extern uint64_t s_evcb_ring_exit_count;
+extern uint64_t s_evcb_unwound_count;
+extern int32_t s_evcb_pending_active;
+
 constexpr int WTRACE_RANGE_SLOTS = 64;
 constexpr int RTRACE_RANGE_SLOTS = 8;
 extern TraceRange s_wtrace_ranges[WTRACE_RANGE_SLOTS];

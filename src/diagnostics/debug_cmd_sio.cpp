@@ -1,0 +1,760 @@
+// Debug commands for the serial port and pads, the memory cards and the BIOS event
+// callbacks: port registers and counters, the byte and acknowledge rings, the card
+// transaction log and card buffers, and walks of the event control blocks.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/core.h"
+#include "devices/devices.h"
+#include "diagnostics/debug_commands.h"
+#include "diagnostics/debug_server_internal.h"
+#include "platform/platform.h"
+
+SioCtrlRegRecord s_sio_ctrl_reg_trace[SIO_CTRL_REG_TRACE_SIZE];
+uint64_t s_sio_ctrl_reg_trace_seq = 0;
+CardMgrRecord s_card_mgr_trace[CARD_MGR_TRACE_SIZE];
+uint64_t s_card_mgr_trace_seq = 0;
+uint64_t s_evcb_ring_seq = 0;
+uint64_t s_evcb_ring_entry_count = 0;
+uint64_t s_evcb_ring_exit_count = 0;
+uint64_t s_evcb_unwound_count = 0;
+int32_t s_evcb_pending_active = 0;
+
+namespace {
+
+constexpr int kSioRingMax = static_cast<int>(SIO_TRACE_RING_SIZE);
+constexpr int kCtrlRegMax = static_cast<int>(SIO_CTRL_REG_TRACE_SIZE);
+constexpr uint32_t kCardBytes = 131072;
+constexpr int kTxnMax = static_cast<int>(SIO_TXN_RING_SIZE);
+constexpr int kCardTraceMax = 65536;
+constexpr size_t kCardTraceBuffer = 2097152;
+constexpr int kReadSummaryCap = 32;
+constexpr size_t kReadSummaryStop = 15871;
+constexpr int kDataWritesMax = static_cast<int>(CARD_DATA_WRITES_CAP);
+constexpr size_t kDataWritesStop = 65024;
+constexpr int kCardMgrMax = static_cast<int>(CARD_MGR_TRACE_SIZE);
+constexpr size_t kCardMgrEntryBytes = 688;
+constexpr int kEvcbDumpMax = static_cast<int>(EVCB_RING_SIZE);
+
+// The guest words the BIOS keeps its event control block table in (pointer, size in bytes).
+constexpr uint32_t kEvcbTablePtr = 0x120;
+constexpr uint32_t kEvcbTableSize = 0x124;
+constexpr uint32_t kEvcbBlockBytes = 28;
+constexpr uint32_t kEvcbFullTableBytes = 923; // above this the walk takes all 32 blocks
+constexpr uint32_t kGuestRamBytes = 0x200000;
+constexpr uint32_t kGuestRamMask = 0x1FFFFF;
+constexpr uint32_t kGuestCounter7514 = 0x7514;
+constexpr uint32_t kGuestFlag755A = 0x755A;
+constexpr uint32_t kGuestFlag75C0 = 0x75C0;
+constexpr unsigned kRegV0 = 2, kRegA0 = 4, kRegA1 = 5;
+
+constexpr uint8_t kIrqSourceCard = 1, kIrqSourcePad = 2;
+
+int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+const char* yes_no(bool v)
+{
+    return v ? "true" : "false";
+}
+
+// The k-th newest slot (k = 0 the newest) of a ring whose next write goes to index.
+uint32_t newest_slot(uint32_t index, uint32_t cap, uint32_t k)
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(index) + cap - 1 - k) % cap);
+}
+
+// The first position of a window [pos - before, pos + after]: 0 when before reaches past 0.
+uint64_t window_low(int pos, int before)
+{
+    return before >= pos ? 0 : static_cast<uint64_t>(pos - before);
+}
+
+// A window key ("seq", "byte_seq"): false (and the error answered) when absent or negative.
+bool read_window_key(int id, const char* line, const char* key, const char* error, int& out)
+{
+    out = json_get_int(line, key, -1);
+    if (out >= 0) return true;
+    debug_reply_error(id, error);
+    return false;
+}
+
+// ---- serial-port rings ----
+
+void send_sio_trace_entry(const SioTraceRecord& r)
+{
+    debug_server_send_fmt("{\"seq\":%u,\"tx\":\"0x%02X\",\"rx\":\"0x%02X\",\"mc_pre\":%d,\"mc_post\":%d,\"dev_pre\":%d,"
+                          "\"dev_post\":%d,\"ctrl\":\"0x%04X\",\"func\":\"0x%08X\",\"abort\":%d,\"irq_cd\":%d,"
+                          "\"in_exc\":%d,\"ctr\":%d,\"sr\":\"0x%08X\",\"slot0\":%d,\"slot1\":%d}",
+                          r.seq, r.tx, r.rx, r.mc_state_before, r.mc_state_after, r.device_before, r.device_after,
+                          r.ctrl, r.func, r.abort, r.countdown, r.in_exception, r.guest_7514, r.sr,
+                          r.parked_state[0], r.parked_state[1]);
+}
+
+const char* irq_source_name(uint8_t source)
+{
+    if (source == kIrqSourceCard) return "card";
+    return source == kIrqSourcePad ? "pad" : "unknown";
+}
+
+void send_sio_irq_entry(const SioIrqRecord& r)
+{
+    debug_server_send_fmt("{\"seq\":%u,\"src\":\"%s\",\"slot\":%u,\"delay\":%u,\"byte_seq\":%u,\"mc_state\":%u,"
+                          "\"active_device\":%u,\"ctrl\":\"0x%04X\",\"func\":\"0x%08X\",\"counter_7514\":%u,"
+                          "\"i_stat_before\":\"0x%08X\",\"i_stat_after\":\"0x%08X\"}",
+                          r.seq, irq_source_name(r.source), r.slot, r.delay, r.byte_seq, r.mc_state, r.active_device,
+                          r.ctrl & 0xFFFFu, r.func, r.guest_7514, r.istat_before, r.istat_after);
+}
+
+bool irq_source_matches(const SioIrqRecord& r, int src)
+{
+    return src < 0 || r.source == static_cast<uint32_t>(src);
+}
+
+// The comma travels with the entry.
+void send_ctrl_reg_entry(const SioCtrlRegRecord& r, bool first)
+{
+    debug_server_send_fmt("%s{\"seq\":%llu,\"pc\":\"0x%08X\",\"func\":\"0x%08X\",\"value\":\"0x%08X\",\"byte_seq\":%u,"
+                          "\"cpu_pc\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\",\"v0\":\"0x%08X\",\"v1\":\"0x%08X\","
+                          "\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"sr\":\"0x%08X\","
+                          "\"epc\":\"0x%08X\",\"istat\":\"0x%08X\",\"imask\":\"0x%08X\",\"width\":%u,\"in_exc\":%u,"
+                          "\"ctr\":%u}",
+                          first ? "" : ",", static_cast<unsigned long long>(r.seq), r.pc, r.func, r.value, r.byte_seq,
+                          r.cpu_pc, r.ra, r.sp, r.v0, r.v1, r.a0, r.a1, r.a2, r.a3, r.sr, r.epc, r.istat, r.imask,
+                          r.width, r.in_exc, r.ctr);
+}
+
+uint64_t ctrl_reg_oldest()
+{
+    return s_sio_ctrl_reg_trace_seq > SIO_CTRL_REG_TRACE_SIZE ? s_sio_ctrl_reg_trace_seq - SIO_CTRL_REG_TRACE_SIZE : 0;
+}
+
+// ---- memory cards ----
+
+const char* txn_end_name(uint8_t reason)
+{
+    static const char* const kNames[] = {"open",        "success",    "abort_reselect", "abort_reset",
+                                         "abort_slot",  "abort_bad_cmd", "abort_other"};
+    return reason < sizeof(kNames) / sizeof(kNames[0]) ? kNames[reason] : "unknown";
+}
+
+// Each byte and each comma on a line of its own.
+void send_byte_lines(const uint8_t* bytes, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i) debug_server_send_line(",");
+        debug_server_send_fmt("\"0x%02X\"", bytes[i]);
+    }
+}
+
+void send_slot_status(std::string& out, int slot)
+{
+    const char* path = nullptr;
+    uint8_t magic[2] = {};
+    int present = 0, dirty = 0;
+    memcard_debug_info(slot, &path, magic, &present, &dirty);
+    char text[3];
+    for (int i = 0; i < 2; ++i) text[i] = magic[i] >= 32 && magic[i] <= 126 ? static_cast<char>(magic[i]) : '?';
+    text[2] = '\0';
+    char path_json[JSON_ESCAPE_CAPACITY], magic_json[JSON_ESCAPE_CAPACITY];
+    json_escape_string(path_json, path);
+    json_escape_string(magic_json, text);
+    debug_appendf(out, "\"slot%d\":{\"present\":%s,\"dirty\":%s,\"path\":\"%s\",\"magic\":\"%s\",\"magic_hex\":\"%02X%02X\"}",
+                  slot, yes_no(present != 0), yes_no(dirty != 0), path_json, magic_json, magic[0], magic[1]);
+}
+
+constexpr char kHexLower[] = "0123456789abcdef";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+
+void append_hex(char* out, const uint8_t* bytes, size_t n, const char* digits)
+{
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 0xF];
+    }
+    out[2 * n] = '\0';
+}
+
+// A zero-filled table stays untouched where nothing was written; zero only what was.
+template <typename T>
+void clear_written(T* table, uint32_t cap, uint64_t written)
+{
+    const uint64_t slots = std::min<uint64_t>(written, cap);
+    if (slots) platform::memory_discard(table, static_cast<size_t>(slots) * sizeof(T));
+}
+
+void append_card_mgr_entry(std::string& out, const CardMgrRecord& r, bool first)
+{
+    static const char* const kWordKeys[CARD_MGR_WORDS] = {
+        "s9f20", "s9f24", "s9f28", "s9f2c", "s9f30", "s9f34", "s7258", "s725c", "s7264", "s74bc", "s7500", "s7504",
+        "s7508", "s750c", "s7510", "s7514", "s7518", "s751c", "s7520", "s7528", "s752c", "s7558", "s7568", "s756c"};
+    debug_appendf(out,
+                  "%s{\"seq\":%llu,\"src\":%u,\"rep\":%u,\"frame\":%u,\"func\":\"0x%08X\",\"pc\":\"0x%08X\","
+                  "\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\","
+                  "\"v0\":\"0x%08X\",\"t0\":\"0x%08X\",\"t1\":\"0x%08X\"",
+                  first ? "" : ",", static_cast<unsigned long long>(r.seq), r.src, r.rep, r.frame, r.func, r.pc, r.ra,
+                  r.a0, r.a1, r.a2, r.a3, r.v0, r.t0, r.t1);
+    for (int i = 0; i < CARD_MGR_WORDS; ++i) debug_appendf(out, ",\"%s\":\"0x%08X\"", kWordKeys[i], r.words[i]);
+    out += "}";
+}
+
+// ---- BIOS event callbacks ----
+
+uint32_t guest_word(uint32_t address)
+{
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < 4; ++i) v |= (psx_read_byte(address + i) & 0xFFu) << (8 * i);
+    return v;
+}
+
+uint32_t evcb_block_count(uint32_t total_bytes)
+{
+    if (total_bytes > kEvcbFullTableBytes) return EVCB_MAX_ENTRIES;
+    return total_bytes / kEvcbBlockBytes;
+}
+
+void evcb_read_blocks(EvcbSnapshot& s)
+{
+    const uint32_t start = s.base & kGuestRamMask;
+    for (uint32_t i = 0; i < s.entry_count; ++i) {
+        const uint32_t at = start + kEvcbBlockBytes * i;
+        if (at + kEvcbBlockBytes > kGuestRamBytes) break;
+        for (uint32_t w = 0; w < 5; ++w) s.block[i][w] = guest_word(at + 4 * w);
+    }
+}
+
+} // namespace
+
+// ---- serial port and pads ----
+
+void handle_sio_state(int id, const char*)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"sio_stat\":\"0x%04X\",\"sio_ctrl\":\"0x%04X\",\"sio_rx\":\"0x%02X\","
+                          "\"pad_buttons\":\"0x%04X\",\"mc_probes\":%d,\"mc_acks\":%d,\"mc_cmds\":%d,\"mc_reads\":%d,"
+                          "\"mc_read_done\":%d,\"mc_last_caller\":\"0x%08X\",\"mc_aborts\":%d,\"mc_abort_state\":%d,"
+                          "\"mc_abort_ctrl\":\"0x%04X\",\"mc_max_state\":%d,\"tx_writes\":%d,\"tx_gated\":%d,"
+                          "\"last_ctrl_on_tx\":\"0x%04X\"}",
+                          id, sio_peek_stat(), sio_peek_ctrl(), sio_peek_rx_data(),
+                          static_cast<unsigned>(sio_get_pad_buttons()) & 0xFFFFu,
+                          static_cast<int>(sio_get_mc_probe_count()), static_cast<int>(sio_get_mc_ack_count()),
+                          static_cast<int>(sio_get_mc_cmd_count()), static_cast<int>(sio_get_mc_read_count()),
+                          static_cast<int>(sio_get_mc_read_done()), sio_get_mc_last_caller(),
+                          static_cast<int>(sio_get_mc_abort_count()), static_cast<int>(sio_get_mc_abort_state()),
+                          sio_get_mc_abort_ctrl() & 0xFFFFu, static_cast<int>(sio_get_mc_max_state()),
+                          static_cast<int>(sio_get_tx_writes()), static_cast<int>(sio_get_tx_gated()),
+                          sio_get_last_ctrl_on_tx() & 0xFFFFu);
+}
+
+void handle_sio_arm_audit(int id, const char*)
+{
+    SioArmAudit audit[3] = {};
+    sio_get_card_arm_audit(audit);
+    static const char* const kDevices[3] = {"card", "pad", "none"};
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"countdown_after_last_card\":%d,\"by_device\":{", id,
+                          sio_get_card_arm_countdown_after());
+    for (int i = 0; i < 3; ++i) {
+        if (i) debug_server_send_line(",");
+        const SioArmAudit& a = audit[i];
+        debug_server_send_fmt("\"%s\":{\"tx_total\":%u,\"armed\":%u,\"no_ack\":%u,\"no_ackirqen\":%u,"
+                              "\"ctrl_last\":\"0x%04X\",\"stat_pre_last\":\"0x%04X\",\"stat_post_last\":\"0x%04X\"}",
+                              kDevices[i], a.arms, a.acked_irq, a.not_acked, a.acked_irq_disabled, a.last_ctrl,
+                              a.stat_before, a.stat_after);
+    }
+    debug_server_send_fmt("}}\n");
+}
+
+void handle_sio_burst_stats(int id, const char*)
+{
+    // calls, iterations total and max, breaks (idle, mode clear, capped), fires in a burst,
+    // last iterations, last break reason, one spare.
+    uint64_t s[10] = {};
+    static_assert(sizeof(s) == 80, "the burst record is 80 bytes");
+    sio_get_burst_stats(s);
+    const char* reason = s[8] == 1 ? "idle" : s[8] == 2 ? "mode_clear" : s[8] == 3 ? "capped" : "n/a";
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"calls\":%llu,\"iters_total\":%llu,\"iter_max\":%llu,"
+                          "\"break_idle\":%llu,\"break_mode_clear\":%llu,\"break_capped\":%llu,\"fires_in_burst\":%llu,"
+                          "\"last_iters\":%llu,\"last_break_reason\":\"%s\"}\n",
+                          id, static_cast<unsigned long long>(s[0]), static_cast<unsigned long long>(s[1]),
+                          static_cast<unsigned long long>(s[2]), static_cast<unsigned long long>(s[3]),
+                          static_cast<unsigned long long>(s[4]), static_cast<unsigned long long>(s[5]),
+                          static_cast<unsigned long long>(s[6]), static_cast<unsigned long long>(s[7]), reason);
+}
+
+void handle_pace_state(int id, const char*)
+{
+    SioPaceState p{};
+    sio_get_pace_state(&p);
+    static const char* const kOwners[3] = {"none", "card", "pad"};
+    const char* owner = p.bus_owner >= 0 && p.bus_owner < 3 ? kOwners[p.bus_owner] : "unknown";
+    auto u = [](int64_t v) { return static_cast<unsigned long long>(v); };
+    // The port's timing flag is the one the pace record carries.
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"sio_model\":\"%s\",\"sio_quantum_cycles\":%llu,\"timing_active\":%d,"
+                          "\"shift_active\":%llu,\"shift_remaining\":%llu,\"tx_buffered\":%llu,\"ack_active\":%llu,"
+                          "\"ack_remaining\":%llu,\"bus_owner\":\"%s\",\"bus_byte_index\":%llu,"
+                          "\"tx_writes_buffered\":%llu,\"tx_writes_dropped_busy\":%llu,"
+                          "\"tx_writes_dropped_cross_device\":%llu,\"tx_buffer_promoted\":%llu,"
+                          "\"tx_buffer_promoted_during_card\":%llu,\"pad_byte_processed_in_card_data\":%llu,"
+                          "\"cross_device_pad_during_card\":%llu}\n",
+                          id, p.model == 1 ? "cycle_paced" : "access_legacy", u(p.quantum), p.timing_active,
+                          u(p.shift_active), u(p.shift_remaining), u(p.tx_buffered), u(p.pending_ack),
+                          u(p.ack_remaining), owner, u(p.bus_byte_index), u(static_cast<int64_t>(p.buffered)),
+                          u(static_cast<int64_t>(p.dropped_full)), 0ULL, u(static_cast<int64_t>(p.promoted)),
+                          u(static_cast<int64_t>(p.promoted_during_card)),
+                          u(static_cast<int64_t>(p.pad_bytes_during_card)), 0ULL);
+}
+
+void handle_sio_trace(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 64), 1, kSioRingMax);
+    const SioTraceRecord* ring = nullptr;
+    uint32_t index = 0;
+    const uint32_t total = sio_get_trace(&ring, &index);
+    const uint32_t held = std::min(total, SIO_TRACE_RING_SIZE);
+    const uint32_t n = std::min(static_cast<uint32_t>(count), held);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"count\":%d,\"entries\":[", id, total,
+                          static_cast<int>(n));
+    for (uint32_t k = n; ring && k-- > 0;) {
+        send_sio_trace_entry(ring[newest_slot(index, SIO_TRACE_RING_SIZE, k)]);
+        if (k) debug_server_send_line(",");
+    }
+    debug_server_send_fmt("]}\n");
+}
+
+void handle_sio_trace_window(int id, const char* line)
+{
+    int seq = 0;
+    if (!read_window_key(id, line, "seq", "missing seq", seq)) return;
+    const int before = std::max(0, json_get_int(line, "before", 8));
+    const int after = std::max(0, json_get_int(line, "after", 16));
+    const SioTraceRecord* ring = nullptr;
+    uint32_t index = 0;
+    const uint32_t total = sio_get_trace(&ring, &index);
+    const uint32_t oldest = total > SIO_TRACE_RING_SIZE ? total - SIO_TRACE_RING_SIZE : 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"oldest\":%u,\"seq\":%d,\"entries\":[", id, total,
+                          oldest, seq);
+    int emitted = 0;
+    if (total > 0 && ring) {
+        const uint64_t lo = std::max<uint64_t>(oldest, window_low(seq, before));
+        const uint64_t hi = std::min<uint64_t>(static_cast<uint64_t>(seq) + static_cast<uint64_t>(after), total - 1);
+        for (uint64_t s = lo; s <= hi; ++s) {
+            // Sequence s sits total - s places behind the next write.
+            const SioTraceRecord& r = ring[newest_slot(index, SIO_TRACE_RING_SIZE, static_cast<uint32_t>(total - 1 - s))];
+            if (r.seq != static_cast<uint32_t>(s)) continue;
+            if (emitted++) debug_server_send_line(",");
+            send_sio_trace_entry(r);
+        }
+    }
+    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+}
+
+void handle_sio_irq_dump(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 64), 1, kSioRingMax);
+    const int src = json_get_int(line, "src", -1);
+    const SioIrqRecord* ring = nullptr;
+    uint32_t index = 0;
+    const uint32_t total = sio_get_irq_ring(&ring, &index);
+    const uint32_t held = std::min(total, SIO_IRQ_RING_SIZE);
+    const uint32_t shown = std::min(static_cast<uint32_t>(count), held);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"shown\":%d,\"src_filter\":%d,\"entries\":[", id, total,
+                          static_cast<int>(shown), src);
+    int emitted = 0;
+    for (uint32_t k = shown; ring && k-- > 0;) {
+        const SioIrqRecord& r = ring[newest_slot(index, SIO_IRQ_RING_SIZE, k)];
+        if (!irq_source_matches(r, src)) continue;
+        if (emitted++) debug_server_send_line(",");
+        send_sio_irq_entry(r);
+    }
+    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+}
+
+void handle_sio_irq_window(int id, const char* line)
+{
+    int byte_seq = 0;
+    if (!read_window_key(id, line, "byte_seq", "missing byte_seq", byte_seq)) return;
+    const int before = std::max(0, json_get_int(line, "before", 8));
+    const int after = std::max(0, json_get_int(line, "after", 16));
+    const int src = json_get_int(line, "src", -1);
+    const SioIrqRecord* ring = nullptr;
+    uint32_t index = 0;
+    const uint32_t total = sio_get_irq_ring(&ring, &index);
+    const uint32_t held = std::min(total, SIO_IRQ_RING_SIZE);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"available\":%u,\"byte_seq\":%d,\"src_filter\":%d,"
+                          "\"entries\":[",
+                          id, total, held, byte_seq, src);
+    const uint64_t lo = window_low(byte_seq, before);
+    const uint64_t hi = static_cast<uint64_t>(byte_seq) + static_cast<uint64_t>(after);
+    int emitted = 0;
+    for (uint32_t k = held; ring && k-- > 0;) {
+        const SioIrqRecord& r = ring[newest_slot(index, SIO_IRQ_RING_SIZE, k)];
+        if (r.byte_seq < lo || r.byte_seq > hi || !irq_source_matches(r, src)) continue;
+        if (emitted++) debug_server_send_line(",");
+        send_sio_irq_entry(r);
+    }
+    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+}
+
+void handle_sio_ctrl_reg_trace(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 200), 0, kCtrlRegMax);
+    const uint64_t total = s_sio_ctrl_reg_trace_seq;
+    const uint64_t oldest = ctrl_reg_oldest();
+    const uint64_t held = total - oldest;
+    const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(count), held);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
+                          static_cast<unsigned long long>(total), static_cast<unsigned long long>(held));
+    bool first = true;
+    for (uint64_t s = total - n; s < total; ++s) {
+        const SioCtrlRegRecord& r = s_sio_ctrl_reg_trace[s % SIO_CTRL_REG_TRACE_SIZE];
+        if (r.seq != s) continue;
+        send_ctrl_reg_entry(r, first);
+        first = false;
+    }
+    debug_server_send_fmt("]}\n");
+}
+
+void handle_sio_ctrl_reg_window(int id, const char* line)
+{
+    int byte_seq = 0;
+    if (!read_window_key(id, line, "byte_seq", "missing byte_seq", byte_seq)) return;
+    const int before = std::max(0, json_get_int(line, "before", 8));
+    const int after = std::max(0, json_get_int(line, "after", 16));
+    const uint64_t total = s_sio_ctrl_reg_trace_seq;
+    const uint64_t oldest = ctrl_reg_oldest();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"byte_seq\":%d,\"entries\":[", id,
+                          static_cast<unsigned long long>(total), static_cast<unsigned long long>(total - oldest),
+                          byte_seq);
+    const uint64_t lo = window_low(byte_seq, before);
+    const uint64_t hi = static_cast<uint64_t>(byte_seq) + static_cast<uint64_t>(after);
+    int emitted = 0;
+    for (uint64_t s = oldest; s < total; ++s) {
+        const SioCtrlRegRecord& r = s_sio_ctrl_reg_trace[s % SIO_CTRL_REG_TRACE_SIZE];
+        if (r.seq != s || r.byte_seq < lo || r.byte_seq > hi) continue;
+        send_ctrl_reg_entry(r, emitted == 0);
+        ++emitted;
+    }
+    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+}
+
+void handle_sio_ctrl_reg_clear(int id, const char*)
+{
+    clear_written(s_sio_ctrl_reg_trace, SIO_CTRL_REG_TRACE_SIZE, s_sio_ctrl_reg_trace_seq);
+    s_sio_ctrl_reg_trace_seq = 0;
+    debug_reply_ok(id);
+}
+
+// No serial-port PC ring is kept: the keys are read and the list stays empty.
+void handle_sio_pc_trace(int id, const char* line)
+{
+    char lo[32], hi[32];
+    (void)json_get_int(line, "count", 200);
+    (void)json_get_str(line, "addr_lo", lo, sizeof(lo));
+    (void)json_get_str(line, "addr_hi", hi, sizeof(hi));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[", id);
+    debug_server_send_fmt("]}\n");
+}
+
+void handle_sio_pc_window(int id, const char* line)
+{
+    int byte_seq = 0;
+    if (!read_window_key(id, line, "byte_seq", "missing byte_seq", byte_seq)) return;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"byte_seq\":%d,\"entries\":[", id,
+                          byte_seq);
+    debug_server_send_fmt("],\"emitted\":0}\n");
+}
+
+void handle_chain_trace(int id, const char* line)
+{
+    (void)json_get_int(line, "count", 200);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}", id);
+}
+
+// ---- memory cards ----
+
+void handle_mc_status(int id, const char*)
+{
+    std::string out;
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,", id);
+    send_slot_status(out, 0);
+    out += ",";
+    send_slot_status(out, 1);
+    out += "}";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_card_buffer_dump(int id, const char* line)
+{
+    const int slot = json_get_int(line, "slot", 0);
+    const int offset = json_get_int(line, "offset", 0);
+    int len = json_get_int(line, "len", 256);
+    if (slot != 0 && slot != 1) return debug_reply_error(id, "bad slot");
+    if (static_cast<uint32_t>(offset) > kCardBytes) return debug_reply_error(id, "bad offset");
+    if (len <= 0) return debug_reply_error(id, "bad len");
+    len = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(len), kCardBytes - static_cast<uint32_t>(offset)));
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(len) + 1]);
+    if (!bytes) return debug_reply_error(id, "alloc failed");
+    const int n = memcard_debug_read_buffer(slot, static_cast<uint32_t>(offset), static_cast<uint32_t>(len), bytes.get());
+    if (n <= 0) return debug_reply_error(id, "slot empty or read failed");
+    const size_t size = 2 * static_cast<size_t>(n) + 256;
+    std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
+    if (!text) return debug_reply_error(id, "alloc failed");
+    int at = std::snprintf(text.get(), size, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"offset\":%d,\"len\":%d,\"hex\":\"", id,
+                           slot, offset, n);
+    append_hex(text.get() + at, bytes.get(), static_cast<size_t>(n), kHexLower);
+    at += 2 * n;
+    std::snprintf(text.get() + at, size - static_cast<size_t>(at), "\"}");
+    debug_server_send_line(text.get());
+}
+
+static void emit_card_txn_json(const SioCardTxn& t, bool live)
+{
+    debug_server_send_fmt("{\"txn_seq\":%u,\"slot\":%u,\"cmd\":\"0x%02X\",\"sector\":\"0x%04X\",\"bytes\":%u,\"acks\":%u,"
+                          "\"start_byte_seq\":%u,\"end_byte_seq\":%u,\"start_func\":\"0x%08X\",\"end_func\":\"0x%08X\","
+                          "\"end_reason\":\"%s\",\"terminal_state\":%u,\"live\":%s,\"tx\":[",
+                          t.number, t.slot, t.cmd, static_cast<uint16_t>(t.sector), t.byte_count, t.acks, t.start_seq,
+                          t.end_seq, t.start_func, t.end_func, txn_end_name(t.end_reason), t.terminal_state,
+                          yes_no(live));
+    const uint32_t n = std::min<uint32_t>(t.byte_count, SIO_TXN_BYTES);
+    send_byte_lines(t.tx, n);
+    debug_server_send_line("],\"rx\":[");
+    send_byte_lines(t.rx, n);
+    debug_server_send_line("]}");
+}
+
+void handle_card_txn_dump(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 16), 1, kTxnMax);
+    const int slot = json_get_int(line, "slot", -1);
+    const SioCardTxn* ring = nullptr;
+    uint32_t index = 0;
+    int open = 0;
+    const uint32_t closed = sio_get_card_txns(&ring, &index, &open);
+    const uint32_t n = std::min({static_cast<uint32_t>(count), closed, SIO_TXN_RING_SIZE});
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total_closed\":%u,\"open\":%s,\"slot_filter\":%d,\"count\":%d,"
+                          "\"entries\":[",
+                          id, closed, yes_no(open != 0), slot, static_cast<int>(n));
+    int emitted = 0;
+    auto emit = [&](const SioCardTxn& t, bool live) {
+        if (slot >= 0 && t.slot != static_cast<uint32_t>(slot)) return;
+        if (emitted++) debug_server_send_line(",");
+        emit_card_txn_json(t, live);
+    };
+    for (uint32_t k = n; ring && k-- > 0;) emit(ring[newest_slot(index, SIO_TXN_RING_SIZE, k)], false);
+    if (const SioCardTxn* live = open ? sio_get_card_txn_live() : nullptr) emit(*live, true);
+    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+}
+
+// No card trace is recorded: the reply reports the request's shape only.
+void handle_card_trace_dump(int id, const char* line)
+{
+    const int count = std::min(json_get_int(line, "count", 200), kCardTraceMax);
+    char lo[32], hi[32];
+    const bool filtered = json_get_str(line, "addr_lo", lo, sizeof(lo)) || json_get_str(line, "addr_hi", hi, sizeof(hi));
+    std::unique_ptr<char[]> text(new (std::nothrow) char[kCardTraceBuffer]);
+    if (!text) return debug_reply_error(id, "oom");
+    std::snprintf(text.get(), kCardTraceBuffer,
+                  "{\"id\":%d,\"ok\":true,\"total\":0,\"count\":%d,\"filtered\":%d,\"entries\":[]}\n", id, count,
+                  filtered ? 1 : 0);
+    debug_server_send_line(text.get());
+}
+
+void handle_card_read_summary(int id, const char*)
+{
+    const CardReadSummary* ring = nullptr;
+    const uint32_t count = std::min<uint32_t>(card_read_summary_get(&ring), kReadSummaryCap);
+    std::string out;
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%u,\"cap\":%d,\"entries\":[", id, count, kReadSummaryCap);
+    for (uint32_t i = 0; ring && i < count && out.size() <= kReadSummaryStop; ++i) {
+        const CardReadSummary& r = ring[i];
+        char peek[2 * sizeof(r.data) + 1];
+        append_hex(peek, r.data, sizeof(r.data), kHexUpper);
+        debug_appendf(out,
+                      "%s{\"seq\":%llu,\"cyc\":%llu,\"slot\":%u,\"cmd\":\"0x%02X\",\"sector\":%u,\"checksum\":\"0x%02X\","
+                      "\"data_idx\":%u,\"current_func\":\"0x%08X\",\"last_store_pc\":\"0x%08X\",\"dest_ram\":\"0x%08X\","
+                      "\"data_peek\":\"%s\"}",
+                      i ? "," : "", static_cast<unsigned long long>(r.seq), static_cast<unsigned long long>(r.cycle),
+                      r.slot, r.cmd, r.sector, r.checksum, r.data_idx, r.func, r.last_store_pc, r.dest, peek);
+    }
+    out += "]}";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_card_read_summary_reset(int id, const char*)
+{
+    card_read_summary_reset();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+}
+
+void handle_card_data_writes(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 256), 1, kDataWritesMax);
+    const CardDataWrite* ring = nullptr;
+    uint64_t total = 0;
+    uint32_t head = 0;
+    const uint32_t held = std::min(card_data_writes_get(&ring, &total, &head), CARD_DATA_WRITES_CAP);
+    const uint32_t n = std::min(held, static_cast<uint32_t>(count));
+    std::string out;
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total_seq\":%llu,\"avail\":%u,\"count\":%d,\"entries\":[", id,
+                  static_cast<unsigned long long>(total), held, static_cast<int>(n));
+    bool first = true;
+    for (uint32_t k = n; ring && k-- > 0 && out.size() < kDataWritesStop;) {
+        const CardDataWrite& r = ring[newest_slot(head, CARD_DATA_WRITES_CAP, k)];
+        debug_appendf(out,
+                      "%s{\"seq\":%llu,\"cyc\":%llu,\"addr\":\"0x%08X\",\"value\":\"0x%08X\",\"width\":%u,"
+                      "\"mc_state\":%u,\"mc_idx\":%u,\"slot\":%u,\"store_pc\":\"0x%08X\",\"func\":\"0x%08X\"}",
+                      first ? "" : ",", static_cast<unsigned long long>(r.seq),
+                      static_cast<unsigned long long>(r.cycle), r.address, r.value, r.width, r.mc_state, r.data_idx,
+                      r.slot, r.last_store_pc, r.func);
+        first = false;
+    }
+    out += "]}";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_card_data_writes_reset(int id, const char*)
+{
+    card_data_writes_reset();
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+}
+
+void handle_card_handoff(int id, const char* line)
+{
+    const int count = json_get_int(line, "count", 64);
+    uint32_t index = 0;
+    uint64_t total = 0;
+    const CardHandoffRecord* ring = sio_get_card_handoff(&index, &total);
+    const uint32_t cap = sio_card_handoff_cap();
+    const uint64_t n64 = count > 0 ? std::min<uint64_t>({static_cast<uint64_t>(count), cap, total}) : 0;
+    const uint32_t n = ring && cap ? static_cast<uint32_t>(n64) : 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"total\":%d,\"count\":%d,\"entries\":[", id,
+                          sio_card_handoff_armed(), static_cast<int>(total), static_cast<int>(n));
+    for (uint32_t k = n; k-- > 0;) {
+        const CardHandoffRecord& r = ring[newest_slot(index, cap, k)];
+        debug_server_send_fmt("{\"kind\":\"%s\",\"byte\":\"0x%02X\",\"imask\":\"0x%03X\",\"pc\":\"0x%08X\","
+                              "\"func\":\"0x%08X\",\"a6c10\":\"0x%08X\",\"b4e30\":\"0x%08X\",\"b4e38\":\"0x%08X\","
+                              "\"cyc\":%llu}",
+                              sio_card_handoff_kind_name(r.kind), r.byte, r.imask & 0x7FFu, r.last_store_pc, r.func,
+                              r.w1, r.w2, r.w3, static_cast<unsigned long long>(r.cycle));
+        if (k) debug_server_send_line(",");
+    }
+    debug_server_send_fmt("]}\n");
+}
+
+void handle_card_mgr_trace(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 256), 1, kCardMgrMax);
+    const bool newest_first = json_get_int(line, "newest", 0) != 0;
+    const int before = json_get_int(line, "before", -1);
+    const uint64_t total = s_card_mgr_trace_seq;
+    const uint64_t oldest = total > CARD_MGR_TRACE_SIZE ? total - CARD_MGR_TRACE_SIZE : 0;
+    const uint64_t upper = before >= 0 && static_cast<uint64_t>(before) < total ? static_cast<uint64_t>(before) : total;
+    const uint64_t lower = upper > oldest + static_cast<uint64_t>(count) ? upper - static_cast<uint64_t>(count) : oldest;
+    const size_t size = static_cast<size_t>(count) * kCardMgrEntryBytes + 256;
+    std::string out;
+    try {
+        out.reserve(size);
+    } catch (const std::bad_alloc&) {
+        return debug_reply_error(id, "oom");
+    }
+    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"entries\":[", id,
+                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(oldest));
+    bool first = true;
+    for (uint64_t i = 0; lower + i < upper; ++i) {
+        if (size - out.size() < kCardMgrEntryBytes) break;
+        const uint64_t s = newest_first ? upper - 1 - i : lower + i;
+        const CardMgrRecord& r = s_card_mgr_trace[s % CARD_MGR_TRACE_SIZE];
+        if (r.seq != s) continue;
+        append_card_mgr_entry(out, r, first);
+        first = false;
+    }
+    out += "]}";
+    debug_server_send_line(out.c_str());
+}
+
+void handle_card_mgr_clear(int id, const char*)
+{
+    clear_written(s_card_mgr_trace, CARD_MGR_TRACE_SIZE, s_card_mgr_trace_seq);
+    s_card_mgr_trace_seq = 0;
+    debug_reply_ok(id);
+}
+
+// ---- BIOS event callbacks ----
+
+static void emit_evcb_snapshot_json(const EvcbSnapshot& s)
+{
+    debug_server_send_fmt("{\"seq\":%llu,\"fn_entry_seq\":%llu,\"tag\":\"%s\",\"evcb_base\":\"0x%08X\","
+                          "\"evcb_total_bytes\":%u,\"entry_count\":%u,\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
+                          "\"v0\":\"0x%08X\",\"counter_7514\":%u,\"flag_755A\":\"0x%08X\",\"flag_75C0\":\"0x%08X\","
+                          "\"frame\":%u,\"entries\":[",
+                          static_cast<unsigned long long>(s.seq), static_cast<unsigned long long>(s.fn_entry_seq),
+                          s.tag == 0 ? "entry" : "exit", s.base, s.total_bytes, s.entry_count, s.a0, s.a1, s.v0,
+                          s.counter_7514, s.flag_755a, s.flag_75c0, s.frame);
+    const uint32_t n = std::min<uint32_t>(s.entry_count, EVCB_MAX_ENTRIES);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i) debug_server_send_line(",");
+        const uint32_t* b = s.block[i];
+        debug_server_send_fmt("{\"i\":%u,\"class\":\"0x%08X\",\"status\":\"0x%08X\",\"spec\":\"0x%08X\","
+                              "\"mode\":\"0x%08X\",\"fhandler\":\"0x%08X\"}",
+                              i, b[0], b[1], b[2], b[3], b[4]);
+    }
+    debug_server_send_line("]}");
+}
+
+void handle_evcb_snapshot(int id, const char*)
+{
+    const CPUState* cpu = debug_cpu_ptr;
+    if (!cpu) return debug_reply_error(id, "no cpu ptr");
+    EvcbSnapshot s{};
+    s.seq = ~uint64_t{0};
+    s.fn_entry_seq = ~uint64_t{0};
+    s.tag = 0;
+    s.base = guest_word(kEvcbTablePtr);
+    s.total_bytes = guest_word(kEvcbTableSize);
+    s.entry_count = evcb_block_count(s.total_bytes);
+    s.a0 = cpu->gpr[kRegA0];
+    s.a1 = cpu->gpr[kRegA1];
+    s.v0 = cpu->gpr[kRegV0];
+    s.counter_7514 = guest_word(kGuestCounter7514);
+    s.flag_755a = psx_read_byte(kGuestFlag755A) & 0xFFu;
+    s.flag_75c0 = guest_word(kGuestFlag75C0);
+    s.frame = static_cast<uint32_t>(s_frame_count);
+    evcb_read_blocks(s);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"snapshot\":", id);
+    emit_evcb_snapshot_json(s);
+    debug_server_send_fmt("}\n");
+}
+
+void handle_evcb_walk_dump(int id, const char* line)
+{
+    const int count = clamp(json_get_int(line, "count", 8), 1, kEvcbDumpMax);
+    const EvcbSnapshot* ring = static_cast<const EvcbSnapshot*>(debug_ring(RING_EVCB));
+    if (!ring) return debug_reply_error(id, "evcb ring not allocated");
+    const uint64_t total = s_evcb_ring_seq;
+    const uint64_t shown = std::min<uint64_t>({static_cast<uint64_t>(count), total, EVCB_RING_SIZE});
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entry_count\":%llu,\"exit_count\":%llu,\"shown\":%d,"
+                          "\"snapshots\":[",
+                          id, static_cast<unsigned long long>(total),
+                          static_cast<unsigned long long>(s_evcb_ring_entry_count),
+                          static_cast<unsigned long long>(s_evcb_ring_exit_count), static_cast<int>(shown));
+    for (uint64_t s = total - shown; s < total; ++s) {
+        if (s != total - shown) debug_server_send_line(",");
+        emit_evcb_snapshot_json(ring[s % EVCB_RING_SIZE]);
+    }
+    debug_server_send_fmt("]}\n");
+}
+
+void handle_evcb_walk_stats(int id, const char*)
+{
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entry_count\":%llu,\"exit_count\":%llu,"
+                          "\"unwound_count\":%llu,\"pending_active\":%d,\"ring_cap\":%d,\"max_entries\":%d}\n",
+                          id, static_cast<unsigned long long>(s_evcb_ring_seq),
+                          static_cast<unsigned long long>(s_evcb_ring_entry_count),
+                          static_cast<unsigned long long>(s_evcb_ring_exit_count),
+                          static_cast<unsigned long long>(s_evcb_unwound_count), s_evcb_pending_active,
+                          static_cast<int>(EVCB_RING_SIZE), EVCB_MAX_ENTRIES);
+}
