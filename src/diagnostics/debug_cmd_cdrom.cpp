@@ -174,8 +174,9 @@ void append_trace_entry(std::string& out, const CdromTraceRecord& r, bool first)
 
 void append_command_entry(std::string& out, const CdromCommandRecord& r, bool first)
 {
-    debug_appendf(out, "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"kind\":\"%s\",\"cmd\":\"0x%02X\",\"param_count\":%u,"
-                       "\"params\":[",
+    debug_appendf(out,
+                  "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"kind\":\"%s\",\"cmd\":\"0x%02X\","
+                  "\"param_count\":%u,\"params\":[",
                   first ? "" : ",", ull(r.seq), ull(r.cycle), r.frame, kind_name(kCommandKinds, r.kind),
                   unsigned(r.opcode), unsigned(r.param_count));
     const int params = std::min<int>(r.param_count, int(sizeof(r.params)));
@@ -656,7 +657,9 @@ void handle_mdec_trace(int id, const char* line)
     const uint32_t n = mdec_debug_copy_events(seq_lo, seq_hi, records.data(), uint32_t(count));
     std::string out;
     if (!reserve_dump(id, out, n, kMdecEntry)) return;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,\"entries\":[",
+    debug_appendf(out,
+                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
+                  "\"entries\":[",
                   id, ull(total), ull(oldest), ull(seq_lo), ull(seq_hi));
     for (uint32_t i = 0; i < n; ++i) append_mdec_entry(out, records[i], i == 0);
     debug_appendf(out, "],\"emitted\":%u}", n);
