@@ -407,3 +407,9 @@ int cdrom_timing_record(uint64_t seq, CdromTimingRecord* out);
 uint64_t cdrom_timing_reset();
 int cdrom_timing_stats_json(char* buf, int size);
 uint64_t cdrom_get_dataready_fires();
+// Interrupts overwritten before acknowledgement: count, the first and the last
+// (interrupt numbers before and after, frame). Nothing records them yet.
+extern uint32_t g_cd_overwrite_count;
+extern uint8_t g_cd_overwrite_first_prev, g_cd_overwrite_first_new;
+extern uint8_t g_cd_overwrite_last_prev, g_cd_overwrite_last_new;
+extern uint32_t g_cd_overwrite_first_frame, g_cd_overwrite_last_frame;

@@ -253,6 +253,11 @@ void bisect_log(const char* tag, uint8_t opcode, const uint8_t* params, int coun
 
 using namespace cdrom;
 
+uint32_t g_cd_overwrite_count = 0;
+uint8_t g_cd_overwrite_first_prev = 0, g_cd_overwrite_first_new = 0;
+uint8_t g_cd_overwrite_last_prev = 0, g_cd_overwrite_last_new = 0;
+uint32_t g_cd_overwrite_first_frame = 0, g_cd_overwrite_last_frame = 0;
+
 uint64_t cdrom_debug_get_trace(const CdromTraceRecord** out)
 {
     if (out)
@@ -304,7 +309,7 @@ CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out)
     out->seek_min = g_cd.seek_min, out->seek_sec = g_cd.seek_sec, out->seek_sect = g_cd.seek_sect;
     out->pending_cmd = g_cd.pending.cmd, out->queued_opcode = g_cd.queued_cmd.opcode;
     out->queued_flag = uint8_t(g_cd.queued_cmd.queued), out->queued_param_count = uint8_t(g_cd.queued_cmd.count);
-    out->disc_present = g_disc ? 1 : 0;
+    out->disc_present = lid_closed_with_disc() ? 1 : 0;
     out->param_count = uint32_t(g_cd.param_count), out->response_read = uint32_t(g_cd.response_read);
     out->response_count = uint32_t(g_cd.response_count);
     out->slot_read_pos = uint32_t(slot.read_pos), out->slot_has_unread = slot_has_unread(slot) ? 1 : 0;

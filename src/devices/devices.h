@@ -195,21 +195,23 @@ struct MdecDebugState {
     uint32_t dma_read_underflows;
 };
 
-// Debug event record (nothing fills the ring in this system).
+// Debug event record (nothing fills the ring in this system), 56 bytes.
 struct MdecTraceRecord {
     uint64_t seq;
-    uint64_t cycle;
-    uint32_t kind;
+    uint32_t frame;
+    uint32_t kind; // 1 reset .. 11 read underflow
+    uint32_t value;
     uint32_t command;
     uint32_t input_count;
     uint32_t expected_halfwords;
     uint32_t output_size;
     uint32_t output_pos;
-    uint32_t status;
-    uint32_t words;
-    uint32_t address;
-    uint32_t reserved;
+    uint32_t macroblocks;
+    uint32_t blocks;
+    uint32_t stop_reason;
+    uint32_t underruns;
 };
+static_assert(sizeof(MdecTraceRecord) == 56);
 constexpr uint32_t MDEC_TRACE_RING_SIZE = 4096;
 
 void mdec_debug_get_state(MdecDebugState* record);
@@ -217,6 +219,8 @@ uint64_t mdec_debug_get_event_total();
 uint32_t mdec_debug_copy_events(uint64_t from, uint64_t to, MdecTraceRecord* records,
                                 uint32_t capacity);
 void mdec_debug_clear();
+// Tests only: appends the record as the next event (its sequence is set).
+void mdec_debug_append_for_tests(MdecTraceRecord record);
 
 // ---- mdec_snapshot.cpp ----
 

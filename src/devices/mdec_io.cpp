@@ -239,3 +239,9 @@ void mdec_debug_clear()
     std::memset(mdec_trace, 0, sizeof mdec_trace);
     mdec_trace_seq = 0;
 }
+
+void mdec_debug_append_for_tests(MdecTraceRecord record)
+{
+    record.seq = mdec_trace_seq;
+    mdec_trace[mdec_trace_seq++ % MDEC_TRACE_RING_SIZE] = record;
+}

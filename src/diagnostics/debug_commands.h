@@ -78,7 +78,35 @@ void handle_stack_profile(int id, const char* line);
 void handle_game_options(int id, const char* line);
 
 // ---- CD-ROM drive, disc loading, DMA, MDEC and movies, timers and interrupts (debug_cmd_cdrom.cpp) ----
-
+void handle_cdrom_state(int id, const char* line);
+void handle_cdrom_sector_dump(int id, const char* line);
+void handle_cdrom_sector_history(int id, const char* line);
+void handle_cdrom_command_history(int id, const char* line);
+void handle_cdrom_trace_dump(int id, const char* line);
+void handle_cdrom_trace_clear(int id, const char* line);
+void handle_cdrom_command_history_clear(int id, const char* line);
+void handle_cdrom_sector_history_clear(int id, const char* line);
+void handle_cdrom_timing_dump(int id, const char* line);
+void handle_cdrom_timing(int id, const char* line);
+void handle_cdrom_bursts(int id, const char* line);
+void handle_cdrom_instant_rate(int id, const char* line);
+void handle_cd_overwrite(int id, const char* line);
+void handle_cd_read_log(int id, const char* line);
+void handle_warm_cd_route(int id, const char* line);
+void handle_turbo_loads(int id, const char* line);
+void handle_irq_state(int id, const char* line);
+void handle_vblank_rate(int id, const char* line);
+void handle_cycles_to_next_event(int id, const char* line);
+void handle_timers_state(int id, const char* line);
+void handle_dma_state(int id, const char* line);
+void handle_dma_trace_dump(int id, const char* line);
+void handle_dma_trace_clear(int id, const char* line);
+void handle_dma_cdrom_history(int id, const char* line);
+void handle_mdec_state(int id, const char* line);
+void handle_mdec_trace(int id, const char* line);
+void handle_mdec_trace_clear(int id, const char* line);
+void handle_fmv_state(int id, const char* line);
+void handle_imask_trace(int id, const char* line);
 
 // ---- serial port, pads, memory cards and BIOS event callbacks (debug_cmd_sio.cpp) ----
 void handle_sio_state(int id, const char* line);

@@ -139,6 +139,8 @@ void gpu_write_gp1(uint32_t word);
 // ---- GPUSTAT (gpustat.cpp) ----
 
 uint32_t gpu_read_gpustat();
+// Vblanks faked by the GPUSTAT poll hack.
+extern uint64_t g_pollhack_vblank_count;
 
 // ---- primitive execution (primitives.cpp) ----
 
@@ -175,6 +177,8 @@ int gpu_vblank_arm_deferred_present();
 int gpu_vblank_present_pending();
 void gpu_set_screen_kind(uint32_t kind);
 void gpu_get_crtc_debug(int* x1, int* x2, int* y1, int* y2, int* hres1, int* hres2);
+// Drawing-offset y statistics (smallest, largest, commands) of the last frame that set any.
+extern int32_t g_doff_min_last, g_doff_max_last, g_doff_cnt_last;
 
 // ---- display read-out (display.cpp) ----
 

@@ -174,7 +174,11 @@ TEST_F(DebugServer, UnknownAndNotImplementedCommands)
     Json u = parse_reply(ask_line("{\"cmd\":\"no_such\",\"id\":9}"));
     EXPECT_EQ(u["error"].text, "unknown command");
     EXPECT_EQ(u["id"].text, "9");
-    Json n = parse_reply(ask_line("{\"cmd\":\"cdrom_state\",\"id\":10}"));
+    // A row this build does not serve yet, while any remains.
+    const DebugCommand* row = s_commands;
+    while (row->name && row->handler != handle_not_implemented) ++row;
+    if (!row->name) return;
+    Json n = parse_reply(ask_line(std::string("{\"cmd\":\"") + row->name + "\",\"id\":10}"));
     EXPECT_FALSE(n["ok"].boolean);
     EXPECT_NE(n["error"].text.find("not implemented"), std::string::npos);
 }
