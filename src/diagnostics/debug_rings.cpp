@@ -23,16 +23,16 @@ struct RingRow {
 
 RingRow s_rings[DEBUG_RING_COUNT] = {
     {FRAME_HISTORY_SIZE, sizeof(FrameRecord), {nullptr}}, // RING_FRAME_HISTORY
-    {262144, 0, {nullptr}},                               // RING_WTRACE
-    {262144, 0, {nullptr}},                               // RING_WTRACE_BOOT
-    {4194304, 0, {nullptr}},                              // RING_WTRACE_ALL
-    {1048576, 0, {nullptr}},                              // RING_WTRACE_TRANS
+    {WTRACE_SIZE, sizeof(WriteTraceRecord), {nullptr}},  // RING_WTRACE
+    {WTRACE_BOOT_SIZE, sizeof(WriteTraceRecord), {nullptr}}, // RING_WTRACE_BOOT
+    {WTRACE_ALL_SIZE, sizeof(WriteAllRecord), {nullptr}}, // RING_WTRACE_ALL
+    {WTRACE_TRANS_SIZE, sizeof(WriteTransRecord), {nullptr}}, // RING_WTRACE_TRANS
     {262144, 0, {nullptr}},                               // RING_FN_ENTRY
     {262144, 0, {nullptr}},                               // RING_FN_EXIT
-    {1048576, 0, {nullptr}},                              // RING_CALL_FOCUS
+    {CALL_FOCUS_SIZE, sizeof(CallFocusRecord), {nullptr}}, // RING_CALL_FOCUS
     {4096, 0, {nullptr}},                                 // RING_EVCB
-    {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
-    {262144, 0, {nullptr}},                               // RING_MMIO_RTRACE
+    {MMIO_TRACE_SIZE, sizeof(MmioTraceRecord), {nullptr}}, // RING_MMIO_TRACE
+    {MMIO_TRACE_SIZE, sizeof(MmioTraceRecord), {nullptr}}, // RING_MMIO_RTRACE
     {524288, 0, {nullptr}},                               // RING_GP1_TRACE
 };
 
@@ -57,6 +57,12 @@ void* debug_ring(DebugRingId id)
 uint32_t debug_ring_entries(DebugRingId id)
 {
     return s_rings[id].entries;
+}
+
+void debug_ring_discard(DebugRingId id)
+{
+    RingRow& row = s_rings[id];
+    platform::memory_discard(row.base.load(std::memory_order_acquire), row.record_bytes * row.entries);
 }
 
 bool debug_ring_reserve(DebugRingId id)
