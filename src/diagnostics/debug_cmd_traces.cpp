@@ -318,9 +318,8 @@ uint32_t walk_head_ring(BoundedText& t, const Record* ring, const HeadWalk& walk
     return emitted;
 }
 
-void finish_counted(int id, BoundedText& t, uint32_t emitted)
+void finish_counted(BoundedText& t, uint32_t emitted)
 {
-    (void)id;
     debug_appendf(t.text(), "],\"emitted\":%u}", emitted);
     t.send();
 }
@@ -362,7 +361,7 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
             debug_appendf(e, ",\"w\":%u}", r.w);
             return e;
         });
-    finish_counted(id, t, emitted);
+    finish_counted(t, emitted);
 }
 
 // ---- s-register ring ----
@@ -433,13 +432,6 @@ ThreadFilter thread_filter(const char* line)
     f.filtered = f.has_kind || f.has_current || f.has_target || f.has_tcb || f.frame_lo != 0 ||
                  f.frame_hi != 0xFFFFFFFFu;
     return f;
-}
-
-// ---- freeze check ----
-
-bool fn_entry_reader(uint64_t seq, uint32_t* func)
-{
-    return debug_fn_entry_func(seq, func);
 }
 
 } // namespace
@@ -528,7 +520,7 @@ void handle_wtrace_dump(int id, const char* line)
         t, ring, walk, count, size_t{count} * 512,
         [&](const WriteTraceRecord& r) { return addrs.pass(r.addr) && frames.pass(r.frame); },
         [](const WriteTraceRecord& r, bool first) { return wtrace_entry(r, first, std::size(kWtraceKeys), true); });
-    finish_counted(id, t, emitted);
+    finish_counted(t, emitted);
 }
 
 // ---- boot write log ----
@@ -572,7 +564,7 @@ void handle_wtrace_boot_dump(int id, const char* line)
         if (!t.entry(wtrace_entry(r, emitted == 0, kBootWords, false), kClosingRoom)) break;
         ++emitted;
     }
-    finish_counted(id, t, emitted);
+    finish_counted(t, emitted);
 }
 
 namespace {
@@ -744,7 +736,7 @@ void handle_wtrace_all_dump(int id, const char* line)
                           r.addr, r.new_value, r.pc, r.ra, r.frame, r.w);
             return e;
         });
-    finish_counted(id, t, emitted);
+    finish_counted(t, emitted);
 }
 
 // ---- write-transition ring ----
@@ -1344,7 +1336,7 @@ void handle_freeze_check(int id, const char* line)
     const uint32_t sio_irq_total = sio_get_irq_ring(&sio_ring, &sio_index);
     const uint64_t fn_total = debug_fn_entry_total();
     FreezeHistogram hist;
-    freeze_check_histogram(fn_total, static_cast<uint32_t>(window), fn_entry_reader, &hist);
+    freeze_check_histogram(fn_total, static_cast<uint32_t>(window), debug_fn_entry_func, &hist);
 
     // The runtime latches no asynchronous return-from-exception resume PC, so those words
     // and the counter of their setting read 0; nothing pauses, steps or connects.
