@@ -534,6 +534,7 @@ extern uint32_t g_dirty_interp_chain_target;
 
 extern uint64_t g_dirty_ram_insns_run;
 extern uint64_t g_dirty_ram_blocks_run;
+extern uint64_t g_dirty_ram_aborts;
 extern uint64_t g_dirty_window_dispatches;
 extern uint64_t g_dirty_ram_native_handoffs;
 extern uint64_t g_dirty_ram_guard_yields;

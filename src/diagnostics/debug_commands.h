@@ -239,4 +239,48 @@ void handle_fn_entry_tail(int id, const char* line);
 
 
 // ---- write, read, MMIO, s-register, probe, thread, restore, interrupt-context and stack traces (debug_cmd_traces.cpp) ----
+void handle_wtrace_range(int id, const char* line);
+void handle_wtrace_arm(int id, const char* line);
+void handle_wtrace_disarm(int id, const char* line);
+void handle_wtrace_disarm_all(int id, const char* line);
+void handle_wtrace_ranges(int id, const char* line);
+void handle_wtrace_stats(int id, const char* line);
+void handle_wtrace_reset(int id, const char* line);
+void handle_wtrace_dump(int id, const char* line);
+void handle_wtrace_boot_stats(int id, const char* line);
+void handle_wtrace_boot_reset(int id, const char* line);
+void handle_wtrace_boot_dump(int id, const char* line);
+void handle_wtrace_boot_summary(int id, const char* line);
+void handle_wtrace_all_stats(int id, const char* line);
+void handle_wtrace_all_reset(int id, const char* line);
+void handle_wtrace_all_dump(int id, const char* line);
+void handle_wtrace_trans_stats(int id, const char* line);
+void handle_wtrace_trans_reset(int id, const char* line);
+void handle_wtrace_trans_dump(int id, const char* line);
+void handle_call_focus_stats(int id, const char* line);
+void handle_call_focus_reset(int id, const char* line);
+void handle_call_focus_dump(int id, const char* line);
+void handle_mmio_dump(int id, const char* line);
+void handle_rtrace_dump(int id, const char* line);
+void handle_mmio_clear(int id, const char* line);
+void handle_rtrace_clear(int id, const char* line);
+void handle_rtrace_stats(int id, const char* line);
+void handle_rtrace_arm(int id, const char* line);
+void handle_rtrace_ranges(int id, const char* line);
+void handle_sreg_trace_stats(int id, const char* line);
+void handle_sreg_trace_clear(int id, const char* line);
+void handle_sreg_trace_dump(int id, const char* line);
+void handle_sreg_trace_find(int id, const char* line);
+void handle_probe_trace(int id, const char* line);
+void handle_probe_clear(int id, const char* line);
+void handle_thread_trace(int id, const char* line);
+void handle_thread_trace_clear(int id, const char* line);
+void handle_thread_ctx_ring(int id, const char* line);
+void handle_restore_trace(int id, const char* line);
+void handle_restore_trace_window(int id, const char* line);
+void handle_restore_trace_clear(int id, const char* line);
+void handle_d44_ring(int id, const char* line);
+void handle_irqctx_ring(int id, const char* line);
+void handle_sp_ring(int id, const char* line);
+void handle_freeze_check(int id, const char* line);
 

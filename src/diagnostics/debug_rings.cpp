@@ -25,16 +25,16 @@ struct RingRow {
 
 RingRow s_rings[DEBUG_RING_COUNT] = {
     {FRAME_HISTORY_SIZE, sizeof(FrameRecord), {nullptr}}, // RING_FRAME_HISTORY
-    {262144, 0, {nullptr}},                               // RING_WTRACE
-    {262144, 0, {nullptr}},                               // RING_WTRACE_BOOT
-    {4194304, 0, {nullptr}},                              // RING_WTRACE_ALL
-    {1048576, 0, {nullptr}},                              // RING_WTRACE_TRANS
+    {WTRACE_SIZE, sizeof(WriteTraceRecord), {nullptr}},  // RING_WTRACE
+    {WTRACE_BOOT_SIZE, sizeof(WriteTraceRecord), {nullptr}}, // RING_WTRACE_BOOT
+    {WTRACE_ALL_SIZE, sizeof(WriteAllRecord), {nullptr}}, // RING_WTRACE_ALL
+    {WTRACE_TRANS_SIZE, sizeof(WriteTransRecord), {nullptr}}, // RING_WTRACE_TRANS
     {FN_RING_ENTRIES, sizeof(FnEntryRecord), {nullptr}}, // RING_FN_ENTRY
     {FN_RING_ENTRIES, sizeof(FnExitRecord), {nullptr}},  // RING_FN_EXIT
-    {1048576, 0, {nullptr}},                              // RING_CALL_FOCUS
+    {CALL_FOCUS_SIZE, sizeof(CallFocusRecord), {nullptr}}, // RING_CALL_FOCUS
     {EVCB_RING_SIZE, sizeof(EvcbSnapshot), {nullptr}},    // RING_EVCB
-    {262144, 0, {nullptr}},                               // RING_MMIO_TRACE
-    {262144, 0, {nullptr}},                               // RING_MMIO_RTRACE
+    {MMIO_TRACE_SIZE, sizeof(MmioTraceRecord), {nullptr}}, // RING_MMIO_TRACE
+    {MMIO_TRACE_SIZE, sizeof(MmioTraceRecord), {nullptr}}, // RING_MMIO_RTRACE
     {524288, sizeof(Gp1TraceRecord), {nullptr}},          // RING_GP1_TRACE
 };
 

@@ -362,3 +362,133 @@ extern uint32_t g_insn_gate_lo, g_insn_gate_hi;
 
 // ---- ring records: write, read, thread, restore, interrupt-context and stack traces ----
 
+// The store-trace rings (debug_trace_rings.cpp). Rings with a head keep the oldest record at
+// the head once full; the others keep the record of sequence s in slot s mod capacity.
+// Nothing appends to them in this build (the store, MMIO and probe hooks are compiled out).
+
+struct WriteTraceRecord {
+    uint64_t seq;
+    uint32_t addr, old_value, new_value, ra, func, pc, cpu_pc, sp, v0, v1, a0, a1, a2, a3, t0, t1;
+    uint32_t s0, s1, s2, s3, s4, s5;
+    int32_t frame;
+    uint8_t w; // store width in bytes
+    int8_t dma_ch;
+};
+struct WriteAllRecord {
+    uint64_t seq;
+    uint32_t addr, new_value, pc, ra, frame;
+    uint8_t w;
+};
+struct WriteTransRecord {
+    uint64_t seq;
+    uint32_t addr, old_value, new_value, pc, func, ra, sp, s0, s1, s2, s3, stk20, stk40, frame;
+    uint8_t w;
+};
+// Fifty words in the order of the call_focus_dump keys.
+struct CallFocusRecord {
+    uint64_t seq;
+    uint32_t func, ra, pc, frame, sp, v0, v1, a0, a1, a2, a3, t0, t1, s0, s1, s2, s3;
+    uint32_t stk10, stk14, stk18, stk20, stk40, obj, obj10, obj14, obj18, obj30, obj30_0, obj30_1;
+    uint32_t obj34, obj35, obj36, obj37, obj38, obj3c, obj40, obj44, obj45, obj46, obj49, obj4a, obj50;
+    uint32_t obje0, obje3, obje4, obje5, obje6, obje8, obje9, objea;
+};
+constexpr int CALL_FOCUS_WORDS = 50;
+static_assert(sizeof(CallFocusRecord) == 8 + 4 * CALL_FOCUS_WORDS);
+struct MmioTraceRecord {
+    uint64_t seq;
+    uint32_t addr, val, func, pc, cpu_pc, ra, sp, a0, a1, a2, a3, sr, epc, i_stat, i_mask;
+    int32_t frame;
+    uint8_t w; // access width in bytes
+};
+// A guest thread's saved registers, stack words and task fields; frame is the last word.
+struct SregTraceRecord {
+    uint64_t seq;
+    uint32_t tcb, func, ra, sp, s0, s1, s2, s3, s4, s5, s6, s7, prev_s0, prev_s1, prev_s2, prev_s3;
+    uint32_t a0, a1, a2, a3, stk10, stk14, stk18, stk1c, stk20, stk28, stk40;
+    uint32_t task_ptr, task_state, task_mode, task_submode, frame;
+    uint8_t reason;
+};
+constexpr int SREG_TRACE_WORDS = 32;
+struct ProbeTraceRecord {
+    uint64_t seq;
+    uint32_t pc, func, store_pc, byte_seq, ra, sp, v0, v1, a0, a1, a2, a3, sr, epc, istat, imask, frame;
+    uint8_t in_exc;
+};
+struct RestoreTraceRecord {
+    uint64_t seq;
+    uint32_t kind;
+    uint32_t jmp, target, cpu_pc, func, store_pc, byte_seq, ra, sp, v0, v1, a0, a1, a2, a3, s0, s1;
+    uint32_t sr, epc, istat, imask, frame;
+    uint8_t in_exc;
+};
+// "restore_escape", "rfe_escape", "restore_resume", "rfe_resume"; "unknown" for other kinds.
+const char* restore_kind_name(uint32_t kind);
+
+constexpr uint32_t WTRACE_SIZE = 262144;
+constexpr uint32_t WTRACE_BOOT_SIZE = 262144;
+constexpr uint32_t WTRACE_ALL_SIZE = 4194304;
+constexpr uint32_t WTRACE_TRANS_SIZE = 1048576;
+constexpr uint32_t CALL_FOCUS_SIZE = 1048576;
+constexpr uint32_t MMIO_TRACE_SIZE = 262144;
+constexpr uint32_t SREG_TRACE_SIZE = 262144;
+constexpr uint32_t PROBE_TRACE_SIZE = 65536;
+constexpr uint32_t THREAD_TRACE_SIZE = 65536;
+constexpr uint32_t RESTORE_TRACE_SIZE = 65536;
+constexpr size_t SREG_LAST_BYTES = 1280;
+
+// Rings reserved by debug_server_init; null when absent.
+WriteTraceRecord* debug_wtrace();
+WriteTraceRecord* debug_wtrace_boot();
+WriteAllRecord* debug_wtrace_all();
+WriteTransRecord* debug_wtrace_trans();
+CallFocusRecord* debug_call_focus();
+MmioTraceRecord* debug_mmio_trace();
+MmioTraceRecord* debug_mmio_rtrace();
+
+extern uint64_t s_wtrace_seq;
+extern uint32_t s_wtrace_head;
+extern uint64_t s_wtrace_boot_total;
+extern uint32_t s_wtrace_boot_count;
+extern uint64_t s_wtrace_all_seq;
+extern uint32_t s_wtrace_all_head;
+extern uint64_t s_wtrace_trans_seq;
+extern uint64_t s_call_focus_seq;
+extern uint64_t s_mmio_trace_seq;
+extern uint32_t s_mmio_trace_head;
+extern uint64_t s_mmio_rtrace_seq;
+extern uint32_t s_mmio_rtrace_head;
+
+// Static rings, zero-filled at start.
+extern SregTraceRecord s_sreg_trace[SREG_TRACE_SIZE];
+extern uint64_t s_sreg_trace_seq;
+extern uint8_t s_sreg_last[SREG_LAST_BYTES];
+extern ProbeTraceRecord s_probe_trace[PROBE_TRACE_SIZE];
+extern uint64_t s_probe_trace_seq;
+extern ThreadTraceRecord s_thread_trace[THREAD_TRACE_SIZE];
+extern uint64_t s_thread_trace_seq;
+extern RestoreTraceRecord s_restore_trace[RESTORE_TRACE_SIZE];
+extern uint64_t s_restore_trace_seq;
+// Zeroes a static ring in place, giving its pages back where the host allows.
+void debug_static_ring_clear(void* ring, size_t bytes);
+
+// The function-entry ring as the freeze check reads it: records ever appended (0 while the
+// ring is absent), and the function in the slot of sequence seq (false when absent).
+uint64_t debug_fn_entry_total();
+bool debug_fn_entry_func(uint64_t seq, uint32_t* func);
+
+// The freeze check's histogram of recently entered functions: at most 16 slots, largest
+// count first (stable). func_at gives the function of a sequence (false: not counted).
+constexpr int FREEZE_HIST_SLOTS = 16;
+struct FreezeHistSlot {
+    uint32_t func;
+    uint32_t count;
+};
+struct FreezeHistogram {
+    FreezeHistSlot slot[FREEZE_HIST_SLOTS];
+    int used;
+    uint32_t func_min, func_max;
+    uint32_t recent_total;
+};
+void freeze_check_histogram(uint64_t total, uint32_t window, bool (*func_at)(uint64_t seq, uint32_t* func),
+                            FreezeHistogram* out);
+

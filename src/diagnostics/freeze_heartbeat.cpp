@@ -54,12 +54,12 @@ struct SectionCap {
 // The debugging rings a dump carries. A section without a writer is an empty array (its
 // ring is not kept in this build); the caps are written as they would apply.
 constexpr SectionCap kSections[] = {
-    {"wtrace_all", "wtrace_all", 262144, nullptr},
-    {"wtrace", "wtrace", 65536, nullptr},
+    {"wtrace_all", "wtrace_all", 262144, debug_server_freeze_dump_wtrace_all_json},
+    {"wtrace", "wtrace", 65536, debug_server_freeze_dump_wtrace_json},
     {"frame_history", "frames", 3600, debug_server_freeze_dump_frame_history_json},
     {"sio_pc_trace", "sio_pc", 65536, nullptr},
-    {"thread_trace", "thread", 65536, nullptr},
-    {"restore_trace", "restore", 65536, nullptr},
+    {"thread_trace", "thread", 65536, debug_server_freeze_dump_thread_trace_json},
+    {"restore_trace", "restore", 65536, debug_server_freeze_dump_restore_trace_json},
     {"fn_entry", "fn_entry", 65536, debug_server_freeze_dump_fn_entry_json},
     {"dirty_block", "dirty_block", 262144, debug_server_freeze_dump_dirty_block_json},
 };

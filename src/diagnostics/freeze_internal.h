@@ -126,6 +126,10 @@ class DumpFile;
 void freeze_dump_main_stack_json(DumpFile& file);
 // Dump sections from the debug server's rings, each one JSON array of at most cap
 // entries, oldest first ("[]" when the ring is missing or empty).
+void debug_server_freeze_dump_wtrace_all_json(DumpFile& file, uint32_t cap);
+void debug_server_freeze_dump_wtrace_json(DumpFile& file, uint32_t cap);
+void debug_server_freeze_dump_thread_trace_json(DumpFile& file, uint32_t cap);
+void debug_server_freeze_dump_restore_trace_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap);

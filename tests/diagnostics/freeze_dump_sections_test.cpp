@@ -148,7 +148,7 @@ TEST(FreezeDumpSections, RecordedFramesAndDirtyBlockAppearOldestFirst)
                         "\"t0\":\"0x00000005\",\"t1\":\"0x00000006\",\"sp\":\"0x801FFF00\",\"frame\":4}],\n"),
               std::string::npos)
         << text;
-    // Rings this build does not keep stay empty.
+    // Rings with nothing recorded stay empty.
     for (const char* key : {"wtrace_all", "wtrace", "sio_pc_trace", "thread_trace", "restore_trace", "fn_entry"}) {
         EXPECT_EQ(dump[key].kind, Json::Array) << key;
         EXPECT_TRUE(dump[key].items.empty()) << key;
