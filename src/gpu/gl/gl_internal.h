@@ -98,12 +98,6 @@ struct BlitVertex {
 };
 static_assert(sizeof(BlitVertex) == 8);
 
-struct GlCoherenceRingEntry {
-    uint32_t frame;
-    uint8_t kind;
-    int16_t x1, y1, x2, y2;
-};
-
 enum GlCoherenceKind : int {
     COH_UPLOAD = 1,
     COH_FILL = 2,
