@@ -246,11 +246,18 @@ void handle_wide_shot(int id, const char* line)
     const int s = std::max(gr_scale(), 1);
     const int W = s * (extra + info.width);
     const int H = s * info.height;
+    // The renderer writes whole surface rows, which may be wider than the picture: render
+    // at the wider pitch and keep the picture's columns.
+    const int pitch = std::max(W, gr_wide_width());
     std::vector<uint32_t> px;
-    if (!try_resize(px, size_t{1} * W * H)) return debug_reply_error(id, "alloc failed");
-    if (gr_render_wide_display(reinterpret_cast<uint8_t*>(px.data()), W * 4, info.display_x, info.display_y,
+    if (!try_resize(px, size_t{1} * pitch * H)) return debug_reply_error(id, "alloc failed");
+    if (gr_render_wide_display(reinterpret_cast<uint8_t*>(px.data()), pitch * 4, info.display_x, info.display_y,
                                info.height) <= 0)
         return debug_reply_error(id, "no wide surface for displayed buffer");
+    if (pitch != W)
+        for (int y = 1; y < H; ++y)
+            std::memmove(&px[size_t{1} * y * W], &px[size_t{1} * y * pitch], size_t{4} * W);
+    px.resize(size_t{1} * W * H);
     std::vector<uint8_t> rgb;
     if (!try_resize(rgb, px.size() * 3)) return debug_reply_error(id, "alloc failed");
     rgb_from_renderer(px, rgb);
