@@ -400,55 +400,52 @@ void handle_gl_coh_ring(int id, const char* line)
 {
     const int n = clamp(json_get_int(line, "n", kCohDefault), 1, kCohMax);
     const int frame_min = json_get_int(line, "frame_min", -1);
+    // The budget bounds the event list.
     const size_t budget = (static_cast<size_t>(n) + 1) * kCohEntryBytes;
-    std::string out;
+    std::string events;
     try {
-        out.reserve(budget);
+        events.reserve(budget);
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "alloc failed");
     }
     const uint64_t total = gl_renderer_coh_total();
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"events\":[", id, static_cast<unsigned long long>(total));
     const uint64_t first = total > static_cast<uint64_t>(n) ? total - static_cast<uint64_t>(n) : 0;
-    bool any = false;
-    for (uint64_t seq = first; seq < total && out.size() + kCohSlack < budget; ++seq) {
+    for (uint64_t seq = first; seq < total && events.size() + kCohSlack <= budget; ++seq) {
         GlCoherenceRingEntry e{};
         if (!gl_renderer_coh_get(seq, &e)) continue;
         if (frame_min >= 0 && e.frame < static_cast<uint32_t>(frame_min)) continue;
-        debug_appendf(out, "%s[%llu,%u,\"%s\",%d,%d,%d,%d]", any ? "," : "", static_cast<unsigned long long>(seq),
-                      e.frame, coh_kind_name(e.kind), e.x1, e.y1, e.x2, e.y2);
-        any = true;
+        debug_appendf(events, "%s[%llu,%u,\"%s\",%d,%d,%d,%d]", events.empty() ? "" : ",",
+                      static_cast<unsigned long long>(seq), e.frame, coh_kind_name(e.kind), e.x1, e.y1, e.x2, e.y2);
     }
-    out += "]}";
-    debug_server_send_line(out.c_str());
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"events\":[%s]}", id,
+                          static_cast<unsigned long long>(total), events.c_str());
 }
 
 void handle_gl_present_ring(int id, const char* line)
 {
     const int n = clamp(json_get_int(line, "n", kPresDefault), 1, kPresMax);
+    // The budget bounds the event list.
     const size_t stop = static_cast<size_t>(n) * kPresEntryBytes - kPresSlack;
-    std::string out;
+    std::string events;
     try {
-        out.reserve(static_cast<size_t>(n) * kPresEntryBytes + kPresHead);
+        events.reserve(static_cast<size_t>(n) * kPresEntryBytes + kPresHead);
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "alloc failed");
     }
     const uint64_t total = gl_renderer_pres_total();
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"now_ms\":%u,\"events\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned>(SDL_GetTicks()));
     const uint64_t first = total > static_cast<uint64_t>(n) ? total - static_cast<uint64_t>(n) : 0;
-    bool any = false;
-    for (uint64_t seq = first; seq < total && out.size() < stop; ++seq) {
+    for (uint64_t seq = first; seq < total && events.size() < stop; ++seq) {
         GlPresentRingEntry e{};
         if (!gl_renderer_pres_get(seq, &e)) continue;
-        debug_appendf(out, "%s[%llu,%u,\"%s\",%u,[%d,%d,%d,%d],[%d,%d,%d,%d],[%u,%u,%u],%u,[%u,%u,%u,%u]]",
-                      any ? "," : "", static_cast<unsigned long long>(seq), e.frame, pres_path_name(e.kind), e.ticks,
-                      e.src_x, e.src_y, e.src_w, e.src_h, e.vp_x, e.vp_y, e.vp_w, e.vp_h, e.centre_r, e.centre_g,
-                      e.centre_b, e.gl_error, e.src_r, e.src_g, e.src_b, e.src_probed);
-        any = true;
+        debug_appendf(events, "%s[%llu,%u,\"%s\",%u,[%d,%d,%d,%d],[%d,%d,%d,%d],[%u,%u,%u],%u,[%u,%u,%u,%u]]",
+                      events.empty() ? "" : ",", static_cast<unsigned long long>(seq), e.frame,
+                      pres_path_name(e.kind), e.ticks, e.src_x, e.src_y, e.src_w, e.src_h, e.vp_x, e.vp_y, e.vp_w,
+                      e.vp_h, e.centre_r, e.centre_g, e.centre_b, e.gl_error, e.src_r, e.src_g, e.src_b,
+                      e.src_probed);
     }
-    out += "]}";
-    debug_server_send_line(out.c_str());
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"now_ms\":%u,\"events\":[%s]}", id,
+                          static_cast<unsigned long long>(total), static_cast<unsigned>(SDL_GetTicks()),
+                          events.c_str());
 }
 
 void handle_gl_fbo_peek(int id, const char* line)
