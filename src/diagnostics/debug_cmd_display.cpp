@@ -332,6 +332,7 @@ void handle_display_ring_get(int id, const char* line)
     if (!slot) return;
     if (slot->depth24) return debug_reply_error(id, "frame is 24bpp scanout (unsupported)");
     const int w = slot->width, h = slot->height;
+    if (w == 0 || h == 0) return debug_reply_error(id, "frame has no picture (display disabled)");
     std::vector<uint8_t> rgb;
     if (!try_resize(rgb, size_t{3} * w * h)) return debug_reply_error(id, "alloc failed");
     for (size_t i = 0; i < size_t{1} * w * h; ++i) rgb_from_vram(slot->pixels[i], &rgb[3 * i]);

@@ -400,6 +400,13 @@ TEST_F(DebugDisplay, DisplayRingKeepsTheLast64Frames)
                  "frame is 24bpp scanout (unsupported)");
     EXPECT_TRUE(run(R"({"cmd":"display_ring_aux","id":6,"frame":170,"path":"d24.raw"})")["ok"].boolean);
     EXPECT_FALSE(fs::exists("d24.png"));
+
+    // A frame recorded with the display off has no picture, not the slot's older one.
+    gp1_words({kMode320, 0x03000001});
+    record_frame(228); // slot of 164
+    expect_error(R"({"cmd":"display_ring_get","id":7,"frame":228,"path":"off.png"})",
+                 "frame has no picture (display disabled)");
+    EXPECT_TRUE(run(R"({"cmd":"display_ring_aux","id":8,"frame":228,"path":"off.raw"})")["ok"].boolean);
 }
 
 // ---- failed writes and file names ----
