@@ -1,6 +1,8 @@
 // Handlers of the debug commands served so far (one per command, a few shared).
 #pragma once
 
+#include <cstdint>
+
 // ---- trace rings, profiling and run-time tuning (debug_cmd_rings.cpp) ----
 void handle_parity_ctl(int id, const char* line);
 void handle_devtrace_ctl(int id, const char* line);
@@ -236,6 +238,29 @@ void handle_fn_entry_tail(int id, const char* line);
 
 
 // ---- screenshots, display ring, buffer dumps, GL renderer diagnostics and frame timing (debug_cmd_display.cpp) ----
+// The capture freeze frame (0: unset); only "capture_freeze" sets and reads it.
+extern uint32_t g_capture_freeze_frame;
+void handle_present_screenshot(int id, const char* line);
+void handle_screenshot_file(int id, const char* line);
+void handle_screenshot_hires(int id, const char* line);
+void handle_wide_shot(int id, const char* line);
+void handle_wide_full(int id, const char* line);
+void handle_present_shot(int id, const char* line);
+void handle_present_shot_seq(int id, const char* line);
+void handle_display_ring_stats(int id, const char* line);
+void handle_display_ring_get(int id, const char* line);
+void handle_display_ring_aux(int id, const char* line);
+void handle_dump_buffer(int id, const char* line);
+void handle_capture_freeze(int id, const char* line);
+void handle_gl_coh_ring(int id, const char* line);
+void handle_gl_present_ring(int id, const char* line);
+void handle_gl_fbo_peek(int id, const char* line);
+void handle_gl_vram_diff(int id, const char* line);
+void handle_gl_interp(int id, const char* line);
+void handle_gl_ws_ablate(int id, const char* line);
+void handle_gl_wide_fast(int id, const char* line);
+void handle_frame_perf(int id, const char* line);
+void handle_synth_recurse(int id, const char* line);
 
 
 // ---- write, read, MMIO, s-register, probe, thread, restore, interrupt-context and stack traces (debug_cmd_traces.cpp) ----

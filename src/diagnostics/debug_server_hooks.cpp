@@ -101,6 +101,9 @@ void record_display(uint32_t frame)
     DisplayRingSlot& slot = s_disp_ring[frame % kDispSlots];
     slot.frame = frame;
     slot.valid = 0;
+    // A frame without a picture must not show the slot's older one.
+    slot.width = slot.height = 0;
+    slot.depth24 = 0;
     GpuDisplayInfo info{};
     gpu_get_display_info(&info);
     if (!info.disabled && info.width > 0 && info.height > 0) {

@@ -54,6 +54,7 @@ struct RenderBackend {
     void (*wide_clear_margins)(int base_x, int y, int h, uint16_t colour, int sides); // may be null
     int (*render_wide_display)(uint8_t* out, int pitch_bytes, int base_x, int y, int h); // may be null
     int (*wide_dump_full)(uint32_t* out, int capacity_pixels, int* w, int* h, int base_x); // may be null
+    int (*wide_width)(); // pixels per row that render_wide_display writes; may be null
 };
 
 enum RendererKind : int {
@@ -111,6 +112,8 @@ void gr_wide_clear(int base_x, int y, int h, uint16_t colour);
 void gr_wide_clear_margins(int base_x, int y, int h, uint16_t colour, int sides);
 int gr_render_wide_display(uint8_t* out, int pitch_bytes, int base_x, int y, int h);
 int gr_wide_dump_full(uint32_t* out, int capacity_pixels, int* w, int* h, int base_x);
+// Pixels per row of the wide surface at the renderer's scale; 0 when there is none.
+int gr_wide_width();
 
 // ---- GP0 port (gp0.cpp) ----
 

@@ -201,3 +201,5 @@ int gr_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base_x)
 {
     return g_b->wide_dump_full ? g_b->wide_dump_full(out, capacity, w, h, base_x) : 0;
 }
+
+int gr_wide_width() { return g_b->wide_width ? g_b->wide_width() : 0; }

@@ -41,4 +41,5 @@ const RenderBackend SW_BACKEND = {
     sw_wide_clear_margins,
     sw_render_wide_display,
     sw_wide_dump_full,
+    [] { return sw_wide_width() * sw_renderer_scale(); },
 };

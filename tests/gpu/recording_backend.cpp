@@ -100,6 +100,7 @@ const RenderBackend kRecording = {
     [](int b, int y, int h, uint16_t c, int s) { rec("wide_clear_margins", b, y, h, c, s); },
     [](uint8_t*, int, int, int, int h) { return h; },
     [](uint32_t*, int, int*, int*, int) { return 1; },
+    []() { return 0; },
 };
 
 RenderBackend make_without_optional()
@@ -114,6 +115,7 @@ RenderBackend make_without_optional()
     b.wide_clear_margins = nullptr;
     b.render_wide_display = nullptr;
     b.wide_dump_full = nullptr;
+    b.wide_width = nullptr;
     return b;
 }
 

@@ -42,6 +42,7 @@ TEST(RendererSelection, OptionalSlotsMayBeEmpty)
     EXPECT_EQ(gr_render_wide_display(nullptr, 0, 0, 0, 1), 0);
     int w = 0, h = 0;
     EXPECT_EQ(gr_wide_dump_full(nullptr, 0, &w, &h, 0), 0);
+    EXPECT_EQ(gr_wide_width(), 0);
     gr_wide_configure(400, 40);
     gr_wide_set_target(0);
     gr_wide_disable_target();

@@ -100,7 +100,12 @@ struct GlPresentRingEntry {
     uint8_t src_r, src_g, src_b;
     uint8_t src_probed;
 };
-struct GlCoherenceRingEntry;
+// One coherence event: the frame, its kind and the inclusive VRAM rectangle.
+struct GlCoherenceRingEntry {
+    uint32_t frame;
+    uint8_t kind;
+    int16_t x1, y1, x2, y2;
+};
 
 uint64_t gl_renderer_pres_total();
 int gl_renderer_pres_get(uint64_t seq, GlPresentRingEntry* out);

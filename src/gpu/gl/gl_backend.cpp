@@ -62,6 +62,7 @@ const RenderBackend GL_BACKEND = {
     glb_wide_clear_margins,
     glb_render_wide_display,
     glb_wide_dump_full,
+    glb_wide_width,
 };
 
 } // namespace

@@ -98,12 +98,6 @@ struct BlitVertex {
 };
 static_assert(sizeof(BlitVertex) == 8);
 
-struct GlCoherenceRingEntry {
-    uint32_t frame;
-    uint8_t kind;
-    int16_t x1, y1, x2, y2;
-};
-
 enum GlCoherenceKind : int {
     COH_UPLOAD = 1,
     COH_FILL = 2,
@@ -363,6 +357,7 @@ void glb_wide_clear(int base, int y, int h, uint16_t colour);
 void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides);
 int glb_render_wide_display(uint8_t* out, int pitch_bytes, int base, int y, int h);
 int glb_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base);
+int glb_wide_width();
 
 GLuint wide_fbo_for(int base);
 void wide_free_all();

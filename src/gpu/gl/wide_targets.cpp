@@ -382,6 +382,8 @@ int glb_render_wide_display(uint8_t* out, int pitch_bytes, int base, int y, int 
     return target_w() * count;
 }
 
+int glb_wide_width() { return target_w(); }
+
 // A capacity of 0 or less reads nothing: the caller's buffer size is then unknown.
 int glb_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base)
 {

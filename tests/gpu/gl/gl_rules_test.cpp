@@ -185,7 +185,7 @@ TEST(GlBackendTable, SelectedByRendererKindAndEverySlotFilled)
     EXPECT_EQ(gr_backend(), RENDERER_OPENGL);
     const RenderBackend* b = gl_backend_get();
     const void* const* slots = reinterpret_cast<const void* const*>(&b->init);
-    for (int i = 0; i < 38; ++i)
+    for (int i = 0; i < 39; ++i)
         EXPECT_NE(slots[i], nullptr) << "slot " << i;
     gr_set_backend(RENDERER_SOFTWARE);
 }
