@@ -139,6 +139,8 @@ void dump_log_file(int id, const char* path, const std::string& entry)
 
 } // namespace
 
+// The log commands accept "count" but it limits nothing: each log holds its latest entry only.
+
 void handle_dirty_ram_stats(int id, const char*)
 {
     std::string out;
@@ -190,7 +192,6 @@ void handle_dirty_ram_unsupported(int id, const char*)
 void handle_dirty_block_log(int id, const char* line)
 {
     const AddrBounds b = request_bounds(line, "target_lo", "target_hi");
-    json_get_int(line, "count", 256); // read for compatibility; the log holds one entry
     std::string out;
     if (!reserve_text(out, kBlockLogBuffer)) return reply_oom(id);
     const uint64_t total = g_dirty_ram_block_log_seq;
@@ -208,7 +209,6 @@ void handle_dirty_block_log(int id, const char* line)
 void handle_dirty_flow_log(int id, const char* line)
 {
     const AddrBounds b = request_bounds(line, "target_lo", "target_hi");
-    json_get_int(line, "count", 256); // read for compatibility; the log holds one entry
     std::string out;
     if (!reserve_text(out, kFlowLogBuffer)) return reply_oom(id);
     const uint64_t total = g_dirty_ram_flow_log_seq;
@@ -227,7 +227,6 @@ void handle_dirty_insn_log(int id, const char* line)
 {
     const AddrBounds b = request_bounds(line, "pc_lo", "pc_hi");
     const bool changed_only = json_get_int(line, "changed_only", 0) != 0;
-    json_get_int(line, "count", 256); // read for compatibility; the log holds one entry
     std::string out;
     if (!reserve_text(out, kInsnLogBuffer)) return reply_oom(id);
     const uint64_t total = g_dirty_ram_insn_log_seq;
