@@ -494,17 +494,6 @@ int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a);
 extern uint32_t g_dirty_ram_exec_page_bitmap[16];
 extern uint32_t g_dirty_ram_exec_pc_bitmap[16384];
 
-// One instruction-log marker.
-struct DirtyRamInsnLogRecord {
-    uint64_t seq;
-    uint32_t a;
-    uint32_t value;
-    uint32_t frame;
-    uint8_t kind;
-    uint8_t reserved[3];
-};
-extern DirtyRamInsnLogRecord g_dirty_ram_insn_log;
-extern uint64_t g_dirty_ram_insn_log_seq;
 // Set once the instruction log is frozen.
 extern int g_insn_log_frozen;
 // Instruction-log freeze at the nth dispatch of an overlay candidate at this physical address
@@ -519,8 +508,6 @@ int dirty_ram_word_looks_decodable(uint32_t word);
 uint32_t dirty_ram_ld_delay_flush(uint32_t* gpr);
 // Forgets the delayed load (after a state restore).
 void dirty_ram_ld_delay_discard();
-// Writes one marker into the instruction log; returns the frame number (the frozen flag when frozen).
-uint32_t dirty_ram_log_marker(int a, int value, int b);
 
 // ---- ram_code_run.cpp ----
 
@@ -538,6 +525,8 @@ extern uint64_t g_dirty_ram_aborts;
 extern uint64_t g_dirty_window_dispatches;
 extern uint64_t g_dirty_ram_native_handoffs;
 extern uint64_t g_dirty_ram_guard_yields;
+// Interpreter stops at instructions it cannot run (defined with the executor).
+extern uint64_t g_dirty_ram_aborts;
 extern uint64_t g_dirty_ram_unsupported_midblock;
 extern uint64_t g_dirty_pump_count;
 extern uint64_t g_async_rfe_fire_count;
@@ -839,9 +828,12 @@ extern uint32_t g_psx_recursion_func;
 extern uint32_t g_psx_recent_fn[64];
 extern uint32_t g_psx_recent_fn_i;
 
-// ---- not built yet (standins.cpp): the changed-RAM block log ----
+// ---- dirty_ram_logs.cpp ----
 
-// The last block the interpreter entered in changed RAM (latest entry only).
+// Single-entry logs of the changed-RAM interpreter: each holds its latest entry, and its
+// count says how many were ever written (an entry is present while the count is non-zero).
+
+// A block entered in changed RAM.
 struct DirtyBlockLogRecord {
     uint64_t seq;
     uint32_t target;
@@ -854,10 +846,49 @@ struct DirtyBlockLogRecord {
     uint32_t t1;
     uint32_t sp;
     uint32_t frame;
+    uint32_t t2;
 };
 extern uint64_t g_dirty_ram_block_log_seq;
 extern DirtyBlockLogRecord g_dirty_ram_block_log;
 
+// A control transfer inside changed RAM.
+struct DirtyFlowLogRecord {
+    uint64_t seq;
+    uint32_t pc;
+    uint32_t target;
+    uint32_t ra;
+    uint32_t a0;
+    uint32_t a1;
+    uint32_t a2;
+    uint32_t a3;
+    uint32_t sp;
+    uint32_t frame;
+};
+extern uint64_t g_dirty_ram_flow_log_seq;
+extern DirtyFlowLogRecord g_dirty_ram_flow_log;
+
+// One interpreted instruction with the registers around it and the guest task it ran for.
+struct DirtyRamInsnLogRecord {
+    uint64_t seq;
+    uint32_t pc;
+    uint32_t insn;
+    uint32_t next_pc;
+    uint32_t target;
+    uint32_t before_s0;
+    uint32_t after_s0;
+    uint32_t sp, ra, v0, v1, a0, a1, a2, a3, t0, t1, t2, at, k0, k1;
+    uint32_t current_tcb;
+    uint32_t task_ptr;
+    uint32_t task_mode;
+    uint32_t task_submode;
+    uint32_t frame;
+    uint8_t transferred;
+};
+extern uint64_t g_dirty_ram_insn_log_seq;
+extern DirtyRamInsnLogRecord g_dirty_ram_insn_log;
+// Writes a marker entry (pc, target, frame, transferred = byte - 56) into the instruction log
+// unless it is frozen; returns the frame number (the frozen flag when frozen).
+uint32_t dirty_ram_log_marker(int pc, int target, int byte);
 
 // ---- execution state read by diagnostics ----
 

@@ -19,8 +19,6 @@ uint32_t g_unsupported_insn = 0;
 const char* g_unsupported_reason = nullptr;
 uint64_t g_dirty_ram_aborts = 0;
 
-DirtyRamInsnLogRecord g_dirty_ram_insn_log = {};
-uint64_t g_dirty_ram_insn_log_seq = 0;
 int g_insn_log_frozen = 0;
 uint32_t g_insn_freeze_addr = 0;
 uint32_t g_insn_freeze_nth = 0;
@@ -833,17 +831,3 @@ uint32_t dirty_ram_ld_delay_flush(uint32_t* gpr)
 }
 
 void dirty_ram_ld_delay_discard() { s_ld = {}; }
-
-uint32_t dirty_ram_log_marker(int a, int value, int b)
-{
-    if (g_insn_log_frozen)
-        return uint32_t(g_insn_log_frozen);
-    uint32_t frame = uint32_t(s_frame_count);
-    g_dirty_ram_insn_log = {};
-    g_dirty_ram_insn_log.seq = g_dirty_ram_insn_log_seq++;
-    g_dirty_ram_insn_log.a = uint32_t(a);
-    g_dirty_ram_insn_log.value = uint32_t(value);
-    g_dirty_ram_insn_log.frame = frame;
-    g_dirty_ram_insn_log.kind = uint8_t(b - 56);
-    return frame;
-}

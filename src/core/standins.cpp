@@ -15,10 +15,6 @@ uint32_t g_psx_recursion_func = 0;
 uint32_t g_psx_recent_fn[64] = {};
 // Stand-in for the recent-function count.
 uint32_t g_psx_recent_fn_i = 0;
-// Stand-in for the dirty-block log count.
-uint64_t g_dirty_ram_block_log_seq = 0;
-// Stand-in for the dirty-block log record.
-DirtyBlockLogRecord g_dirty_ram_block_log = {};
 // Stand-in for the resume-context site: none active.
 int psx_irq_resume_context_snapshot_site() { return 0; }
 // Stand-in for the resume-context safe PC: none.

@@ -1,6 +1,8 @@
 // Audio trace: four PCM taps along the audio path, an event ring and pump counters.
 #include "devices/devices.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -255,12 +257,11 @@ int64_t audio_trace_dump_wav(int tap, const char* path, int64_t start, uint64_t 
     uint64_t first = 0, n = 0;
     if (!select_frames(t.total, start, max_frames, first, n)) return -1;
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return -1;
     uint8_t header[WAV_HEADER_BYTES];
     wav_header(header, s_tap_rate[tap], static_cast<uint32_t>(n * BYTES_PER_FRAME));
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    ok = ok && write_frames(f, t, first, n);
-    ok = (std::fclose(f) == 0) && ok;
+    // Replaced whole or not at all: a failed write leaves no cut-off file behind.
+    const bool ok = platform::atomic_replace(path, [&](FILE* f) {
+        return std::fwrite(header, 1, sizeof header, f) == sizeof header && write_frames(f, t, first, n);
+    });
     return ok ? static_cast<int64_t>(n) : -1;
 }

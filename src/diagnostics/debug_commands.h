@@ -142,6 +142,23 @@ void handle_evcb_walk_stats(int id, const char* line);
 
 
 // ---- SPU, audio output, dirty RAM and code validity (debug_cmd_spu.cpp) ----
+void handle_spu_status(int id, const char* line);
+void handle_spu_voices(int id, const char* line);
+void handle_spu_ram(int id, const char* line);
+void handle_spu_events(int id, const char* line);
+void handle_spu_events_reset(int id, const char* line);
+void handle_audio_events(int id, const char* line);
+void handle_audio_stats(int id, const char* line);
+void handle_audio_wav(int id, const char* line);
+void handle_turbo_audio_sink(int id, const char* line);
+// dirty RAM and code validity (debug_cmd_dirty_ram.cpp)
+void handle_dirty_ram_stats(int id, const char* line);
+void handle_dirty_ram_unsupported(int id, const char* line);
+void handle_dirty_block_log(int id, const char* line);
+void handle_dirty_flow_log(int id, const char* line);
+void handle_dirty_insn_log(int id, const char* line);
+void handle_dirty_block_dump_file(int id, const char* line);
+void handle_dirty_insn_dump_file(int id, const char* line);
 
 
 // ---- GPU state and traces, widescreen, geometry correction and the GTE (debug_cmd_gpu.cpp) ----

@@ -74,7 +74,7 @@ void dump_after_records(const fs::path& dir)
     for (uint32_t f = 0; f < 5; ++f) fill_frame(ring[f], f);
     ring[2].frame = 36002; // left over from another pass over the ring
     s_history_count = 5;
-    g_dirty_ram_block_log = {6, 0x80020000, 0x80010100, 1, 2, 3, 4, 5, 6, 0x801FFF00, 4};
+    g_dirty_ram_block_log = {6, 0x80020000, 0x80010100, 1, 2, 3, 4, 5, 6, 0x801FFF00, 4, 0};
     g_dirty_ram_block_log_seq = 7;
     freeze_heartbeat_fatal_dump("records");
     _exit(0);
@@ -99,7 +99,7 @@ void dump_with_empty_rings(const fs::path& dir, bool reserve)
     fs::current_path(dir);
     if (reserve && !debug_frame_history_reserve()) _exit(3);
     s_history_count = 0;
-    g_dirty_ram_block_log = {1, 0x80020000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g_dirty_ram_block_log = {1, 0x80020000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     g_dirty_ram_block_log_seq = reserve ? 5 : 0;
     freeze_heartbeat_fatal_dump("empty");
     _exit(0);
