@@ -56,6 +56,44 @@ int nesting_depth(std::string_view s)
     return deepest;
 }
 
+// Offset of the first byte that does not start a well-formed UTF-8 sequence
+// (no overlong forms, surrogates or code points past U+10FFFF); npos when the
+// text is valid. The TOML library walks past the end of its buffer when it
+// reports a bad sequence, so such text never reaches it.
+size_t invalid_utf8_at(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (s.size() - i < len) return i;
+        const auto second = static_cast<unsigned char>(s[i + 1]);
+        if (second < lo || second > hi) return i;
+        for (size_t k = 2; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return i;
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 toml::value parse_toml_file(const std::filesystem::path& path)
@@ -69,6 +107,8 @@ toml::value parse_toml_file(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(fmt::format("toml::parse: file open error -> {}", name));
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const size_t bad = invalid_utf8_at(text); bad != std::string_view::npos)
+        throw std::runtime_error(fmt::format("TOML syntax error in {}: not valid UTF-8 at byte {}", name, bad));
     if (nesting_depth(text) > MAX_NESTING)
         throw std::runtime_error(fmt::format(
             "TOML syntax error in {}: arrays and inline tables nest deeper than {} levels", name, MAX_NESTING));

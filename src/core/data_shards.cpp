@@ -58,6 +58,9 @@ constexpr uint32_t SCRATCH_GUEST = 0x1F800000;
 
 constexpr uint32_t BUDGET = 0x400000;
 constexpr uint32_t CHARGE_CHUNK = 2048;
+// Ten seconds of guest time: a replay charges a shard's cycles chunk by chunk, so a
+// file's count is bounded; a call that runs longer gains nothing from a shard.
+constexpr uint64_t MAX_CYCLES = 33868800ull * 10;
 constexpr uint32_t BUCKETS = 64;
 constexpr uint32_t MAGIC = 0x31534450; // "PDS1"
 constexpr size_t HEADER_BYTES = 32;
@@ -398,6 +401,11 @@ DataShard* load_file(const std::string& path, uint32_t key)
         skip_file(path, "key differs from its name");
         return nullptr;
     }
+    const uint64_t cycles = get_u32(h + 8) | uint64_t(get_u32(h + 12)) << 32;
+    if (cycles > MAX_CYCLES) {
+        skip_file(path, "cycle count out of range");
+        return nullptr;
+    }
     uint32_t rc = get_u32(h + 16), wc = get_u32(h + 20), rdl = get_u32(h + 24), wdl = get_u32(h + 28);
     // Every run holds at least one byte, and no data exceeds the combined space.
     if (rdl > SPACE_BYTES || wdl > SPACE_BYTES || rc > rdl || wc > wdl) {
@@ -417,7 +425,7 @@ DataShard* load_file(const std::string& path, uint32_t key)
         return nullptr;
     }
     s->key = key;
-    s->cycles = get_u32(h + 8) | uint64_t(get_u32(h + 12)) << 32;
+    s->cycles = cycles;
     uint8_t fixed[(4 + SAVED_REGS) * 4];
     bool ok = read_exact(f, fixed, sizeof fixed) && read_runs(f, rc, s->read_runs);
     if (ok) {
@@ -505,6 +513,8 @@ void psx_datashard_ret(CPUState* cpu)
 {
     if (!g_ds_recording || cpu != s_arm_cpu || cpu->gpr[REG_SP] != s_arm_sp || cpu->gpr[REG_RA] != s_arm_ra)
         return;
+    if (psx_get_cycle_count() - s_arm_cyc0 > MAX_CYCLES)
+        poison(s_st.poison_budget);
     g_ds_recording = 0;
     if (!s_poisoned)
         build_shard(cpu);

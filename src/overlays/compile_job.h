@@ -110,5 +110,7 @@ void set_tick_source_for_tests(uint64_t (*tick)());
 void reset_for_tests();
 // Forgets the tool-chain probe's answer and the resolved tier.
 void reset_toolchain_probe_for_tests();
+// Feeds bytes to the output reader as if the job had written them.
+void consume_output_for_tests(const char* buf, int n);
 
 }  // namespace autocompile

@@ -291,6 +291,8 @@ void commit_one_published()
     ++s_job.rescans;
 }
 
+void consume_output_for_tests(const char* buf, int n) { consume_chunk(buf, n); }
+
 int parse_shard_result()
 {
     char copy[OUT_CAP + 1];

@@ -154,8 +154,9 @@ int register_functions(void* lib, int dll, int tier, const ParsedManifest& m,
 {
     int registered = 0;
     for (const auto& [name, value] : function_exports(names)) {
-        auto it = std::find_if(m.funcs.begin(), m.funcs.end(), [&](const ManifestFunction& f) {
-            return f.entry == value;
+        // An init-capture: clang 14 cannot capture a structured binding.
+        auto it = std::find_if(m.funcs.begin(), m.funcs.end(), [entry = value](const ManifestFunction& f) {
+            return f.entry == entry;
         });
         if (it == m.funcs.end() || it->nranges == 0) {
             ++s_no_manifest;

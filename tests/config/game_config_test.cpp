@@ -341,4 +341,30 @@ TEST_F(GameConfigLoad, NestingDeepEnoughToExhaustTheParserIsRefused)
     EXPECT_EQ(error_of(quoted + GAME_BLOCK + RECOMPILER_BLOCK), "");
 }
 
+// Every TOML reader shares this check: the TOML library reads past its buffer while
+// reporting a bad UTF-8 sequence in a string (found by fuzzing).
+TEST_F(GameConfigLoad, InvalidUtf8IsRefusedBeforeParsing)
+{
+    const struct {
+        std::string text;
+        size_t at;
+    } cases[] = {
+        {std::string("'\xE4\xE4'\xE4\x01", 6), 1},            // literal-string key, fuzz input
+        {"'[i" + std::string(62, '\xD1') + "'\n", 3},           // lead bytes without continuation, fuzz input
+        {"x = \"\xC0\xAF\"\n", 5},                          // overlong '/'
+        {"x = \"\xED\xA0\x80\"\n", 5},                      // surrogate
+        {"x = \"\xF4\x90\x80\x80\"\n", 5},                  // past U+10FFFF
+        {"# note \xE3\x81\n", 7},                             // cut short, in a comment
+        {"x = 'a\xE3'", 6},                                   // cut short at the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(error_of(c.text + "\n" + GAME_BLOCK + RECOMPILER_BLOCK),
+                  "TOML syntax error in {ctx}: not valid UTF-8 at byte " + std::to_string(c.at))
+            << c.text;
+    // Well-formed text of every sequence length still loads.
+    EXPECT_EQ(error_of("x = \"\xC3\xA9 \xE3\x81\x82 \xF0\x9F\x8E\xAE\"\n# \xEF\xBF\xBD\n" + GAME_BLOCK +
+                       RECOMPILER_BLOCK),
+              "");
+}
+
 }  // namespace

@@ -46,7 +46,10 @@ TEST_F(UserSettingsReader, MissingOrEmptyPathGivesDefaultsWithoutFailureFlag)
 
 TEST_F(UserSettingsReader, UnparsableFileOrFolderSetsOnlyTheFailureFlag)
 {
-    for (const char* text : {"[video\nrenderer = \"vulkan\"\n", "[video]\nrenderer = \"vulkan\"\nrenderer = 1\n"}) {
+    // The last: a bad UTF-8 sequence in a key (found by fuzzing; the TOML library read
+    // past its buffer reporting it).
+    for (const char* text : {"[video\nrenderer = \"vulkan\"\n", "[video]\nrenderer = \"vulkan\"\nrenderer = 1\n",
+                             "'\xE4\xE4'\xE4\x01"}) {
         const UserSettings s = read(text);
         EXPECT_TRUE(s.parse_failed) << text;
         EXPECT_EQ(count_present(s), 0);

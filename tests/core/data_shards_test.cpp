@@ -174,6 +174,7 @@ TEST_F(DataShardTest, PoisonedCapturesLeaveNoShard)
         {"DMA", [](CPUState*) { ds_note_dma_write(); }, "\"poison_dma\":1"},
         {"thread switch", [](CPUState*) { ds_note_thread_switch(); }, "\"poison_thread\":1"},
         {"same key again", [](CPUState* c) { psx_datashard_enter(c, KEY); }, "\"poison_stale\":1"},
+        {"longer than ten guest seconds", [](CPUState*) { psx_advance_cycles(33868800u * 10); }, "\"poison_budget\":1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +257,7 @@ struct FileSpec {
     std::vector<uint8_t> read_data = std::vector<uint8_t>(16, 0);
     std::vector<uint8_t> write_data = {0x2A, 0, 0, 0};
     size_t cut = 0; // bytes cut off the end
+    uint64_t cycles = CALL_CYCLES;
 };
 
 std::vector<uint8_t> encode(const FileSpec& s)
@@ -267,8 +269,8 @@ std::vector<uint8_t> encode(const FileSpec& s)
     };
     put(s.magic);
     put(s.key);
-    put(CALL_CYCLES);
-    put(0);
+    put(uint32_t(s.cycles));
+    put(uint32_t(s.cycles >> 32));
     put(uint32_t(s.read_count >= 0 ? s.read_count : int64_t(s.read_runs.size())));
     put(uint32_t(s.write_runs.size()));
     put(uint32_t(s.read_len >= 0 ? s.read_len : int64_t(s.read_data.size())));
@@ -324,6 +326,9 @@ TEST_F(DataShardTest, MalformedFilesAreSkippedWithAMessage)
         {"run lengths beyond the data",
          with([](FileSpec& s) { s.read_runs = {{TABLE & 0x1FFFFF, 16}, {0x5000, 4}}; })},
         {"empty run", with([](FileSpec& s) { s.write_runs = {{RESULT & 0x1FFFFF, 4}, {0x6000, 0}}; })},
+        // Found by fuzzing: a replay charged 45 * 2^32 cycles chunk by chunk, a hang.
+        {"cycle count past ten guest seconds", with([](FileSpec& s) { s.cycles = 45ull << 32 | 1234; })},
+        {"cycle count just past the bound", with([](FileSpec& s) { s.cycles = 33868800ull * 10 + 1; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,13 @@
+// ISO9660 directories and file reads over an image of 2,048-byte sectors held in
+// memory-backed scratch storage.
+#include "disc_exercise.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (4u << 20)) return 0;
+    const std::string path = fuzz::write_file("image.iso", data, size);
+    PS1::ISOReader reader;
+    if (reader.Open(path)) fuzz::exercise_disc(reader);
+    return 0;
+}
