@@ -153,8 +153,9 @@ TEST_F(CompileJobTest, CleanRunCommitsOneLibraryPerPollThenRescans)
         autocompile_poll_main();
         EXPECT_EQ(overlay_loader_registered_count(), valid + k) << overlay_loader_last_message() << "\n" << status();
         // The last poll may also collect a run that has already ended.
-        if (k < 3 || autocompile_busy())
+        if (k < 3 || autocompile_busy()) {
             EXPECT_EQ(status_number("rescans"), k);
+        }
     }
     if (autocompile_busy()) {
         ASSERT_TRUE(wait_until([] { return status_text("state") == "done"; })) << status();

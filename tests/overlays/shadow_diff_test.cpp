@@ -298,7 +298,9 @@ TEST(NativeFingerprints, RingKeepsTheNewestInOrder)
     EXPECT_EQ(records, 65536u);
     EXPECT_EQ(overlay_loader_write_fp_file("/nonexistent/dir/fp.json"), -1);
     // Opened but not written (the device is always full): no file either.
-    if (access("/dev/full", W_OK) == 0) EXPECT_EQ(overlay_loader_write_fp_file("/dev/full"), -1);
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(overlay_loader_write_fp_file("/dev/full"), -1);
+    }
     overlay_fp_reset_for_tests(-1);
 }
 
