@@ -77,11 +77,6 @@ const char* kind_name(const KindName (&table)[N], uint32_t kind)
     return "unknown";
 }
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 uint64_t oldest_of(uint64_t total, uint64_t capacity)
 {
     return total > capacity ? total - capacity : 0;
@@ -296,7 +291,7 @@ void handle_cdrom_state(int id, const char*)
 void handle_cdrom_sector_dump(int id, const char* line)
 {
     const int offset = std::max(json_get_int(line, "offset", 0), 0);
-    const int len = clamp(json_get_int(line, "len", kSectorDumpDefault), 1, kSectorDumpMax);
+    const int len = clamp_int(json_get_int(line, "len", kSectorDumpDefault), 1, kSectorDumpMax);
     std::vector<uint8_t> bytes;
     std::string out;
     CdromLastSectorInfo info{};
@@ -322,7 +317,7 @@ void handle_cdrom_sector_dump(int id, const char* line)
 
 void handle_cdrom_sector_history(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kSectorHistoryDefault), 1, int(CDROM_SECTOR_RECORDS));
+    const int count = clamp_int(json_get_int(line, "count", kSectorHistoryDefault), 1, int(CDROM_SECTOR_RECORDS));
     char lba_text[32] = "";
     const bool by_lba = json_get_str(line, "lba", lba_text, sizeof(lba_text)) != nullptr;
     const int32_t lba = static_cast<int32_t>(debug_parse_hex32(lba_text));
@@ -345,7 +340,7 @@ void handle_cdrom_sector_history(int id, const char* line)
 
 void handle_cdrom_command_history(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kCommandHistoryDefault), 1, int(CDROM_COMMAND_RECORDS));
+    const int count = clamp_int(json_get_int(line, "count", kCommandHistoryDefault), 1, int(CDROM_COMMAND_RECORDS));
     const Bounds frames = read_bounds(line, "frame_lo", "frame_hi");
     std::string out;
     if (!reserve_dump(id, out, size_t(count), kCommandHistoryEntry)) return;
@@ -366,7 +361,7 @@ void handle_cdrom_command_history(int id, const char* line)
 
 void handle_cdrom_trace_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kTraceDumpDefault), 1, int(CDROM_TRACE_RECORDS));
+    const int count = clamp_int(json_get_int(line, "count", kTraceDumpDefault), 1, int(CDROM_TRACE_RECORDS));
     const Bounds frames = read_bounds(line, "frame_lo", "frame_hi");
     std::string out;
     if (!reserve_dump(id, out, size_t(count), kTraceEntry)) return;
@@ -405,7 +400,7 @@ void handle_cdrom_sector_history_clear(int id, const char*)
 
 void handle_cdrom_timing_dump(int id, const char* line)
 {
-    const int tail = clamp(json_get_int(line, "tail", kTimingTailDefault), 1, int(CDROM_TIMING_RECORDS));
+    const int tail = clamp_int(json_get_int(line, "tail", kTimingTailDefault), 1, int(CDROM_TIMING_RECORDS));
     const Bounds lbas = read_bounds(line, "lba_lo", "lba_hi");
     const uint64_t total = cdrom_timing_total();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
@@ -434,7 +429,7 @@ void handle_cdrom_timing(int id, const char* line)
 
 void handle_cdrom_bursts(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kBurstsDefault), 1, kBurstsMax);
+    const int count = clamp_int(json_get_int(line, "count", kBurstsDefault), 1, kBurstsMax);
     CdromBurst bursts[kBurstsMax];
     const int n = std::clamp(cdrom_get_bursts(bursts, count), 0, count);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"instant_max_per_frame\":%d,\"bursts\":[", id,
@@ -572,7 +567,7 @@ void handle_dma_state(int id, const char*)
 
 void handle_dma_trace_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kDmaTraceDefault), 1, int(DMA_TRACE_RING_SIZE));
+    const int count = clamp_int(json_get_int(line, "count", kDmaTraceDefault), 1, int(DMA_TRACE_RING_SIZE));
     std::string out;
     if (!reserve_dump(id, out, size_t(count), kDmaTraceEntry)) return;
     const size_t guard = dump_guard(size_t(count), kDmaTraceEntry, kDmaTraceMargin);
@@ -598,7 +593,7 @@ void handle_dma_trace_clear(int id, const char*)
 
 void handle_dma_cdrom_history(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kDmaHistoryDefault), 1, int(CDROM_DMA_HISTORY_SIZE));
+    const int count = clamp_int(json_get_int(line, "count", kDmaHistoryDefault), 1, int(CDROM_DMA_HISTORY_SIZE));
     const Bounds frames = read_bounds(line, "frame_lo", "frame_hi");
     const bool newest = json_get_int(line, "newest", 0) != 0;
     std::string out;
@@ -647,7 +642,7 @@ void handle_mdec_trace(int id, const char* line)
     const uint64_t seq_lo =
         std::max(json_get_u64(line, "seq_lo", 32, total >= kMdecTraceDefault ? total - kMdecTraceDefault : 0), oldest);
     const uint64_t seq_hi = std::min(json_get_u64(line, "seq_hi", 32, total), total);
-    const int count = clamp(json_get_int(line, "count", kMdecTraceDefault), 1, int(MDEC_TRACE_RING_SIZE));
+    const int count = clamp_int(json_get_int(line, "count", kMdecTraceDefault), 1, int(MDEC_TRACE_RING_SIZE));
     std::vector<MdecTraceRecord> records;
     try {
         records.resize(size_t(count));
@@ -700,7 +695,7 @@ void handle_imask_trace(int id, const char* line)
     const bool only_cleared = json_get_int(line, "only_b7c", 0) != 0;
     int next = 0, total = 0;
     const ImaskTraceRecord* ring = memory_get_imask_trace(&next, &total);
-    const int n = std::min(clamp(json_get_int(line, "count", kImaskTraceDefault), 1, int(IMASK_TRACE_SIZE)),
+    const int n = std::min(clamp_int(json_get_int(line, "count", kImaskTraceDefault), 1, int(IMASK_TRACE_SIZE)),
                            std::max(total, 0));
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"bit7_sets\":%d,\"bit7_clears\":%d,\"total\":%d,\"count\":%d,"
                           "\"entries\":[",

@@ -85,11 +85,6 @@ void pc_probe_parse_list(const char* text)
     }
 }
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 // The axis keys of "set_input" and "press": on when any is present and not negative.
 void read_axes(const char* line)
 {
@@ -374,7 +369,7 @@ void handle_cyc_watch(int id, const char* line)
     w.anchor_phys = pc & kPhysMask;
     w.end_raw = end;
     w.end_phys = end & kPhysMask;
-    w.max_hits = static_cast<uint32_t>(clamp(json_get_int(line, "n", 16), 1, kCycWatchMax));
+    w.max_hits = static_cast<uint32_t>(clamp_int(json_get_int(line, "n", 16), 1, kCycWatchMax));
     w.armed = 1;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"anchor\":\"0x%08X\",\"anchor_phys\":\"0x%08X\",\"end\":\"0x%08X\","
                           "\"end_phys\":\"0x%08X\",\"region\":%d,\"max_hits\":%u}",
@@ -411,7 +406,7 @@ void handle_cyc_watch_clear(int id, const char*)
 
 void handle_pc_probe_arm(int id, const char* line)
 {
-    const int n = clamp(json_get_int(line, "n", 32), 1, kProbeSamples);
+    const int n = clamp_int(json_get_int(line, "n", 32), 1, kProbeSamples);
     const int kq = json_get_int(line, "kq_intro", 0);
     char pcs[512];
     const char* list = json_get_str(line, "pcs", pcs, sizeof(pcs));

@@ -52,11 +52,6 @@ constexpr const char* kCohKindNames[] = {"?",    "flush",   "fill",    "copy_src
 // Present paths 0..4.
 constexpr const char* kPresPathNames[] = {"vram", "wide", "cpu", "blank", "interp"};
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 const char* coh_kind_name(uint8_t kind)
 {
     return kind < std::size(kCohKindNames) ? kCohKindNames[kind] : "?";
@@ -399,7 +394,7 @@ void handle_capture_freeze(int id, const char* line)
 
 void handle_gl_coh_ring(int id, const char* line)
 {
-    const int n = clamp(json_get_int(line, "n", kCohDefault), 1, kCohMax);
+    const int n = clamp_int(json_get_int(line, "n", kCohDefault), 1, kCohMax);
     const int frame_min = json_get_int(line, "frame_min", -1);
     // The budget bounds the event list.
     const size_t budget = (static_cast<size_t>(n) + 1) * kCohEntryBytes;
@@ -424,7 +419,7 @@ void handle_gl_coh_ring(int id, const char* line)
 
 void handle_gl_present_ring(int id, const char* line)
 {
-    const int n = clamp(json_get_int(line, "n", kPresDefault), 1, kPresMax);
+    const int n = clamp_int(json_get_int(line, "n", kPresDefault), 1, kPresMax);
     // The budget bounds the event list.
     const size_t stop = static_cast<size_t>(n) * kPresEntryBytes - kPresSlack;
     std::string events;
@@ -453,8 +448,8 @@ void handle_gl_fbo_peek(int id, const char* line)
 {
     const int x = json_get_int(line, "x", 0);
     const int y = json_get_int(line, "y", 0);
-    const int w = clamp(json_get_int(line, "w", kPeekDefaultW), 1, kPeekMax);
-    const int h = clamp(json_get_int(line, "h", 1), 1, kPeekMax);
+    const int w = clamp_int(json_get_int(line, "w", kPeekDefaultW), 1, kPeekMax);
+    const int h = clamp_int(json_get_int(line, "h", 1), 1, kPeekMax);
     std::vector<uint16_t> words;
     if (!try_resize(words, size_t{1} * w * h)) return debug_reply_error(id, "alloc failed");
     if (!gl_renderer_fbo_peek(x, y, w, h, words.data()))

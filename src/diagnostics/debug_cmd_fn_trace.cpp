@@ -54,11 +54,6 @@ constexpr size_t kFnHeadBytes = 256;
 // Addresses the static dispatcher has checked; nothing in this build fills it.
 uint32_t s_dispatch_unique[kDispatchCheckSlots];
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 bool read_hex(const char* line, const char* key, uint32_t* out)
 {
     char text[kHexKeyChars];
@@ -347,7 +342,7 @@ void handle_fntrace_dump(int id, const char* line)
     uint32_t target_lo = 0, target_hi = 0xFFFFFFFF;
     read_hex(line, "target_lo", &target_lo);
     read_hex(line, "target_hi", &target_hi);
-    const int count = clamp(json_get_int(line, "count", kFnTraceCountDefault), 1, static_cast<int>(kFnTraceRing));
+    const int count = clamp_int(json_get_int(line, "count", kFnTraceCountDefault), 1, static_cast<int>(kFnTraceRing));
     const uint64_t total = g_fntrace_seq;
     const uint64_t available = total < kFnTraceRing ? total : kFnTraceRing;
     const bool by_seq = has_key(line, "seq_lo") || has_key(line, "seq_hi");
@@ -390,7 +385,7 @@ void handle_fntrace_dump(int id, const char* line)
 
 void handle_disp_ring(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kDispDefault), 1, static_cast<int>(DISPATCH_TAIL_SIZE));
+    const int count = clamp_int(json_get_int(line, "count", kDispDefault), 1, static_cast<int>(DISPATCH_TAIL_SIZE));
     const uint64_t total = g_disp_tail_seq;
     const uint64_t n = total < static_cast<uint64_t>(count) ? total : static_cast<uint64_t>(count);
     const size_t stop = n * kDispEntryBytes + kDispStopMargin;
@@ -640,7 +635,7 @@ void handle_fn_entry_tail(int id, const char* line)
 {
     const FnEntryRecord* ring = debug_fn_entry_ring();
     if (!ring) return debug_reply_error(id, "not initialized");
-    const int count = clamp(json_get_int(line, "count", kFnTailDefault), 1, kFnTailMax);
+    const int count = clamp_int(json_get_int(line, "count", kFnTailDefault), 1, kFnTailMax);
     const uint64_t total = s_fn_entry_seq;
     const uint64_t oldest = total > FN_RING_ENTRIES ? total - FN_RING_ENTRIES : 0;
     const uint64_t want = static_cast<uint64_t>(count);

@@ -58,11 +58,6 @@ constexpr int kGteDumpMax = 512;
 constexpr int kGteLatchMax = 256;
 constexpr int kGteFramesDefault = 120;
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 unsigned long long ull(uint64_t v)
 {
     return static_cast<unsigned long long>(v);
@@ -326,7 +321,7 @@ void handle_gpu_frame_dump(int id, const char* line)
 {
     const int frame = json_get_int(line, "frame", -1);
     if (frame < 0) return debug_reply_error(id, "missing frame");
-    const int count = clamp(json_get_int(line, "count", kFrameDumpDefault), 1, kFrameDumpMax);
+    const int count = clamp_int(json_get_int(line, "count", kFrameDumpDefault), 1, kFrameDumpMax);
     std::vector<GpuGp0RingRecord> records;
     std::string out;
     int copied = 0;
@@ -353,7 +348,7 @@ void handle_gp1_dump(int id, const char* line)
     const uint32_t cap = debug_ring_entries(RING_GP1_TRACE);
     const int64_t frame_lo = json_get_int(line, "frame_lo", 0);
     const int64_t frame_hi = json_get_int(line, "frame_hi", 2147483647);
-    const int count = clamp(json_get_int(line, "count", kGp1DumpDefault), 1, static_cast<int>(cap));
+    const int count = clamp_int(json_get_int(line, "count", kGp1DumpDefault), 1, static_cast<int>(cap));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const size_t budget = std::min(static_cast<size_t>(count) * kGp1PerEntry, kGp1BudgetMax);
     const uint64_t total = s_gp1_trace_seq;
@@ -451,8 +446,8 @@ void handle_vram_peek(int id, const char* line)
 {
     const int x = json_get_int(line, "x", 0);
     const int y = json_get_int(line, "y", 0);
-    const int w = clamp(json_get_int(line, "w", 8), 1, kPeekMax);
-    const int h = clamp(json_get_int(line, "h", 1), 1, kPeekMax);
+    const int w = clamp_int(json_get_int(line, "w", 8), 1, kPeekMax);
+    const int h = clamp_int(json_get_int(line, "h", 1), 1, kPeekMax);
     std::string out;
     if (!reply_with_capacity(out, id, static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 128))
         return debug_reply_error(id, "alloc failed");
@@ -469,7 +464,7 @@ void handle_vram_peek(int id, const char* line)
 
 void handle_present_ring(int id, const char* line)
 {
-    const int n = clamp(json_get_int(line, "n", kPresentDefault), 1, PRESENT_RING_SIZE);
+    const int n = clamp_int(json_get_int(line, "n", kPresentDefault), 1, PRESENT_RING_SIZE);
     const size_t budget = static_cast<size_t>(n) * kPresentPerRecord + 96;
     const size_t stop = static_cast<size_t>(n) * kPresentPerRecord - 32;
     std::string out;
@@ -786,7 +781,7 @@ void handle_gte_state(int id, const char*)
 
 void handle_gte_ring_dump(int id, const char* line)
 {
-    const GteDumpShape shape{clamp(json_get_int(line, "count", kGteDumpDefault), 1, kGteDumpMax), 720};
+    const GteDumpShape shape{clamp_int(json_get_int(line, "count", kGteDumpDefault), 1, kGteDumpMax), 720};
     const int newest = json_get_int(line, "newest", 1) != 0 ? 1 : 0;
     (void)json_get_int(line, "frame", -1); // accepted; the ring is not filtered by frame
     size_t size = 0;
@@ -799,7 +794,7 @@ void handle_gte_ring_dump(int id, const char* line)
 
 void handle_gte_intpl_dump(int id, const char* line)
 {
-    const GteDumpShape shape{clamp(json_get_int(line, "count", kGteDumpDefault), 1, kGteDumpMax), 420};
+    const GteDumpShape shape{clamp_int(json_get_int(line, "count", kGteDumpDefault), 1, kGteDumpMax), 420};
     const int newest = json_get_int(line, "newest", 1) != 0 ? 1 : 0;
     (void)json_get_int(line, "frame", -1); // accepted; the ring is not filtered by frame
     const int offset = std::max(json_get_int(line, "offset", 0), 0);
@@ -813,7 +808,7 @@ void handle_gte_intpl_dump(int id, const char* line)
 
 void handle_gte_frame_stats(int id, const char* line)
 {
-    const GteDumpShape shape{clamp(json_get_int(line, "frames", kGteFramesDefault), 1, kGteDumpMax), 96};
+    const GteDumpShape shape{clamp_int(json_get_int(line, "frames", kGteFramesDefault), 1, kGteDumpMax), 96};
     size_t size = 0;
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");
@@ -823,7 +818,7 @@ void handle_gte_frame_stats(int id, const char* line)
 
 void handle_gte_latch_dump(int id, const char* line)
 {
-    const GteDumpShape shape{clamp(json_get_int(line, "count", kGteDumpDefault), 1, kGteLatchMax), 720};
+    const GteDumpShape shape{clamp_int(json_get_int(line, "count", kGteDumpDefault), 1, kGteLatchMax), 720};
     size_t size = 0;
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");

@@ -18,11 +18,6 @@ constexpr int kFpDefault = 1024;
 constexpr uint32_t kRecKindMmioRead = 3;
 constexpr const char* kRecKindNames[] = {"ramw", "spw", "mmiow", "mmior", "ramr"};
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 // An address key: false (and "missing addr" answered) when absent.
 bool read_addr(int id, const char* line, uint32_t& addr)
 {
@@ -111,7 +106,7 @@ void handle_read_ram(int id, const char* line)
 {
     uint32_t addr = 0;
     if (!read_addr(id, line, addr)) return;
-    const int len = clamp(json_get_int(line, "len", 1), 1, kReadRamMax);
+    const int len = clamp_int(json_get_int(line, "len", 1), 1, kReadRamMax);
     std::string out;
     out.reserve(static_cast<size_t>(len) * 2 + 256);
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"len\":%d,\"hex\":\"", id, addr, len);
@@ -137,7 +132,7 @@ void handle_mem_words(int id, const char* line)
 {
     uint32_t addr = 0;
     if (!read_addr(id, line, addr)) return;
-    const int count = clamp(json_get_int(line, "count", 16), 1, kMemWordsMax);
+    const int count = clamp_int(json_get_int(line, "count", 16), 1, kMemWordsMax);
     std::string out;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"words\":[", id, addr);
     for (int i = 0; i < count; ++i)
@@ -271,7 +266,7 @@ void handle_read_frame_ram(int id, const char* line)
     if (!debug_frame_history()) return debug_reply_error(id, "ring buffer not allocated");
     uint32_t addr = 0;
     if (!read_addr(id, line, addr)) return;
-    const int len = clamp(json_get_int(line, "len", 1), 1, static_cast<int>(SNAPSHOT_BYTES));
+    const int len = clamp_int(json_get_int(line, "len", 1), 1, static_cast<int>(SNAPSHOT_BYTES));
     if (!frame_held(frame)) return debug_reply_error(id, "frame not in buffer");
     const FrameRecord& r = debug_frame_history()[static_cast<uint32_t>(frame) % FRAME_HISTORY_SIZE];
     for (int s = 0; s < SNAPSHOT_SLOTS; ++s) {
@@ -322,7 +317,7 @@ void handle_record_frame_dump(int id, const char* line)
 {
     int offset = json_get_int(line, "offset", 0);
     if (offset < 0) offset = 0;
-    const int count = clamp(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
+    const int count = clamp_int(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
     const int kind = json_get_int(line, "kind", -1);
     std::string out;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"overflow\":%u,\"offset\":%d,\"entries\":[",
@@ -346,7 +341,7 @@ void handle_record_reads_dump(int id, const char* line)
 {
     int offset = json_get_int(line, "offset", 0);
     if (offset < 0) offset = 0;
-    const int count = clamp(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
+    const int count = clamp_int(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
     std::string out;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"offset\":%d,\"entries\":[", id,
                   static_cast<long long>(s_rec_frame), s_rec_count, offset);
@@ -368,7 +363,7 @@ void handle_record_reads_dump(int id, const char* line)
 
 void handle_frame_fingerprint(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kFpDefault), 1, static_cast<int>(FP_RING_SIZE));
+    const int count = clamp_int(json_get_int(line, "count", kFpDefault), 1, static_cast<int>(FP_RING_SIZE));
     const int frame_lo = json_get_int(line, "frame_lo", -1);
     const int frame_hi = json_get_int(line, "frame_hi", -1);
     const uint32_t available = s_fp_total < FP_RING_SIZE ? static_cast<uint32_t>(s_fp_total) : FP_RING_SIZE;

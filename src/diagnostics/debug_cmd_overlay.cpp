@@ -74,11 +74,6 @@ bool read_hex(const char* line, const char* key, uint32_t* out)
     return true;
 }
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 // JSON-escapes text into out, at most limit characters, never cutting an escape in half.
 void escape_cut(std::string& out, const char* text, size_t limit)
 {
@@ -394,7 +389,7 @@ void handle_autocompile_run(int id, const char*)
 
 void handle_load_transitions(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kTransitionsDefault), 1, kTransitionsMax);
+    const int count = clamp_int(json_get_int(line, "count", kTransitionsDefault), 1, kTransitionsMax);
     const uint64_t total = load_transition_total();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"edges\":[", id,
                           static_cast<unsigned long long>(total));

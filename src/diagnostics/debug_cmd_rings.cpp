@@ -26,11 +26,6 @@ constexpr int kHotTopMax = 64;
 constexpr size_t kHotStop = 4000;
 constexpr int kXlateBuffer = 1048576;
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 double share(uint64_t part, uint64_t whole)
 {
     return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
@@ -104,7 +99,7 @@ void handle_event_ring_clear(int id, const char*)
 
 void handle_event_ring_tail(int id, const char* line)
 {
-    const int n = clamp(json_get_int(line, "n", 64), 1, kEventTailMax);
+    const int n = clamp_int(json_get_int(line, "n", 64), 1, kEventTailMax);
     const size_t size = static_cast<size_t>(n + 2) * 256;
     std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
     if (!buf) return debug_reply_error(id, "alloc failed");
@@ -130,7 +125,7 @@ void handle_event_ring_dump(int id, const char* line)
 
 void handle_parity_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kParityMax), 1, kParityMax);
+    const int count = clamp_int(json_get_int(line, "count", kParityMax), 1, kParityMax);
     const bool transitions = json_get_int(line, "transitions", 0) != 0;
     std::vector<ParityRecord> records;
     std::string out;
@@ -161,7 +156,7 @@ void handle_parity_dump(int id, const char* line)
 
 void handle_devtrace_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kDevtraceDefault), 1, kDevtraceMax);
+    const int count = clamp_int(json_get_int(line, "count", kDevtraceDefault), 1, kDevtraceMax);
     const uint64_t cyc_lo = json_get_u64(line, "cyc_lo", 32, 0);
     const uint64_t cyc_hi = json_get_u64(line, "cyc_hi", 32, ~uint64_t{0});
     const int src = json_get_int(line, "src", -1);
@@ -193,7 +188,7 @@ void handle_devtrace_dump(int id, const char* line)
 
 void handle_phase_profile(int id, const char* line)
 {
-    const int window = clamp(json_get_int(line, "window", 10), 1, kPhaseWindowMax);
+    const int window = clamp_int(json_get_int(line, "window", 10), 1, kPhaseWindowMax);
     const PhaseTables& p = s_phase;
     const uint64_t now = platform::tick_ms() / 1000;
     uint32_t total = 0, interp = 0, native = 0, stat = 0, gpu = 0, exc = 0;
@@ -223,7 +218,7 @@ void handle_phase_profile(int id, const char* line)
 
 void handle_phase_hot(int id, const char* line)
 {
-    const int top = clamp(json_get_int(line, "top", 20), 1, kHotTopMax);
+    const int top = clamp_int(json_get_int(line, "top", 20), 1, kHotTopMax);
     char set[32] = "native";
     json_get_str(line, "set", set, sizeof(set));
     const bool is_static = set[0] == 's';

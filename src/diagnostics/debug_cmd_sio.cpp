@@ -53,11 +53,6 @@ constexpr unsigned kRegV0 = 2, kRegA0 = 4, kRegA1 = 5;
 
 constexpr uint8_t kIrqSourceCard = 1, kIrqSourcePad = 2;
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 const char* yes_no(bool v)
 {
     return v ? "true" : "false";
@@ -310,7 +305,7 @@ void handle_pace_state(int id, const char*)
 
 void handle_sio_trace(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 64), 1, kSioRingMax);
+    const int count = clamp_int(json_get_int(line, "count", 64), 1, kSioRingMax);
     const SioTraceRecord* ring = nullptr;
     uint32_t index = 0;
     const uint32_t total = sio_get_trace(&ring, &index);
@@ -354,7 +349,7 @@ void handle_sio_trace_window(int id, const char* line)
 
 void handle_sio_irq_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 64), 1, kSioRingMax);
+    const int count = clamp_int(json_get_int(line, "count", 64), 1, kSioRingMax);
     const int src = json_get_int(line, "src", -1);
     const SioIrqRecord* ring = nullptr;
     uint32_t index = 0;
@@ -401,7 +396,7 @@ void handle_sio_irq_window(int id, const char* line)
 
 void handle_sio_ctrl_reg_trace(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 200), 0, kCtrlRegMax);
+    const int count = clamp_int(json_get_int(line, "count", 200), 0, kCtrlRegMax);
     const uint64_t total = s_sio_ctrl_reg_trace_seq;
     const uint64_t oldest = ctrl_reg_oldest();
     const uint64_t held = total - oldest;
@@ -528,7 +523,7 @@ static void emit_card_txn_json(const SioCardTxn& t, bool live)
 
 void handle_card_txn_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 16), 1, kTxnMax);
+    const int count = clamp_int(json_get_int(line, "count", 16), 1, kTxnMax);
     const int slot = json_get_int(line, "slot", -1);
     const SioCardTxn* ring = nullptr;
     uint32_t index = 0;
@@ -592,7 +587,7 @@ void handle_card_read_summary_reset(int id, const char*)
 
 void handle_card_data_writes(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 256), 1, kDataWritesMax);
+    const int count = clamp_int(json_get_int(line, "count", 256), 1, kDataWritesMax);
     const CardDataWrite* ring = nullptr;
     uint64_t total = 0;
     uint32_t head = 0;
@@ -647,7 +642,7 @@ void handle_card_handoff(int id, const char* line)
 
 void handle_card_mgr_trace(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 256), 1, kCardMgrMax);
+    const int count = clamp_int(json_get_int(line, "count", 256), 1, kCardMgrMax);
     const bool newest_first = json_get_int(line, "newest", 0) != 0;
     const int before = json_get_int(line, "before", -1);
     const uint64_t total = s_card_mgr_trace_seq;
@@ -731,7 +726,7 @@ void handle_evcb_snapshot(int id, const char*)
 
 void handle_evcb_walk_dump(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", 8), 1, kEvcbDumpMax);
+    const int count = clamp_int(json_get_int(line, "count", 8), 1, kEvcbDumpMax);
     const EvcbSnapshot* ring = static_cast<const EvcbSnapshot*>(debug_ring(RING_EVCB));
     if (!ring) return debug_reply_error(id, "evcb ring not allocated");
     const uint64_t total = s_evcb_ring_seq;

@@ -43,11 +43,6 @@ template <size_t N> const char* kind_name(const char* const (&names)[N], unsigne
     return kind < N ? names[kind] : names[0];
 }
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 void reply_err(int id, const char* text)
 {
     char escaped[JSON_ESCAPE_CAPACITY];
@@ -137,7 +132,7 @@ void handle_spu_voices(int id, const char*)
 void handle_spu_ram(int id, const char* line)
 {
     const uint32_t addr = static_cast<uint32_t>(json_get_int(line, "addr", 0));
-    const int len = clamp(json_get_int(line, "len", kRamReadDefault), 1, kRamReadMax);
+    const int len = clamp_int(json_get_int(line, "len", kRamReadDefault), 1, kRamReadMax);
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[len]);
     std::string out;
     if (!bytes || !reserve_text(out, 2 * static_cast<size_t>(len) + kReplyHeadBytes)) return reply_err(id, "alloc");
@@ -154,7 +149,7 @@ void handle_spu_ram(int id, const char* line)
 
 void handle_spu_events(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kSpuEventsDefault), 1, kSpuEventsMax);
+    const int count = clamp_int(json_get_int(line, "count", kSpuEventsDefault), 1, kSpuEventsMax);
     std::unique_ptr<SpuEvent[]> events(new (std::nothrow) SpuEvent[count]);
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = spu_event_get(events.get(), static_cast<uint32_t>(count));
@@ -182,7 +177,7 @@ void handle_spu_events_reset(int id, const char*)
 
 void handle_audio_events(int id, const char* line)
 {
-    const int count = clamp(json_get_int(line, "count", kAudioEventsDefault), 1, kAudioEventsMax);
+    const int count = clamp_int(json_get_int(line, "count", kAudioEventsDefault), 1, kAudioEventsMax);
     std::unique_ptr<AudioTraceEvent[]> events(new (std::nothrow) AudioTraceEvent[count]);
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = audio_trace_events_get(events.get(), static_cast<uint32_t>(count));

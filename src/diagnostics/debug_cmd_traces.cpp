@@ -21,11 +21,6 @@ constexpr size_t kReserveMax = 4194304;
 constexpr size_t kMmioTextMax = 134217728;
 constexpr int kFrameNoBound = -1;
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 uint64_t min_u64(uint64_t a, uint64_t b)
 {
     return a < b ? a : b;
@@ -344,7 +339,7 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
     uint32_t addr = 0;
     const bool by_addr = hex_key(line, "addr", &addr);
     const SignedFrameFilter frames = signed_frame_filter(line);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 65536), 1, MMIO_TRACE_SIZE));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 65536), 1, MMIO_TRACE_SIZE));
     const HeadWalk walk{MMIO_TRACE_SIZE, head, total, json_get_int(line, "newest", 0) != 0};
     const size_t size = std::min<size_t>(size_t{count} * 512 + 256, kMmioTextMax);
     BoundedText t;
@@ -510,7 +505,7 @@ void handle_wtrace_dump(int id, const char* line)
     if (!ring) return debug_reply_error(id, "trace not initialized");
     const AddrFilter addrs = addr_filter(line);
     const SignedFrameFilter frames = signed_frame_filter(line);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 256), 1, 2048));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 2048));
     const HeadWalk walk{WTRACE_SIZE, s_wtrace_head, s_wtrace_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 512 + 256)) return (void)oom(id);
@@ -549,7 +544,7 @@ void handle_wtrace_boot_dump(int id, const char* line)
     const WriteTraceRecord* log = debug_wtrace_boot();
     if (!log) return debug_reply_error(id, "boot trace not initialized");
     const AddrFilter addrs = addr_filter(line);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 256), 1, 1024));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 1024));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const uint32_t stored = std::min(s_wtrace_boot_count, WTRACE_BOOT_SIZE);
     BoundedText t;
@@ -659,7 +654,7 @@ void handle_wtrace_boot_summary(int id, const char* line)
     const WriteTraceRecord* log = debug_wtrace_boot();
     if (!log) return debug_reply_error(id, "boot trace not initialized");
     const AddrFilter addrs = addr_filter(line);
-    const int max_addrs = clamp(json_get_int(line, "max_addrs", 256), 1, 1024);
+    const int max_addrs = clamp_int(json_get_int(line, "max_addrs", 256), 1, 1024);
     BootAddressSummary* table = new (std::nothrow) BootAddressSummary[static_cast<size_t>(max_addrs)]();
     if (!table) return debug_reply_error(id, "oom");
     const uint32_t stored = std::min(s_wtrace_boot_count, WTRACE_BOOT_SIZE);
@@ -720,7 +715,7 @@ void handle_wtrace_all_dump(int id, const char* line)
     const WriteAllRecord* ring = debug_wtrace_all();
     if (!ring) return debug_reply_error(id, "wtrace_all not initialized");
     const AddrFilter addrs = addr_filter(line);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 256), 1, 2048));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 2048));
     const HeadWalk walk{WTRACE_ALL_SIZE, s_wtrace_all_head, s_wtrace_all_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 200 + 256)) return (void)oom(id);
@@ -758,7 +753,7 @@ void handle_wtrace_trans_dump(int id, const char* line)
     const WriteTransRecord* ring = debug_wtrace_trans();
     if (!ring) return debug_reply_error(id, "wtrace_trans not initialized");
     const AddrFilter addrs = addr_filter(line);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 256), 1, 2048));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 2048));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const uint64_t total = s_wtrace_trans_seq;
     const uint64_t available = min_u64(total, WTRACE_TRANS_SIZE);
@@ -827,7 +822,7 @@ void handle_call_focus_dump(int id, const char* line)
     }
     const uint32_t frame_lo = num_key_u32_or(line, "frame_lo", 0);
     const uint32_t frame_hi = num_key_u32_or(line, "frame_hi", 0xFFFFFFFFu);
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 128), 1, 512));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 128), 1, 512));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const size_t guard = size_t{count} * 1280 - 1024;
     BoundedText t;
@@ -931,7 +926,7 @@ void handle_sreg_trace_clear(int id, const char*)
 
 void handle_sreg_trace_dump(int id, const char* line)
 {
-    const uint32_t count = static_cast<uint32_t>(clamp(json_get_int(line, "count", 256), 1, 4096));
+    const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 4096));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     uint32_t tcb = 0;
     const bool by_tcb = hex_key(line, "tcb", &tcb);
@@ -991,7 +986,7 @@ void handle_sreg_trace_find(int id, const char* line)
     const bool zero = json_get_int(line, "zero", 1) != 0;
     const bool yield_only = json_get_int(line, "yield_only", 1) != 0;
     const bool newest = json_get_int(line, "newest", 0) != 0;
-    const uint64_t window = static_cast<uint64_t>(clamp(json_get_int(line, "window", 24), 0, 80));
+    const uint64_t window = static_cast<uint64_t>(clamp_int(json_get_int(line, "window", 24), 0, 80));
     const uint64_t available = min_u64(total, SREG_TRACE_SIZE);
     const uint64_t oldest = total - available;
     const size_t span = (2 * window + 1) * 640;
@@ -1042,7 +1037,7 @@ void handle_probe_trace(int id, const char* line)
 {
     const uint64_t total = s_probe_trace_seq;
     const uint64_t available = min_u64(total, PROBE_TRACE_SIZE);
-    const uint64_t n = min_u64(static_cast<uint64_t>(clamp(json_get_int(line, "count", 200), 0, 65536)), available);
+    const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
                           static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
     for (uint64_t s = total - n; s < total; ++s) {
@@ -1067,7 +1062,7 @@ void handle_probe_clear(int id, const char*)
 
 void handle_thread_trace(int id, const char* line)
 {
-    const uint64_t count = static_cast<uint64_t>(clamp(json_get_int(line, "count", 200), 0, 2048));
+    const uint64_t count = static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 2048));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const ThreadFilter filter = thread_filter(line);
     const uint64_t total = s_thread_trace_seq;
@@ -1115,7 +1110,7 @@ void handle_thread_ctx_ring(int id, const char* line)
 {
     const uint64_t total = g_thread_ctx_ring_seq;
     const uint64_t available = min_u64(total, THREAD_CTX_RING_SIZE);
-    const uint64_t n = min_u64(static_cast<uint64_t>(clamp(json_get_int(line, "count", 64), 0, 256)), available);
+    const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 0, 256)), available);
     BoundedText t;
     if (!t.init(n * 240 + 256)) return (void)oom(id);
     debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
@@ -1140,7 +1135,7 @@ void handle_restore_trace(int id, const char* line)
 {
     const uint64_t total = s_restore_trace_seq;
     const uint64_t available = min_u64(total, RESTORE_TRACE_SIZE);
-    const uint64_t n = min_u64(static_cast<uint64_t>(clamp(json_get_int(line, "count", 200), 0, 65536)), available);
+    const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
     const int64_t guard = static_cast<int64_t>(n) * 512 - 256;
     BoundedText t;
     if (!t.init(n * 512 + 256)) return (void)oom(id);
@@ -1221,7 +1216,7 @@ void handle_irqctx_ring(int id, const char* line)
     const int frame_hi = json_get_int(line, "frame_hi", -1);
     const uint64_t total = g_irqctx_seq;
     const uint64_t available = min_u64(total, IRQCTX_RING_SIZE);
-    const uint64_t n = min_u64(static_cast<uint64_t>(clamp(json_get_int(line, "count", 128), 1, 4096)), available);
+    const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 128), 1, 4096)), available);
     BoundedText t;
     if (!t.init(n * 410 + 512)) return (void)oom(id);
     debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
@@ -1257,7 +1252,7 @@ void handle_sp_ring(int id, const char* line)
 {
     const uint64_t total = g_spdom_seq;
     const uint64_t available = min_u64(total, STACK_DOMAIN_RING_SIZE);
-    const uint64_t n = min_u64(static_cast<uint64_t>(clamp(json_get_int(line, "count", 64), 1, 512)), available);
+    const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 1, 512)), available);
     BoundedText t;
     if (!t.init(n * 200 + 256)) return (void)oom(id);
     debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
@@ -1317,7 +1312,7 @@ void freeze_check_histogram(uint64_t total, uint32_t window, bool (*func_at)(uin
 
 void handle_freeze_check(int id, const char* line)
 {
-    const int window = clamp(json_get_int(line, "window", 256), 1, 65536);
+    const int window = clamp_int(json_get_int(line, "window", 256), 1, 65536);
     uint64_t total_checks = 0;
     uint32_t dispatch_count = 0;
     uint32_t in_exception = 0;

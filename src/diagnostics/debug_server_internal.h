@@ -63,6 +63,12 @@ bool debug_request_file_name(int id, const char* line, const char* key, const ch
 void fn_dump_parse(const char* request, uint64_t total, uint64_t* seq_lo, uint64_t* seq_hi, uint32_t* addr_lo,
                    uint32_t* addr_hi, int* count);
 
+// v held to [lo, hi].
+inline int clamp_int(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
 // A name that a file-writing command may use: no folder part, not "." or "..", not empty.
 bool debug_bare_file_name(const char* name);
 
