@@ -250,6 +250,8 @@ void key_on(uint32_t mask);
 void key_off(uint32_t mask);
 void pitch_advance(SpuVoice& v, uint16_t pitch_reg);
 void noise_step(uint16_t spucnt);
+// The noise register as each of n frames reads it (before that frame's step).
+void noise_run(uint16_t spucnt, int16_t* out, int n);
 // Where one voice's contribution to a run of frames goes.
 struct VoiceMixTarget {
     int32_t* dry_l;
