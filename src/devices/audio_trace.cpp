@@ -64,12 +64,25 @@ bool valid_tap(int tap) { return tap >= 0 && tap < AUDIO_TRACE_TAPS; }
 
 void update_stats(Tap& t, uint32_t from, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i) {
-        const int16_t* f = t.ring[(from + i) % AUDIO_TRACE_TAP_FRAMES];
-        const int32_t a = std::max(std::abs(static_cast<int32_t>(f[0])), std::abs(static_cast<int32_t>(f[1])));
-        if (a != 0) ++t.nonzero;
-        if (a > LOUD_LEVEL) ++t.loud;
-        t.peak = std::max(t.peak, a);
+    // In runs that do not wrap, with the sums in locals (the loop vectorises).
+    while (n > 0) {
+        const uint32_t run = std::min(n, AUDIO_TRACE_TAP_FRAMES - from);
+        const int16_t(*frames)[CHANNELS] = t.ring + from;
+        uint32_t nonzero = 0;
+        uint32_t loud = 0;
+        int32_t peak = t.peak;
+        for (uint32_t i = 0; i < run; ++i) {
+            const int32_t a = std::max(std::abs(static_cast<int32_t>(frames[i][0])),
+                                       std::abs(static_cast<int32_t>(frames[i][1])));
+            nonzero += a != 0;
+            loud += a > LOUD_LEVEL;
+            peak = std::max(peak, a);
+        }
+        t.nonzero += nonzero;
+        t.loud += loud;
+        t.peak = peak;
+        from = (from + run) % AUDIO_TRACE_TAP_FRAMES;
+        n -= run;
     }
 }
 

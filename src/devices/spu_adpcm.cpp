@@ -87,11 +87,81 @@ constexpr GaussWeights make_weights()
 
 constexpr GaussWeights gauss_weights = make_weights();
 
-void decode_block(SpuVoice& v, const uint8_t* block)
-{
-    std::copy(v.window + BLOCK_SAMPLES, v.window + BLOCK_SAMPLES + TAIL_SAMPLES, v.window);
-    int16_t* out = decoded(v);
+namespace {
 
+// A block's nibbles as samples before prediction: at the top of a 32-bit word, one
+// arithmetic shift sign-extends a nibble, puts it at the top of a 16-bit sample and
+// applies the block's shift.
+inline void unpack_nibbles(const uint8_t* data, int nibble_shift, int32_t* x)
+{
+    for (int b = 0; b < BLOCK_SAMPLES / 2; ++b) {
+        const uint32_t byte = data[b];
+        x[2 * b] = static_cast<int32_t>(byte << 28) >> nibble_shift;
+        x[2 * b + 1] = static_cast<int32_t>((byte & 0xF0) << 24) >> nibble_shift;
+    }
+}
+
+// The same recurrence as decode_samples_plain, on the assumption that no sample
+// saturates (checked afterwards; false when one does, and out is then not valid). A
+// sample is then x + p, so the next prediction is (f0 * p + f0 * x + f1 * s2 + 32) >> 6,
+// where only the f0 * p term waits on the previous sample. f0 is split as 64 * A + B:
+// the 64 * A * p part passes the shift whole.
+template <int32_t F0, int32_t F1, int32_t A>
+bool decode_carried(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32_t& s2_io, int16_t* out)
+{
+    constexpr int32_t B = F0 - 64 * A;
+    constexpr int32_t MAG = B < 0 ? -B : B;
+    int32_t xs[BLOCK_SAMPLES];
+    int32_t ps[BLOCK_SAMPLES];
+    unpack_nibbles(data, nibble_shift, xs);
+    int32_t prev = s1_io;  // sample k - 1
+    int32_t p = (s1_io * F0 + s2_io * F1 + 32) >> 6;
+#pragma GCC unroll 28
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
+        ps[k] = p;
+        int32_t rest = xs[k] * F0 + prev * F1 + 32;
+        if constexpr (F1 != 0) prev = xs[k] + p;
+        int32_t bp = p;
+#if defined(__GNUC__) && defined(__x86_64__)
+        // Plain one-cycle steps: a scaled or three-operand lea, which the compiler
+        // prefers, takes two.
+        if constexpr (MAG != 0 && (MAG & (MAG - 1)) == 0)
+            asm("shll %1, %0" : "+r"(bp) : "i"(__builtin_ctz(MAG)));
+        else
+            bp *= MAG;
+        asm("" : "+r"(bp), "+r"(rest));
+#else
+        bp *= MAG;
+#endif
+        p = A * p + ((B < 0 ? rest - bp : rest + bp) >> 6);
+    }
+    // In range exactly when no bit above 15 is set after the offset.
+    int32_t outside = 0;
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
+        const int32_t sample = xs[k] + ps[k];
+        outside |= sample - INT16_MIN;
+        out[k] = static_cast<int16_t>(sample);
+    }
+    if (outside & ~0xFFFF) return false;
+    s1_io = out[BLOCK_SAMPLES - 1];
+    s2_io = out[BLOCK_SAMPLES - 2];
+    return true;
+}
+
+// No prediction: every sample is its nibble (which cannot saturate).
+void decode_unfiltered(const uint8_t* data, int nibble_shift, int32_t& s1, int32_t& s2, int16_t* out)
+{
+    int32_t xs[BLOCK_SAMPLES];
+    unpack_nibbles(data, nibble_shift, xs);
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) out[k] = static_cast<int16_t>(xs[k]);
+    s1 = out[BLOCK_SAMPLES - 1];
+    s2 = out[BLOCK_SAMPLES - 2];
+}
+
+}  // namespace
+
+void decode_samples_plain(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out)
+{
     const uint8_t header = block[0];
     const int filter = header >> 4;
     const bool filtered = header <= MAX_FILTERED_HEADER;
@@ -99,11 +169,7 @@ void decode_block(SpuVoice& v, const uint8_t* block)
     const int32_t f1 = filtered ? FILTER_F1[filter] : 0;
     const int shift = std::min(header & 0x0F, MAX_SHIFT);
 
-    // A nibble goes to the top of a 32-bit word; one arithmetic shift then sign-extends
-    // it, puts it at the top of a 16-bit sample and applies the block's shift.
     const int nibble_shift = 16 + shift;
-    int32_t s1 = v.s1;
-    int32_t s2 = v.s2;
     auto decode = [&](uint32_t nibble_at_top) {
         const int32_t scaled = static_cast<int32_t>(nibble_at_top) >> nibble_shift;
         const int32_t sample = saturate16(scaled + ((s1 * f0 + s2 * f1 + 32) >> 6));
@@ -116,6 +182,41 @@ void decode_block(SpuVoice& v, const uint8_t* block)
         out[2 * b] = decode(byte << 28);
         out[2 * b + 1] = decode((byte & 0xF0) << 24);
     }
+}
+
+void decode_samples(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out)
+{
+    const uint8_t header = block[0];
+    const int nibble_shift = 16 + std::min(header & 0x0F, MAX_SHIFT);
+    const uint8_t* data = block + HEADER_BYTES;
+    bool done = true;
+    switch (header <= MAX_FILTERED_HEADER ? header >> 4 : 0) {
+    case 1:
+        done = decode_carried<FILTER_F0[1], FILTER_F1[1], 1>(data, nibble_shift, s1, s2, out);
+        break;
+    case 2:
+        done = decode_carried<FILTER_F0[2], FILTER_F1[2], 0>(data, nibble_shift, s1, s2, out);
+        break;
+    case 3:
+        done = decode_carried<FILTER_F0[3], FILTER_F1[3], 0>(data, nibble_shift, s1, s2, out);
+        break;
+    case 4:
+        done = decode_carried<FILTER_F0[4], FILTER_F1[4], 0>(data, nibble_shift, s1, s2, out);
+        break;
+    default:
+        decode_unfiltered(data, nibble_shift, s1, s2, out);
+        break;
+    }
+    // A block with a saturated sample takes the step-by-step path.
+    if (!done) decode_samples_plain(block, s1, s2, out);
+}
+
+void decode_block(SpuVoice& v, const uint8_t* block)
+{
+    std::copy(v.window + BLOCK_SAMPLES, v.window + BLOCK_SAMPLES + TAIL_SAMPLES, v.window);
+    int32_t s1 = v.s1;
+    int32_t s2 = v.s2;
+    decode_samples(block, s1, s2, decoded(v));
     v.s1 = static_cast<int16_t>(s1);
     v.s2 = static_cast<int16_t>(s2);
 }

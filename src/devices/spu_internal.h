@@ -218,6 +218,10 @@ inline const int16_t* decoded(const SpuVoice& v) { return v.window + TAIL_SAMPLE
 inline int16_t& tail(SpuVoice& v, int n) { return v.window[TAIL_SAMPLES - n]; }
 // Decodes the 16-byte block at the voice's current address into its samples.
 void decode_block(SpuVoice& v, const uint8_t* block);
+// A block's 28 samples from the previous two (s1 newest); both are updated. The plain
+// form is the recurrence step by step, kept to check the fast one against.
+void decode_samples(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out);
+void decode_samples_plain(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out);
 // The Gaussian interpolation of the voice at its sample index and pitch counter.
 inline int32_t gauss_sample(const SpuVoice& v)
 {
@@ -246,6 +250,8 @@ void key_on(uint32_t mask);
 void key_off(uint32_t mask);
 void pitch_advance(SpuVoice& v, uint16_t pitch_reg);
 void noise_step(uint16_t spucnt);
+// The noise register as each of n frames reads it (before that frame's step).
+void noise_run(uint16_t spucnt, int16_t* out, int n);
 // Where one voice's contribution to a run of frames goes.
 struct VoiceMixTarget {
     int32_t* dry_l;

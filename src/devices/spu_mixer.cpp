@@ -59,6 +59,7 @@ struct CallSetup {
     uint32_t non;
     bool voices_live;
     bool shadow;
+    bool irq_enabled;  // SPUCNT holds still during a call
 };
 
 CallSetup setup_call()
@@ -75,6 +76,7 @@ CallSetup setup_call()
     cs.non = reg_pair(REG_NON_LO);
     for (const SpuVoice& v : core.voices) cs.voices_live = cs.voices_live || v.active;
     cs.shadow = spu_shadow_enabled() != 0;
+    cs.irq_enabled = (cs.cnt & CNT_IRQ_ENABLE) != 0;
     return cs;
 }
 
@@ -88,13 +90,7 @@ int32_t main_level(int side)
 }
 
 // The noise register as each frame's voices read it (before that frame's step).
-void run_noise(const CallSetup& cs, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        buf.noise[i] = static_cast<int16_t>(core.noise_lfsr);
-        noise_step(cs.cnt);
-    }
-}
+void run_noise(const CallSetup& cs, int n) { noise_run(cs.cnt, buf.noise, n); }
 
 void mix_voices(const CallSetup& cs, int n, SpuShadowFrameTap* taps)
 {
@@ -135,19 +131,19 @@ void mix_cd(const CallSetup& cs, int i, int32_t& cd_l, int32_t& cd_r)
     }
 }
 
-void capture_write(uint32_t area, int32_t value)
+void capture_write(bool irq_enabled, uint32_t area, int32_t value)
 {
     const uint32_t addr = area + core.capture_pos;
-    spu_irq_check(addr, 2);
+    if (irq_enabled) irq_check_slow(addr, 2);
     ram_write16(addr, static_cast<int16_t>(value));
 }
 
-void write_capture(int32_t cd_l, int32_t cd_r, int i)
+void write_capture(const CallSetup& cs, int32_t cd_l, int32_t cd_r, int i)
 {
-    capture_write(CAPTURE_CD_L, cd_l);
-    capture_write(CAPTURE_CD_R, cd_r);
-    capture_write(CAPTURE_VOICE1, buf.capture_a[i]);
-    capture_write(CAPTURE_VOICE3, buf.capture_b[i]);
+    capture_write(cs.irq_enabled, CAPTURE_CD_L, cd_l);
+    capture_write(cs.irq_enabled, CAPTURE_CD_R, cd_r);
+    capture_write(cs.irq_enabled, CAPTURE_VOICE1, buf.capture_a[i]);
+    capture_write(cs.irq_enabled, CAPTURE_VOICE3, buf.capture_b[i]);
     core.capture_pos = (core.capture_pos + CAPTURE_STEP) & CAPTURE_POS_MASK;
 }
 
@@ -194,7 +190,7 @@ void finish_frames(const CallSetup& cs, int n, SpuStereoFrame* frames, SpuShadow
         buf.dry_tap[i] = {clamp16(buf.dry_l[i]), clamp16(buf.dry_r[i])};
         int32_t cd_l, cd_r;
         mix_cd(cs, i, cd_l, cd_r);
-        write_capture(cd_l, cd_r, i);
+        write_capture(cs, cd_l, cd_r, i);
         int32_t rev_l, rev_r;
         run_reverb_half_rate(cs, buf.rev_l[i], buf.rev_r[i], rev_l, rev_r);
         const int32_t prod_l = clamp16(buf.dry_l[i] + rev_l) * main_l;

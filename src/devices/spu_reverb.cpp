@@ -27,7 +27,10 @@ int32_t mul15(int64_t a, int64_t b) { return static_cast<int32_t>((a * b) >> 15)
 
 class Step {
 public:
-    explicit Step(WorkArea wa) : wa_(wa), cur_(core.rev_cur - wa.base) {}
+    explicit Step(WorkArea wa)
+        : wa_(wa), cur_(core.rev_cur - wa.base), irq_enabled_((core.regs[REG_SPUCNT] & CNT_IRQ_ENABLE) != 0)
+    {
+    }
 
     uint32_t addr(int reg, int32_t offset) const
     {
@@ -43,7 +46,7 @@ public:
     int32_t read(int reg, int32_t offset = 0) const
     {
         const uint32_t a = addr(reg, offset);
-        spu_irq_check(a, SAMPLE_BYTES);
+        if (irq_enabled_) irq_check_slow(a, SAMPLE_BYTES);
         return ram_read16(a);
     }
 
@@ -53,17 +56,18 @@ public:
     void write(int reg, int32_t value) const
     {
         const uint32_t a = addr(reg, 0);
-        spu_irq_check(a, SAMPLE_BYTES);
+        if (irq_enabled_) irq_check_slow(a, SAMPLE_BYTES);
         ram_write16(a, clamp16(value));
     }
 
 private:
     WorkArea wa_;
     int32_t cur_;  // the current position inside the area
+    bool irq_enabled_;  // SPUCNT holds still during a step
 };
 
 // [m] := [m - 1] + vIIR * (input + wall term - [m - 1]); the reads happen either way.
-void reflection(const Step& st, int m_reg, int d_reg, int32_t in, bool write)
+inline void reflection(const Step& st, int m_reg, int d_reg, int32_t in, bool write)
 {
     const int32_t prev = st.read_prev(m_reg);
     const int32_t other = st.read(d_reg);
@@ -72,7 +76,7 @@ void reflection(const Step& st, int m_reg, int d_reg, int32_t in, bool write)
     st.write(m_reg, prev + mul15(reg_s(REV_VIIR), target));
 }
 
-int32_t comb_sum(const Step& st, const int regs[4])
+inline int32_t comb_sum(const Step& st, const int regs[4])
 {
     static constexpr int VCOMB[4] = {REV_VCOMB1, REV_VCOMB2, REV_VCOMB3, REV_VCOMB4};
     int32_t sum = 0;

@@ -120,6 +120,14 @@ void noise_step(uint16_t spucnt)
     if (core.noise_timer < 0) core.noise_timer += period;
 }
 
+void noise_run(uint16_t spucnt, int16_t* out, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        out[i] = static_cast<int16_t>(core.noise_lfsr);
+        noise_step(spucnt);
+    }
+}
+
 namespace {
 
 void fill_shadow_tap(const SpuVoice& v, SpuShadowVoiceTap& tap)

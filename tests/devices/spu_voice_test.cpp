@@ -98,6 +98,59 @@ TEST(SpuAdpcm, HandComputedSamplesAndHeaderEdges)
     }
 }
 
+// The fast decoder against the step-by-step one: every header byte (all filters, the
+// headers without a filter, shifts above 12), random data and histories with a fixed
+// seed, and blocks built to saturate, in both directions and in the middle of a block.
+TEST(SpuAdpcm, FastDecodeMatchesPlainDecode)
+{
+    uint32_t seed = 0x5EED1234;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const int16_t histories[][2] = {{0, 0}, {32767, 32767}, {-32768, -32768}, {32767, -32768},
+                                    {-32768, 32767}, {1000, -1000}, {-1, 1}, {20000, -20000}};
+    int saturated_blocks = 0;
+    int blocks = 0;
+    auto check = [&](const uint8_t* block, int32_t s1, int32_t s2) {
+        int32_t fs1 = s1, fs2 = s2, ps1 = s1, ps2 = s2;
+        int16_t fast[28], plain[28];
+        spu::decode_samples(block, fs1, fs2, fast);
+        spu::decode_samples_plain(block, ps1, ps2, plain);
+        ++blocks;
+        bool sat = false;
+        for (int i = 0; i < 28; ++i) {
+            ASSERT_EQ(fast[i], plain[i]) << "header " << std::hex << int(block[0]) << std::dec << " i " << i
+                                         << " s1 " << s1 << " s2 " << s2;
+            sat = sat || plain[i] == INT16_MAX || plain[i] == INT16_MIN;
+        }
+        ASSERT_EQ(fs1, ps1);
+        ASSERT_EQ(fs2, ps2);
+        saturated_blocks += sat;
+    };
+    uint8_t block[16];
+    for (int header = 0; header < 256; ++header) {
+        block[0] = static_cast<uint8_t>(header);
+        block[1] = 0;
+        for (int trial = 0; trial < 24; ++trial) {
+            for (int i = 2; i < 16; ++i) block[i] = static_cast<uint8_t>(next());
+            const int16_t* h = histories[trial % 8];
+            const int32_t s1 = trial < 8 ? h[0] : static_cast<int16_t>(next());
+            const int32_t s2 = trial < 8 ? h[1] : static_cast<int16_t>(next());
+            check(block, s1, s2);
+        }
+        // Runs of the largest nibbles of one sign, then the other, from a quiet start.
+        for (int split = 0; split <= 14; split += 7) {
+            for (int i = 2; i < 16; ++i) block[i] = (i - 2) < split ? 0x77 : 0x88;
+            check(block, 0, 0);
+            check(block, 30000, 29000);
+        }
+    }
+    EXPECT_EQ(blocks, 256 * (24 + 6));
+    // The saturating path was taken in many blocks (any filter at shift 0 saturates here).
+    EXPECT_GT(saturated_blocks, 1000);
+}
+
 class SpuVoiceTest : public SpuTest {
 protected:
     static constexpr uint32_t BLOCK_A = 0x1000;
