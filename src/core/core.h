@@ -521,12 +521,11 @@ extern uint32_t g_dirty_interp_chain_target;
 
 extern uint64_t g_dirty_ram_insns_run;
 extern uint64_t g_dirty_ram_blocks_run;
+// Interpreter stops at instructions it cannot run (defined with the executor).
 extern uint64_t g_dirty_ram_aborts;
 extern uint64_t g_dirty_window_dispatches;
 extern uint64_t g_dirty_ram_native_handoffs;
 extern uint64_t g_dirty_ram_guard_yields;
-// Interpreter stops at instructions it cannot run (defined with the executor).
-extern uint64_t g_dirty_ram_aborts;
 extern uint64_t g_dirty_ram_unsupported_midblock;
 extern uint64_t g_dirty_pump_count;
 extern uint64_t g_async_rfe_fire_count;
@@ -1144,15 +1143,6 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 
 // ---- not built yet (standins.cpp) ----
 
-// Accesses to unmapped I/O offsets.
-extern uint64_t g_io_openbus_reads;
-extern uint64_t g_io_openbus_writes;
-
-// Guest word write through the bus with its tracking, watches and traces.
-void psx_write_word(uint32_t address, uint32_t value);
-// Address form of a GPU DMA word: inside the used mods' window at 0xF00000 it stays,
-// otherwise address AND 0x1FFFFC.
-uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
 // The interrupt pump's current resume site (0 when none) and its recorded safe PC.
 int psx_irq_resume_context_snapshot_site();
 uint32_t psx_irq_resume_context_snapshot_pc();

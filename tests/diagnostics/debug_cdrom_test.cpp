@@ -175,7 +175,9 @@ TEST(DebugCdromDrive, TraceDumpWindowOverWrappedRing)
         EXPECT_EQ(got.back(), c.last);
         EXPECT_EQ(got.size(), c.last - c.first + 1);
         EXPECT_EQ(j["emitted"].u64(), got.size());
-        if (c.last != 99999 && c.last != 97999) EXPECT_GE(text.size(), c.count * 360 - 144);
+        if (c.last != 99999 && c.last != 97999) {
+            EXPECT_GE(text.size(), c.count * 360 - 144);
+        }
     }
     // The largest count reaches back only to the oldest entry still held.
     const Json all = run(R"({"cmd":"cdrom_trace_dump","count":70000,"frame_lo":34,"frame_hi":34})");
