@@ -1,12 +1,6 @@
-// The debug server's command table: every command name with its handler. Rows whose
-// commands this build does not serve yet answer with an error reply.
+// The debug server's command table: every command name with its handler.
 #include "diagnostics/debug_server_internal.h"
 #include "diagnostics/debug_commands.h"
-
-void handle_not_implemented(int id, const char*)
-{
-    debug_reply_error(id, "not implemented in this build");
-}
 
 const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1] = {
     {"phase_profile", handle_phase_profile},

@@ -21,9 +21,6 @@ constexpr int DEBUG_COMMAND_COUNT = 298;
 // DEBUG_COMMAND_COUNT rows, then a row whose name is null.
 extern const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1];
 
-// The handler of rows whose commands this build does not serve yet.
-void handle_not_implemented(int id, const char* line);
-
 // ---- request readers and reply writers (debug_server.cpp) ----
 
 // The integer value of key (automatic base, saturating at the int32 bounds), or fallback.

@@ -93,8 +93,10 @@ TEST(DebugServerTable, RowsInOrder)
     EXPECT_EQ(n, DEBUG_COMMAND_COUNT);
     EXPECT_STREQ(s_commands[0].name, "phase_profile");
     EXPECT_STREQ(s_commands[n - 1].name, "overlay_rescan");
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(s_commands[i].handler, nullptr) << s_commands[i].name;
         for (int k = i + 1; k < n; ++k) EXPECT_STRNE(s_commands[i].name, s_commands[k].name);
+    }
 }
 
 TEST(DebugServerReplies, FormatBoundariesArriveWhole)
@@ -169,18 +171,11 @@ TEST_F(DebugServer, EmptyLineGetsNoReply)
     EXPECT_EQ(ask(g_port, "\n"), "");
 }
 
-TEST_F(DebugServer, UnknownAndNotImplementedCommands)
+TEST_F(DebugServer, UnknownCommand)
 {
     Json u = parse_reply(ask_line("{\"cmd\":\"no_such\",\"id\":9}"));
     EXPECT_EQ(u["error"].text, "unknown command");
     EXPECT_EQ(u["id"].text, "9");
-    // A row this build does not serve yet, while any remains.
-    const DebugCommand* row = s_commands;
-    while (row->name && row->handler != handle_not_implemented) ++row;
-    if (!row->name) return;
-    Json n = parse_reply(ask_line(std::string("{\"cmd\":\"") + row->name + "\",\"id\":10}"));
-    EXPECT_FALSE(n["ok"].boolean);
-    EXPECT_NE(n["error"].text.find("not implemented"), std::string::npos);
 }
 
 TEST_F(DebugServer, OnlyFirstRequestOfAConnectionIsServed)
