@@ -36,7 +36,7 @@ void setup_voices_and_reverb()
         const uint32_t base = SPU + 16 * v;
         spu_write(base + 0, 0x1000 + 0x80 * v);
         spu_write(base + 2, 0x0C00 + 0x40 * v);
-        spu_write(base + 4, 0x0800 + 0x123 * v);  // pitch around 0.5-1.2
+        spu_write(base + 4, 0x0800 + 0x58 * v);  // pitch around 0.5-1.2
         spu_write(base + 6, 0x1000 / 8);
         spu_write(base + 8, 0x8A8F);              // exponential attack, slow decay
         spu_write(base + 10, 0x1FC0);             // sustain holds

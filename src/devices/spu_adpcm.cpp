@@ -148,6 +148,46 @@ bool decode_carried(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32
     return true;
 }
 
+// Filter 1 (60/64 of the previous sample), on the same assumption. The chain carries
+// q = 60 * p + rest, the value before the shift, whose next value is
+// 60 * (q >> 6) + rest' = (q & ~63) - ((q >> 4) & ~3) + rest': three one-cycle steps
+// deep, where the shift, a multiply and the add take four or five.
+bool decode_filter1(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32_t& s2_io, int16_t* out)
+{
+    static_assert(FILTER_F0[1] == 60 && FILTER_F1[1] == 0, "filter 1 is 60/64 of the previous sample");
+    int32_t xs[BLOCK_SAMPLES];
+    int32_t ps[BLOCK_SAMPLES];
+    unpack_nibbles(data, nibble_shift, xs);
+    int32_t q = s1_io * 60 + 32;
+#pragma GCC unroll 28
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
+        ps[k] = q >> 6;
+        int32_t rest = xs[k] * 60 + 32;
+#if defined(__GNUC__) && defined(__x86_64__)
+        // rest stays whole, so that adding it is a plain one-cycle add rather than
+        // a three-part lea.
+        asm("" : "+r"(rest));
+#endif
+        int32_t low_part = (q >> 4) & ~3;
+        int32_t high_part = (q & ~63) + rest;
+#if defined(__GNUC__) && defined(__x86_64__)
+        // Keeps the subtraction last, off the longer path.
+        asm("" : "+r"(high_part), "+r"(low_part));
+#endif
+        q = high_part - low_part;
+    }
+    int32_t outside = 0;
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
+        const int32_t sample = xs[k] + ps[k];
+        outside |= sample - INT16_MIN;
+        out[k] = static_cast<int16_t>(sample);
+    }
+    if (outside & ~0xFFFF) return false;
+    s1_io = out[BLOCK_SAMPLES - 1];
+    s2_io = out[BLOCK_SAMPLES - 2];
+    return true;
+}
+
 // No prediction: every sample is its nibble (which cannot saturate).
 void decode_unfiltered(const uint8_t* data, int nibble_shift, int32_t& s1, int32_t& s2, int16_t* out)
 {
@@ -192,7 +232,7 @@ void decode_samples(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out
     bool done = true;
     switch (header <= MAX_FILTERED_HEADER ? header >> 4 : 0) {
     case 1:
-        done = decode_carried<FILTER_F0[1], FILTER_F1[1], 1>(data, nibble_shift, s1, s2, out);
+        done = decode_filter1(data, nibble_shift, s1, s2, out);
         break;
     case 2:
         done = decode_carried<FILTER_F0[2], FILTER_F1[2], 0>(data, nibble_shift, s1, s2, out);
