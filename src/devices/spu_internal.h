@@ -4,6 +4,7 @@
 #include "devices/devices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 namespace spu {
@@ -194,14 +195,25 @@ inline void spu_irq_check(uint32_t address, uint32_t length)
 }
 // Data FIFO write: one halfword at the transfer address.
 void fifo_write(uint16_t value);
+// Sound RAM holds little-endian halfwords.
 inline int16_t ram_read16(uint32_t address)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    int16_t v;
+    std::memcpy(&v, &spu_ram[address], sizeof v);
+    return v;
+#else
     return static_cast<int16_t>(spu_ram[address] | (spu_ram[address + 1] << 8));
+#endif
 }
 inline void ram_write16(uint32_t address, int16_t value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&spu_ram[address], &value, sizeof value);
+#else
     spu_ram[address] = static_cast<uint8_t>(value);
     spu_ram[address + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+#endif
 }
 
 // ---- spu_adpcm.cpp ----
@@ -267,6 +279,8 @@ void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& 
 
 // ---- spu_reverb.cpp ----
 
+// Takes the reverb registers for the steps of one render call (they hold still during it).
+void reverb_begin_call();
 // One reverb step on the work area; writes only when the master bit is set.
 void reverb_step(int32_t in_l, int32_t in_r, bool write);
 void reverb_reset_position();

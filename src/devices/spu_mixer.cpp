@@ -249,6 +249,7 @@ void spu_render(SpuStereoFrame* frames, int count)
 {
     if (!frames || count <= 0) return;
     const CallSetup cs = setup_call();
+    reverb_begin_call();
     int32_t call_peak = 0;
     for (int done = 0; done < count; done += CHUNK) {
         const int n = std::min(CHUNK, count - done);
