@@ -264,12 +264,12 @@ void pitch_advance(SpuVoice& v, uint16_t pitch_reg);
 void noise_step(uint16_t spucnt);
 // The noise register as each of n frames reads it (before that frame's step).
 void noise_run(uint16_t spucnt, int16_t* out, int n);
-// Where one voice's contribution to a run of frames goes.
+// Where one voice's contribution to a run of frames goes. The mixer keeps the
+// voices heard dry only apart from those also sent to the reverb, so a voice adds
+// to one pair of sums.
 struct VoiceMixTarget {
-    int32_t* dry_l;
-    int32_t* dry_r;
-    int32_t* rev_l;    // null when the voice's reverb bit is clear
-    int32_t* rev_r;
+    int32_t* sum_l;
+    int32_t* sum_r;
     int32_t* capture;  // the voice's outputs t, for voices 1 and 3 (else null)
     SpuShadowFrameTap* taps;  // null when the shadow mix is off
 };

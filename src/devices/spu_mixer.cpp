@@ -35,11 +35,13 @@ MixStats stats;
 // stepped ahead for the chunk).
 constexpr int CHUNK = SPU_SHADOW_MAX_FRAMES;
 
+// dry_* sums what is heard dry only, wet_* what is also sent to the reverb: the dry
+// mix of a frame is their sum, the reverb's input the wet part.
 struct ChunkBuffers {
     int32_t dry_l[CHUNK];
     int32_t dry_r[CHUNK];
-    int32_t rev_l[CHUNK];
-    int32_t rev_r[CHUNK];
+    int32_t wet_l[CHUNK];
+    int32_t wet_r[CHUNK];
     int32_t capture_a[CHUNK];
     int32_t capture_b[CHUNK];
     int16_t noise[CHUNK];
@@ -96,10 +98,10 @@ void mix_voices(const CallSetup& cs, int n, SpuShadowFrameTap* taps)
 {
     for (int voice = 0; voice < VOICES; ++voice) {
         const uint32_t bit = 1u << voice;
-        VoiceMixTarget out{buf.dry_l, buf.dry_r, nullptr, nullptr, nullptr, taps};
+        VoiceMixTarget out{buf.dry_l, buf.dry_r, nullptr, taps};
         if (cs.eon & bit) {
-            out.rev_l = buf.rev_l;
-            out.rev_r = buf.rev_r;
+            out.sum_l = buf.wet_l;
+            out.sum_r = buf.wet_r;
         }
         if (voice == CAPTURE_VOICE_A) out.capture = buf.capture_a;
         if (voice == CAPTURE_VOICE_B) out.capture = buf.capture_b;
@@ -121,14 +123,10 @@ void mix_cd(const CallSetup& cs, int i, int32_t& cd_l, int32_t& cd_r)
     cd_read_pos = (cd_read_pos + 1) % CD_RING_FRAMES;
     --stats.cd_frames;
     if (!cs.cd_enable) return;
-    const int32_t l = (cs.cd_vol_l * cd_l) >> 15;
-    const int32_t r = (cs.cd_vol_r * cd_r) >> 15;
-    buf.dry_l[i] += l;
-    buf.dry_r[i] += r;
-    if (cs.cd_reverb) {
-        buf.rev_l[i] += l;
-        buf.rev_r[i] += r;
-    }
+    int32_t* sum_l = cs.cd_reverb ? buf.wet_l : buf.dry_l;
+    int32_t* sum_r = cs.cd_reverb ? buf.wet_r : buf.dry_r;
+    sum_l[i] += (cs.cd_vol_l * cd_l) >> 15;
+    sum_r[i] += (cs.cd_vol_r * cd_r) >> 15;
 }
 
 void capture_write(bool irq_enabled, uint32_t area, int32_t value)
@@ -187,14 +185,14 @@ void finish_frames(const CallSetup& cs, int n, SpuStereoFrame* frames, SpuShadow
     for (int i = 0; i < n; ++i) {
         const int32_t main_l = main_level(0);
         const int32_t main_r = main_level(1);
-        buf.dry_tap[i] = {clamp16(buf.dry_l[i]), clamp16(buf.dry_r[i])};
+        buf.dry_tap[i] = {clamp16(buf.dry_l[i] + buf.wet_l[i]), clamp16(buf.dry_r[i] + buf.wet_r[i])};
         int32_t cd_l, cd_r;
         mix_cd(cs, i, cd_l, cd_r);
         write_capture(cs, cd_l, cd_r, i);
         int32_t rev_l, rev_r;
-        run_reverb_half_rate(cs, buf.rev_l[i], buf.rev_r[i], rev_l, rev_r);
-        const int32_t prod_l = clamp16(buf.dry_l[i] + rev_l) * main_l;
-        const int32_t prod_r = clamp16(buf.dry_r[i] + rev_r) * main_r;
+        run_reverb_half_rate(cs, buf.wet_l[i], buf.wet_r[i], rev_l, rev_r);
+        const int32_t prod_l = clamp16(buf.dry_l[i] + buf.wet_l[i] + rev_l) * main_l;
+        const int32_t prod_r = clamp16(buf.dry_r[i] + buf.wet_r[i] + rev_r) * main_r;
         frames[i] = {apply_main(prod_l), apply_main(prod_r)};
         count_frame(prod_l, frames[i], call_peak);
         if (taps) {
@@ -210,8 +208,8 @@ void clear_chunk(int n)
     const size_t bytes = static_cast<size_t>(n) * sizeof(int32_t);
     std::memset(buf.dry_l, 0, bytes);
     std::memset(buf.dry_r, 0, bytes);
-    std::memset(buf.rev_l, 0, bytes);
-    std::memset(buf.rev_r, 0, bytes);
+    std::memset(buf.wet_l, 0, bytes);
+    std::memset(buf.wet_r, 0, bytes);
     std::memset(buf.capture_a, 0, bytes);
     std::memset(buf.capture_b, 0, bytes);
 }

@@ -249,7 +249,7 @@ inline __m128i gauss4(const int16_t* window, int pos, int pitch)
 // holds still: the same steps as render_voice's, with the voice's state in locals and
 // the per-sample choices made once. Stops early when the block is used up; returns the
 // frames done.
-template <bool NOISE, bool REVERB, bool CAPTURE>
+template <bool NOISE, bool CAPTURE>
 int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t vr, int32_t increment,
                const int16_t* __restrict noise, const VoiceMixTarget& out)
 {
@@ -260,10 +260,8 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
     const int first = v.sample_index * PITCH_ONE + v.pitch_counter;
     // Frames that start inside the block.
     if (pitch > 0) count = std::min(count, (BLOCK_END - first + pitch - 1) / pitch);
-    int32_t* __restrict dry_l = out.dry_l + start;
-    int32_t* __restrict dry_r = out.dry_r + start;
-    int32_t* __restrict rev_l = out.rev_l + (REVERB ? start : 0);
-    int32_t* __restrict rev_r = out.rev_r + (REVERB ? start : 0);
+    int32_t* __restrict sum_l = out.sum_l + start;
+    int32_t* __restrict sum_r = out.sum_r + start;
     int32_t* __restrict capture = out.capture + (CAPTURE ? start : 0);
     const int16_t* __restrict noise_in = noise + (NOISE ? start : 0);
     const int16_t* __restrict window = v.window;
@@ -284,12 +282,8 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
                              _mm_srai_epi32(_mm_unpacklo_epi16(t16, t16), 16));
         const __m128i l = _mm_srai_epi32(simd::mul16(t16, vl16), 15);
         const __m128i r = _mm_srai_epi32(simd::mul16(t16, vr16), 15);
-        simd::add_to(dry_l + k, l);
-        simd::add_to(dry_r + k, r);
-        if constexpr (REVERB) {
-            simd::add_to(rev_l + k, l);
-            simd::add_to(rev_r + k, r);
-        }
+        simd::add_to(sum_l + k, l);
+        simd::add_to(sum_r + k, r);
     }
 #endif
     for (; k < count; ++k, pos += pitch) {
@@ -303,14 +297,8 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
         }
         const int32_t t = clamp16((raw * level) >> 15);
         if constexpr (CAPTURE) capture[k] = t;
-        const int32_t l = (t * vl) >> 15;
-        const int32_t r = (t * vr) >> 15;
-        dry_l[k] += l;
-        dry_r[k] += r;
-        if constexpr (REVERB) {
-            rev_l[k] += l;
-            rev_r[k] += r;
-        }
+        sum_l[k] += (t * vl) >> 15;
+        sum_r[k] += (t * vr) >> 15;
     }
     // At the block's end the whole steps left over stay in the counter.
     const int index = std::min(pos / PITCH_ONE, BLOCK_SAMPLES);
@@ -323,11 +311,12 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
 using SteadyRun = int (*)(SpuVoice&, int, int, int, int32_t, int32_t, int32_t, const int16_t*,
                           const VoiceMixTarget&);
 
-// Indexed by noise * 4 + reverb * 2 + capture.
-constexpr SteadyRun STEADY_RUNS[8] = {
-    run_steady<false, false, false>, run_steady<false, false, true>, run_steady<false, true, false>,
-    run_steady<false, true, true>,   run_steady<true, false, false>, run_steady<true, false, true>,
-    run_steady<true, true, false>,   run_steady<true, true, true>,
+// Indexed by noise * 2 + capture.
+constexpr SteadyRun STEADY_RUNS[4] = {
+    run_steady<false, false>,
+    run_steady<false, true>,
+    run_steady<true, false>,
+    run_steady<true, true>,
 };
 
 }  // namespace
@@ -341,16 +330,13 @@ void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& 
     right.sweeping = (right.reg & VOL_SWEEP) != 0;
     AdsrRunner adsr(reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2));
     const uint16_t pitch = reg_of(voice, VREG_PITCH);
-    int32_t* __restrict dry_l = out.dry_l;
-    int32_t* __restrict dry_r = out.dry_r;
-    int32_t* __restrict rev_l = out.rev_l;
-    int32_t* __restrict rev_r = out.rev_r;
+    int32_t* __restrict sum_l = out.sum_l;
+    int32_t* __restrict sum_r = out.sum_r;
     int32_t* __restrict capture = out.capture;
     // With fixed volumes and no taps, the frames between envelope changes and block
     // fetches take the steady run.
     const bool steady = !out.taps && !left.sweeping && !right.sweeping;
-    const SteadyRun run_steady_frames =
-        STEADY_RUNS[(noise ? 4 : 0) + (rev_l ? 2 : 0) + (capture ? 1 : 0)];
+    const SteadyRun run_steady_frames = STEADY_RUNS[(noise ? 2 : 0) + (capture ? 1 : 0)];
 
     for (int i = 0; i < n; ++i) {
         const int32_t vl = left.step_and_read();
@@ -372,14 +358,8 @@ void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& 
         pitch_advance(v, pitch);
         if (capture) capture[i] = t;
         if (t != 0) {
-            const int32_t l = (t * vl) >> 15;
-            const int32_t r = (t * vr) >> 15;
-            dry_l[i] += l;
-            dry_r[i] += r;
-            if (rev_l) {
-                rev_l[i] += l;
-                rev_r[i] += r;
-            }
+            sum_l[i] += (t * vl) >> 15;
+            sum_r[i] += (t * vr) >> 15;
         }
         if (!steady || !v.active || v.sample_index >= BLOCK_SAMPLES) continue;
         int32_t increment = 0;
