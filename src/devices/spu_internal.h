@@ -220,10 +220,18 @@ inline void ram_write16(uint32_t address, int16_t value)
 
 extern const int16_t gauss_table[512];
 // The four weights used together at each fraction k: g[255-k], g[511-k], g[256+k], g[k].
+// Rows are 16 bytes apart (the last four entries are 0), so that a pitch position's
+// fraction bits, masked, are the row's byte offset.
 struct GaussWeights {
-    int16_t w[256][4];
+    alignas(16) int16_t w[256][8];
 };
 extern const GaussWeights gauss_weights;
+constexpr uint32_t GAUSS_ROW_BITS = 0xFF0;
+// The weights for a pitch position (sample index above bit 12, fraction in bits 4-11).
+inline const int16_t* gauss_row(uint32_t pos)
+{
+    return reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(gauss_weights.w) + (pos & GAUSS_ROW_BITS));
+}
 inline int16_t* decoded(SpuVoice& v) { return v.window + TAIL_SAMPLES; }
 inline const int16_t* decoded(const SpuVoice& v) { return v.window + TAIL_SAMPLES; }
 // Sample -1, -2 or -3 before the block (n = 1-3).
@@ -239,7 +247,7 @@ inline int32_t gauss_sample(const SpuVoice& v)
 {
     // window[i] is sample i - 3 of the block.
     const int16_t* s = v.window + v.sample_index;
-    const int16_t* g = gauss_weights.w[(v.pitch_counter >> 4) & 0xFF];
+    const int16_t* g = gauss_row(static_cast<uint32_t>(v.pitch_counter));
     const int32_t sum = g[0] * s[0] + g[1] * s[1] + g[2] * s[2] + g[3] * s[3];
     return sum >> 15;
 }

@@ -227,12 +227,12 @@ inline __m128i load4(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast
 // The interpolated samples of four frames from position pos on, as 16-bit lanes. Exact:
 // the products pair up in 32 bits as in the scalar sum, and the result fits 16 bits
 // because no row of the weights sums above 32,643 in magnitude.
-inline __m128i gauss4(const int16_t* window, int pos, int pitch)
+inline __m128i gauss4(const int16_t* window, uint32_t pos, uint32_t pitch)
 {
     __m128i s[4], g[4];
     for (int j = 0; j < 4; ++j, pos += pitch) {
         s[j] = load4(window + (pos >> 12));
-        g[j] = load4(gauss_weights.w[(pos >> 4) & 0xFF]);
+        g[j] = load4(gauss_row(pos));
     }
     const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[0], s[1]), _mm_unpacklo_epi64(g[0], g[1])));
     const __m128 b = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(s[2], s[3]), _mm_unpacklo_epi64(g[2], g[3])));
@@ -266,15 +266,16 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
     const int16_t* __restrict noise_in = noise + (NOISE ? start : 0);
     const int16_t* __restrict window = v.window;
     const int32_t level = v.adsr_level;
-    int pos = first;
+    uint32_t pos = static_cast<uint32_t>(first);
+    const uint32_t step = static_cast<uint32_t>(pitch);
     int k = 0;
 #if defined(__SSE2__)
     // Four frames at a time; the same arithmetic, with saturating packs as the clamps.
     const __m128i level16 = _mm_set1_epi16(static_cast<int16_t>(level));
     const __m128i vl16 = _mm_set1_epi16(static_cast<int16_t>(vl));
     const __m128i vr16 = _mm_set1_epi16(static_cast<int16_t>(vr));
-    for (; k + 4 <= count; k += 4, pos += 4 * pitch) {
-        const __m128i raw16 = NOISE ? simd::load4(noise_in + k) : simd::gauss4(window, pos, pitch);
+    for (; k + 4 <= count; k += 4, pos += 4 * step) {
+        const __m128i raw16 = NOISE ? simd::load4(noise_in + k) : simd::gauss4(window, pos, step);
         const __m128i scaled = _mm_srai_epi32(simd::mul16(raw16, level16), 15);
         const __m128i t16 = _mm_packs_epi32(scaled, scaled);
         if constexpr (CAPTURE)
@@ -286,13 +287,13 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
         simd::add_to(sum_r + k, r);
     }
 #endif
-    for (; k < count; ++k, pos += pitch) {
+    for (; k < count; ++k, pos += step) {
         int32_t raw;
         if constexpr (NOISE) {
             raw = noise_in[k];
         } else {
             const int16_t* s = window + (pos >> 12);
-            const int16_t* g = gauss_weights.w[(pos >> 4) & 0xFF];
+            const int16_t* g = gauss_row(pos);
             raw = (g[0] * s[0] + g[1] * s[1] + g[2] * s[2] + g[3] * s[3]) >> 15;
         }
         const int32_t t = clamp16((raw * level) >> 15);
@@ -301,9 +302,9 @@ int run_steady(SpuVoice& v, int start, int count, int pitch, int32_t vl, int32_t
         sum_r[k] += (t * vr) >> 15;
     }
     // At the block's end the whole steps left over stay in the counter.
-    const int index = std::min(pos / PITCH_ONE, BLOCK_SAMPLES);
+    const int index = std::min(static_cast<int>(pos / PITCH_ONE), BLOCK_SAMPLES);
     v.sample_index = index;
-    v.pitch_counter = pos - index * PITCH_ONE;
+    v.pitch_counter = static_cast<int>(pos) - index * PITCH_ONE;
     v.env_counter += count * increment;
     return count;
 }
