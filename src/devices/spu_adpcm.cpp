@@ -1,6 +1,10 @@
 // ADPCM block decoding and the Gaussian interpolation table.
 #include "devices/spu_internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace spu {
 
 namespace {
@@ -91,14 +95,39 @@ namespace {
 
 // A block's nibbles as samples before prediction: at the top of a 32-bit word, one
 // arithmetic shift sign-extends a nibble, puts it at the top of a 16-bit sample and
-// applies the block's shift.
+// applies the block's shift. data is the block's sample bytes (after its header).
 inline void unpack_nibbles(const uint8_t* data, int nibble_shift, int32_t* x)
 {
+#if defined(__SSE2__)
+    // Whole 16-byte loads would pass the end of sound RAM for its last block: the
+    // 14 bytes come as 8 + 8 overlapping ones.
+    const __m128i lo8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data));
+    const __m128i hi8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + 6));
+    const __m128i bytes = _mm_unpacklo_epi64(lo8, _mm_srli_epi64(hi8, 16));  // bytes 0-13, then 2 spare
+    const __m128i low_nibbles = _mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)), 4);
+    const __m128i high_nibbles = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i count = _mm_cvtsi32_si128(nibble_shift);
+    // Each nibble at the top of a byte, in sample order, then that byte at the top of a word.
+    const __m128i first16 = _mm_unpacklo_epi8(low_nibbles, high_nibbles);   // samples 0-15
+    const __m128i last16 = _mm_unpackhi_epi8(low_nibbles, high_nibbles);    // samples 16-31
+    const __m128i halves[4] = {_mm_unpacklo_epi8(zero, first16), _mm_unpackhi_epi8(zero, first16),
+                               _mm_unpacklo_epi8(zero, last16), _mm_unpackhi_epi8(zero, last16)};
+    for (int h = 0; h < 4; ++h) {
+        const __m128i a = _mm_sra_epi32(_mm_unpacklo_epi16(zero, halves[h]), count);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(x + 8 * h), a);
+        if (h < 3) {
+            const __m128i b = _mm_sra_epi32(_mm_unpackhi_epi16(zero, halves[h]), count);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(x + 8 * h + 4), b);
+        }
+    }
+#else
     for (int b = 0; b < BLOCK_SAMPLES / 2; ++b) {
         const uint32_t byte = data[b];
         x[2 * b] = static_cast<int32_t>(byte << 28) >> nibble_shift;
         x[2 * b + 1] = static_cast<int32_t>((byte & 0xF0) << 24) >> nibble_shift;
     }
+#endif
 }
 
 // The same recurrence as decode_samples_plain, on the assumption that no sample
@@ -156,29 +185,26 @@ bool decode_filter1(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32
 {
     static_assert(FILTER_F0[1] == 60 && FILTER_F1[1] == 0, "filter 1 is 60/64 of the previous sample");
     int32_t xs[BLOCK_SAMPLES];
-    int32_t ps[BLOCK_SAMPLES];
+    int32_t rests[BLOCK_SAMPLES];
+    int32_t qs[BLOCK_SAMPLES];
     unpack_nibbles(data, nibble_shift, xs);
+    // Everything off the chain is done for the whole block at once.
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) rests[k] = xs[k] * 60 + 32;
     int32_t q = s1_io * 60 + 32;
 #pragma GCC unroll 28
     for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        ps[k] = q >> 6;
-        int32_t rest = xs[k] * 60 + 32;
-#if defined(__GNUC__) && defined(__x86_64__)
-        // rest stays whole, so that adding it is a plain one-cycle add rather than
-        // a three-part lea.
-        asm("" : "+r"(rest));
-#endif
+        qs[k] = q;
         int32_t low_part = (q >> 4) & ~3;
-        int32_t high_part = (q & ~63) + rest;
+        int32_t high_part = (q & ~63) + rests[k];
 #if defined(__GNUC__) && defined(__x86_64__)
-        // Keeps the subtraction last, off the longer path.
+        // Keeps the subtraction last, off the longer path (and the add a plain one).
         asm("" : "+r"(high_part), "+r"(low_part));
 #endif
         q = high_part - low_part;
     }
     int32_t outside = 0;
     for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        const int32_t sample = xs[k] + ps[k];
+        const int32_t sample = xs[k] + (qs[k] >> 6);
         outside |= sample - INT16_MIN;
         out[k] = static_cast<int16_t>(sample);
     }

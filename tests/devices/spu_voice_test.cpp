@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace spu_test;
@@ -101,6 +102,23 @@ TEST(SpuAdpcm, HandComputedSamplesAndHeaderEdges)
 // The fast decoder against the step-by-step one: every header byte (all filters, the
 // headers without a filter, shifts above 12), random data and histories with a fixed
 // seed, and blocks built to saturate, in both directions and in the middle of a block.
+// A block that ends its buffer (the last block of sound RAM): the decoder reads its
+// 16 bytes and no more (the address sanitizer checks), for every filter.
+TEST(SpuAdpcm, DecodeReadsOnlyTheBlock)
+{
+    for (int filter = 0; filter < 5; ++filter) {
+        const std::unique_ptr<uint8_t[]> block(new uint8_t[16]);
+        block[0] = static_cast<uint8_t>(filter << 4 | 6);
+        block[1] = 0;
+        for (int i = 2; i < 16; ++i) block[i] = static_cast<uint8_t>(0x3C + 17 * i);
+        int32_t fs1 = 100, fs2 = -50, ps1 = 100, ps2 = -50;
+        int16_t fast[28], plain[28];
+        spu::decode_samples(block.get(), fs1, fs2, fast);
+        spu::decode_samples_plain(block.get(), ps1, ps2, plain);
+        for (int i = 0; i < 28; ++i) ASSERT_EQ(fast[i], plain[i]) << "filter " << filter << " i " << i;
+    }
+}
+
 TEST(SpuAdpcm, FastDecodeMatchesPlainDecode)
 {
     uint32_t seed = 0x5EED1234;
