@@ -146,15 +146,17 @@ void write_capture(const CallSetup& cs, int32_t cd_l, int32_t cd_r, int i)
 }
 
 // Reverb runs every second frame; the frame between uses the previous outputs
-// and the next one the mean of previous and new.
-void run_reverb_half_rate(const CallSetup& cs, int32_t in_l, int32_t in_r, int32_t& out_l, int32_t& out_r)
+// and the next one the mean of previous and new. phase is the unit's phase, kept
+// by the caller for the chunk.
+void run_reverb_half_rate(const CallSetup& cs, uint8_t& phase, int32_t in_l, int32_t in_r, int32_t& out_l,
+                          int32_t& out_r)
 {
-    if (core.rev_phase == 0) {
+    if (phase == 0) {
         core.rev_in_hold_l = in_l;
         core.rev_in_hold_r = in_r;
         out_l = core.rev_out_l;
         out_r = core.rev_out_r;
-        core.rev_phase = 1;
+        phase = 1;
         return;
     }
     const int32_t avg_l = clamp16((core.rev_in_hold_l + in_l) >> 1);
@@ -164,43 +166,63 @@ void run_reverb_half_rate(const CallSetup& cs, int32_t in_l, int32_t in_r, int32
     reverb_step(avg_l, avg_r, cs.reverb_write);
     out_l = (prev_l + core.rev_out_l) >> 1;
     out_r = (prev_r + core.rev_out_r) >> 1;
-    core.rev_phase = 0;
+    phase = 0;
 }
 
 int16_t apply_main(int32_t product) { return product > MAIN_PRODUCT_MAX ? INT16_MAX : static_cast<int16_t>(product >> 15); }
 
-void count_frame(int32_t left_product, const SpuStereoFrame& f, int32_t& call_peak)
+// A frame counts as heard, and its magnitude as a peak candidate, on this rule.
+void count_frame(int32_t left_product, const SpuStereoFrame& f, uint64_t& heard, int32_t& peak)
 {
     const int32_t al = f.left < 0 ? -f.left : f.left;
     const int32_t ar = f.right < 0 ? -f.right : f.right;
     const bool counted = ar > al || static_cast<uint32_t>(left_product) > static_cast<uint32_t>(UNSIGNED_AUDIBLE);
     if (!counted) return;
-    ++stats.nonzero_frames;
-    call_peak = std::max(call_peak, std::max(al, ar));
+    ++heard;
+    peak = std::max(peak, std::max(al, ar));
+}
+
+// The dry tap: every voice's output before CD audio and reverb.
+void fill_dry_tap(int n)
+{
+    for (int i = 0; i < n; ++i)
+        buf.dry_tap[i] = {clamp16(buf.dry_l[i] + buf.wet_l[i]), clamp16(buf.dry_r[i] + buf.wet_r[i])};
 }
 
 // Everything after the voices, frame by frame: main volume, CD audio, capture, reverb, output.
 void finish_frames(const CallSetup& cs, int n, SpuStereoFrame* frames, SpuShadowFrameTap* taps, int32_t& call_peak)
 {
+    fill_dry_tap(n);
+    // Fixed main volumes are read once.
+    const bool main_sweeps = ((core.regs[REG_MAIN_VOL_L] | core.regs[REG_MAIN_VOL_R]) & VOL_SWEEP) != 0;
+    int32_t main_l = fixed_volume(core.regs[REG_MAIN_VOL_L]);
+    int32_t main_r = fixed_volume(core.regs[REG_MAIN_VOL_R]);
+    uint8_t phase = core.rev_phase;
+    uint64_t heard = 0;
+    int32_t peak = call_peak;
     for (int i = 0; i < n; ++i) {
-        const int32_t main_l = main_level(0);
-        const int32_t main_r = main_level(1);
-        buf.dry_tap[i] = {clamp16(buf.dry_l[i] + buf.wet_l[i]), clamp16(buf.dry_r[i] + buf.wet_r[i])};
+        if (main_sweeps) {
+            main_l = main_level(0);
+            main_r = main_level(1);
+        }
         int32_t cd_l, cd_r;
         mix_cd(cs, i, cd_l, cd_r);
         write_capture(cs, cd_l, cd_r, i);
         int32_t rev_l, rev_r;
-        run_reverb_half_rate(cs, buf.wet_l[i], buf.wet_r[i], rev_l, rev_r);
+        run_reverb_half_rate(cs, phase, buf.wet_l[i], buf.wet_r[i], rev_l, rev_r);
         const int32_t prod_l = clamp16(buf.dry_l[i] + buf.wet_l[i] + rev_l) * main_l;
         const int32_t prod_r = clamp16(buf.dry_r[i] + buf.wet_r[i] + rev_r) * main_r;
         frames[i] = {apply_main(prod_l), apply_main(prod_r)};
-        count_frame(prod_l, frames[i], call_peak);
+        count_frame(prod_l, frames[i], heard, peak);
         if (taps) {
             taps[i].half_main_l = static_cast<int16_t>(main_l >> 1);
             taps[i].half_main_r = static_cast<int16_t>(main_r >> 1);
             taps[i].enabled = 1;
         }
     }
+    core.rev_phase = phase;
+    stats.nonzero_frames += heard;
+    call_peak = peak;
 }
 
 void clear_chunk(int n)
