@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,22 +121,7 @@ TEST_F(DebugCdrom, EveryCommandAnswersValidJson)
         R"({"cmd":"fmv_state","id":28})",
         R"({"cmd":"imask_trace","id":29,"count":0,"only_b7c":1})",
     };
-    const std::string file = "debug_cdrom_requests.txt";
-    {
-        std::ofstream out(file);
-        for (const std::string& r : requests) out << r << "\n";
-    }
-    platform::ProcessSpec spec;
-    spec.argv = {"python3", CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file};
-    platform::Process proc;
-    ASSERT_TRUE(platform::process_start(spec, proc));
-    std::string output;
-    platform::process_read_output(proc, output);
-    ASSERT_EQ(platform::process_wait(proc, 120000), 1);
-    platform::process_close(proc);
-    std::filesystem::remove(file);
-    EXPECT_EQ(proc.exit_code, 0) << output;
-    EXPECT_NE(output.find("checked 29"), std::string::npos) << output;
+    expect_client_checks(requests, "debug_cdrom_requests.txt");
 }
 
 // ---- CD-ROM drive ----

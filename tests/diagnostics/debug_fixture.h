@@ -7,8 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/core.h"
 #include "diagnostics/debug_server_internal.h"
@@ -64,6 +67,39 @@ inline Json parse_reply(const std::string& reply)
     Json j;
     EXPECT_TRUE(JsonReader(reply).parse(&j)) << reply;
     return j;
+}
+
+// Runs python3 with the arguments; its output, and the exit code in *code.
+inline std::string run_python(const std::vector<std::string>& args, int* code)
+{
+    platform::ProcessSpec spec;
+    spec.argv = {"python3"};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    platform::Process proc;
+    *code = -1;
+    if (!platform::process_start(spec, proc)) return "<python3 not started>";
+    std::string output;
+    platform::process_read_output(proc, output);
+    const bool ended = platform::process_wait(proc, 120000) == 1;
+    platform::process_close(proc);
+    if (ended) *code = proc.exit_code;
+    return output;
+}
+
+// Sends the requests, one per line, through the debug client in a child process (via
+// the file named), which checks every reply; the client must end cleanly having
+// checked them all.
+inline void expect_client_checks(const std::vector<std::string>& requests, const std::string& file)
+{
+    {
+        std::ofstream out(file);
+        for (const std::string& r : requests) out << r << "\n";
+    }
+    int code = -1;
+    const std::string output = run_python({CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file}, &code);
+    std::filesystem::remove(file);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("checked " + std::to_string(requests.size())), std::string::npos) << output;
 }
 
 class DebugServer : public ::testing::Test {

@@ -37,22 +37,6 @@ std::string run_text(const std::string& line)
     return debug_server_run_line_for_tests(line.c_str());
 }
 
-// Runs python3 with the arguments; its output, and the exit code in *code.
-std::string python(const std::vector<std::string>& args, int* code)
-{
-    platform::ProcessSpec spec;
-    spec.argv = {"python3"};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    platform::Process proc;
-    if (!platform::process_start(spec, proc)) return "<python3 not started>";
-    std::string output;
-    platform::process_read_output(proc, output);
-    platform::process_wait(proc, 120000);
-    platform::process_close(proc);
-    *code = proc.exit_code;
-    return output;
-}
-
 std::string unique_name(const char* stem)
 {
     return std::string(stem) + std::to_string(getpid());
@@ -159,18 +143,9 @@ TEST_F(DebugOverlay, EveryCommandAnswersValidJsonOverLoopback)
         R"({"cmd":"fn_exit_dump","id":59})",
         R"({"cmd":"fn_entry_tail","id":60,"count":999})",
     };
-    const std::string file = unique_name("debug_overlay_requests_") + ".txt";
-    {
-        std::ofstream out(file);
-        for (const std::string& r : requests) out << r << "\n";
-    }
-    int code = -1;
-    const std::string output = python({CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file}, &code);
-    fs::remove(file);
+    expect_client_checks(requests, unique_name("debug_overlay_requests_") + ".txt");
     fs::remove(fp);
     fs::remove_all(dir);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("checked " + std::to_string(requests.size())), std::string::npos) << output;
 }
 
 TEST_F(DebugOverlay, LoaderStatusEscapesTheLastMessage)
@@ -526,7 +501,7 @@ TEST_F(DebugOverlay, RegionDumpFilesAreNamedByTheirCrc32)
         want += r["file"].text + " " + r["crc32"].text.substr(2) + " " + r["size"].text + "\n";
     }
     int code = -1;
-    EXPECT_EQ(python(args, &code), want);
+    EXPECT_EQ(run_python(args, &code), want);
     EXPECT_EQ(code, 0);
 
     const Json high = run(R"({"cmd":"overlay_dump","lo":"0x100000","dir":")" + dir + R"("})");

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,22 +292,7 @@ TEST_F(DebugServer, EveryCommandOfTheseSetsAnswersValidJson)
         R"({"cmd":"stack_profile","id":74})",
         R"({"cmd":"game_options","id":75})",
     };
-    const std::string file = "debug_server_requests.txt";
-    {
-        std::ofstream out(file);
-        for (const std::string& r : requests) out << r << "\n";
-    }
-    platform::ProcessSpec spec;
-    spec.argv = {"python3", CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file};
-    platform::Process proc;
-    ASSERT_TRUE(platform::process_start(spec, proc));
-    std::string output;
-    platform::process_read_output(proc, output);
-    ASSERT_EQ(platform::process_wait(proc, 120000), 1);
-    platform::process_close(proc);
-    std::filesystem::remove(file);
-    EXPECT_EQ(proc.exit_code, 0) << output;
-    EXPECT_NE(output.find("checked 75"), std::string::npos) << output;
+    expect_client_checks(requests, "debug_server_requests.txt");
 }
 
 TEST_F(DebugServer, CommandEdgeCases)

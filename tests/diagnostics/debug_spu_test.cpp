@@ -147,20 +147,7 @@ TEST_F(DebugSpu, EveryCommandAnswersValidJsonOverLoopback)
         R"({"cmd":"dirty_insn_dump_file","id":19,"path":"insn.json"})",
         R"({"cmd":"dirty_insn_dump_file","id":20,"path":"/tmp/insn.json"})",
     };
-    {
-        std::ofstream out("requests.txt");
-        for (const std::string& r : requests) out << r << "\n";
-    }
-    platform::ProcessSpec spec;
-    spec.argv = {"python3", CORV_DEBUG_CLIENT_PY, std::to_string(g_port), "requests.txt"};
-    platform::Process proc;
-    ASSERT_TRUE(platform::process_start(spec, proc));
-    std::string output;
-    platform::process_read_output(proc, output);
-    ASSERT_EQ(platform::process_wait(proc, 120000), 1);
-    platform::process_close(proc);
-    EXPECT_EQ(proc.exit_code, 0) << output;
-    EXPECT_NE(output.find("checked 20"), std::string::npos) << output;
+    expect_client_checks(requests, "requests.txt");
 }
 
 TEST_F(DebugSpu, StatusKeysInOrderWithMaskedFields)

@@ -176,22 +176,7 @@ TEST_F(DebugTraces, EveryCommandAnswersValidJson)
         R"({"cmd":"thread_trace_clear","id":48})",
         R"({"cmd":"restore_trace_clear","id":49})",
     };
-    const std::string file = "debug_traces_requests.txt";
-    {
-        std::ofstream out(file);
-        for (const std::string& r : requests) out << r << "\n";
-    }
-    platform::ProcessSpec spec;
-    spec.argv = {"python3", CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file};
-    platform::Process proc;
-    ASSERT_TRUE(platform::process_start(spec, proc));
-    std::string output;
-    platform::process_read_output(proc, output);
-    ASSERT_EQ(platform::process_wait(proc, 120000), 1);
-    platform::process_close(proc);
-    fs::remove(file);
-    EXPECT_EQ(proc.exit_code, 0) << output;
-    EXPECT_NE(output.find("checked 49"), std::string::npos) << output;
+    expect_client_checks(requests, "debug_traces_requests.txt");
 }
 
 TEST_F(DebugTraces, DefaultRangesAfterStart)
