@@ -1,6 +1,8 @@
 // ADPCM block decoding and the Gaussian interpolation table.
 #include "devices/spu_internal.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -130,24 +132,37 @@ inline void unpack_nibbles(const uint8_t* data, int nibble_shift, int32_t* x)
 #endif
 }
 
-// The same recurrence as decode_samples_plain, on the assumption that no sample
-// saturates (checked afterwards; false when one does, and out is then not valid). A
-// sample is then x + p, so the next prediction is (f0 * p + f0 * x + f1 * s2 + 32) >> 6,
-// where only the f0 * p term waits on the previous sample. f0 is split as 64 * A + B:
-// the 64 * A * p part passes the shift whole.
-template <int32_t F0, int32_t F1, int32_t A>
-bool decode_carried(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32_t& s2_io, int16_t* out)
-{
-    constexpr int32_t B = F0 - 64 * A;
-    constexpr int32_t MAG = B < 0 ? -B : B;
-    int32_t xs[BLOCK_SAMPLES];
-    int32_t ps[BLOCK_SAMPLES];
-    unpack_nibbles(data, nibble_shift, xs);
-    int32_t prev = s1_io;  // sample k - 1
-    int32_t p = (s1_io * F0 + s2_io * F1 + 32) >> 6;
-#pragma GCC unroll 28
-    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        ps[k] = p;
+// The fast decoders run the same recurrence as decode_samples_plain on the assumption
+// that no sample saturates (checked afterwards; a block where one does takes the
+// step-by-step path). A sample is then x + p, where p, the prediction, is the only
+// term that waits on the previous sample: a chain of dependent steps per block. The
+// chains below step one sample at a time, so that two blocks' chains can run
+// interleaved and overlap.
+
+// Filters 2-4: the next prediction is (f0 * p + f0 * x + f1 * s2 + 32) >> 6, where
+// only the f0 * p term waits; f0 is split as 64 * A + B, the 64 * A * p part passing
+// the shift whole.
+template <int FILTER, int32_t A>
+struct CarriedChain {
+    static constexpr int32_t F0 = FILTER_F0[FILTER];
+    static constexpr int32_t F1 = FILTER_F1[FILTER];
+    static constexpr int32_t B = F0 - 64 * A;
+    static constexpr int32_t MAG = B < 0 ? -B : B;
+    const int32_t* xs;
+    int32_t preds[BLOCK_SAMPLES];
+    int32_t p;
+    int32_t prev;  // sample k - 1
+
+    void start(const int32_t* x, int32_t s1, int32_t s2)
+    {
+        xs = x;
+        prev = s1;
+        p = (s1 * F0 + s2 * F1 + 32) >> 6;
+    }
+
+    void step(int k)
+    {
+        preds[k] = p;
         int32_t rest = xs[k] * F0 + prev * F1 + 32;
         if constexpr (F1 != 0) prev = xs[k] + p;
         int32_t bp = p;
@@ -164,54 +179,105 @@ bool decode_carried(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32
 #endif
         p = A * p + ((B < 0 ? rest - bp : rest + bp) >> 6);
     }
+
+    int32_t prediction(int k) const { return preds[k]; }
+};
+
+// Filter 1 (60/64 of the previous sample). The chain carries q = 60 * p + rest, the
+// value before the shift, whose next value is 60 * (q >> 6) + rest' = h - h / 16 + rest'
+// with h = q & ~63: three one-cycle steps deep, where the shift, a multiply and the add
+// take four or five, and few enough instructions for two chains side by side.
+struct Filter1Chain {
+    static_assert(FILTER_F0[1] == 60 && FILTER_F1[1] == 0, "filter 1 is 60/64 of the previous sample");
+    int32_t rests[BLOCK_SAMPLES];
+    int32_t qs[BLOCK_SAMPLES];
+    int32_t q;
+
+    void start(const int32_t* x, int32_t s1, int32_t)
+    {
+        // Everything off the chain is done for the whole block at once.
+        for (int k = 0; k < BLOCK_SAMPLES; ++k) rests[k] = x[k] * 60 + 32;
+#if defined(__GNUC__)
+        // The chain adds them from memory, one at a time.
+        asm("" : : "r"(rests) : "memory");
+#endif
+        q = s1 * 60 + 32;
+    }
+
+    void step(int k)
+    {
+        qs[k] = q;
+        int32_t high = q & ~63;
+        int32_t sixteenth = high >> 4;
+        high += rests[k];
+#if defined(__GNUC__) && defined(__x86_64__)
+        // Keeps the subtraction last, off the longer path.
+        asm("" : "+r"(high), "+r"(sixteenth));
+#endif
+        q = high - sixteenth;
+    }
+
+    int32_t prediction(int k) const { return qs[k] >> 6; }
+};
+
+// The samples x + p, and the history; false when one is out of range (out then not valid).
+template <class Chain>
+bool finish_chain(const Chain& c, const int32_t* xs, int32_t& s1, int32_t& s2, int16_t* out)
+{
     // In range exactly when no bit above 15 is set after the offset.
     int32_t outside = 0;
     for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        const int32_t sample = xs[k] + ps[k];
+        const int32_t sample = xs[k] + c.prediction(k);
         outside |= sample - INT16_MIN;
         out[k] = static_cast<int16_t>(sample);
     }
     if (outside & ~0xFFFF) return false;
-    s1_io = out[BLOCK_SAMPLES - 1];
-    s2_io = out[BLOCK_SAMPLES - 2];
+    s1 = out[BLOCK_SAMPLES - 1];
+    s2 = out[BLOCK_SAMPLES - 2];
     return true;
 }
 
-// Filter 1 (60/64 of the previous sample), on the same assumption. The chain carries
-// q = 60 * p + rest, the value before the shift, whose next value is
-// 60 * (q >> 6) + rest' = (q & ~63) - ((q >> 4) & ~3) + rest': three one-cycle steps
-// deep, where the shift, a multiply and the add take four or five.
-bool decode_filter1(const uint8_t* data, int nibble_shift, int32_t& s1_io, int32_t& s2_io, int16_t* out)
+// One block the fast way, or two blocks with their chains interleaved.
+struct FastBlock {
+    const uint8_t* block;
+    int32_t* s1;
+    int32_t* s2;
+    int16_t* out;
+};
+
+int nibble_shift_of(uint8_t header) { return 16 + std::min(header & 0x0F, MAX_SHIFT); }
+
+template <class Chain>
+bool decode_one(const FastBlock& b)
 {
-    static_assert(FILTER_F0[1] == 60 && FILTER_F1[1] == 0, "filter 1 is 60/64 of the previous sample");
     int32_t xs[BLOCK_SAMPLES];
-    int32_t rests[BLOCK_SAMPLES];
-    int32_t qs[BLOCK_SAMPLES];
-    unpack_nibbles(data, nibble_shift, xs);
-    // Everything off the chain is done for the whole block at once.
-    for (int k = 0; k < BLOCK_SAMPLES; ++k) rests[k] = xs[k] * 60 + 32;
-    int32_t q = s1_io * 60 + 32;
+    unpack_nibbles(b.block + HEADER_BYTES, nibble_shift_of(b.block[0]), xs);
+    Chain c;
+    c.start(xs, *b.s1, *b.s2);
+#pragma GCC unroll 28
+    for (int k = 0; k < BLOCK_SAMPLES; ++k) c.step(k);
+    return finish_chain(c, xs, *b.s1, *b.s2, b.out);
+}
+
+// Each result says whether that block came out whole.
+template <class ChainA, class ChainB>
+void decode_two(const FastBlock& a, const FastBlock& b, bool& done_a, bool& done_b)
+{
+    int32_t xa[BLOCK_SAMPLES];
+    int32_t xb[BLOCK_SAMPLES];
+    unpack_nibbles(a.block + HEADER_BYTES, nibble_shift_of(a.block[0]), xa);
+    unpack_nibbles(b.block + HEADER_BYTES, nibble_shift_of(b.block[0]), xb);
+    ChainA ca;
+    ChainB cb;
+    ca.start(xa, *a.s1, *a.s2);
+    cb.start(xb, *b.s1, *b.s2);
 #pragma GCC unroll 28
     for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        qs[k] = q;
-        int32_t low_part = (q >> 4) & ~3;
-        int32_t high_part = (q & ~63) + rests[k];
-#if defined(__GNUC__) && defined(__x86_64__)
-        // Keeps the subtraction last, off the longer path (and the add a plain one).
-        asm("" : "+r"(high_part), "+r"(low_part));
-#endif
-        q = high_part - low_part;
+        ca.step(k);
+        cb.step(k);
     }
-    int32_t outside = 0;
-    for (int k = 0; k < BLOCK_SAMPLES; ++k) {
-        const int32_t sample = xs[k] + (qs[k] >> 6);
-        outside |= sample - INT16_MIN;
-        out[k] = static_cast<int16_t>(sample);
-    }
-    if (outside & ~0xFFFF) return false;
-    s1_io = out[BLOCK_SAMPLES - 1];
-    s2_io = out[BLOCK_SAMPLES - 2];
-    return true;
+    done_a = finish_chain(ca, xa, *a.s1, *a.s2, a.out);
+    done_b = finish_chain(cb, xb, *b.s1, *b.s2, b.out);
 }
 
 // No prediction: every sample is its nibble (which cannot saturate).
@@ -250,41 +316,88 @@ void decode_samples_plain(const uint8_t* block, int32_t& s1, int32_t& s2, int16_
     }
 }
 
+namespace {
+
+// The filter a header selects; 0 for the headers without prediction.
+int filter_of(uint8_t header) { return header <= MAX_FILTERED_HEADER ? header >> 4 : 0; }
+
+template <int F>
+using ChainOf = std::conditional_t<F == 1, Filter1Chain, CarriedChain<F, 0>>;
+
+using OneDecode = bool (*)(const FastBlock&);
+constexpr OneDecode ONE_DECODES[5] = {nullptr, decode_one<ChainOf<1>>, decode_one<ChainOf<2>>,
+                                      decode_one<ChainOf<3>>, decode_one<ChainOf<4>>};
+
+template <int FA, int FB>
+void decode_two_of(const FastBlock& a, const FastBlock& b, bool& done_a, bool& done_b)
+{
+    decode_two<ChainOf<FA>, ChainOf<FB>>(a, b, done_a, done_b);
+}
+
+using TwoDecode = void (*)(const FastBlock&, const FastBlock&, bool&, bool&);
+// Indexed by the two filters less one.
+constexpr TwoDecode TWO_DECODES[4][4] = {
+    {decode_two_of<1, 1>, decode_two_of<1, 2>, decode_two_of<1, 3>, decode_two_of<1, 4>},
+    {decode_two_of<2, 1>, decode_two_of<2, 2>, decode_two_of<2, 3>, decode_two_of<2, 4>},
+    {decode_two_of<3, 1>, decode_two_of<3, 2>, decode_two_of<3, 3>, decode_two_of<3, 4>},
+    {decode_two_of<4, 1>, decode_two_of<4, 2>, decode_two_of<4, 3>, decode_two_of<4, 4>},
+};
+
+void shift_window(SpuVoice& v)
+{
+    std::copy(v.window + BLOCK_SAMPLES, v.window + BLOCK_SAMPLES + TAIL_SAMPLES, v.window);
+}
+
+}  // namespace
+
 void decode_samples(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out)
 {
-    const uint8_t header = block[0];
-    const int nibble_shift = 16 + std::min(header & 0x0F, MAX_SHIFT);
-    const uint8_t* data = block + HEADER_BYTES;
-    bool done = true;
-    switch (header <= MAX_FILTERED_HEADER ? header >> 4 : 0) {
-    case 1:
-        done = decode_filter1(data, nibble_shift, s1, s2, out);
-        break;
-    case 2:
-        done = decode_carried<FILTER_F0[2], FILTER_F1[2], 0>(data, nibble_shift, s1, s2, out);
-        break;
-    case 3:
-        done = decode_carried<FILTER_F0[3], FILTER_F1[3], 0>(data, nibble_shift, s1, s2, out);
-        break;
-    case 4:
-        done = decode_carried<FILTER_F0[4], FILTER_F1[4], 0>(data, nibble_shift, s1, s2, out);
-        break;
-    default:
-        decode_unfiltered(data, nibble_shift, s1, s2, out);
-        break;
+    const int filter = filter_of(block[0]);
+    if (filter == 0) {
+        decode_unfiltered(block + HEADER_BYTES, nibble_shift_of(block[0]), s1, s2, out);
+        return;
     }
     // A block with a saturated sample takes the step-by-step path.
-    if (!done) decode_samples_plain(block, s1, s2, out);
+    if (!ONE_DECODES[filter]({block, &s1, &s2, out})) decode_samples_plain(block, s1, s2, out);
+}
+
+void decode_samples_pair(const uint8_t* block_a, int32_t& s1_a, int32_t& s2_a, int16_t* out_a,
+                         const uint8_t* block_b, int32_t& s1_b, int32_t& s2_b, int16_t* out_b)
+{
+    const int fa = filter_of(block_a[0]);
+    const int fb = filter_of(block_b[0]);
+    if (fa == 0 || fb == 0) {
+        decode_samples(block_a, s1_a, s2_a, out_a);
+        decode_samples(block_b, s1_b, s2_b, out_b);
+        return;
+    }
+    bool done_a = false;
+    bool done_b = false;
+    TWO_DECODES[fa - 1][fb - 1]({block_a, &s1_a, &s2_a, out_a}, {block_b, &s1_b, &s2_b, out_b}, done_a, done_b);
+    if (!done_a) decode_samples_plain(block_a, s1_a, s2_a, out_a);
+    if (!done_b) decode_samples_plain(block_b, s1_b, s2_b, out_b);
 }
 
 void decode_block(SpuVoice& v, const uint8_t* block)
 {
-    std::copy(v.window + BLOCK_SAMPLES, v.window + BLOCK_SAMPLES + TAIL_SAMPLES, v.window);
+    shift_window(v);
     int32_t s1 = v.s1;
     int32_t s2 = v.s2;
     decode_samples(block, s1, s2, decoded(v));
     v.s1 = static_cast<int16_t>(s1);
     v.s2 = static_cast<int16_t>(s2);
+}
+
+void decode_block_pair(SpuVoice& a, const uint8_t* block_a, SpuVoice& b, const uint8_t* block_b)
+{
+    shift_window(a);
+    shift_window(b);
+    int32_t s1_a = a.s1, s2_a = a.s2, s1_b = b.s1, s2_b = b.s2;
+    decode_samples_pair(block_a, s1_a, s2_a, decoded(a), block_b, s1_b, s2_b, decoded(b));
+    a.s1 = static_cast<int16_t>(s1_a);
+    a.s2 = static_cast<int16_t>(s2_a);
+    b.s1 = static_cast<int16_t>(s1_b);
+    b.s2 = static_cast<int16_t>(s2_b);
 }
 
 }  // namespace spu

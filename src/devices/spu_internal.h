@@ -242,6 +242,12 @@ void decode_block(SpuVoice& v, const uint8_t* block);
 // form is the recurrence step by step, kept to check the fast one against.
 void decode_samples(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out);
 void decode_samples_plain(const uint8_t* block, int32_t& s1, int32_t& s2, int16_t* out);
+// Two independent blocks at once (their decoding overlaps); the same results as two
+// decode_samples calls.
+void decode_samples_pair(const uint8_t* block_a, int32_t& s1_a, int32_t& s2_a, int16_t* out_a,
+                         const uint8_t* block_b, int32_t& s1_b, int32_t& s2_b, int16_t* out_b);
+// Two voices' blocks at once, as two decode_block calls.
+void decode_block_pair(SpuVoice& a, const uint8_t* block_a, SpuVoice& b, const uint8_t* block_b);
 // The Gaussian interpolation of the voice at its sample index and pitch counter.
 inline int32_t gauss_sample(const SpuVoice& v)
 {
@@ -281,9 +287,13 @@ struct VoiceMixTarget {
     int32_t* capture;  // the voice's outputs t, for voices 1 and 3 (else null)
     SpuShadowFrameTap* taps;  // null when the shadow mix is off
 };
-// Steps one voice's volume sweeps and, while it is active, the voice itself over
-// n frames, adding its output to the target. noise holds the noise register of each frame.
-void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out);
+// Steps two voices' volume sweeps and, while a voice is active, the voice itself over
+// n frames, adding its output to its target; noise holds the noise register of each
+// frame (null for a voice not playing noise). Each voice runs on to its next block
+// fetch, so the two voices' fetches interleave (each voice's own stay in order), and
+// blocks fetched together decode together.
+void render_voice_pair(int voice_a, int voice_b, int n, const int16_t* noise_a, const VoiceMixTarget& out_a,
+                       const int16_t* noise_b, const VoiceMixTarget& out_b);
 
 // ---- spu_reverb.cpp ----
 

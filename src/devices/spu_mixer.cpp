@@ -94,18 +94,28 @@ int32_t main_level(int side)
 // The noise register as each frame's voices read it (before that frame's step).
 void run_noise(const CallSetup& cs, int n) { noise_run(cs.cnt, buf.noise, n); }
 
+VoiceMixTarget mix_target(const CallSetup& cs, int voice, SpuShadowFrameTap* taps)
+{
+    VoiceMixTarget out{buf.dry_l, buf.dry_r, nullptr, taps};
+    if (cs.eon & (1u << voice)) {
+        out.sum_l = buf.wet_l;
+        out.sum_r = buf.wet_r;
+    }
+    if (voice == CAPTURE_VOICE_A) out.capture = buf.capture_a;
+    if (voice == CAPTURE_VOICE_B) out.capture = buf.capture_b;
+    return out;
+}
+
+const int16_t* noise_for(const CallSetup& cs, int voice) { return (cs.non & (1u << voice)) ? buf.noise : nullptr; }
+
+// Voices go two at a time, so that their block decoding overlaps.
 void mix_voices(const CallSetup& cs, int n, SpuShadowFrameTap* taps)
 {
-    for (int voice = 0; voice < VOICES; ++voice) {
-        const uint32_t bit = 1u << voice;
-        VoiceMixTarget out{buf.dry_l, buf.dry_r, nullptr, taps};
-        if (cs.eon & bit) {
-            out.sum_l = buf.wet_l;
-            out.sum_r = buf.wet_r;
-        }
-        if (voice == CAPTURE_VOICE_A) out.capture = buf.capture_a;
-        if (voice == CAPTURE_VOICE_B) out.capture = buf.capture_b;
-        render_voice(voice, n, (cs.non & bit) ? buf.noise : nullptr, out);
+    static_assert(VOICES % 2 == 0, "voices pair up");
+    for (int voice = 0; voice < VOICES; voice += 2) {
+        const VoiceMixTarget out_a = mix_target(cs, voice, taps);
+        const VoiceMixTarget out_b = mix_target(cs, voice + 1, taps);
+        render_voice_pair(voice, voice + 1, n, noise_for(cs, voice), out_a, noise_for(cs, voice + 1), out_b);
     }
 }
 

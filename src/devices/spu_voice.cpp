@@ -58,17 +58,22 @@ void follow_loop_end(int voice)
     v.env_counter = 0;
 }
 
-void fetch_block(int voice)
+// A block fetch, first half: the loop end of the block just played, then the interrupt
+// check on the new block's address, which it returns.
+uint32_t begin_fetch(int voice)
 {
     SpuVoice& v = core.voices[voice];
     if (v.block_flags & BLOCK_LOOP_END) follow_loop_end(voice);
-
     const uint32_t addr = static_cast<uint32_t>(v.cur_addr) & BLOCK_ADDR_MASK;
     spu_irq_check(addr, BLOCK_BYTES);
-    const uint8_t* block = &spu_ram[addr];
-    decode_block(v, block);
+    return addr;
+}
 
-    v.block_flags = block[1];
+// Second half, once the block is decoded: its flags, the next address, the repeat address.
+void end_fetch(int voice, uint32_t addr)
+{
+    SpuVoice& v = core.voices[voice];
+    v.block_flags = spu_ram[addr + 1];
     v.sample_index = 0;
     v.cur_addr = static_cast<int>((addr + BLOCK_BYTES) & RAM_MASK);
     if (v.block_flags & BLOCK_LOOP_START) {
@@ -76,6 +81,23 @@ void fetch_block(int voice)
         core.regs[voice_reg(voice, VREG_REPEAT)] = static_cast<uint16_t>(addr >> ADDR_UNIT_SHIFT);
     }
     if (v.block_flags & BLOCK_LOOP_END) core.endx_latch |= 1u << voice;
+}
+
+void fetch_block(int voice)
+{
+    const uint32_t addr = begin_fetch(voice);
+    decode_block(core.voices[voice], &spu_ram[addr]);
+    end_fetch(voice, addr);
+}
+
+// Two voices' fetches, their blocks decoded together.
+void fetch_blocks(int voice_a, int voice_b)
+{
+    const uint32_t addr_a = begin_fetch(voice_a);
+    const uint32_t addr_b = begin_fetch(voice_b);
+    decode_block_pair(core.voices[voice_a], &spu_ram[addr_a], core.voices[voice_b], &spu_ram[addr_b]);
+    end_fetch(voice_a, addr_a);
+    end_fetch(voice_b, addr_b);
 }
 
 }  // namespace
@@ -246,7 +268,7 @@ inline __m128i gauss4(const int16_t* window, uint32_t pos, uint32_t pitch)
 #endif
 
 // Frames [start, start + count) of a voice whose volumes are fixed and whose envelope
-// holds still: the same steps as render_voice's, with the voice's state in locals and
+// holds still: the same steps as VoiceRun::run's, with the voice's state in locals and
 // the per-sample choices made once. Stops early when the block is used up; returns the
 // frames done.
 template <bool NOISE, bool CAPTURE>
@@ -322,50 +344,123 @@ constexpr SteadyRun STEADY_RUNS[4] = {
 
 }  // namespace
 
-void render_voice(int voice, int n, const int16_t* noise, const VoiceMixTarget& out)
-{
-    SpuVoice& v = core.voices[voice];
-    SideVolume left{reg_of(voice, VREG_VOL_L), false, core.sweep_voice_env[voice][0]};
-    SideVolume right{reg_of(voice, VREG_VOL_R), false, core.sweep_voice_env[voice][1]};
-    left.sweeping = (left.reg & VOL_SWEEP) != 0;
-    right.sweeping = (right.reg & VOL_SWEEP) != 0;
-    AdsrRunner adsr(reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2));
-    const uint16_t pitch = reg_of(voice, VREG_PITCH);
-    int32_t* __restrict sum_l = out.sum_l;
-    int32_t* __restrict sum_r = out.sum_r;
-    int32_t* __restrict capture = out.capture;
-    // With fixed volumes and no taps, the frames between envelope changes and block
-    // fetches take the steady run.
-    const bool steady = !out.taps && !left.sweeping && !right.sweeping;
-    const SteadyRun run_steady_frames = STEADY_RUNS[(noise ? 2 : 0) + (capture ? 1 : 0)];
+namespace {
 
-    for (int i = 0; i < n; ++i) {
-        const int32_t vl = left.step_and_read();
-        const int32_t vr = right.step_and_read();
-        if (!v.active) {
-            if (!left.sweeping && !right.sweeping) break;
-            continue;
+// One voice's frames of a chunk. The run stops where the voice needs its next block, so
+// that the block can be decoded together with another voice's.
+class VoiceRun {
+public:
+    VoiceRun(int voice, int n, const int16_t* noise, const VoiceMixTarget& out)
+        : voice_(voice),
+          n_(n),
+          v_(core.voices[voice]),
+          left_{reg_of(voice, VREG_VOL_L), false, core.sweep_voice_env[voice][0]},
+          right_{reg_of(voice, VREG_VOL_R), false, core.sweep_voice_env[voice][1]},
+          adsr_(reg_of(voice, VREG_ADSR1), reg_of(voice, VREG_ADSR2)),
+          pitch_(reg_of(voice, VREG_PITCH)),
+          noise_(noise),
+          out_(out)
+    {
+        left_.sweeping = (left_.reg & VOL_SWEEP) != 0;
+        right_.sweeping = (right_.reg & VOL_SWEEP) != 0;
+        // With fixed volumes and no taps, the frames between envelope changes and block
+        // fetches take the steady run.
+        steady_ = !out.taps && !left_.sweeping && !right_.sweeping;
+        run_steady_frames_ = STEADY_RUNS[(noise ? 2 : 0) + (out.capture ? 1 : 0)];
+    }
+
+    // Renders frames until the voice needs a block (true: the caller fetches it, and the
+    // next call goes on with that frame) or the chunk ends (false).
+    bool run();
+
+private:
+    int voice_;
+    int n_;
+    SpuVoice& v_;
+    SideVolume left_;
+    SideVolume right_;
+    AdsrRunner adsr_;
+    uint16_t pitch_;
+    const int16_t* noise_;
+    const VoiceMixTarget& out_;
+    bool steady_;
+    SteadyRun run_steady_frames_;
+    int i_ = 0;
+    // Frame i_ stopped for its block, with its volumes already stepped.
+    bool waiting_ = false;
+    int32_t vl_ = 0;
+    int32_t vr_ = 0;
+};
+
+bool VoiceRun::run()
+{
+    SpuVoice& v = v_;
+    int32_t* __restrict sum_l = out_.sum_l;
+    int32_t* __restrict sum_r = out_.sum_r;
+    int32_t* __restrict capture = out_.capture;
+    for (int i = i_; i < n_; ++i) {
+        int32_t vl = vl_;
+        int32_t vr = vr_;
+        if (waiting_) {
+            waiting_ = false;
+        } else {
+            vl = left_.step_and_read();
+            vr = right_.step_and_read();
+            if (!v.active) {
+                if (!left_.sweeping && !right_.sweeping) break;
+                continue;
+            }
+            if (v.sample_index >= BLOCK_SAMPLES) {
+                i_ = i;
+                vl_ = vl;
+                vr_ = vr;
+                waiting_ = true;
+                return true;
+            }
         }
-        if (v.sample_index >= BLOCK_SAMPLES) fetch_block(voice);
-        const int32_t raw = noise ? noise[i] : gauss_sample(v);
+        const int32_t raw = noise_ ? noise_[i] : gauss_sample(v);
         const int32_t t = clamp16((raw * v.adsr_level) >> 15);
-        if (out.taps) {
-            SpuShadowVoiceTap& tap = out.taps[i].voices[voice];
+        if (out_.taps) {
+            SpuShadowVoiceTap& tap = out_.taps[i].voices[voice_];
             fill_shadow_tap(v, tap);
             tap.half_vol_l = static_cast<int16_t>(vl >> 1);
             tap.half_vol_r = static_cast<int16_t>(vr >> 1);
         }
-        adsr.step(v);
-        pitch_advance(v, pitch);
+        adsr_.step(v);
+        pitch_advance(v, pitch_);
         if (capture) capture[i] = t;
         if (t != 0) {
             sum_l[i] += (t * vl) >> 15;
             sum_r[i] += (t * vr) >> 15;
         }
-        if (!steady || !v.active || v.sample_index >= BLOCK_SAMPLES) continue;
+        if (!steady_ || !v.active || v.sample_index >= BLOCK_SAMPLES) continue;
         int32_t increment = 0;
-        const int count = steady_envelope_samples(v, adsr, n - i - 1, increment);
-        if (count > 0) i += run_steady_frames(v, i + 1, count, pitch & PITCH_MASK, vl, vr, increment, noise, out);
+        const int count = steady_envelope_samples(v, adsr_, n_ - i - 1, increment);
+        if (count > 0)
+            i += run_steady_frames_(v, i + 1, count, pitch_ & PITCH_MASK, vl, vr, increment, noise_, out_);
+    }
+    i_ = n_;
+    return false;
+}
+
+}  // namespace
+
+void render_voice_pair(int voice_a, int voice_b, int n, const int16_t* noise_a, const VoiceMixTarget& out_a,
+                       const int16_t* noise_b, const VoiceMixTarget& out_b)
+{
+    VoiceRun a(voice_a, n, noise_a, out_a);
+    VoiceRun b(voice_b, n, noise_b, out_b);
+    bool a_waits = a.run();
+    bool b_waits = b.run();
+    // Each voice runs on to its next block; when both wait, both blocks decode together.
+    while (a_waits || b_waits) {
+        if (a_waits && b_waits) {
+            fetch_blocks(voice_a, voice_b);
+        } else {
+            fetch_block(a_waits ? voice_a : voice_b);
+        }
+        if (a_waits) a_waits = a.run();
+        if (b_waits) b_waits = b.run();
     }
 }
 

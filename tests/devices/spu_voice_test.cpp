@@ -102,6 +102,50 @@ TEST(SpuAdpcm, HandComputedSamplesAndHeaderEdges)
 // The fast decoder against the step-by-step one: every header byte (all filters, the
 // headers without a filter, shifts above 12), random data and histories with a fixed
 // seed, and blocks built to saturate, in both directions and in the middle of a block.
+// Two blocks decoded together give what each gives alone, for every pair of filters
+// (filter 5 stands for the headers without one), with and without saturation.
+TEST(SpuAdpcm, PairDecodeMatchesSingleDecodes)
+{
+    uint32_t seed = 0x0BADF00D;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int saturated = 0;
+    for (int fa = 0; fa < 6; ++fa) {
+        for (int fb = 0; fb < 6; ++fb) {
+            for (int trial = 0; trial < 40; ++trial) {
+                uint8_t a[16], b[16];
+                a[0] = static_cast<uint8_t>(fa << 4 | (trial % 13));
+                b[0] = static_cast<uint8_t>(fb << 4 | ((trial * 5) % 13));
+                a[1] = b[1] = 0;
+                for (int i = 2; i < 16; ++i) {
+                    a[i] = trial % 4 == 3 ? 0x77 : static_cast<uint8_t>(next());
+                    b[i] = trial % 4 == 2 ? 0x88 : static_cast<uint8_t>(next());
+                }
+                const int32_t h[4] = {static_cast<int16_t>(next()), static_cast<int16_t>(next()),
+                                      static_cast<int16_t>(next()), static_cast<int16_t>(next())};
+                int32_t s1a = h[0], s2a = h[1], s1b = h[2], s2b = h[3];
+                int32_t p1a = h[0], p2a = h[1], p1b = h[2], p2b = h[3];
+                int16_t out_a[28], out_b[28], plain_a[28], plain_b[28];
+                spu::decode_samples_pair(a, s1a, s2a, out_a, b, s1b, s2b, out_b);
+                spu::decode_samples_plain(a, p1a, p2a, plain_a);
+                spu::decode_samples_plain(b, p1b, p2b, plain_b);
+                for (int i = 0; i < 28; ++i) {
+                    ASSERT_EQ(out_a[i], plain_a[i]) << "filters " << fa << "/" << fb << " trial " << trial << " i " << i;
+                    ASSERT_EQ(out_b[i], plain_b[i]) << "filters " << fa << "/" << fb << " trial " << trial << " i " << i;
+                    saturated += plain_a[i] == INT16_MAX || plain_b[i] == INT16_MIN;
+                }
+                ASSERT_EQ(s1a, p1a);
+                ASSERT_EQ(s2a, p2a);
+                ASSERT_EQ(s1b, p1b);
+                ASSERT_EQ(s2b, p2b);
+            }
+        }
+    }
+    EXPECT_GT(saturated, 100);  // the step-by-step path was taken
+}
+
 // A block that ends its buffer (the last block of sound RAM): the decoder reads its
 // 16 bytes and no more (the address sanitizer checks), for every filter.
 TEST(SpuAdpcm, DecodeReadsOnlyTheBlock)
