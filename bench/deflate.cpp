@@ -1,6 +1,7 @@
 // DEFLATE decoding throughput of the package installer's decoder, beside
 // zlib's inflate on the same streams (MB/s of decoded output).
 #include "mods/mods.h"
+#include "support/raw_deflate.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -32,22 +33,8 @@ Bytes make_data(bool text) {
     return data;
 }
 
-Bytes compress_raw(const Bytes& data, int level) {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, data.size()));
-    z.next_in = const_cast<unsigned char*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 void BM_InflateDeflate(benchmark::State& state) {
-    const Bytes stream = compress_raw(make_data(state.range(0) != 0), static_cast<int>(state.range(1)));
+    const Bytes stream = raw_deflate(make_data(state.range(0) != 0), static_cast<int>(state.range(1)));
     Bytes out;
     for (auto _ : state) {
         if (!CorvantisV4::inflate_deflate(stream.data(), stream.size(), k_size, out))
@@ -58,7 +45,7 @@ void BM_InflateDeflate(benchmark::State& state) {
 }
 
 void BM_ZlibInflate(benchmark::State& state) {
-    const Bytes stream = compress_raw(make_data(state.range(0) != 0), static_cast<int>(state.range(1)));
+    const Bytes stream = raw_deflate(make_data(state.range(0) != 0), static_cast<int>(state.range(1)));
     Bytes out(k_size);
     for (auto _ : state) {
         z_stream z{};

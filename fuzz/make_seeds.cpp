@@ -8,11 +8,9 @@
 #include "devices/devices.h"
 #include "frontend/frontend.h"
 #include "gpu/gpu.h"
-
-#include <zlib.h>
+#include "support/raw_deflate.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,21 +195,6 @@ void shard_seeds()
 }
 
 // ---- archives ----
-
-Bytes raw_deflate(const Bytes& in, int level)
-{
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, in.size()));
-    z.next_in = const_cast<unsigned char*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 void deflate_seeds()
 {

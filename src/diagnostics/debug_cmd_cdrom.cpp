@@ -102,13 +102,7 @@ Bounds read_bounds(const char* line, const char* lo_key, const char* hi_key)
 // Reserves a one-line dump of count entries of per_entry bytes; answers "oom" when it cannot.
 bool reserve_dump(int id, std::string& out, size_t count, size_t per_entry)
 {
-    try {
-        out.reserve(count * per_entry + kDumpSlack);
-    } catch (const std::bad_alloc&) {
-        debug_reply_error(id, "oom");
-        return false;
-    }
-    return true;
+    return debug_reserve_or_oom(id, out, count * per_entry + kDumpSlack);
 }
 
 // The stop mark of a one-line dump: no entry starts once the text has reached it.

@@ -23,15 +23,6 @@ constexpr uint32_t kBitmapWordsMax = 16;
 
 using ull = unsigned long long;
 
-bool reserve_text(std::string& out, size_t bytes)
-{
-    try {
-        out.reserve(bytes);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
 
 void reply_oom(int id)
 {
@@ -144,7 +135,7 @@ void dump_log_file(int id, const char* path, const std::string& entry)
 void handle_dirty_ram_stats(int id, const char*)
 {
     std::string out;
-    if (!reserve_text(out, kStatsBuffer)) return reply_oom(id);
+    if (!debug_reserve(out, kStatsBuffer)) return reply_oom(id);
     debug_appendf(out,
                   "{\"id\":%d,\"ok\":true,\"blocks_run\":%llu,\"insns_run\":%llu,\"aborts\":%llu,\"guard_yields\":%llu,"
                   "\"native_handoffs\":%llu,\"dirty_bitmap\":\"0x%08X\",\"per_pc\":[",
@@ -189,38 +180,35 @@ void handle_dirty_ram_unsupported(int id, const char*)
                           g_dirty_ram_last_unsupported_pc, g_dirty_ram_last_unsupported_insn, reason);
 }
 
-void handle_dirty_block_log(int id, const char* line)
+// The block and flow logs keep their newest record only: it is listed when its target
+// lies in the requested bounds.
+template <typename Record>
+void reply_newest_log_record(int id, const char* line, size_t buffer, uint64_t total, const Record e,
+                             void (*append_entry)(std::string&, const Record&))
 {
     const AddrBounds b = request_bounds(line, "target_lo", "target_hi");
     std::string out;
-    if (!reserve_text(out, kBlockLogBuffer)) return reply_oom(id);
-    const uint64_t total = g_dirty_ram_block_log_seq;
-    const DirtyBlockLogRecord e = g_dirty_ram_block_log;
+    if (!debug_reserve(out, buffer)) return reply_oom(id);
     const bool emit = total != 0 && b.holds(e.target);
     debug_appendf(out,
                   "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"target_lo\":\"0x%08X\","
                   "\"target_hi\":\"0x%08X\",\"entries\":[",
                   id, static_cast<ull>(total), total ? 1 : 0, b.lo, b.hi);
-    if (emit) append_block_entry(out, e);
+    if (emit) append_entry(out, e);
     debug_appendf(out, "],\"emitted\":%d}\n", emit ? 1 : 0);
     debug_server_send_line(out.c_str());
 }
 
+void handle_dirty_block_log(int id, const char* line)
+{
+    reply_newest_log_record(id, line, kBlockLogBuffer, g_dirty_ram_block_log_seq, g_dirty_ram_block_log,
+                            append_block_entry);
+}
+
 void handle_dirty_flow_log(int id, const char* line)
 {
-    const AddrBounds b = request_bounds(line, "target_lo", "target_hi");
-    std::string out;
-    if (!reserve_text(out, kFlowLogBuffer)) return reply_oom(id);
-    const uint64_t total = g_dirty_ram_flow_log_seq;
-    const DirtyFlowLogRecord e = g_dirty_ram_flow_log;
-    const bool emit = total != 0 && b.holds(e.target);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"target_lo\":\"0x%08X\","
-                  "\"target_hi\":\"0x%08X\",\"entries\":[",
-                  id, static_cast<ull>(total), total ? 1 : 0, b.lo, b.hi);
-    if (emit) append_flow_entry(out, e);
-    debug_appendf(out, "],\"emitted\":%d}\n", emit ? 1 : 0);
-    debug_server_send_line(out.c_str());
+    reply_newest_log_record(id, line, kFlowLogBuffer, g_dirty_ram_flow_log_seq, g_dirty_ram_flow_log,
+                            append_flow_entry);
 }
 
 void handle_dirty_insn_log(int id, const char* line)
@@ -228,7 +216,7 @@ void handle_dirty_insn_log(int id, const char* line)
     const AddrBounds b = request_bounds(line, "pc_lo", "pc_hi");
     const bool changed_only = json_get_int(line, "changed_only", 0) != 0;
     std::string out;
-    if (!reserve_text(out, kInsnLogBuffer)) return reply_oom(id);
+    if (!debug_reserve(out, kInsnLogBuffer)) return reply_oom(id);
     const uint64_t total = g_dirty_ram_insn_log_seq;
     const DirtyRamInsnLogRecord e = g_dirty_ram_insn_log;
     const bool emit = total != 0 && b.holds(e.pc) && (!changed_only || e.before_s0 != e.after_s0);

@@ -399,11 +399,7 @@ void handle_gl_coh_ring(int id, const char* line)
     // The budget bounds the event list.
     const size_t budget = (static_cast<size_t>(n) + 1) * kCohEntryBytes;
     std::string events;
-    try {
-        events.reserve(budget);
-    } catch (const std::bad_alloc&) {
-        return debug_reply_error(id, "alloc failed");
-    }
+    if (!debug_reserve(events, budget)) return debug_reply_error(id, "alloc failed");
     const uint64_t total = gl_renderer_coh_total();
     const uint64_t first = total > static_cast<uint64_t>(n) ? total - static_cast<uint64_t>(n) : 0;
     for (uint64_t seq = first; seq < total && events.size() + kCohSlack <= budget; ++seq) {
@@ -423,11 +419,8 @@ void handle_gl_present_ring(int id, const char* line)
     // The budget bounds the event list.
     const size_t stop = static_cast<size_t>(n) * kPresEntryBytes - kPresSlack;
     std::string events;
-    try {
-        events.reserve(static_cast<size_t>(n) * kPresEntryBytes + kPresHead);
-    } catch (const std::bad_alloc&) {
+    if (!debug_reserve(events, static_cast<size_t>(n) * kPresEntryBytes + kPresHead))
         return debug_reply_error(id, "alloc failed");
-    }
     const uint64_t total = gl_renderer_pres_total();
     const uint64_t first = total > static_cast<uint64_t>(n) ? total - static_cast<uint64_t>(n) : 0;
     for (uint64_t seq = first; seq < total && events.size() < stop; ++seq) {
@@ -459,11 +452,7 @@ void handle_gl_fbo_peek(int id, const char* line)
     int pack[5] = {};
     gl_renderer_diag(&gpu_dirty, pending, pack);
     std::string out;
-    try {
-        out.reserve(size_t{4} * w * h + 256);
-    } catch (const std::bad_alloc&) {
-        return debug_reply_error(id, "alloc failed");
-    }
+    if (!debug_reserve(out, size_t{4} * w * h + 256)) return debug_reply_error(id, "alloc failed");
     debug_appendf(out,
                   "{\"id\":%d,\"ok\":true,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"gpu_dirty\":%d,"
                   "\"pending\":[%d,%d,%d,%d,%d],\"pack\":[%d,%d,%d,%d,%d],\"hex\":\"",

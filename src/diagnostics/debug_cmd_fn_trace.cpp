@@ -81,17 +81,6 @@ unsigned long long ull(uint64_t v)
     return static_cast<unsigned long long>(v);
 }
 
-// A reply built in a string of budget bytes; false (with "oom" answered) when it cannot be had.
-bool reserve_reply(int id, std::string& out, size_t budget)
-{
-    try {
-        out.reserve(budget);
-    } catch (const std::bad_alloc&) {
-        debug_reply_error(id, "oom");
-        return false;
-    }
-    return true;
-}
 
 void send(std::string& out, const char* tail)
 {
@@ -324,7 +313,7 @@ void handle_fntrace_arm_clear(int id, const char*)
 void handle_fntrace_armed(int id, const char*)
 {
     std::string out;
-    if (!reserve_reply(id, out, 1024)) return;
+    if (!debug_reserve_or_oom(id, out, 1024)) return;
     const int count = fntrace_arm_count();
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%u,\"targets\":[", id, static_cast<unsigned>(count));
     for (int i = 0; i < count; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", fntrace_arm_get(i));
@@ -356,7 +345,7 @@ void handle_fntrace_dump(int id, const char* line)
         if (lo > hi) lo = hi;
     }
     std::string out;
-    if (!reserve_reply(id, out, kFnTraceBytes)) return;
+    if (!debug_reserve_or_oom(id, out, kFnTraceBytes)) return;
     debug_appendf(out,
                   "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
                   "\"target_lo\":\"0x%08X\",\"target_hi\":\"0x%08X\",\"armed\":%u,\"entries\":[",
@@ -390,7 +379,7 @@ void handle_disp_ring(int id, const char* line)
     const uint64_t n = total < static_cast<uint64_t>(count) ? total : static_cast<uint64_t>(count);
     const size_t stop = n * kDispEntryBytes + kDispStopMargin;
     std::string out;
-    if (!reserve_reply(id, out, n * kDispEntryBytes + kDispHeadBytes)) return;
+    if (!debug_reserve_or_oom(id, out, n * kDispEntryBytes + kDispHeadBytes)) return;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
     bool first = true;
     for (uint64_t seq = total - n; seq < total && out.size() < stop; ++seq) {
@@ -409,7 +398,7 @@ void handle_unknown_dispatch_log(int id, const char* line)
     const int tail = json_get_int(line, "tail", 0);
     const uint64_t total = crash_trace_unknown_seq_get();
     std::string out;
-    if (!reserve_reply(id, out, kSummaryStop + 1024)) return;
+    if (!debug_reserve_or_oom(id, out, kSummaryStop + 1024)) return;
     if (tail >= 1)
         unknown_tail(id, tail, total, out);
     else
@@ -458,7 +447,7 @@ void handle_bioscall_dump(int id, const char* line)
     }
     const uint64_t total = crash_trace_bioscall_seq_get();
     std::string out;
-    if (!reserve_reply(id, out, kBiosCountsStop + 1024)) return;
+    if (!debug_reserve_or_oom(id, out, kBiosCountsStop + 1024)) return;
     if (tail < 1)
         bioscall_counts(id, total, f, out);
     else
@@ -492,7 +481,7 @@ void handle_hle_dump(int id, const char* line)
         if (start + kHleRing < total) start = total - kHleRing;
     }
     std::string out;
-    if (!reserve_reply(id, out, kHleBytes)) return;
+    if (!debug_reserve_or_oom(id, out, kHleBytes)) return;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"start\":%llu,\"entries\":[", id, ull(total),
                   ull(start));
     bool first = true;
@@ -595,7 +584,7 @@ void handle_fn_entry_dump(int id, const char* line)
     const FnWindow w = fn_window(line, s_fn_entry_seq);
     const size_t budget = static_cast<size_t>(w.count) * kFnEntryBytes + kFnHeadBytes;
     std::string out;
-    if (!reserve_reply(id, out, budget)) return;
+    if (!debug_reserve_or_oom(id, out, budget)) return;
     fn_window_head(out, id, w);
     int emitted = 0;
     for (uint64_t seq = w.lo; seq < w.hi && emitted < w.count && out.size() + kFnEntryBytes <= budget; ++seq) {
@@ -615,7 +604,7 @@ void handle_fn_exit_dump(int id, const char* line)
     const FnWindow w = fn_window(line, s_fn_exit_seq);
     const size_t budget = static_cast<size_t>(w.count) * kFnExitBytes + kFnHeadBytes;
     std::string out;
-    if (!reserve_reply(id, out, budget)) return;
+    if (!debug_reserve_or_oom(id, out, budget)) return;
     fn_window_head(out, id, w);
     int emitted = 0;
     for (uint64_t seq = w.lo; seq < w.hi && emitted < w.count && out.size() + kFnExitBytes <= budget; ++seq) {
@@ -642,7 +631,7 @@ void handle_fn_entry_tail(int id, const char* line)
     const uint64_t from = total > want && total - want > oldest ? total - want : oldest;
     const size_t stop = static_cast<size_t>(count) * kFnTailEntryBytes - kFnHeadBytes;
     std::string out;
-    if (!reserve_reply(id, out, static_cast<size_t>(count) * kFnTailEntryBytes + kFnHeadBytes)) return;
+    if (!debug_reserve_or_oom(id, out, static_cast<size_t>(count) * kFnTailEntryBytes + kFnHeadBytes)) return;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
     int emitted = 0;
     for (uint64_t seq = from; seq < total && out.size() < stop; ++seq) {

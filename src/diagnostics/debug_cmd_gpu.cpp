@@ -74,12 +74,7 @@ std::string reply_head(int id)
 // The reply head in a string reserved for capacity bytes; false when that space cannot be had.
 bool reply_with_capacity(std::string& out, int id, size_t capacity)
 {
-    bool reserved = true;
-    try {
-        out.reserve(capacity);
-    } catch (const std::bad_alloc&) {
-        reserved = false;
-    }
+    const bool reserved = debug_reserve(out, capacity);
     debug_appendf(out, "{\"id\":%d,\"ok\":true", id);
     return reserved;
 }

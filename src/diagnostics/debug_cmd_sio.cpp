@@ -651,11 +651,7 @@ void handle_card_mgr_trace(int id, const char* line)
     const uint64_t lower = upper > oldest + static_cast<uint64_t>(count) ? upper - static_cast<uint64_t>(count) : oldest;
     const size_t size = static_cast<size_t>(count) * kCardMgrEntryBytes + 256;
     std::string out;
-    try {
-        out.reserve(size);
-    } catch (const std::bad_alloc&) {
-        return debug_reply_error(id, "oom");
-    }
+    if (!debug_reserve_or_oom(id, out, size)) return;
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"entries\":[", id,
                   static_cast<unsigned long long>(total), static_cast<unsigned long long>(oldest));
     bool first = true;

@@ -50,15 +50,6 @@ void reply_err(int id, const char* text)
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"err\":\"%s\"}", id, escaped);
 }
 
-bool reserve_text(std::string& out, size_t bytes)
-{
-    try {
-        out.reserve(bytes);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
 
 void append_voice(std::string& out, int v, bool first)
 {
@@ -116,7 +107,7 @@ void handle_spu_status(int id, const char*)
 void handle_spu_voices(int id, const char*)
 {
     std::string out;
-    if (!reserve_text(out, kVoicesBuffer)) return reply_err(id, "alloc");
+    if (!debug_reserve(out, kVoicesBuffer)) return reply_err(id, "alloc");
     SpuGlobalState g;
     spu_get_global_state(&g);
     debug_appendf(out,
@@ -135,7 +126,7 @@ void handle_spu_ram(int id, const char* line)
     const int len = clamp_int(json_get_int(line, "len", kRamReadDefault), 1, kRamReadMax);
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[len]);
     std::string out;
-    if (!bytes || !reserve_text(out, 2 * static_cast<size_t>(len) + kReplyHeadBytes)) return reply_err(id, "alloc");
+    if (!bytes || !debug_reserve(out, 2 * static_cast<size_t>(len) + kReplyHeadBytes)) return reply_err(id, "alloc");
     const uint32_t n = spu_ram_peek(addr, bytes.get(), static_cast<uint32_t>(len));
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%05X\",\"len\":%u,\"hex\":\"", id, addr, n);
     static const char kDigits[] = "0123456789ABCDEF";
@@ -154,7 +145,7 @@ void handle_spu_events(int id, const char* line)
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = spu_event_get(events.get(), static_cast<uint32_t>(count));
     std::string out;
-    if (!reserve_text(out, (n + 1) * kSpuEventBytes)) return reply_err(id, "alloc");
+    if (!debug_reserve(out, (n + 1) * kSpuEventBytes)) return reply_err(id, "alloc");
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"count\":%u,\"events\":[", id,
                   static_cast<unsigned long long>(spu_event_total()), n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -182,7 +173,7 @@ void handle_audio_events(int id, const char* line)
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = audio_trace_events_get(events.get(), static_cast<uint32_t>(count));
     std::string out;
-    if (!reserve_text(out, n * kAudioEventBytes + kReplyHeadBytes)) return reply_err(id, "alloc");
+    if (!debug_reserve(out, n * kAudioEventBytes + kReplyHeadBytes)) return reply_err(id, "alloc");
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"count\":%u,\"events\":[", id,
                   static_cast<unsigned long long>(audio_trace_events_total()), n);
     for (uint32_t i = 0; i < n; ++i) {

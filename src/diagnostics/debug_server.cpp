@@ -591,6 +591,23 @@ void debug_reply_error(int id, const char* text)
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"%s\"}", id, escaped);
 }
 
+bool debug_reserve(std::string& out, size_t bytes)
+{
+    try {
+        out.reserve(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool debug_reserve_or_oom(int id, std::string& out, size_t bytes)
+{
+    if (debug_reserve(out, bytes)) return true;
+    debug_reply_error(id, "oom");
+    return false;
+}
+
 void debug_reply_ok(int id)
 {
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);

@@ -41,6 +41,10 @@ void debug_server_send_fmt(const char* format, ...) __attribute__((format(printf
 void debug_reply_error(int id, const char* text);
 // {"id":N,"ok":true}
 void debug_reply_ok(int id);
+// Reserves bytes in out for a reply; false when the memory cannot be had.
+bool debug_reserve(std::string& out, size_t bytes);
+// The same, answering "oom" to request id when it fails.
+bool debug_reserve_or_oom(int id, std::string& out, size_t bytes);
 
 constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
 // JSON-escapes text into out (1,024 bytes): quote and backslash escaped, control

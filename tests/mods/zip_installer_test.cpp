@@ -1,8 +1,8 @@
 #include "cdrom/cdrom.h"
 #include "mods/mods.h"
+#include "support/raw_deflate.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -70,21 +70,6 @@ int run(const std::vector<std::string>& args, const fs::path& cwd, const fs::pat
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Bytes raw_deflate(const Bytes& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size())) + 64;
-    Bytes out(size);
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = const_cast<unsigned char*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
 }
 
 void put16(Bytes& b, uint32_t v) {
