@@ -167,6 +167,7 @@ void dirty_ram_mark_executable_range(uint32_t a, uint32_t n)
         return;
     kbless_note_range_overlap(a, n);
     set_pages(dirty_ram_bitmap, span);
+    interp_blocks_invalidate_range(a, n);
     ++g_dirty_ram_code_gen;
 }
 
@@ -180,6 +181,7 @@ void dirty_ram_set_bitmap_words(const uint32_t* words, uint32_t count)
 {
     if (words)
         std::copy_n(words, std::min(count, PAGE_BITMAP_WORDS), dirty_ram_bitmap);
+    interp_blocks_flush();
     ++g_dirty_ram_code_gen;
 }
 
@@ -195,6 +197,7 @@ void dirty_ram_reset_for_boot()
     std::fill(std::begin(g_dirty_ram_exec_pc_bitmap), std::end(g_dirty_ram_exec_pc_bitmap), 0u);
     std::fill(std::begin(g_dirty_ram_dispatch_pc_bitmap), std::end(g_dirty_ram_dispatch_pc_bitmap),
               0u);
+    interp_blocks_flush();
     ++g_dirty_ram_code_gen;
 }
 
@@ -345,6 +348,7 @@ void overlay_watch_invalidate_after_ram_restore()
 {
     for (uint32_t& gen : overlay_page_gen)
         ++gen;
+    interp_blocks_flush();
     overlay_loader_note_code_write();
     dirty_ram_text_guard_resync_after_restore();
     kbless_forget_all();

@@ -13,6 +13,8 @@
 uint32_t g_dirty_ram_exec_page_bitmap[16] = {};
 uint32_t g_dirty_ram_exec_pc_bitmap[16384] = {};
 
+InterpDelayedLoad g_interp_delayed_load = {};
+
 int g_unsupported_seen = 0;
 uint32_t g_unsupported_pc = 0;
 uint32_t g_unsupported_insn = 0;
@@ -112,7 +114,6 @@ constexpr uint32_t KERNEL_AREA_LAST = 0xFFFF;
 
 // Executed-code bitmaps: aligned PCs of the first 2 MB.
 constexpr uint32_t EXEC_TRACK_MASK = 0x1FE00003;
-constexpr uint32_t PAGE_SHIFT = 12;
 
 const char* const R_PRIMARY = "primary opcode";
 const char* const R_SPECIAL = "SPECIAL funct";
@@ -121,13 +122,7 @@ const char* const R_COP0 = "COP0 op";
 const char* const R_COP2 = "COP2 op";
 const char* const R_DELAY_TRANSFER = "control-transfer in delay slot";
 
-struct DelayedLoad {
-    int armed;
-    int age;
-    uint32_t rt;
-    uint32_t value;
-};
-DelayedLoad s_ld = {};
+InterpDelayedLoad& s_ld = g_interp_delayed_load;
 
 // The branch whose delay slot runs now; an address error there is delivered at the branch.
 struct SlotState {
@@ -143,23 +138,6 @@ inline uint32_t f_rd(uint32_t w) { return (w >> 11) & 31; }
 inline uint32_t f_sa(uint32_t w) { return (w >> 6) & 31; }
 inline uint32_t f_imm(uint32_t w) { return w & 0xFFFF; }
 inline uint32_t f_simm(uint32_t w) { return uint32_t(int32_t(int16_t(w & 0xFFFF))); }
-
-// One cycle straight to the clock: the interpreter never defers its own cycles.
-inline void charge_one()
-{
-    if (PSX_UNLIKELY(g_event_step_conservative)) {
-        psx_advance_cycles(1);
-        return;
-    }
-    uint32_t batch = g_psx_cyc_batch;
-    if (PSX_UNLIKELY(batch != 0)) {
-        g_psx_cyc_batch = 0;
-        g_psx_cyc_batch_limit = 0;
-    }
-    psx_cycle_count += uint64_t(batch) + 1;
-    if (PSX_UNLIKELY(psx_cycle_count >= psx_next_service_cycle) && !psx_in_device_service)
-        psx_devices_service_to_now();
-}
 
 inline uint32_t step_mask(uint32_t w)
 {
@@ -187,26 +165,7 @@ inline void step(CPUState* ctx, uint32_t w)
         --credit;
     else if (!g_ls_replay_active)
         charge_one();
-    psx_ld_clear_credits(ctx, step_mask(w));
-    uint8_t c = ctx->ld_pending_reg;
-    ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
-    ctx->ld_wait_reg |= uint8_t(c & 31);
-    ctx->ld_last_reg = c;
-    ctx->ld_pending_reg = LD_NO_REG;
-}
-
-inline void note_executed(uint32_t pc)
-{
-    if ((pc & EXEC_TRACK_MASK) != 0)
-        return;
-    uint32_t offset = pc & RAM_FOLD;
-    uint32_t& word = g_dirty_ram_exec_pc_bitmap[offset >> 7];
-    uint32_t bit = 1u << ((pc >> 2) & 31);
-    if (word & bit)
-        return;
-    word |= bit;
-    uint32_t page = offset >> PAGE_SHIFT;
-    g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+    step_credits(ctx, step_mask(w));
 }
 
 inline void icache_fetch(CPUState* ctx, uint32_t pc)
@@ -717,7 +676,8 @@ uint32_t interp_step_mask(uint32_t w) { return step_mask(w); }
 
 int exec_one_fetched_inner(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
 {
-    note_executed(pc);
+    if ((pc & EXEC_TRACK_MASK) == 0)
+        note_executed(pc);
     *next = pc + 4;
     icache_fetch(ctx, pc);
     uint32_t op = w >> 26;
@@ -831,3 +791,5 @@ uint32_t dirty_ram_ld_delay_flush(uint32_t* gpr)
 }
 
 void dirty_ram_ld_delay_discard() { s_ld = {}; }
+
+void interp_exec_muldiv(CPUState* ctx, uint32_t word) { exec_muldiv(ctx, word, word & 63); }

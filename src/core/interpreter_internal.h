@@ -23,6 +23,50 @@ constexpr uint32_t EXCEPTION_SENTINEL = 0x80000048;
 
 inline bool low_match(uint32_t a, uint32_t b) { return ((a ^ b) & PHYS_MASK) == 0; }
 
+constexpr uint32_t PAGE_SHIFT = 12;
+
+// One cycle straight to the clock: the interpreter never defers its own cycles.
+inline void charge_one()
+{
+    if (PSX_UNLIKELY(g_event_step_conservative)) {
+        psx_advance_cycles(1);
+        return;
+    }
+    uint32_t batch = g_psx_cyc_batch;
+    if (PSX_UNLIKELY(batch != 0)) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    psx_cycle_count += uint64_t(batch) + 1;
+    if (PSX_UNLIKELY(psx_cycle_count >= psx_next_service_cycle) && !psx_in_device_service)
+        psx_devices_service_to_now();
+}
+
+// The credit half of an instruction step: the named registers lose their credit and the
+// pending load is armed.
+inline void step_credits(CPUState* ctx, uint32_t mask)
+{
+    psx_ld_clear_credits(ctx, mask);
+    uint8_t c = ctx->ld_pending_reg;
+    ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
+    ctx->ld_wait_reg |= uint8_t(c & 31);
+    ctx->ld_last_reg = c;
+    ctx->ld_pending_reg = LD_NO_REG;
+}
+
+// Sets the executed bits of an aligned PC in the first 2 MB.
+inline void note_executed(uint32_t pc)
+{
+    uint32_t offset = pc & RAM_FOLD;
+    uint32_t& word = g_dirty_ram_exec_pc_bitmap[offset >> 7];
+    uint32_t bit = 1u << ((pc >> 2) & 31);
+    if (word & bit)
+        return;
+    word |= bit;
+    uint32_t page = offset >> PAGE_SHIFT;
+    g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+}
+
 } // namespace interp
 
 // ---- interpreter.cpp ----
@@ -47,6 +91,39 @@ int exec_one_fetched(CPUState* ctx, uint32_t pc, uint32_t word, uint32_t* next);
 // Runs the delay slot at a; 1 when an address error there redirected the guest, so the
 // branch must not take effect.
 int exec_delay_slot(CPUState* ctx, uint32_t a);
+// The delayed-load slot of ROM and kernel code: a loaded value the next instruction must not see.
+struct InterpDelayedLoad {
+    int armed;
+    int age;
+    uint32_t rt;
+    uint32_t value;
+};
+extern InterpDelayedLoad g_interp_delayed_load;
+inline bool interp_load_delay_armed() { return g_interp_delayed_load.armed != 0; }
+// MULT, MULTU, DIV or DIVU after its clock step.
+void interp_exec_muldiv(CPUState* ctx, uint32_t word);
+
+// ---- decoded_blocks.cpp ----
+
+// What a block run did: instructions run (a branch counts once, its delay slot not), the last
+// one's result (0 go on at next, 1 the pc field holds the next PC) and the next PC.
+struct BlockRun {
+    uint32_t ran;
+    int transfer;
+    uint32_t next;
+};
+// Runs decoded instructions from c, a RAM PC on a page the run loop knows dirty: at most limit
+// instructions, fewer when one leaves the straight line, a store hits decoded code, or the
+// block ends. False when nothing could run there; the caller then executes one instruction.
+bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out);
+// The plain path only (false) or decoded blocks where they apply (true, the default).
+void interp_blocks_enable(bool on);
+// Called after every instruction the run loop executes (a branch with its delay slot counts
+// once) when set; tests compare the decoded and the plain path with it.
+using InterpStepObserver = void (*)(const CPUState* ctx, uint32_t pc);
+extern InterpStepObserver g_interp_step_observer;
+// False when the decoded block at c (a RAM PC) shows that c starts no game routine.
+bool interp_block_may_be_entry(uint32_t c);
 // The little-endian word at a RAM offset (folded to 2 MB).
 inline uint32_t fetch_word(uint32_t offset)
 {

@@ -55,6 +55,23 @@ inline bool page_bit(const uint32_t* bitmap, uint32_t page)
     return (bitmap[page >> 5] >> (page & 31)) & 1u;
 }
 
+// ---- decoded_blocks.cpp (the interpreter's decoded RAM code) ----
+
+} // namespace psx_mem
+
+// Pages holding decoded blocks: a store there may hit decoded code.
+extern uint32_t g_interp_block_pages[psx_mem::PAGE_BITMAP_WORDS];
+// Set when decoded code changed; the running block ends after the current instruction.
+extern uint8_t g_interp_block_break;
+// A store to the RAM word at offset (on a page with blocks).
+void interp_blocks_note_store(uint32_t offset);
+// Drops the blocks decoded from RAM bytes [offset, offset + length).
+void interp_blocks_invalidate_range(uint32_t offset, uint32_t length);
+// Drops every block (RAM replaced or reset).
+void interp_blocks_flush();
+
+namespace psx_mem {
+
 // ---- ram_store.cpp ----
 
 // The store path of every RAM write (guards, marks, traces, then the bytes); r is the RAM

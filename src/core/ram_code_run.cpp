@@ -61,7 +61,6 @@ using namespace interp;
 constexpr uint32_t RAM_SELECT_2MB = 0x1FE00000;
 constexpr uint32_t TEXT_FLOOR = 0x10000;
 constexpr uint32_t LOW_64K_BITS = 0x1FFF0000;
-constexpr uint32_t PAGE_SHIFT = 12;
 constexpr uint32_t ERASED_WORD = 0xFFFFFFFF;
 constexpr uint32_t ERASED_WORD_ALT = 0xFFFFFFFD;
 constexpr uint32_t INSTRUCTION_GUARD = 1000000;
@@ -353,7 +352,20 @@ void software_interrupt_check(CPUState* ctx, uint32_t w, uint32_t next)
     g_dirty_safe_resume_pc = saved;
 }
 
-// The instruction loop. The kernel area (below 64 KB) ends its run at the first control transfer.
+// At most this many instructions may run before the loop's own fall-through tests must
+// see one: the guard and the stop address.
+uint32_t straight_limit(const Run& r, uint32_t c)
+{
+    uint32_t limit = INSTRUCTION_GUARD - r.n;
+    uint32_t to_stop = r.stop - c;
+    if (r.stop != 0 && (to_stop & 3) == 0 && to_stop != 0 && to_stop / 4 < limit)
+        limit = to_stop / 4;
+    return limit;
+}
+
+// The instruction loop. The kernel area (below 64 KB) ends its run at the first control
+// transfer. On pages known dirty, decoded blocks run the straight stretches between the
+// loop's tests.
 int run_loop(Run& r)
 {
     CPUState* ctx = r.ctx;
@@ -362,16 +374,28 @@ int run_loop(Run& r)
     uint32_t page = (c & PHYS_MASK) >> PAGE_SHIFT;
     bool page_dirty = is_dirty(c);
     for (;;) {
-        uint32_t w = fetch_word(c & PHYS_MASK);
-        uint32_t next = c + 4;
-        int transfer = exec_one_fetched(ctx, c, w, &next);
-        if (PSX_UNLIKELY(g_unsupported_seen))
-            return exit_unsupported(r);
-        ++g_dirty_ram_insns_run;
-        ++r.n;
-        if (!transfer) {
-            if (PSX_UNLIKELY((w & MTC0_SELECT) == MTC0_MATCH))
+        uint32_t next;
+        int transfer;
+        BlockRun b;
+        if (!kernel && page_dirty && ((c & PHYS_MASK) >> PAGE_SHIFT) == page &&
+            interp_run_block(ctx, c, straight_limit(r, c), &b)) {
+            r.n += b.ran;
+            next = b.next;
+            transfer = b.transfer;
+        } else {
+            uint32_t w = fetch_word(c & PHYS_MASK);
+            next = c + 4;
+            transfer = exec_one_fetched(ctx, c, w, &next);
+            if (PSX_UNLIKELY(g_unsupported_seen))
+                return exit_unsupported(r);
+            ++g_dirty_ram_insns_run;
+            ++r.n;
+            if (PSX_UNLIKELY(g_interp_step_observer != nullptr))
+                g_interp_step_observer(ctx, c);
+            if (!transfer && PSX_UNLIKELY((w & MTC0_SELECT) == MTC0_MATCH))
                 software_interrupt_check(ctx, w, next);
+        }
+        if (!transfer) {
             if (r.in_text && psx_game_text_native_ok_full(next) && interp_enter_compiled(ctx, next))
                 return exit_handoff(r);
             if (r.stop != 0 && next == r.stop)
@@ -406,7 +430,7 @@ int run_loop(Run& r)
         if (kernel || c == r.stop || (c & LOW_64K_BITS) == 0 || !is_dirty(c))
             return exit_done(r);
         if ((overlay_loader_is_candidate(c & PHYS_MASK) && overlay_loader_dispatch(ctx, c)) ||
-            (r.in_text && interp_enter_compiled(ctx, c)))
+            (r.in_text && (c == HOT_LOOP_PC || interp_block_may_be_entry(c)) && interp_enter_compiled(ctx, c)))
             return exit_handoff(r);
         if (r.n % DEBUG_POLL_PERIOD == 0) {
             debug_server_poll();

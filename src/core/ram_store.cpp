@@ -155,6 +155,8 @@ void ram_store(uint32_t r, uint32_t v, unsigned w)
         mark_text_image(r, v, w, page);
     if (page_bit(g_dirty_ram_exec_page_bitmap, page))
         drop_interpreter_records(page);
+    if (page_bit(g_interp_block_pages, page))
+        interp_blocks_note_store(r);
     if (page_bit(overlay_watch_bitmap, page))
         note_overlay_write(r, w, page);
     store_le(ram + r, v, w);

@@ -453,6 +453,9 @@ int psx_ws_is_cull_xclip_load_site(uint32_t address);
 int psx_ws_is_signed_x_bound_site(uint32_t address, uint32_t word);
 int psx_ws_is_cull_w_imm(uint32_t value);
 int psx_ws_auto_cull_on();
+// Nonzero while any interpreter hook may change an instruction's result: some site list is
+// set, or automatic culling or backdrop detection is on.
+extern int g_ws_interp_hooks_live;
 
 int psx_ws_x_margin();
 uint32_t psx_ws_activation_margin();

@@ -17,6 +17,11 @@ extern int ws_clear_reveal;
 extern int ws_precise_nclip_cfg;
 extern int ws_auto_ui_squash;
 extern int ws_auto_cull_on_cfg, ws_auto_backdrop_on_cfg;
+
+// What keeps g_ws_interp_hooks_live (gpu.h) set: each source reports whether it has sites or
+// switches on (widescreen_culling.cpp).
+constexpr unsigned WS_HOOKS_CULL_SITES = 1, WS_HOOKS_CONE_SITES = 2, WS_HOOKS_BACKDROP_SITES = 4, WS_HOOKS_AUTO = 8;
+void ws_interp_hooks_set(unsigned source, bool on);
 extern uint32_t ws_gameplay_state_addr;
 extern uint32_t ws_gameplay_state_values[16];
 extern int32_t ws_gameplay_state_value_count;

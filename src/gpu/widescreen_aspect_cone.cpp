@@ -167,6 +167,7 @@ void gpu_ws_set_aspect_cone(const uint32_t* addresses, const uint32_t* words, co
 {
     std::memset(ws_aspect_cone_sites, 0, sizeof ws_aspect_cone_sites);
     ws_aspect_cone_n = (addresses && words) ? std::clamp(count, 0, CONE_SITE_MAX) : 0;
+    ws_interp_hooks_set(WS_HOOKS_CONE_SITES, ws_aspect_cone_n > 0);
     auto reg = [](const uint32_t* list, int i) { return static_cast<uint8_t>(list ? list[i] & REG_MASK : 0); };
     for (int i = 0; i < ws_aspect_cone_n; ++i) {
         AspectConeSite& s = ws_aspect_cone_sites[i];

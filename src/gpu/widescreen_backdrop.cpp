@@ -123,6 +123,7 @@ void ws_backdrop_phase_end() { s_bg_phase_over = 1; }
 int psx_ws_set_backdrop_sites(const uint32_t* addresses, int count)
 {
     ws_backdrop_site_n = addresses ? std::clamp(count, 0, BACKDROP_SITE_MAX) : 0;
+    ws_interp_hooks_set(WS_HOOKS_BACKDROP_SITES, ws_backdrop_site_n > 0);
     for (int i = 0; i < ws_backdrop_site_n; ++i)
         ws_backdrop_sites[i] = addresses[i] & WS_ADDR_MASK;
     return ws_backdrop_site_n;

@@ -134,29 +134,66 @@ bool subu_then_compare(const uint32_t* words, int end, int from, uint32_t addu)
 
 // ---- setters ----
 
+int g_ws_interp_hooks_live = 0;
+
+void ws_interp_hooks_set(unsigned source, bool on)
+{
+    static unsigned s_sources = 0;
+    s_sources = on ? (s_sources | source) : (s_sources & ~source);
+    g_ws_interp_hooks_live = s_sources != 0 ? 1 : 0;
+}
+
+namespace {
+
+void ws_interp_hooks_refresh()
+{
+    const WsSiteList* lists[] = {&ws_explicit_bias_sites,       &ws_explicit_slti_sites,    &ws_explicit_range_sites,
+                                 &ws_explicit_slti_lower_sites, &ws_explicit_negsub_sites,  &ws_explicit_vxrange_sites,
+                                 &ws_explicit_depth_sites,      &ws_explicit_plane_nx_sites, &ws_explicit_xclip_load_sites};
+    bool live = ws_cull_keep_sites.count > 0 || ws_angle_sites.count > 0 || ws_signed_bound_sites.count > 0;
+    for (const WsSiteList* l : lists)
+        live = live || l->count > 0;
+    ws_interp_hooks_set(WS_HOOKS_CULL_SITES, live);
+}
+
+} // namespace
+
 void gpu_ws_set_explicit_cull_sites(const uint32_t* bias, int bias_count, const uint32_t* slti, int slti_count,
                                     const uint32_t* range, int range_count)
 {
     ws_explicit_bias_sites.set(bias, bias_count);
     ws_explicit_slti_sites.set(slti, slti_count);
     ws_explicit_range_sites.set(range, range_count);
+    ws_interp_hooks_refresh();
 }
 
-void gpu_ws_set_slti_lower_cull_sites(const uint32_t* a, int n) { ws_explicit_slti_lower_sites.set(a, n); }
-void gpu_ws_set_negsub_cull_sites(const uint32_t* a, int n) { ws_explicit_negsub_sites.set(a, n); }
-void gpu_ws_set_vxrange_cull_sites(const uint32_t* a, int n) { ws_explicit_vxrange_sites.set(a, n); }
-void gpu_ws_set_depth_cull_sites(const uint32_t* a, int n) { ws_explicit_depth_sites.set(a, n); }
-void gpu_ws_set_plane_nx_sites(const uint32_t* a, int n) { ws_explicit_plane_nx_sites.set(a, n); }
-void gpu_ws_set_xclip_load_sites(const uint32_t* a, int n) { ws_explicit_xclip_load_sites.set(a, n); }
+namespace {
+
+void set_site_list(WsSiteList& list, const uint32_t* a, int n)
+{
+    list.set(a, n);
+    ws_interp_hooks_refresh();
+}
+
+} // namespace
+
+void gpu_ws_set_slti_lower_cull_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_slti_lower_sites, a, n); }
+void gpu_ws_set_negsub_cull_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_negsub_sites, a, n); }
+void gpu_ws_set_vxrange_cull_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_vxrange_sites, a, n); }
+void gpu_ws_set_depth_cull_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_depth_sites, a, n); }
+void gpu_ws_set_plane_nx_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_plane_nx_sites, a, n); }
+void gpu_ws_set_xclip_load_sites(const uint32_t* a, int n) { set_site_list(ws_explicit_xclip_load_sites, a, n); }
 
 void gpu_ws_set_cull_keep_sites(const uint32_t* addresses, const uint32_t* words, const int* results, int count)
 {
     ws_cull_keep_sites.set(addresses, words, results, count);
+    ws_interp_hooks_refresh();
 }
 
 void gpu_ws_set_angle_sites(const uint32_t* addresses, const uint32_t* words, int count)
 {
     ws_angle_sites.set(addresses, words, nullptr, count);
+    ws_interp_hooks_refresh();
     ws_angle_calls = ws_angle_43_identity = 0;
     ws_angle_max_vanilla = ws_angle_max_widened = 0;
 }
@@ -164,6 +201,7 @@ void gpu_ws_set_angle_sites(const uint32_t* addresses, const uint32_t* words, in
 void gpu_ws_set_signed_x_bound_sites(const uint32_t* addresses, const uint32_t* words, int count)
 {
     ws_signed_bound_sites.set(addresses, words, nullptr, count);
+    ws_interp_hooks_refresh();
 }
 
 void gpu_ws_set_cull_imms(const uint32_t* widths, int width_count, const uint32_t* heights, int height_count)

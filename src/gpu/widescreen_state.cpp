@@ -248,6 +248,7 @@ void gpu_ws_set_auto_hooks(int auto_cull, int auto_backdrop)
 {
     ws_auto_cull_on_cfg = auto_cull ? 1 : 0;
     ws_auto_backdrop_on_cfg = auto_backdrop ? 1 : 0;
+    ws_interp_hooks_set(WS_HOOKS_AUTO, ws_auto_cull_on_cfg || ws_auto_backdrop_on_cfg);
 }
 
 int psx_ws_auto_cull_on() { return ws_auto_cull_on_cfg; }

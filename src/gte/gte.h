@@ -187,6 +187,12 @@ void pgxp_store_gte_reg(uint32_t address, unsigned n);
 int pgxp_get_gte_sxy(unsigned i, int32_t* x, int32_t* y);
 int pgxp_get_gte_sxy_checked(unsigned i, uint32_t word, int check, int32_t* x, int32_t* y);
 
+namespace Corvantis::PGXP {
+extern bool g_pgxp_active;
+}
+// The precision hooks below do nothing while this is false.
+inline bool psx_pgxp_on() { return Corvantis::PGXP::g_pgxp_active; }
+
 void psx_pgxp_load(CPUState* cpu, uint32_t instruction, uint32_t address, uint32_t value);
 void psx_pgxp_store(CPUState* cpu, uint32_t instruction, uint32_t address, uint32_t value);
 void psx_pgxp_cop2(CPUState* cpu, uint32_t instruction, uint32_t value, uint32_t address);

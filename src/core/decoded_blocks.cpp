@@ -1,0 +1,662 @@
+// Decoded blocks of RAM code for the interpreter's run loop: each instruction word is decoded
+// once (operation, registers, immediate, clock-step mask) and run from the record until RAM
+// changes under it. A block is a straight run of instructions within one 4 KB page that ends
+// before any instruction the run loop must see on its own (calls, system calls, coprocessor 0,
+// anything unsupported), before a routine entry, or with a branch and its delay slot.
+//
+// Every store into a word a block was decoded from drops the blocks holding it and ends the
+// running block after that instruction, so self-modifying code runs the bytes now in RAM; a
+// block is also checked against RAM each time it starts, for writers that bypass the bus.
+#include "core/interpreter_internal.h"
+#include "core/memory_internal.h"
+
+#include "gpu/gpu.h"
+#include "gte/gte.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+uint32_t g_interp_block_pages[psx_mem::PAGE_BITMAP_WORDS] = {};
+uint8_t g_interp_block_break = 0;
+InterpStepObserver g_interp_step_observer = nullptr;
+
+namespace {
+
+using namespace interp;
+
+constexpr uint32_t RAM_WORDS = psx_mem::RAM_BYTES / 4;
+constexpr uint32_t PAGE_WORDS = 1u << (PAGE_SHIFT - 2);
+// Body instructions per block; with the branch and its slot a block covers at most this + 2 words.
+constexpr uint32_t MAX_BODY = 48;
+constexpr uint32_t MAX_WORDS = MAX_BODY + 2;
+constexpr uint32_t BLOCK_CAPACITY = 1u << 16;
+constexpr uint32_t INSN_CAPACITY = 1u << 18;
+
+// What a decoded record does. The first group runs in a block body; the second ends a block.
+enum Kind : uint8_t {
+    K_SLL, K_SRL, K_SRA, K_SLLV, K_SRLV, K_SRAV, K_SYNC, K_MFHI, K_MFLO, K_MTHI, K_MTLO, K_MULDIV,
+    K_ADD, K_ADDU, K_SUB, K_AND, K_OR, K_XOR, K_NOR, K_SLT, K_SLTU,
+    K_ADDI, K_SLTI, K_SLTIU, K_ANDI, K_ORI, K_XORI, K_LUI,
+    K_LB, K_LBU, K_LH, K_LHU, K_LW, K_LWL, K_LWR, K_SB, K_SH, K_SW, K_SWL, K_SWR,
+    K_GENERIC, // a plain instruction without a fast form (GTE): the full executor
+    K_BODY_END,
+    K_BEQ = K_BODY_END, K_BNE, K_BLEZ, K_BGTZ, K_REGIMM, K_J, K_JR,
+    K_NONE, // ends the block before it: the run loop executes it
+};
+
+struct Insn {
+    uint8_t kind;
+    uint8_t rs, rt, rd;
+    uint32_t imm; // sign- or zero-extended immediate, shift amount, jump field
+    uint32_t word;
+    // The registers the clock step names (bit 0 of the mask aside), repeated to fill three.
+    uint8_t clear[3];
+    uint8_t clears;
+};
+
+struct Block {
+    uint32_t first; // index of the first record
+    uint8_t body;   // records before the branch
+    uint8_t branch; // 1 when a branch and its delay slot follow the body
+    uint8_t words;  // RAM words covered
+    uint8_t entry;  // the first word is a game routine entry
+};
+
+// Result of a fast record: done (fall through), control left (pc set), or not run at all.
+enum : int { R_NEXT = 0, R_TRANSFER = 1, R_FALLBACK = 2 };
+
+struct Store {
+    std::unique_ptr<uint32_t[]> map; // RAM word -> block index + 1
+    std::unique_ptr<uint32_t[]> covered; // one bit per RAM word inside some block
+    std::unique_ptr<Block[]> blocks;
+    std::unique_ptr<Insn[]> insns;
+    uint32_t block_count = 0;
+    uint32_t insn_count = 0;
+};
+Store s_store;
+bool s_enabled = true;
+
+enum : uint32_t {
+    OP_SPECIAL = 0x00, OP_REGIMM = 0x01, OP_J = 0x02, OP_JAL = 0x03, OP_BEQ = 0x04, OP_BNE = 0x05,
+    OP_BLEZ = 0x06, OP_BGTZ = 0x07, OP_ADDI = 0x08, OP_ADDIU = 0x09, OP_SLTI = 0x0A, OP_SLTIU = 0x0B,
+    OP_ANDI = 0x0C, OP_ORI = 0x0D, OP_XORI = 0x0E, OP_LUI = 0x0F, OP_COP2 = 0x12,
+    OP_LB = 0x20, OP_LH = 0x21, OP_LWL = 0x22, OP_LW = 0x23, OP_LBU = 0x24, OP_LHU = 0x25,
+    OP_LWR = 0x26, OP_SB = 0x28, OP_SH = 0x29, OP_SWL = 0x2A, OP_SW = 0x2B, OP_SWR = 0x2E,
+    OP_LWC2 = 0x32, OP_SWC2 = 0x3A,
+};
+enum : uint32_t { F_JR = 0x08, F_MFHI = 0x10, F_MFLO = 0x12, F_ADDU = 0x21, F_OR = 0x25, F_SUBU = 0x23 };
+constexpr uint32_t COP2_COMMAND_BIT = 1u << 25;
+
+Kind special_kind(uint32_t funct)
+{
+    switch (funct) {
+    case 0x00: return K_SLL;
+    case 0x02: return K_SRL;
+    case 0x03: return K_SRA;
+    case 0x04: return K_SLLV;
+    case 0x06: return K_SRLV;
+    case 0x07: return K_SRAV;
+    case 0x08: return K_JR;
+    case 0x0F: return K_SYNC;
+    case 0x10: return K_MFHI;
+    case 0x11: return K_MTHI;
+    case 0x12: return K_MFLO;
+    case 0x13: return K_MTLO;
+    case 0x18:
+    case 0x19:
+    case 0x1A:
+    case 0x1B: return K_MULDIV;
+    case 0x20: return K_ADD;
+    case 0x21: return K_ADDU;
+    case 0x22:
+    case 0x23: return K_SUB;
+    case 0x24: return K_AND;
+    case 0x25: return K_OR;
+    case 0x26: return K_XOR;
+    case 0x27: return K_NOR;
+    case 0x2A: return K_SLT;
+    case 0x2B: return K_SLTU;
+    default: return K_NONE; // JALR, SYSCALL, BREAK and the unsupported functions
+    }
+}
+
+Kind cop2_kind(uint32_t w)
+{
+    uint32_t rs = (w >> 21) & 31;
+    return (w & COP2_COMMAND_BIT) || rs == 0 || rs == 2 || rs == 4 || rs == 6 ? K_GENERIC : K_NONE;
+}
+
+Kind kind_of(uint32_t w)
+{
+    uint32_t op = w >> 26;
+    switch (op) {
+    case OP_SPECIAL: return special_kind(w & 63);
+    case OP_REGIMM: {
+        uint32_t rt = (w >> 16) & 31;
+        return rt == 0 || rt == 1 || rt == 16 || rt == 17 ? K_REGIMM : K_NONE;
+    }
+    case OP_J: return K_J;
+    case OP_BEQ: return K_BEQ;
+    case OP_BNE: return K_BNE;
+    case OP_BLEZ: return K_BLEZ;
+    case OP_BGTZ: return K_BGTZ;
+    case OP_ADDI:
+    case OP_ADDIU: return K_ADDI;
+    case OP_SLTI: return K_SLTI;
+    case OP_SLTIU: return K_SLTIU;
+    case OP_ANDI: return K_ANDI;
+    case OP_ORI: return K_ORI;
+    case OP_XORI: return K_XORI;
+    case OP_LUI: return K_LUI;
+    case OP_COP2: return cop2_kind(w);
+    case OP_LB: return K_LB;
+    case OP_LBU: return K_LBU;
+    case OP_LH: return K_LH;
+    case OP_LHU: return K_LHU;
+    case OP_LW: return K_LW;
+    case OP_LWL: return K_LWL;
+    case OP_LWR: return K_LWR;
+    case OP_SB: return K_SB;
+    case OP_SH: return K_SH;
+    case OP_SW: return K_SW;
+    case OP_SWL: return K_SWL;
+    case OP_SWR: return K_SWR;
+    case OP_LWC2:
+    case OP_SWC2: return K_GENERIC;
+    default: return K_NONE; // JAL, coprocessor 0 and the unsupported opcodes
+    }
+}
+
+Insn decode(uint32_t w)
+{
+    Kind k = kind_of(w);
+    Insn d{};
+    d.kind = k;
+    d.rs = uint8_t((w >> 21) & 31);
+    d.rt = uint8_t((w >> 16) & 31);
+    d.rd = uint8_t((w >> 11) & 31);
+    d.word = w;
+    uint32_t mask = interp_step_mask(w) & ~1u;
+    for (uint32_t m = mask, i = 0; m != 0 && i < 3; m &= m - 1, ++i)
+        d.clear[i] = uint8_t(__builtin_ctz(m));
+    d.clears = uint8_t(__builtin_popcount(mask));
+    for (uint32_t i = d.clears; i < 3 && i > 0; ++i)
+        d.clear[i] = d.clear[0];
+    uint32_t op = w >> 26;
+    if (op == OP_SPECIAL)
+        d.imm = (w >> 6) & 31;
+    else if (op == OP_ANDI || op == OP_ORI || op == OP_XORI || op == OP_LUI)
+        d.imm = w & 0xFFFF;
+    else if (op == OP_J)
+        d.imm = (w & 0x3FFFFFF) << 2;
+    else
+        d.imm = uint32_t(int32_t(int16_t(w & 0xFFFF)));
+    return d;
+}
+
+bool allocated() { return s_store.map != nullptr; }
+
+void allocate()
+{
+    s_store.map.reset(new uint32_t[RAM_WORDS]());
+    s_store.covered.reset(new uint32_t[RAM_WORDS / 32]());
+    s_store.blocks.reset(new Block[BLOCK_CAPACITY]);
+    s_store.insns.reset(new Insn[INSN_CAPACITY]);
+}
+
+void forget_all()
+{
+    std::fill_n(s_store.map.get(), RAM_WORDS, 0u);
+    std::fill_n(s_store.covered.get(), RAM_WORDS / 32, 0u);
+    std::fill(std::begin(g_interp_block_pages), std::end(g_interp_block_pages), 0u);
+    s_store.block_count = 0;
+    s_store.insn_count = 0;
+}
+
+void cover(uint32_t word, uint32_t n)
+{
+    for (uint32_t i = word; i < word + n; ++i)
+        s_store.covered[i >> 5] |= 1u << (i & 31);
+    uint32_t page = word / PAGE_WORDS;
+    g_interp_block_pages[page >> 5] |= 1u << (page & 31);
+}
+
+// Decodes the block starting at RAM word `word`; its records end at a routine entry so the
+// run loop's hand-back test runs there.
+const Block& decode_block(uint32_t word)
+{
+    if (s_store.block_count == BLOCK_CAPACITY || s_store.insn_count + MAX_WORDS > INSN_CAPACITY)
+        forget_all();
+    Block& b = s_store.blocks[s_store.block_count];
+    b = Block{s_store.insn_count, 0, 0, 1, uint8_t(psx_game_is_function_entry(word << 2) ? 1 : 0)};
+    Insn* out = &s_store.insns[b.first];
+    uint32_t page_end = (word | (PAGE_WORDS - 1)) + 1;
+    uint32_t a = word;
+    while (b.body < MAX_BODY && a < page_end) {
+        Insn d = decode(fetch_word(a << 2));
+        if (d.kind < K_BODY_END) {
+            out[b.body++] = d;
+            ++a;
+            if (a < page_end && psx_game_is_function_entry(a << 2))
+                break;
+            continue;
+        }
+        if (d.kind != K_NONE && a + 1 < page_end) {
+            Insn slot = decode(fetch_word((a + 1) << 2));
+            if (slot.kind < K_BODY_END) {
+                out[b.body] = d;
+                out[b.body + 1] = slot;
+                b.branch = 1;
+                a += 2;
+            }
+        }
+        break;
+    }
+    b.words = uint8_t(std::max(a - word, 1u));
+    s_store.insn_count += b.body + 2u * b.branch;
+    cover(word, b.words);
+    s_store.map[word] = ++s_store.block_count;
+    return b;
+}
+
+#define ALWAYS_INLINE inline __attribute__((always_inline))
+
+ALWAYS_INLINE void set_reg(CPUState* ctx, uint32_t r, uint32_t v)
+{
+    ctx->gpr[r] = v;
+    ctx->gpr[0] = 0;
+}
+
+// Fetch, cache line and clock step of one record, as the executor does them.
+template <bool Step>
+ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
+{
+    note_executed(pc);
+    if (icache && g_psx_icache_tv[(pc >> 2) & 0x3FF] != pc)
+        psx_icache_fetch_miss(ctx, pc);
+    if (!Step)
+        return;
+    uint8_t* credit = ctx->ld_credit;
+    uint8_t& waited = credit[ctx->ld_wait_reg];
+    if (waited != 0)
+        --waited;
+    else
+        charge_one();
+    if (d.clears) {
+        credit[d.clear[0]] = 0;
+        credit[d.clear[1]] = 0;
+        credit[d.clear[2]] = 0;
+    }
+    uint8_t c = ctx->ld_pending_reg;
+    credit[c] = uint8_t(ctx->ld_pending_latency);
+    ctx->ld_wait_reg |= uint8_t(c & 31);
+    ctx->ld_last_reg = c;
+    ctx->ld_pending_reg = LD_NO_REG;
+}
+
+ALWAYS_INLINE void pgxp_alu(CPUState* ctx, const Insn& d, uint32_t r, uint32_t a, uint32_t b)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        psx_pgxp_alu(ctx, d.word, r, a, b);
+}
+
+ALWAYS_INLINE void pgxp_load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        psx_pgxp_load(ctx, d.word, address, v);
+}
+
+ALWAYS_INLINE void pgxp_store(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        psx_pgxp_store(ctx, d.word, address, v);
+}
+
+// A register result with its precision hook.
+ALWAYS_INLINE int alu(CPUState* ctx, const Insn& d, uint32_t to, uint32_t r, uint32_t a, uint32_t b)
+{
+    set_reg(ctx, to, r);
+    pgxp_alu(ctx, d, r, a, b);
+    return R_NEXT;
+}
+
+ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
+{
+    set_reg(ctx, d.rt, v);
+    pgxp_load(ctx, d, address, v);
+    return R_NEXT;
+}
+
+// Instructions whose result a widescreen site may change run through the executor while any
+// site or automatic hook is live.
+ALWAYS_INLINE bool ws_fallback() { return PSX_UNLIKELY(g_ws_interp_hooks_live != 0); }
+
+// One body record; R_FALLBACK leaves everything untouched for the executor.
+ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
+{
+    uint32_t* g = ctx->gpr;
+    const uint32_t s = g[d.rs], t = g[d.rt];
+    const uint32_t address = s + d.imm;
+    const uint32_t mask = 1u << d.rs;
+    uint32_t r;
+    switch (d.kind) {
+    case K_SLL: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t << d.imm, t, d.imm);
+    case K_SRL: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t >> d.imm, t, d.imm);
+    case K_SRA: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> d.imm), t, d.imm);
+    case K_SLLV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t << (s & 31), t, s);
+    case K_SRLV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t >> (s & 31), t, s);
+    case K_SRAV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> (s & 31)), t, s);
+    case K_SYNC: prologue<true>(ctx, d, pc, icache); return R_NEXT;
+    case K_MFHI:
+    case K_MFLO:
+        prologue<true>(ctx, d, pc, icache);
+        psx_muldiv_stall(ctx);
+        r = d.kind == K_MFHI ? ctx->hi : ctx->lo;
+        return alu(ctx, d, d.rd, r, r, 0);
+    case K_MTHI: prologue<true>(ctx, d, pc, icache); ctx->hi = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
+    case K_MTLO: prologue<true>(ctx, d, pc, icache); ctx->lo = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
+    case K_MULDIV: prologue<true>(ctx, d, pc, icache); interp_exec_muldiv(ctx, d.word); return R_NEXT;
+    case K_ADD: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, s + t, s, t);
+    case K_ADDU:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        return alu(ctx, d, d.rd, s + t, s, t);
+    case K_SUB:
+        if (d.rs == 0 && ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        return alu(ctx, d, d.rd, s - t, s, t);
+    case K_AND: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, s & t); return R_NEXT;
+    case K_OR:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        return alu(ctx, d, d.rd, s | t, s, t);
+    case K_XOR: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, s ^ t); return R_NEXT;
+    case K_NOR: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, ~(s | t)); return R_NEXT;
+    case K_SLT:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        set_reg(ctx, d.rd, int32_t(s) < int32_t(t) ? 1 : 0);
+        return R_NEXT;
+    case K_SLTU:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        set_reg(ctx, d.rd, s < t ? 1 : 0);
+        return R_NEXT;
+    case K_ADDI:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        return alu(ctx, d, d.rt, s + d.imm, s, d.imm);
+    case K_SLTI:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        set_reg(ctx, d.rt, int32_t(s) < int32_t(d.imm) ? 1 : 0);
+        return R_NEXT;
+    case K_SLTIU:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        set_reg(ctx, d.rt, s < d.imm ? 1 : 0);
+        return R_NEXT;
+    case K_ANDI: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rt, s & d.imm); return R_NEXT;
+    case K_ORI: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rt, s | d.imm, s, d.imm);
+    case K_XORI: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rt, s ^ d.imm); return R_NEXT;
+    case K_LUI:
+        if (ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        return alu(ctx, d, d.rt, d.imm << 16, 0, 0);
+    case K_LB:
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, uint32_t(int32_t(int8_t(psx_cyc_load_byte(ctx, address, d.rt, mask)))));
+    case K_LBU:
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, psx_cyc_load_byte(ctx, address, d.rt, mask) & 0xFF);
+    case K_LH:
+        if (address & 1)
+            return R_FALLBACK;
+        prologue<false>(ctx, d, pc, icache);
+        r = psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF;
+        return load(ctx, d, address, uint32_t(int32_t(int16_t(r))));
+    case K_LHU:
+        if (address & 1)
+            return R_FALLBACK;
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF);
+    case K_LW:
+        if ((address & 3) || ws_fallback())
+            return R_FALLBACK;
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, psx_cyc_load_word(ctx, address, d.rt, mask));
+    case K_LWL:
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, psx_lwl(ctx, address, t, d.rt, mask));
+    case K_LWR:
+        prologue<false>(ctx, d, pc, icache);
+        return load(ctx, d, address, psx_lwr(ctx, address, t, d.rt, mask));
+    case K_SB:
+        prologue<true>(ctx, d, pc, icache);
+        g_debug_last_store_pc = pc;
+        ctx->write_byte(address, t & 0xFF);
+        pgxp_store(ctx, d, address, t & 0xFF);
+        return R_NEXT;
+    case K_SH:
+        if ((address & 1) || ws_fallback())
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        g_debug_last_store_pc = pc;
+        ctx->write_half(address, t & 0xFFFF);
+        pgxp_store(ctx, d, address, t & 0xFFFF);
+        return R_NEXT;
+    case K_SW:
+        if (address & 3)
+            return R_FALLBACK;
+        prologue<true>(ctx, d, pc, icache);
+        g_debug_last_store_pc = pc;
+        ctx->write_word(address, t);
+        pgxp_store(ctx, d, address, t);
+        return R_NEXT;
+    case K_SWL:
+    case K_SWR:
+        prologue<true>(ctx, d, pc, icache);
+        g_debug_last_store_pc = pc;
+        (d.kind == K_SWL ? psx_swl : psx_swr)(ctx, address, t);
+        pgxp_store(ctx, d, address, t);
+        return R_NEXT;
+    default: return R_FALLBACK; // K_GENERIC
+    }
+}
+
+// The delay slot at a: 1 when an address error there redirected the guest.
+int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
+{
+    if (g_interp_block_break || d.kind == K_GENERIC)
+        return exec_delay_slot(ctx, a);
+    int r = run_body(ctx, d, a, icache);
+    if (r == R_FALLBACK)
+        return exec_delay_slot(ctx, a);
+    ++g_dirty_ram_insns_run;
+    return 0;
+}
+
+// A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
+int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache)
+{
+    const Insn& b = d[0];
+    uint32_t* g = ctx->gpr;
+    uint32_t target;
+    bool taken = true;
+    switch (b.kind) {
+    case K_J:
+        target = ((pc + 4) & 0xF0000000) | b.imm;
+        prologue<true>(ctx, b, pc, icache);
+        break;
+    case K_JR:
+        target = g[b.rs];
+        if (target & 3)
+            return R_FALLBACK;
+        prologue<true>(ctx, b, pc, icache);
+        break;
+    case K_REGIMM: {
+        if (b.rt == 0 && g_ws_interp_hooks_live)
+            return R_FALLBACK;
+        prologue<true>(ctx, b, pc, icache);
+        bool negative = int32_t(g[b.rs]) < 0;
+        if (b.rt & 0x10)
+            g[REG_RA] = pc + 8;
+        taken = (b.rt & 1) ? !negative : negative;
+        target = pc + 4 + (b.imm << 2);
+        break;
+    }
+    default: {
+        prologue<true>(ctx, b, pc, icache);
+        int32_t s = int32_t(g[b.rs]), t = int32_t(g[b.rt]);
+        switch (b.kind) {
+        case K_BEQ: taken = s == t; break;
+        case K_BNE: taken = s != t; break;
+        case K_BLEZ: taken = s <= 0; break;
+        default: taken = s > 0; break; // BGTZ
+        }
+        target = pc + 4 + (b.imm << 2);
+        break;
+    }
+    }
+    if (run_slot(ctx, d[1], pc + 4, icache))
+        return R_TRANSFER;
+    ctx->pc = taken ? target : pc + 8;
+    return R_TRANSFER;
+}
+
+// Whether RAM still holds the words a block was decoded from. Stores through the bus drop
+// changed blocks at once; this also catches RAM written around the bus.
+bool block_current(const Block& b, uint32_t word)
+{
+    const Insn* d = &s_store.insns[b.first];
+    const uint8_t* ram = g_psx_ram + (word << 2);
+    uint32_t n = b.body + 2u * b.branch;
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t w;
+        std::memcpy(&w, ram + 4 * i, 4);
+        differ |= w ^ d[i].word;
+    }
+    return differ == 0;
+}
+
+const Block* block_at(uint32_t phys)
+{
+    if (PSX_UNLIKELY(!allocated()))
+        allocate();
+    uint32_t word = phys >> 2;
+    uint32_t index = s_store.map[word];
+    if (PSX_UNLIKELY(index == 0))
+        return &decode_block(word);
+    const Block* b = &s_store.blocks[index - 1];
+    if (PSX_UNLIKELY(!block_current(*b, word)))
+        return &decode_block(word);
+    return b;
+}
+
+// Drops every block covering RAM word `word` (blocks never leave their page).
+void drop_word(uint32_t word)
+{
+    uint32_t first = std::max(word & ~(PAGE_WORDS - 1), word >= MAX_WORDS ? word - (MAX_WORDS - 1) : 0u);
+    for (uint32_t s = first; s <= word; ++s) {
+        uint32_t index = s_store.map[s];
+        if (index != 0 && s + s_store.blocks[index - 1].words > word)
+            s_store.map[s] = 0;
+    }
+}
+
+bool covered(uint32_t word) { return (s_store.covered[word >> 5] >> (word & 31)) & 1u; }
+
+} // namespace
+
+bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
+{
+    if (!s_enabled || (c & 3) || g_ls_replay_active || g_psx_icache_active < 0 || interp_load_delay_armed())
+        return false;
+    const Block* b = block_at(c & RAM_FOLD);
+    if (b->body == 0 && !b->branch)
+        return false;
+    const bool icache = g_psx_icache_active > 0;
+    const Insn* d = &s_store.insns[b->first];
+    const InterpStepObserver observe = g_interp_step_observer;
+    uint32_t body = std::min<uint32_t>(b->body, limit);
+    uint32_t pc = c;
+    g_interp_block_break = 0;
+    for (uint32_t i = 0; i < body; ++i, ++d, pc += 4) {
+        int r = run_body(ctx, *d, pc, icache);
+        if (r == R_FALLBACK) {
+            uint32_t next;
+            r = exec_one_fetched(ctx, pc, d->word, &next);
+        }
+        ++g_dirty_ram_insns_run;
+        if (PSX_UNLIKELY(observe != nullptr))
+            observe(ctx, pc);
+        if (r != R_NEXT || g_interp_block_break) {
+            *out = {i + 1, r, pc + 4};
+            return true;
+        }
+    }
+    if (!b->branch || body == limit) {
+        *out = {body, R_NEXT, pc};
+        return body != 0;
+    }
+    int r = run_branch(ctx, d, pc, icache);
+    if (r == R_FALLBACK) {
+        uint32_t next;
+        r = exec_one_fetched(ctx, pc, d->word, &next);
+    }
+    ++g_dirty_ram_insns_run;
+    if (PSX_UNLIKELY(observe != nullptr))
+        observe(ctx, pc);
+    *out = {body + 1, r, pc + 4};
+    return true;
+}
+
+void interp_blocks_enable(bool on) { s_enabled = on; }
+
+bool interp_block_may_be_entry(uint32_t c)
+{
+    if (!allocated())
+        return true;
+    uint32_t index = s_store.map[(c & RAM_FOLD) >> 2];
+    return index == 0 || s_store.blocks[index - 1].entry;
+}
+
+void interp_blocks_note_store(uint32_t offset)
+{
+    uint32_t word = offset >> 2;
+    if (!allocated() || !covered(word))
+        return;
+    drop_word(word);
+    g_interp_block_break = 1;
+}
+
+void interp_blocks_invalidate_range(uint32_t offset, uint32_t length)
+{
+    if (!allocated() || length == 0 || offset >= psx_mem::RAM_BYTES)
+        return;
+    uint32_t last = std::min<uint64_t>(uint64_t(offset) + length - 1, psx_mem::RAM_BYTES - 1) >> 2;
+    for (uint32_t word = offset >> 2; word <= last; ++word) {
+        if (covered(word)) {
+            drop_word(word);
+            g_interp_block_break = 1;
+        }
+    }
+}
+
+void interp_blocks_flush()
+{
+    if (allocated())
+        forget_all();
+    g_interp_block_break = 1;
+}
