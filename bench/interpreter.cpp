@@ -1,6 +1,10 @@
-// Interpreted guest instructions per second: a workload program (checksum, memory copy, sort)
-// built with the mipsel cross compiler, run in RAM through the RAM-code run loop.
+// Interpreted guest instructions per second of process CPU time: workload programs (checksum,
+// copy and sort; a branch-heavy one; a load/store-heavy one) built with the mipsel cross
+// compiler and run in RAM through the RAM-code run loop, on decoded blocks and on the plain
+// path, with a check that both paths leave the same registers, memory and cycle count.
 #include "core/core.h"
+#include "core/interpreter_internal.h"
+#include "core/interpreter_workloads.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,33 +21,9 @@
 
 namespace {
 
-constexpr uint32_t LOAD = 0x80100000;
-constexpr uint32_t LOAD_OFFSET = 0x100000;
-constexpr uint32_t STACK = 0x801FFF00;
+using namespace interp_workloads;
 
-const char* const WORKLOAD = R"(
-typedef unsigned int u32;
-#define WORDS 4096
-#define SORTED 256
-static u32 src[WORDS], dst[WORDS];
-static int keys[SORTED];
-void _start(void) {
-    volatile u32* out = (u32*)0x80110000;
-    u32 seed = 12345;
-    for (int i = 0; i < WORDS; i++) { seed = seed * 1103515245u + 12345u; src[i] = seed; }
-    for (int i = 0; i < WORDS; i++) dst[i] = src[i];
-    u32 sum = 0;
-    for (int i = 0; i < WORDS; i++) sum = (sum << 1 | sum >> 31) ^ dst[i];
-    for (int i = 0; i < SORTED; i++) keys[i] = (int)(src[i] >> 8);
-    for (int i = 1; i < SORTED; i++) {
-        int k = keys[i], j = i - 1;
-        while (j >= 0 && keys[j] > k) { keys[j + 1] = keys[j]; j--; }
-        keys[j + 1] = k;
-    }
-    out[0] = sum;
-    out[1] = (u32)keys[0];
-}
-)";
+constexpr uint32_t RAM_FOLD = 0x1FFFFF;
 
 bool run_tool(const std::vector<std::string>& argv)
 {
@@ -60,13 +41,13 @@ bool run_tool(const std::vector<std::string>& argv)
     return proc.exit_code == 0;
 }
 
-std::vector<uint8_t> build_workload()
+std::vector<uint8_t> build_workload(const char* source)
 {
     char dir[] = "/tmp/corv_bench_XXXXXX";
     if (!mkdtemp(dir))
         return {};
     std::string base = std::string(dir) + "/workload";
-    std::ofstream(base + ".c") << WORKLOAD;
+    std::ofstream(base + ".c") << source;
     std::vector<uint8_t> image;
     if (run_tool({"mipsel-linux-gnu-gcc", "-march=r3000", "-msoft-float", "-G0", "-ffreestanding", "-nostdlib",
                   "-fno-pic", "-mno-abicalls", "-static", "-no-pie", "-O2", "-fno-builtin", "-Wl,-N",
@@ -83,45 +64,116 @@ std::vector<uint8_t> build_workload()
     return image;
 }
 
-void BM_InterpretedWorkload(benchmark::State& state)
+const std::vector<uint8_t>& workload_image(int index)
 {
-    static const std::vector<uint8_t> image = build_workload();
-    if (image.empty()) {
-        state.SkipWithError("the mipsel cross compiler could not build the workload");
-        return;
+    static std::vector<uint8_t> images[std::size(ALL)];
+    static bool built[std::size(ALL)] = {};
+    if (!built[index]) {
+        images[index] = build_workload(ALL[index].source);
+        built[index] = true;
     }
+    return images[index];
+}
+
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void reset_machine(CPUState* ctx, const std::vector<uint8_t>& image)
+{
     psx_cycles_reset_for_boot();
     interrupts_init();
     timers_init();
     dirty_ram_reset_for_boot();
-    std::memcpy(g_psx_ram + LOAD_OFFSET, image.data(), image.size());
-    CPUState ctx;
-    std::memset(&ctx, 0, sizeof ctx);
-    ctx.ld_pending_reg = LD_NO_REG;
-    ctx.ld_last_reg = LD_NO_REG;
-    ctx.read_word = psx_read_word;
-    ctx.write_word = psx_write_word;
-    ctx.read_half = psx_read_half;
-    ctx.write_half = psx_write_half;
-    ctx.read_byte = psx_read_byte;
-    ctx.write_byte = psx_write_byte;
-    uint64_t first = g_dirty_ram_insns_run;
-    for (auto _ : state) {
-        ctx.gpr[29] = STACK;
-        ctx.gpr[31] = 0;
-        uint32_t pc = LOAD;
-        while (pc != 0) {
-            if (!dirty_ram_dispatch(&ctx, pc, 0))
-                break;
-            pc = ctx.pc;
-        }
+    std::memset(g_psx_ram, 0, RAM_FOLD + 1);
+    std::memcpy(g_psx_ram + (WORKLOAD_LOAD & RAM_FOLD), image.data(), image.size());
+    std::memset(ctx, 0, sizeof *ctx);
+    ctx->ld_pending_reg = LD_NO_REG;
+    ctx->ld_last_reg = LD_NO_REG;
+    ctx->read_word = psx_read_word;
+    ctx->write_word = psx_write_word;
+    ctx->read_half = psx_read_half;
+    ctx->write_half = psx_write_half;
+    ctx->read_byte = psx_read_byte;
+    ctx->write_byte = psx_write_byte;
+}
+
+void run_workload(CPUState* ctx)
+{
+    ctx->gpr[29] = WORKLOAD_STACK;
+    ctx->gpr[31] = 0;
+    uint32_t pc = WORKLOAD_LOAD;
+    while (pc != 0) {
+        if (!dirty_ram_dispatch(ctx, pc, 0))
+            break;
+        pc = ctx->pc;
     }
-    state.counters["guest_insns_per_s"] =
-        benchmark::Counter(double(g_dirty_ram_insns_run - first), benchmark::Counter::kIsRate);
+}
+
+// What a whole run leaves behind, for comparing the two paths.
+struct Outcome {
+    std::vector<uint8_t> ram;
+    CPUState ctx;
+    uint64_t cycles;
+    uint64_t insns;
+};
+
+Outcome run_once(const std::vector<uint8_t>& image, bool decoded)
+{
+    Outcome o;
+    reset_machine(&o.ctx, image);
+    interp_blocks_enable(decoded);
+    uint64_t insns = g_dirty_ram_insns_run;
+    run_workload(&o.ctx);
+    o.insns = g_dirty_ram_insns_run - insns;
+    o.cycles = psx_get_cycle_count();
+    o.ram.assign(g_psx_ram, g_psx_ram + RAM_FOLD + 1);
+    return o;
+}
+
+bool paths_agree(const std::vector<uint8_t>& image)
+{
+    Outcome plain = run_once(image, false), decoded = run_once(image, true);
+    return plain.ram == decoded.ram && plain.cycles == decoded.cycles && plain.insns == decoded.insns &&
+           std::memcmp(&plain.ctx, &decoded.ctx, CPU_STATE_ARCH_BYTES) == 0;
+}
+
+// Arguments: workload index, 1 for decoded blocks or 0 for the plain path.
+void BM_InterpretedWorkload(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    const bool decoded = state.range(1) != 0;
+    const std::vector<uint8_t>& image = workload_image(index);
+    if (image.empty()) {
+        state.SkipWithError("the mipsel cross compiler could not build the workload");
+        return;
+    }
+    state.SetLabel(std::string(ALL[index].name) + (decoded ? " decoded" : " plain"));
+    const bool agree = paths_agree(image);
+    CPUState ctx;
+    reset_machine(&ctx, image);
+    interp_blocks_enable(decoded);
+    uint64_t insns = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        uint64_t first = g_dirty_ram_insns_run;
+        double t0 = cpu_seconds();
+        run_workload(&ctx);
+        cpu += cpu_seconds() - t0;
+        insns += g_dirty_ram_insns_run - first;
+    }
+    interp_blocks_enable(true);
+    state.counters["insns_per_cpu_s"] = benchmark::Counter(cpu > 0 ? double(insns) / cpu : 0.0);
+    state.counters["paths_agree"] = benchmark::Counter(agree ? 1 : 0);
 }
 
 } // namespace
 
-BENCHMARK(BM_InterpretedWorkload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpretedWorkload)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
