@@ -1,5 +1,6 @@
 // Software rasteriser: one heavy synthetic frame through GP0 (3,000 shaded textured triangles of
-// 16-64 pixels and 500 16 x 16 sprites over a 320 x 240 framebuffer), at scale 1 and scale 4.
+// 16-64 pixels and 500 16 x 16 sprites over a 320 x 240 framebuffer), at scale 1 and scale 4;
+// and a frame of real-world mix (many small primitives of every kind, a few large ones).
 #include "gpu/gpu.h"
 
 #include <benchmark/benchmark.h>
@@ -137,21 +138,88 @@ void BM_HeavyFrameRasteriser(benchmark::State& state)
     report(state);
 }
 
-// The whole GP0 path: command assembly, primitive execution, the command ring, then the rasteriser.
-void BM_HeavyFrameGp0(benchmark::State& state)
+void run_gp0(benchmark::State& state, const std::vector<uint32_t>& words)
 {
-    std::vector<uint32_t> words;
-    setup_frame(state, &words);
+    // Second argument: 1 records the command ring as with the debug server listening.
+    gpu_gp0_ring_set_enabled(state.range(1) != 0);
     for (auto _ : state) {
         for (uint32_t word : words)
             gpu_write_gp0(word);
         benchmark::DoNotOptimize(gpu_get_vram()[0]);
     }
+    gpu_gp0_ring_set_enabled(true);
     report(state);
 }
 
+// The whole GP0 path: command assembly, primitive execution, the command ring, then the rasteriser.
+void BM_HeavyFrameGp0(benchmark::State& state)
+{
+    std::vector<uint32_t> words;
+    setup_frame(state, &words);
+    run_gp0(state, words);
+}
+
+// A frame as games draw them: 4,000 small triangles and quads (flat, shaded, textured; 2-10 pixel
+// sides), 300 sprites of 8 x 8, 200 lines, and 12 large shaded textured triangles over half the screen.
+std::vector<uint32_t> mix_frame_words(Lcg& rng)
+{
+    const uint32_t clut = (480u << 6) << 16;
+    const uint32_t page = 0x0008u << 16;
+    std::vector<uint32_t> w = {0xE3000000, 0xE4000000 | (SCREEN_H - 1) << 10 | (SCREEN_W - 1), 0xE5000000,
+                               0xE1000008, 0x02000000, vertex(0, 0), static_cast<uint32_t>(SCREEN_H) << 16 | SCREEN_W};
+    for (int i = 0; i < 12; ++i) {
+        int x = static_cast<int>(rng.next(SCREEN_W / 2)), y = static_cast<int>(rng.next(SCREEN_H / 2));
+        w.insert(w.end(), {0x34000000 | rng.next(0x1000000), vertex(x, y), clut, rng.next(0x1000000),
+                           vertex(x + 160, y + 10), page | 63, rng.next(0x1000000), vertex(x + 20, y + 120),
+                           clut | 63u << 8});
+    }
+    for (int i = 0; i < 4000; ++i) {
+        int x = static_cast<int>(rng.next(SCREEN_W - 12)), y = static_cast<int>(rng.next(SCREEN_H - 12));
+        int a = 2 + static_cast<int>(rng.next(9)), b = 2 + static_cast<int>(rng.next(9));
+        uint32_t u = rng.next(48), v = rng.next(48);
+        switch (i % 4) {
+        case 0:  // flat triangle
+            w.insert(w.end(), {0x20000000 | rng.next(0x1000000), vertex(x, y), vertex(x + a, y), vertex(x, y + b)});
+            break;
+        case 1:  // shaded quad
+            w.insert(w.end(), {0x38000000 | rng.next(0x1000000), vertex(x, y), rng.next(0x1000000), vertex(x + a, y),
+                               rng.next(0x1000000), vertex(x, y + b), rng.next(0x1000000), vertex(x + a, y + b)});
+            break;
+        case 2:  // textured quad, raw
+            w.insert(w.end(), {0x2D000000, vertex(x, y), clut | v << 8 | u, vertex(x + a, y), page | v << 8 | (u + a),
+                               vertex(x, y + b), (v + b) << 8 | u, vertex(x + a, y + b), (v + b) << 8 | (u + a)});
+            break;
+        default:  // shaded textured triangle, semi-transparent
+            w.insert(w.end(), {0x36000000 | rng.next(0x1000000), vertex(x, y), clut | v << 8 | u,
+                               rng.next(0x1000000), vertex(x + a, y), page | v << 8 | (u + a), rng.next(0x1000000),
+                               vertex(x, y + b), (v + b) << 8 | u});
+            break;
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        int x = static_cast<int>(rng.next(SCREEN_W - 8)), y = static_cast<int>(rng.next(SCREEN_H - 8));
+        w.insert(w.end(), {0x74808080, vertex(x, y), clut | rng.next(48) << 8 | rng.next(48)});
+    }
+    for (int i = 0; i < 200; ++i) {
+        w.insert(w.end(), {0x40000000 | rng.next(0x1000000), vertex(static_cast<int>(rng.next(SCREEN_W)),
+                                                                       static_cast<int>(rng.next(SCREEN_H))),
+                           vertex(static_cast<int>(rng.next(SCREEN_W)), static_cast<int>(rng.next(SCREEN_H)))});
+    }
+    return w;
+}
+
+void BM_MixFrameGp0(benchmark::State& state)
+{
+    std::vector<uint32_t> words;
+    setup_frame(state, &words);
+    Lcg rng;
+    rng.state = 777;
+    run_gp0(state, mix_frame_words(rng));
+}
+
 BENCHMARK(BM_HeavyFrameRasteriser)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeavyFrameGp0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyFrameGp0)->ArgsProduct({{1, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixFrameGp0)->ArgsProduct({{1, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

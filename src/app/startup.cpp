@@ -253,12 +253,15 @@ void hand_out_context(CPUState& cpu, const EffectiveConfig& config)
 }
 
 // --debug-port wins over [runtime] debug_port; the server starts after it has the context.
+// Without a server nothing reads the GPU's command ring, so it records nothing.
 void start_debug_server(const LaunchOptions& options, const EffectiveConfig& config)
 {
+    int listening = 0;
     if (options.debug_port_given)
-        debug_server_start(options.debug_port);
+        listening = debug_server_start(options.debug_port);
     else if (config.debug_port != 0)
-        debug_server_start(config.debug_port);
+        listening = debug_server_start(config.debug_port);
+    gpu_gp0_ring_set_enabled(listening != 0);
 }
 
 }  // namespace

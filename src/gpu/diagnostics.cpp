@@ -41,6 +41,8 @@ bool gp0_ring_failed = false;
 int gp0_ring_head = 0;
 uint64_t gp0_ring_seq = 0;
 void* (*s_ring_alloc)(size_t, size_t) = std::calloc;
+// Off when nothing can read the ring (the program runs without its debug server).
+bool s_ring_enabled = true;
 
 struct A0Record {
     uint16_t x, y, w, h;
@@ -161,9 +163,11 @@ int gpu_get_opcode_count(uint32_t opcode) { return static_cast<int>(s_counters.g
 
 // ---- GP0 ring ----
 
+void gpu_gp0_ring_set_enabled(bool on) { s_ring_enabled = on; }
+
 int gp0_ring_record(const uint32_t* words, int count)
 {
-    if (!ring_ready())
+    if (!s_ring_enabled || !ring_ready())
         return 0;
     GpuGp0RingRecord& r = gp0_ring[gp0_ring_head];
     r = GpuGp0RingRecord{};
@@ -226,6 +230,7 @@ void gp0_ring_reset_for_tests(void* (*alloc)(size_t, size_t))
     gp0_ring_head = 0;
     gp0_ring_seq = 0;
     s_ring_alloc = alloc ? alloc : std::calloc;
+    s_ring_enabled = true;
 }
 
 // ---- transfer histories ----

@@ -226,6 +226,9 @@ struct GpuGp0RingRecord {
 };
 
 int gp0_ring_record(const uint32_t* words, int count);
+// Whether gp0_ring_record records (the default); start-up turns it off when no debug server
+// listens, as then nothing reads the ring.
+void gpu_gp0_ring_set_enabled(bool on);
 uint64_t gpu_gp0_ring_total();
 int gpu_gp0_ring_capacity();
 int gpu_gp0_ring_max_words();
