@@ -4,9 +4,10 @@
 // before any instruction the run loop must see on its own (calls, system calls, coprocessor 0,
 // anything unsupported), before a routine entry, or with a branch and its delay slot.
 //
-// Every store into a word a block was decoded from drops the blocks holding it and ends the
-// running block after that instruction, so self-modifying code runs the bytes now in RAM; a
-// block is also checked against RAM each time it starts, for writers that bypass the bus.
+// Each record runs only while RAM still holds the word it was decoded from (the fetch the
+// plain path makes), so self-modifying code, DMA and writers around the bus all run the bytes
+// now in RAM. Stores into decoded words, DMA and mod writes marked as code, and RAM resets
+// drop the blocks concerned through the code-validity records.
 #include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
 
@@ -18,7 +19,6 @@
 #include <memory>
 
 uint32_t g_interp_block_pages[psx_mem::PAGE_BITMAP_WORDS] = {};
-uint8_t g_interp_block_break = 0;
 InterpStepObserver g_interp_step_observer = nullptr;
 
 namespace {
@@ -268,7 +268,17 @@ ALWAYS_INLINE void set_reg(CPUState* ctx, uint32_t r, uint32_t v)
     ctx->gpr[0] = 0;
 }
 
-// Fetch, cache line and clock step of one record, as the executor does them.
+// The word at a RAM PC now: each record runs only while it still matches, as the plain path
+// runs whatever it fetches.
+ALWAYS_INLINE uint32_t fetch(uint32_t pc)
+{
+    uint32_t w;
+    std::memcpy(&w, g_psx_ram + (pc & RAM_FOLD), 4);
+    return w;
+}
+
+// Fetch, cache line and clock step of one record, as the executor does them. The cache tag
+// is compared only where it can differ from pc (see tag_check).
 template <bool Step>
 ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
 {
@@ -477,7 +487,8 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
 // The delay slot at a: 1 when an address error there redirected the guest.
 int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
 {
-    if (g_interp_block_break || d.kind == K_GENERIC)
+    // The branch's own step may have let a device write the slot.
+    if (fetch(a) != d.word || d.kind == K_GENERIC)
         return exec_delay_slot(ctx, a);
     int r = run_body(ctx, d, a, icache);
     if (r == R_FALLBACK)
@@ -486,9 +497,20 @@ int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
     return 0;
 }
 
-// A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
-int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache)
+// Whether the instruction cache's tag for pc needs comparing. Once a fetch of pc has hit or
+// refilled its line, the tags of the following words of that line hold their addresses: only
+// a refill of the same line index changes them, and a block never leaves its 4 KB page. So a
+// block compares at its first instruction and at each line start; uncached fetches (KSEG1 and
+// above) never match a tag and always go to the cache model.
+inline bool tag_check(bool icache, uint32_t pc, bool first)
 {
+    return icache && (first || (pc & 0xF) == 0 || pc >= 0xA0000000);
+}
+
+// A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
+int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache_on, bool first)
+{
+    const bool icache = tag_check(icache_on, pc, first);
     const Insn& b = d[0];
     uint32_t* g = ctx->gpr;
     uint32_t target;
@@ -528,26 +550,10 @@ int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache)
         break;
     }
     }
-    if (run_slot(ctx, d[1], pc + 4, icache))
+    if (run_slot(ctx, d[1], pc + 4, tag_check(icache_on, pc + 4, false)))
         return R_TRANSFER;
     ctx->pc = taken ? target : pc + 8;
     return R_TRANSFER;
-}
-
-// Whether RAM still holds the words a block was decoded from. Stores through the bus drop
-// changed blocks at once; this also catches RAM written around the bus.
-bool block_current(const Block& b, uint32_t word)
-{
-    const Insn* d = &s_store.insns[b.first];
-    const uint8_t* ram = g_psx_ram + (word << 2);
-    uint32_t n = b.body + 2u * b.branch;
-    uint32_t differ = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t w;
-        std::memcpy(&w, ram + 4 * i, 4);
-        differ |= w ^ d[i].word;
-    }
-    return differ == 0;
 }
 
 const Block* block_at(uint32_t phys)
@@ -558,10 +564,7 @@ const Block* block_at(uint32_t phys)
     uint32_t index = s_store.map[word];
     if (PSX_UNLIKELY(index == 0))
         return &decode_block(word);
-    const Block* b = &s_store.blocks[index - 1];
-    if (PSX_UNLIKELY(!block_current(*b, word)))
-        return &decode_block(word);
-    return b;
+    return &s_store.blocks[index - 1];
 }
 
 // Drops every block covering RAM word `word` (blocks never leave their page).
@@ -583,7 +586,13 @@ bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
 {
     if (!s_enabled || (c & 3) || g_ls_replay_active || g_psx_icache_active < 0 || interp_load_delay_armed())
         return false;
+    const uint32_t word = (c & RAM_FOLD) >> 2;
     const Block* b = block_at(c & RAM_FOLD);
+    if (PSX_UNLIKELY(b->body + b->branch != 0 && fetch(c) != s_store.insns[b->first].word)) {
+        // RAM written around the bus: decode what is there now.
+        drop_word(word);
+        b = &decode_block(word);
+    }
     if (b->body == 0 && !b->branch)
         return false;
     const bool icache = g_psx_icache_active > 0;
@@ -591,9 +600,13 @@ bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
     const InterpStepObserver observe = g_interp_step_observer;
     uint32_t body = std::min<uint32_t>(b->body, limit);
     uint32_t pc = c;
-    g_interp_block_break = 0;
     for (uint32_t i = 0; i < body; ++i, ++d, pc += 4) {
-        int r = run_body(ctx, *d, pc, icache);
+        if (PSX_UNLIKELY(i != 0 && fetch(pc) != d->word)) {
+            drop_word(pc >> 2 & (RAM_WORDS - 1));
+            *out = {i, R_NEXT, pc};
+            return true;
+        }
+        int r = run_body(ctx, *d, pc, tag_check(icache, pc, i == 0));
         if (r == R_FALLBACK) {
             uint32_t next;
             r = exec_one_fetched(ctx, pc, d->word, &next);
@@ -601,7 +614,7 @@ bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
         ++g_dirty_ram_insns_run;
         if (PSX_UNLIKELY(observe != nullptr))
             observe(ctx, pc);
-        if (r != R_NEXT || g_interp_block_break) {
+        if (r != R_NEXT) {
             *out = {i + 1, r, pc + 4};
             return true;
         }
@@ -610,7 +623,12 @@ bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
         *out = {body, R_NEXT, pc};
         return body != 0;
     }
-    int r = run_branch(ctx, d, pc, icache);
+    if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
+        drop_word(pc >> 2 & (RAM_WORDS - 1));
+        *out = {body, R_NEXT, pc};
+        return true;
+    }
+    int r = run_branch(ctx, d, pc, icache, body == 0);
     if (r == R_FALLBACK) {
         uint32_t next;
         r = exec_one_fetched(ctx, pc, d->word, &next);
@@ -638,7 +656,6 @@ void interp_blocks_note_store(uint32_t offset)
     if (!allocated() || !covered(word))
         return;
     drop_word(word);
-    g_interp_block_break = 1;
 }
 
 void interp_blocks_invalidate_range(uint32_t offset, uint32_t length)
@@ -647,10 +664,8 @@ void interp_blocks_invalidate_range(uint32_t offset, uint32_t length)
         return;
     uint32_t last = std::min<uint64_t>(uint64_t(offset) + length - 1, psx_mem::RAM_BYTES - 1) >> 2;
     for (uint32_t word = offset >> 2; word <= last; ++word) {
-        if (covered(word)) {
+        if (covered(word))
             drop_word(word);
-            g_interp_block_break = 1;
-        }
     }
 }
 
@@ -658,5 +673,4 @@ void interp_blocks_flush()
 {
     if (allocated())
         forget_all();
-    g_interp_block_break = 1;
 }

@@ -113,8 +113,9 @@ struct BlockRun {
     uint32_t next;
 };
 // Runs decoded instructions from c, a RAM PC on a page the run loop knows dirty: at most limit
-// instructions, fewer when one leaves the straight line, a store hits decoded code, or the
-// block ends. False when nothing could run there; the caller then executes one instruction.
+// instructions, fewer when one leaves the straight line, the block ends, or RAM no longer
+// holds a decoded word. False when nothing could run there; the caller then executes one
+// instruction.
 bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out);
 // The plain path only (false) or decoded blocks where they apply (true, the default).
 void interp_blocks_enable(bool on);

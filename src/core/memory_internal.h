@@ -61,8 +61,6 @@ inline bool page_bit(const uint32_t* bitmap, uint32_t page)
 
 // Pages holding decoded blocks: a store there may hit decoded code.
 extern uint32_t g_interp_block_pages[psx_mem::PAGE_BITMAP_WORDS];
-// Set when decoded code changed; the running block ends after the current instruction.
-extern uint8_t g_interp_block_break;
 // A store to the RAM word at offset (on a page with blocks).
 void interp_blocks_note_store(uint32_t offset);
 // Drops the blocks decoded from RAM bytes [offset, offset + length).

@@ -469,7 +469,8 @@ void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
     int saved_site = g_cosim_dirty_pump_site;
     g_dirty_safe_resume_pc = x;
     g_cosim_dirty_pump_site = site;
-    dirty_ram_ld_delay_flush(ctx->gpr);
+    if (interp_load_delay_armed())
+        dirty_ram_ld_delay_flush(ctx->gpr);
     psx_check_interrupts(ctx);
     g_dirty_safe_resume_pc = saved_safe;
     g_cosim_dirty_pump_site = saved_site;

@@ -106,6 +106,12 @@ const SmcCase SMC_CASES[] = {
          return CODE + 8 * 4;
      },
      [] {}, CODE},
+    {"RAM written around the bus",
+     [] {
+         put(CODE_OFF, {NOP, NOP, OLD, RETURN, NOP});
+         return CODE;
+     },
+     [] { put(CODE_OFF + 8, {NEW}); }, CODE},
     {"store into a kernel page",
      [] {
          put(KERNEL_OFF, {OLD, RETURN, NOP});
