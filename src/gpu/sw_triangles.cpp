@@ -200,8 +200,9 @@ struct TextureShade {
             }
     }
 
-    // Fetch, modulate and store n pixels from row + x0; Depth < 0 means bilinear sampling.
-    template <int Depth>
+    // Fetch, modulate and store n pixels from row + x0; Depth < 0 means bilinear sampling. Plain:
+    // no blending and no mask check, so every opaque texel is a store.
+    template <int Depth, bool Plain>
     bool shade_pixels(uint16_t* out, int n, const Chunk& c) const
     {
         bool stored = false;
@@ -219,9 +220,20 @@ struct TextureShade {
                 continue;
             uint16_t colour = Shaded ? sw_modulate(texel, c.m[0][i], c.m[1][i], c.m[2][i], tex.raw)
                                      : sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
-            stored |= sw_store(out + i, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+            if constexpr (Plain) {
+                out[i] = static_cast<uint16_t>(colour | ops.set_mask);
+                stored = true;
+            } else {
+                stored |= sw_store(out + i, colour, ops.semi && (texel & PIXEL_MASK_BIT), ops);
+            }
         }
         return stored;
+    }
+
+    template <int Depth>
+    bool shade_pixels(uint16_t* out, int n, const Chunk& c) const
+    {
+        return ops.semi || ops.check_mask ? shade_pixels<Depth, false>(out, n, c) : shade_pixels<Depth, true>(out, n, c);
     }
 
     void span(const RasterTarget& tg, int y, int xs, int xe, const EdgeSample& l, const EdgeSample& r)
