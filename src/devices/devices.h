@@ -606,6 +606,10 @@ enum AudioTraceEventType : uint16_t {
     AUDIO_EV_MUTE = 5,
     AUDIO_EV_UNMUTE = 6,
     AUDIO_EV_CD_PUSH = 7,
+    AUDIO_EV_DMA_WRITE = 8,
+    AUDIO_EV_XA_ZERO = 9,
+    AUDIO_EV_SINK_RENDER = 10,
+    AUDIO_EV_DMA_READ = 11,
 };
 
 constexpr int AUDIO_TRACE_TAPS = 4;

@@ -34,8 +34,8 @@ constexpr uint32_t kSpuAddrMask = 0xFFFFF;
 constexpr uint32_t kCapturePosMask = 0xFFF;
 
 const char* const kSpuEventKinds[] = {"?", "KEYON", "KEYOFF", "END_STOP", "END_LOOP", "IRQ"};
-const char* const kAudioEventKinds[] = {"?",      "REG",     "RENDER", "SKIP",    "UNDERRUN", "MUTE",
-                                        "UNMUTE", "CD_PUSH", "DMA",    "XA_ZERO", "SINK_DROP"};
+const char* const kAudioEventKinds[] = {"?",      "REG",     "RENDER", "SKIP",    "UNDERRUN",  "MUTE",
+                                        "UNMUTE", "CD_PUSH", "DMA",    "XA_ZERO", "SINK_DROP", "DMA_READ"};
 const char* const kTapNames[kStatsTaps] = {"spu_out", "cd_in", "host"};
 
 template <size_t N> const char* kind_name(const char* const (&names)[N], unsigned kind)
