@@ -46,7 +46,7 @@ template <size_t N> const char* kind_name(const char* const (&names)[N], unsigne
 void reply_err(int id, const char* text)
 {
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, text);
+    json_escape(text, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"err\":\"%s\"}", id, escaped);
 }
 
