@@ -275,6 +275,8 @@ extern "C" int SDL_main(int argc, char* argv[])
     std::fprintf(stderr, "corvantis: main() entered\n");
     std::fflush(stderr);
     psx_crash_trace_install_handlers();
+    frontend_register_runtime_hooks();
+    host_set_window_close_teardown(shutdown_runtime);
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
 
     std::vector<std::string> owned;
