@@ -204,9 +204,12 @@ void psx_icache_shadow_abort();
 // Guest RAM (2 MB) as generated code reads it.
 extern uint8_t* g_psx_ram;
 
-// Resets the unit for a boot and loads the BIOS image (512 KB); ends the process with
-// status 1 when the file cannot be opened or is short.
-void memory_init(const char* path);
+// Resets the unit for a boot and loads the BIOS image from the first 512 KB of rom. False,
+// with nothing changed, when rom holds fewer bytes.
+bool memory_init_image(const uint8_t* rom, size_t size);
+// The same with the image read from a file; false (and a message on stderr naming the file)
+// when it cannot be opened or is short.
+bool memory_init(const char* path);
 // Zeroes RAM bytes 0-15.
 void memory_clear_low_boot_scratch();
 void memory_set_sr_ptr(uint32_t* sr);
