@@ -461,11 +461,19 @@ void heartbeat_write()
 
 namespace {
 
+void sample_period()
+{
+    sleep_ms(kSamplePeriodMs);
+}
+
+// What the thread does between samples: the sample period, or what a test puts in its place.
+void (*s_between_samples)() = sample_period;
+
 void* heartbeat_thread(void*)
 {
     for (;;) {
         heartbeat_write();
-        sleep_ms(kSamplePeriodMs);
+        s_between_samples();
     }
     return nullptr;
 }
@@ -492,6 +500,11 @@ void freeze_heartbeat_fatal_dump(const char*)
     FreezeGather g;
     freeze_gather(&g);
     freeze_dump_write_gathered(WEDGE_FATAL, g);
+}
+
+void freeze_heartbeat_set_pacing_for_tests(void (*between_samples)())
+{
+    s_between_samples = between_samples ? between_samples : sample_period;
 }
 
 void freeze_heartbeat_reset_for_tests()
