@@ -66,24 +66,12 @@ char s_shadow_text[kShadowBytes];
 char s_shadow_detail_text[kShadowDetailBytes];
 char s_compile_text[kCompileStatusBytes];
 
-// JSON-escapes text into out, at most limit characters, never cutting an escape in half.
+// JSON-escapes text onto out, at most limit characters, never cutting an escape in half.
 void escape_cut(std::string& out, const char* text, size_t limit)
 {
-    char piece[8];
-    size_t used = 0;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\')
-            std::snprintf(piece, sizeof(piece), "\\%c", c);
-        else if (c < 0x20)
-            std::snprintf(piece, sizeof(piece), "\\u%04X", c);
-        else
-            std::snprintf(piece, sizeof(piece), "%c", c);
-        const size_t n = std::strlen(piece);
-        if (used + n > limit) break;
-        out += piece;
-        used += n;
-    }
+    std::string piece(limit + 1, '\0');
+    piece.resize(json_escape(text, piece.data(), limit));
+    out += piece;
 }
 
 void append_regs(std::string& out, const uint32_t* gpr)
