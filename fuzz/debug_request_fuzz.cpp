@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         *nl = '\0';
         if (nl > line && nl[-1] == '\r') nl[-1] = '\0';
     }
+    // The readers alone, on keys of every kind, then the line as the server runs it.
+    char text[64];
+    uint32_t hex = 0;
+    (void)json_get_int(line, "id", 0);
+    (void)json_get_str(line, "cmd", text, sizeof text);
+    (void)json_get_hex32(line, "addr", &hex);
+    (void)json_get_u64(line, "seq_lo", 32, 0);
     debug_server_run_line_for_tests(line);
     return 0;
 }

@@ -93,12 +93,15 @@ extern bool s_zozodira_allowed;
 // Where the shipped image lives, relative to the executable folder.
 extern std::string s_bundled_bios_rel;
 
+// The BIOS file the run uses, validated and its backend activated; empty when there is none.
+// With bytes, the file's contents as read for the validation.
 std::filesystem::path resolve_bios_for_runtime(const char* bios_argument, const char* argv0,
-                                               bool bios_chosen);
-bool validate_bios_for_launch(const std::filesystem::path& path);
-// The registered backend whose image has the file's size and CRC-32, or null.
+                                               bool bios_chosen, std::vector<uint8_t>* bytes = nullptr);
+bool validate_bios_for_launch(const std::filesystem::path& path, std::vector<uint8_t>* bytes = nullptr);
+// The registered backend whose image has the file's size and CRC-32, or null. With bytes, the
+// contents of a matching file.
 const BiosBackend* bios_backend_for_file(const std::filesystem::path& path, uint32_t* crc = nullptr,
-                                         uint64_t* size = nullptr);
+                                         uint64_t* size = nullptr, std::vector<uint8_t>* bytes = nullptr);
 std::string bios_accepted_images();
 std::filesystem::path resolve_bios_path(const char* argument, const char* argv0);
 

@@ -29,10 +29,18 @@ void warn(const std::string& caption, const std::string& text, platform::Message
     platform::message_box(caption.c_str(), text.c_str(), kind, g_headless != 0);
 }
 
-bool file_crc32(std::ifstream& in, uint64_t size, uint32_t& crc)
+// The file's CRC-32; with keep, the file's bytes are read whole into it on the way.
+bool file_crc32(std::ifstream& in, uint64_t size, uint32_t& crc, std::vector<uint8_t>* keep)
 {
     in.seekg(0);
     if (!in) return false;
+    if (keep) {
+        keep->resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(keep->data()), static_cast<std::streamsize>(size));
+        if (static_cast<uint64_t>(in.gcount()) != size) return false;
+        crc = crc32_update(0xFFFFFFFFu, keep->data(), keep->size()) ^ 0xFFFFFFFFu;
+        return true;
+    }
     std::vector<unsigned char> chunk(kCrcChunkBytes);
     uint32_t reg = 0xFFFFFFFFu;
     for (uint64_t left = size; left > 0;) {
@@ -55,11 +63,11 @@ bool any_image_of_size(uint64_t size)
     return false;
 }
 
-fs::path shipped_route(const char* argv0)
+fs::path shipped_route(const char* argv0, std::vector<uint8_t>* bytes)
 {
     const BiosBackend* shipped = psx_bios_bundled();
     const fs::path path = resolve_bios_path(s_bundled_bios_rel.empty() ? nullptr : s_bundled_bios_rel.c_str(), argv0);
-    if (!path.empty() && path_exists(path) && bios_backend_for_file(path) == shipped &&
+    if (!path.empty() && path_exists(path) && bios_backend_for_file(path, nullptr, nullptr, bytes) == shipped &&
         psx_bios_activate(shipped) != 0)
         return path;
     const std::string where = s_bundled_bios_rel.empty() ? "(default path)" : s_bundled_bios_rel;
@@ -71,7 +79,7 @@ fs::path shipped_route(const char* argv0)
     return fs::path();
 }
 
-fs::path dialog_route(const char* argv0)
+fs::path dialog_route(const char* argv0, std::vector<uint8_t>* bytes)
 {
     const std::string accepted = bios_accepted_images();
     const std::string& name = s_picker_game_name;
@@ -87,7 +95,7 @@ fs::path dialog_route(const char* argv0)
     for (;;) {
         fs::path chosen;
         if (!pick_runtime_file(title.c_str(), kFilter, chosen, "--bios")) return fs::path();
-        if (validate_bios_for_launch(chosen)) {
+        if (validate_bios_for_launch(chosen, bytes)) {
             write_cached_path(argv0, "bios.cfg", chosen);
             return chosen;
         }
@@ -105,7 +113,8 @@ void show_setup_host_message()
 
 }  // namespace
 
-const BiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_out, uint64_t* size_out)
+const BiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_out, uint64_t* size_out,
+                                         std::vector<uint8_t>* bytes_out)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
@@ -114,23 +123,28 @@ const BiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_out
     const uint64_t size = static_cast<uint64_t>(end);
     if (size_out != nullptr) *size_out = size;
     if (size < 1) return nullptr;
+    // Only a file of an image's size is kept: it is the one the run may use.
+    const bool sized = any_image_of_size(size);
+    std::vector<uint8_t> bytes;
     uint32_t crc = 0;
-    if (!file_crc32(in, size, crc)) return nullptr;
+    if (!file_crc32(in, size, crc, sized && bytes_out ? &bytes : nullptr)) return nullptr;
     if (crc_out != nullptr) *crc_out = crc;
-    if (!any_image_of_size(size)) return nullptr;
+    if (!sized) return nullptr;
     for (uint32_t i = 0; i < psx_bios_registry_size(); ++i) {
         const BiosBackend* b = psx_bios_registry_entry(i);
         if (b == nullptr || b->image == nullptr) continue;
-        if (b->image->size == size && b->image->crc32 == crc) return b;
+        if (b->image->size != size || b->image->crc32 != crc) continue;
+        if (bytes_out != nullptr) *bytes_out = std::move(bytes);
+        return b;
     }
     return nullptr;
 }
 
-bool validate_bios_for_launch(const fs::path& path)
+bool validate_bios_for_launch(const fs::path& path, std::vector<uint8_t>* bytes)
 {
     uint32_t crc = 0;
     uint64_t size = 0;
-    const BiosBackend* backend = bios_backend_for_file(path, &crc, &size);
+    const BiosBackend* backend = bios_backend_for_file(path, &crc, &size, bytes);
     if (backend != nullptr) return psx_bios_activate(backend) != 0;
     char text[kMismatchTextBytes];
     std::snprintf(text, sizeof(text),
@@ -179,11 +193,12 @@ fs::path resolve_bios_path(const char* argument, const char* argv0)
     return path;
 }
 
-fs::path resolve_bios_for_runtime(const char* bios_argument, const char* argv0, bool bios_chosen)
+fs::path resolve_bios_for_runtime(const char* bios_argument, const char* argv0, bool bios_chosen,
+                                  std::vector<uint8_t>* bytes)
 {
     const BiosBackend* shipped = psx_bios_bundled();
     const bool shipped_allowed = shipped != nullptr && s_zozodira_allowed;
-    if (psx_bios_has_selectable() == 0 && shipped_allowed) return shipped_route(argv0);
+    if (psx_bios_has_selectable() == 0 && shipped_allowed) return shipped_route(argv0, bytes);
 
     fs::path candidate;
     if (bios_chosen && bios_argument != nullptr && bios_argument[0] != '\0') {
@@ -193,15 +208,15 @@ fs::path resolve_bios_for_runtime(const char* bios_argument, const char* argv0, 
         if (!remembered.empty() && path_exists(remembered)) candidate = remembered;
     }
     if (!candidate.empty() && path_exists(candidate)) {
-        if (validate_bios_for_launch(candidate)) return candidate;
-        return shipped_allowed ? shipped_route(argv0) : fs::path();
+        if (validate_bios_for_launch(candidate, bytes)) return candidate;
+        return shipped_allowed ? shipped_route(argv0, bytes) : fs::path();
     }
-    if (shipped_allowed) return shipped_route(argv0);
+    if (shipped_allowed) return shipped_route(argv0, bytes);
     if (psx_bios_registry_size() == 0) {
         show_setup_host_message();
         return fs::path();
     }
-    return dialog_route(argv0);
+    return dialog_route(argv0, bytes);
 }
 
 }  // namespace corv_app

@@ -141,7 +141,10 @@ void parse_command_line(int argc, char** argv, LaunchOptions& options, PsxNetCon
             i = last;
             continue;
         }
-        if (argv[i][0] == '-') continue;
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "corvantis: ignoring unknown option: %s\n", argv[i]);
+            continue;
+        }
         if (!options.bios_chosen) {
             options.bios_argument = argv[i];
             options.bios_chosen = true;

@@ -34,6 +34,7 @@ constexpr uint32_t kPalFrameCycles = 677376;
 constexpr double kPalFramePeriodMs = 20.0;
 constexpr int kSaveSlots = 12;
 constexpr size_t kStdioBufferBytes = 512;
+constexpr int kBiosRomBytes = 524288;
 
 // The path of --game as the start-up uses it; empty when no game description is in use.
 fs::path choose_game_description(const char* option, const char* argv0)
@@ -278,6 +279,8 @@ extern "C" int SDL_main(int argc, char* argv[])
     std::fprintf(stderr, "corvantis: main() entered\n");
     std::fflush(stderr);
     psx_crash_trace_install_handlers();
+    frontend_register_runtime_hooks();
+    host_set_window_close_teardown(shutdown_runtime);
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
 
     std::vector<std::string> owned;
@@ -326,7 +329,9 @@ extern "C" int SDL_main(int argc, char* argv[])
     if (options.window_title != nullptr) config.window_title = options.window_title;
     reapply_memcard_dir_option(options.memcard_dir, argv0, config);
 
-    const fs::path bios = resolve_bios_for_runtime(config.bios_argument.c_str(), argv0, config.bios_chosen);
+    std::vector<uint8_t> bios_image;
+    const fs::path bios =
+        resolve_bios_for_runtime(config.bios_argument.c_str(), argv0, config.bios_chosen, &bios_image);
     if (bios.empty()) {
         std::fprintf(stderr, "corvantis: no BIOS selected; exiting.\n");
         return 1;
@@ -348,11 +353,11 @@ extern "C" int SDL_main(int argc, char* argv[])
     std::printf("corvantis runtime: loading BIOS from %s%s\n", bios.string().c_str(), "");
 
     reset_boot_state();
-    if (!validate_bios_for_launch(bios)) {
-        std::fprintf(stderr, "corvantis: BIOS activate failed for %s%s\n", bios.string().c_str(), "");
+    if (!memory_init_image(bios_image.data(), bios_image.size())) {
+        std::fprintf(stderr, "FATAL: BIOS file %s is %zu bytes (expected %d)\n", bios.string().c_str(),
+                     bios_image.size(), kBiosRomBytes);
         return 1;
     }
-    memory_init(bios.string().c_str());
     init_renderer_and_gpu(netplay, front);
     dma_init();
     mdec_init();

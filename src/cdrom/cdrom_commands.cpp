@@ -12,7 +12,6 @@ namespace cdrom {
 
 namespace {
 
-constexpr int32_t kEventCommand = 9;
 constexpr int32_t kEventCommandDetail = 17;
 
 // Second-byte codes of error responses.
@@ -405,7 +404,7 @@ void arm_second_response(uint8_t cmd, uint32_t delay)
 void exec_command(uint8_t opcode)
 {
     trace(TRACE_COMMAND, 0, opcode, 0);
-    event_ring_record_aux(kEventCommand, kEventCommandDetail, opcode);
+    event_ring_record_aux(EV_ENQ, kEventCommandDetail, opcode);
     if (g_cd.pending.armed) {
         g_cd.pending.armed = 0;
         trace(TRACE_CANCELLED, 0, g_cd.pending.cmd, 0);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace cdrom {
@@ -249,6 +250,20 @@ void bisect_log(const char* tag, uint8_t opcode, const uint8_t* params, int coun
     std::fflush(stderr);
 }
 
+// The ring's records and the records ever appended.
+template <class Record> uint64_t ring_view(const Record* ring, uint64_t seq, const Record** out)
+{
+    if (out)
+        *out = ring;
+    return seq;
+}
+
+template <class Record> void ring_clear(Record* ring, size_t count, uint64_t& seq)
+{
+    std::memset(ring, 0, count * sizeof(Record));
+    seq = 0;
+}
+
 } // namespace cdrom
 
 using namespace cdrom;
@@ -260,41 +275,32 @@ uint32_t g_cd_overwrite_first_frame = 0, g_cd_overwrite_last_frame = 0;
 
 uint64_t cdrom_debug_get_trace(const CdromTraceRecord** out)
 {
-    if (out)
-        *out = s_trace;
-    return s_trace_seq;
+    return ring_view(s_trace, s_trace_seq, out);
 }
 
 void cdrom_debug_clear_trace()
 {
-    std::memset(s_trace, 0, sizeof s_trace);
-    s_trace_seq = 0;
+    ring_clear(s_trace, std::size(s_trace), s_trace_seq);
 }
 
 uint64_t cdrom_debug_get_command_history(const CdromCommandRecord** out)
 {
-    if (out)
-        *out = s_commands;
-    return s_command_seq;
+    return ring_view(s_commands, s_command_seq, out);
 }
 
 void cdrom_debug_clear_command_history()
 {
-    std::memset(s_commands, 0, sizeof s_commands);
-    s_command_seq = 0;
+    ring_clear(s_commands, std::size(s_commands), s_command_seq);
 }
 
 uint64_t cdrom_debug_get_sector_history(const CdromSectorRecord** out)
 {
-    if (out)
-        *out = s_sectors;
-    return s_sector_seq;
+    return ring_view(s_sectors, s_sector_seq, out);
 }
 
 void cdrom_debug_clear_sector_history()
 {
-    std::memset(s_sectors, 0, sizeof s_sectors);
-    s_sector_seq = 0;
+    ring_clear(s_sectors, std::size(s_sectors), s_sector_seq);
 }
 
 CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out)

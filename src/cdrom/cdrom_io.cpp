@@ -21,10 +21,8 @@ uint8_t g_decode_vol[4] = {0x80, 0x00, 0x00, 0x80};
 
 namespace {
 
-// Event-ring kinds and details written by the controller.
-constexpr int32_t kEventRaise = 3;
+// Event-ring details written by the controller.
 constexpr int32_t kEventRaiseDetail = 2;
-constexpr int32_t kEventPosted = 10;
 constexpr int32_t kEventPostedDetail = 19;
 
 // Volume bytes by (index, port): left->left, left->right, right->left, right->right.
@@ -150,7 +148,7 @@ void raise_now()
     psx_irq_raise(kIrqLine, g_cd.irq_flag);
     g_cd.intc_latched = 1;
     g_cd.intc_latched_generation = g_cd.irq_generation;
-    event_ring_record(kEventRaise, kEventRaiseDetail);
+    event_ring_record(EV_ISTAT_RAISE, kEventRaiseDetail);
     trace(TRACE_RAISED, 0, g_cd.irq_flag, 0);
     if (g_cd.irq_flag == INT1_DATA_READY)
         timing_mark_exposed();
@@ -205,7 +203,7 @@ void post_response(const uint8_t* bytes, int count, uint8_t irq)
     g_cd.intc_latched = 0;
     g_cd.irq_present_due = now() + kPresentDelay;
     trace(TRACE_POSTED, 0, irq, 0);
-    event_ring_record_aux(kEventPosted, kEventPostedDetail, irq);
+    event_ring_record_aux(EV_DEQ, kEventPostedDetail, irq);
     fire_cdrom_irq();
 }
 

@@ -15,7 +15,6 @@ namespace cdrom {
 
 namespace {
 
-constexpr int32_t kEventReadStart = 9;
 constexpr int32_t kEventReadStartDetail = 18;
 constexpr uint32_t kTickCycles = 33868;
 constexpr uint32_t kWholeSectorWords = 585;
@@ -267,7 +266,7 @@ int start_read_stream(uint8_t opcode)
     g_cd.reading = 1;
     count_stream_start();
     probe_add(PROBE_READ_START, delay);
-    event_ring_record_aux(kEventReadStart, kEventReadStartDetail, delay);
+    event_ring_record_aux(EV_ENQ, kEventReadStartDetail, delay);
     bisect_read_start(delay);
     return 1;
 }

@@ -38,7 +38,6 @@ constexpr int kSilentRunMin = 64;
 constexpr uint32_t kSilentRunMax = 16383;
 constexpr int kSilentRunIndexShift = 14;
 constexpr uint32_t kSilentRunOutputBit = 1u << 28;
-constexpr int kAudioTraceSilence = 9;
 constexpr uint8_t kUnityVolume[4] = {0x80, 0x00, 0x00, 0x80};
 
 int16_t clamp16(int32_t v)
@@ -123,7 +122,7 @@ void report_silent_runs(const int16_t* frames, int count, int32_t lba, uint32_t 
             continue;
         const int run = i - run_start;
         if (run >= kSilentRunMin)
-            audio_trace_event(kAudioTraceSilence, lba,
+            audio_trace_event(AUDIO_EV_XA_ZERO, lba,
                               std::min<uint32_t>(uint32_t(run), kSilentRunMax) |
                                   uint32_t(run_start) << kSilentRunIndexShift | flag);
         run_start = -1;

@@ -1,6 +1,7 @@
 #include "config/config.h"
 #include "config/toml_document.h"
 #include "core/core.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/platform.h"
 
 #include <fmt/format.h>
@@ -165,24 +166,6 @@ bool write_persisted(FILE* f, const uint32_t* values)
 }
 
 constexpr unsigned char LAST_CONTROL = 0x1F;
-
-// Text for the inside of a JSON string.
-std::string json_escaped(const char* text)
-{
-    std::string out;
-    for (const char* p = text; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += *p;
-        } else if (c <= LAST_CONTROL) {
-            out += fmt::format("\\u{:04X}", c);
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
 
 std::string json_head()
 {

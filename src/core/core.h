@@ -12,6 +12,32 @@
 
 #include <cstdint>
 
+// ---- runtime_hooks.cpp ----
+
+// Services of the layers above the runtime (front end, app) that the runtime calls at its own
+// points. They register once at start-up, before the run; until then each does nothing.
+struct RuntimeHooks {
+    // Host polls at the interrupt check's safe points: the save state and the netplay
+    // snapshot before the self-check, the rewind after it.
+    void (*savestate_poll)(CPUState* ctx, uint32_t pc);
+    void (*netplay_poll)(CPUState* ctx, uint32_t pc);
+    void (*rewind_poll)(CPUState* ctx, uint32_t pc);
+    // Non-zero while a netplay session runs.
+    int (*netplay_active)();
+    // After a run ends at a null PC: non-zero and the PC to resume at when netplay recovers it.
+    int (*netplay_recover_null_pc)(CPUState* ctx, uint32_t* pc);
+    // The game has started (boot-state capture).
+    void (*game_started)(const CPUState* ctx);
+    // The starvation watchdog and its PC sampler, on their cycle periods.
+    void (*starvation_check)();
+    void (*starvation_pc_sample)();
+};
+
+// The hooks in use; every member is callable (a registered one or one that does nothing).
+extern RuntimeHooks g_runtime_hooks;
+// Takes the non-null members of hooks; the others stay as they are.
+void runtime_register_hooks(const RuntimeHooks& hooks);
+
 // ---- cycles.cpp ----
 
 // Guest CPU cycles since boot, without the pending batch.
@@ -178,9 +204,12 @@ void psx_icache_shadow_abort();
 // Guest RAM (2 MB) as generated code reads it.
 extern uint8_t* g_psx_ram;
 
-// Resets the unit for a boot and loads the BIOS image (512 KB); ends the process with
-// status 1 when the file cannot be opened or is short.
-void memory_init(const char* path);
+// Resets the unit for a boot and loads the BIOS image from the first 512 KB of rom. False,
+// with nothing changed, when rom holds fewer bytes.
+bool memory_init_image(const uint8_t* rom, size_t size);
+// The same with the image read from a file; false (and a message on stderr naming the file)
+// when it cannot be opened or is short.
+bool memory_init(const char* path);
 // Zeroes RAM bytes 0-15.
 void memory_clear_low_boot_scratch();
 void memory_set_sr_ptr(uint32_t* sr);

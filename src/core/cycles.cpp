@@ -4,7 +4,6 @@
 
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
-#include "frontend/frontend.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,11 +94,11 @@ void run_starvation_hooks(uint64_t now)
 {
     if (now >= s_next_watchdog) {
         s_next_watchdog = now + WATCHDOG_PERIOD;
-        starvation_watchdog_check();
+        g_runtime_hooks.starvation_check();
     }
     if (now >= s_next_pc_sample) {
         s_next_pc_sample = now + PC_SAMPLE_PERIOD;
-        starvation_ring_pc_sample();
+        g_runtime_hooks.starvation_pc_sample();
     }
 }
 
@@ -254,6 +253,6 @@ void psx_cycles_resync_after_restore(CPUState* ctx)
     dirty_ram_irq_ambient_resync_after_restore();
 }
 
-void psx_cycles_watchdog_fire() { starvation_watchdog_check(); }
+void psx_cycles_watchdog_fire() { g_runtime_hooks.starvation_check(); }
 
-void psx_cycles_pc_sample_fire() { starvation_ring_pc_sample(); }
+void psx_cycles_pc_sample_fire() { g_runtime_hooks.starvation_pc_sample(); }

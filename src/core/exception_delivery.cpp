@@ -12,7 +12,6 @@
 
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 
@@ -96,7 +95,7 @@ int same_thread_mode()
     int m = same_thread_mode_setting();
     if (m >= 0)
         return m;
-    return (psx_netplay_active() || psx_selfcheck_enabled()) ? 3 : 1;
+    return (g_runtime_hooks.netplay_active() || psx_selfcheck_enabled()) ? 3 : 1;
 }
 
 int defer_switch_on()

@@ -3,7 +3,6 @@
 #include "core/interpreter_internal.h"
 
 #include "cdrom/cdrom.h"
-#include "frontend/frontend.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void start_game(CPUState* ctx)
     dirty_ram_clear_image_baseline();
     memory_clear_low_boot_scratch();
     cdrom_notify_game_started();
-    boot_state_trigger_capture(ctx);
+    g_runtime_hooks.game_started(ctx);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -142,7 +141,7 @@ void try_skip(CPUState* ctx, uint32_t pc)
 
 int psx_idle_skip_is_enabled()
 {
-    if (psx_netplay_active() || psx_selfcheck_enabled())
+    if (g_runtime_hooks.netplay_active() || psx_selfcheck_enabled())
         return 0;
     if (g_idle_skip_enabled < 0) {
         const char* v = std::getenv("PSX_IDLE_SKIP");

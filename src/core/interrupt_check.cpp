@@ -9,7 +9,6 @@
 
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
 #include "gpu/gpu.h"
 #include "overlays/overlays.h"
 
@@ -80,10 +79,10 @@ void soft_exit_poll()
 void safe_point_polls(CPUState* ctx, uint32_t pc)
 {
     soft_exit_poll();
-    savestate_poll(ctx, pc);
-    psx_netplay_poll_snap(ctx, pc);
+    g_runtime_hooks.savestate_poll(ctx, pc);
+    g_runtime_hooks.netplay_poll(ctx, pc);
     psx_selfcheck_poll(ctx, pc);
-    psx_rewind_poll(ctx, pc);
+    g_runtime_hooks.rewind_poll(ctx, pc);
 }
 
 void host_polls(CPUState* ctx, uint32_t pc)
@@ -249,7 +248,7 @@ void psx_irq_note_gate(uint32_t code)
 
 void psx_check_interrupts(CPUState* ctx)
 {
-    if (PSX_UNLIKELY(psx_netplay_active()))
+    if (PSX_UNLIKELY(g_runtime_hooks.netplay_active()))
         netplay_check(ctx);
     else
         check(ctx);

@@ -47,8 +47,6 @@ constexpr uint64_t CARD_HOLD_FRAMES = 10;
 // One SPU output frame at 44.1 kHz.
 constexpr uint64_t SPU_SAMPLE_CYCLES = 768;
 constexpr uint32_t SPUCNT_ENABLE = 0x40;
-// Event-ring kind of a raised vblank.
-constexpr uint32_t EVENT_VBLANK = 1;
 constexpr uint64_t FNV1A_PRIME = 0x100000001B3ull;
 
 uint32_t* s_cause_ptr = nullptr;
@@ -97,7 +95,7 @@ void raise_vblank()
     cycles_since_vblank -= vblank_cycles;
     dispatch_count = 0;
     uint64_t next = psx_get_cycle_count() + interrupts_cycles_to_vblank();
-    event_ring_record_aux(EVENT_VBLANK, uint32_t(psx_get_cycle_count()), uint32_t(next));
+    event_ring_record_aux(EV_IRQ_DELIVER, uint32_t(psx_get_cycle_count()), uint32_t(next));
     i_stat |= 1u << LINE_VBLANK;
     psx_irq_refresh_cause_ip2();
     device_trace_note(LINE_VBLANK, 0);

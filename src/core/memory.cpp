@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace psx_mem {
 
@@ -38,28 +40,12 @@ uint32_t word_sum(const uint8_t* data, uint32_t bytes)
     return sum;
 }
 
-// Reads at most the ROM's size; a longer file is accepted, a short one is fatal.
-void load_bios(const char* path)
-{
-    const char* shown = path ? path : "(null)";
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) {
-        std::fprintf(stderr, "FATAL: cannot open BIOS file: %s\n", shown);
-        std::exit(1);
-    }
-    size_t got = std::fread(bios_rom, 1, BIOS_ROM_BYTES, f);
-    std::fclose(f);
-    if (got < BIOS_ROM_BYTES) {
-        std::fprintf(stderr, "FATAL: BIOS file %s is %zu bytes (expected %d)\n", shown, got,
-                     int(BIOS_ROM_BYTES));
-        std::exit(1);
-    }
-}
-
 } // namespace
 
-void memory_init(const char* path)
+bool memory_init_image(const uint8_t* rom, size_t size)
 {
+    if (!rom || size < BIOS_ROM_BYTES)
+        return false;
     std::memset(ram, 0, sizeof ram);
     std::memset(scratchpad, 0, sizeof scratchpad);
     std::memset(mem_ctrl, 0, sizeof mem_ctrl);
@@ -68,8 +54,28 @@ void memory_init(const char* path)
     i_mask = 0;
     dirty_ram_reset_for_boot();
     kbless_reset_for_boot();
-    load_bios(path);
+    std::memcpy(bios_rom, rom, BIOS_ROM_BYTES);
     s_bios_checksum = word_sum(bios_rom, BIOS_ROM_BYTES);
+    return true;
+}
+
+// Reads at most the ROM's size; a longer file is accepted, a short one refused.
+bool memory_init(const char* path)
+{
+    const char* shown = path ? path : "(null)";
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        std::fprintf(stderr, "FATAL: cannot open BIOS file: %s\n", shown);
+        return false;
+    }
+    std::vector<uint8_t> rom(BIOS_ROM_BYTES);
+    const size_t got = std::fread(rom.data(), 1, rom.size(), f);
+    std::fclose(f);
+    if (got < BIOS_ROM_BYTES) {
+        std::fprintf(stderr, "FATAL: BIOS file %s is %zu bytes (expected %d)\n", shown, got, int(BIOS_ROM_BYTES));
+        return false;
+    }
+    return memory_init_image(rom.data(), rom.size());
 }
 
 void memory_clear_low_boot_scratch() { std::memset(ram, 0, 16); }

@@ -30,9 +30,7 @@ constexpr uint32_t MODE_WRITABLE = 0x3FF;
 
 constexpr uint32_t COUNTER_RANGE = 0x10000;
 constexpr uint32_t FIRST_TIMER_LINE = 4;
-// Event ring codes and the source number of counter 0.
-constexpr uint32_t EVENT_MODE_WRITE = 9;
-constexpr uint32_t EVENT_IRQ_FIRED = 10;
+// Event ring detail of counter 0 (the others follow).
 constexpr uint32_t EVENT_SOURCE_BASE = 24;
 // Horizontal blanks per frame, for the stepping form.
 constexpr uint32_t HBLANKS_PER_FRAME = 263;
@@ -116,7 +114,7 @@ void timer_fire_irq(uint32_t i)
     }
     if (!(t.mode & MODE_REPEAT))
         t.mode &= ~(MODE_IRQ_ON_TARGET | MODE_IRQ_ON_WRAP);
-    event_ring_record_aux(EVENT_IRQ_FIRED, EVENT_SOURCE_BASE + i, t.count);
+    event_ring_record_aux(EV_DEQ, EVENT_SOURCE_BASE + i, t.count);
 }
 
 void timer_advance_counts(uint32_t i, uint32_t ticks)
@@ -212,7 +210,7 @@ void timers_write(uint32_t address, uint32_t value)
         t.count = 0;
         timer_frac[i] = 0;
         t.toggle = 0;
-        event_ring_record_aux(EVENT_MODE_WRITE, EVENT_SOURCE_BASE + i, t.target);
+        event_ring_record_aux(EV_ENQ, EVENT_SOURCE_BASE + i, t.target);
         break;
     case REG_TARGET:
         t.target = uint16_t(value);

@@ -6,7 +6,6 @@
 #include "core/escape_points.h"
 
 #include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
 #include "overlays/overlays.h"
 
 #include <cstdio>
@@ -122,7 +121,7 @@ uint32_t psx_scheduler_run(CPUState* ctx)
         if (return_to_switcher(run))
             continue;
         uint32_t recover = 0;
-        if (psx_netplay_rb_recover_null_pc(run, &recover) && recover != 0) {
+        if (g_runtime_hooks.netplay_recover_null_pc(run, &recover) && recover != 0) {
             g_sched_escape = {SCHED_RESUME_AT, 0, recover};
             continue;
         }

@@ -171,7 +171,19 @@ int mdec_recently_active(unsigned n);
 // Cycles since the last colour decode; all ones when never or in the future.
 uint64_t mdec_color_age_cycles();
 
-struct MdecDebugState {
+// Counters of the current decode and of the DMA traffic, kept by the MDEC and reported as they are.
+struct MdecDecodeStats {
+    uint32_t decode_macroblocks;
+    uint32_t decode_blocks;
+    uint32_t decode_stop_reason;
+    uint32_t decode_input_pos;
+    uint32_t decode_input_end;
+    uint32_t dma_in_words;
+    uint32_t dma_out_words;
+    uint32_t dma_read_underflows;
+};
+
+struct MdecDebugState : MdecDecodeStats {
     uint32_t command;
     uint32_t expected_halfwords;
     uint32_t input_count;
@@ -185,14 +197,6 @@ struct MdecDebugState {
     uint32_t enable_dma_in;
     uint32_t enable_dma_out;
     uint32_t last_status;
-    uint32_t decode_macroblocks;
-    uint32_t decode_blocks;
-    uint32_t decode_stop_reason;
-    uint32_t decode_input_pos;
-    uint32_t decode_input_end;
-    uint32_t dma_in_words;
-    uint32_t dma_out_words;
-    uint32_t dma_read_underflows;
 };
 
 // Debug event record (nothing fills the ring in this system), 56 bytes.
@@ -606,6 +610,10 @@ enum AudioTraceEventType : uint16_t {
     AUDIO_EV_MUTE = 5,
     AUDIO_EV_UNMUTE = 6,
     AUDIO_EV_CD_PUSH = 7,
+    AUDIO_EV_DMA_WRITE = 8,
+    AUDIO_EV_XA_ZERO = 9,
+    AUDIO_EV_SINK_RENDER = 10,
+    AUDIO_EV_DMA_READ = 11,
 };
 
 constexpr int AUDIO_TRACE_TAPS = 4;

@@ -67,13 +67,6 @@ constexpr uint32_t MDEC_IN_WORD_CYCLES = 1;
 constexpr uint32_t MDEC_OUT_WORD_CYCLES = 14;
 constexpr uint32_t SPU_WORD_CYCLES = 48;
 
-// Event ring kinds.
-constexpr int32_t EV_DMA_START = 5;
-constexpr int32_t EV_DMA_DONE = 6;
-constexpr int32_t EV_DMA_WORK = 8;
-constexpr int32_t EV_DMA_LENGTH = 9;
-constexpr int32_t EV_DMA_DONE_NEXT = 10;
-
 // Trace record kinds.
 constexpr uint32_t TRACE_START = 'S';
 constexpr uint32_t TRACE_COMPLETE = 'C';

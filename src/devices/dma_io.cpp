@@ -129,7 +129,7 @@ void complete_transfer(uint32_t channel)
     }
     trace_dma(TRACE_COMPLETE, channel, 0, dicr_as_read(old), istat_before);
     event_ring_record_aux(EV_DMA_DONE, int32_t(channel), c.chcr);
-    event_ring_record_aux(EV_DMA_DONE_NEXT, int32_t(channel + 1), c.chcr);
+    event_ring_record_aux(EV_DEQ, int32_t(channel + 1), c.chcr);
 }
 
 } // namespace dma

@@ -93,7 +93,7 @@ void clear_delayed(uint32_t channel) { g_dma.delayed_complete[channel] = {}; }
 
 void note_work(uint32_t channel)
 {
-    event_ring_record_aux(EV_DMA_WORK, int32_t(channel), g_dma.channels[channel].chcr);
+    event_ring_record_aux(EV_DMA_SCHED, int32_t(channel), g_dma.channels[channel].chcr);
 }
 
 // ---- start work, one function per channel ----
@@ -208,7 +208,7 @@ void start_spu(uint32_t channel)
             psx_write_word(a, g_dma_ports.spu_read());
         a = next_address(a, c.chcr);
     }
-    audio_trace_event(to_spu ? 8 : 11, n, first);
+    audio_trace_event(to_spu ? AUDIO_EV_DMA_WRITE : AUDIO_EV_DMA_READ, n, first);
     c.madr = a;
     uint64_t cycles = uint64_t(n) * SPU_WORD_CYCLES;
     arm_delayed(channel, n, cycles > NEVER ? NEVER : uint32_t(cycles));
@@ -473,8 +473,8 @@ void try_execute(uint32_t channel)
     DmaChannel& c = g_dma.channels[channel];
     uint32_t words = start_word_count(channel);
     trace_dma(TRACE_START, channel, words, dicr_as_read(g_dma.dicr), i_stat);
-    event_ring_record_aux(EV_DMA_START, int32_t(channel), c.chcr);
-    event_ring_record_aux(EV_DMA_LENGTH, int32_t(channel + 1), words);
+    event_ring_record_aux(EV_DMA_KICK, int32_t(channel), c.chcr);
+    event_ring_record_aux(EV_ENQ, int32_t(channel + 1), words);
     check_length(channel, words);
 
     g_dma_cur_ch = int32_t(channel);

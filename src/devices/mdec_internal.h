@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "devices/devices.h"
+
 namespace mdec {
 
 // ---- command word ----
@@ -60,7 +62,7 @@ constexpr uint32_t STOP_AFTER_ONE_BLOCK = 3; // 3..7: parameters ran out after 1
 // Stamp of "no colour decode ever" (-1000 as unsigned).
 constexpr uint64_t NEVER_DECODED = uint64_t(0) - 1000;
 
-struct MdecState {
+struct MdecState : MdecDecodeStats {
     uint32_t command;
     uint32_t output_depth;
     uint32_t output_signed;
@@ -85,15 +87,6 @@ struct MdecState {
     uint32_t output_alloc;
     uint32_t output_size;
     uint32_t output_pos;
-
-    uint32_t decode_macroblocks;
-    uint32_t decode_blocks;
-    uint32_t decode_stop_reason;
-    uint32_t decode_input_pos;
-    uint32_t decode_input_end;
-    uint32_t dma_in_words;
-    uint32_t dma_out_words;
-    uint32_t dma_read_underflows;
 };
 
 extern MdecState g_mdec;

@@ -210,12 +210,21 @@ void mdec_debug_get_state(MdecDebugState* r)
     if (!r)
         return;
     const MdecState& m = g_mdec;
-    *r = {m.command,         m.expected_halfwords, m.input_count,        m.output_size,
-          m.output_pos,      m.output_depth,       m.output_signed,      m.output_bit15,
-          m.busy,            m.input_full,         m.enable_dma_in,      m.enable_dma_out,
-          m.last_status,     m.decode_macroblocks, m.decode_blocks,      m.decode_stop_reason,
-          m.decode_input_pos, m.decode_input_end,  m.dma_in_words,       m.dma_out_words,
-          m.dma_read_underflows};
+    *r = {};
+    static_cast<MdecDecodeStats&>(*r) = m;
+    r->command = m.command;
+    r->expected_halfwords = m.expected_halfwords;
+    r->input_count = m.input_count;
+    r->output_size = m.output_size;
+    r->output_pos = m.output_pos;
+    r->output_depth = m.output_depth;
+    r->output_signed = m.output_signed;
+    r->output_bit15 = m.output_bit15;
+    r->busy = m.busy;
+    r->input_full = m.input_full;
+    r->enable_dma_in = m.enable_dma_in;
+    r->enable_dma_out = m.enable_dma_out;
+    r->last_status = m.last_status;
 }
 
 uint64_t mdec_debug_get_event_total() { return mdec_trace_seq; }

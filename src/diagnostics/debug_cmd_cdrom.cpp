@@ -312,9 +312,9 @@ void handle_cdrom_sector_dump(int id, const char* line)
 void handle_cdrom_sector_history(int id, const char* line)
 {
     const int count = clamp_int(json_get_int(line, "count", kSectorHistoryDefault), 1, int(CDROM_SECTOR_RECORDS));
-    char lba_text[32] = "";
-    const bool by_lba = json_get_str(line, "lba", lba_text, sizeof(lba_text)) != nullptr;
-    const int32_t lba = static_cast<int32_t>(debug_parse_hex32(lba_text));
+    uint32_t lba_value = 0;
+    const bool by_lba = json_get_hex32(line, "lba", &lba_value);
+    const int32_t lba = static_cast<int32_t>(lba_value);
     std::string out;
     if (!reserve_dump(id, out, size_t(count), kSectorHistoryEntry)) return;
     const size_t guard = dump_guard(size_t(count), kSectorHistoryEntry, kSectorHistoryMargin);
@@ -668,7 +668,7 @@ void handle_fmv_state(int id, const char*)
     const char* path = nullptr;
     debug_get_fmv_config(&auto_skip, &total_table, &movie_id, &no_xa_hold, &path);
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path ? path : "(null)");
+    json_escape(path ? path : "(null)", escaped, sizeof escaped - 1);
     MdecDebugState m{};
     mdec_debug_get_state(&m);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"config_path\":\"%s\",\"auto_skip_fmv\":%d,"

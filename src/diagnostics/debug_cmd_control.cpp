@@ -103,15 +103,6 @@ const char* tf(bool v)
     return v ? "true" : "false";
 }
 
-bool read_hex(const char* line, const char* key, size_t capacity, uint32_t& out)
-{
-    char text[64];
-    if (capacity > sizeof(text)) capacity = sizeof(text);
-    if (!json_get_str(line, key, text, capacity)) return false;
-    out = debug_parse_hex32(text);
-    return true;
-}
-
 void send_fixed_json(int id, const char* key, int (*writer)(char*, int), size_t size)
 {
     std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
@@ -184,7 +175,7 @@ void handle_run_to_frame(int id, const char*)
 void handle_set_input(int id, const char* line)
 {
     uint32_t buttons = 0;
-    if (!read_hex(line, "buttons", 32, buttons)) return debug_reply_error(id, "missing buttons");
+    if (!json_get_hex32(line, "buttons", &buttons)) return debug_reply_error(id, "missing buttons");
     s_input_override = static_cast<int>(buttons);
     s_input_frames = 0;
     read_axes(line);
@@ -328,8 +319,8 @@ void handle_turbo_state(int id, const char*)
 void handle_dirty_break_range(int id, const char* line)
 {
     uint32_t lo = 0, hi = 0;
-    if (!read_hex(line, "lo", 32, lo)) return debug_reply_error(id, "missing lo");
-    if (!read_hex(line, "hi", 32, hi)) return debug_reply_error(id, "missing hi");
+    if (!json_get_hex32(line, "lo", &lo)) return debug_reply_error(id, "missing lo");
+    if (!json_get_hex32(line, "hi", &hi)) return debug_reply_error(id, "missing hi");
     if (lo >= hi) return debug_reply_error(id, "invalid range");
     const uint64_t hits = s_dirty_break.hits;
     s_dirty_break = DirtyBreak{};
@@ -361,8 +352,8 @@ void handle_dirty_break_state(int id, const char*)
 void handle_cyc_watch(int id, const char* line)
 {
     uint32_t pc = 0, end = 0;
-    if (!read_hex(line, "pc", 64, pc)) return debug_reply_error(id, "cyc_watch requires pc");
-    read_hex(line, "end", 64, end);
+    if (!json_get_hex32(line, "pc", &pc)) return debug_reply_error(id, "cyc_watch requires pc");
+    json_get_hex32(line, "end", &end);
     CycWatch& w = s_cyc_watch;
     w = CycWatch{};
     w.anchor_raw = pc;
@@ -452,8 +443,8 @@ void handle_pc_probe_clear(int id, const char*)
 void handle_callret_watch(int id, const char* line)
 {
     uint32_t lo = 0, hi = 0;
-    const bool has_lo = read_hex(line, "lo", 32, lo);
-    const bool has_hi = read_hex(line, "hi", 32, hi);
+    const bool has_lo = json_get_hex32(line, "lo", &lo);
+    const bool has_hi = json_get_hex32(line, "hi", &hi);
     if (json_get_int(line, "disarm", 0) != 0 || (has_lo && !has_hi && lo == 0)) {
         g_callret_lo = g_callret_hi = 0;
         g_callret_seq = 0;

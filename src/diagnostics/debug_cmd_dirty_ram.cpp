@@ -50,9 +50,8 @@ struct AddrBounds {
 AddrBounds request_bounds(const char* line, const char* lo_key, const char* hi_key)
 {
     AddrBounds b;
-    char text[64];
-    if (json_get_str(line, lo_key, text, sizeof(text))) b.lo = debug_parse_hex32(text);
-    if (json_get_str(line, hi_key, text, sizeof(text))) b.hi = debug_parse_hex32(text);
+    json_get_hex32(line, lo_key, &b.lo);
+    json_get_hex32(line, hi_key, &b.hi);
     return b;
 }
 
@@ -102,7 +101,7 @@ bool request_dump_path(int id, const char* line, const char* fallback, char (&pa
     if (!json_get_str(line, "path", path, sizeof(path))) std::snprintf(path, sizeof(path), "%s", fallback);
     if (debug_bare_file_name(path)) return true;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
                           id, escaped);
     return false;
@@ -123,7 +122,7 @@ void dump_log_file(int id, const char* path, const std::string& entry)
         return;
     }
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped,
                           entry.empty() ? 0 : 1);
 }
@@ -170,7 +169,7 @@ void handle_dirty_ram_stats(int id, const char*)
 void handle_dirty_ram_unsupported(int id, const char*)
 {
     char reason[JSON_ESCAPE_CAPACITY];
-    json_escape_string(reason, g_dirty_ram_last_unsupported_reason);
+    json_escape(g_dirty_ram_last_unsupported_reason, reason, sizeof reason - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"aborts\":%llu,\"midblock\":%llu,\"entry\":\"0x%08X\","
                           "\"entry_ra\":\"0x%08X\",\"entry_sp\":\"0x%08X\",\"entry_insns\":%u,\"last_pc\":\"0x%08X\","
                           "\"last_insn\":\"0x%08X\",\"reason\":\"%s\"}\n",

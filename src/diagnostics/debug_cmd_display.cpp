@@ -136,7 +136,7 @@ bool displayed(int id, GpuDisplayInfo& info)
 void reply_picture(int id, const char* path, int w, int h)
 {
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%u,\"height\":%u}", id, escaped,
                           static_cast<unsigned>(w), static_cast<unsigned>(h));
 }
@@ -223,7 +223,7 @@ void handle_screenshot_hires(int id, const char* line)
     rgb_from_renderer(px, rgb);
     if (!write_png(id, path, rgb, w * s, h * s)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%u,\"height\":%u,\"scale\":%d}", id,
                           escaped, static_cast<unsigned>(w * s), static_cast<unsigned>(h * s), s);
 }
@@ -279,7 +279,7 @@ void handle_wide_full(int id, const char* line)
     rgb_from_renderer(px, rgb);
     if (!write_png(id, path, rgb, w, h)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%d,\"height\":%d}", id, escaped, w, h);
 }
 
@@ -291,7 +291,7 @@ void handle_present_shot(int id, const char* line)
         return debug_reply_error(
             id, "present_shot unavailable (headless, or the Vulkan backend which has no present readback)");
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"staged\":true,\"seq\":%d}", id, escaped,
                           static_cast<int>(present_shot_seq()));
 }
@@ -333,7 +333,7 @@ void handle_display_ring_get(int id, const char* line)
     for (size_t i = 0; i < size_t{1} * w * h; ++i) rgb_from_vram(slot->pixels[i], &rgb[3 * i]);
     if (!write_png(id, path, rgb, w, h)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%d,\"path\":\"%s\",\"width\":%u,\"height\":%u}", id, frame,
                           escaped, static_cast<unsigned>(w), static_cast<unsigned>(h));
 }
@@ -351,7 +351,7 @@ void handle_display_ring_aux(int id, const char* line)
     if (r != WriteResult::ok)
         return debug_reply_error(id, r == WriteResult::open_failed ? "cannot open file" : "write failed");
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%d,\"path\":\"%s\",\"vram_words\":%u}", id, frame, escaped,
                           kVramWords);
 }
@@ -376,7 +376,7 @@ void handle_dump_buffer(int id, const char* line)
             gpu_display_pixel_rgb(&window, static_cast<uint32_t>(col), static_cast<uint32_t>(row), &p[0], &p[1], &p[2]);
     if (!write_png(id, path, rgb, kBufferW, kBufferH)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"y\":%d}", id, escaped, y);
 }
 

@@ -54,14 +54,6 @@ constexpr size_t kFnHeadBytes = 256;
 // Addresses the static dispatcher has checked; nothing in this build fills it.
 uint32_t s_dispatch_unique[kDispatchCheckSlots];
 
-bool read_hex(const char* line, const char* key, uint32_t* out)
-{
-    char text[kHexKeyChars];
-    if (!json_get_str(line, key, text, sizeof(text))) return false;
-    *out = debug_parse_hex32(text);
-    return true;
-}
-
 bool has_key(const char* line, const char* key)
 {
     char text[kHexKeyChars];
@@ -294,7 +286,7 @@ void fn_trace_init_from_env()
 void handle_fntrace_arm(int id, const char* line)
 {
     uint32_t target = 0;
-    if (!read_hex(line, "target", &target)) return debug_reply_error(id, "missing target");
+    if (!json_get_hex32(line, "target", &target)) return debug_reply_error(id, "missing target");
     if (target == 0) {
         fntrace_arm_clear();
         return debug_reply_ok(id);
@@ -329,8 +321,8 @@ void handle_fntrace_clear(int id, const char*)
 void handle_fntrace_dump(int id, const char* line)
 {
     uint32_t target_lo = 0, target_hi = 0xFFFFFFFF;
-    read_hex(line, "target_lo", &target_lo);
-    read_hex(line, "target_hi", &target_hi);
+    json_get_hex32(line, "target_lo", &target_lo);
+    json_get_hex32(line, "target_hi", &target_hi);
     const int count = clamp_int(json_get_int(line, "count", kFnTraceCountDefault), 1, static_cast<int>(kFnTraceRing));
     const uint64_t total = g_fntrace_seq;
     const uint64_t available = total < kFnTraceRing ? total : kFnTraceRing;
@@ -460,7 +452,7 @@ void handle_hle_dump(int id, const char* line)
     const uint64_t total = psx_hle_ring_seq();
     if (tail <= 0) {
         char backend[JSON_ESCAPE_CAPACITY];
-        json_escape_string(backend, psx_bios_hle_backend_name());
+        json_escape(psx_bios_hle_backend_name(), backend, sizeof backend - 1);
         debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"backend\":\"%s\",\"boot_skip\":%d,\"boot_turbo_active\":%d,"
                               "\"total\":%llu}\n",
                               id, backend, psx_bios_hle_boot_skip_enabled(), psx_bios_hle_boot_turbo_active(),
@@ -513,8 +505,8 @@ void handle_bios_info(int id, const char*)
     const BiosImage& b = psx_bios_image;
     const uint32_t loaded = memory_get_bios_checksum();
     char image_id[JSON_ESCAPE_CAPACITY], sha[JSON_ESCAPE_CAPACITY];
-    json_escape_string(image_id, b.image_id);
-    json_escape_string(sha, b.sha256);
+    json_escape(b.image_id, image_id, sizeof image_id - 1);
+    json_escape(b.sha256, sha, sizeof sha - 1);
     std::string out;
     out.reserve(kBiosInfoBytes);
     debug_appendf(out,
@@ -542,8 +534,8 @@ void handle_kernel_bless(int id, const char*)
 
 void handle_fn_filter(int id, const char* line)
 {
-    read_hex(line, "lo", &s_fn_trace_filter_lo);
-    read_hex(line, "hi", &s_fn_trace_filter_hi);
+    json_get_hex32(line, "lo", &s_fn_trace_filter_lo);
+    json_get_hex32(line, "hi", &s_fn_trace_filter_hi);
     s_fn_trace_active = 1;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"active\":1}\n", id,
                           s_fn_trace_filter_lo, s_fn_trace_filter_hi);

@@ -231,15 +231,6 @@ void append_pgxp_settings(std::string& out)
 
 // ---- widescreen ----
 
-// A hex request key ("0x" optional); false when absent.
-bool hex_key(const char* line, const char* key, size_t capacity, uint32_t* out)
-{
-    char text[kHexKeyWide];
-    if (!json_get_str(line, key, text, std::min(capacity, sizeof(text)))) return false;
-    *out = debug_parse_hex32(text);
-    return true;
-}
-
 // Reply of a producer that writes members into the space left: "{...,"ok":true,<members>}".
 void send_members(int id, int size, int (*producer)(char*, int))
 {
@@ -605,7 +596,7 @@ void handle_ws_dome_probe(int id, const char* line)
 void handle_ws_aspect_cone_site(int id, const char* line)
 {
     uint32_t address = 0;
-    if (!hex_key(line, "address", kHexKey, &address)) return debug_reply_error(id, "missing address");
+    if (!json_get_hex32(line, "address", &address)) return debug_reply_error(id, "missing address");
     uint64_t site[9] = {};
     if (!gpu_ws_get_aspect_cone_site_debug(address, site))
         return debug_reply_error(id, "aspect-cone site not configured");
@@ -649,9 +640,9 @@ void handle_ws_dbg_stretch(int id, const char* line)
     const int pct = json_get_int(line, "pct", -1);
     if (pct >= 0) g_ws_bd_stretch_pct = pct;
     uint32_t v = 0;
-    if (hex_key(line, "lo", kHexKeyWide, &v)) g_dbg_lo = v & kPhysMask;
-    if (hex_key(line, "hi", kHexKeyWide, &v)) g_dbg_hi = v & kPhysMask;
-    if (hex_key(line, "clut", kHexKeyWide, &v)) g_dbg_clut = v & 0xFFFFu;
+    if (json_get_hex32(line, "lo", &v)) g_dbg_lo = v & kPhysMask;
+    if (json_get_hex32(line, "hi", &v)) g_dbg_hi = v & kPhysMask;
+    if (json_get_hex32(line, "clut", &v)) g_dbg_clut = v & 0xFFFFu;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d,\"on\":%d,\"pct\":%d,\"lo\":\"%08x\",\"hi\":\"%08x\","
                           "\"clut\":\"%04x\",\"matched\":%d,\"matched_tagged\":%d,\"applied\":%d}\n",
                           id, g_dbg_mode, g_ws_bd_stretch_on, g_ws_bd_stretch_pct, g_dbg_lo, g_dbg_hi,
@@ -696,7 +687,7 @@ void handle_ws_census(int id, const char* line)
     const int rows = gpu_ws_census_dump(static_cast<uint32_t>(start), static_cast<uint32_t>(end), path);
     if (rows < 0) return debug_reply_error(id, "census dump: cannot open file");
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"rows\":%d,\"path\":\"%s\",\"seq\":%llu}\n", id, rows, escaped,
                           ull(gpu_ws_census_seq()));
 }

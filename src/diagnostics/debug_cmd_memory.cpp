@@ -21,13 +21,9 @@ constexpr const char* kRecKindNames[] = {"ramw", "spw", "mmiow", "mmior", "ramr"
 // An address key: false (and "missing addr" answered) when absent.
 bool read_addr(int id, const char* line, uint32_t& addr)
 {
-    char text[32];
-    if (!json_get_str(line, "addr", text, sizeof(text))) {
-        debug_reply_error(id, "missing addr");
-        return false;
-    }
-    addr = debug_parse_hex32(text);
-    return true;
+    if (json_get_hex32(line, "addr", &addr)) return true;
+    debug_reply_error(id, "missing addr");
+    return false;
 }
 
 uint64_t oldest_held()
@@ -122,9 +118,9 @@ void handle_write_ram(int id, const char* line)
 {
     uint32_t addr = 0;
     if (!read_addr(id, line, addr)) return;
-    char text[32];
-    if (!json_get_str(line, "val", text, sizeof(text))) return debug_reply_error(id, "missing val");
-    psx_write_byte(addr, debug_parse_hex32(text) & 0xFF);
+    uint32_t val = 0;
+    if (!json_get_hex32(line, "val", &val)) return debug_reply_error(id, "missing val");
+    psx_write_byte(addr, val & 0xFF);
     debug_reply_ok(id);
 }
 
@@ -191,7 +187,7 @@ void handle_get_frame(int id, const char* line)
     char last_func[sizeof(r->last_func) + 1] = {};
     std::memcpy(last_func, r->last_func, sizeof(r->last_func));
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, last_func);
+    json_escape(last_func, escaped, sizeof escaped - 1);
     std::string out;
     debug_appendf(out,
                   "{\"id\":%d,\"ok\":true,\"frame\":%u,\"verify_pass\":%d,\"diff_count\":%d,\"cop0_sr\":\"0x%08X\","

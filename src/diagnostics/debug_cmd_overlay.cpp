@@ -66,32 +66,12 @@ char s_shadow_text[kShadowBytes];
 char s_shadow_detail_text[kShadowDetailBytes];
 char s_compile_text[kCompileStatusBytes];
 
-bool read_hex(const char* line, const char* key, uint32_t* out)
-{
-    char text[kHexKeyChars];
-    if (!json_get_str(line, key, text, sizeof(text))) return false;
-    *out = debug_parse_hex32(text);
-    return true;
-}
-
-// JSON-escapes text into out, at most limit characters, never cutting an escape in half.
+// JSON-escapes text onto out, at most limit characters, never cutting an escape in half.
 void escape_cut(std::string& out, const char* text, size_t limit)
 {
-    char piece[8];
-    size_t used = 0;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\')
-            std::snprintf(piece, sizeof(piece), "\\%c", c);
-        else if (c < 0x20)
-            std::snprintf(piece, sizeof(piece), "\\u%04X", c);
-        else
-            std::snprintf(piece, sizeof(piece), "%c", c);
-        const size_t n = std::strlen(piece);
-        if (used + n > limit) break;
-        out += piece;
-        used += n;
-    }
+    std::string piece(limit + 1, '\0');
+    piece.resize(json_escape(text, piece.data(), limit));
+    out += piece;
 }
 
 void append_regs(std::string& out, const uint32_t* gpr)
@@ -200,7 +180,7 @@ void handle_overlay_loader_status(int id, const char*)
 void handle_overlay_candidates(int id, const char* line)
 {
     uint32_t pc = 0;
-    const bool have_pc = read_hex(line, "pc", &pc);
+    const bool have_pc = json_get_hex32(line, "pc", &pc);
     const bool lazy = json_get_int(line, "lazy", 0) != 0;
     int len = 0;
     if (!have_pc)
@@ -240,7 +220,7 @@ void handle_overlay_fp_dump(int id, const char* line)
     char path[256];
     if (!debug_request_file_name(id, line, "path", "overlay_fp.json", path)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     const int written = overlay_loader_write_fp_file(path);
     if (written < 0) {
         debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"overlay_fp file not written: %s\"}", id, escaped);
@@ -271,7 +251,7 @@ void handle_overlay_native_block(int id, const char* line)
 {
     if (json_get_int(line, "clear", 0) != 0) overlay_loader_native_block_clear();
     uint32_t addr = 0;
-    if (read_hex(line, "addr", &addr)) overlay_loader_native_block_add(addr & kPhysMask);
+    if (json_get_hex32(line, "addr", &addr)) overlay_loader_native_block_add(addr & kPhysMask);
     uint32_t list[kNativeBlockMax];
     const int count = overlay_loader_native_block_list(list, kNativeBlockMax);
     std::string out;
@@ -331,7 +311,7 @@ void handle_overlay_diff_off(int id, const char*)
 void handle_overlay_cps_probe(int id, const char* line)
 {
     uint32_t addr = 0;
-    if (read_hex(line, "addr", &addr)) overlay_loader_cps_probe_set(addr);
+    if (json_get_hex32(line, "addr", &addr)) overlay_loader_cps_probe_set(addr);
     uint32_t pc = 0, count = 0, chosen = 0;
     int ci = 0, nranges = 0, matched = 0, outcome = 0, in_range = 0;
     overlay_loader_cps_probe_get(&pc, &count, &chosen, &ci, &nranges, &matched, &outcome, &in_range);
@@ -364,7 +344,7 @@ void handle_autocompile_status(int id, const char*)
     const int wedged = enabled && since > kWedgedAfterMs ? 1 : 0;
     const int len = autocompile_status_json(s_compile_text, kCompileStatusBytes);
     char gate[JSON_ESCAPE_CAPACITY];
-    json_escape_string(gate, overlay_autocapture_gate_name());
+    json_escape(overlay_autocapture_gate_name(), gate, sizeof gate - 1);
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"autocapture_enabled\":%d,\"triggers\":%u,\"futile_skips\":%u,\"backoff_mult\":%u,"
         "\"last_pressure\":%llu,\"last_insns_pressure\":%llu,\"autocapture\":{\"wedged\":%d,\"gate\":\"%s\","
@@ -383,7 +363,7 @@ void handle_autocompile_run(int id, const char*)
     const CodeProvider* provider = code_provider_active();
     const int started = provider && provider->request ? provider->request() : 0;
     char name[JSON_ESCAPE_CAPACITY];
-    json_escape_string(name, provider ? provider->name : "");
+    json_escape(provider ? provider->name : "", name, sizeof name - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":%d,\"backend\":\"%s\"}\n", id, started, name);
 }
 
@@ -457,7 +437,7 @@ void handle_overlay_dump(int id, const char* line)
 void handle_insn_freeze(int id, const char* line)
 {
     uint32_t addr = 0;
-    if (read_hex(line, "addr", &addr)) g_insn_freeze_addr = addr & kPhysMask;
+    if (json_get_hex32(line, "addr", &addr)) g_insn_freeze_addr = addr & kPhysMask;
     g_insn_freeze_nth = static_cast<uint32_t>(json_get_int(line, "nth", 1));
     g_insn_freeze_count = 0;
     g_insn_log_frozen = 0;
@@ -476,7 +456,7 @@ void handle_insn_freeze_status(int id, const char*)
 void handle_insn_freeze_target(int id, const char* line)
 {
     uint32_t target = 0;
-    if (read_hex(line, "target", &target)) g_insn_freeze_on_target = target;
+    if (json_get_hex32(line, "target", &target)) g_insn_freeze_on_target = target;
     g_insn_log_frozen = 0;
     g_freeze_snap_valid = 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_on_target\":\"0x%08X\"}\n", id, g_insn_freeze_on_target);
@@ -498,10 +478,10 @@ void handle_insn_freeze_snapshot(int id, const char*)
 void handle_s3_smear_watch(int id, const char* line)
 {
     uint32_t lo = 0;
-    if (read_hex(line, "lo", &lo)) {
+    if (json_get_hex32(line, "lo", &lo)) {
         uint32_t hi = 0, excl = 0;
-        read_hex(line, "hi", &hi);
-        read_hex(line, "excl", &excl);
+        json_get_hex32(line, "hi", &hi);
+        json_get_hex32(line, "excl", &excl);
         g_s3_smear_lo = lo;
         g_s3_smear_hi = hi;
         g_s3_smear_excl = excl;
@@ -518,7 +498,7 @@ void handle_s3_smear_watch(int id, const char* line)
 void handle_ra_load_watch(int id, const char* line)
 {
     uint32_t value = 0;
-    if (read_hex(line, "value", &value)) {
+    if (json_get_hex32(line, "value", &value)) {
         g_ra_load_watch = value;
         g_ra_load_snap_valid = 0;
     }
@@ -535,8 +515,8 @@ void handle_ra_load_watch(int id, const char* line)
 
 void handle_dirty_insn_gate(int id, const char* line)
 {
-    read_hex(line, "lo", &g_insn_gate_lo);
-    read_hex(line, "hi", &g_insn_gate_hi);
+    json_get_hex32(line, "lo", &g_insn_gate_lo);
+    json_get_hex32(line, "hi", &g_insn_gate_hi);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"gate_lo\":\"0x%08X\",\"gate_hi\":\"0x%08X\"}\n", id,
                           g_insn_gate_lo, g_insn_gate_hi);
 }

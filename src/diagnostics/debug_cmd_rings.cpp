@@ -70,6 +70,18 @@ bool same_run(const ParityRecord& a, const ParityRecord& b)
            std::memcmp(a.w, b.w, sizeof(a.w)) == 0;
 }
 
+// Room for count records and the reply; false (answered "oom") when the memory cannot be had.
+template <class Record> bool reserve_dump(int id, std::vector<Record>& records, int count, std::string& out)
+{
+    try {
+        records.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        debug_reply_error(id, "oom");
+        return false;
+    }
+    return debug_reserve_or_oom(id, out, kDumpBudget);
+}
+
 } // namespace
 
 void handle_parity_ctl(int id, const char* line)
@@ -114,7 +126,7 @@ void handle_event_ring_dump(int id, const char* line)
     char path[256];
     if (!debug_request_file_name(id, line, "path", "event_ring.json", path)) return;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, path);
+    json_escape(path, escaped, sizeof escaped - 1);
     const int32_t written = event_ring_dump_file(path);
     if (written < 0) {
         debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"event_ring file open failed: %s\"}", id, escaped);
@@ -129,12 +141,7 @@ void handle_parity_dump(int id, const char* line)
     const bool transitions = json_get_int(line, "transitions", 0) != 0;
     std::vector<ParityRecord> records;
     std::string out;
-    try {
-        records.resize(static_cast<size_t>(count));
-        out.reserve(kDumpBudget);
-    } catch (const std::bad_alloc&) {
-        return debug_reply_error(id, "oom");
-    }
+    if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = parity_trace_get(records.data(), static_cast<uint32_t>(count));
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"frozen\":%d,\"count\":%u,\"entries\":[",
                   id, static_cast<unsigned long long>(parity_trace_total()), parity_trace_is_armed(),
@@ -162,12 +169,7 @@ void handle_devtrace_dump(int id, const char* line)
     const int src = json_get_int(line, "src", -1);
     std::vector<DeviceTraceRecord> records;
     std::string out;
-    try {
-        records.resize(static_cast<size_t>(count));
-        out.reserve(kDumpBudget);
-    } catch (const std::bad_alloc&) {
-        return debug_reply_error(id, "oom");
-    }
+    if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = device_trace_get(records.data(), static_cast<uint32_t>(count));
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"count\":%u,\"events\":[", id,
                   static_cast<unsigned long long>(device_trace_total()), device_trace_is_armed(), got);

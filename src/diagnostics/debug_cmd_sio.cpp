@@ -157,8 +157,8 @@ void send_slot_status(std::string& out, int slot)
     for (int i = 0; i < 2; ++i) text[i] = magic[i] >= 32 && magic[i] <= 126 ? static_cast<char>(magic[i]) : '?';
     text[2] = '\0';
     char path_json[JSON_ESCAPE_CAPACITY], magic_json[JSON_ESCAPE_CAPACITY];
-    json_escape_string(path_json, path);
-    json_escape_string(magic_json, text);
+    json_escape(path, path_json, sizeof path_json - 1);
+    json_escape(text, magic_json, sizeof magic_json - 1);
     debug_appendf(out, "\"slot%d\":{\"present\":%s,\"dirty\":%s,\"path\":\"%s\",\"magic\":\"%s\",\"magic_hex\":\"%02X%02X\"}",
                   slot, yes_no(present != 0), yes_no(dirty != 0), path_json, magic_json, magic[0], magic[1]);
 }

@@ -34,8 +34,8 @@ constexpr uint32_t kSpuAddrMask = 0xFFFFF;
 constexpr uint32_t kCapturePosMask = 0xFFF;
 
 const char* const kSpuEventKinds[] = {"?", "KEYON", "KEYOFF", "END_STOP", "END_LOOP", "IRQ"};
-const char* const kAudioEventKinds[] = {"?",      "REG",     "RENDER", "SKIP",    "UNDERRUN", "MUTE",
-                                        "UNMUTE", "CD_PUSH", "DMA",    "XA_ZERO", "SINK_DROP"};
+const char* const kAudioEventKinds[] = {"?",      "REG",     "RENDER", "SKIP",    "UNDERRUN",  "MUTE",
+                                        "UNMUTE", "CD_PUSH", "DMA",    "XA_ZERO", "SINK_DROP", "DMA_READ"};
 const char* const kTapNames[kStatsTaps] = {"spu_out", "cd_in", "host"};
 
 template <size_t N> const char* kind_name(const char* const (&names)[N], unsigned kind)
@@ -46,7 +46,7 @@ template <size_t N> const char* kind_name(const char* const (&names)[N], unsigne
 void reply_err(int id, const char* text)
 {
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, text);
+    json_escape(text, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"err\":\"%s\"}", id, escaped);
 }
 

@@ -28,19 +28,10 @@ uint64_t min_u64(uint64_t a, uint64_t b)
 
 // ---- request keys ----
 
-// A hex-text key ("0x" optional); false when absent.
-bool hex_key(const char* line, const char* key, uint32_t* out)
-{
-    char text[kKeyText];
-    if (!json_get_str(line, key, text, sizeof text)) return false;
-    *out = debug_parse_hex32(text);
-    return true;
-}
-
 uint32_t hex_key_or(const char* line, const char* key, uint32_t fallback)
 {
     uint32_t v = fallback;
-    hex_key(line, key, &v);
+    json_get_hex32(line, key, &v);
     return v;
 }
 
@@ -70,8 +61,8 @@ struct AddrFilter {
 AddrFilter addr_filter(const char* line)
 {
     AddrFilter f;
-    if (hex_key(line, "addr_lo", &f.lo)) f.lo &= kPhysMask;
-    if (hex_key(line, "addr_hi", &f.hi)) f.hi &= kPhysMask;
+    if (json_get_hex32(line, "addr_lo", &f.lo)) f.lo &= kPhysMask;
+    if (json_get_hex32(line, "addr_hi", &f.hi)) f.hi &= kPhysMask;
     return f;
 }
 
@@ -94,11 +85,11 @@ bool range_keys(int id, const char* line, TraceRange* out)
 {
     uint32_t lo = 0;
     uint32_t hi = 0;
-    if (!hex_key(line, "lo", &lo)) {
+    if (!json_get_hex32(line, "lo", &lo)) {
         debug_reply_error(id, "missing lo");
         return false;
     }
-    if (!hex_key(line, "hi", &hi)) {
+    if (!json_get_hex32(line, "hi", &hi)) {
         debug_reply_error(id, "missing hi");
         return false;
     }
@@ -337,7 +328,7 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
 {
     if (!ring) return debug_reply_error(id, absent);
     uint32_t addr = 0;
-    const bool by_addr = hex_key(line, "addr", &addr);
+    const bool by_addr = json_get_hex32(line, "addr", &addr);
     const SignedFrameFilter frames = signed_frame_filter(line);
     const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 65536), 1, MMIO_TRACE_SIZE));
     const HeadWalk walk{MMIO_TRACE_SIZE, head, total, json_get_int(line, "newest", 0) != 0};
@@ -814,7 +805,7 @@ void handle_call_focus_dump(int id, const char* line)
     seq_hi = std::clamp(seq_hi, oldest, total);
     uint32_t func_lo = 0;
     uint32_t func_hi = 0xFFFFFFFFu;
-    if (hex_key(line, "func", &func_lo)) {
+    if (json_get_hex32(line, "func", &func_lo)) {
         func_hi = func_lo + 1;
     } else {
         func_lo = hex_key_or(line, "func_lo", 0);
@@ -929,7 +920,7 @@ void handle_sreg_trace_dump(int id, const char* line)
     const uint32_t count = static_cast<uint32_t>(clamp_int(json_get_int(line, "count", 256), 1, 4096));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     uint32_t tcb = 0;
-    const bool by_tcb = hex_key(line, "tcb", &tcb);
+    const bool by_tcb = json_get_hex32(line, "tcb", &tcb);
     const uint32_t func_lo = hex_key_or(line, "func_lo", 0);
     const uint32_t func_hi = hex_key_or(line, "func_hi", 0xFFFFFFFFu);
     const uint32_t frame_lo = num_key_u32_or(line, "frame_lo", 0);
@@ -980,7 +971,7 @@ void handle_sreg_trace_find(int id, const char* line)
         return;
     }
     uint32_t tcb = 0;
-    const bool by_tcb = hex_key(line, "tcb", &tcb);
+    const bool by_tcb = json_get_hex32(line, "tcb", &tcb);
     const uint32_t frame_lo = num_key_u32_or(line, "frame_lo", 0);
     const uint32_t frame_hi = num_key_u32_or(line, "frame_hi", 0xFFFFFFFFu);
     const bool zero = json_get_int(line, "zero", 1) != 0;

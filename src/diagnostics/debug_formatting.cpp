@@ -87,9 +87,10 @@ void fn_dump_parse(const char* request, uint64_t total, uint64_t* seq_lo, uint64
 {
     *seq_hi = json_get_u64(request, "seq_hi", 32, total);
     *seq_lo = json_get_u64(request, "seq_lo", 32, total >= kFnWindow ? total - kFnWindow : 0);
-    char text[32];
-    *addr_lo = json_get_str(request, "addr_lo", text, sizeof(text)) ? debug_parse_hex32(text) : 0;
-    *addr_hi = json_get_str(request, "addr_hi", text, sizeof(text)) ? debug_parse_hex32(text) : 0xFFFFFFFFu;
+    *addr_lo = 0;
+    *addr_hi = 0xFFFFFFFFu;
+    json_get_hex32(request, "addr_lo", addr_lo);
+    json_get_hex32(request, "addr_hi", addr_hi);
     const int n = json_get_int(request, "count", kFnCountDefault);
     *count = n < 1 ? 1 : (n > kFnCountMax ? kFnCountMax : n);
 }

@@ -1,7 +1,5 @@
 // The debug server's transport: the loopback listener and its I/O thread, the hand-off of
-// one request at a time to the emulation thread's poll, the request readers and the
-// reply writers.
-#include <cctype>
+// one request at a time to the emulation thread's poll, and the reply writers.
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -72,31 +70,6 @@ std::atomic<uint32_t> s_reply_wait_ms{kReplyWaitMs};
 std::atomic<uint64_t> s_tcp_send_stall_ms{0};
 std::atomic<uint32_t> s_tcp_drops{0};
 
-// ---- readers ----
-
-const char* find_key(const char* request, const char* key)
-{
-    if (!request || !key) return nullptr;
-    char quoted[128];
-    const int n = std::snprintf(quoted, sizeof(quoted), "\"%s\"", key);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof(quoted)) return nullptr;
-    const char* at = std::strstr(request, quoted);
-    if (!at) return nullptr;
-    at += n;
-    while (*at == ' ' || *at == ':') ++at;
-    return at;
-}
-
-// Automatic base like strtoll(..., 0), saturating at the int32 bounds.
-int parse_saturating_int(const char* p)
-{
-    errno = 0;
-    const long long v = std::strtoll(p, nullptr, 0);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // ---- the command run ----
 
 void run_command(int id, const char* line)
@@ -140,8 +113,8 @@ void serve_line(const char* line)
 
 bool is_io_ping(const char* line)
 {
-    const char* value = find_key(line, "cmd");
-    return value && std::strncmp(value, "\"ping\"", 6) == 0;
+    char name[8];
+    return json_get_str(line, "cmd", name, sizeof(name)) && std::strcmp(name, "ping") == 0;
 }
 
 // Reads one request line; false when the peer closed or failed first or the server stops.
@@ -481,66 +454,6 @@ uint32_t debug_server_get_tcp_drops()
     return s_tcp_drops.load();
 }
 
-// ---- readers ----
-
-int json_get_int(const char* request, const char* key, int fallback)
-{
-    const char* p = find_key(request, key);
-    if (!p) return fallback;
-    if (*p == '"') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '-') return fallback;
-    return parse_saturating_int(p);
-}
-
-char* json_get_str(const char* request, const char* key, char* out, size_t capacity)
-{
-    if (!out || capacity == 0) return nullptr;
-    const char* p = find_key(request, key);
-    if (!p) return nullptr;
-    size_t n = 0;
-    if (*p == '"') {
-        ++p;
-        while (p[n] && p[n] != '"' && n + 1 < capacity) {
-            out[n] = p[n];
-            ++n;
-        }
-        out[n] = '\0';
-        return out;
-    }
-    while (p[n] && p[n] != '}' && p[n] != ' ' && p[n] != ',' && n + 1 < capacity) {
-        out[n] = p[n];
-        ++n;
-    }
-    out[n] = '\0';
-    bool digits = n > 0;
-    for (size_t i = 0; i < n; ++i) digits = digits && std::isdigit(static_cast<unsigned char>(out[i]));
-    if (digits) {
-        const unsigned long long v = std::strtoull(out, nullptr, 10);
-        std::snprintf(out, capacity, "0x%llX", v);
-    }
-    return out;
-}
-
-uint32_t debug_parse_hex32(const char* text)
-{
-    if (!text) return 0;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text += 2;
-    uint32_t v = 0;
-    for (; std::isxdigit(static_cast<unsigned char>(*text)); ++text) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(*text)));
-        v = v * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-    }
-    return v;
-}
-
-uint64_t json_get_u64(const char* request, const char* key, size_t capacity, uint64_t fallback)
-{
-    char text[64];
-    if (capacity > sizeof(text)) capacity = sizeof(text);
-    if (!json_get_str(request, key, text, capacity) || !text[0]) return fallback;
-    return std::strtoull(text, nullptr, 0);
-}
-
 // ---- writers ----
 
 void debug_server_send_line(const char* text)
@@ -587,7 +500,7 @@ void debug_server_send_fmt(const char* format, ...)
 void debug_reply_error(int id, const char* text)
 {
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, text);
+    json_escape(text, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"%s\"}", id, escaped);
 }
 
@@ -611,32 +524,6 @@ bool debug_reserve_or_oom(int id, std::string& out, size_t bytes)
 void debug_reply_ok(int id)
 {
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
-}
-
-void json_escape_string(char* out, const char* text)
-{
-    size_t n = 0;
-    const size_t cap = JSON_ESCAPE_CAPACITY - 1;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        char piece[8];
-        size_t len = 0;
-        if (c == '"' || c == '\\') {
-            piece[0] = '\\';
-            piece[1] = static_cast<char>(c);
-            len = 2;
-        } else if (c < 0x20) {
-            std::snprintf(piece, sizeof(piece), "\\u%04X", c);
-            len = 6;
-        } else {
-            piece[0] = static_cast<char>(c);
-            len = 1;
-        }
-        if (n + len > cap) break;
-        std::memcpy(out + n, piece, len);
-        n += len;
-    }
-    out[n] = '\0';
 }
 
 void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count)
@@ -694,7 +581,7 @@ bool debug_request_file_name(int id, const char* line, const char* key, const ch
     }
     if (debug_bare_file_name(out)) return true;
     char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape_string(escaped, out);
+    json_escape(out, escaped, sizeof escaped - 1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
                           id, escaped);
     return false;

@@ -21,17 +21,25 @@ constexpr int DEBUG_COMMAND_COUNT = 298;
 // DEBUG_COMMAND_COUNT rows, then a row whose name is null.
 extern const DebugCommand s_commands[DEBUG_COMMAND_COUNT + 1];
 
-// ---- request readers and reply writers (debug_server.cpp) ----
+// ---- request readers (debug_request.cpp) ----
+// A request is a JSON object; its keys are its top-level members. A line that is not a JSON
+// object has none.
 
-// The integer value of key (automatic base, saturating at the int32 bounds), or fallback.
+// The integer value of key (a number, or a string read with automatic base; saturating at
+// the int32 bounds), or fallback when absent or of another kind.
 int json_get_int(const char* request, const char* key, int fallback);
-// Copies the value of key into out (at most capacity - 1 characters): out when the key is
-// present, null when absent. A bare decimal token becomes "0x" and its hexadecimal digits.
+// Copies the value of key into out (at most capacity - 1 characters): a string as it is, a
+// number, true, false or null as its JSON text. Out, or null when absent or an object or array.
 char* json_get_str(const char* request, const char* key, char* out, size_t capacity);
-// A string key parsed as unsigned 32-bit hexadecimal ("0x" optional); 0 when empty.
+// A 32-bit key: a string read as hexadecimal ("0x" optional), a number as its value.
+// False (out unchanged) when absent or of another kind.
+bool json_get_hex32(const char* request, const char* key, uint32_t* out);
+// Text parsed as unsigned 32-bit hexadecimal ("0x" optional); 0 when empty.
 uint32_t debug_parse_hex32(const char* text);
-// A string key with automatic base as unsigned 64-bit; fallback when absent or empty.
+// A key with automatic base as unsigned 64-bit; fallback when absent or empty.
 uint64_t json_get_u64(const char* request, const char* key, size_t capacity, uint64_t fallback);
+
+// ---- reply writers (debug_server.cpp) ----
 
 // Appends text and a newline to the reply (only while a command runs).
 void debug_server_send_line(const char* text);
@@ -46,10 +54,8 @@ bool debug_reserve(std::string& out, size_t bytes);
 // The same, answering "oom" to request id when it fails.
 bool debug_reserve_or_oom(int id, std::string& out, size_t bytes);
 
+// The usual room for one escaped text in a reply.
 constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
-// JSON-escapes text into out (1,024 bytes): quote and backslash escaped, control
-// characters as \u00XX; what does not fit is left out. Null gives "".
-void json_escape_string(char* out, const char* text);
 // Appends ["0xXXXXXXXX",...] at *pos, stopping before a word once *pos >= size - 16.
 void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count);
 

@@ -68,7 +68,7 @@ void write_stack_scan(TextOut& out, uint64_t rsp)
         const uint64_t v = s_scan_slots[i];
         ModuleHit hit{};
         if (v <= kLowestCodeAddress || !crash_module_of(v, true, &hit)) continue;
-        json_escape(file_part(hit.path), s_scan_name, kModulePathMax, false);
+        json_escape(file_part(hit.path), s_scan_name, kModulePathMax);
         const bool first = entries == 0;
         out.piece([&](TextOut& o) {
             o.lit(first ? "" : ",").lit("\n      {\"module\": \"").lit(s_scan_name);
@@ -93,7 +93,7 @@ void report_exception_record(TextOut& out, const CrashException& exception)
     crash_thread_stack(&stack);
     ModuleHit module{};
     const bool have_module = crash_module_of(address, false, &module);
-    json_escape(have_module ? module.path : "", s_module_text, kModulePathMax, false);
+    json_escape(have_module ? module.path : "", s_module_text, kModulePathMax);
 
     out.piece([](TextOut& o) { o.lit("  \"seh\": {\n"); });
     out.piece([&](TextOut& o) { o.lit("    \"code\": \"0x").hex(code, 8).lit("\",\n"); });

@@ -16,7 +16,7 @@ void frame_entry(TextOut& o, const FrameRecord& r, bool first)
     std::memcpy(name, r.last_func, sizeof r.last_func);
     name[sizeof r.last_func] = '\0';
     char escaped[2 * sizeof r.last_func + 1];
-    escaped[json_escape(name, escaped, sizeof escaped - 1, true)] = '\0';
+    escaped[json_escape(name, escaped, sizeof escaped - 1)] = '\0';
     o.lit(first ? "{\"frame\":" : ",{\"frame\":").dec(r.frame).lit(",\"verify\":").sdec(r.verify);
     o.lit(",\"sr\":\"").hex8(r.cop0_sr).lit("\",\"cause\":\"").hex8(r.cop0_cause);
     o.lit("\",\"epc\":\"").hex8(r.cop0_epc).lit("\",\"i_stat\":\"").hex8(r.i_stat);

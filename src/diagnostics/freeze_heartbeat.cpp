@@ -88,18 +88,6 @@ void sleep_ms(long ms)
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
-bool write_all(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 void sample_line(TextOut& o, const HeartbeatSample& s, bool last)
 {
     o.lit("    {\"wall\":").sdec(s.wall).lit(",\"frame\":").dec(s.frame).lit(",\"cyc\":").dec(s.cycles);
@@ -242,21 +230,21 @@ void fatal_member(TextOut& o)
         return;
     }
     char escaped[kFatalReasonBytes];
-    const size_t n = json_escape(reason, escaped, sizeof escaped - 1, true);
+    const size_t n = json_escape(reason, escaped, sizeof escaped - 1);
     escaped[n] = '\0';
     o.ch('"').lit(escaped).lit("\"\n");
 }
 
-size_t compose_heartbeat(const FreezeGather& g)
+void exception_members(TextOut& o, const FreezeGather& g)
 {
-    TextOut o(s_heartbeat, kHeartbeatBytes);
-    const HeartbeatSample& s = g.sample;
-    common_head(o, g);
-    member_i(o, "post_exception_cooldown", g.cooldown_left);
     member_u(o, "exception_entries", g.exception_entries);
-    member_u(o, "exception_reentry_blocks", s.exc_re);
-    member_i(o, "sio_irq_pending", g.sio_irq_pending);
-    member_i(o, "sio_irq_countdown", g.sio_irq_countdown);
+    member_u(o, "exception_reentry_blocks", g.sample.exc_re);
+}
+
+// The serial port, the interrupt registers and the dirty-RAM counters, as both headers give them.
+void port_and_irq_members(TextOut& o, const FreezeGather& g)
+{
+    const HeartbeatSample& s = g.sample;
     member_hex4(o, "sio_stat", s.sio_stat);
     member_hex4(o, "sio_ctrl", s.sio_ctrl);
     member_i(o, "sio_card_active", g.card_active);
@@ -265,6 +253,17 @@ size_t compose_heartbeat(const FreezeGather& g)
     member_u(o, "mc_max_state", s.mc_max);
     member_i(o, "tx_writes", g.tx_writes);
     dirty_counters(o);
+}
+
+size_t compose_heartbeat(const FreezeGather& g)
+{
+    TextOut o(s_heartbeat, kHeartbeatBytes);
+    common_head(o, g);
+    member_i(o, "post_exception_cooldown", g.cooldown_left);
+    exception_members(o, g);
+    member_i(o, "sio_irq_pending", g.sio_irq_pending);
+    member_i(o, "sio_irq_countdown", g.sio_irq_countdown);
+    port_and_irq_members(o, g);
     uint16_t count = 0, target = 0;
     uint32_t mode = 0;
     uint64_t fired = 0;
@@ -315,18 +314,9 @@ void write_heartbeat_file(size_t n)
 
 void dump_header(TextOut& o, uint32_t kind, const FreezeGather& g)
 {
-    const HeartbeatSample& s = g.sample;
     common_head(o, g);
-    member_u(o, "exception_entries", g.exception_entries);
-    member_u(o, "exception_reentry_blocks", s.exc_re);
-    member_hex4(o, "sio_stat", s.sio_stat);
-    member_hex4(o, "sio_ctrl", s.sio_ctrl);
-    member_i(o, "sio_card_active", g.card_active);
-    member_hex8(o, "i_stat", s.i_stat);
-    member_hex8(o, "i_mask", g.i_mask);
-    member_u(o, "mc_max_state", s.mc_max);
-    member_i(o, "tx_writes", g.tx_writes);
-    dirty_counters(o);
+    exception_members(o, g);
+    port_and_irq_members(o, g);
     tcp_and_bail_totals(o);
     member_u(o, "present_slow_count", static_cast<uint64_t>(g_present_slow_count));
     member_i(o, "present_vsync_disabled", g_present_vsync_disabled);
@@ -471,11 +461,19 @@ void heartbeat_write()
 
 namespace {
 
+void sample_period()
+{
+    sleep_ms(kSamplePeriodMs);
+}
+
+// What the thread does between samples: the sample period, or what a test puts in its place.
+void (*s_between_samples)() = sample_period;
+
 void* heartbeat_thread(void*)
 {
     for (;;) {
         heartbeat_write();
-        sleep_ms(kSamplePeriodMs);
+        s_between_samples();
     }
     return nullptr;
 }
@@ -502,6 +500,11 @@ void freeze_heartbeat_fatal_dump(const char*)
     FreezeGather g;
     freeze_gather(&g);
     freeze_dump_write_gathered(WEDGE_FATAL, g);
+}
+
+void freeze_heartbeat_set_pacing_for_tests(void (*between_samples)())
+{
+    s_between_samples = between_samples ? between_samples : sample_period;
 }
 
 void freeze_heartbeat_reset_for_tests()

@@ -133,8 +133,10 @@ void debug_server_freeze_dump_restore_trace_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t cap);
 void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap);
-// Test hooks: the heartbeat's state back to its start.
+// Test hooks: the heartbeat's state back to its start; what the heartbeat thread does
+// between samples instead of waiting the sample period (null: the period again).
 void freeze_heartbeat_reset_for_tests();
+void freeze_heartbeat_set_pacing_for_tests(void (*between_samples)());
 const FreezeDumpPolicy& freeze_heartbeat_policy();
 
 // A dump file written with plain open/write through one static buffer (signal-safe).

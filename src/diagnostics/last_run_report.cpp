@@ -195,7 +195,7 @@ void member_text(TextOut& o, const char* name, const char* value)
 void write_header(TextOut& out, const char* reason, bool degraded)
 {
     out.piece([&](TextOut& o) { o.lit("{\n"); member_text(o, "reason", reason); });
-    json_escape(crash_exit_origin(), s_origin, kReasonBytes - 1, false);
+    json_escape(crash_exit_origin(), s_origin, kReasonBytes - 1);
     out.piece([](TextOut& o) { member_text(o, "exit_origin", s_origin); });
     out.piece([&](TextOut& o) { o.lit("  \"autocompile_degraded\": ").dec(degraded ? 1 : 0).lit(",\n"); });
     out.piece([&](TextOut& o) { member_text(o, "autocompile_degraded_reason", degraded ? s_degraded : ""); });
@@ -210,7 +210,7 @@ void write_header(TextOut& out, const char* reason, bool degraded)
 void write_interp_unsupported(TextOut& out)
 {
     const char* why = g_dirty_ram_last_unsupported_reason;
-    json_escape(why ? why : "(none)", s_interp_reason, kReasonBytes - 1, false);
+    json_escape(why ? why : "(none)", s_interp_reason, kReasonBytes - 1);
     out.piece([](TextOut& o) {
         o.lit("  \"interp_unsupported\": {\n");
         o.lit("    \"midblock_count\": ").dec(g_dirty_ram_unsupported_midblock).lit(",\n");
@@ -366,7 +366,7 @@ void write_dirty_block_tail(TextOut& out)
 // The reason as the report shows it: escaped, control characters dropped.
 const char* escaped_reason(const char* reason)
 {
-    const size_t n = json_escape(reason, s_reason, kReasonBytes - 1, false);
+    const size_t n = json_escape(reason, s_reason, kReasonBytes - 1);
     return n ? s_reason : "(unknown)";
 }
 
@@ -374,7 +374,7 @@ const char* escaped_reason(const char* reason)
 void compose_head(TextOut& out, const char* reason, const CrashException* exception)
 {
     const char* degraded = autocompile_degraded_reason();
-    if (degraded) json_escape(degraded, s_degraded, kDegradedBytes - 1, true);
+    if (degraded) json_escape(degraded, s_degraded, kDegradedBytes - 1);
     write_header(out, escaped_reason(reason), degraded != nullptr);
     write_interp_unsupported(out);
     if (exception) report_exception_record(out, *exception);
@@ -392,18 +392,6 @@ void compose_tail(TextOut& out, uint64_t stack_start)
     write_unknown_dispatch_tail(out);
     write_dirty_block_tail(out);
     out.piece([](TextOut& o) { o.lit("}\n"); });
-}
-
-bool write_all(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // Writes the text to the temporary file, flushes it and renames it over the report.

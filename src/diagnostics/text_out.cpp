@@ -3,6 +3,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 TextOut& TextOut::raw(const char* s, size_t n)
@@ -53,26 +54,16 @@ TextOut& TextOut::hex(uint64_t v, int min_digits, bool upper)
     return raw(tmp + sizeof tmp - n, static_cast<size_t>(n));
 }
 
-size_t json_escape(const char* in, char* out, size_t max_out, bool blank_controls)
+bool write_all(int fd, const char* p, size_t n)
 {
-    size_t n = 0;
-    for (const char* p = in; p && *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20) {
-            if (!blank_controls) continue;
-            if (n + 1 > max_out) break;
-            out[n++] = ' ';
-        } else if (c == '"' || c == '\\') {
-            if (n + 2 > max_out) break;
-            out[n++] = '\\';
-            out[n++] = static_cast<char>(c);
-        } else {
-            if (n + 1 > max_out) break;
-            out[n++] = static_cast<char>(c);
-        }
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
     }
-    out[n] = '\0';
-    return n;
+    return true;
 }
 
 size_t safe_memory_copy(void* dst, uintptr_t src, size_t len)

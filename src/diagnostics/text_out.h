@@ -56,10 +56,8 @@ private:
     bool overflow_ = false;
 };
 
-// JSON string escapes of the report. Quotes and backslashes get a backslash; control
-// characters become a blank (blank_controls) or are dropped. Stops before a character
-// whose output would pass max_out characters. Returns the characters written.
-size_t json_escape(const char* in, char* out, size_t max_out, bool blank_controls);
+// Writes all n bytes to fd, again after interruptions; false when a write fails.
+bool write_all(int fd, const char* p, size_t n);
 
 // Copies len bytes of process memory without faulting; returns the bytes copied, which
 // stop at the first unreadable page.

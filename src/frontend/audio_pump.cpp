@@ -33,7 +33,6 @@ constexpr double kQueueBytesPerSecond = 176400.0;
 constexpr int kGateNormal = 0, kGateMuted = 1, kGateSink = 2;
 constexpr int kMuteHangoverVblanks = 8;
 constexpr int kSinkEventExtra = 2;
-constexpr int kAudioTraceSinkRender = 10;
 constexpr uint16_t kDeviceSamples = 1024;
 
 constexpr double kSpuRate = 44100.0;
@@ -113,7 +112,7 @@ void render_due(int n, bool sink) {
         spu_render(sdl_audio_buf, piece);
         if (sink) {
             g_turbo_audio_sink_frames += static_cast<uint64_t>(piece);
-            audio_trace_event(kAudioTraceSinkRender, piece, 0);
+            audio_trace_event(AUDIO_EV_SINK_RENDER, piece, 0);
         }
         n -= piece;
     }

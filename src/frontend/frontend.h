@@ -797,6 +797,12 @@ void vblank_tick_reset_for_tests();
 // Tests only: a fabricated keyboard state and modifier state for the Turbo key (null: SDL's).
 void vblank_tick_set_keyboard_for_tests(const uint8_t* keys, unsigned modifiers);
 
+// ==== runtime hooks (runtime_hooks.cpp) ====
+
+// Registers the front end's save-state, netplay, rewind, boot-state and starvation services
+// with the runtime; called once at start-up.
+void frontend_register_runtime_hooks();
+
 // ==== host events, hotkey actions and the save-state menu loop (host_events.cpp) ====
 
 extern int savestate_menu_open;
@@ -805,10 +811,15 @@ extern int g_fullscreen;
 
 // Step 7 of the tick: events, hotkeys, pad chords, the menu loop while it is open.
 void host_events_tick();
-// The window-close exit: records the origin, tears down and ends the process with status 0.
+// The window-close exit: records the origin, runs the teardown set below and ends the process
+// with status 0.
 [[noreturn]] void host_window_close_exit();
-// Tests only: closes the menu and forgets the chord and key states.
+// The program's teardown for the window-close exit (the app sets it at start-up).
+void host_set_window_close_teardown(void (*teardown)());
+// Tests only: closes the menu and forgets the chord and key states (and the pacing below).
 void host_events_reset_for_tests();
+// Tests only: what the menu loop does between passes instead of waiting (null: wait again).
+void host_events_set_menu_pacing_for_tests(void (*between_passes)());
 
 // ==== host fibers (host_fibers.cpp) ====
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
 #include "cdrom/cdrom.h"
 #include "diagnostics/diagnostics.h"
 #include "gpu/gl/gl.h"
@@ -322,6 +321,14 @@ void menu_pad_step()
     }
 }
 
+void menu_pass_wait()
+{
+    SDL_Delay(kMenuPassMs);
+}
+
+// What the menu loop does between passes: the pass period, or what a test puts in its place.
+void (*s_between_menu_passes)() = menu_pass_wait;
+
 void run_menu_loop()
 {
     while (savestate_menu_open) {
@@ -329,19 +336,26 @@ void run_menu_loop()
         menu_pad_step();
         rewind_pause_present();
         starvation_watchdog_heartbeat();
-        SDL_Delay(kMenuPassMs);
+        s_between_menu_passes();
     }
     const uint32_t now = SDL_GetTicks();
     g_savestate_input_guard_min_until = now + kGuardMinMs;
     g_savestate_input_guard_max_until = now + kGuardMaxMs;
 }
 
+void (*s_window_close_teardown)() = nullptr;
+
 }  // namespace
+
+void host_set_window_close_teardown(void (*teardown)())
+{
+    s_window_close_teardown = teardown;
+}
 
 void host_window_close_exit()
 {
     psx_crash_trace_set_exit_origin("sdl_window_close");
-    shutdown_runtime();
+    if (s_window_close_teardown) s_window_close_teardown();
     std::exit(0);
 }
 
@@ -353,8 +367,14 @@ void host_events_tick()
         run_menu_loop();
 }
 
+void host_events_set_menu_pacing_for_tests(void (*between_passes)())
+{
+    s_between_menu_passes = between_passes ? between_passes : menu_pass_wait;
+}
+
 void host_events_reset_for_tests()
 {
+    s_between_menu_passes = menu_pass_wait;
     savestate_menu_open = 0;
     savestate_menu_slot = 0;
     savestate_menu_open_key = 0;

@@ -41,7 +41,6 @@ enum : uint32_t {
 
 constexpr int32_t POLL_HACK_READS = 999;
 constexpr uint32_t VBLANK_IRQ_LINE = 0;
-constexpr int POLL_HACK_EVENT_KIND = 10;
 constexpr int POLL_HACK_EVENT_DETAIL = 16;
 constexpr int POLL_HACK_EVENT_AUX = -1;
 
@@ -67,7 +66,7 @@ void note_poll()
     ++g_pollhack_vblank_count;
     g_gpu.lcf ^= 1;
     psx_irq_raise(VBLANK_IRQ_LINE, 0);
-    event_ring_record_aux(POLL_HACK_EVENT_KIND, POLL_HACK_EVENT_DETAIL, POLL_HACK_EVENT_AUX);
+    event_ring_record_aux(EV_DEQ, POLL_HACK_EVENT_DETAIL, POLL_HACK_EVENT_AUX);
 }
 
 uint32_t bit(int32_t value, uint32_t shift) { return static_cast<uint32_t>(value) << shift; }

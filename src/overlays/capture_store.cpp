@@ -2,6 +2,7 @@
 #include "overlays/overlays.h"
 
 #include "core/core.h"
+#include "diagnostics/diagnostics.h"
 
 #include <algorithm>
 #include <atomic>
@@ -180,22 +181,6 @@ uint64_t fnv_file(const std::string& path)
     return bad ? 0 : h;
 }
 
-std::string json_escape_path(const std::string& s)
-{
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            out += format("\\u%04X", c);
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 // The history copy name for content T: the first free name or the one already holding it.
 std::string history_name(const std::string& dir, uint64_t sig, const std::string& temp)
 {
@@ -231,7 +216,7 @@ bool append_reference(const char* reason, uint64_t sig, const std::string& persi
     FILE* f = addendum_open();
     if (!f) return false;
     std::string line = line_head("corvantis overlay capture addendum v2", reason, sig) + ",\"snapshot\":\"" +
-                       json_escape_path(persist) + "\"}\n";
+                       json_escaped(persist.c_str()) + "\"}\n";
     fwrite(line.data(), 1, line.size(), f);
     return finish(f);
 }

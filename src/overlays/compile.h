@@ -84,8 +84,6 @@ void autocompile_check_path_args();
 void autocompile_report_broken_once();
 // The status object; returns what the bounded print returns.
 int autocompile_status_json(char* buf, int size);
-// JSON string escaping into dst (capacity cap), always terminated.
-void json_escape_into(char* dst, int cap, const char* src, int len);
 
 // ---- compile_output.cpp ----
 

@@ -2,6 +2,8 @@
 // warning and the status object.
 #include "overlays/compile_job.h"
 
+#include "diagnostics/diagnostics.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -152,35 +154,10 @@ void autocompile_report_broken_once()
     fflush(stdout);
 }
 
-void json_escape_into(char* dst, int cap, const char* src, int len)
-{
-    if (!dst || cap <= 0) return;
-    int o = 0;
-    for (int i = 0; src && i < len && o < cap - 8; ++i) {
-        unsigned char c = static_cast<unsigned char>(src[i]);
-        if (c == '"' || c == '\\') {
-            dst[o++] = '\\';
-            dst[o++] = char(c);
-        } else if (c == '\n') {
-            dst[o++] = '\\';
-            dst[o++] = 'n';
-        } else if (c == '\t') {
-            dst[o++] = '\\';
-            dst[o++] = 't';
-        } else if (c == '\r') {
-        } else if (c < 0x20 || c >= 0x80) {
-            o += snprintf(dst + o, size_t(cap - o), "\\u%04x", c);
-        } else {
-            dst[o++] = char(c);
-        }
-    }
-    dst[std::min(o, cap - 1)] = 0;
-}
-
 int autocompile_status_json(char* buf, int size)
 {
     char reason[REASON_ESCAPE_CAP];
-    json_escape_into(reason, sizeof reason, s_job.degraded, int(strlen(s_job.degraded)));
+    json_escape(s_job.degraded, reason, sizeof reason - 1);
     std::string tail;
     uint32_t ready = 0, highwater = 0, preparing = 0, count = 0, fail = 0, retry = 0, giveup = 0;
     unsigned long long total = 0, longest = 0, last = 0;
@@ -199,7 +176,7 @@ int autocompile_status_json(char* buf, int size)
         last = s_job.prepare_last_us;
     }
     char tail_text[TAIL_ESCAPE_CAP];
-    json_escape_into(tail_text, sizeof tail_text, tail.data(), int(tail.size()));
+    json_escape(tail.c_str(), tail_text, sizeof tail_text - 1);
     uint64_t now = now_ms();
     unsigned long long retry_ms = s_job.retry_not_before_ms > now ? s_job.retry_not_before_ms - now : 0;
     return snprintf(

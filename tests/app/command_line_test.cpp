@@ -103,6 +103,25 @@ TEST_F(CommandLineTest, SecondPositionalIsReported)
     EXPECT_NE(q.err.find("b.bin"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, UnknownOptionIsNamedAndSkipped)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headles", "a.bin"}, "corvantis: ignoring unknown option: --headles\n"},
+        {{"-x"}, "corvantis: ignoring unknown option: -x\n"},
+        {{"--bios"}, "corvantis: ignoring unknown option: --bios\n"},  // a value option without its value
+        {{"--headless", "a.bin"}, ""},
+    };
+    for (const auto& [args, err] : cases) {
+        SCOPED_TRACE(args[0]);
+        Parsed p;
+        parse(args, p);
+        EXPECT_EQ(p.err, err);
+    }
+    Parsed p;
+    parse({"--headles", "a.bin"}, p);
+    EXPECT_STREQ(p.options.bios_argument, "a.bin");
+}
+
 TEST_F(CommandLineTest, NetplayValues)
 {
     Parsed p;

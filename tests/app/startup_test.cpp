@@ -158,6 +158,12 @@ TEST_F(StartupTest, MissingShippedBiosNamesItAndExits1)
     expect_in_order(r.output, {"bios/zozodira.bin", "corvantis: no BIOS selected; exiting."});
 }
 
+TEST_F(StartupTest, UnknownOptionIsNamedOnStderr)
+{
+    const RunResult r = run({"--headless", "--memcard-dirr", memcards.string()});
+    EXPECT_NE(r.output.find("corvantis: ignoring unknown option: --memcard-dirr\n"), std::string::npos) << r.output;
+}
+
 // The fatal rows of the failure table: each ends with status 1 after its message.
 TEST_F(StartupTest, FatalRowsExitWithStatus1)
 {

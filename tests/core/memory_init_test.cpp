@@ -19,7 +19,7 @@ uint32_t pattern_sum(uint32_t bytes)
 // of the pattern and the checksum is theirs.
 [[noreturn]] void load_and_check(const std::string& path)
 {
-    memory_init(path.c_str());
+    if (!memory_init(path.c_str())) std::exit(1);
     bool ok = memory_get_bios_checksum() == pattern_sum(512 * 1024) &&
               psx_read_byte(0xBFC7FFFF) == bios_pattern(0x7FFFF) &&
               psx_read_byte(0xBFC00000) == bios_pattern(0);
@@ -47,7 +47,7 @@ TEST_F(MemoryInitTest, BiosFileSizes)
         std::remove(path.c_str());
     }
     std::string missing = testing::TempDir() + "corv_no_such_bios.bin";
-    EXPECT_EXIT(memory_init(missing.c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(load_and_check(missing), testing::ExitedWithCode(1),
                 "FATAL: cannot open BIOS file: .*corv_no_such_bios.bin");
 }
 

@@ -27,15 +27,23 @@ TEST(DebugServerReaders, IntegerTable)
         {"{\"id\":12}", "id", 12},
         {"{\"id\":\"12\"}", "id", 12},
         {"{\"cmd\":\"x\"}", "id", -7},
-        {"{\"n\":0x10}", "n", 16},
         {"{\"n\":\"0x10\"}", "n", 16},
-        {"{\"n\":010}", "n", 8},
+        {"{\"n\":\"010\"}", "n", 8},
         {"{\"n\":-5}", "n", -5},
-        {"{\"n\":0x80000000}", "n", 2147483647},
+        {"{\"n\":1.9}", "n", 1},
+        {"{\"n\":2147483648}", "n", 2147483647},
         {"{\"n\":\"0x80000000\"}", "n", 2147483647},
         {"{\"n\":-99999999999}", "n", -2147483647 - 1},
         {"{\"n\":true}", "n", -7},
-        {"{\"n\" : : 4}", "n", 4},
+        {"{\"n\":\"x1\"}", "n", -7},
+        {"{\"a\":{\"n\":4}}", "n", -7},        // nested keys are not the request's
+        {"{\"s\":\"\\\"n\\\":4\",\"n\":2}", "n", 2}, // a key's name inside a string value
+        // Not JSON: no keys at all.
+        {"{\"n\":0x10}", "n", -7},
+        {"{\"n\":010}", "n", -7},
+        {"{\"n\" : : 4}", "n", -7},
+        {"{\"n\":4", "n", -7},
+        {"n 4", "n", -7},
     };
     for (const Case& c : cases) EXPECT_EQ(json_get_int(c.request, c.key, -7), c.want) << c.request;
 }
@@ -46,13 +54,17 @@ TEST(DebugServerReaders, StringTable)
         const char* request;
         const char* want; // null: absent
     } cases[] = {
-        {"{\"addr\":1024}", "0x400"},
+        {"{\"addr\":1024}", "1024"},
         {"{\"addr\":\"1024\"}", "1024"},
-        {"{\"addr\":,\"x\":1}", ""},
-        {"{\"addr\":abc}", "abc"},
-        {"{\"addr\":\"unterminated", "unterminated"},
-        {"{\"cmd\":\"x\"}", nullptr},
         {"{\"addr\":\"\"}", ""},
+        {"{\"addr\":\"a\\\"b\\u0041\"}", "a\"bA"},
+        {"{\"addr\":true}", "true"},
+        {"{\"addr\":[1]}", nullptr},
+        {"{\"cmd\":\"x\"}", nullptr},
+        {"{\"note\":\"\\\"addr\\\":\\\"9\\\"\",\"addr\":\"7\"}", "7"},
+        {"{\"addr\":,\"x\":1}", nullptr},
+        {"{\"addr\":abc}", nullptr},
+        {"{\"addr\":\"unterminated", nullptr},
     };
     for (const Case& c : cases) {
         char out[32];
@@ -70,28 +82,41 @@ TEST(DebugServerReaders, StringTable)
     EXPECT_EQ(debug_parse_hex32("zz"), 0u);
 }
 
-TEST(DebugServerReaders, EscapeAndBareNames)
+TEST(DebugServerReaders, Hex32Table)
 {
-    char out[JSON_ESCAPE_CAPACITY];
-    json_escape_string(out, "a\"b\\c\n");
-    EXPECT_STREQ(out, "a\\\"b\\\\c\\u000A");
-    json_escape_string(out, nullptr);
-    EXPECT_STREQ(out, "");
-    const std::string long_text(2000, '"');
-    json_escape_string(out, long_text.c_str());
-    EXPECT_EQ(std::strlen(out), 1022u); // whole escapes only
+    struct Case {
+        const char* request;
+        bool found;
+        uint32_t want;
+    } cases[] = {
+        {"{\"a\":\"80010000\"}", true, 0x80010000u},
+        {"{\"a\":\"0x10\"}", true, 0x10},
+        {"{\"a\":\"4660\"}", true, 0x4660},
+        {"{\"a\":4660}", true, 0x1234}, // a number is its value
+        {"{\"a\":\"zz\"}", true, 0},
+        {"{\"a\":[1]}", false, 77},
+        {"{\"b\":1}", false, 77},
+    };
+    for (const Case& c : cases) {
+        uint32_t v = 77;
+        EXPECT_EQ(json_get_hex32(c.request, "a", &v), c.found) << c.request;
+        EXPECT_EQ(v, c.want) << c.request;
+    }
+}
+
+TEST(DebugServerReaders, BareNames)
+{
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "../x", "x..y", "/etc/passwd"})
         EXPECT_FALSE(debug_bare_file_name(bad)) << bad;
     EXPECT_TRUE(debug_bare_file_name("event_ring.json"));
 }
 
-TEST(DebugServerTable, RowsInOrder)
+// The first row of a name wins: a second row of the same name could never run.
+TEST(DebugServerTable, EveryRowCanRun)
 {
     int n = 0;
     while (s_commands[n].name) ++n;
     EXPECT_EQ(n, DEBUG_COMMAND_COUNT);
-    EXPECT_STREQ(s_commands[0].name, "phase_profile");
-    EXPECT_STREQ(s_commands[n - 1].name, "overlay_rescan");
     for (int i = 0; i < n; ++i) {
         EXPECT_NE(s_commands[i].handler, nullptr) << s_commands[i].name;
         for (int k = i + 1; k < n; ++k) EXPECT_STRNE(s_commands[i].name, s_commands[k].name);
@@ -146,7 +171,26 @@ TEST_F(DebugServer, PingOnlyAsCommandValueGoesToIoThread)
     EXPECT_EQ(other["id"].text, "2");
     EXPECT_TRUE(other.find("count"));
     Json bare_value = parse_reply(ask_line("{\"cmd\":ping,\"id\":4}"));
-    EXPECT_TRUE(bare_value.find("frame"));
+    EXPECT_EQ(bare_value["error"].text, "unknown command");
+}
+
+TEST_F(DebugServer, KeyNamesInsideStringValuesAreText)
+{
+    Json j = parse_reply(ask_line(R"({"note":"\"cmd\":\"history\",\"id\":99","cmd":"frame","id":41})"));
+    EXPECT_TRUE(j["ok"].boolean);
+    EXPECT_EQ(j["id"].text, "41");
+    EXPECT_TRUE(j.find("frame"));
+    EXPECT_FALSE(j.find("newest"));
+}
+
+TEST_F(DebugServer, RequestThatIsNotJsonIsAnUnknownCommand)
+{
+    for (const char* line : {"{\"cmd\":\"frame\",\"id\":3", "{\"cmd\":\"frame\" \"id\":3}", "{\"cmd\":frame}"}) {
+        Json j = parse_reply(ask_line(line));
+        EXPECT_FALSE(j["ok"].boolean) << line;
+        EXPECT_EQ(j["id"].text, "0") << line;
+        EXPECT_EQ(j["error"].text, "unknown command") << line;
+    }
 }
 
 TEST_F(DebugServer, BareCommandLineAndCarriageReturn)
@@ -241,34 +285,34 @@ TEST_F(DebugServer, EveryCommandOfTheseSetsAnswersValidJson)
         R"({"cmd":"unwatch","id":23,"addr":"0x80010000"})",
         R"({"cmd":"frame","id":24})",
         R"({"cmd":"history","id":25})",
-        R"({"cmd":"get_frame","id":26,"frame":0})",
+        R"({"cmd":"get_frame","id":26,"frame":0})" "\tframe not in buffer",
         R"({"cmd":"frame_range","id":27,"start":10,"end":209})",
-        R"({"cmd":"frame_range","id":28,"start":10,"end":210})",
+        R"({"cmd":"frame_range","id":28,"start":10,"end":210})" "\tmax 200 frames per request",
         R"({"cmd":"frame_timeseries","id":29,"start":0,"end":3})",
         R"({"cmd":"first_failure","id":30})",
-        R"({"cmd":"read_frame_ram","id":31,"frame":0,"addr":"0"})",
+        R"({"cmd":"read_frame_ram","id":31,"frame":0,"addr":"0"})" "\tframe not in buffer",
         R"({"cmd":"set_snapshot","id":32,"slot":1,"addr":"0x80010000"})",
         R"({"cmd":"get_snapshots","id":33})",
         R"({"cmd":"record_frame","id":34,"frame":-5})",
         R"({"cmd":"record_frame_dump","id":35})",
         R"({"cmd":"record_reads_dump","id":36})",
         R"({"cmd":"frame_fingerprint","id":37})",
-        R"({"cmd":ping,"id":38})",
-        R"({"cmd":"pause","id":39})",
-        R"({"cmd":"continue","id":40})",
-        R"({"cmd":"step","id":41})",
-        R"({"cmd":"run_to_frame","id":42})",
+        "ping",
+        R"({"cmd":"pause","id":39})" "\tpause is removed; query a ring buffer (fn_entry_tail, wtrace_dump, gpu_frame_dump, etc.) instead of synthesizing a snapshot",
+        R"({"cmd":"continue","id":40})" "\tcontinue is removed (pause is removed; nothing to resume)",
+        R"({"cmd":"step","id":41})" "\tstep is removed; query a ring buffer over the window of interest instead of advancing N frames synchronously",
+        R"({"cmd":"run_to_frame","id":42})" "\trun_to_frame is removed; use frame_range / read_frame_ram against the live frame ring buffer instead",
         R"({"cmd":"set_input","id":43,"buttons":"FFFF","lx":300})",
         R"({"cmd":"press","id":44,"buttons":16,"frames":0})",
         R"({"cmd":"pad_status","id":45})",
         R"({"cmd":"clear_input","id":46})",
         R"({"cmd":"input_route_append","id":47,"frames":1,"buttons":0})",
-        R"({"cmd":"input_route_append","id":48,"frames":1,"buttons":65536})",
+        R"({"cmd":"input_route_append","id":48,"frames":1,"buttons":65536})" "\tbuttons must be a 16-bit pad word",
         R"({"cmd":"input_route_start","id":49})",
         R"({"cmd":"input_route_status","id":50})",
         R"({"cmd":"input_route_stop","id":51})",
         R"({"cmd":"input_route_clear","id":52})",
-        R"({"cmd":"savestate","id":53,"slot":1,"op":"Save"})",
+        R"({"cmd":"savestate","id":53,"slot":1,"op":"Save"})" "\top must be save|load",
         R"({"cmd":"savestate_status","id":54})",
         R"({"cmd":"turbo","id":55,"on":0})",
         R"({"cmd":"turbo_state","id":56})",
@@ -281,7 +325,7 @@ TEST_F(DebugServer, EveryCommandOfTheseSetsAnswersValidJson)
         R"({"cmd":"pc_probe_arm","id":63,"kq_intro":4})",
         R"({"cmd":"pc_probe_dump","id":64})",
         R"({"cmd":"pc_probe_clear","id":65})",
-        R"({"cmd":"callret_watch","id":66,"lo":"80010000"})",
+        R"({"cmd":"callret_watch","id":66,"lo":"80010000"})" "\tlo without hi",
         R"({"cmd":"callret_watch","id":67,"lo":"80020000","hi":"80010000"})",
         R"({"cmd":"callret_watch","id":68})",
         R"({"cmd":"callret_watch","id":69,"disarm":1})",

@@ -134,9 +134,9 @@ TEST_F(DebugSpu, EveryCommandAnswersValidJsonOverLoopback)
         R"({"cmd":"audio_events","id":6,"count":99999})",
         R"({"cmd":"audio_stats","id":7})",
         R"({"cmd":"audio_wav","id":8,"path":"loop.wav","count":10})",
-        R"({"cmd":"audio_wav","id":9})",
-        R"({"cmd":"audio_wav","id":10,"path":"../loop.wav"})",
-        R"({"cmd":"audio_wav","id":11,"path":"x.wav","tap":4})",
+        R"({"cmd":"audio_wav","id":9})" "\tmissing path",
+        R"({"cmd":"audio_wav","id":10,"path":"../loop.wav"})" "\tnot a bare file name in the working folder: ../loop.wav",
+        R"({"cmd":"audio_wav","id":11,"path":"x.wav","tap":4})" "\tdump failed (bad tap/path or empty ring)",
         R"({"cmd":"turbo_audio_sink","id":12,"n":5})",
         R"({"cmd":"dirty_ram_stats","id":13})",
         R"({"cmd":"dirty_ram_unsupported","id":14})",
@@ -145,7 +145,7 @@ TEST_F(DebugSpu, EveryCommandAnswersValidJsonOverLoopback)
         R"({"cmd":"dirty_insn_log","id":17,"changed_only":1})",
         R"({"cmd":"dirty_block_dump_file","id":18})",
         R"({"cmd":"dirty_insn_dump_file","id":19,"path":"insn.json"})",
-        R"({"cmd":"dirty_insn_dump_file","id":20,"path":"/tmp/insn.json"})",
+        R"({"cmd":"dirty_insn_dump_file","id":20,"path":"/tmp/insn.json"})" "\tnot a bare file name in the working folder: /tmp/insn.json",
     };
     expect_client_checks(requests, "requests.txt");
 }
@@ -267,11 +267,11 @@ TEST_F(DebugSpu, EventWindowsAfterTheRingsWrap)
 TEST_F(DebugSpu, AudioEventKindNames)
 {
     const char* names[] = {"?", "REG", "RENDER", "SKIP", "UNDERRUN", "MUTE", "UNMUTE",
-                           "CD_PUSH", "DMA", "XA_ZERO", "SINK_DROP", "?"};
-    for (int k = 0; k < 12; ++k) audio_trace_event(k, k, 0);
-    Json a = run(R"({"cmd":"audio_events","count":12})");
-    ASSERT_EQ(a["count"].text, "12");
-    for (int k = 0; k < 12; ++k) EXPECT_EQ(a["events"][k]["kind"].text, names[k]) << k;
+                           "CD_PUSH", "DMA", "XA_ZERO", "SINK_DROP", "DMA_READ", "?"};
+    for (int k = 0; k < 13; ++k) audio_trace_event(k, k, 0);
+    Json a = run(R"({"cmd":"audio_events","count":13})");
+    ASSERT_EQ(a["count"].text, "13");
+    for (int k = 0; k < 13; ++k) EXPECT_EQ(a["events"][k]["kind"].text, names[k]) << k;
     EXPECT_EQ(a["events"][10]["a"].text, "0xA");
 }
 

@@ -16,10 +16,12 @@
 #include "diagnostics/freeze_internal.h"
 
 std::atomic<bool> g_test_spin_forever{true};
+std::atomic<bool> g_test_spinning{false};
 
 // Exported (the test program is linked with its symbols visible) so the walk names it.
 __attribute__((noinline)) void heartbeat_test_spinning_guest_loop()
 {
+    g_test_spinning.store(true);
     while (g_test_spin_forever.load(std::memory_order_relaxed)) {
         g_debug_current_func_addr = 0x80012340;
     }
@@ -44,20 +46,29 @@ size_t count_of(const std::string& text, const std::string& what)
     return n;
 }
 
+constexpr int kSamplesTaken = 40;
+
+// Between heartbeat samples: none until the guest spins, the process ends after the last.
+void next_sample()
+{
+    static int taken = 0;
+    while (!g_test_spinning.load()) std::this_thread::yield();
+    if (++taken == kSamplesTaken) _exit(0);
+}
+
 // Child body: an emulation thread advances some frames, starts the heartbeat and spins
-// for ever, so every window the heartbeat classifies is frozen.
+// for ever, so every window the heartbeat classifies is frozen. The heartbeat takes its
+// samples back to back and ends the process after the last one.
 void run_frozen_emulation(const fs::path& dir)
 {
     fs::current_path(dir);
+    freeze_heartbeat_set_pacing_for_tests(next_sample);
     std::thread emu([] {
         for (int i = 0; i < 60; ++i) s_frame_count = s_frame_count + 1;
         freeze_heartbeat_start("psx-runtime");
         heartbeat_test_spinning_guest_loop();
     });
-    emu.detach();
-    // The 20th sample (about 2 s) is the first classified one and dumps.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-    _exit(0);
+    emu.join();
 }
 
 // The freeze dumps in a directory, by file name.
@@ -114,8 +125,8 @@ TEST(FreezeHeartbeat, FrozenEmulationGetsOneHardFreezeDumpNamingTheSpinner)
     EXPECT_NE(beat.find("\"backend\":\"psx-runtime\""), std::string::npos);
     EXPECT_NE(beat.find("\"automatic_freeze_dumps\":1"), std::string::npos);
     EXPECT_NE(beat.find("\"fatal\":null"), std::string::npos);
-    // Rewritten every sample: about 40 samples in 4.5 s.
-    EXPECT_GE(count_of(beat, "{\"wall\":"), 30u);
+    // Rewritten every sample; the 20th is the first classified one and dumps.
+    EXPECT_EQ(count_of(beat, "{\"wall\":"), static_cast<size_t>(kSamplesTaken));
     EXPECT_NE(beat.find("\"frame_count\":60,"), std::string::npos);
 
     int dumps = 0;

@@ -109,13 +109,25 @@ TEST_F(HostEventsTest, CtrlCReinsertsTheDisc)
     EXPECT_EQ(out, line + line);
 }
 
-// Feeds the menu loop from another thread, one event every 30 ms (the loop polls every 8 ms).
+// The events the menu loop is fed, one before each of its passes after the first.
+std::vector<SDL_Event> g_menu_feed;
+size_t g_menu_fed = 0;
+
+void feed_one_event()
+{
+    if (g_menu_fed < g_menu_feed.size()) {
+        SDL_PushEvent(&g_menu_feed[g_menu_fed++]);
+        return;
+    }
+    ADD_FAILURE() << "the menu stayed open after its last event";
+    savestate_menu_open = 0;
+}
+
 void feed_menu(std::vector<SDL_Event> events)
 {
-    for (SDL_Event& e : events) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        SDL_PushEvent(&e);
-    }
+    g_menu_feed = std::move(events);
+    g_menu_fed = 0;
+    host_events_set_menu_pacing_for_tests(feed_one_event);
 }
 
 SDL_Event key_event(SDL_Keycode sym, SDL_Scancode scan, bool down, uint16_t mod = 0)
@@ -131,7 +143,7 @@ SDL_Event key_event(SDL_Keycode sym, SDL_Scancode scan, bool down, uint16_t mod 
 TEST_F(HostEventsTest, SaveStateMenuLoopSelectsSlotsAndCloses)
 {
     push_key(SDLK_F7, SDL_SCANCODE_F7);
-    std::thread feeder(feed_menu, std::vector<SDL_Event>{
+    feed_menu(std::vector<SDL_Event>{
                                       key_event(SDLK_F7, SDL_SCANCODE_F7, true),   // opening key still held: ignored
                                       key_event(SDLK_0, SDL_SCANCODE_0, true),     // slot 9
                                       key_event(SDLK_EQUALS, SDL_SCANCODE_EQUALS, true),  // slot 11
@@ -142,10 +154,10 @@ TEST_F(HostEventsTest, SaveStateMenuLoopSelectsSlotsAndCloses)
                                   });
     const uint32_t before = SDL_GetTicks();
     host_events_tick();
-    feeder.join();
+    EXPECT_EQ(g_menu_fed, g_menu_feed.size());
     EXPECT_EQ(savestate_menu_open, 0);
     EXPECT_EQ(savestate_menu_slot, 11);
-    EXPECT_GE(g_savestate_input_guard_min_until, before + 90);
+    EXPECT_GE(g_savestate_input_guard_min_until, before);
     EXPECT_EQ(g_savestate_input_guard_max_until - g_savestate_input_guard_min_until, 610u);
 }
 
@@ -153,10 +165,9 @@ TEST_F(HostEventsTest, EscapeAndBackspaceCloseTheMenu)
 {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
         push_key(SDLK_F7, SDL_SCANCODE_F7);
-        std::thread feeder(feed_menu, std::vector<SDL_Event>{key_event(SDLK_3, SDL_SCANCODE_3, true),
-                                                             key_event(key, SDL_GetScancodeFromKey(key), true)});
+        feed_menu(std::vector<SDL_Event>{key_event(SDLK_3, SDL_SCANCODE_3, true),
+                                         key_event(key, SDL_GetScancodeFromKey(key), true)});
         host_events_tick();
-        feeder.join();
         EXPECT_EQ(savestate_menu_open, 0);
         EXPECT_EQ(savestate_menu_slot, 2);
     }
@@ -179,11 +190,7 @@ TEST_F(HostEventsTest, WindowCloseInsideTheMenuEndsTheRun)
     EXPECT_EXIT(
         {
             push_key(SDLK_F7, SDL_SCANCODE_F7);
-            std::thread feeder([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                push_quit();
-            });
-            feeder.detach();
+            host_events_set_menu_pacing_for_tests(push_quit);
             host_events_tick();
             std::_Exit(3);  // the menu never closed
         },

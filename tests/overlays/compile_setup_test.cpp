@@ -309,25 +309,4 @@ TEST_F(DiagnosticsTest, BrokenReportOnceOnTheThirdFailure)
     EXPECT_EQ(out.find("WARNING", out.find("WARNING") + 1), std::string::npos);
 }
 
-TEST(JsonEscape, Bytes)
-{
-    const struct {
-        std::string in;
-        const char* out;
-    } cases[] = {
-        {"a\"b\\c", "a\\\"b\\\\c"},
-        {"l1\nl2\r\n\tx", "l1\\nl2\\n\\tx"},
-        {std::string("\x01\x7f\xc3\xa9", 4), "\\u0001\x7f\\u00c3\\u00a9"},
-    };
-    for (const auto& c : cases) {
-        char buf[64];
-        json_escape_into(buf, sizeof buf, c.in.data(), int(c.in.size()));
-        EXPECT_STREQ(buf, c.out);
-    }
-    std::string many(100, 'z');
-    char small[20];
-    json_escape_into(small, sizeof small, many.data(), int(many.size()));
-    EXPECT_EQ(strlen(small), 12u);  // stops at capacity minus 8
-}
-
 }  // namespace

@@ -1,0 +1,52 @@
+// The JSON string escaper shared by every JSON file and reply the program writes.
+#include "diagnostics/diagnostics.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char kLastControl = 0x1F;
+constexpr size_t kLongestEscape = 6;  // \u00XX
+
+// The escape of c into piece; returns its length.
+size_t escape_char(unsigned char c, char* piece)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (c == '"' || c == '\\') {
+        piece[0] = '\\';
+        piece[1] = static_cast<char>(c);
+        return 2;
+    }
+    if (c <= kLastControl) {
+        std::memcpy(piece, "\\u00", 4);
+        piece[4] = kHex[c >> 4];
+        piece[5] = kHex[c & 0xF];
+        return kLongestEscape;
+    }
+    piece[0] = static_cast<char>(c);
+    return 1;
+}
+
+} // namespace
+
+size_t json_escape(const char* in, char* out, size_t max_out)
+{
+    size_t n = 0;
+    for (const char* p = in ? in : ""; *p; ++p) {
+        char piece[kLongestEscape];
+        const size_t len = escape_char(static_cast<unsigned char>(*p), piece);
+        if (n + len > max_out) break;
+        std::memcpy(out + n, piece, len);
+        n += len;
+    }
+    out[n] = '\0';
+    return n;
+}
+
+std::string json_escaped(const char* in)
+{
+    const size_t room = (in ? std::strlen(in) : 0) * kLongestEscape;
+    std::string out(room + 1, '\0');
+    out.resize(json_escape(in, out.data(), room));
+    return out;
+}
