@@ -17,11 +17,11 @@ namespace cdrom {
 
 namespace {
 
-CdromTraceRecord s_trace[CDROM_TRACE_RECORDS];
+platform::LazyRing<CdromTraceRecord, CDROM_TRACE_RECORDS> s_trace{"CD-ROM register trace"};
 uint64_t s_trace_seq = 0;
-CdromCommandRecord s_commands[CDROM_COMMAND_RECORDS];
+platform::LazyRing<CdromCommandRecord, CDROM_COMMAND_RECORDS> s_commands{"CD-ROM command history"};
 uint64_t s_command_seq = 0;
-CdromSectorRecord s_sectors[CDROM_SECTOR_RECORDS];
+platform::LazyRing<CdromSectorRecord, CDROM_SECTOR_RECORDS> s_sectors{"CD-ROM sector history"};
 uint64_t s_sector_seq = 0;
 
 CdromTimingRecord s_timing[CDROM_TIMING_RECORDS];
@@ -88,7 +88,9 @@ std::string hex_bytes(const uint8_t* bytes, int count)
 
 void trace(uint8_t kind, uint32_t address, uint32_t value, uint8_t width)
 {
-    CdromTraceRecord& r = s_trace[s_trace_seq % CDROM_TRACE_RECORDS];
+    CdromTraceRecord* ring = s_trace.reserve();
+    if (!ring) return;
+    CdromTraceRecord& r = ring[s_trace_seq % CDROM_TRACE_RECORDS];
     const SectorSlot& slot = current_slot();
     r.seq = s_trace_seq++;
     r.address = address;
@@ -114,7 +116,9 @@ void trace(uint8_t kind, uint32_t address, uint32_t value, uint8_t width)
 
 void history_command(uint8_t kind, uint8_t opcode, const uint8_t* params, int count)
 {
-    CdromCommandRecord& r = s_commands[s_command_seq % CDROM_COMMAND_RECORDS];
+    CdromCommandRecord* ring = s_commands.reserve();
+    if (!ring) return;
+    CdromCommandRecord& r = ring[s_command_seq % CDROM_COMMAND_RECORDS];
     r = CdromCommandRecord{};
     r.seq = s_command_seq++;
     r.cycle = now();
@@ -138,7 +142,9 @@ void history_command(uint8_t kind, uint8_t opcode, const uint8_t* params, int co
 
 void history_sector(const SectorInfo& info)
 {
-    CdromSectorRecord& r = s_sectors[s_sector_seq % CDROM_SECTOR_RECORDS];
+    CdromSectorRecord* ring = s_sectors.reserve();
+    if (!ring) return;
+    CdromSectorRecord& r = ring[s_sector_seq % CDROM_SECTOR_RECORDS];
     r.seq = s_sector_seq++;
     r.lba = info.lba;
     r.bytes = info.delivered_bytes;
@@ -261,39 +267,39 @@ uint32_t g_cd_overwrite_first_frame = 0, g_cd_overwrite_last_frame = 0;
 uint64_t cdrom_debug_get_trace(const CdromTraceRecord** out)
 {
     if (out)
-        *out = s_trace;
+        *out = s_trace.get();
     return s_trace_seq;
 }
 
 void cdrom_debug_clear_trace()
 {
-    std::memset(s_trace, 0, sizeof s_trace);
+    s_trace.clear();
     s_trace_seq = 0;
 }
 
 uint64_t cdrom_debug_get_command_history(const CdromCommandRecord** out)
 {
     if (out)
-        *out = s_commands;
+        *out = s_commands.get();
     return s_command_seq;
 }
 
 void cdrom_debug_clear_command_history()
 {
-    std::memset(s_commands, 0, sizeof s_commands);
+    s_commands.clear();
     s_command_seq = 0;
 }
 
 uint64_t cdrom_debug_get_sector_history(const CdromSectorRecord** out)
 {
     if (out)
-        *out = s_sectors;
+        *out = s_sectors.get();
     return s_sector_seq;
 }
 
 void cdrom_debug_clear_sector_history()
 {
-    std::memset(s_sectors, 0, sizeof s_sectors);
+    s_sectors.clear();
     s_sector_seq = 0;
 }
 
