@@ -18,11 +18,11 @@ namespace cdrom {
 
 namespace {
 
-CdromTraceRecord s_trace[CDROM_TRACE_RECORDS];
+platform::LazyRing<CdromTraceRecord, CDROM_TRACE_RECORDS> s_trace{"CD-ROM register trace"};
 uint64_t s_trace_seq = 0;
-CdromCommandRecord s_commands[CDROM_COMMAND_RECORDS];
+platform::LazyRing<CdromCommandRecord, CDROM_COMMAND_RECORDS> s_commands{"CD-ROM command history"};
 uint64_t s_command_seq = 0;
-CdromSectorRecord s_sectors[CDROM_SECTOR_RECORDS];
+platform::LazyRing<CdromSectorRecord, CDROM_SECTOR_RECORDS> s_sectors{"CD-ROM sector history"};
 uint64_t s_sector_seq = 0;
 
 CdromTimingRecord s_timing[CDROM_TIMING_RECORDS];
@@ -89,7 +89,9 @@ std::string hex_bytes(const uint8_t* bytes, int count)
 
 void trace(uint8_t kind, uint32_t address, uint32_t value, uint8_t width)
 {
-    CdromTraceRecord& r = s_trace[s_trace_seq % CDROM_TRACE_RECORDS];
+    CdromTraceRecord* ring = s_trace.reserve();
+    if (!ring) return;
+    CdromTraceRecord& r = ring[s_trace_seq % CDROM_TRACE_RECORDS];
     const SectorSlot& slot = current_slot();
     r.seq = s_trace_seq++;
     r.address = address;
@@ -115,7 +117,9 @@ void trace(uint8_t kind, uint32_t address, uint32_t value, uint8_t width)
 
 void history_command(uint8_t kind, uint8_t opcode, const uint8_t* params, int count)
 {
-    CdromCommandRecord& r = s_commands[s_command_seq % CDROM_COMMAND_RECORDS];
+    CdromCommandRecord* ring = s_commands.reserve();
+    if (!ring) return;
+    CdromCommandRecord& r = ring[s_command_seq % CDROM_COMMAND_RECORDS];
     r = CdromCommandRecord{};
     r.seq = s_command_seq++;
     r.cycle = now();
@@ -139,7 +143,9 @@ void history_command(uint8_t kind, uint8_t opcode, const uint8_t* params, int co
 
 void history_sector(const SectorInfo& info)
 {
-    CdromSectorRecord& r = s_sectors[s_sector_seq % CDROM_SECTOR_RECORDS];
+    CdromSectorRecord* ring = s_sectors.reserve();
+    if (!ring) return;
+    CdromSectorRecord& r = ring[s_sector_seq % CDROM_SECTOR_RECORDS];
     r.seq = s_sector_seq++;
     r.lba = info.lba;
     r.bytes = info.delivered_bytes;
@@ -251,16 +257,17 @@ void bisect_log(const char* tag, uint8_t opcode, const uint8_t* params, int coun
 }
 
 // The ring's records and the records ever appended.
-template <class Record> uint64_t ring_view(const Record* ring, uint64_t seq, const Record** out)
+template <class Record, size_t N>
+uint64_t ring_view(const platform::LazyRing<Record, N>& ring, uint64_t seq, const Record** out)
 {
     if (out)
-        *out = ring;
+        *out = ring.get();
     return seq;
 }
 
-template <class Record> void ring_clear(Record* ring, size_t count, uint64_t& seq)
+template <class Record, size_t N> void ring_clear(platform::LazyRing<Record, N>& ring, uint64_t& seq)
 {
-    std::memset(ring, 0, count * sizeof(Record));
+    ring.clear();
     seq = 0;
 }
 
@@ -280,7 +287,7 @@ uint64_t cdrom_debug_get_trace(const CdromTraceRecord** out)
 
 void cdrom_debug_clear_trace()
 {
-    ring_clear(s_trace, std::size(s_trace), s_trace_seq);
+    ring_clear(s_trace, s_trace_seq);
 }
 
 uint64_t cdrom_debug_get_command_history(const CdromCommandRecord** out)
@@ -290,7 +297,7 @@ uint64_t cdrom_debug_get_command_history(const CdromCommandRecord** out)
 
 void cdrom_debug_clear_command_history()
 {
-    ring_clear(s_commands, std::size(s_commands), s_command_seq);
+    ring_clear(s_commands, s_command_seq);
 }
 
 uint64_t cdrom_debug_get_sector_history(const CdromSectorRecord** out)
@@ -300,7 +307,7 @@ uint64_t cdrom_debug_get_sector_history(const CdromSectorRecord** out)
 
 void cdrom_debug_clear_sector_history()
 {
-    ring_clear(s_sectors, std::size(s_sectors), s_sector_seq);
+    ring_clear(s_sectors, s_sector_seq);
 }
 
 CdromDebugSnapshot* cdrom_debug_snapshot(CdromDebugSnapshot* out)

@@ -6,6 +6,7 @@
 // Escape rule (see escape_points.h): an emulated DeliverEvent runs guest handlers, which may
 // escape by longjmp; nothing here needs cleanup.
 #include "core/escape_points.h"
+#include "platform/platform.h"
 
 using namespace psx_esc;
 
@@ -42,7 +43,7 @@ enum CallKind : uint8_t { CALL_PASSED = 0, CALL_EMULATED = 1, CALL_SHELL_SKIPPED
 int s_call_hle_on = 0;
 int s_boot_skip_on = 0;
 int s_shell_skipped = 0;
-BiosHleRingEntry s_ring[BIOS_HLE_RING_SIZE];
+platform::LazyRing<BiosHleRingEntry, BIOS_HLE_RING_SIZE> s_ring{"BIOS call fold"};
 uint64_t s_ring_seq = 0;
 
 // B0 event functions by t1.
@@ -77,6 +78,8 @@ bool same_call(const BiosHleRingEntry& e, const BiosHleRingEntry& n)
 
 void note_call(CPUState* ctx, uint32_t vector, uint8_t kind, uint32_t extra)
 {
+    BiosHleRingEntry* ring = s_ring.reserve();
+    if (!ring) return;
     const uint32_t* g = ctx->gpr;
     BiosHleRingEntry n{};
     n.vector = vector;
@@ -93,7 +96,7 @@ void note_call(CPUState* ctx, uint32_t vector, uint8_t kind, uint32_t extra)
     uint64_t now = psx_get_cycle_count();
     uint64_t window = s_ring_seq < RING_MATCH_WINDOW ? s_ring_seq : RING_MATCH_WINDOW;
     for (uint64_t i = 1; i <= window; ++i) {
-        BiosHleRingEntry& e = s_ring[(s_ring_seq - i) & RING_MASK];
+        BiosHleRingEntry& e = ring[(s_ring_seq - i) & RING_MASK];
         if (same_call(e, n)) {
             ++e.repeat;
             e.last_cycle = now;
@@ -104,7 +107,7 @@ void note_call(CPUState* ctx, uint32_t vector, uint8_t kind, uint32_t extra)
     n.first_cycle = now;
     n.last_cycle = now;
     n.repeat = 1;
-    s_ring[s_ring_seq & RING_MASK] = n;
+    ring[s_ring_seq & RING_MASK] = n;
     ++s_ring_seq;
 }
 
@@ -276,7 +279,8 @@ uint64_t psx_hle_ring_seq() { return s_ring_seq; }
 
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq)
 {
-    if (seq >= s_ring_seq || s_ring_seq - seq > BIOS_HLE_RING_SIZE)
+    const BiosHleRingEntry* ring = s_ring.get();
+    if (!ring || seq >= s_ring_seq || s_ring_seq - seq > BIOS_HLE_RING_SIZE)
         return nullptr;
-    return &s_ring[seq & RING_MASK];
+    return &ring[seq & RING_MASK];
 }

@@ -591,7 +591,9 @@ struct DirtyPcSlot {
     uint64_t unchained;
 };
 constexpr uint32_t DIRTY_PC_TABLE_SIZE = 1u << 18;
-extern DirtyPcSlot g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
+// The per-PC table: null until the first interpreted run reserves it (or a caller does).
+DirtyPcSlot* dirty_ram_pc_table();
+DirtyPcSlot* dirty_ram_pc_table_reserve();
 // One bit per RAM word dispatched to the interpreter.
 extern uint32_t g_dirty_ram_dispatch_pc_bitmap[16384];
 

@@ -47,7 +47,6 @@ uint32_t g_pczero_ra = 0;
 uint32_t g_pczero_in_exc = 0;
 uint32_t g_pczero_dirty_safe = 0;
 
-DirtyPcSlot g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE] = {};
 uint32_t g_dirty_ram_dispatch_pc_bitmap[16384] = {};
 
 SiteRecord g_site_interp = {{}, 0, 0, 0xFFFFFFFF, 0};
@@ -57,6 +56,8 @@ SiteRecord g_site_dd264 = {{}, 0, 0, 0xFFFFFFFF, 0};
 namespace {
 
 using namespace interp;
+
+platform::LazyRing<DirtyPcSlot, DIRTY_PC_TABLE_SIZE> s_pc_table{"dirty-RAM PC statistics"};
 
 constexpr uint32_t RAM_SELECT_2MB = 0x1FE00000;
 constexpr uint32_t TEXT_FLOOR = 0x10000;
@@ -110,9 +111,11 @@ void recursion_guard()
 
 DirtyPcSlot* pc_table_slot(uint32_t phys)
 {
+    DirtyPcSlot* table = s_pc_table.reserve();
+    if (!table) return nullptr;
     uint32_t home = (phys * PC_HASH) & PC_TABLE_MASK;
     for (uint32_t i = 0; i < PC_TABLE_PROBES; ++i) {
-        DirtyPcSlot& s = g_dirty_ram_pc_table[(home + i) & PC_TABLE_MASK];
+        DirtyPcSlot& s = table[(home + i) & PC_TABLE_MASK];
         if (s.pc == phys)
             return &s;
         if (s.pc == 0) {
@@ -549,6 +552,10 @@ void dirty_ram_irq_ambient_resync_after_restore()
     s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
 }
 
+DirtyPcSlot* dirty_ram_pc_table() { return s_pc_table.get(); }
+
+DirtyPcSlot* dirty_ram_pc_table_reserve() { return s_pc_table.reserve(); }
+
 void dirty_ram_run_reset_for_tests()
 {
     s_guard_tripped = false;
@@ -556,7 +563,7 @@ void dirty_ram_run_reset_for_tests()
     s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
     g_pczero_latched = 0;
     g_dirty_interp_chain_target = 0;
-    std::fill(std::begin(g_dirty_ram_pc_table), std::end(g_dirty_ram_pc_table), DirtyPcSlot{});
+    s_pc_table.clear();
 }
 
 void site_count(SiteRecord& site)

@@ -28,12 +28,15 @@ struct Tap {
     uint64_t loud;
     int32_t peak;
     uint32_t pos;
-    int16_t ring[AUDIO_TRACE_TAP_FRAMES][CHANNELS];
+};
+struct TapRing {
+    int16_t frames[AUDIO_TRACE_TAP_FRAMES][CHANNELS];
 };
 
 Tap s_taps[AUDIO_TRACE_TAPS];
+platform::LazyRing<TapRing, AUDIO_TRACE_TAPS> s_tap_rings{"audio tap"};
 uint32_t s_tap_rate[AUDIO_TRACE_TAPS] = {DEFAULT_RATE, DEFAULT_RATE, DEFAULT_RATE, DEFAULT_RATE};
-AudioTraceEvent s_events[AUDIO_TRACE_EVENT_RING];
+platform::LazyRing<AudioTraceEvent, AUDIO_TRACE_EVENT_RING> s_events{"audio event"};
 uint64_t s_event_head;
 uint32_t s_noted_frame;
 
@@ -62,12 +65,12 @@ void assert_emulation_thread() {}
 
 bool valid_tap(int tap) { return tap >= 0 && tap < AUDIO_TRACE_TAPS; }
 
-void update_stats(Tap& t, uint32_t from, uint32_t n)
+void update_stats(Tap& t, const TapRing& ring, uint32_t from, uint32_t n)
 {
     // In runs that do not wrap, with the sums in locals (the loop vectorises).
     while (n > 0) {
         const uint32_t run = std::min(n, AUDIO_TRACE_TAP_FRAMES - from);
-        const int16_t(*frames)[CHANNELS] = t.ring + from;
+        const int16_t(*frames)[CHANNELS] = ring.frames + from;
         uint32_t nonzero = 0;
         uint32_t loud = 0;
         int32_t peak = t.peak;
@@ -154,13 +157,13 @@ bool select_frames(uint64_t total, int64_t start, uint64_t max_frames, uint64_t&
     return true;
 }
 
-bool write_frames(FILE* f, const Tap& t, uint64_t first, uint64_t n)
+bool write_frames(FILE* f, const TapRing& ring, uint64_t first, uint64_t n)
 {
     uint64_t done = 0;
     while (done < n) {
         const uint32_t pos = static_cast<uint32_t>((first + done) % AUDIO_TRACE_TAP_FRAMES);
         const uint64_t run = std::min<uint64_t>(n - done, AUDIO_TRACE_TAP_FRAMES - pos);
-        if (std::fwrite(t.ring[pos], BYTES_PER_FRAME, run, f) != run) return false;
+        if (std::fwrite(ring.frames[pos], BYTES_PER_FRAME, run, f) != run) return false;
         done += run;
     }
     return true;
@@ -197,7 +200,10 @@ void audio_trace_note_frame(uint64_t frame) { s_noted_frame = static_cast<uint32
 void audio_trace_pcm(int tap, const void* frames, int count)
 {
     if (!frames || count <= 0 || !valid_tap(tap)) return;
+    TapRing* rings = s_tap_rings.reserve();
+    if (!rings) return;
     Tap& t = s_taps[tap];
+    TapRing& ring = rings[tap];
     const auto* src = static_cast<const uint8_t*>(frames);
     // Only the newest ring's worth of a long append survives.
     uint64_t n = static_cast<uint64_t>(count);
@@ -211,24 +217,26 @@ void audio_trace_pcm(int tap, const void* frames, int count)
     uint64_t done = 0;
     while (done < n) {
         const uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(n - done, AUDIO_TRACE_TAP_FRAMES - t.pos));
-        std::memcpy(t.ring[t.pos], src + done * BYTES_PER_FRAME, static_cast<size_t>(run) * BYTES_PER_FRAME);
+        std::memcpy(ring.frames[t.pos], src + done * BYTES_PER_FRAME, static_cast<size_t>(run) * BYTES_PER_FRAME);
         t.pos = (t.pos + run) % AUDIO_TRACE_TAP_FRAMES;
         done += run;
     }
     t.total += n;
-    update_stats(t, from, static_cast<uint32_t>(n));
+    update_stats(t, ring, from, static_cast<uint32_t>(n));
 }
 
 void audio_trace_event(int type, int32_t value, uint32_t extra)
 {
     assert_emulation_thread();
-    AudioTraceEvent& e = s_events[s_event_head % AUDIO_TRACE_EVENT_RING];
-    e.seq = s_event_head++;
-    e.sample = s_taps[AUDIO_TAP_SPU_OUT].total;
-    e.frame = s_noted_frame;
-    e.type = static_cast<uint16_t>(type);
-    e.value = value;
-    e.extra = extra;
+    if (AudioTraceEvent* ring = s_events.reserve()) {
+        AudioTraceEvent& e = ring[s_event_head % AUDIO_TRACE_EVENT_RING];
+        e.seq = s_event_head++;
+        e.sample = s_taps[AUDIO_TAP_SPU_OUT].total;
+        e.frame = s_noted_frame;
+        e.type = static_cast<uint16_t>(type);
+        e.value = value;
+        e.extra = extra;
+    }
     note_pump_counters(type, extra);
 }
 
@@ -254,11 +262,12 @@ uint64_t audio_trace_events_total() { return s_event_head; }
 
 uint32_t audio_trace_events_get(AudioTraceEvent* out, uint32_t count)
 {
-    if (!out || count == 0) return 0;
+    const AudioTraceEvent* ring = s_events.get();
+    if (!out || count == 0 || !ring) return 0;
     const uint64_t held = std::min<uint64_t>(s_event_head, AUDIO_TRACE_EVENT_RING);
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, held));
     const uint64_t first = s_event_head - n;
-    for (uint32_t i = 0; i < n; ++i) out[i] = s_events[(first + i) % AUDIO_TRACE_EVENT_RING];
+    for (uint32_t i = 0; i < n; ++i) out[i] = ring[(first + i) % AUDIO_TRACE_EVENT_RING];
     return n;
 }
 
@@ -266,7 +275,8 @@ int64_t audio_trace_dump_wav(int tap, const char* path, int64_t start, uint64_t 
 {
     if (!valid_tap(tap) || !path || !path[0]) return -1;
     const Tap& t = s_taps[tap];
-    if (t.total == 0) return -1;
+    const TapRing* rings = s_tap_rings.get();
+    if (t.total == 0 || !rings) return -1;
     uint64_t first = 0, n = 0;
     if (!select_frames(t.total, start, max_frames, first, n)) return -1;
 
@@ -274,7 +284,7 @@ int64_t audio_trace_dump_wav(int tap, const char* path, int64_t start, uint64_t 
     wav_header(header, s_tap_rate[tap], static_cast<uint32_t>(n * BYTES_PER_FRAME));
     // Replaced whole or not at all: a failed write leaves no cut-off file behind.
     const bool ok = platform::atomic_replace(path, [&](FILE* f) {
-        return std::fwrite(header, 1, sizeof header, f) == sizeof header && write_frames(f, t, first, n);
+        return std::fwrite(header, 1, sizeof header, f) == sizeof header && write_frames(f, rings[tap], first, n);
     });
     return ok ? static_cast<int64_t>(n) : -1;
 }

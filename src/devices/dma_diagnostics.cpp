@@ -6,6 +6,7 @@
 #include "cdrom/cdrom.h"
 #include "core/core.h"
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 
 #include <cstring>
 
@@ -13,10 +14,12 @@ namespace dma {
 
 namespace {
 
-DmaTraceRecord dma_trace[DMA_TRACE_RING_SIZE];
+platform::LazyRing<DmaTraceRecord, DMA_TRACE_RING_SIZE> dma_trace{"DMA trace"};
 uint64_t dma_trace_seq;
+// Takes the record when the trace ring is off; nothing reads it.
+DmaTraceRecord dma_trace_dropped;
 
-CdromDmaHistoryEntry cdrom_dma_history[CDROM_DMA_HISTORY_SIZE];
+platform::LazyRing<CdromDmaHistoryEntry, CDROM_DMA_HISTORY_SIZE> cdrom_dma_history{"CD-ROM DMA history"};
 uint64_t cdrom_dma_history_seq;
 CdromDmaHistoryEntry cdrom_dma_active_entry;
 bool cdrom_dma_history_active;
@@ -25,9 +28,10 @@ uint32_t frame_now() { return uint32_t(s_frame_count); }
 
 DmaTraceRecord& append_trace()
 {
-    DmaTraceRecord& r = dma_trace[dma_trace_seq % DMA_TRACE_RING_SIZE];
+    DmaTraceRecord* ring = dma_trace.reserve();
+    DmaTraceRecord& r = ring ? ring[dma_trace_seq % DMA_TRACE_RING_SIZE] : dma_trace_dropped;
     r = {};
-    r.seq = dma_trace_seq++;
+    r.seq = ring ? dma_trace_seq++ : dma_trace_seq;
     r.frame = frame_now();
     r.dpcr = g_dma.dpcr;
     r.func = g_debug_current_func_addr;
@@ -82,13 +86,13 @@ void trace_dicr_write(uint32_t value, uint32_t mask, uint32_t dicr_before, uint3
 
 void clear_trace()
 {
-    std::memset(dma_trace, 0, sizeof dma_trace);
+    dma_trace.clear();
     dma_trace_seq = 0;
 }
 
 void clear_cdrom_history()
 {
-    std::memset(cdrom_dma_history, 0, sizeof cdrom_dma_history);
+    cdrom_dma_history.clear();
     cdrom_dma_active_entry = {};
     cdrom_dma_history_seq = 0;
     cdrom_dma_history_active = false;
@@ -150,7 +154,7 @@ void finish_cdrom_dma_capture(uint32_t final_address, int completed)
     e.sector_read_pos_end = s.slot_read_pos;
     e.sector_available_end = s.slot_has_unread ? 1 : 0;
     e.completed = completed ? 1 : 0;
-    cdrom_dma_history[e.seq % CDROM_DMA_HISTORY_SIZE] = e;
+    if (CdromDmaHistoryEntry* ring = cdrom_dma_history.reserve()) ring[e.seq % CDROM_DMA_HISTORY_SIZE] = e;
     cdrom_dma_history_active = false;
 }
 
@@ -161,7 +165,7 @@ using namespace dma;
 uint64_t dma_debug_get_trace(const DmaTraceRecord** ring)
 {
     if (ring)
-        *ring = dma_trace;
+        *ring = dma_trace.get();
     return dma_trace_seq;
 }
 
@@ -170,7 +174,7 @@ void dma_debug_clear_trace() { clear_trace(); }
 uint64_t dma_debug_get_cdrom_history(const CdromDmaHistoryEntry** ring)
 {
     if (ring)
-        *ring = cdrom_dma_history;
+        *ring = cdrom_dma_history.get();
     return cdrom_dma_history_seq;
 }
 

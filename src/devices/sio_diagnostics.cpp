@@ -4,6 +4,7 @@
 #include "devices/sio_internal.h"
 
 #include "core/core.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,16 +21,15 @@ constexpr uint32_t GUEST_MARK_OFFSET = 0x7514;
 constexpr int32_t SECTOR_KNOWN_STATE = 6;
 constexpr uint8_t COUNTDOWN_CLAMP = 255;
 
-// Fixed rings allocated with the program; only the records written are ever touched.
-SioTraceRecord s_trace[SIO_TRACE_RING_SIZE];
+platform::LazyRing<SioTraceRecord, SIO_TRACE_RING_SIZE> s_trace{"SIO byte trace"};
 uint32_t s_trace_index = 0;
-SioIrqRecord s_irq[SIO_IRQ_RING_SIZE];
+platform::LazyRing<SioIrqRecord, SIO_IRQ_RING_SIZE> s_irq{"SIO acknowledge"};
 uint32_t s_irq_index = 0;
 uint32_t s_irq_count = 0;
 
 SioCardTxn s_txn_cur;
 int s_txn_open = 0;
-SioCardTxn s_txn_ring[SIO_TXN_RING_SIZE];
+platform::LazyRing<SioCardTxn, SIO_TXN_RING_SIZE> s_txn_ring{"card transaction"};
 uint32_t s_txn_seq = 0;
 uint32_t s_txn_index = 0;
 
@@ -109,9 +109,11 @@ void txn_close(TxnEnd reason)
     t.end_reason = reason;
     t.terminal_state = static_cast<uint8_t>(g_mc.state);
     t.end_func = g_debug_current_func_addr;
-    s_txn_ring[s_txn_index] = t;
-    s_txn_index = (s_txn_index + 1) % SIO_TXN_RING_SIZE;
-    ++s_txn_seq;
+    if (SioCardTxn* ring = s_txn_ring.reserve()) {
+        ring[s_txn_index] = t;
+        s_txn_index = (s_txn_index + 1) % SIO_TXN_RING_SIZE;
+        ++s_txn_seq;
+    }
     s_txn_open = 0;
     handoff_on_txn_close(reason, t.byte_count, t.tx);
 }
@@ -125,7 +127,12 @@ void note_card_abort(int32_t state)
 
 void trace_byte(uint8_t tx, uint8_t mc_before, uint8_t dev_before, int abort_flag)
 {
-    SioTraceRecord& r = s_trace[s_trace_index];
+    SioTraceRecord* ring = s_trace.reserve();
+    if (!ring) {
+        ++g_trace_seq;
+        return;
+    }
+    SioTraceRecord& r = ring[s_trace_index];
     r.seq = g_trace_seq;
     r.tx = tx;
     r.rx = g_port.rx_data;
@@ -148,7 +155,9 @@ void trace_byte(uint8_t tx, uint8_t mc_before, uint8_t dev_before, int abort_fla
 
 void irq_ring_record(uint32_t istat_before)
 {
-    SioIrqRecord& r = s_irq[s_irq_index];
+    SioIrqRecord* ring = s_irq.reserve();
+    if (!ring) return;
+    SioIrqRecord& r = ring[s_irq_index];
     r.seq = s_irq_count;
     r.byte_seq = g_trace_seq;
     r.istat_before = istat_before;
@@ -281,7 +290,7 @@ void card_data_writes_reset()
 uint32_t sio_get_trace(const SioTraceRecord** ring, uint32_t* index)
 {
     if (ring)
-        *ring = s_trace;
+        *ring = s_trace.get();
     if (index)
         *index = s_trace_index;
     return g_trace_seq;
@@ -290,7 +299,7 @@ uint32_t sio_get_trace(const SioTraceRecord** ring, uint32_t* index)
 uint32_t sio_get_irq_ring(const SioIrqRecord** ring, uint32_t* index)
 {
     if (ring)
-        *ring = s_irq;
+        *ring = s_irq.get();
     if (index)
         *index = s_irq_index;
     return s_irq_count;
@@ -299,7 +308,7 @@ uint32_t sio_get_irq_ring(const SioIrqRecord** ring, uint32_t* index)
 uint32_t sio_get_card_txns(const SioCardTxn** ring, uint32_t* closed_index, int* open)
 {
     if (ring)
-        *ring = s_txn_ring;
+        *ring = s_txn_ring.get();
     if (closed_index)
         *closed_index = s_txn_index;
     if (open)

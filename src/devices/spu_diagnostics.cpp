@@ -2,6 +2,7 @@
 #include "devices/spu_internal.h"
 
 #include "diagnostics/diagnostics.h"
+#include "platform/platform.h"
 
 #include <cstring>
 
@@ -9,19 +10,22 @@ namespace spu {
 
 namespace {
 
-SpuEvent s_events[SPU_EVENT_RING_SIZE];
+platform::LazyRing<SpuEvent, SPU_EVENT_RING_SIZE> s_events{"SPU event"};
 uint64_t s_event_seq;
 
-SpuEvent& next_event(SpuEventKind kind, uint8_t voice, uint32_t addr)
+// The next record, cleared and stamped; null when the ring is off.
+SpuEvent* next_event(SpuEventKind kind, uint8_t voice, uint32_t addr)
 {
-    SpuEvent& e = s_events[s_event_seq % SPU_EVENT_RING_SIZE];
+    SpuEvent* ring = s_events.reserve();
+    if (!ring) return nullptr;
+    SpuEvent& e = ring[s_event_seq % SPU_EVENT_RING_SIZE];
     e = SpuEvent{};
     e.seq = s_event_seq++;
     e.frame = static_cast<uint32_t>(s_frame_count);
     e.kind = kind;
     e.voice = voice;
     e.addr = addr;
-    return e;
+    return &e;
 }
 
 uint32_t active_mask()
@@ -54,12 +58,13 @@ uint32_t sweep_mask(int side)
 
 void event_record_voice(SpuEventKind kind, int voice, uint32_t addr)
 {
-    SpuEvent& e = next_event(kind, static_cast<uint8_t>(voice), addr);
-    e.pitch = core.regs[voice_reg(voice, VREG_PITCH)];
-    e.adsr1 = core.regs[voice_reg(voice, VREG_ADSR1)];
-    e.adsr2 = core.regs[voice_reg(voice, VREG_ADSR2)];
-    e.vol_l = core.regs[voice_reg(voice, VREG_VOL_L)];
-    e.vol_r = core.regs[voice_reg(voice, VREG_VOL_R)];
+    SpuEvent* e = next_event(kind, static_cast<uint8_t>(voice), addr);
+    if (!e) return;
+    e->pitch = core.regs[voice_reg(voice, VREG_PITCH)];
+    e->adsr1 = core.regs[voice_reg(voice, VREG_ADSR1)];
+    e->adsr2 = core.regs[voice_reg(voice, VREG_ADSR2)];
+    e->vol_l = core.regs[voice_reg(voice, VREG_VOL_L)];
+    e->vol_r = core.regs[voice_reg(voice, VREG_VOL_R)];
 }
 
 void event_record_irq(uint32_t byte_addr) { next_event(SPU_EVENT_IRQ, SPU_EVENT_NO_VOICE, byte_addr); }
@@ -72,11 +77,12 @@ uint64_t spu_event_total() { return s_event_seq; }
 
 uint32_t spu_event_get(SpuEvent* out, uint32_t count)
 {
-    if (!out || count == 0) return 0;
+    const SpuEvent* ring = s_events.get();
+    if (!out || count == 0 || !ring) return 0;
     const uint64_t held = std::min<uint64_t>(s_event_seq, SPU_EVENT_RING_SIZE);
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, held));
     const uint64_t first = s_event_seq - n;
-    for (uint32_t i = 0; i < n; ++i) out[i] = s_events[(first + i) % SPU_EVENT_RING_SIZE];
+    for (uint32_t i = 0; i < n; ++i) out[i] = ring[(first + i) % SPU_EVENT_RING_SIZE];
     return n;
 }
 

@@ -323,7 +323,7 @@ void handle_cdrom_sector_history(int id, const char* line)
     const uint64_t oldest = oldest_of(total, CDROM_SECTOR_RECORDS);
     append_head(out, id, total, oldest);
     int emitted = 0;
-    for (uint64_t s = total; s > oldest && emitted < count && out.size() < guard; --s) {
+    for (uint64_t s = total; ring && s > oldest && emitted < count && out.size() < guard; --s) {
         const CdromSectorRecord& r = ring[(s - 1) % CDROM_SECTOR_RECORDS];
         if (r.seq != s - 1 || (by_lba && r.lba != lba)) continue;
         append_sector_entry(out, r, emitted == 0);
@@ -344,7 +344,7 @@ void handle_cdrom_command_history(int id, const char* line)
     const uint64_t oldest = oldest_of(total, CDROM_COMMAND_RECORDS);
     append_head(out, id, total, oldest);
     int emitted = 0;
-    for (uint64_t s = total; s > oldest && emitted < count && out.size() < guard; --s) {
+    for (uint64_t s = total; ring && s > oldest && emitted < count && out.size() < guard; --s) {
         const CdromCommandRecord& r = ring[(s - 1) % CDROM_COMMAND_RECORDS];
         if (r.seq != s - 1 || !frames.holds(r.frame)) continue;
         append_command_entry(out, r, emitted == 0);
@@ -364,8 +364,8 @@ void handle_cdrom_trace_dump(int id, const char* line)
     const uint64_t total = cdrom_debug_get_trace(&ring);
     append_head(out, id, total, oldest_of(total, CDROM_TRACE_RECORDS));
     int emitted = 0;
-    for (uint64_t s = window_start(total, CDROM_TRACE_RECORDS, uint64_t(count)); s < total && out.size() < guard;
-         ++s) {
+    for (uint64_t s = window_start(total, CDROM_TRACE_RECORDS, uint64_t(count));
+         ring && s < total && out.size() < guard; ++s) {
         const CdromTraceRecord& r = ring[s % CDROM_TRACE_RECORDS];
         if (r.seq != s || !frames.holds(r.frame)) continue;
         append_trace_entry(out, r, emitted == 0);
@@ -569,8 +569,8 @@ void handle_dma_trace_dump(int id, const char* line)
     const uint64_t total = dma_debug_get_trace(&ring);
     append_head(out, id, total, oldest_of(total, DMA_TRACE_RING_SIZE));
     int emitted = 0;
-    for (uint64_t s = window_start(total, DMA_TRACE_RING_SIZE, uint64_t(count)); s < total && out.size() < guard;
-         ++s) {
+    for (uint64_t s = window_start(total, DMA_TRACE_RING_SIZE, uint64_t(count));
+         ring && s < total && out.size() < guard; ++s) {
         const DmaTraceRecord& r = ring[s % DMA_TRACE_RING_SIZE];
         if (r.seq != s) continue;
         append_dma_trace_entry(out, r, emitted == 0);
@@ -600,7 +600,7 @@ void handle_dma_cdrom_history(int id, const char* line)
     append_head(out, id, total, oldest);
     int emitted = 0;
     const uint64_t start = newest ? window_start(total, CDROM_DMA_HISTORY_SIZE, uint64_t(count)) : oldest;
-    for (uint64_t s = start; s < total && emitted < count && out.size() < guard; ++s) {
+    for (uint64_t s = start; ring && s < total && emitted < count && out.size() < guard; ++s) {
         const CdromDmaHistoryEntry& r = ring[s % CDROM_DMA_HISTORY_SIZE];
         if (r.seq != s || !frames.holds(r.frame_start)) continue;
         append_dma_history_entry(out, end, r, emitted == 0);

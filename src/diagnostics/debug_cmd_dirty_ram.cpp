@@ -142,8 +142,9 @@ void handle_dirty_ram_stats(int id, const char*)
                   static_cast<ull>(g_dirty_ram_aborts), static_cast<ull>(g_dirty_ram_guard_yields),
                   static_cast<ull>(g_dirty_ram_native_handoffs), dirty_ram_get_bitmap());
     bool first = true;
-    for (uint32_t i = 0; i < DIRTY_PC_TABLE_SIZE && out.size() <= kPerPcStop; ++i) {
-        const DirtyPcSlot& s = g_dirty_ram_pc_table[i];
+    const DirtyPcSlot* table = dirty_ram_pc_table();
+    for (uint32_t i = 0; table && i < DIRTY_PC_TABLE_SIZE && out.size() <= kPerPcStop; ++i) {
+        const DirtyPcSlot& s = table[i];
         if (s.pc == 0 || s.dispatches == 0) continue;
         debug_appendf(out, "%s{\"pc\":\"0x%08X\",\"hits\":%llu,\"insns\":%llu,\"entries\":%llu}", first ? "" : ",",
                       s.pc, static_cast<ull>(s.dispatches), static_cast<ull>(s.insns), static_cast<ull>(s.unchained));

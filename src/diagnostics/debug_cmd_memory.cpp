@@ -319,8 +319,9 @@ void handle_record_frame_dump(int id, const char* line)
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"overflow\":%u,\"offset\":%d,\"entries\":[",
                   id, static_cast<long long>(s_rec_frame), s_rec_count, s_rec_overflow, offset);
     int listed = 0;
-    for (uint32_t i = static_cast<uint32_t>(offset); i < s_rec_count && listed < count; ++i) {
-        const DebugRecordEntry& e = s_rec_buf[i];
+    const DebugRecordEntry* buf = s_rec_buf.get();
+    for (uint32_t i = static_cast<uint32_t>(offset); buf && i < s_rec_count && listed < count; ++i) {
+        const DebugRecordEntry& e = buf[i];
         if (kind >= 0 && e.kind != kind) continue;
         debug_appendf(out,
                       "%s{\"i\":%u,\"kind\":\"%s\",\"addr\":\"0x%08X\",\"val\":\"0x%08X\",\"pc\":\"0x%08X\","
@@ -342,8 +343,9 @@ void handle_record_reads_dump(int id, const char* line)
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"offset\":%d,\"entries\":[", id,
                   static_cast<long long>(s_rec_frame), s_rec_count, offset);
     int skipped = 0, listed = 0;
-    for (uint32_t i = 0; i < s_rec_count && listed < count; ++i) {
-        const DebugRecordEntry& e = s_rec_buf[i];
+    const DebugRecordEntry* buf = s_rec_buf.get();
+    for (uint32_t i = 0; buf && i < s_rec_count && listed < count; ++i) {
+        const DebugRecordEntry& e = buf[i];
         if (e.kind != kRecKindMmioRead) continue;
         if (skipped < offset) {
             ++skipped;
@@ -368,8 +370,9 @@ void handle_frame_fingerprint(int id, const char* line)
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%u,\"entries\":[", id,
                   static_cast<unsigned long long>(s_fp_total), available);
     int listed = 0;
-    for (uint32_t k = 0; k < available && listed < count; ++k) {
-        const FingerprintEntry& e = s_fp_ring[(start + k) % FP_RING_SIZE];
+    const FingerprintEntry* ring = s_fp_ring.get();
+    for (uint32_t k = 0; ring && k < available && listed < count; ++k) {
+        const FingerprintEntry& e = ring[(start + k) % FP_RING_SIZE];
         if (frame_lo >= 0 && e.frame < static_cast<uint32_t>(frame_lo)) continue;
         if (frame_hi >= 0 && e.frame > static_cast<uint32_t>(frame_hi)) continue;
         debug_appendf(out,

@@ -13,9 +13,9 @@
 #include "diagnostics/debug_server_internal.h"
 #include "platform/platform.h"
 
-SioCtrlRegRecord s_sio_ctrl_reg_trace[SIO_CTRL_REG_TRACE_SIZE];
+SioCtrlRegRing s_sio_ctrl_reg_trace{"SIO control-register trace"};
 uint64_t s_sio_ctrl_reg_trace_seq = 0;
-CardMgrRecord s_card_mgr_trace[CARD_MGR_TRACE_SIZE];
+CardMgrRing s_card_mgr_trace{"card manager trace"};
 uint64_t s_card_mgr_trace_seq = 0;
 uint64_t s_evcb_ring_seq = 0;
 uint64_t s_evcb_ring_entry_count = 0;
@@ -173,14 +173,6 @@ void append_hex(char* out, const uint8_t* bytes, size_t n, const char* digits)
         out[2 * i + 1] = digits[bytes[i] & 0xF];
     }
     out[2 * n] = '\0';
-}
-
-// A zero-filled table stays untouched where nothing was written; zero only what was.
-template <typename T>
-void clear_written(T* table, uint32_t cap, uint64_t written)
-{
-    const uint64_t slots = std::min<uint64_t>(written, cap);
-    if (slots) platform::memory_discard(table, static_cast<size_t>(slots) * sizeof(T));
 }
 
 void append_card_mgr_entry(std::string& out, const CardMgrRecord& r, bool first)
@@ -404,8 +396,9 @@ void handle_sio_ctrl_reg_trace(int id, const char* line)
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
                           static_cast<unsigned long long>(total), static_cast<unsigned long long>(held));
     bool first = true;
-    for (uint64_t s = total - n; s < total; ++s) {
-        const SioCtrlRegRecord& r = s_sio_ctrl_reg_trace[s % SIO_CTRL_REG_TRACE_SIZE];
+    const SioCtrlRegRecord* ring = s_sio_ctrl_reg_trace.get();
+    for (uint64_t s = total - n; ring && s < total; ++s) {
+        const SioCtrlRegRecord& r = ring[s % SIO_CTRL_REG_TRACE_SIZE];
         if (r.seq != s) continue;
         send_ctrl_reg_entry(r, first);
         first = false;
@@ -427,8 +420,9 @@ void handle_sio_ctrl_reg_window(int id, const char* line)
     const uint64_t lo = window_low(byte_seq, before);
     const uint64_t hi = static_cast<uint64_t>(byte_seq) + static_cast<uint64_t>(after);
     int emitted = 0;
-    for (uint64_t s = oldest; s < total; ++s) {
-        const SioCtrlRegRecord& r = s_sio_ctrl_reg_trace[s % SIO_CTRL_REG_TRACE_SIZE];
+    const SioCtrlRegRecord* ring = s_sio_ctrl_reg_trace.get();
+    for (uint64_t s = oldest; ring && s < total; ++s) {
+        const SioCtrlRegRecord& r = ring[s % SIO_CTRL_REG_TRACE_SIZE];
         if (r.seq != s || r.byte_seq < lo || r.byte_seq > hi) continue;
         send_ctrl_reg_entry(r, emitted == 0);
         ++emitted;
@@ -438,7 +432,7 @@ void handle_sio_ctrl_reg_window(int id, const char* line)
 
 void handle_sio_ctrl_reg_clear(int id, const char*)
 {
-    clear_written(s_sio_ctrl_reg_trace, SIO_CTRL_REG_TRACE_SIZE, s_sio_ctrl_reg_trace_seq);
+    s_sio_ctrl_reg_trace.clear();
     s_sio_ctrl_reg_trace_seq = 0;
     debug_reply_ok(id);
 }
@@ -655,10 +649,11 @@ void handle_card_mgr_trace(int id, const char* line)
     debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"entries\":[", id,
                   static_cast<unsigned long long>(total), static_cast<unsigned long long>(oldest));
     bool first = true;
-    for (uint64_t i = 0; lower + i < upper; ++i) {
+    const CardMgrRecord* ring = s_card_mgr_trace.get();
+    for (uint64_t i = 0; ring && lower + i < upper; ++i) {
         if (size - out.size() < kCardMgrEntryBytes) break;
         const uint64_t s = newest_first ? upper - 1 - i : lower + i;
-        const CardMgrRecord& r = s_card_mgr_trace[s % CARD_MGR_TRACE_SIZE];
+        const CardMgrRecord& r = ring[s % CARD_MGR_TRACE_SIZE];
         if (r.seq != s) continue;
         append_card_mgr_entry(out, r, first);
         first = false;
@@ -669,7 +664,7 @@ void handle_card_mgr_trace(int id, const char* line)
 
 void handle_card_mgr_clear(int id, const char*)
 {
-    clear_written(s_card_mgr_trace, CARD_MGR_TRACE_SIZE, s_card_mgr_trace_seq);
+    s_card_mgr_trace.clear();
     s_card_mgr_trace_seq = 0;
     debug_reply_ok(id);
 }

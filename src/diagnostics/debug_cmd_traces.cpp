@@ -354,7 +354,9 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
 
 bool sreg_intact(uint64_t seq, SregTraceRecord* out)
 {
-    const SregTraceRecord& r = s_sreg_trace[seq % SREG_TRACE_SIZE];
+    const SregTraceRecord* ring = s_sreg_trace.get();
+    if (!ring) return false;
+    const SregTraceRecord& r = ring[seq % SREG_TRACE_SIZE];
     if (r.seq != seq) return false;
     *out = r;
     return true;
@@ -910,7 +912,7 @@ void handle_sreg_trace_stats(int id, const char*)
 void handle_sreg_trace_clear(int id, const char*)
 {
     s_sreg_trace_seq = 0;
-    debug_static_ring_clear(s_sreg_trace, sizeof s_sreg_trace);
+    s_sreg_trace.clear();
     std::memset(s_sreg_last, 0, sizeof s_sreg_last);
     debug_reply_ok(id);
 }
@@ -1026,13 +1028,14 @@ void handle_sreg_trace_find(int id, const char* line)
 
 void handle_probe_trace(int id, const char* line)
 {
+    const ProbeTraceRecord* ring = s_probe_trace.get();
     const uint64_t total = s_probe_trace_seq;
-    const uint64_t available = min_u64(total, PROBE_TRACE_SIZE);
+    const uint64_t available = ring ? min_u64(total, PROBE_TRACE_SIZE) : 0;
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
                           static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
     for (uint64_t s = total - n; s < total; ++s) {
-        const ProbeTraceRecord& r = s_probe_trace[s % PROBE_TRACE_SIZE];
+        const ProbeTraceRecord& r = ring[s % PROBE_TRACE_SIZE];
         std::string e;
         put_seq(e, r.seq, s == total - n);
         put_words(e, &r.pc, kProbeKeys, std::size(kProbeKeys));
@@ -1045,7 +1048,7 @@ void handle_probe_trace(int id, const char* line)
 void handle_probe_clear(int id, const char*)
 {
     s_probe_trace_seq = 0;
-    debug_static_ring_clear(s_probe_trace, sizeof s_probe_trace);
+    s_probe_trace.clear();
     debug_reply_ok(id);
 }
 
@@ -1056,8 +1059,9 @@ void handle_thread_trace(int id, const char* line)
     const uint64_t count = static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 2048));
     const bool newest = json_get_int(line, "newest", 0) != 0;
     const ThreadFilter filter = thread_filter(line);
+    const ThreadTraceRecord* ring = s_thread_trace.get();
     const uint64_t total = s_thread_trace_seq;
-    const uint64_t available = min_u64(total, THREAD_TRACE_SIZE);
+    const uint64_t available = ring ? min_u64(total, THREAD_TRACE_SIZE) : 0;
     const uint64_t oldest = total - available;
     uint64_t n = min_u64(count, available);
     uint64_t start = 0;
@@ -1078,7 +1082,7 @@ void handle_thread_trace(int id, const char* line)
     for (uint64_t i = 0; i < visits && emitted < n; ++i) {
         if (static_cast<int64_t>(t.size()) > guard) break;
         const uint64_t s = newest ? total - 1 - i : from + i;
-        const ThreadTraceRecord& r = s_thread_trace[s % THREAD_TRACE_SIZE];
+        const ThreadTraceRecord& r = ring[s % THREAD_TRACE_SIZE];
         if (filter.filtered && !filter.pass(r)) continue;
         char e[2048];
         const size_t len = append_thread_entry(e, 0, sizeof e, r, emitted == 0);
@@ -1093,7 +1097,7 @@ void handle_thread_trace(int id, const char* line)
 void handle_thread_trace_clear(int id, const char*)
 {
     s_thread_trace_seq = 0;
-    debug_static_ring_clear(s_thread_trace, sizeof s_thread_trace);
+    s_thread_trace.clear();
     debug_reply_ok(id);
 }
 
@@ -1124,8 +1128,9 @@ void handle_thread_ctx_ring(int id, const char* line)
 
 void handle_restore_trace(int id, const char* line)
 {
+    const RestoreTraceRecord* ring = s_restore_trace.get();
     const uint64_t total = s_restore_trace_seq;
-    const uint64_t available = min_u64(total, RESTORE_TRACE_SIZE);
+    const uint64_t available = ring ? min_u64(total, RESTORE_TRACE_SIZE) : 0;
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
     const int64_t guard = static_cast<int64_t>(n) * 512 - 256;
     BoundedText t;
@@ -1134,7 +1139,7 @@ void handle_restore_trace(int id, const char* line)
                   static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
     for (uint64_t s = total - n; s < total; ++s) {
         if (static_cast<int64_t>(t.size()) > guard) break;
-        if (!t.entry(restore_entry(s_restore_trace[s % RESTORE_TRACE_SIZE], s == total - n), 2)) break;
+        if (!t.entry(restore_entry(ring[s % RESTORE_TRACE_SIZE], s == total - n), 2)) break;
     }
     t.text() += "]}";
     t.send();
@@ -1148,8 +1153,9 @@ void handle_restore_trace_window(int id, const char* line)
     const int64_t after = std::max(json_get_int(line, "after", 16), 0);
     const int64_t lo = before < byte_seq ? byte_seq - before : 0;
     const int64_t hi = int64_t{byte_seq} + after;
+    const RestoreTraceRecord* ring = s_restore_trace.get();
     const uint64_t total = s_restore_trace_seq;
-    const uint64_t available = min_u64(total, RESTORE_TRACE_SIZE);
+    const uint64_t available = ring ? min_u64(total, RESTORE_TRACE_SIZE) : 0;
     constexpr size_t kSize = 4194304;
     constexpr size_t kStop = 4193792;
     BoundedText t;
@@ -1158,7 +1164,7 @@ void handle_restore_trace_window(int id, const char* line)
                   static_cast<unsigned long long>(total), static_cast<unsigned long long>(available), byte_seq);
     int emitted = 0;
     for (uint64_t s = total - available; s < total; ++s) {
-        const RestoreTraceRecord& r = s_restore_trace[s % RESTORE_TRACE_SIZE];
+        const RestoreTraceRecord& r = ring[s % RESTORE_TRACE_SIZE];
         if (r.byte_seq < lo || r.byte_seq > hi) continue;
         if (t.size() > kStop) break;
         if (!t.entry(restore_entry(r, emitted == 0), kClosingRoom)) break;
@@ -1171,7 +1177,7 @@ void handle_restore_trace_window(int id, const char* line)
 void handle_restore_trace_clear(int id, const char*)
 {
     s_restore_trace_seq = 0;
-    debug_static_ring_clear(s_restore_trace, sizeof s_restore_trace);
+    s_restore_trace.clear();
     debug_reply_ok(id);
 }
 

@@ -16,7 +16,7 @@ constexpr unsigned kRegRa = 31;
 constexpr unsigned kRegSp = 29;
 
 CPUState* s_cpu = nullptr;
-UnknownDispatchRecord s_unknown_ring[UNKNOWN_DISPATCH_RING_SIZE];
+platform::LazyRing<UnknownDispatchRecord, UNKNOWN_DISPATCH_RING_SIZE> s_unknown_ring{"unknown dispatch"};
 uint64_t s_unknown_seq = 0;
 UnknownDispatchUnique s_unknown_unique[kUnknownUniqueSlots];
 uint32_t s_unknown_unique_count = 0;
@@ -58,14 +58,17 @@ uint32_t debug_guest_sp()
 
 void psx_unknown_dispatch_record(uint32_t addr, uint32_t phys, uint32_t ra, uint32_t a0, uint32_t a1)
 {
+    UnknownDispatchRecord* ring = s_unknown_ring.reserve();
+    if (!ring) return;
     const uint64_t seq = s_unknown_seq++;
-    s_unknown_ring[seq % UNKNOWN_DISPATCH_RING_SIZE] = {seq, addr, phys, ra, a0, a1, static_cast<uint32_t>(s_frame_count)};
+    ring[seq % UNKNOWN_DISPATCH_RING_SIZE] = {seq, addr, phys, ra, a0, a1, static_cast<uint32_t>(s_frame_count)};
     count_unknown_target(phys);
 }
 
 UnknownDispatchRecord crash_trace_unknown_get(uint64_t index)
 {
-    return s_unknown_ring[index % UNKNOWN_DISPATCH_RING_SIZE];
+    const UnknownDispatchRecord* ring = s_unknown_ring.get();
+    return ring ? ring[index % UNKNOWN_DISPATCH_RING_SIZE] : UnknownDispatchRecord{};
 }
 
 uint64_t crash_trace_unknown_seq_get()
@@ -87,9 +90,10 @@ void unknown_dispatch_unique_rebuild()
 {
     for (UnknownDispatchUnique& slot : s_unknown_unique) slot = UnknownDispatchUnique{};
     s_unknown_unique_count = 0;
+    const UnknownDispatchRecord* ring = s_unknown_ring.get();
     const uint64_t held = s_unknown_seq < UNKNOWN_DISPATCH_RING_SIZE ? s_unknown_seq : UNKNOWN_DISPATCH_RING_SIZE;
-    for (uint64_t seq = s_unknown_seq - held; seq < s_unknown_seq; ++seq)
-        count_unknown_target(s_unknown_ring[seq % UNKNOWN_DISPATCH_RING_SIZE].phys);
+    for (uint64_t seq = s_unknown_seq - held; ring && seq < s_unknown_seq; ++seq)
+        count_unknown_target(ring[seq % UNKNOWN_DISPATCH_RING_SIZE].phys);
 }
 
 uint32_t crash_trace_dispatch_ring_get(uint64_t)

@@ -16,17 +16,13 @@ uint64_t s_history_count = 0;
 uint32_t s_snapshot_addrs[SNAPSHOT_SLOTS] = {};
 int s_snapshot_active[SNAPSHOT_SLOTS] = {};
 
-namespace {
-DebugRecordEntry s_rec_store[REC_BUF_SIZE];
-} // namespace
-
-DebugRecordEntry* s_rec_buf = s_rec_store;
+RecordBuffer s_rec_buf{"frame record"};
 uint32_t s_rec_count = 0;
 uint32_t s_rec_overflow = 0;
 int64_t s_rec_frame = -1;
 uint32_t s_rwatch_lo = 0, s_rwatch_hi = 0;
 
-FingerprintEntry s_fp_ring[FP_RING_SIZE];
+FrameFingerprintRing s_fp_ring{"frame fingerprint"};
 uint32_t s_fp_head = 0;
 uint64_t s_fp_total = 0;
 uint64_t g_fp_wr_hash = FP_HASH_SEED, g_fp_pc_hash = FP_HASH_SEED, g_fp_mmio_hash = FP_HASH_SEED,
@@ -67,7 +63,7 @@ DisplayRingSlot s_disp_ring[kDispSlots];
 uint8_t* s_disp_ring_px = nullptr;
 int s_disp_ring_on = -1;
 
-BiosCallRecord s_bioscall_ring[BIOSCALL_RING_SIZE];
+platform::LazyRing<BiosCallRecord, BIOSCALL_RING_SIZE> s_bioscall_ring{"BIOS call"};
 uint64_t s_bioscall_seq = 0;
 BiosCallUnique s_bioscall_unique[kBiosUniqueSlots];
 uint32_t s_bioscall_unique_count = 0;
@@ -162,8 +158,10 @@ void fill_frame_record(FrameRecord& r, uint32_t f, const CPUState& cpu)
 
 void record_fingerprint(uint32_t frame)
 {
-    s_fp_ring[s_fp_head] = {frame,           g_fp_wr_hash,  g_fp_pc_hash,          g_fp_write_count, g_fp_mmio_hash,
-                            g_fp_mmio_count, g_fp_sp_hash, g_fp_sp_count, psx_get_cycle_count()};
+    FingerprintEntry* ring = s_fp_ring.reserve();
+    if (!ring) return;
+    ring[s_fp_head] = {frame,           g_fp_wr_hash, g_fp_pc_hash,  g_fp_write_count,     g_fp_mmio_hash,
+                       g_fp_mmio_count, g_fp_sp_hash, g_fp_sp_count, psx_get_cycle_count()};
     ++s_fp_total;
     s_fp_head = (s_fp_head + 1) % FP_RING_SIZE;
 }
@@ -224,11 +222,12 @@ void debug_server_trace_ram_read_watch(uint32_t addr, uint32_t value)
 {
     if (addr < s_rwatch_lo || addr >= s_rwatch_hi) return;
     if (s_rec_frame < 0 || static_cast<uint64_t>(s_rec_frame) != s_frame_count) return;
-    if (s_rec_count >= REC_BUF_SIZE) {
+    DebugRecordEntry* buf = s_rec_buf.reserve();
+    if (s_rec_count >= REC_BUF_SIZE || !buf) {
         ++s_rec_overflow;
         return;
     }
-    s_rec_buf[s_rec_count++] = {4, addr, value, 0, 0, psx_get_cycle_count()};
+    buf[s_rec_count++] = {4, addr, value, 0, 0, psx_get_cycle_count()};
 }
 
 int debug_server_check_watchpoints()
@@ -321,18 +320,10 @@ const BiosCallUnique* psx_bioscall_record(uint32_t table, uint32_t index, uint32
                                           uint32_t a2, uint32_t a3, uint32_t ra)
 {
     const uint64_t seq = s_bioscall_seq++;
-    s_bioscall_ring[seq % BIOSCALL_RING_SIZE] = {seq,
-                                                 table,
-                                                 index,
-                                                 func,
-                                                 a0,
-                                                 a1,
-                                                 a2,
-                                                 a3,
-                                                 ra,
-                                                 g_debug_current_func_addr,
-                                                 static_cast<uint32_t>(s_frame_count),
-                                                 static_cast<uint8_t>(psx_get_in_exception() ? 1 : 0)};
+    if (BiosCallRecord* ring = s_bioscall_ring.reserve())
+        ring[seq % BIOSCALL_RING_SIZE] = {seq, table, index, func, a0, a1, a2, a3, ra, g_debug_current_func_addr,
+                                          static_cast<uint32_t>(s_frame_count),
+                                          static_cast<uint8_t>(psx_get_in_exception() ? 1 : 0)};
     const uint32_t h = (index * kHashMul) ^ (table >> 2);
     BiosCallUnique* slot = nullptr;
     for (uint32_t k = 0; k < kBiosUniqueSlots; ++k) {
@@ -352,7 +343,8 @@ const BiosCallUnique* psx_bioscall_record(uint32_t table, uint32_t index, uint32
 
 BiosCallRecord crash_trace_bioscall_get(uint64_t index)
 {
-    return s_bioscall_ring[index % BIOSCALL_RING_SIZE];
+    const BiosCallRecord* ring = s_bioscall_ring.get();
+    return ring ? ring[index % BIOSCALL_RING_SIZE] : BiosCallRecord{};
 }
 
 uint64_t crash_trace_bioscall_seq_get()

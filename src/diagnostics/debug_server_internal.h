@@ -7,6 +7,7 @@
 #include <string>
 
 #include "diagnostics/diagnostics.h"
+#include "platform/platform.h"
 
 // ---- command table (debug_commands_table.cpp) ----
 
@@ -158,7 +159,8 @@ struct SioCtrlRegRecord {
     uint8_t width, in_exc, ctr;
 };
 constexpr uint32_t SIO_CTRL_REG_TRACE_SIZE = 65536;
-extern SioCtrlRegRecord s_sio_ctrl_reg_trace[SIO_CTRL_REG_TRACE_SIZE];
+using SioCtrlRegRing = platform::LazyRing<SioCtrlRegRecord, SIO_CTRL_REG_TRACE_SIZE>;
+extern SioCtrlRegRing s_sio_ctrl_reg_trace;
 extern uint64_t s_sio_ctrl_reg_trace_seq;
 
 constexpr int CARD_MGR_WORDS = 24;
@@ -170,7 +172,8 @@ struct CardMgrRecord {
     uint32_t words[CARD_MGR_WORDS];
 };
 constexpr uint32_t CARD_MGR_TRACE_SIZE = 65536;
-extern CardMgrRecord s_card_mgr_trace[CARD_MGR_TRACE_SIZE];
+using CardMgrRing = platform::LazyRing<CardMgrRecord, CARD_MGR_TRACE_SIZE>;
+extern CardMgrRing s_card_mgr_trace;
 extern uint64_t s_card_mgr_trace_seq;
 
 // A walk of the BIOS event control blocks: the record of the event-callback ring.
@@ -210,7 +213,8 @@ struct DebugRecordEntry {
     uint64_t cyc;
 };
 constexpr uint32_t REC_BUF_SIZE = 400000;
-extern DebugRecordEntry* s_rec_buf;
+using RecordBuffer = platform::LazyRing<DebugRecordEntry, REC_BUF_SIZE>;
+extern RecordBuffer s_rec_buf;
 extern uint32_t s_rec_count;
 extern uint32_t s_rec_overflow;
 extern int64_t s_rec_frame;
@@ -221,7 +225,8 @@ struct FingerprintEntry {
     uint64_t wr, pc, wc, mmio, mc, sp, sc, cyc;
 };
 constexpr uint32_t FP_RING_SIZE = 32768;
-extern FingerprintEntry s_fp_ring[FP_RING_SIZE];
+using FrameFingerprintRing = platform::LazyRing<FingerprintEntry, FP_RING_SIZE>;
+extern FrameFingerprintRing s_fp_ring;
 extern uint32_t s_fp_head;
 extern uint64_t s_fp_total;
 
@@ -471,18 +476,20 @@ extern uint32_t s_mmio_trace_head;
 extern uint64_t s_mmio_rtrace_seq;
 extern uint32_t s_mmio_rtrace_head;
 
-// Static rings, zero-filled at start.
-extern SregTraceRecord s_sreg_trace[SREG_TRACE_SIZE];
+// Rings reserved when first written; readers take get() and see null until then.
+using SregTraceRing = platform::LazyRing<SregTraceRecord, SREG_TRACE_SIZE>;
+using ProbeTraceRing = platform::LazyRing<ProbeTraceRecord, PROBE_TRACE_SIZE>;
+using ThreadTraceRing = platform::LazyRing<ThreadTraceRecord, THREAD_TRACE_SIZE>;
+using RestoreTraceRing = platform::LazyRing<RestoreTraceRecord, RESTORE_TRACE_SIZE>;
+extern SregTraceRing s_sreg_trace;
 extern uint64_t s_sreg_trace_seq;
 extern uint8_t s_sreg_last[SREG_LAST_BYTES];
-extern ProbeTraceRecord s_probe_trace[PROBE_TRACE_SIZE];
+extern ProbeTraceRing s_probe_trace;
 extern uint64_t s_probe_trace_seq;
-extern ThreadTraceRecord s_thread_trace[THREAD_TRACE_SIZE];
+extern ThreadTraceRing s_thread_trace;
 extern uint64_t s_thread_trace_seq;
-extern RestoreTraceRecord s_restore_trace[RESTORE_TRACE_SIZE];
+extern RestoreTraceRing s_restore_trace;
 extern uint64_t s_restore_trace_seq;
-// Zeroes a static ring in place, giving its pages back where the host allows.
-void debug_static_ring_clear(void* ring, size_t bytes);
 
 // The function-entry ring as the freeze check reads it: records ever appended (0 while the
 // ring is absent), and the function in the slot of sequence seq (false when absent).

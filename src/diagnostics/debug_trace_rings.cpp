@@ -19,21 +19,15 @@ uint32_t s_mmio_trace_head = 0;
 uint64_t s_mmio_rtrace_seq = 0;
 uint32_t s_mmio_rtrace_head = 0;
 
-// Page-aligned so that clearing can give whole pages back.
-alignas(65536) SregTraceRecord s_sreg_trace[SREG_TRACE_SIZE];
+SregTraceRing s_sreg_trace{"s-register trace"};
 uint64_t s_sreg_trace_seq = 0;
 uint8_t s_sreg_last[SREG_LAST_BYTES];
-alignas(65536) ProbeTraceRecord s_probe_trace[PROBE_TRACE_SIZE];
+ProbeTraceRing s_probe_trace{"probe trace"};
 uint64_t s_probe_trace_seq = 0;
-alignas(65536) ThreadTraceRecord s_thread_trace[THREAD_TRACE_SIZE];
+ThreadTraceRing s_thread_trace{"thread trace"};
 uint64_t s_thread_trace_seq = 0;
-alignas(65536) RestoreTraceRecord s_restore_trace[RESTORE_TRACE_SIZE];
+RestoreTraceRing s_restore_trace{"restore trace"};
 uint64_t s_restore_trace_seq = 0;
-
-// A page-aligned static ring whose size is not a whole number of pages would hand its
-// neighbours' pages back with it.
-static_assert(sizeof s_sreg_trace % 65536 == 0 && sizeof s_probe_trace % 65536 == 0);
-static_assert(sizeof s_thread_trace % 65536 == 0 && sizeof s_restore_trace % 65536 == 0);
 
 namespace {
 
@@ -79,11 +73,6 @@ MmioTraceRecord* debug_mmio_trace()
 MmioTraceRecord* debug_mmio_rtrace()
 {
     return static_cast<MmioTraceRecord*>(debug_ring(RING_MMIO_RTRACE));
-}
-
-void debug_static_ring_clear(void* ring, size_t bytes)
-{
-    platform::memory_discard(ring, bytes);
 }
 
 uint64_t debug_fn_entry_total()

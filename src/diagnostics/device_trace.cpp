@@ -5,10 +5,11 @@
 #include <iterator>
 
 #include "core/core.h"
+#include "platform/platform.h"
 
 namespace {
 
-DeviceTraceRecord s_ring[DEVICE_TRACE_SIZE];
+platform::LazyRing<DeviceTraceRecord, DEVICE_TRACE_SIZE> s_ring{"device trace"};
 uint64_t s_seq = 0;
 int32_t s_armed = 0;
 
@@ -20,7 +21,8 @@ constexpr const char* kSourceNames[] = {"vblank", "gpu",  "cdrom", "dma", "timer
 
 void device_trace_arm(int32_t on)
 {
-    s_armed = on != 0;
+    // Arming reserves the ring; without it the trace stays off.
+    s_armed = on != 0 && s_ring.reserve();
 }
 
 int32_t device_trace_is_armed()
@@ -35,7 +37,7 @@ uint64_t device_trace_total()
 
 void device_trace_reset()
 {
-    std::memset(s_ring, 0, sizeof s_ring);
+    s_ring.clear();
     s_seq = 0;
 }
 
@@ -46,8 +48,9 @@ const char* device_source_str(uint32_t source)
 
 void device_trace_note(int32_t source, int32_t value)
 {
-    if (!s_armed) return;
-    DeviceTraceRecord& r = s_ring[s_seq % DEVICE_TRACE_SIZE];
+    DeviceTraceRecord* ring = s_armed ? s_ring.get() : nullptr;
+    if (!ring) return;
+    DeviceTraceRecord& r = ring[s_seq % DEVICE_TRACE_SIZE];
     r.seq = s_seq;
     r.cycle = psx_get_cycle_count();
     r.frame = static_cast<uint32_t>(s_frame_count);
@@ -58,9 +61,10 @@ void device_trace_note(int32_t source, int32_t value)
 
 uint32_t device_trace_get(DeviceTraceRecord* out, uint32_t count)
 {
-    if (!out || count == 0) return 0;
+    const DeviceTraceRecord* ring = s_ring.get();
+    if (!out || count == 0 || !ring) return 0;
     const uint64_t held = s_seq < DEVICE_TRACE_SIZE ? s_seq : DEVICE_TRACE_SIZE;
     const uint64_t n = count < held ? count : held;
-    for (uint64_t i = 0; i < n; ++i) out[i] = s_ring[(s_seq - n + i) % DEVICE_TRACE_SIZE];
+    for (uint64_t i = 0; i < n; ++i) out[i] = ring[(s_seq - n + i) % DEVICE_TRACE_SIZE];
     return static_cast<uint32_t>(n);
 }

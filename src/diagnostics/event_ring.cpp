@@ -8,10 +8,11 @@
 
 #include "core/core.h"
 #include "overlays/overlays.h"
+#include "platform/platform.h"
 
 namespace {
 
-EventRecord s_ring[EVENT_RING_SIZE];
+platform::LazyRing<EventRecord, EVENT_RING_SIZE> s_ring{"event"};
 uint64_t s_seq = 0;
 
 // A JSON dump stops adding events once fewer than this many bytes remain.
@@ -31,6 +32,7 @@ uint8_t current_mode(uint32_t overlay_entry)
 
 uint64_t held_count()
 {
+    if (!s_ring.get()) return 0;
     return s_seq < EVENT_RING_SIZE ? s_seq : EVENT_RING_SIZE;
 }
 
@@ -48,8 +50,10 @@ int format_event(char* out, size_t size, const EventRecord& e)
 
 int32_t event_ring_record_aux(int32_t kind, int32_t detail, uint32_t aux)
 {
+    EventRecord* ring = s_ring.reserve();
+    if (!ring) return current_mode(overlay_loader_get_inprogress());
     const uint64_t seq = s_seq++;
-    EventRecord& e = s_ring[seq % EVENT_RING_SIZE];
+    EventRecord& e = ring[seq % EVENT_RING_SIZE];
     e.seq = seq;
     e.cycle = psx_get_cycle_count();
     e.pc = g_debug_last_store_pc;
@@ -71,7 +75,7 @@ int32_t event_ring_record(int32_t kind, int32_t detail)
 
 void event_ring_clear()
 {
-    std::memset(s_ring, 0, sizeof s_ring);
+    s_ring.clear();
     s_seq = 0;
 }
 
@@ -98,7 +102,7 @@ int32_t event_ring_dump_file(const char* path)
     std::fputs("[", f);
     char line[512];
     for (uint64_t i = 0; i < n; ++i) {
-        format_event(line, sizeof line, s_ring[(s_seq - n + i) % EVENT_RING_SIZE]);
+        format_event(line, sizeof line, s_ring.get()[(s_seq - n + i) % EVENT_RING_SIZE]);
         std::fprintf(f, "%s%s", i ? ",\n" : "", line);
     }
     std::fputs("]\n", f);
@@ -116,7 +120,8 @@ int32_t event_ring_dump_json(char* buf, int32_t size, int32_t n)
     if (len < 0 || len >= size) return 0;
     for (uint64_t i = 0; i < count && len < size - kJsonEventRoom; ++i) {
         if (i) buf[len++] = ',';
-        len += format_event(buf + len, static_cast<size_t>(size - len), s_ring[(s_seq - count + i) % EVENT_RING_SIZE]);
+        len += format_event(buf + len, static_cast<size_t>(size - len),
+                            s_ring.get()[(s_seq - count + i) % EVENT_RING_SIZE]);
     }
     len += std::snprintf(buf + len, static_cast<size_t>(size - len), "]}");
     return len < size ? len : size - 1;

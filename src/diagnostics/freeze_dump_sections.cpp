@@ -121,7 +121,7 @@ void seq_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uin
                       Entry entry)
 {
     file.out().ch('[');
-    uint64_t k = total < capacity ? total : capacity;
+    uint64_t k = !ring ? 0 : total < capacity ? total : capacity;
     if (k > cap) k = cap;
     bool first = true;
     for (uint64_t s = total - k; s < total; ++s) {
@@ -215,10 +215,10 @@ void debug_server_freeze_dump_wtrace_json(DumpFile& file, uint32_t cap)
 
 void debug_server_freeze_dump_thread_trace_json(DumpFile& file, uint32_t cap)
 {
-    seq_ring_section(file, s_thread_trace, THREAD_TRACE_SIZE, s_thread_trace_seq, cap, thread_entry);
+    seq_ring_section(file, s_thread_trace.get(), THREAD_TRACE_SIZE, s_thread_trace_seq, cap, thread_entry);
 }
 
 void debug_server_freeze_dump_restore_trace_json(DumpFile& file, uint32_t cap)
 {
-    seq_ring_section(file, s_restore_trace, RESTORE_TRACE_SIZE, s_restore_trace_seq, cap, restore_entry);
+    seq_ring_section(file, s_restore_trace.get(), RESTORE_TRACE_SIZE, s_restore_trace_seq, cap, restore_entry);
 }

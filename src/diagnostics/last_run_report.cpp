@@ -14,6 +14,7 @@
 #include "diagnostics/text_out.h"
 #include "frontend/frontend.h"
 #include "overlays/overlays.h"
+#include "platform/platform.h"
 
 #ifndef CORV_BUILD_REVISION
 #define CORV_BUILD_REVISION "0000000"
@@ -52,12 +53,17 @@ constexpr uint64_t kUnknownTailMax = 50;
 constexpr const char* kFirstWriteEnd = "  \"native_stack\": null\n}\n";
 constexpr const char* kNoJalTarget = ",\"jal_target\":{\"addr\":\"0x00000000\",\"len\":0,\"hex\":\"\"}";
 
-char s_report[kReportBytes];
+// The two large buffers are reserved by the first report; a crash handler's call may be
+// that first one (reserving maps pages and takes no lock).
+struct ReportText {
+    char report[kReportBytes];
+    char xprobe[kXprobeBytes];
+};
+platform::LazyRing<ReportText, 1> s_text{"last-run report"};
 char s_degraded[kDegradedBytes];
 char s_reason[kReasonBytes];
 char s_re954[kRe954Bytes];
 char s_stack_profile[kStackProfileBytes];
-char s_xprobe[kXprobeBytes];
 char s_ce_profile[kCeProfileBytes];
 char s_interp_reason[kReasonBytes];
 char s_origin[kReasonBytes];
@@ -308,7 +314,7 @@ void write_producers(TextOut& out)
     const size_t n = produce(dirty_ram_re954_json, s_re954, kRe954Bytes);
     if (n > 0) out.piece([&](TextOut& o) { o.raw(s_re954, n); });
     write_produced_member(out, "stack_profile", stack_profile_json, s_stack_profile, kStackProfileBytes);
-    write_produced_member(out, "xprobe", dirty_ram_xprobe_json, s_xprobe, kXprobeBytes);
+    write_produced_member(out, "xprobe", dirty_ram_xprobe_json, s_text.get()->xprobe, kXprobeBytes);
     write_produced_member(out, "ce_profile", ce_profile_json, s_ce_profile, kCeProfileBytes);
 }
 
@@ -411,8 +417,9 @@ bool publish_head(const TextOut& out)
 {
     const size_t tail = std::strlen(kFirstWriteEnd);
     if (out.room() < tail) return publish(out.data(), out.size());
-    std::memcpy(s_report + out.size(), kFirstWriteEnd, tail);
-    return publish(s_report, out.size() + tail);
+    char* report = s_text.get()->report;
+    std::memcpy(report + out.size(), kFirstWriteEnd, tail);
+    return publish(report, out.size() + tail);
 }
 
 } // namespace
@@ -420,7 +427,12 @@ bool publish_head(const TextOut& out)
 int crash_report_write(const char* reason, const CrashException* exception, uint64_t stack_start)
 {
     if (s_busy.test_and_set()) return -1;
-    TextOut out(s_report, kReportBytes);
+    ReportText* text = s_text.reserve();
+    if (!text) {
+        s_busy.clear();
+        return -1;
+    }
+    TextOut out(text->report, kReportBytes);
     compose_head(out, reason, exception);
     publish_head(out);
     compose_tail(out, stack_start);
@@ -433,12 +445,17 @@ const char* crash_report_compose(const char* reason, const CrashException* excep
                                  size_t* length)
 {
     if (s_busy.test_and_set()) return nullptr;
-    TextOut out(s_report, kReportBytes);
+    ReportText* text = s_text.reserve();
+    if (!text) {
+        s_busy.clear();
+        return nullptr;
+    }
+    TextOut out(text->report, kReportBytes);
     compose_head(out, reason, exception);
     compose_tail(out, stack_start);
     *length = out.size();
     s_busy.clear();
-    return s_report;
+    return text->report;
 }
 
 int psx_crash_trace_dump(const char* reason, const CrashException* exception)

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/core.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ struct LastWriters {
     uint32_t tcb[PARITY_WATCH_SLOTS];
 };
 
-ParityRecord s_ring[PARITY_RING_SIZE];
-ParityRecord s_read_ring[PARITY_RING_SIZE];
+platform::LazyRing<ParityRecord, PARITY_RING_SIZE> s_ring{"parity trace"};
+platform::LazyRing<ParityRecord, PARITY_RING_SIZE> s_read_ring{"parity read trace"};
 uint64_t s_seq = 0;
 uint64_t s_rseq = 0;
 int32_t s_armed = 0;
@@ -71,7 +72,7 @@ void copy_writer(ParityRecord& r, int slot)
 
 uint32_t copy_newest(const ParityRecord* ring, uint64_t total, ParityRecord* out, uint32_t count)
 {
-    if (!out || count == 0) return 0;
+    if (!out || count == 0 || !ring) return 0;
     const uint64_t held = total < PARITY_RING_SIZE ? total : PARITY_RING_SIZE;
     const uint64_t n = count < held ? count : held;
     for (uint64_t i = 0; i < n; ++i) out[i] = ring[(total - n + i) % PARITY_RING_SIZE];
@@ -95,7 +96,8 @@ void parity_trace_config(uint32_t watched_tcb, uint32_t trigger, uint32_t epc_of
 
 void parity_trace_arm(int32_t on)
 {
-    s_armed = on != 0;
+    // Arming reserves both rings; without them the trace stays off.
+    s_armed = on != 0 && s_ring.reserve() && s_read_ring.reserve();
 }
 
 int32_t parity_trace_is_armed()
@@ -115,8 +117,8 @@ uint64_t parity_trace_total()
 
 void parity_trace_reset()
 {
-    std::memset(s_ring, 0, sizeof s_ring);
-    std::memset(s_read_ring, 0, sizeof s_read_ring);
+    s_ring.clear();
+    s_read_ring.clear();
     s_seq = 0;
     s_rseq = 0;
     s_frozen = 0;
@@ -132,9 +134,10 @@ void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, u
     const uint32_t cur_tcb = tcb_ptr ? read_word(ctx, tcb_ptr) : 0;
     s_last_current_tcb = cur_tcb;
     const uint32_t watched = s_cfg.watched_tcb;
-    if (watched != 0 && watched != cur_tcb) return;
+    ParityRecord* ring = s_ring.get();
+    if ((watched != 0 && watched != cur_tcb) || !ring) return;
 
-    ParityRecord& r = s_ring[s_seq % PARITY_RING_SIZE];
+    ParityRecord& r = ring[s_seq % PARITY_RING_SIZE];
     r.seq = s_seq;
     r.frame = host_frame();
     r.kind = kind;
@@ -180,8 +183,9 @@ void parity_trace_note_read(uint32_t addr, uint32_t value, uint32_t pc)
     int slot = -1;
     for (int i = 0; i < s_cfg.watch_count && slot < 0; ++i)
         if (s_cfg.watch[i] != 0 && overlaps(s_cfg.watch[i], a, kWordBytes)) slot = i;
-    if (slot < 0) return;
-    ParityRecord& r = s_read_ring[s_rseq % PARITY_RING_SIZE];
+    ParityRecord* ring = s_read_ring.get();
+    if (slot < 0 || !ring) return;
+    ParityRecord& r = ring[s_rseq % PARITY_RING_SIZE];
     r = {};
     r.seq = s_rseq;
     r.frame = host_frame();
@@ -202,12 +206,12 @@ uint64_t parity_trace_reads_total()
 
 uint32_t parity_trace_reads_get(ParityRecord* out, uint32_t count)
 {
-    return copy_newest(s_read_ring, s_rseq, out, count);
+    return copy_newest(s_read_ring.get(), s_rseq, out, count);
 }
 
 uint32_t parity_trace_get(ParityRecord* out, uint32_t count)
 {
-    return copy_newest(s_ring, s_seq, out, count);
+    return copy_newest(s_ring.get(), s_seq, out, count);
 }
 
 const char* parity_kind_str(uint32_t kind)

@@ -25,7 +25,7 @@ struct FingerprintRecord {
     uint32_t out_regs[OVERLAY_FP_REGS];
 };
 
-FingerprintRecord s_fp[FP_RING];
+platform::LazyRing<FingerprintRecord, FP_RING> s_fp{"native-call fingerprint"};
 uint64_t s_fp_seq = 0;
 int s_fp_enabled = -1;
 
@@ -66,7 +66,9 @@ uint32_t overlay_regs_crc(const CPUState* cpu)
 
 uint32_t overlay_fp_log(uint32_t address, const uint32_t* before, const CPUState* cpu, int native)
 {
-    FingerprintRecord& r = s_fp[s_fp_seq % FP_RING];
+    FingerprintRecord* ring = s_fp.reserve();
+    if (!ring) return overlay_regs_crc(cpu);
+    FingerprintRecord& r = ring[s_fp_seq % FP_RING];
     r.seq = s_fp_seq++;
     r.cycle = psx_get_cycle_count();
     r.addr = address & ADDR_MASK;
@@ -83,10 +85,11 @@ int overlay_loader_write_fp_file(const char* path)
     FILE* f = path ? fopen(path, "w") : nullptr;
     if (!f) return -1;
     fputc('[', f);
+    const FingerprintRecord* ring = s_fp.get();
     uint64_t first = s_fp_seq > FP_RING ? s_fp_seq - FP_RING : 0;
     int written = 0;
-    for (uint64_t seq = first; seq < s_fp_seq; ++seq) {
-        const FingerprintRecord& r = s_fp[seq % FP_RING];
+    for (uint64_t seq = first; ring && seq < s_fp_seq; ++seq) {
+        const FingerprintRecord& r = ring[seq % FP_RING];
         fprintf(f,
                 "%s{\"seq\":%llu,\"cycle\":%llu,\"addr\":\"0x%08X\",\"in\":\"0x%08X\",\"out\":\"0x%08X\","
                 "\"native\":%d,\"in_regs\":[",

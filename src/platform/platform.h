@@ -2,11 +2,13 @@
 // services the rest of the program takes from the operating system.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <sys/types.h>
@@ -206,6 +208,47 @@ void memory_release(void* block, size_t bytes);
 // Gives a reserved block's pages back and leaves it mapped and reading as zeros; readers
 // holding its address stay valid. A block not from memory_reserve_zeroed is zeroed in place.
 void memory_discard(void* block, size_t bytes);
+
+// Reserves a lazy ring's block once and publishes it in base; a caller that loses the race
+// gets the winner's block. On failure prints one message naming the ring, sets failed and
+// returns null, as does every later call.
+void* lazy_ring_reserve(std::atomic<void*>& base, std::atomic<bool>& failed, size_t bytes, const char* name);
+
+// A ring of N records of T whose memory is reserved zero-filled when first written (or
+// when its switch turns it on) instead of being carried as static storage. Once reserved
+// it keeps its address for the life of the process, and clearing keeps it too, so readers
+// without a lock (heartbeat, fatal path, other threads) see null or the whole ring.
+// Writers take reserve() and record nothing when it is null; readers take get().
+template <class T, size_t N>
+class LazyRing {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
+                  "a lazy ring holds plain records that start as zeros");
+
+public:
+    static constexpr size_t entries = N;
+    static constexpr size_t bytes = sizeof(T) * N;
+
+    constexpr explicit LazyRing(const char* name) : name_(name) {}
+    LazyRing(const LazyRing&) = delete;
+    LazyRing& operator=(const LazyRing&) = delete;
+
+    // The ring, or null while nothing has reserved it.
+    T* get() const { return static_cast<T*>(base_.load(std::memory_order_acquire)); }
+    // The ring, reserved on first call; null when it could not be reserved.
+    T* reserve()
+    {
+        T* ring = get();
+        return ring ? ring : static_cast<T*>(lazy_ring_reserve(base_, failed_, bytes, name_));
+    }
+    // Gives the ring's pages back; it stays at its address and reads as zeros.
+    void clear() { memory_discard(get(), bytes); }
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+    std::atomic<void*> base_{nullptr};
+    std::atomic<bool> failed_{false};
+};
 
 // ---- socket.cpp: loopback TCP ----
 

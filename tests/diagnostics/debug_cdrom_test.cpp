@@ -261,6 +261,20 @@ TEST(DebugCdromDrive, CommandHistoryFramesNewestFirst)
     EXPECT_EQ(run(R"({"cmd":"cdrom_command_history"})")["total"].text, "0");
 }
 
+TEST(DebugCdromDrive, CommandHistoryWrapsKeepingTheNewest)
+{
+    reset_drive();
+    const uint64_t n = CDROM_COMMAND_RECORDS + 5;
+    for (uint64_t i = 0; i < n; ++i) cdrom::history_command('C', uint8_t(i), nullptr, 0);
+    const Json j = run(R"({"cmd":"cdrom_command_history","count":8192})");
+    EXPECT_EQ(j["total"].u64(), n);
+    EXPECT_EQ(j["oldest"].u64(), 5u);
+    ASSERT_EQ(j["entries"].items.size(), size_t{CDROM_COMMAND_RECORDS});
+    EXPECT_EQ(j["entries"][0]["seq"].u64(), n - 1);
+    EXPECT_EQ(j["entries"][CDROM_COMMAND_RECORDS - 1]["seq"].u64(), 5u);
+    EXPECT_EQ(j["entries"][CDROM_COMMAND_RECORDS - 1]["cmd"].text, "0x05");
+}
+
 TEST(DebugCdromDrive, SectorDumpClamps)
 {
     reset_drive();

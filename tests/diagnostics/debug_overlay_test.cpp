@@ -411,6 +411,21 @@ TEST_F(DebugOverlay, BiosCallDumpFiltersByTableAndIndex)
     EXPECT_EQ(run(R"({"cmd":"bioscall_dump","tail":10,"index":1})")["entries"].items.size(), 3u);
 }
 
+TEST_F(DebugOverlay, BiosCallRingKeepsTheNewestRecordsWhenItWraps)
+{
+    const uint64_t base = crash_trace_bioscall_seq_get();
+    const uint32_t n = BIOSCALL_RING_SIZE + 3;
+    for (uint32_t i = 0; i < n; ++i) psx_bioscall_record(0xB0, 1, 0x80001000, i, 0, 0, 0, 0x80010000);
+    const uint64_t total = crash_trace_bioscall_seq_get();
+    ASSERT_EQ(total, base + n);
+    const BiosCallRecord newest = crash_trace_bioscall_get(total - 1);
+    EXPECT_EQ(newest.seq, total - 1);
+    EXPECT_EQ(newest.a0, n - 1);
+    // The oldest record held, and the slot of the one before it taken by the newest.
+    EXPECT_EQ(crash_trace_bioscall_get(total - BIOSCALL_RING_SIZE).a0, n - BIOSCALL_RING_SIZE);
+    EXPECT_EQ(crash_trace_bioscall_get(total - 1 - BIOSCALL_RING_SIZE).seq, total - 1);
+}
+
 TEST(DebugFnFilter, EnvironmentTextTable)
 {
     struct Case {

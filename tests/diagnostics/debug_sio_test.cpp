@@ -425,7 +425,7 @@ TEST_F(DebugSio, ControlRegisterTraceOverFakeContents)
     // A wrapped trace: three records past the capacity, byte sequence = seq / 2.
     const uint64_t total = SIO_CTRL_REG_TRACE_SIZE + 3;
     for (uint64_t s = 0; s < total; ++s) {
-        SioCtrlRegRecord& r = s_sio_ctrl_reg_trace[s % SIO_CTRL_REG_TRACE_SIZE];
+        SioCtrlRegRecord& r = s_sio_ctrl_reg_trace.reserve()[s % SIO_CTRL_REG_TRACE_SIZE];
         r = SioCtrlRegRecord{};
         r.seq = s;
         r.byte_seq = static_cast<uint32_t>(s / 2);
@@ -452,7 +452,7 @@ TEST_F(DebugSio, ControlRegisterTraceOverFakeContents)
 
     EXPECT_EQ(raw(R"({"cmd":"sio_ctrl_reg_clear","id":3})"), "{\"id\":3,\"ok\":true}\n");
     EXPECT_EQ(s_sio_ctrl_reg_trace_seq, 0u);
-    EXPECT_EQ(s_sio_ctrl_reg_trace[2].seq, 0u);
+    EXPECT_EQ(s_sio_ctrl_reg_trace.get()[2].seq, 0u);
     EXPECT_EQ(run(R"({"cmd":"sio_ctrl_reg_trace"})")["total"].text, "0");
 }
 
@@ -660,7 +660,7 @@ TEST_F(DebugSio, CardManagerTraceOverFakeContents)
               "{\"id\":1,\"ok\":true,\"total\":0,\"oldest\":0,\"entries\":[]}\n");
     const uint64_t total = CARD_MGR_TRACE_SIZE + 4;
     for (uint64_t s = 0; s < total; ++s) {
-        CardMgrRecord& r = s_card_mgr_trace[s % CARD_MGR_TRACE_SIZE];
+        CardMgrRecord& r = s_card_mgr_trace.reserve()[s % CARD_MGR_TRACE_SIZE];
         r = CardMgrRecord{};
         r.seq = s;
         r.words[CARD_MGR_WORDS - 1] = static_cast<uint32_t>(s);
@@ -688,7 +688,7 @@ TEST_F(DebugSio, CardManagerTraceOverFakeContents)
 
     EXPECT_EQ(raw(R"({"cmd":"card_mgr_clear","id":2})"), "{\"id\":2,\"ok\":true}\n");
     EXPECT_EQ(s_card_mgr_trace_seq, 0u);
-    EXPECT_EQ(s_card_mgr_trace[5].seq, 0u);
+    EXPECT_EQ(s_card_mgr_trace.get()[5].seq, 0u);
 }
 
 // ---- BIOS event callbacks ----

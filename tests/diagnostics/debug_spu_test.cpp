@@ -63,7 +63,8 @@ protected:
         g_dirty_ram_flow_log = {};
         g_dirty_ram_insn_log_seq = 0;
         g_dirty_ram_insn_log = {};
-        std::memset(g_dirty_ram_pc_table, 0, sizeof(g_dirty_ram_pc_table));
+        if (DirtyPcSlot* table = dirty_ram_pc_table())
+            platform::memory_discard(table, sizeof(DirtyPcSlot) * DIRTY_PC_TABLE_SIZE);
         g_dirty_ram_aborts = 0;
         g_dirty_ram_unsupported_midblock = 0;
         g_dirty_ram_last_unsupported_reason = nullptr;
@@ -417,9 +418,11 @@ TEST_F(DebugSpu, DirtyUnsupportedBeforeAndAfterAnAbort)
 
 TEST_F(DebugSpu, DirtyStatsWithAFullPerPcTableStaysWellFormed)
 {
+    DirtyPcSlot* table = dirty_ram_pc_table_reserve();
+    ASSERT_NE(table, nullptr);
     for (uint32_t i = 0; i < DIRTY_PC_TABLE_SIZE; ++i)
-        g_dirty_ram_pc_table[i] = {0x80000000u + 4 * i, 0xFFFFFFFFFFFFull, 12345678901ull, 98765432101ull};
-    g_dirty_ram_pc_table[0].dispatches = 0;  // skipped: no hits
+        table[i] = {0x80000000u + 4 * i, 0xFFFFFFFFFFFFull, 12345678901ull, 98765432101ull};
+    table[0].dispatches = 0;  // skipped: no hits
     const std::string text = raw(R"({"cmd":"dirty_ram_stats","id":4})");
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");

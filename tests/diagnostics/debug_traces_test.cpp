@@ -116,13 +116,13 @@ TEST_F(DebugTraces, EveryCommandAnswersValidJson)
     for (uint32_t i = 0; i < 3; ++i) append_wtrace(0x79EB0 + 4 * i, i, 5);
     append_boot(0x7514, 0xFF, 0x80010000);
     append_all(0x1000);
-    s_thread_trace[0].seq = 0;
+    s_thread_trace.reserve()[0].seq = 0;
     s_thread_trace_seq = 1;
-    s_restore_trace[0] = RestoreTraceRecord{};
-    s_restore_trace[0].kind = 2;
+    s_restore_trace.reserve()[0] = RestoreTraceRecord{};
+    s_restore_trace.reserve()[0].kind = 2;
     s_restore_trace_seq = 1;
-    s_sreg_trace[0] = SregTraceRecord{};
-    s_sreg_trace[0].func = 0x800223E0;
+    s_sreg_trace.reserve()[0] = SregTraceRecord{};
+    s_sreg_trace.reserve()[0].func = 0x800223E0;
     s_sreg_trace_seq = 1;
     s_probe_trace_seq = 2;
     const std::vector<std::string> requests = {
@@ -571,7 +571,7 @@ TEST_F(DebugTraces, ThreadRestoreSregAndProbeWindows)
     // Thread trace after wrapping: unfiltered newest n, filtered from the oldest.
     const uint64_t total = THREAD_TRACE_SIZE + 100;
     for (uint64_t s = 0; s < total; ++s) {
-        ThreadTraceRecord& r = s_thread_trace[s % THREAD_TRACE_SIZE];
+        ThreadTraceRecord& r = s_thread_trace.reserve()[s % THREAD_TRACE_SIZE];
         r.seq = s;
         r.kind = s % 3 ? 1 : 2;
         r.current_tcb = 0x100 + static_cast<uint32_t>(s % 4);
@@ -592,7 +592,7 @@ TEST_F(DebugTraces, ThreadRestoreSregAndProbeWindows)
 
     // Restore trace: window around a byte sequence, lower bound 0.
     for (uint64_t s = 0; s < 30; ++s) {
-        RestoreTraceRecord& r = s_restore_trace[s];
+        RestoreTraceRecord& r = s_restore_trace.reserve()[s];
         r = RestoreTraceRecord{};
         r.seq = s;
         r.kind = static_cast<uint32_t>(s % 6);
@@ -610,7 +610,7 @@ TEST_F(DebugTraces, ThreadRestoreSregAndProbeWindows)
 
     // S-register ring: a filtered dump starts at the oldest record; the find window.
     for (uint64_t s = 0; s < 20; ++s) {
-        SregTraceRecord& r = s_sreg_trace[s];
+        SregTraceRecord& r = s_sreg_trace.reserve()[s];
         r = SregTraceRecord{};
         r.seq = s;
         r.tcb = s % 2 ? 0xA0 : 0xB0;
@@ -627,16 +627,16 @@ TEST_F(DebugTraces, ThreadRestoreSregAndProbeWindows)
     EXPECT_EQ(seqs(j["entries"]), span(8, 13));
     j = run(R"({"cmd":"sreg_trace_find","window":200,"tcb":"0xB0"})");
     EXPECT_EQ(seqs(j["entries"]), (std::vector<unsigned long long>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
-    s_sreg_trace[10].seq = 7777; // the matched slot overwritten: no match left
+    s_sreg_trace.reserve()[10].seq = 7777; // the matched slot overwritten: no match left
     j = run(R"({"cmd":"sreg_trace_find"})");
     EXPECT_EQ(j["found"].boolean, false);
     EXPECT_TRUE(j["entries"].items.empty());
 
     // Probe ring: the newest records in order, streamed one per line.
     for (uint64_t s = 0; s < 3; ++s) {
-        s_probe_trace[s] = ProbeTraceRecord{};
-        s_probe_trace[s].seq = s;
-        s_probe_trace[s].byte_seq = static_cast<uint32_t>(100 + s);
+        s_probe_trace.reserve()[s] = ProbeTraceRecord{};
+        s_probe_trace.reserve()[s].seq = s;
+        s_probe_trace.reserve()[s].byte_seq = static_cast<uint32_t>(100 + s);
     }
     s_probe_trace_seq = 3;
     const std::string text = run_text(R"({"cmd":"probe_trace","id":4,"count":2})");
@@ -742,7 +742,7 @@ void dump_known_rings(const fs::path& dir)
     for (uint64_t i = 0; i < WTRACE_SIZE + 10; ++i) append_wtrace(0x79EB0, static_cast<uint32_t>(i), 3);
     // Thread trace, wrapped by five.
     for (uint64_t s = 0; s < THREAD_TRACE_SIZE + 5; ++s) {
-        ThreadTraceRecord& r = s_thread_trace[s % THREAD_TRACE_SIZE];
+        ThreadTraceRecord& r = s_thread_trace.reserve()[s % THREAD_TRACE_SIZE];
         r.seq = s;
         r.kind = 8;
         r.current_tcb = 0x80100000;
@@ -753,7 +753,7 @@ void dump_known_rings(const fs::path& dir)
     s_thread_trace_seq = THREAD_TRACE_SIZE + 5;
     // Restore trace: three records, the middle one stale.
     for (uint64_t s = 0; s < 3; ++s) {
-        RestoreTraceRecord& r = s_restore_trace[s];
+        RestoreTraceRecord& r = s_restore_trace.reserve()[s];
         r = RestoreTraceRecord{};
         r.seq = s;
         r.kind = static_cast<uint32_t>(s + 1);
@@ -763,7 +763,7 @@ void dump_known_rings(const fs::path& dir)
         r.v0 = 0xEEEE; // not part of the dump's entry
         r.frame = 12;
     }
-    s_restore_trace[1].seq = 5;
+    s_restore_trace.reserve()[1].seq = 5;
     s_restore_trace_seq = 3;
     freeze_heartbeat_fatal_dump("rings");
     _exit(0);

@@ -174,3 +174,54 @@ TEST(Reserve, DiscardKeepsTheBlockMappedAndZero)
     EXPECT_EQ(small[50], 0);
     EXPECT_EQ(small[51], 7);
 }
+
+namespace {
+
+struct Sample {
+    uint64_t seq;
+    uint32_t value;
+};
+
+}  // namespace
+
+TEST(LazyRing, ReservedOnFirstUseAtOneAddressThatClearingKeeps)
+{
+    static platform::LazyRing<Sample, 4096> ring{"sample"};
+    EXPECT_EQ(ring.get(), nullptr);
+    Sample* first = ring.reserve();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ring.get(), first);
+    EXPECT_EQ(ring.reserve(), first);
+    EXPECT_EQ(first[4095].seq, 0u);  // starts as zeros
+    first[0] = {1, 7};
+    first[4095] = {2, 9};
+    ring.clear();
+    EXPECT_EQ(ring.get(), first);
+    EXPECT_EQ(first[0].value, 0u);
+    EXPECT_EQ(first[4095].seq, 0u);
+}
+
+TEST(LazyRing, ThreadsRacingToReserveGetTheSameRing)
+{
+    static platform::LazyRing<Sample, 1 << 16> ring{"raced"};
+    Sample* seen[4] = {};
+    std::thread threads[4];
+    for (int i = 0; i < 4; ++i) threads[i] = std::thread([&, i] { seen[i] = ring.reserve(); });
+    for (std::thread& t : threads) t.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (Sample* s : seen) EXPECT_EQ(s, seen[0]);
+}
+
+TEST(LazyRing, AFailedReservationIsReportedOnceAndLeavesTheRingOff)
+{
+    // More than the address space holds.
+    static platform::LazyRing<Sample, (size_t{1} << 58)> ring{"oversized"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ring.reserve(), nullptr);
+    EXPECT_EQ(ring.reserve(), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "corvantis: WARNING: cannot reserve " + std::to_string(ring.bytes) +
+                       " bytes for the oversized ring; it stays off.\n");
+    EXPECT_EQ(ring.get(), nullptr);
+    ring.clear();  // nothing to give back
+}
