@@ -109,7 +109,7 @@ TEST_F(HostEventsTest, CtrlCReinsertsTheDisc)
     EXPECT_EQ(out, line + line);
 }
 
-// The events the menu loop is fed, one before each of its passes after the first.
+// The events the menu loop is fed, one at the end of each of its passes.
 std::vector<SDL_Event> g_menu_feed;
 size_t g_menu_fed = 0;
 
@@ -117,10 +117,10 @@ void feed_one_event()
 {
     if (g_menu_fed < g_menu_feed.size()) {
         SDL_PushEvent(&g_menu_feed[g_menu_fed++]);
-        return;
+    } else if (savestate_menu_open) {
+        ADD_FAILURE() << "the menu stayed open after its last event";
+        savestate_menu_open = 0;
     }
-    ADD_FAILURE() << "the menu stayed open after its last event";
-    savestate_menu_open = 0;
 }
 
 void feed_menu(std::vector<SDL_Event> events)
