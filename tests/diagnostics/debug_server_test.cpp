@@ -205,8 +205,10 @@ TEST_F(DebugServer, LineAtLengthLimitIsCut)
 {
     std::string line = "{\"cmd\":\"frame\",\"id\":7,\"pad\":\"";
     line += std::string(9000 - line.size(), 'x');
-    Json j = parse_reply(ask(g_port, line)); // no newline: the first 8,191 bytes are the line
-    EXPECT_EQ(j["id"].text, "7");
+    // No newline: the first 8,191 bytes are the line, a cut object and so no request.
+    Json j = parse_reply(ask(g_port, line));
+    EXPECT_EQ(j["id"].text, "0");
+    EXPECT_EQ(j["error"].text, "unknown command");
 }
 
 TEST_F(DebugServer, EmptyLineGetsNoReply)

@@ -199,7 +199,7 @@ TEST(ExitReportDetail, FatalReasonIsEscapedAndKeptOverTheExitThatFollows)
     Json report;
     std::string text;
     ASSERT_TRUE(probe.report(&report, &text)) << text;
-    EXPECT_EQ(report["reason"].text, "bad \"word\" at C:\\xnext");
+    EXPECT_EQ(report["reason"].text, "bad \"word\" at C:\\x\nnext");
     EXPECT_EQ(report["seh"].kind, Json::Null) << "no exception record without a crash";
 }
 

@@ -81,8 +81,8 @@ TEST_F(ReportContent, ReasonIsEscapedAndCut)
     const ReasonCase cases[] = {
         {nullptr, "(unknown)"},
         {"", "(unknown)"},
-        {"\n\t", "(unknown)"},
-        {"a \"quoted\" C:\\path\nnext", "a \"quoted\" C:\\pathnext"},
+        {"\n\t", "\n\t"},  // control characters are escaped, not lost
+        {"a \"quoted\" C:\\path\nnext", "a \"quoted\" C:\\path\nnext"},
         {long_reason.c_str(), std::string(383, 'x')},
         {quote_at_limit.c_str(), std::string(382, 'y')}, // an escape pair is never split
     };

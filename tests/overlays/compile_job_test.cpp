@@ -265,9 +265,9 @@ TEST_F(CompileJobTest, NoShellEnvironmentForTheChildOnly)
     ASSERT_EQ(autocompile_request(), 1);
     poll_until_idle();
     std::string tail = status_text("output_tail");
-    EXPECT_NE(tail.find("PPID=" + std::to_string(getpid()) + "\\n"), std::string::npos) << tail;
+    EXPECT_NE(tail.find("PPID=" + std::to_string(getpid()) + "\\u000A"), std::string::npos) << tail;
     EXPECT_NE(tail.find("ARG=a;touch "), std::string::npos) << tail;
-    EXPECT_NE(tail.find("ARG=$(id)\\nARG=`id`\\nARG=two words\\n"), std::string::npos) << tail;
+    EXPECT_NE(tail.find("ARG=$(id)\\u000AARG=`id`\\u000AARG=two words\\u000A"), std::string::npos) << tail;
     EXPECT_FALSE(fs::exists(root / "injected"));
     EXPECT_NE(tail.find("PSX_OVERLAY_LIVE_AUTOCOMPILE=1"), std::string::npos);
     EXPECT_NE(tail.find("PSX_OVERLAY_FLAVOR=0"), std::string::npos);
