@@ -63,12 +63,35 @@ bool any_image_of_size(uint64_t size)
     return false;
 }
 
+// The wrap-around sum of the image's little-endian words; a short tail word counts its bytes.
+uint32_t word_sum_of(const std::vector<uint8_t>& bytes)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        uint32_t word = 0;
+        for (size_t b = 0; b < 4 && i + b < bytes.size(); ++b)
+            word |= static_cast<uint32_t>(bytes[i + b]) << (8 * b);
+        sum += word;
+    }
+    return sum;
+}
+
+// Activates the backend; a record made without the image's word sum takes the file's.
+bool activate(const BiosBackend* backend, const std::vector<uint8_t>& bytes)
+{
+    if (psx_bios_activate(backend) == 0) return false;
+    if (psx_bios_image.image_wordsum == 0) psx_bios_image.image_wordsum = word_sum_of(bytes);
+    return true;
+}
+
 fs::path shipped_route(const char* argv0, std::vector<uint8_t>* bytes)
 {
+    std::vector<uint8_t> local;
+    std::vector<uint8_t>* keep = bytes != nullptr ? bytes : &local;
     const BiosBackend* shipped = psx_bios_bundled();
     const fs::path path = resolve_bios_path(s_bundled_bios_rel.empty() ? nullptr : s_bundled_bios_rel.c_str(), argv0);
-    if (!path.empty() && path_exists(path) && bios_backend_for_file(path, nullptr, nullptr, bytes) == shipped &&
-        psx_bios_activate(shipped) != 0)
+    if (!path.empty() && path_exists(path) && bios_backend_for_file(path, nullptr, nullptr, keep) == shipped &&
+        activate(shipped, *keep))
         return path;
     const std::string where = s_bundled_bios_rel.empty() ? "(default path)" : s_bundled_bios_rel;
     warn("Bundled BIOS Missing",
@@ -144,8 +167,10 @@ bool validate_bios_for_launch(const fs::path& path, std::vector<uint8_t>* bytes)
 {
     uint32_t crc = 0;
     uint64_t size = 0;
-    const BiosBackend* backend = bios_backend_for_file(path, &crc, &size, bytes);
-    if (backend != nullptr) return psx_bios_activate(backend) != 0;
+    std::vector<uint8_t> local;
+    std::vector<uint8_t>* keep = bytes != nullptr ? bytes : &local;
+    const BiosBackend* backend = bios_backend_for_file(path, &crc, &size, keep);
+    if (backend != nullptr) return activate(backend, *keep);
     char text[kMismatchTextBytes];
     std::snprintf(text, sizeof(text),
                   "That BIOS (%llu bytes, CRC32 %08X) is not an image this build was compiled from.\n\nThis build "
