@@ -18,12 +18,6 @@ static bool store_head(CPUState* ctx, uint32_t pc, uint32_t r, uint32_t heap_reg
     return sw(ctx, pc, r, ZERO, head_word(reg(ctx, heap_reg)));
 }
 
-// Loads the head word of the heap in register heap_reg into r.
-static bool load_head(CPUState* ctx, uint32_t pc, uint32_t r, uint32_t heap_reg)
-{
-    return lw(ctx, pc, r, ZERO, head_word(reg(ctx, heap_reg)));
-}
-
 // Registers: a0 need, a1 heap, v1 cur, t0 best, t1 predecessor of best, t2 prev, t3 the last
 // size seen, t5 best's size.
 //@psx routine kern::heap_allocate 0x2088:0x128
