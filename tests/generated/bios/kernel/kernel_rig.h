@@ -34,6 +34,11 @@ public:
     {
         stubs_[key(address)] = std::move(action);
     }
+    // A stub that never returns: the run ends there.
+    void stub_end(uint32_t address)
+    {
+        stub(address, [](CPUState& c) { c.gpr[31] = STOP; });
+    }
     void stub_v0(uint32_t address, uint32_t v0)
     {
         stub(address, [v0](CPUState& c) { c.gpr[2] = v0; });
