@@ -87,7 +87,6 @@ using DispatchersDeathTest = DispatchersTest;
 TEST_F(DispatchersDeathTest, AnOverflowingNumberEndsTheRun)
 {
     namespace fs = std::filesystem;
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const fs::path old_dir = fs::current_path();
     const fs::path dir = fs::temp_directory_path() / ("corv_kern_dispatch_" + std::to_string(getpid()));
     fs::create_directories(dir);
