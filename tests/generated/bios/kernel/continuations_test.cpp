@@ -1,6 +1,6 @@
 // Every continuation entry of the exception, system-call, heap, event and dispatch routines
 // behaves as its parent entered at the resume address (ROM-image form in pc).
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 #include <cstring>
 
@@ -40,7 +40,7 @@ const Family FAMILIES[] = {
 constexpr uint32_t ROM_FORM = 0xBFC1DFD4;
 constexpr uint32_t POOL = 0x10000, POOL_BYTES = 0x2000;
 
-class ContinuationsTest : public KernelRig {
+class ExceptionHeapContinuationsTest : public KernelCoreRig {
 protected:
     // Registers and memory whose words are aligned addresses inside a pool, so that every
     // pointer the routines follow stays in RAM; a word in the pool points further up, so that
@@ -88,7 +88,7 @@ protected:
     std::vector<uint8_t> ram_after;
 };
 
-TEST_F(ContinuationsTest, EachEntryBehavesAsItsParentAtTheResumeAddress)
+TEST_F(ExceptionHeapContinuationsTest, EachEntryBehavesAsItsParentAtTheResumeAddress)
 {
     size_t entries = 0;
     for (const Family& f : FAMILIES) {
@@ -124,7 +124,7 @@ TEST_F(ContinuationsTest, EachEntryBehavesAsItsParentAtTheResumeAddress)
 
 // The parent entered with a next PC that is none of its resume addresses starts at its entry,
 // and the field is cleared either way.
-TEST_F(ContinuationsTest, AnUnknownResumeAddressStartsTheParent)
+TEST_F(ExceptionHeapContinuationsTest, AnUnknownResumeAddressStartsTheParent)
 {
     for (const Family& f : FAMILIES) {
         GuestRoutine parent = routine_at(f.parent);

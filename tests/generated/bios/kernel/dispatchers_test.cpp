@@ -1,5 +1,5 @@
 // The call-table dispatchers, the unimplemented-call stub and the A0 function 0x3F stub.
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +9,9 @@ namespace {
 
 constexpr uint32_t TARGET = 0x80009000, REPORT = 0xBFC05C8C;
 
-class DispatchersTest : public KernelRig {};
+class CallTableDispatchTest : public KernelCoreRig {};
 
-TEST_F(DispatchersTest, EachTableAndItsVectorNumber)
+TEST_F(CallTableDispatchTest, EachTableAndItsVectorNumber)
 {
     struct Case {
         uint32_t dispatcher, table, t0;
@@ -46,7 +46,7 @@ TEST_F(DispatchersTest, EachTableAndItsVectorNumber)
 }
 
 // No bound: A0 number 192 reads the first word of the kernel image.
-TEST_F(DispatchersTest, NumbersAreNotBounded)
+TEST_F(CallTableDispatchTest, NumbersAreNotBounded)
 {
     stub(TARGET);
     poke(0x500, TARGET);
@@ -56,7 +56,7 @@ TEST_F(DispatchersTest, NumbersAreNotBounded)
     EXPECT_EQ(calls[0].t2, TARGET);
 }
 
-TEST_F(DispatchersTest, UnimplementedCallReachesTheReport)
+TEST_F(CallTableDispatchTest, UnimplementedCallReachesTheReport)
 {
     stub_end(REPORT);
     ctx.gpr[8] = 0xB0;
@@ -69,7 +69,7 @@ TEST_F(DispatchersTest, UnimplementedCallReachesTheReport)
     EXPECT_EQ(calls[0].a[2], STOP);
 }
 
-TEST_F(DispatchersTest, CallStubForA0Function3F)
+TEST_F(CallTableDispatchTest, CallStubForA0Function3F)
 {
     stub(0xA0);
     ctx.gpr[4] = 0x1234;
@@ -81,10 +81,10 @@ TEST_F(DispatchersTest, CallStubForA0Function3F)
     EXPECT_EQ(calls[0].ra, STOP);
 }
 
-using DispatchersDeathTest = DispatchersTest;
+using CallTableDispatchDeathTest = CallTableDispatchTest;
 
 // A number whose byte offset overflows the signed addition ends the run at the addition.
-TEST_F(DispatchersDeathTest, AnOverflowingNumberEndsTheRun)
+TEST_F(CallTableDispatchDeathTest, AnOverflowingNumberEndsTheRun)
 {
     namespace fs = std::filesystem;
     const fs::path old_dir = fs::current_path();

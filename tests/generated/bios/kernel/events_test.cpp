@@ -1,5 +1,5 @@
 // Event delivery and un-delivery over a planted EventControlBlock array.
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Block {
     uint32_t cls, status, spec, mode, handler;
 };
 
-class EventsTest : public KernelRig {
+class EventDeliveryTest : public KernelCoreRig {
 protected:
     void blocks(std::initializer_list<Block> list, uint32_t extra_bytes = 0)
     {
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(EventsTest, MarksEveryArmedMatchingBlock)
+TEST_F(EventDeliveryTest, MarksEveryArmedMatchingBlock)
 {
     blocks({{CLASS, ARMED, SPEC, MARK, 0},
             {CLASS, ARMED, SPEC, MARK, 0},
@@ -72,7 +72,7 @@ TEST_F(EventsTest, MarksEveryArmedMatchingBlock)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(EventsTest, CallsHandlersWithTheClassAndSpec)
+TEST_F(EventDeliveryTest, CallsHandlersWithTheClassAndSpec)
 {
     uint32_t seen_sp = 0;
     stub(HANDLER, [&](CPUState& c) {
@@ -95,7 +95,7 @@ TEST_F(EventsTest, CallsHandlersWithTheClassAndSpec)
     EXPECT_EQ(peek(STACK + 4), SPEC);
 }
 
-TEST_F(EventsTest, AHandlerChangingBlocksAffectsTheRestOfTheWalk)
+TEST_F(EventDeliveryTest, AHandlerChangingBlocksAffectsTheRestOfTheWalk)
 {
     stub(HANDLER, [](CPUState&) { poke(ARRAY + 28 + 4, ARMED); });
     blocks({{CLASS, ARMED, SPEC, CALL, HANDLER}, {CLASS, 0, SPEC, MARK, 0}});
@@ -103,7 +103,7 @@ TEST_F(EventsTest, AHandlerChangingBlocksAffectsTheRestOfTheWalk)
     EXPECT_EQ(status(1), DELIVERED);
 }
 
-TEST_F(EventsTest, BoundsOfTheArray)
+TEST_F(EventDeliveryTest, BoundsOfTheArray)
 {
     blocks({});
     deliver(CLASS, SPEC);
@@ -118,7 +118,7 @@ TEST_F(EventsTest, BoundsOfTheArray)
     EXPECT_EQ(status(1), ARMED);
 }
 
-TEST_F(EventsTest, UndeliveryArmsDeliveredMarkingBlocksOnly)
+TEST_F(EventDeliveryTest, UndeliveryArmsDeliveredMarkingBlocksOnly)
 {
     blocks({{CLASS, DELIVERED, SPEC, MARK, 0},
             {CLASS, DELIVERED, SPEC, CALL, HANDLER},

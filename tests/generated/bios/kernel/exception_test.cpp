@@ -1,6 +1,6 @@
 // The exception pass: entry into the current TCB, the GTE resume rule, the four-chain walk,
 // the exit through the buffer named at 0x4BF8, and the return from exception.
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 namespace {
 
@@ -9,11 +9,11 @@ constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, BASE = TCB + 8, CHAINS = 0x74
 constexpr uint32_t KSTACK = 0x80007F00, EXIT_BUFFER = 0x4B4C, EPC = 0x80012340;
 constexpr uint32_t SR_PUSHED = 0x40C, CAUSE_IRQ = 0x400;
 
-class ExceptionTest : public KernelRig {
+class ExceptionPassTest : public KernelCoreRig {
 protected:
     void SetUp() override
     {
-        KernelRig::SetUp();
+        KernelCoreRig::SetUp();
         poke(0x108, PROCESS);
         poke(PROCESS, TCB);
         poke(0x100, CHAINS);
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ExceptionTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
+TEST_F(ExceptionPassTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
 {
     ASSERT_EQ(run(ENTRY), Outcome::RETURNED);
     for (uint32_t r = 1; r < 32; ++r)
@@ -77,7 +77,7 @@ TEST_F(ExceptionTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
 }
 
 // An interrupt at a GTE command (top byte 0x4A or 0x4B) resumes after it; nothing else moves.
-TEST_F(ExceptionTest, GeometryCommandRule)
+TEST_F(ExceptionPassTest, GeometryCommandRule)
 {
     const uint32_t words[] = {0x4A180001, 0x4B280030, 0x48020000, 0x4C000000, 0x00000000, 0xCA000000};
     const uint32_t causes[] = {CAUSE_IRQ, 8 << 2, 4 << 2, 10 << 2};
@@ -91,7 +91,7 @@ TEST_F(ExceptionTest, GeometryCommandRule)
         }
 }
 
-TEST_F(ExceptionTest, WalksTheFourChainsInOrder)
+TEST_F(ExceptionPassTest, WalksTheFourChainsInOrder)
 {
     constexpr uint32_t V0 = 0x80008000, H0 = 0x80008010, V2B = 0x80008020, H2 = 0x80008030,
                        H2B = 0x80008040, V2C = 0x80008050, V3 = 0x80008060, H3 = 0x80008070;
@@ -127,7 +127,7 @@ TEST_F(ExceptionTest, WalksTheFourChainsInOrder)
 
 // The next word is read after the calls: a handler unlinking its record (its next word kept)
 // does not stop the walk; one clearing its next word does.
-TEST_F(ExceptionTest, AHandlerChangingItsRecordChangesTheWalk)
+TEST_F(ExceptionPassTest, AHandlerChangingItsRecordChangesTheWalk)
 {
     constexpr uint32_t V = 0x80008000, HA = 0x80008010, HB = 0x80008020, HC = 0x80008030;
     stub_v0(V, 1);
@@ -143,7 +143,7 @@ TEST_F(ExceptionTest, AHandlerChangingItsRecordChangesTheWalk)
     EXPECT_EQ(peek(CHAINS), 0x7510u);
 }
 
-TEST_F(ExceptionTest, ReturnFromExceptionRestoresTheCurrentThread)
+TEST_F(ExceptionPassTest, ReturnFromExceptionRestoresTheCurrentThread)
 {
     for (uint32_t r = 1; r < 32; ++r)
         poke(BASE + 4 * r, 0x7E000000 + r);
@@ -163,7 +163,7 @@ TEST_F(ExceptionTest, ReturnFromExceptionRestoresTheCurrentThread)
     EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u) << "the saved SR popped once";
 }
 
-TEST_F(ExceptionTest, EntryAndReturnRoundTrip)
+TEST_F(ExceptionPassTest, EntryAndReturnRoundTrip)
 {
     poke(EPC, 0x4A000000);
     constexpr uint32_t V = 0x80008000;

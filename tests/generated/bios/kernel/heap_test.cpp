@@ -2,7 +2,7 @@
 // random run against a model, and the mends (uninitialised heaps, the region bound, the
 // failed or wrapping clear).
 #include "heap_model.h"
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 #include <random>
 
@@ -15,7 +15,7 @@ constexpr uint32_t H1_RESIZE = 0x800025D8, H1_INIT = 0x800025E0, ALLOCATE_CLEARE
 constexpr uint32_t END = HeapModel::END, HEAD0 = HeapModel::HEAD0, HEAD1 = HeapModel::HEAD1;
 constexpr uint32_t VECTOR_A0 = 0xA0;
 
-class HeapTest : public KernelRig {
+class KernelHeapTest : public KernelCoreRig {
 protected:
     // Free blocks (address, size) linked in the order given into a heap.
     void free_list(uint32_t head, std::initializer_list<std::pair<uint32_t, uint32_t>> blocks)
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(HeapTest, InitialiseRoundsTheStartAndKeepsTheSize)
+TEST_F(KernelHeapTest, InitialiseRoundsTheStartAndKeepsTheSize)
 {
     ctx.gpr[4] = 0x1001;
     ctx.gpr[5] = 0x1000;
@@ -74,7 +74,7 @@ TEST_F(HeapTest, InitialiseRoundsTheStartAndKeepsTheSize)
 }
 
 // Mended: the block ends at or below the region's end; no 8-byte block leaves the heap empty.
-TEST_F(HeapTest, InitialiseKeepsTheBlockInsideTheRegion)
+TEST_F(KernelHeapTest, InitialiseKeepsTheBlockInsideTheRegion)
 {
     struct Case {
         uint32_t start, size, head, block_size;
@@ -108,7 +108,7 @@ TEST_F(HeapTest, InitialiseKeepsTheBlockInsideTheRegion)
     }
 }
 
-TEST_F(HeapTest, AllocateRoundsAndSplitsTheFront)
+TEST_F(KernelHeapTest, AllocateRoundsAndSplitsTheFront)
 {
     free_list(HEAD0, {{0x10000, 0x100}});
     EXPECT_EQ(allocate(13), 0x10008u);
@@ -121,7 +121,7 @@ TEST_F(HeapTest, AllocateRoundsAndSplitsTheFront)
     EXPECT_EQ(peek(0x1001C), 8u);
 }
 
-TEST_F(HeapTest, BestFitPrefersTheSmallestAndTheLowest)
+TEST_F(KernelHeapTest, BestFitPrefersTheSmallestAndTheLowest)
 {
     free_list(HEAD0, {{0x10000, 32}, {0x10100, 24}, {0x10200, 24}});
     EXPECT_EQ(allocate(9), 0x10108u);
@@ -134,7 +134,7 @@ TEST_F(HeapTest, BestFitPrefersTheSmallestAndTheLowest)
     EXPECT_EQ(peek(0x11110), END);
 }
 
-TEST_F(HeapTest, AllocateFailsWithNothingLargeEnough)
+TEST_F(KernelHeapTest, AllocateFailsWithNothingLargeEnough)
 {
     free_list(HEAD0, {{0x10000, 16}});
     snapshot();
@@ -144,7 +144,7 @@ TEST_F(HeapTest, AllocateFailsWithNothingLargeEnough)
     EXPECT_EQ(allocate(0), 0u);
 }
 
-TEST_F(HeapTest, EntryRoutinesFixTheHeap)
+TEST_F(KernelHeapTest, EntryRoutinesFixTheHeap)
 {
     free_list(HEAD0, {{0x10000, 0x40}});
     free_list(HEAD1, {{0x20000, 0x40}});
@@ -173,7 +173,7 @@ TEST_F(HeapTest, EntryRoutinesFixTheHeap)
     ASSERT_EQ(call(H1_RELEASE), Outcome::RETURNED);
 }
 
-TEST_F(HeapTest, ReleaseMergesWithBothNeighbours)
+TEST_F(KernelHeapTest, ReleaseMergesWithBothNeighbours)
 {
     free_list(HEAD0, {{0x10000, 0x20}, {0x10040, 0x20}});
     used(0x10020, 0x20);
@@ -183,7 +183,7 @@ TEST_F(HeapTest, ReleaseMergesWithBothNeighbours)
     EXPECT_EQ(peek(0x10000), END);
 }
 
-TEST_F(HeapTest, ReleaseBelowTheHead)
+TEST_F(KernelHeapTest, ReleaseBelowTheHead)
 {
     free_list(HEAD0, {{0x10040, 0x20}});
     used(0x10020, 0x20);
@@ -199,7 +199,7 @@ TEST_F(HeapTest, ReleaseBelowTheHead)
     EXPECT_EQ(peek(0x10004), 0x10u);
 }
 
-TEST_F(HeapTest, ReleaseAfterTheLastAndBetweenApart)
+TEST_F(KernelHeapTest, ReleaseAfterTheLastAndBetweenApart)
 {
     free_list(HEAD0, {{0x10000, 0x10}, {0x10100, 0x10}});
     used(0x10200, 0x10);
@@ -224,7 +224,7 @@ TEST_F(HeapTest, ReleaseAfterTheLastAndBetweenApart)
     EXPECT_EQ(peek(0x100F4), 0x30u);
 }
 
-TEST_F(HeapTest, ReleaseIntoAnEmptyOrUninitialisedHeap)
+TEST_F(KernelHeapTest, ReleaseIntoAnEmptyOrUninitialisedHeap)
 {
     poke(HEAD0, END);
     used(0x10000, 0x18);
@@ -239,7 +239,7 @@ TEST_F(HeapTest, ReleaseIntoAnEmptyOrUninitialisedHeap)
     expect_unchanged();
 }
 
-TEST_F(HeapTest, ResizeKeepsReleasesOrAllocates)
+TEST_F(KernelHeapTest, ResizeKeepsReleasesOrAllocates)
 {
     free_list(HEAD0, {{0x10100, 0x100}});
     used(0x10000, 0x20);
@@ -254,7 +254,7 @@ TEST_F(HeapTest, ResizeKeepsReleasesOrAllocates)
     EXPECT_EQ(peek(HEAD0), 0x10000u);
 }
 
-TEST_F(HeapTest, ResizeGrowsIntoTheNextBlock)
+TEST_F(KernelHeapTest, ResizeGrowsIntoTheNextBlock)
 {
     free_list(HEAD0, {{0x10020, 0x20}});
     used(0x10000, 0x20);
@@ -271,7 +271,7 @@ TEST_F(HeapTest, ResizeGrowsIntoTheNextBlock)
     EXPECT_EQ(peek(0x10934), 0x30u);
 }
 
-TEST_F(HeapTest, ResizeShrinksAndFreesTheTail)
+TEST_F(KernelHeapTest, ResizeShrinksAndFreesTheTail)
 {
     free_list(HEAD0, {{0x10040, 0x20}});
     used(0x10000, 0x40);
@@ -290,7 +290,7 @@ TEST_F(HeapTest, ResizeShrinksAndFreesTheTail)
     EXPECT_EQ(resize(0x20008, 0x100, 1), 0u) << "an empty heap cannot grow";
 }
 
-TEST_F(HeapTest, ResizeMovesWhenNoAdjacentRoom)
+TEST_F(KernelHeapTest, ResizeMovesWhenNoAdjacentRoom)
 {
     free_list(HEAD0, {{0x10100, 0x100}});
     used(0x10000, 0x18);
@@ -312,7 +312,7 @@ TEST_F(HeapTest, ResizeMovesWhenNoAdjacentRoom)
 }
 
 // A plain allocate or resize above 0xFFFFFFF8 gets a header-only block (the size wraps).
-TEST_F(HeapTest, SizesAboveTheLargestWrapToAHeaderOnlyBlock)
+TEST_F(KernelHeapTest, SizesAboveTheLargestWrapToAHeaderOnlyBlock)
 {
     free_list(HEAD0, {{0x10000, 0x40}});
     EXPECT_EQ(allocate(0xFFFFFFF9), 0x10008u);
@@ -323,7 +323,7 @@ TEST_F(HeapTest, SizesAboveTheLargestWrapToAHeaderOnlyBlock)
 }
 
 // Mended: a heap whose head is 0 neither allocates nor resizes.
-TEST_F(HeapTest, AnUninitialisedHeapGivesNothing)
+TEST_F(KernelHeapTest, AnUninitialisedHeapGivesNothing)
 {
     poke(HEAD0, 0);
     poke(0, 0x100);
@@ -337,16 +337,16 @@ TEST_F(HeapTest, AnUninitialisedHeapGivesNothing)
     expect_unchanged_outside_stack();
 }
 
-class ClearTest : public HeapTest {
+class KernelClearTest : public KernelHeapTest {
 protected:
     void SetUp() override
     {
-        HeapTest::SetUp();
+        KernelHeapTest::SetUp();
         stub(VECTOR_A0, [](CPUState& c) { c.gpr[2] = c.gpr[4]; });
     }
 };
 
-TEST_F(ClearTest, AllocateClearedFillsThroughA0)
+TEST_F(KernelClearTest, AllocateClearedFillsThroughA0)
 {
     free_list(HEAD0, {{0x10000, 0x100}});
     ctx.gpr[16] = 0x5050;
@@ -379,7 +379,7 @@ TEST_F(ClearTest, AllocateClearedFillsThroughA0)
 
 // Mended: no fill from address 0 after a failed allocation, and no header-only block for a
 // product above 0xFFFFFFF8.
-TEST_F(ClearTest, AFailedOrWrappingClearReturnsZero)
+TEST_F(KernelClearTest, AFailedOrWrappingClearReturnsZero)
 {
     free_list(HEAD0, {{0x10000, 0x20}});
     const struct {
@@ -400,7 +400,7 @@ TEST_F(ClearTest, AFailedOrWrappingClearReturnsZero)
 }
 
 // A seeded random run of allocations, releases and resizes in both heaps against the model.
-TEST_F(HeapTest, RandomRunMatchesTheModel)
+TEST_F(KernelHeapTest, RandomRunMatchesTheModel)
 {
     std::vector<uint8_t> model_ram(0x200000);
     HeapModel model(model_ram);

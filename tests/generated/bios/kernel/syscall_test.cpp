@@ -1,6 +1,6 @@
 // The system-call handler as a chain record's routine, over a current TCB planted as the
 // exception entry leaves it.
-#include "kernel_rig.h"
+#include "kernel_core_rig.h"
 
 namespace {
 
@@ -9,11 +9,11 @@ constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, OTHER_TCB = 0x7200;
 constexpr uint32_t RETURN_FROM_EXCEPTION = 0x29CC, DELIVER = 0x2610, CHAIN_INSERT = 0x1EB8;
 constexpr uint32_t EPC = 0x80012340;
 
-class SyscallTest : public KernelRig {
+class SyscallHandlerTest : public KernelCoreRig {
 protected:
     void SetUp() override
     {
-        KernelRig::SetUp();
+        KernelCoreRig::SetUp();
         poke(0x108, PROCESS);
         poke(PROCESS, TCB);
         stub_end(RETURN_FROM_EXCEPTION);
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SyscallTest, FunctionsZeroToThree)
+TEST_F(SyscallHandlerTest, FunctionsZeroToThree)
 {
     struct Case {
         uint32_t a0, a1, sr, sr_after, v0_after, current_after;
@@ -67,7 +67,7 @@ TEST_F(SyscallTest, FunctionsZeroToThree)
     }
 }
 
-TEST_F(SyscallTest, FunctionsFourAndAboveDeliverAnEvent)
+TEST_F(SyscallHandlerTest, FunctionsFourAndAboveDeliverAnEvent)
 {
     for (uint32_t a0 : {4u, 5u, 0x80000000u, 0xFFFFFFFFu}) {
         calls.clear();
@@ -84,7 +84,7 @@ TEST_F(SyscallTest, FunctionsFourAndAboveDeliverAnEvent)
     }
 }
 
-TEST_F(SyscallTest, AnInterruptPassesThrough)
+TEST_F(SyscallHandlerTest, AnInterruptPassesThrough)
 {
     thread(0, 5, 0, 0x40C);
     ctx.gpr[2] = 0x99;
@@ -96,7 +96,7 @@ TEST_F(SyscallTest, AnInterruptPassesThrough)
     expect_unchanged();
 }
 
-TEST_F(SyscallTest, OtherExceptionsGoToA0Function40)
+TEST_F(SyscallHandlerTest, OtherExceptionsGoToA0Function40)
 {
     for (uint32_t code : {4u, 5u, 6u, 9u, 10u, 12u, 15u}) {
         calls.clear();
@@ -114,7 +114,7 @@ TEST_F(SyscallTest, OtherExceptionsGoToA0Function40)
     }
 }
 
-TEST_F(SyscallTest, InstallLinksTheRecordThroughTheChainInsert)
+TEST_F(SyscallHandlerTest, InstallLinksTheRecordThroughTheChainInsert)
 {
     stub(CHAIN_INSERT, [](CPUState& c) { c.gpr[2] = 0; });
     ctx.gpr[4] = 2;

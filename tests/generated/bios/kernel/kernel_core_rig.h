@@ -10,7 +10,7 @@
 
 extern const BiosDispatchEntry dispatch_table[];
 
-class KernelRig : public MemoryTest {
+class KernelCoreRig : public MemoryTest {
 public:
     static constexpr uint32_t STOP = 0x80001234;
     static constexpr uint32_t STACK = 0x801FFF00;
