@@ -272,7 +272,7 @@ void exception_exit(CPUState* ctx)
         add_trap(ctx, 0xBFC20954, K0, reg(ctx, K0), TCB_BASE);
         if (!lw(ctx, 0xBFC20958, A0, ZERO, W_EXIT_BUFFER))
             PSX_LEAVE();
-        steps(ctx, 1);
+        steps(ctx, 2); // li a1, 1; nop
         set(ctx, A1, 1);
         uint32_t pc = 0xBFC20960;
         for (const Restore& w : EXIT_RESTORES) {
