@@ -64,7 +64,11 @@ constexpr uint32_t A0_FILL = 0x2B;
 constexpr uint32_t A0_EXCEPTION = 0x40;
 
 // Plain instruction steps of a block (its loads and stores step themselves).
-inline void steps(CPUState* ctx, uint32_t n) { rk::estimate(ctx, n); }
+inline void steps(CPUState* ctx, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        rk::step(ctx, 0);
+}
 
 // Coprocessor-0 and hi/lo moves.
 inline void mfc0(CPUState* ctx, uint32_t rt, uint32_t cop0_reg)
