@@ -61,9 +61,9 @@ TEST_F(CallTableDispatchTest, UnimplementedCallReachesTheReport)
     stub_end(REPORT);
     ctx.gpr[8] = 0xB0;
     ctx.gpr[9] = 0x5D;
-    ASSERT_EQ(call(0x80002AFC), Outcome::RETURNED);
+    ASSERT_EQ(call(0x80002AFC), Outcome::ESCAPED) << "the report never returns";
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].address, REPORT & 0x1FFFFFFF);
+    EXPECT_EQ(calls[0].address, REPORT);
     EXPECT_EQ(calls[0].a[0], 0xB0u);
     EXPECT_EQ(calls[0].a[1], 0x5Du);
     EXPECT_EQ(calls[0].a[2], STOP);

@@ -19,7 +19,7 @@ protected:
         poke(0x100, CHAINS);
         poke(0x4B84, KSTACK);
         poke(0x4BF8, EXIT_BUFFER);
-        const uint32_t buffer[12] = {STOP, 0x801FF000, 0xF0F0, 0x5000, 0x5001, 0x5002, 0x5003,
+        const uint32_t buffer[12] = {STOP, STACK, 0xF0F0, 0x5000, 0x5001, 0x5002, 0x5003,
                                      0x5004, 0x5005, 0x5006, 0x5007, 0x6060};
         for (uint32_t i = 0; i < 12; ++i)
             poke(EXIT_BUFFER + 4 * i, buffer[i]);
@@ -40,18 +40,20 @@ protected:
         poke(a + 4, handler);
         poke(a + 8, verifier);
     }
-    std::vector<uint32_t> called() const
+    // A verifier stub that notes gp at the call and returns v0.
+    void verifier(uint32_t address, uint32_t v0)
     {
-        std::vector<uint32_t> v;
-        for (const Call& c : calls)
-            v.push_back(c.address | 0x80000000);
-        return v;
+        stub(address, [this, v0](CPUState& c) {
+            seen_gp.push_back(c.gpr[28]);
+            c.gpr[2] = v0;
+        });
     }
+    std::vector<uint32_t> seen_gp;
 };
 
 TEST_F(ExceptionPassTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
 {
-    ASSERT_EQ(run(ENTRY), Outcome::RETURNED);
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
     for (uint32_t r = 1; r < 32; ++r)
         if (r != 26) {
             EXPECT_EQ(peek(BASE + 4 * r), 0x01010101 * r) << "register " << r;
@@ -69,7 +71,7 @@ TEST_F(ExceptionPassTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
     EXPECT_EQ(ctx.gpr[5], 1u);
     EXPECT_EQ(ctx.gpr[26], BASE);
     EXPECT_EQ(ctx.gpr[31], STOP);
-    EXPECT_EQ(ctx.gpr[29], 0x801FF000u);
+    EXPECT_EQ(ctx.gpr[29], STACK);
     EXPECT_EQ(ctx.gpr[30], 0xF0F0u);
     for (uint32_t i = 0; i < 8; ++i)
         EXPECT_EQ(ctx.gpr[16 + i], 0x5000 + i);
@@ -85,7 +87,7 @@ TEST_F(ExceptionPassTest, GeometryCommandRule)
         for (uint32_t cause : causes) {
             poke(EPC, w);
             ctx.cop0[COP0_CAUSE] = cause;
-            ASSERT_EQ(run(ENTRY), Outcome::RETURNED);
+            ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
             const bool gte = ((w >> 24) & 0xFE) == 0x4A && (cause & 0x3C) == 0;
             EXPECT_EQ(peek(BASE + 0x80), gte ? EPC + 4 : EPC) << std::hex << w << " " << cause;
         }
@@ -95,13 +97,13 @@ TEST_F(ExceptionPassTest, WalksTheFourChainsInOrder)
 {
     constexpr uint32_t V0 = 0x80008000, H0 = 0x80008010, V2B = 0x80008020, H2 = 0x80008030,
                        H2B = 0x80008040, V2C = 0x80008050, V3 = 0x80008060, H3 = 0x80008070;
-    stub_v0(V0, 7);
+    verifier(V0, 7);
     stub(H0, [](CPUState& c) { c.gpr[2] = 0; });
-    stub_v0(V2B, 0);
+    verifier(V2B, 0);
     stub(H2);
     stub(H2B);
-    stub_v0(V2C, 5);
-    stub_v0(V3, 1);
+    verifier(V2C, 5);
+    verifier(V3, 1);
     stub(H3);
     record(0x7500, 0, H0, V0);
     record(0x7510, 0x7520, H2, 0);  // verifier 0: skipped
@@ -112,14 +114,13 @@ TEST_F(ExceptionPassTest, WalksTheFourChainsInOrder)
     poke(CHAINS + 8, 0);
     poke(CHAINS + 16, 0x7510);
     poke(CHAINS + 24, 0x7540);
-    ASSERT_EQ(run(ENTRY), Outcome::RETURNED);
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
     ASSERT_EQ(called(), (std::vector<uint32_t>{V0, H0, V2B, V2C, V3, H3}));
     EXPECT_EQ(calls[1].a[0], 7u) << "the handler gets the verifier's result";
     EXPECT_EQ(calls[5].a[0], 1u);
-    for (const Call& c : calls) {
-        EXPECT_EQ(c.gp, 0u);
+    for (const Call& c : calls)
         EXPECT_EQ(c.sp, KSTACK);
-    }
+    EXPECT_EQ(seen_gp, (std::vector<uint32_t>{0, 0, 0, 0}));
     EXPECT_EQ(calls[0].ra, 0x8000293Cu);
     EXPECT_EQ(calls[1].ra, 0x80002954u);
     EXPECT_EQ(ctx.gpr[2], 1u) << "no handler ended the exception";
@@ -138,7 +139,7 @@ TEST_F(ExceptionPassTest, AHandlerChangingItsRecordChangesTheWalk)
     record(0x7510, 0x7520, HB, V);
     record(0x7520, 0, HC, V);
     poke(CHAINS, 0x7500);
-    ASSERT_EQ(run(ENTRY), Outcome::RETURNED);
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
     EXPECT_EQ(called(), (std::vector<uint32_t>{V, HA, V, HB}));
     EXPECT_EQ(peek(CHAINS), 0x7510u);
 }
@@ -147,15 +148,16 @@ TEST_F(ExceptionPassTest, ReturnFromExceptionRestoresTheCurrentThread)
 {
     for (uint32_t r = 1; r < 32; ++r)
         poke(BASE + 4 * r, 0x7E000000 + r);
+    poke(BASE + 4 * 29, STACK);
     poke(BASE + 0x80, STOP);
     poke(BASE + 0x84, 0x4848);
     poke(BASE + 0x88, 0x4949);
     poke(BASE + 0x8C, SR_PUSHED);
     ctx.cop0[COP0_SR] = 0x10000000;
-    ASSERT_EQ(run(RETURN_FROM_EXCEPTION), Outcome::RETURNED);
+    ASSERT_EQ(resume(RETURN_FROM_EXCEPTION), Outcome::RETURNED);
     for (uint32_t r = 1; r < 32; ++r)
         if (r != 26) {
-            EXPECT_EQ(ctx.gpr[r], 0x7E000000 + r) << "register " << r;
+            EXPECT_EQ(ctx.gpr[r], r == 29 ? STACK : 0x7E000000 + r) << "register " << r;
         }
     EXPECT_EQ(ctx.gpr[26], STOP) << "k0 holds the resume PC";
     EXPECT_EQ(ctx.hi, 0x4848u);
@@ -163,26 +165,24 @@ TEST_F(ExceptionPassTest, ReturnFromExceptionRestoresTheCurrentThread)
     EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u) << "the saved SR popped once";
 }
 
+// A verifier that ends the exception through the return: the thread resumes intact after the
+// GTE command it was interrupted at.
 TEST_F(ExceptionPassTest, EntryAndReturnRoundTrip)
 {
-    poke(EPC, 0x4A000000);
-    constexpr uint32_t V = 0x80008000;
-    stub(V, [](CPUState& c) { c.gpr[31] = RETURN_FROM_EXCEPTION; });
+    constexpr uint32_t V = 0x80008000, AT_GTE = STOP - 4;
+    stub(V, Stub{{}, {}, [](const CPUState&) { return RETURN_FROM_EXCEPTION; }, false});
     record(0x7500, 0, 0, V);
     poke(CHAINS, 0x7500);
-    poke(EPC + 4, 0);
-    CPUState before = ctx;
-    ctx.gpr[31] = 0x01010101 * 31;
-    // The verifier leaves through the return from exception; the thread resumes at EPC + 4.
-    dispatch_limit = 100;
-    Outcome o = run(ENTRY);
-    EXPECT_EQ(o, Outcome::NO_ROUTINE);
-    EXPECT_EQ(missing, EPC + 4);
+    poke(AT_GTE, 0x4A000000);
+    ctx.cop0[COP0_EPC] = AT_GTE;
+    ctx.gpr[29] = STACK;
+    const CPUState before = ctx;
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
     for (uint32_t r = 1; r < 32; ++r)
         if (r != 26) {
             EXPECT_EQ(ctx.gpr[r], before.gpr[r]) << "register " << r;
         }
-    EXPECT_EQ(ctx.gpr[26], EPC + 4);
+    EXPECT_EQ(ctx.gpr[26], STOP) << "k0 holds the resume PC";
     EXPECT_EQ(ctx.hi, before.hi);
     EXPECT_EQ(ctx.lo, before.lo);
     EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u);

@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint32_t HANDLER = 0x80001F6C, INSTALL = 0x8000207C;
 constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, OTHER_TCB = 0x7200;
-constexpr uint32_t RETURN_FROM_EXCEPTION = 0x29CC, DELIVER = 0x2610, CHAIN_INSERT = 0x1EB8;
+constexpr uint32_t RETURN_FROM_EXCEPTION = 0x800029CC, DELIVER = 0x80002610, CHAIN_INSERT = 0x80001EB8;
 constexpr uint32_t EPC = 0x80012340;
 
 class SyscallHandlerTest : public KernelCoreRig {
@@ -30,13 +30,6 @@ protected:
         poke(TCB + 0x94, sr);
         poke(TCB + 0x10, 0x5A5A);
     }
-    std::vector<uint32_t> called() const
-    {
-        std::vector<uint32_t> v;
-        for (const Call& c : calls)
-            v.push_back(c.address);
-        return v;
-    }
 };
 
 TEST_F(SyscallHandlerTest, FunctionsZeroToThree)
@@ -56,7 +49,7 @@ TEST_F(SyscallHandlerTest, FunctionsZeroToThree)
         calls.clear();
         poke(PROCESS, TCB);
         thread(8, c.a0, c.a1, c.sr);
-        ASSERT_EQ(call(HANDLER), Outcome::RETURNED);
+        ASSERT_EQ(call(HANDLER), Outcome::ESCAPED) << "the return from exception does not come back";
         EXPECT_EQ(calls.back().ra, 0x80001FDCu);
         EXPECT_EQ(peek(TCB + 0x88), EPC + 4) << c.a0;
         EXPECT_EQ(peek(TCB + 0x94), c.sr_after) << c.a0;
@@ -72,7 +65,7 @@ TEST_F(SyscallHandlerTest, FunctionsFourAndAboveDeliverAnEvent)
     for (uint32_t a0 : {4u, 5u, 0x80000000u, 0xFFFFFFFFu}) {
         calls.clear();
         thread(8, a0, 0, 0x40C);
-        ASSERT_EQ(call(HANDLER), Outcome::RETURNED);
+        ASSERT_EQ(call(HANDLER), Outcome::ESCAPED);
         ASSERT_EQ(called(), (std::vector<uint32_t>{DELIVER, RETURN_FROM_EXCEPTION})) << a0;
         EXPECT_EQ(calls[0].a[0], 0xF0000010u);
         EXPECT_EQ(calls[0].a[1], 0x4000u);
@@ -102,7 +95,7 @@ TEST_F(SyscallHandlerTest, OtherExceptionsGoToA0Function40)
         calls.clear();
         thread(code, 5, 0, 0x40C);
         ASSERT_EQ(call(HANDLER), Outcome::RETURNED) << code;
-        ASSERT_EQ(called(), (std::vector<uint32_t>{DELIVER, 0xA0})) << code;
+        ASSERT_EQ(called(), (std::vector<uint32_t>{DELIVER, 0x800000A0})) << code;
         EXPECT_EQ(calls[0].a[0], 0xF0000010u);
         EXPECT_EQ(calls[0].a[1], 0x1000u);
         EXPECT_EQ(calls[0].ra, 0x80002060u);
@@ -119,8 +112,7 @@ TEST_F(SyscallHandlerTest, InstallLinksTheRecordThroughTheChainInsert)
     stub(CHAIN_INSERT, [](CPUState& c) { c.gpr[2] = 0; });
     ctx.gpr[4] = 2;
     ASSERT_EQ(call(INSTALL), Outcome::RETURNED);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].address, CHAIN_INSERT);
+    ASSERT_EQ(called(), std::vector<uint32_t>{CHAIN_INSERT});
     EXPECT_EQ(calls[0].a[0], 2u);
     EXPECT_EQ(calls[0].a[1], 0x463Cu);
     EXPECT_EQ(calls[0].ra, STOP);
