@@ -189,6 +189,53 @@ TEST_F(KernelEntriesTest, AParentEnteredWithAnUnknownPcStartsAtItsEntry)
     EXPECT_EQ(ctx.pc, STOP);
 }
 
+// Each piece of a split routine runs to the end of its body (a final delay slot included) and
+// leaves the next PC: the ROM-image form when it runs off its end, else the RAM target.
+TEST_F(KernelEntriesTest, SplitPiecesLeaveTheNextPc)
+{
+    struct Case {
+        uint32_t entry;
+        uint32_t v0_in;
+        uint32_t next;
+        uint32_t reg, value;  // a register the piece sets
+    };
+    const Case cases[] = {
+        {0x1800, 0, 0x1804 + ROM_FORM, A0, 0xF0000000},
+        {0x1808, 0, 0x180C + ROM_FORM, A0, DEST + 0x100 * A0 + 0xA},
+        {0x180C, 7, 0x1810 + ROM_FORM, V0, 0},
+        {0x1814, 7, 0x1818 + ROM_FORM, V0, 7},
+        {0x1818, 0, 0x1830, V0, 0},
+        {0x1818, 1, 0x1820, V0, 1},
+        {0x1830, 0, 0x1834 + ROM_FORM, S0, IO_BASE},
+        {0x1840, 0x30, 0x1844 + ROM_FORM, V0, 0x30 & (DEST + 0x100 * V1)},
+        {0x1844, 0x1F0, 0x1848 + ROM_FORM, V0, 0x100},
+        {0x1848, 0, 0x1884, A1, 0x1000},
+        {0x1848, 1, 0x1850, A1, 0x1000},
+        {0x1C00, 0, 0x1C04 + ROM_FORM, V0, 0},
+        {0x1C14, 0, 0x1C18 + ROM_FORM, V0, IO_BASE},
+        {0x1C18, 0, 0x1C1C + ROM_FORM, SP, STACK - 0x18},
+        {0x1C34, 0, 0x1C38 + ROM_FORM, V0, 0},
+        {0x1C44, 0, 0x1C64, V0, IO_BASE},
+        {0x1C44, 1, 0x1C4C, V0, IO_BASE},
+        {0x1C48, 0, 0x1C4C + ROM_FORM, V0, IO_BASE},
+        {0x1C6C, 7, 0x1C70 + ROM_FORM, V0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "entry 0x" << c.entry << " v0 0x" << c.v0_in);
+        guest_state(c.entry, 0);
+        ctx.gpr[V0] = c.v0_in;
+        const Leaves after = run(routine_at(c.entry), 0);
+        EXPECT_EQ(after.pc, c.next);
+        EXPECT_EQ(after.gpr[c.reg], c.value);
+    }
+}
+
+TEST_F(KernelEntriesTest, AKernelRoutineIsReachedThroughItsRomImageForm)
+{
+    ASSERT_EQ(call2(0x1CC8 + ROM_FORM, 2, 5), Outcome::RETURNED);
+    EXPECT_EQ(peek(0x6514), 5u);
+}
+
 // The four addresses without code: their words in ROM decide where the fallback goes on.
 class FallbackEntriesTest : public KernelEntriesTest {
 protected:
