@@ -45,23 +45,27 @@ constexpr uint32_t IRQ_SPEC = 0x1000;
 constexpr uint32_t COUNTER_CLASS_BASE = 0xF2000000;
 constexpr uint32_t COUNTER_SPEC = 2;
 
-// Plain (non-memory) instructions of a block.
+// Plain (non-memory) instructions of a block, and the further cache lines a block
+// [ram_start, ram_end) crosses after its first (the kit with per-block charges fetches them
+// as the charges reach them).
+#if __has_include("core/routine_contract.h")
+inline void steps(CPUState* ctx, uint32_t n) { rk::steps(ctx, n); }
+inline void lines(CPUState*, uint32_t, uint32_t) {}
+#else
 inline void steps(CPUState* ctx, uint32_t n) { rk::estimate(ctx, n); }
-
-// The further cache lines a block [ram_start, ram_end) crosses after its first.
 inline void lines(CPUState* ctx, uint32_t ram_start, uint32_t ram_end)
 {
     for (uint32_t pc = (rom(ram_start) | rk::LINE_MASK) + 1; pc < rom(ram_end); pc += 16)
         rk::line(ctx, pc);
 }
+#endif
 
 } // namespace kernel
 
 // A block of kernel code [ram_start, ram_end) (a final delay slot included).
 #define K_BLOCK(ctx, ram_start, ram_end)                                                           \
-    PSX_BLOCK(ctx, kernel::rom(ram_start), ((ram_end) - (ram_start)) / 4)                         \
-    if (kernel::lines(ctx, ram_start, ram_end); false) {                                           \
-    } else
+    PSX_BLOCK(ctx, (kernel::lines(ctx, ram_start, ram_end), kernel::rom(ram_start)),              \
+              ((ram_end) - (ram_start)) / 4)
 
 // Block end whose successor (RAM address) is a resume label (ROM-image form) of this routine.
 #define K_GOTO(ctx, ram, label)                                                                    \
