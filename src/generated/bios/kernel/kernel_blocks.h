@@ -11,18 +11,12 @@
 
 namespace kernel {
 
-constexpr uint32_t ROM_FORM_OFFSET = 0xBFC1DFD4;
-constexpr uint32_t rom(uint32_t ram) { return ram + ROM_FORM_OFFSET; }
+constexpr uint32_t rom(uint32_t ram) { return ram + psx::KERNEL_ROM_FORM; }
 
 // The dispatcher's key of a code address: RAM mirrors folded, the ROM kernel image mapped to RAM.
 constexpr uint32_t code_key(uint32_t address)
 {
-    uint32_t phys = address & rk::PHYS_MASK;
-    if ((phys & 0x1F800000) == 0)
-        return phys & 0x1FFFFF;
-    if (phys >= (rom(0x500) & rk::PHYS_MASK) && phys < (rom(0x4BA0) & rk::PHYS_MASK))
-        return phys - (ROM_FORM_OFFSET & rk::PHYS_MASK);
-    return phys;
+    return psx::is_ram(address) ? psx::ram_offset(address) : rk::canonical(address);
 }
 
 // Interrupt controller and root counters, reached through the uncached mirror.
@@ -45,27 +39,13 @@ constexpr uint32_t IRQ_SPEC = 0x1000;
 constexpr uint32_t COUNTER_CLASS_BASE = 0xF2000000;
 constexpr uint32_t COUNTER_SPEC = 2;
 
-// Plain (non-memory) instructions of a block, and the further cache lines a block
-// [ram_start, ram_end) crosses after its first (the kit with per-block charges fetches them
-// as the charges reach them).
-#if __has_include("core/routine_contract.h")
+// Plain (non-memory) instructions of a block.
 inline void steps(CPUState* ctx, uint32_t n) { rk::steps(ctx, n); }
-inline void lines(CPUState*, uint32_t, uint32_t) {}
-#else
-inline void steps(CPUState* ctx, uint32_t n) { rk::estimate(ctx, n); }
-inline void lines(CPUState* ctx, uint32_t ram_start, uint32_t ram_end)
-{
-    for (uint32_t pc = (rom(ram_start) | rk::LINE_MASK) + 1; pc < rom(ram_end); pc += 16)
-        rk::line(ctx, pc);
-}
-#endif
 
 } // namespace kernel
 
 // A block of kernel code [ram_start, ram_end) (a final delay slot included).
-#define K_BLOCK(ctx, ram_start, ram_end)                                                           \
-    PSX_BLOCK(ctx, (kernel::lines(ctx, ram_start, ram_end), kernel::rom(ram_start)),              \
-              ((ram_end) - (ram_start)) / 4)
+#define K_BLOCK(ctx, ram_start, ram_end) PSX_BLOCK(ctx, kernel::rom(ram_start), ((ram_end) - (ram_start)) / 4)
 
 // Block end whose successor (RAM address) is a resume label (ROM-image form) of this routine.
 #define K_GOTO(ctx, ram, label)                                                                    \
