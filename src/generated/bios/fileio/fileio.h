@@ -10,6 +10,7 @@
 #include "core/routine_kit.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace fio {
 
@@ -84,6 +85,28 @@ inline bool sbx(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t 
 inline bool lbx(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
 {
     lb(ctx, rt, base, offset, is_signed);
+    return true;
+}
+
+// Stores, or loads, the registers as consecutive words from sp + offset (one access each).
+inline bool save_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
+{
+    for (uint32_t r : regs) {
+        if (!sw(ctx, pc, r, SP, offset))
+            return false;
+        pc += 4;
+        offset += 4;
+    }
+    return true;
+}
+inline bool load_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
+{
+    for (uint32_t r : regs) {
+        if (!lw(ctx, pc, r, SP, offset))
+            return false;
+        pc += 4;
+        offset += 4;
+    }
     return true;
 }
 
