@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t STATUS_POINTER = 0xB050;  // address of the status and data registers
 constexpr uint32_t COMMAND_POINTER = 0xB04C; // address of the command and control registers
 constexpr uint32_t STATUS_REG = 0x1F802000, COMMAND_REG = 0x1F802030;
-constexpr int16_t DATA = 2, CONTROL = 2;     // data after status, control after command
+constexpr int16_t DATA_OFFSET = 2, CONTROL_OFFSET = 2; // data after status, control after command
 constexpr uint32_t RX_READY = 0x10, TX_READY = 0x08, CONTROL_ACK = 0x10, COMMAND_ACK = 0x20;
 constexpr uint32_t ROM_START = 0xBFC00000;   // byte read and discarded in the register sequence
 constexpr uint32_t RING = 0xAF40, RING_PUT = 0xAF44, RING_TAKE = 0xAF48, RING_DATA = 0xAF4C;
@@ -33,20 +33,20 @@ void serial_setup(CPUState* ctx)
         FIO_MEM(sw(ctx, 0xBFC07970, T0, T9, 0));
         steps(ctx, 1);
         set(ctx, T1, COMMAND_REG);
-        FIO_MEM(lbx(ctx, T2, T1, CONTROL, false));
+        FIO_MEM(lbx(ctx, T2, T1, CONTROL_OFFSET, false));
         steps(ctx, 1);
         set(ctx, T2, reg(ctx, T2) & ~1u);
-        FIO_MEM(sbx(ctx, 0xBFC07980, T2, T1, CONTROL));
+        FIO_MEM(sbx(ctx, 0xBFC07980, T2, T1, CONTROL_OFFSET));
         steps(ctx, 2);
         set(ctx, T9, COMMAND_POINTER);
         set(ctx, T3, ROM_START);
         FIO_MEM(sw(ctx, 0xBFC0798C, T1, T9, 0) && lbx(ctx, ZERO, T3, 0, false));
         steps(ctx, 1);
         set(ctx, T4, COMMAND_ACK);
-        FIO_MEM(sbx(ctx, 0xBFC07998, T4, T1, 0) && lbx(ctx, T2, T1, CONTROL, false));
+        FIO_MEM(sbx(ctx, 0xBFC07998, T4, T1, 0) && lbx(ctx, T2, T1, CONTROL_OFFSET, false));
         steps(ctx, 1);
         set(ctx, T2, reg(ctx, T2) | CONTROL_ACK);
-        FIO_MEM(sbx(ctx, 0xBFC079A4, T2, T1, CONTROL) && lbx(ctx, ZERO, T3, 0, false));
+        FIO_MEM(sbx(ctx, 0xBFC079A4, T2, T1, CONTROL_OFFSET) && lbx(ctx, ZERO, T3, 0, false));
         steps(ctx, 2);
         set(ctx, T9, RING);
         FIO_MEM(sw(ctx, 0xBFC079B0, ZERO, T9, RING_TAKE - RING) && sw(ctx, 0xBFC079B4, ZERO, T9, RING_PUT - RING));
@@ -120,14 +120,14 @@ void serial_poll(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC07A38, 6 + 6) {
         steps(ctx, 1);
         set(ctx, T9, COMMAND_POINTER);
-        FIO_MEM(lbx(ctx, T1, T0, DATA, false) && lw(ctx, 0xBFC07A40, T2, T9, 0));
+        FIO_MEM(lbx(ctx, T1, T0, DATA_OFFSET, false) && lw(ctx, 0xBFC07A40, T2, T9, 0));
         steps(ctx, 1);
         set(ctx, T3, COMMAND_ACK);
-        FIO_MEM(sbx(ctx, 0xBFC07A48, T3, T2, 0) && lbx(ctx, T4, T2, CONTROL, false));
+        FIO_MEM(sbx(ctx, 0xBFC07A48, T3, T2, 0) && lbx(ctx, T4, T2, CONTROL_OFFSET, false));
         steps(ctx, 2);
         set(ctx, T4, reg(ctx, T4) | CONTROL_ACK);
         set(ctx, T5, ROM_START);
-        FIO_MEM(sbx(ctx, 0xBFC07A58, T4, T2, CONTROL) && lbx(ctx, ZERO, T5, 0, false));
+        FIO_MEM(sbx(ctx, 0xBFC07A58, T4, T2, CONTROL_OFFSET) && lbx(ctx, ZERO, T5, 0, false));
         steps(ctx, 2);
         set(ctx, V0, reg(ctx, T1) | 0x100);
         PSX_RETURN(ctx, RA);
@@ -342,14 +342,14 @@ void serial_transfer(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC07C20, 6 + 9) {
         steps(ctx, 1);
         set(ctx, T9, STATUS_POINTER);
-        FIO_MEM(lw(ctx, 0xBFC07C24, T0, T9, 0) && sbx(ctx, 0xBFC07C28, S2, T0, DATA));
+        FIO_MEM(lw(ctx, 0xBFC07C24, T0, T9, 0) && sbx(ctx, 0xBFC07C28, S2, T0, DATA_OFFSET));
         steps(ctx, 1);
         set(ctx, T9, COMMAND_POINTER);
-        FIO_MEM(lw(ctx, 0xBFC07C30, T1, T9, 0) && lbx(ctx, T2, T1, CONTROL, false));
+        FIO_MEM(lw(ctx, 0xBFC07C30, T1, T9, 0) && lbx(ctx, T2, T1, CONTROL_OFFSET, false));
         steps(ctx, 2);
         set(ctx, T2, reg(ctx, T2) | CONTROL_ACK);
         set(ctx, T3, ROM_START);
-        FIO_MEM(sbx(ctx, 0xBFC07C40, T2, T1, CONTROL) && lbx(ctx, ZERO, T3, 0, false) &&
+        FIO_MEM(sbx(ctx, 0xBFC07C40, T2, T1, CONTROL_OFFSET) && lbx(ctx, ZERO, T3, 0, false) &&
                 lw(ctx, 0xBFC07C48, T4, S0, FCB_COUNT));
         steps(ctx, 1);
         set(ctx, T4, reg(ctx, T4) - 1);
