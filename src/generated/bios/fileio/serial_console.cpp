@@ -26,7 +26,7 @@ constexpr uint32_t SEND_WAIT_PASSES = 1000;
 void serial_setup(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC07968)
-    PSX_BLOCK(ctx, 0xBFC07968, 12 + 12) {
+    PSX_BLOCK(ctx, 0xBFC07968, 12 + 11) {
         steps(ctx, 2);
         set(ctx, T0, STATUS_REG);
         set(ctx, T9, STATUS_POINTER);
@@ -339,7 +339,7 @@ void serial_transfer(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0xBFC07BF0, 0xBFC07C20);
     }
     PSX_RESUME(0xBFC07C20)
-    PSX_BLOCK(ctx, 0xBFC07C20, 6 + 9) {
+    PSX_BLOCK(ctx, 0xBFC07C20, 6 + 8) {
         steps(ctx, 1);
         set(ctx, T9, STATUS_POINTER);
         FIO_MEM(lw(ctx, 0xBFC07C24, T0, T9, 0) && sbx(ctx, 0xBFC07C28, S2, T0, DATA_OFFSET));

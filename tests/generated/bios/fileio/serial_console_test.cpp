@@ -2,6 +2,8 @@
 // open, control, the no-wait read, the bounded transmitter wait, and the registrations.
 #include "fio_test.h"
 
+#include <deque>
+
 using namespace fiot;
 
 namespace {
@@ -167,6 +169,98 @@ TEST_F(SerialConsole, BadTransfersEndInC0Function19)
     EXPECT_EQ(run(TRANSFER, BLOCK, 3), 0x19u);
     EXPECT_EQ(message, 0xBFC09D08u);
     EXPECT_EQ(ctx.gpr[29], STACK);
+}
+
+// A scripted peer: the register pointers aimed at RAM, the status and data bytes refilled
+// each time a received value is put into the ring; the ring itself modelled behind C0 0x15/0x17.
+class SerialPeer : public SerialConsole {
+protected:
+    static constexpr uint32_t REGS = DATA + 0x800, COMMANDS = DATA + 0x810;
+    std::string pending;            // bytes the peer still has to send
+    std::deque<uint32_t> ring;      // values put into the kernel's ring
+    std::vector<uint32_t> put;      // every value handed to C0 0x15
+
+    void SetUp() override
+    {
+        SerialConsole::SetUp();
+        poke(0xB050, REGS);
+        poke(0xB04C, COMMANDS);
+        c0_calls[0x15] = [this](CPUState* c) {
+            EXPECT_EQ(c->gpr[4], RING);
+            put.push_back(c->gpr[5]);
+            ring.push_back(c->gpr[5]);
+            poke(RING_PUT, peek(RING_PUT) + 1);
+            present_next();
+        };
+        c0_calls[0x17] = [this](CPUState* c) {
+            ASSERT_FALSE(ring.empty());
+            c->gpr[2] = ring.front() & 0xFF;
+            ring.pop_front();
+            poke(RING_TAKE, peek(RING_TAKE) + 1);
+        };
+    }
+    void send(const std::string& bytes)
+    {
+        pending += bytes;
+        present_next();
+    }
+    void present_next()
+    {
+        g_psx_ram[REGS & 0x1FFFFF] = pending.empty() ? 0 : 0x10;
+        g_psx_ram[(REGS + 2) & 0x1FFFFF] = pending.empty() ? 0 : uint8_t(pending[0]);
+        if (!pending.empty())
+            pending.erase(0, 1);
+    }
+};
+
+TEST_F(SerialPeer, ReadMovesEverythingIntoTheRingFirst)
+{
+    send("xyz");
+    block(0x1001, 0, 2);
+    EXPECT_EQ(run(TRANSFER, BLOCK, 1), 0u);
+    EXPECT_EQ(put, (std::vector<uint32_t>{0x178, 0x179, 0x17A}));
+    EXPECT_EQ(ram_bytes(BUFFER, 2), "xy");
+    EXPECT_EQ(peek(BLOCK + 12), 0u);
+    EXPECT_EQ(peek(BLOCK + 8), BUFFER + 2);
+    EXPECT_EQ(ring.size(), 1u);
+    EXPECT_EQ(g_psx_ram[COMMANDS & 0x1FFFFF], 0x20); // acknowledged
+    EXPECT_EQ(g_psx_ram[(COMMANDS + 2) & 0x1FFFFF], 0x10);
+}
+
+TEST_F(SerialPeer, ReadWaitsForTheRingWithoutPolling)
+{
+    block(0x1001, 0, 1);
+    c0_calls[0x16] = [this](CPUState*) {
+        if (++waits == 3) {
+            ring.push_back('w');
+            poke(RING_PUT, peek(RING_PUT) + 1);
+        }
+    };
+    EXPECT_EQ(run(TRANSFER, BLOCK, 1), 0u);
+    EXPECT_EQ(waits, 3u);
+    EXPECT_EQ(ram_bytes(BUFFER, 1), "w");
+}
+
+TEST_F(SerialPeer, ZeroBytes)
+{
+    // A read stores a received zero byte (0x100); the drain request stops at it.
+    send(std::string("a\0b", 3));
+    block(0x1001, 0, 3);
+    EXPECT_EQ(run(TRANSFER, BLOCK, 1), 0u);
+    EXPECT_EQ(put, (std::vector<uint32_t>{0x161, 0x100, 0x162}));
+    EXPECT_EQ(ram_bytes(BUFFER, 3), std::string("a\0b", 3));
+    put.clear();
+    send(std::string("c\0d", 3));
+    EXPECT_EQ(run(CONTROL, BLOCK, 0x6602), 0u);
+    EXPECT_EQ(put, (std::vector<uint32_t>{0x63}));
+}
+
+TEST_F(SerialPeer, DrainHandsSignedBytes)
+{
+    send("\xF0");
+    block(0x1001, 0, 0);
+    EXPECT_EQ(run(CONTROL, BLOCK, 0x6602), 0u);
+    EXPECT_EQ(put, (std::vector<uint32_t>{0xFFFFFFF0}));
 }
 
 TEST_F(SerialConsole, Registrations)
