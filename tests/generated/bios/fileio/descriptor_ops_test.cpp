@@ -140,6 +140,15 @@ TEST_F(DescriptorOps, BlockDeviceCountsInBlocks)
     EXPECT_EQ(peek(block(0) + 12), 5000u);
     EXPECT_EQ(peek(LAST_ERROR), 0xEEEEu);
     EXPECT_EQ(calls_to(fn(1, W_TRANSFER)).size(), 1u);
+
+    // Write checks the same way.
+    poke(block(0) + 16, 2048);
+    EXPECT_EQ(run(WRITE, 0, BUFFER, 4096), 2u);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(peek(block(0) + 16), 2050u);
+    EXPECT_EQ(run(WRITE, 0, BUFFER, 4096), 0xFFFFFFFFu);
+    EXPECT_EQ(prints.size(), 2u);
+    EXPECT_EQ(warning_a2, 4096u);
 }
 
 TEST_F(DescriptorOps, SeekOrigins)
