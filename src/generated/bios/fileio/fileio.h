@@ -4,7 +4,7 @@
 // Block charges: no description gives these routines' instructions, so every block's count is
 // an estimate made by one rule: one instruction per register operation, load or store the block
 // performs, two per branch, jump or call (with its delay slot). Loads and stores are the timed
-// accesses themselves; `steps` charges the rest.
+// accesses themselves; rk::steps charges the rest.
 #pragma once
 
 #include "core/routine_kit.h"
@@ -72,9 +72,6 @@ constexpr uint32_t SEARCH_START = 0xBFC03F00, SEARCH_NEXT = 0xBFC03FB0, UNIT_OPE
                    DEBUG_FORMAT = 0xBFC091EC;
 
 // ---- helpers ----
-
-// Charges n register operations of the current block.
-inline void steps(CPUState* ctx, uint32_t n) { rk::estimate(ctx, n); }
 
 // Byte store and load in expressions of loads and stores (they cannot fail).
 inline bool sbx(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)

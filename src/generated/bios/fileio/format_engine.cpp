@@ -272,7 +272,7 @@ void format(CPUState* ctx)
         set(ctx, A2, reg(ctx, A2) + 1);
         if (reg(ctx, A2) < CONVERSION_COUNT)
             PSX_GOTO(ctx, 0xBFC08B40);
-        PSX_JUMP(ctx, UNKNOWN_ECHO);
+        PSX_RUN_ON(ctx, UNKNOWN_ECHO);
     }
     PSX_RESUME(0xBFC08B6C)
     PSX_BLOCK(ctx, 0xBFC08B6C, 8 + 3) {

@@ -57,8 +57,7 @@ void report_unimplemented(CPUState* ctx)
     }
     PSX_RESUME(0xBFC05CBC)
     PSX_BLOCK(ctx, 0xBFC05CBC, 4 + 4) {
-        steps(ctx, 1);
-        set(ctx, S1, ctx->cop0[COP0_BAD_VADDR]);
+        mfc0(ctx, S1, COP0_BAD_VADDR);
         FIO_MEM(lw(ctx, 0xBFC05CC0, A1, S0, TCB_RESUME) && lw(ctx, 0xBFC05CC4, A2, S0, TCB_SR) &&
                 lw(ctx, 0xBFC05CC8, A3, S0, TCB_CAUSE) && sw(ctx, 0xBFC05CCC, S1, SP, 16));
         steps(ctx, 3);

@@ -51,7 +51,7 @@ protected:
                                       0xBFC08F80, 0xBFC08F80, 0xBFC08FD4, 0xBFC09028, 0xBFC08F4C, 0xBFC08C9C};
         for (uint32_t i = 0; i < 13; ++i)
             rom_word(HANDLERS + 4 * i, entries[i]);
-        std::memcpy(psx_mem::bios_rom + (PAD & 0x7FFFF), PAD_TEXT, 52);
+        rom.bytes(PAD, std::vector<uint8_t>(PAD_TEXT, PAD_TEXT + 52));
         rom_string(LOWER, "0123456789abcdef");
         rom_string(UPPER, "0123456789ABCDEF");
         rom_string(HEX_PREFIX, "x0"); // put in front one at a time: "0x" comes out

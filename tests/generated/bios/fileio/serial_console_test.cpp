@@ -171,26 +171,31 @@ TEST_F(SerialConsole, BadTransfersEndInC0Function19)
     EXPECT_EQ(ctx.gpr[29], STACK);
 }
 
-// A scripted peer: the register pointers aimed at RAM, the status and data bytes refilled
-// each time a received value is put into the ring; the ring itself modelled behind C0 0x15/0x17.
+// A scripted peer behind a read seam on expansion region 2: the status register shows a
+// waiting byte while the peer has one (and the transmitter ready when asked), the data register
+// hands them out in order. The kernel's ring is modelled behind C0 functions 0x15 and 0x17.
 class SerialPeer : public SerialConsole {
 protected:
-    static constexpr uint32_t REGS = DATA + 0x800, COMMANDS = DATA + 0x810;
     std::string pending;            // bytes the peer still has to send
+    bool ready = false;             // transmitter ready (status bit 3)
     std::deque<uint32_t> ring;      // values put into the kernel's ring
     std::vector<uint32_t> put;      // every value handed to C0 0x15
 
     void SetUp() override
     {
         SerialConsole::SetUp();
-        poke(0xB050, REGS);
-        poke(0xB04C, COMMANDS);
+        seam(0x1F802000, [this](unsigned) { return (pending.empty() ? 0u : 0x10u) | (ready ? 0x08u : 0u); });
+        seam(0x1F802002, [this](unsigned) {
+            uint32_t b = pending.empty() ? 0 : uint8_t(pending[0]);
+            if (!pending.empty())
+                pending.erase(0, 1);
+            return b;
+        });
         c0_calls[0x15] = [this](CPUState* c) {
             EXPECT_EQ(c->gpr[4], RING);
             put.push_back(c->gpr[5]);
             ring.push_back(c->gpr[5]);
             poke(RING_PUT, peek(RING_PUT) + 1);
-            present_next();
         };
         c0_calls[0x17] = [this](CPUState* c) {
             ASSERT_FALSE(ring.empty());
@@ -199,18 +204,7 @@ protected:
             poke(RING_TAKE, peek(RING_TAKE) + 1);
         };
     }
-    void send(const std::string& bytes)
-    {
-        pending += bytes;
-        present_next();
-    }
-    void present_next()
-    {
-        g_psx_ram[REGS & 0x1FFFFF] = pending.empty() ? 0 : 0x10;
-        g_psx_ram[(REGS + 2) & 0x1FFFFF] = pending.empty() ? 0 : uint8_t(pending[0]);
-        if (!pending.empty())
-            pending.erase(0, 1);
-    }
+    void send(const std::string& bytes) { pending += bytes; }
 };
 
 TEST_F(SerialPeer, ReadMovesEverythingIntoTheRingFirst)
@@ -223,8 +217,19 @@ TEST_F(SerialPeer, ReadMovesEverythingIntoTheRingFirst)
     EXPECT_EQ(peek(BLOCK + 12), 0u);
     EXPECT_EQ(peek(BLOCK + 8), BUFFER + 2);
     EXPECT_EQ(ring.size(), 1u);
-    EXPECT_EQ(g_psx_ram[COMMANDS & 0x1FFFFF], 0x20); // acknowledged
-    EXPECT_EQ(g_psx_ram[(COMMANDS + 2) & 0x1FFFFF], 0x10);
+    // Each received byte: status, data, command 0x20, control read and bit 4 set.
+    EXPECT_EQ(io_trace(), "r000 r002 w030=32 r032 w032=16 r000 r002 w030=32 r032 w032=16 "
+                          "r000 r002 w030=32 r032 w032=16 r000 r000 ");
+}
+
+TEST_F(SerialPeer, WriteToAReadyTransmitter)
+{
+    ready = true;
+    poke_bytes(BUFFER, "hi");
+    block(0x1002, 0, 2);
+    EXPECT_EQ(run(TRANSFER, BLOCK, 2), 0u);
+    EXPECT_EQ(waits, 0u);
+    EXPECT_EQ(io_trace(), "r000 w002=104 r032 w032=16 r000 w002=105 r032 w032=16 ");
 }
 
 TEST_F(SerialPeer, ReadWaitsForTheRingWithoutPolling)
@@ -253,6 +258,7 @@ TEST_F(SerialPeer, ZeroBytes)
     send(std::string("c\0d", 3));
     EXPECT_EQ(run(CONTROL, BLOCK, 0x6602), 0u);
     EXPECT_EQ(put, (std::vector<uint32_t>{0x63}));
+    EXPECT_EQ(pending, "d"); // still waiting at the receiver
 }
 
 TEST_F(SerialPeer, DrainHandsSignedBytes)
