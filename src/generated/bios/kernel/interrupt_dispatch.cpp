@@ -53,7 +53,7 @@ void reload_base(CPUState* ctx)
     set(ctx, S0, kernel::IO_BASE);
 }
 
-// v0 = I_MASK AND I_STAT AND bit, both registers read afresh; a1 = the spec.
+// v0 = I_MASK AND I_STAT AND bit, both registers read afresh; a1 = the event spec.
 bool test_line(CPUState* ctx, uint32_t start, const IrqRow& row)
 {
     if (!lw(ctx, rom(start + 0x04), V0, S0, kernel::I_MASK) ||
