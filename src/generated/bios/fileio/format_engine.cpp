@@ -702,7 +702,7 @@ void format_string(CPUState* ctx)
 // A string with control characters made visible ('^' and (byte & 0x1F) + 0x40) copied into
 // the field buffer, at most 100 characters; no null test. Also the padding pieces of the
 // field output: chunks of 52 pad characters, the left-justified and the unpadded field.
-//@psx routine fio::format_visible 0xBFC09028:0x170
+//@psx routine fio::format_visible 0xBFC09028:0xE0
 //@psx bios 0x1FC09028 fio::format_visible
 //@psx cont fio::format_visible 0x1FC09028 0xBFC09038
 //@psx cont fio::format_visible 0x1FC09028 0xBFC09090
@@ -713,14 +713,6 @@ void format_string(CPUState* ctx)
 //@psx cont fio::format_visible 0x1FC09028 0xBFC090E0
 //@psx cont fio::format_visible 0x1FC09028 0xBFC090E8
 //@psx cont fio::format_visible 0x1FC09028 0xBFC090F8
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09110
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09128
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09130
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09140
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09148
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09150
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09160
-//@psx cont fio::format_visible 0x1FC09028 0xBFC09168
 void format_visible(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC09028)
@@ -769,13 +761,17 @@ void format_visible(CPUState* ctx)
         set(ctx, S0, reg(ctx, SP) + FIELD);
         PSX_JUMP(ctx, FIELD_AFTER_LEFT_TEST);
     }
-    // Leading padding in chunks of 52, then the field text.
+    // Leading padding in chunks of 52; the rest returns straight into the field text.
     PSX_RESUME(0xBFC090B8)
     PSX_BLOCK(ctx, 0xBFC090B8, 4 + 2) {
         steps(ctx, 4);
-        if (sreg(ctx, S7) < static_cast<int32_t>(PAD_CHUNK)) {
+        if (reg(ctx, S7) == 0) {
             steps(ctx, 2);
-            PSX_GOTO(ctx, 0xBFC09110);
+            PSX_JUMP(ctx, FIELD_TEXT);
+        }
+        if (sreg(ctx, S7) < static_cast<int32_t>(PAD_CHUNK)) {
+            FIO_MEM(lw(ctx, 0xBFC090C0, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC090C4, reg(ctx, T0), reg(ctx, S7)));
+            PSX_CALL(ctx, reg(ctx, S4), FIELD_TEXT);
         }
         FIO_MEM(lw(ctx, 0xBFC090C0, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC090C4, reg(ctx, T0), PAD_CHUNK));
         PSX_CALL(ctx, reg(ctx, S4), 0xBFC090C8);
@@ -786,13 +782,19 @@ void format_visible(CPUState* ctx)
         set(ctx, S7, reg(ctx, S7) - PAD_CHUNK);
         PSX_GOTO(ctx, 0xBFC090B8);
     }
-    // Trailing padding in chunks of 52, then back to the main loop.
+    // Trailing padding in chunks of 52; the rest returns to the trailing test with nothing left,
+    // which steps past the conversion character and goes back to the main loop.
     PSX_RESUME(0xBFC090D0)
     PSX_BLOCK(ctx, 0xBFC090D0, 4 + 2) {
         steps(ctx, 4);
-        if (sreg(ctx, S7) < static_cast<int32_t>(PAD_CHUNK)) {
+        if (reg(ctx, S7) == 0) {
             steps(ctx, 2);
-            PSX_GOTO(ctx, 0xBFC09130);
+            PSX_JUMP(ctx, TRAILING_TEST);
+        }
+        if (sreg(ctx, S7) < static_cast<int32_t>(PAD_CHUNK)) {
+            FIO_MEM(lw(ctx, 0xBFC090D8, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC090DC, reg(ctx, T0), reg(ctx, S7)));
+            set(ctx, S7, 0);
+            PSX_CALL(ctx, reg(ctx, S4), TRAILING_TEST);
         }
         FIO_MEM(lw(ctx, 0xBFC090D8, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC090DC, reg(ctx, T0), PAD_CHUNK));
         PSX_CALL(ctx, reg(ctx, S4), 0xBFC090E0);
@@ -803,76 +805,20 @@ void format_visible(CPUState* ctx)
         set(ctx, S7, reg(ctx, S7) - PAD_CHUNK);
         PSX_GOTO(ctx, 0xBFC090D0);
     }
-    // Left-justified field: the text, then the trailing padding width - length.
+    // Left-justified field: no leading padding, the trailing padding is width - length; the
+    // field text and the trailing padding follow as in the padded field.
     PSX_RESUME(0xBFC090E8)
-    PSX_BLOCK(ctx, 0xBFC090E8, 3 + 1) {
-        steps(ctx, 3);
-        FIO_MEM(output_args(ctx, 0xBFC090F0, reg(ctx, S0), reg(ctx, S2)));
-        if (sreg(ctx, S2) <= 0)
-            PSX_GOTO(ctx, 0xBFC09150);
-        PSX_CALL(ctx, reg(ctx, S4), 0xBFC09148);
-    }
-    // Field without padding.
-    PSX_RESUME(0xBFC090F8)
-    PSX_BLOCK(ctx, 0xBFC090F8, 3 + 1) {
-        steps(ctx, 3);
-        FIO_MEM(output_args(ctx, 0xBFC09100, reg(ctx, S0), reg(ctx, S2)));
-        if (sreg(ctx, S2) <= 0)
-            PSX_GOTO(ctx, 0xBFC09168);
-        PSX_CALL(ctx, reg(ctx, S4), 0xBFC09160);
-    }
-    // The rest of the leading padding.
-    PSX_RESUME(0xBFC09110)
-    PSX_BLOCK(ctx, 0xBFC09110, 3 + 2) {
-        steps(ctx, 3);
-        FIO_MEM(lw(ctx, 0xBFC09114, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC09118, reg(ctx, T0), reg(ctx, S7)));
-        if (reg(ctx, S7) == 0)
-            PSX_JUMP(ctx, FIELD_TEXT);
-        PSX_CALL(ctx, reg(ctx, S4), 0xBFC09128);
-    }
-    PSX_RESUME(0xBFC09128)
-    PSX_BLOCK(ctx, 0xBFC09128, 2) {
+    PSX_BLOCK(ctx, 0xBFC090E8, 2) {
         steps(ctx, 2);
+        set(ctx, S6, reg(ctx, S7) - reg(ctx, S2));
         PSX_JUMP(ctx, FIELD_TEXT);
     }
-    // The rest of the trailing padding.
-    PSX_RESUME(0xBFC09130)
-    PSX_BLOCK(ctx, 0xBFC09130, 3 + 2) {
-        steps(ctx, 3);
-        FIO_MEM(lw(ctx, 0xBFC09134, T0, SP, PAD_WORD) && output_args(ctx, 0xBFC09138, reg(ctx, T0), reg(ctx, S7)));
-        if (reg(ctx, S7) == 0)
-            PSX_GOTO(ctx, 0xBFC09140);
-        PSX_CALL(ctx, reg(ctx, S4), 0xBFC09140);
-    }
-    PSX_RESUME(0xBFC09140)
-    PSX_BLOCK(ctx, 0xBFC09140, 3) {
-        steps(ctx, 3);
-        set(ctx, S1, reg(ctx, S1) + 1);
-        PSX_JUMP(ctx, MAIN_LOOP);
-    }
-    PSX_RESUME(0xBFC09148)
-    PSX_BLOCK(ctx, 0xBFC09148, 2) {
+    // Field without padding: the field text with no trailing padding.
+    PSX_RESUME(0xBFC090F8)
+    PSX_BLOCK(ctx, 0xBFC090F8, 2) {
         steps(ctx, 2);
-        set(ctx, FP, reg(ctx, FP) + reg(ctx, S2));
-        PSX_GOTO(ctx, 0xBFC09150);
-    }
-    PSX_RESUME(0xBFC09150)
-    PSX_BLOCK(ctx, 0xBFC09150, 2) {
-        steps(ctx, 2);
-        set(ctx, S7, reg(ctx, S7) - reg(ctx, S2));
-        PSX_JUMP(ctx, TRAILING_TEST);
-    }
-    PSX_RESUME(0xBFC09160)
-    PSX_BLOCK(ctx, 0xBFC09160, 2) {
-        steps(ctx, 2);
-        set(ctx, FP, reg(ctx, FP) + reg(ctx, S2));
-        PSX_GOTO(ctx, 0xBFC09168);
-    }
-    PSX_RESUME(0xBFC09168)
-    PSX_BLOCK(ctx, 0xBFC09168, 3) {
-        steps(ctx, 3);
-        set(ctx, S1, reg(ctx, S1) + 1);
-        PSX_JUMP(ctx, MAIN_LOOP);
+        set(ctx, S6, 0);
+        PSX_JUMP(ctx, FIELD_TEXT);
     }
     PSX_ROUTINE_END(ctx)
 }
