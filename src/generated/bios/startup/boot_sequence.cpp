@@ -1010,7 +1010,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
     }
     PSX_RESUME(0xBFC07300)
     PSX_BLOCK(ctx, 0xBFC07300, 2) {
-        SU_STEPS(2);
+        SU_STEPS(1);
         set(ctx, A0, 1);
         if (bios_syscall(ctx, 0xBFC07304))
         PSX_LEAVE();

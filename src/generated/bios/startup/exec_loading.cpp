@@ -401,7 +401,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0655C)
     PSX_BLOCK(ctx, 0xBFC0655C, 2) {
-        SU_STEPS(2);
+        SU_STEPS(1);
         set(ctx, A0, SYS_INTERRUPTS_ON);
         if (bios_syscall(ctx, 0xBFC06560))
         PSX_LEAVE();
@@ -454,7 +454,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
     }
     PSX_RESUME(0xBFC065BC)
     PSX_BLOCK(ctx, 0xBFC065BC, 2) {
-        SU_STEPS(2);
+        SU_STEPS(1);
         set(ctx, A0, SYS_INTERRUPTS_ON);
         if (bios_syscall(ctx, 0xBFC065C0))
         PSX_LEAVE();
