@@ -40,6 +40,7 @@ void ZozoDIRA_func_1FC0699C(CPUState* ctx)
         set(ctx, A0, reg(ctx, A0) - CHAR_TAB);
         set(ctx, V0, reg(ctx, A0) <= WHITE_SPAN ? 1 : 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC069B0)
     PSX_BLOCK(ctx, 0xBFC069B0, 2) {
         SU_STEPS(2);
@@ -64,6 +65,7 @@ void ZozoDIRA_func_1FC069B8(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V1, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC069BC)
     PSX_BLOCK(ctx, 0xBFC069BC, 2) {
         SU_STEPS(2);
@@ -95,6 +97,7 @@ void ZozoDIRA_func_1FC069B8(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, reg(ctx, T0) - reg(ctx, T1));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC069EC)
     PSX_BLOCK(ctx, 0xBFC069EC, 2) {
         SU_STEPS(2);
@@ -110,6 +113,7 @@ void ZozoDIRA_func_1FC069B8(CPUState* ctx)
 void ZozoDIRA_func_1FC06A8C(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC06A8C)
+    [[fallthrough]];
     PSX_RESUME(0xBFC06A8C) // loop head at the entry: its row is the entry row
     PSX_BLOCK(ctx, 0xBFC06A8C, 5) {
         lb(ctx, V0, A1, 0, true);
@@ -138,6 +142,7 @@ void ZozoDIRA_func_1FC06A8C(CPUState* ctx)
 void ZozoDIRA_func_1FC06AA8(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC06AA8)
+    [[fallthrough]];
     PSX_RESUME(0xBFC06AA8) // loop head at the entry: its row is the entry row
     PSX_BLOCK(ctx, 0xBFC06AA8, 4) {
         lb(ctx, V0, A0, 0, true);
@@ -215,6 +220,7 @@ void ZozoDIRA_func_1FC06AE4(CPUState* ctx)
         set(ctx, A2, 0);
     }
     // Key length: a2 ends one past it.
+    [[fallthrough]];
     PSX_RESUME(0xBFC06AF8)
     PSX_BLOCK(ctx, 0xBFC06AF8, 4) {
         lb(ctx, V0, A1, 0, true);
@@ -233,6 +239,7 @@ void ZozoDIRA_func_1FC06AE4(CPUState* ctx)
         SU_SW(0xBFC06B14, V0, SP, KR_P);
     }
     // Line start: compare the key there.
+    [[fallthrough]];
     PSX_RESUME(0xBFC06B18)
     PSX_BLOCK(ctx, 0xBFC06B18, 4) {
         SU_LW(0xBFC06B18, A0, SP, KR_P);
@@ -281,6 +288,7 @@ void ZozoDIRA_func_1FC06AE4(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, A3, reg(ctx, V1) + reg(ctx, A2));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06B60)
     PSX_BLOCK(ctx, 0xBFC06B60, 5) {
         lb(ctx, A0, A3, 0, true);
@@ -316,6 +324,7 @@ void ZozoDIRA_func_1FC06AE4(CPUState* ctx)
         set(ctx, T2, 0);
         set(ctx, T3, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06B9C)
     PSX_BLOCK(ctx, 0xBFC06B9C, 4) {
         lb(ctx, A2, A3, 0, true);
@@ -364,6 +373,7 @@ void ZozoDIRA_func_1FC06AE4(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, reg(ctx, V0) - LOWER_A_VALUE);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06BF8)
     PSX_BLOCK(ctx, 0xBFC06BF8, 4) {
         SU_STEPS(4);

@@ -202,6 +202,7 @@ void ZozoDIRA_func_1FC0742C(CPUState* ctx)
         set(ctx, A0, EXP2_MARKER);
         set(ctx, A1, EXPANSION_MARKER);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0744C)
     PSX_BLOCK(ctx, 0xBFC0744C, 5) {
         lb(ctx, V0, A0, 0, true);
@@ -257,6 +258,7 @@ void ZozoDIRA_func_1FC07484(CPUState* ctx)
         set(ctx, A0, EXP1_MARKER);
         set(ctx, A1, EXPANSION_MARKER);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC074A4)
     PSX_BLOCK(ctx, 0xBFC074A4, 5) {
         lb(ctx, V0, A0, 0, true);
@@ -315,6 +317,7 @@ void ZozoDIRA_func_1FC074DC(CPUState* ctx)
         set(ctx, S1, SHELL_RAM);
         set(ctx, S2, SHELL_ROM);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0750C)
     PSX_BLOCK(ctx, 0xBFC0750C, 2) {
         SU_STEPS(2);
@@ -332,6 +335,7 @@ void ZozoDIRA_func_1FC074DC(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, A2, SHELL_CHUNK);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07528)
     PSX_BLOCK(ctx, 0xBFC07528, 4) {
         SU_STEPS(3);

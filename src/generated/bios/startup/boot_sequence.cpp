@@ -565,6 +565,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         sb(ctx, 0xBFC06F90, ZERO, V0, 0);
         sb(ctx, 0xBFC06F94, ZERO, ZERO, BOOT_ARGS);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06F98)
     PSX_BLOCK(ctx, 0xBFC06F98, 4) {
         SU_STEPS(4);
@@ -591,6 +592,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         SU_STEPS(2);
         set(ctx, S1, TEXT_BUFFER);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06FD0)
     PSX_BLOCK(ctx, 0xBFC06FD0, 5) {
         SU_STEPS(5);
@@ -634,6 +636,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, S1, reg(ctx, S1) + BOOT_KEY_CHARS);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07018)
     PSX_BLOCK(ctx, 0xBFC07018, 5) {
         SU_STEPS(4);
@@ -667,6 +670,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         SU_STEPS(2);
         set(ctx, S2, BOOT_NAME);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07054)
     PSX_BLOCK(ctx, 0xBFC07054, 4) {
         SU_STEPS(3);
@@ -748,6 +752,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         sb(ctx, 0xBFC070D0, ZERO, S2, 0);
         set(ctx, S2, BOOT_ARGS);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC070DC)
     PSX_BLOCK(ctx, 0xBFC070DC, 4) {
         SU_STEPS(3);
@@ -787,6 +792,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC07114, 1) {
         sb(ctx, 0xBFC07114, ZERO, S2, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07118)
     PSX_BLOCK(ctx, 0xBFC07118, 4) {
         SU_STEPS(4);
@@ -823,6 +829,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC07154, 1) {
         SU_SW(0xBFC07154, ZERO, ZERO, BOOT_ARGS);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07158)
     PSX_BLOCK(ctx, 0xBFC07158, 11) {
         SU_STEPS(4);
@@ -1015,6 +1022,7 @@ void ZozoDIRA_func_1FC06C7C(CPUState* ctx)
         if (bios_syscall(ctx, 0xBFC07304))
         PSX_LEAVE();
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC07308)
     PSX_BLOCK(ctx, 0xBFC07308, 3) {
         SU_STEPS(3);

@@ -35,6 +35,7 @@ void ZozoDIRA_func_1FC057F0(CPUState* ctx)
         set(ctx, T5, ICACHE_BYTES);
     }
     // One pass: eight lines.
+    [[fallthrough]];
     PSX_RESUME(0xBFC0581C)
     PSX_BLOCK(ctx, 0xBFC0581C, 11) {
         for (uint32_t line = 0; line < PASS_BYTES; line += LINE_BYTES)

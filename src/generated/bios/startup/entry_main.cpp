@@ -60,6 +60,7 @@ void ZozoDIRA_func_1FC00084(CPUState* ctx)
         set(ctx, S0, 0);
         set(ctx, S1, EXIT_TABLE_BASE);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC000A8)
     PSX_BLOCK(ctx, 0xBFC000A8, 5) {
         lb(ctx, V0, S1, EXIT_COUNT, false);
@@ -92,6 +93,7 @@ void ZozoDIRA_func_1FC00084(CPUState* ctx)
         set(ctx, S2, FINI_START);
         set(ctx, S3, static_cast<uint32_t>(static_cast<int32_t>(FINI_END - FINI_START) >> 2) - 1);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC000E8)
     PSX_BLOCK(ctx, 0xBFC000E8, 2) {
         SU_STEPS(2);
@@ -210,6 +212,7 @@ void ZozoDIRA_func_1FC08338(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V1, DEBUG_PORT & 0xFFFF0000);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0833C)
     PSX_BLOCK(ctx, 0xBFC0833C, 4) {
         lb(ctx, V0, A0, 0, true);
@@ -314,6 +317,7 @@ void ZozoDIRA_func_1FC083B8(CPUState* ctx)
         set(ctx, S1, static_cast<uint32_t>(static_cast<int32_t>(INIT1_END - INIT1_START) >> 2));
         set(ctx, S2, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC083D8)
     PSX_BLOCK(ctx, 0xBFC083D8, 2) {
         SU_STEPS(2);
@@ -346,6 +350,7 @@ void ZozoDIRA_func_1FC083B8(CPUState* ctx)
         set(ctx, S1, static_cast<uint32_t>(static_cast<int32_t>(INIT2_END - INIT2_START) >> 2));
         set(ctx, S2, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC08414)
     PSX_BLOCK(ctx, 0xBFC08414, 2) {
         SU_STEPS(2);

@@ -78,6 +78,7 @@ void ZozoDIRA_func_1FC06324(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0636C)
     PSX_BLOCK(ctx, 0xBFC0636C, 3) {
         SU_STEPS(2);
@@ -143,6 +144,7 @@ void ZozoDIRA_func_1FC0637C(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC063D0)
     PSX_BLOCK(ctx, 0xBFC063D0, 5) {
         SU_STEPS(2);
@@ -240,6 +242,7 @@ void ZozoDIRA_func_1FC063E4(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0646C)
     PSX_BLOCK(ctx, 0xBFC0646C, 5) {
         SU_STEPS(2);
@@ -304,6 +307,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
         set(ctx, T3, 0);
         set(ctx, T4, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC064B4)
     PSX_BLOCK(ctx, 0xBFC064B4, 3) {
         SU_STEPS(2);
@@ -322,6 +326,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, T2, 1);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC064D0)
     PSX_BLOCK(ctx, 0xBFC064D0, 2) {
         SU_STEPS(2);
@@ -339,6 +344,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, T0, reg(ctx, T0) & ~CASE_BIT);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC064E8)
     PSX_BLOCK(ctx, 0xBFC064E8, 5) {
         SU_STEPS(4);
@@ -354,6 +360,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
         set(ctx, V0, reg(ctx, SP) + LAR_NAME);
         set(ctx, T0, CHAR_SEMICOLON);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06504)
     PSX_BLOCK(ctx, 0xBFC06504, 4) {
         SU_STEPS(3);
@@ -399,6 +406,7 @@ void ZozoDIRA_func_1FC0648C(CPUState* ctx)
         SU_SW(0xBFC06554, V1, V0, LAR_SAVED_STACK);
         SU_SW(0xBFC06558, A3, V0, LAR_SAVED_STACK_SIZE);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC0655C)
     PSX_BLOCK(ctx, 0xBFC0655C, 2) {
         SU_STEPS(1);
@@ -545,6 +553,7 @@ void ZozoDIRA_func_1FC06634(CPUState* ctx)
         add_trap(ctx, 0xBFC06670, SP, reg(ctx, T0), reg(ctx, T1));
         set(ctx, FP, reg(ctx, SP));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06678)
     PSX_BLOCK(ctx, 0xBFC06678, 7) {
         SU_STEPS(5);

@@ -243,6 +243,7 @@ void ZozoDIRA_func_1FC05C14(CPUState* ctx)
         set(ctx, V1, 0);
         set(ctx, T0, A0_RUN_BYTES);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC05C24)
     PSX_BLOCK(ctx, 0xBFC05C24, 6) {
         SU_STEPS(1);

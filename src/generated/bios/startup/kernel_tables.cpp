@@ -68,6 +68,7 @@ void ZozoDIRA_func_1FC05578(CPUState* ctx)
         set(ctx, V1, reg(ctx, V0) + reg(ctx, S1));
         set(ctx, A0, reg(ctx, V0));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC055C8)
     PSX_BLOCK(ctx, 0xBFC055C8, 3) {
         SU_STEPS(3);
@@ -92,6 +93,7 @@ void ZozoDIRA_func_1FC05578(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC055EC)
     PSX_BLOCK(ctx, 0xBFC055EC, 5) {
         SU_LW(0xBFC055EC, RA, SP, 24);
@@ -190,6 +192,7 @@ void ZozoDIRA_func_1FC06728(CPUState* ctx)
         set(ctx, V1, 0);
     }
     // Process words: i in v1 while i < P (signed).
+    [[fallthrough]];
     PSX_RESUME(0xBFC067B0)
     PSX_BLOCK(ctx, 0xBFC067B0, 3) {
         SU_STEPS(3);
@@ -213,6 +216,7 @@ void ZozoDIRA_func_1FC06728(CPUState* ctx)
         set(ctx, A1, TCB_FREE);
     }
     // TCB status words: i in v1 while i < T (signed).
+    [[fallthrough]];
     PSX_RESUME(0xBFC067D4)
     PSX_BLOCK(ctx, 0xBFC067D4, 3) {
         SU_STEPS(3);
@@ -248,6 +252,7 @@ void ZozoDIRA_func_1FC06728(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06818)
     PSX_BLOCK(ctx, 0xBFC06818, 9) {
         SU_LW(0xBFC06818, RA, SP, 40);
@@ -310,6 +315,7 @@ void ZozoDIRA_func_1FC06A38(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, V0, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC06A7C)
     PSX_BLOCK(ctx, 0xBFC06A7C, 3) {
         SU_LW(0xBFC06A7C, RA, SP, 20);

@@ -117,6 +117,7 @@ void ZozoDIRA_func_1FC001AC(CPUState* ctx)
         set(ctx, T2, KERNEL_ROM);
     }
     // Kernel image copy, one word per pass, tested before the first pass.
+    [[fallthrough]];
     PSX_RESUME(0xBFC00308)
     PSX_BLOCK(ctx, 0xBFC00308, 2) {
         SU_STEPS(2);
@@ -138,6 +139,7 @@ void ZozoDIRA_func_1FC001AC(CPUState* ctx)
         set(ctx, T1, KERNEL_ZERO_END);
     }
     // Kernel zero area, tested before the first pass.
+    [[fallthrough]];
     PSX_RESUME(0xBFC0032C)
     PSX_BLOCK(ctx, 0xBFC0032C, 2) {
         SU_STEPS(2);

@@ -45,6 +45,7 @@ void ZozoDIRA_func_1FC05894(CPUState* ctx)
         steps(ctx, 1);
         set(ctx, V0, reg(ctx, A0));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC05898)
     PSX_BLOCK(ctx, 0xBFC05898, 2) {
         steps(ctx, 2);
@@ -161,6 +162,7 @@ void ZozoDIRA_func_1FC06084(CPUState* ctx)
         steps(ctx, 1);
         set(ctx, V0, reg(ctx, S0));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC060B0)
     PSX_BLOCK(ctx, 0xBFC060B0, 4) {
         MR_LW(0xBFC060B0, RA, SP, 20);
@@ -220,6 +222,7 @@ void ZozoDIRA_func_1FC085D8(CPUState* ctx)
         set(ctx, V0, reg(ctx, A0));
         set(ctx, A3, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC085E0)
     PSX_BLOCK(ctx, 0xBFC085E0, 2) {
         steps(ctx, 2);
@@ -276,6 +279,7 @@ void ZozoDIRA_func_1FC08604(CPUState* ctx)
         steps(ctx, 1);
         set(ctx, A1, reg(ctx, A1) + reg(ctx, A2));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC08620)
     PSX_BLOCK(ctx, 0xBFC08620, 2) {
         steps(ctx, 2);
@@ -333,6 +337,7 @@ void ZozoDIRA_func_1FC08674(CPUState* ctx)
         steps(ctx, 1);
         set(ctx, A3, 0);
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC08678)
     PSX_BLOCK(ctx, 0xBFC08678, 2) {
         steps(ctx, 2);
@@ -391,6 +396,7 @@ void ZozoDIRA_func_1FC086C4(CPUState* ctx)
         set(ctx, A2, reg(ctx, A0) + reg(ctx, A2));
         set(ctx, V1, reg(ctx, A0));
     }
+    [[fallthrough]];
     PSX_RESUME(0xBFC086D0)
     PSX_BLOCK(ctx, 0xBFC086D0, 2) {
         steps(ctx, 2);
