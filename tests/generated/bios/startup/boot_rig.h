@@ -7,6 +7,7 @@
 
 #include "core/memory_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -82,6 +83,59 @@ public:
         for (uint32_t a : args)
             ctx.gpr[r++] = a;
         return call(entry);
+    }
+
+    // A scripted file device behind B0 0x32 (open), 0x34 (read) and 0x36 (close): names map to
+    // contents; a read moves bytes from the file position into RAM. read_result overrides what
+    // reads return (the bytes still move) for error and short-read cases.
+    struct FileDevice {
+        std::map<std::string, std::vector<uint8_t>> files;
+        std::vector<std::string> opened;
+        std::vector<uint32_t> closed;
+        struct Open {
+            std::string name;
+            uint32_t position;
+        };
+        std::map<uint32_t, Open> descriptors;
+        std::vector<int32_t> read_results; // consumed in order; empty = the real count
+    };
+    FileDevice files;
+
+    void serve_files()
+    {
+        by_number(0xB0, 0x32, [this](CPUState* c) {
+            std::string name = ram_text(c->gpr[4]);
+            files.opened.push_back(name);
+            auto it = files.files.find(name);
+            if (it == files.files.end()) {
+                c->gpr[2] = 0xFFFFFFFF;
+                return;
+            }
+            uint32_t fd = 3 + uint32_t(files.descriptors.size());
+            files.descriptors[fd] = {name, 0};
+            c->gpr[2] = fd;
+        });
+        by_number(0xB0, 0x34, [this](CPUState* c) {
+            auto d = files.descriptors.find(c->gpr[4]);
+            int32_t moved = -1;
+            if (d != files.descriptors.end()) {
+                const std::vector<uint8_t>& bytes = files.files[d->second.name];
+                uint32_t left = uint32_t(bytes.size()) - d->second.position;
+                uint32_t n = std::min(left, c->gpr[6]);
+                ram_bytes(c->gpr[5], bytes.data() + d->second.position, n);
+                d->second.position += n;
+                moved = int32_t(n);
+            }
+            if (!files.read_results.empty()) {
+                moved = files.read_results.front();
+                files.read_results.erase(files.read_results.begin());
+            }
+            c->gpr[2] = uint32_t(moved);
+        });
+        by_number(0xB0, 0x36, [this](CPUState* c) {
+            files.closed.push_back(c->gpr[4]);
+            c->gpr[2] = 0;
+        });
     }
 
 protected:
