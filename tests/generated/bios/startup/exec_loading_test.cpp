@@ -168,12 +168,13 @@ TEST_F(ExecLoading, TheReturnReloadsThroughTheProgramsS0)
 {
     ram_bytes(RECORD, executable(0).data() + 0x10, 60);
     constexpr uint32_t OTHER = 0x80100200;
-    poke(OTHER + 40, 0x801E0000); // sp
+    poke(OTHER + 40, STACK);      // sp
+    poke(OTHER + 44, 0x801E0000); // fp
     poke(OTHER + 52, STOP);       // ra
     poke(OTHER + 56, 0x4242);     // s0
     neighbour(PROGRAM, [](CPUState* c) { c->gpr[16] = OTHER; });
     EXPECT_EQ(run_routine(RUN, {RECORD, 1, 0}), Outcome::RETURNED);
-    EXPECT_EQ(ctx.gpr[29], 0x801E0000u);
+    EXPECT_EQ(ctx.gpr[30], 0x801E0000u);
     EXPECT_EQ(ctx.gpr[16], 0x4242u);
 }
 
