@@ -145,11 +145,13 @@ protected:
         rig_hook_ = g_psx_bios_hle_hook;
         self_ = this;
         g_psx_bios_hle_hook = hook;
+        memory_set_sr_ptr(&ctx.cop0[12]); // stores are dropped while the cache is isolated
         std::memset(psx_mem::bios_rom, 0, psx_mem::BIOS_ROM_BYTES);
     }
     void TearDown() override
     {
         self_ = nullptr;
+        memory_set_sr_ptr(nullptr);
         RoutineRig::TearDown();
     }
 
