@@ -14,10 +14,13 @@ constexpr uint32_t MEM_COPY = 0xBFC085D8;
 constexpr uint32_t MEM_COMPARE = 0xBFC08674;
 constexpr uint32_t MEM_FILL = 0xBFC086C4;
 
-inline void steps(CPUState* ctx, uint32_t n) { estimate(ctx, n); }
-
 } // namespace
 
+#if __has_include("core/routine_contract.h")
+#define MR_STEPS(n) rk::steps(ctx, (n))
+#else
+#define MR_STEPS(n) rk::estimate(ctx, (n))
+#endif
 #define MR_SW(pc, rt, base, offset)                                                                \
     do {                                                                                           \
         if (!sw(ctx, pc, rt, base, offset))                                                        \
@@ -42,13 +45,13 @@ void ZozoDIRA_func_1FC05894(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC05894)
     PSX_BLOCK(ctx, 0xBFC05894, 1) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, V0, reg(ctx, A0));
     }
     [[fallthrough]];
     PSX_RESUME(0xBFC05898)
     PSX_BLOCK(ctx, 0xBFC05898, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         bool done = reg(ctx, A2) == 0;
         set(ctx, A2, reg(ctx, A2) - 1);
         PSX_BRANCH(ctx, done, 0xBFC058B8, 0xBFC058A0);
@@ -56,24 +59,24 @@ void ZozoDIRA_func_1FC05894(CPUState* ctx)
     PSX_RESUME(0xBFC058A0)
     PSX_BLOCK(ctx, 0xBFC058A0, 4) {
         lb(ctx, V1, V0, 0, false);
-        steps(ctx, 3);
+        MR_STEPS(3);
         PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, A1), 0xBFC058C0, 0xBFC058B0);
     }
     PSX_RESUME(0xBFC058B0)
     PSX_BLOCK(ctx, 0xBFC058B0, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, reg(ctx, V0) + 1);
         PSX_GOTO(ctx, 0xBFC05898);
     }
     PSX_RESUME(0xBFC058B8)
     PSX_BLOCK(ctx, 0xBFC058B8, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, 0);
         PSX_RETURN(ctx, RA);
     }
     PSX_RESUME(0xBFC058C0)
     PSX_BLOCK(ctx, 0xBFC058C0, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
@@ -90,34 +93,34 @@ void ZozoDIRA_func_1FC0604C(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0604C)
     PSX_BLOCK(ctx, 0xBFC0604C, 5) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, SP, reg(ctx, SP) - 24);
         MR_SW(0xBFC06050, S0, SP, 16);
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, S0, reg(ctx, A0));
         MR_SW(0xBFC0605C, RA, SP, 20);
         PSX_BRANCH(ctx, reg(ctx, S0) == 0, 0xBFC06070, 0xBFC06060);
     }
     PSX_RESUME(0xBFC06060)
     PSX_BLOCK(ctx, 0xBFC06060, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         bool negative = static_cast<int32_t>(reg(ctx, A2)) < 0;
         set(ctx, A0, reg(ctx, A1));
         PSX_BRANCH(ctx, negative, 0xBFC06070, 0xBFC06068);
     }
     PSX_RESUME(0xBFC06068)
     PSX_BLOCK(ctx, 0xBFC06068, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, A1, reg(ctx, S0));
         PSX_CALL(ctx, MEM_COPY, 0xBFC06070);
     }
     PSX_RESUME(0xBFC06070)
     PSX_BLOCK(ctx, 0xBFC06070, 5) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, V0, reg(ctx, S0));
         MR_LW(0xBFC06074, RA, SP, 20);
         MR_LW(0xBFC06078, S0, SP, 16);
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, SP, reg(ctx, SP) + 24);
         PSX_RETURN(ctx, RA);
     }
@@ -135,31 +138,31 @@ void ZozoDIRA_func_1FC06084(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC06084)
     PSX_BLOCK(ctx, 0xBFC06084, 6) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, SP, reg(ctx, SP) - 24);
         MR_SW(0xBFC06088, S0, SP, 16);
         MR_SW(0xBFC0608C, RA, SP, 20);
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, S0, reg(ctx, A0));
         set(ctx, V0, 0);
         PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0xBFC060B0, 0xBFC0609C);
     }
     PSX_RESUME(0xBFC0609C)
     PSX_BLOCK(ctx, 0xBFC0609C, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         bool empty = static_cast<int32_t>(reg(ctx, A1)) <= 0;
         set(ctx, A2, reg(ctx, A1));
         PSX_BRANCH(ctx, empty, 0xBFC060B0, 0xBFC060A4);
     }
     PSX_RESUME(0xBFC060A4)
     PSX_BLOCK(ctx, 0xBFC060A4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, A1, 0);
         PSX_CALL(ctx, MEM_FILL, 0xBFC060AC);
     }
     PSX_RESUME(0xBFC060AC)
     PSX_BLOCK(ctx, 0xBFC060AC, 1) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, V0, reg(ctx, S0));
     }
     [[fallthrough]];
@@ -167,7 +170,7 @@ void ZozoDIRA_func_1FC06084(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC060B0, 4) {
         MR_LW(0xBFC060B0, RA, SP, 20);
         MR_LW(0xBFC060B4, S0, SP, 16);
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, SP, reg(ctx, SP) + 24);
         PSX_RETURN(ctx, RA);
     }
@@ -185,22 +188,22 @@ void ZozoDIRA_func_1FC060C4(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC060C4)
     PSX_BLOCK(ctx, 0xBFC060C4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0xBFC060DC, 0xBFC060CC);
     }
     PSX_RESUME(0xBFC060CC)
     PSX_BLOCK(ctx, 0xBFC060CC, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_BRANCH(ctx, reg(ctx, A1) == 0, 0xBFC060DC, 0xBFC060D4);
     }
     PSX_RESUME(0xBFC060D4)
     PSX_BLOCK(ctx, 0xBFC060D4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_JUMP(ctx, MEM_COMPARE);
     }
     PSX_RESUME(0xBFC060DC)
     PSX_BLOCK(ctx, 0xBFC060DC, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, 0);
         PSX_RETURN(ctx, RA);
     }
@@ -218,21 +221,21 @@ void ZozoDIRA_func_1FC085D8(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC085D8)
     PSX_BLOCK(ctx, 0xBFC085D8, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, reg(ctx, A0));
         set(ctx, A3, 0);
     }
     [[fallthrough]];
     PSX_RESUME(0xBFC085E0)
     PSX_BLOCK(ctx, 0xBFC085E0, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V1, reg(ctx, A1) + reg(ctx, A3));
         PSX_BRANCH(ctx, reg(ctx, A3) == reg(ctx, A2), 0xBFC085FC, 0xBFC085E8);
     }
     PSX_RESUME(0xBFC085E8)
     PSX_BLOCK(ctx, 0xBFC085E8, 5) {
         lb(ctx, V1, V1, 0, false);
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, A0, reg(ctx, V0) + reg(ctx, A3));
         set(ctx, A3, reg(ctx, A3) + 1);
         sb(ctx, 0xBFC085F8, V1, A0, 0);
@@ -240,7 +243,7 @@ void ZozoDIRA_func_1FC085D8(CPUState* ctx)
     }
     PSX_RESUME(0xBFC085FC)
     PSX_BLOCK(ctx, 0xBFC085FC, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
@@ -261,7 +264,7 @@ void ZozoDIRA_func_1FC08604(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC08604)
     PSX_BLOCK(ctx, 0xBFC08604, 4) {
-        steps(ctx, 4);
+        MR_STEPS(4);
         set(ctx, V0, reg(ctx, A0));
         set(ctx, V1, reg(ctx, A0) < reg(ctx, A1) ? 1 : 0);
         set(ctx, A3, 0);
@@ -269,44 +272,44 @@ void ZozoDIRA_func_1FC08604(CPUState* ctx)
     }
     PSX_RESUME(0xBFC08614)
     PSX_BLOCK(ctx, 0xBFC08614, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         bool same = reg(ctx, A0) == reg(ctx, A1);
         set(ctx, A0, reg(ctx, A0) + reg(ctx, A2));
         PSX_BRANCH(ctx, same, 0xBFC08658, 0xBFC0861C);
     }
     PSX_RESUME(0xBFC0861C)
     PSX_BLOCK(ctx, 0xBFC0861C, 1) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, A1, reg(ctx, A1) + reg(ctx, A2));
     }
     [[fallthrough]];
     PSX_RESUME(0xBFC08620)
     PSX_BLOCK(ctx, 0xBFC08620, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         bool done = reg(ctx, A3) == reg(ctx, A2);
         set(ctx, A0, reg(ctx, A0) - 1);
         PSX_BRANCH(ctx, done, 0xBFC08658, 0xBFC08628);
     }
     PSX_RESUME(0xBFC08628)
     PSX_BLOCK(ctx, 0xBFC08628, 5) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, A1, reg(ctx, A1) - 1);
         lb(ctx, V1, A1, 0, false);
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, A3, reg(ctx, A3) + 1);
         sb(ctx, 0xBFC08638, V1, A0, 0);
         PSX_GOTO(ctx, 0xBFC08620);
     }
     PSX_RESUME(0xBFC0863C)
     PSX_BLOCK(ctx, 0xBFC0863C, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V1, reg(ctx, A1) + reg(ctx, A3));
         PSX_BRANCH(ctx, reg(ctx, A3) == reg(ctx, A2), 0xBFC08658, 0xBFC08644);
     }
     PSX_RESUME(0xBFC08644)
     PSX_BLOCK(ctx, 0xBFC08644, 5) {
         lb(ctx, V1, V1, 0, false);
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, A0, reg(ctx, V0) + reg(ctx, A3));
         set(ctx, A3, reg(ctx, A3) + 1);
         sb(ctx, 0xBFC08654, V1, A0, 0);
@@ -314,7 +317,7 @@ void ZozoDIRA_func_1FC08604(CPUState* ctx)
     }
     PSX_RESUME(0xBFC08658)
     PSX_BLOCK(ctx, 0xBFC08658, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
@@ -334,47 +337,47 @@ void ZozoDIRA_func_1FC08674(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC08674)
     PSX_BLOCK(ctx, 0xBFC08674, 1) {
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, A3, 0);
     }
     [[fallthrough]];
     PSX_RESUME(0xBFC08678)
     PSX_BLOCK(ctx, 0xBFC08678, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V1, reg(ctx, A0) + reg(ctx, A3));
         PSX_BRANCH(ctx, reg(ctx, A3) == reg(ctx, A2), 0xBFC086B4, 0xBFC08680);
     }
     PSX_RESUME(0xBFC08680)
     PSX_BLOCK(ctx, 0xBFC08680, 6) {
         lb(ctx, V1, V1, 0, false);
-        steps(ctx, 1);
+        MR_STEPS(1);
         set(ctx, T0, reg(ctx, A1) + reg(ctx, A3));
         lb(ctx, T0, T0, 0, false);
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, A3, reg(ctx, A3) + 1);
         PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, T0), 0xBFC08678, 0xBFC08698);
     }
     PSX_RESUME(0xBFC08698)
     PSX_BLOCK(ctx, 0xBFC08698, 3) {
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, V1, reg(ctx, V1) < reg(ctx, T0) ? 1 : 0);
         set(ctx, V0, 1);
         PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC086AC, 0xBFC086A4);
     }
     PSX_RESUME(0xBFC086A4)
     PSX_BLOCK(ctx, 0xBFC086A4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, 0xFFFFFFFF);
         PSX_RETURN(ctx, RA);
     }
     PSX_RESUME(0xBFC086AC)
     PSX_BLOCK(ctx, 0xBFC086AC, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_RETURN(ctx, RA);
     }
     PSX_RESUME(0xBFC086B4)
     PSX_BLOCK(ctx, 0xBFC086B4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V0, 0);
         PSX_RETURN(ctx, RA);
     }
@@ -391,7 +394,7 @@ void ZozoDIRA_func_1FC086C4(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC086C4)
     PSX_BLOCK(ctx, 0xBFC086C4, 3) {
-        steps(ctx, 3);
+        MR_STEPS(3);
         set(ctx, V0, reg(ctx, A0));
         set(ctx, A2, reg(ctx, A0) + reg(ctx, A2));
         set(ctx, V1, reg(ctx, A0));
@@ -399,19 +402,19 @@ void ZozoDIRA_func_1FC086C4(CPUState* ctx)
     [[fallthrough]];
     PSX_RESUME(0xBFC086D0)
     PSX_BLOCK(ctx, 0xBFC086D0, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, A2), 0xBFC086E4, 0xBFC086D8);
     }
     PSX_RESUME(0xBFC086D8)
     PSX_BLOCK(ctx, 0xBFC086D8, 3) {
         sb(ctx, 0xBFC086D8, A1, V1, 0);
-        steps(ctx, 2);
+        MR_STEPS(2);
         set(ctx, V1, reg(ctx, V1) + 1);
         PSX_GOTO(ctx, 0xBFC086D0);
     }
     PSX_RESUME(0xBFC086E4)
     PSX_BLOCK(ctx, 0xBFC086E4, 2) {
-        steps(ctx, 2);
+        MR_STEPS(2);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
