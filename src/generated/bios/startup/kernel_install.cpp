@@ -249,7 +249,7 @@ void ZozoDIRA_func_1FC05C14(CPUState* ctx)
         SU_STEPS(1);
         set(ctx, A2, reg(ctx, A1) + reg(ctx, V1));
         SU_LW(0xBFC05C28, A2, A2, B0_FROM_A0_RUN);
-        SU_STEPS(2);
+        SU_STEPS(3);
         set(ctx, A3, reg(ctx, V0) + reg(ctx, V1));
         set(ctx, V1, reg(ctx, V1) + 4);
         SU_SW(0xBFC05C38, A2, A3, 0);
@@ -288,7 +288,7 @@ void ZozoDIRA_func_1FC05E10(CPUState* ctx)
         SU_STEPS(1);
         int16_t low = hi_base(ctx, A2, KERNEL_LENGTH_WORD);
         SU_LW(0xBFC05E1C, A2, A2, low);
-        SU_STEPS(5);
+        SU_STEPS(4);
         set(ctx, A0, KERNEL_RAM);
         set(ctx, A1, KERNEL_ROM);
         PSX_CALL(ctx, MEM_COPY, 0xBFC05E30);
