@@ -41,6 +41,7 @@ public:
     {
         neighbour(address, [v0](CPUState* c) { c->gpr[2] = v0; });
     }
+    void escape_at(uint32_t address) { stub(address, {0, 0, true}); }
     // Kernel calls by number through a vector: one handler per function number.
     void by_number(uint32_t vector, uint32_t number, Neighbour n) { numbered_[{vector, number}] = std::move(n); }
 

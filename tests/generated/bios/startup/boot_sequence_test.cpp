@@ -14,8 +14,8 @@ constexpr uint32_t SOUND_MUTE = 0xBFC069F4, INSTALL_KERNEL = 0xBFC05E10, INSTALL
                    FAILURE_STOP = 0xBFC06A10, KERNEL_FILL = 0x540, LOAD_BY_NAME = 0xBFC063E4,
                    PROGRAM_START = 0xBFC06C54, STRING_COPY = 0xBFC06A8C, KEY_READER = 0xBFC06AE4,
                    MEM_COPY = 0xBFC085D8, MEM_FILL = 0xBFC086C4;
-// Resume point of the checkpoint before the POST 9 write (our layout).
-constexpr uint32_t CHECKPOINT_POST9_RESUME = 0xBFC06EA8;
+// Resume points of our layout: the checkpoint before the POST 9 write, the shell's return.
+constexpr uint32_t CHECKPOINT_POST9_RESUME = 0xBFC06EA8, SHELL_RETURN = 0xBFC06E50;
 
 // The two names stand in the boot entry's frame, above the boot sequence's stack.
 constexpr uint32_t CONFIG_NAME = 0x801FFF10, DEFAULT_NAME = 0x801FFF60;
@@ -325,6 +325,26 @@ TEST_F(BootSequence, TheCheckpointBeforePost9Reports386)
     ctx.gpr[2] = 1;
     EXPECT_EQ(resume(CHECKPOINT_POST9_RESUME), Outcome::ESCAPED);
     EXPECT_EQ(failure_code(), 0x386u);
+}
+
+// A save state taken while the shell runs holds everything the sequence needs: restored into
+// a clobbered context and resumed at the shell's return, the boot ends as an unbroken one.
+TEST_F(BootSequence, ResumesFromASaveStateTakenInTheShell)
+{
+    config("TCB = 5\nBOOT = cdrom:X.EXE;1 y\n");
+    escape_at(SHELL_HANDOFF);
+    EXPECT_EQ(boot(), Outcome::ESCAPED);
+    Prefix saved = save_prefix();
+    for (uint32_t r = 1; r < 32; ++r)
+        ctx.gpr[r] = 0xBAD00000 + r;
+    load_prefix(saved);
+    stages();
+    EXPECT_EQ(resume(SHELL_RETURN), Outcome::ESCAPED);
+    EXPECT_EQ(failure_code(), 0x38Cu);
+    EXPECT_TRUE(started());
+    EXPECT_EQ(peek(BOOT_CONFIG), 5u);
+    EXPECT_EQ(ram_text(BOOT_NAME), "cdrom:X.EXE;1");
+    EXPECT_EQ(ram_text(BOOT_ARGS), "y");
 }
 
 // Each stage's failure: the stubbed stage returns through the boot jump buffer.
