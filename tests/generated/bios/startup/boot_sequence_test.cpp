@@ -213,6 +213,7 @@ TEST_F(BootSequence, BootLineEdges)
         {"BOOT = n " + long_args, "n", long_args.substr(0, 127)},       // 127 argument bytes
         {"BOOT = ", "", ""},
         {"BOOT", "", ""},                                               // ends before '='
+        {std::string("BOOT\0 X.EXE", 11), "X.EXE", ""},                 // ... read on past its zero
     };
     for (const Case& c : cases) {
         post.clear();
