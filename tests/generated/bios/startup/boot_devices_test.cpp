@@ -21,11 +21,6 @@ protected:
                 out.push_back(a);
         return out;
     }
-    void TearDown() override
-    {
-        psx_mem::mod_memory_used = 0;
-        BootRig::TearDown();
-    }
 };
 
 TEST_F(BootDevices, SoundMuteWritesFourZeroHalfwords)
@@ -95,14 +90,15 @@ TEST_F(BootDevices, BootEntryBuildsBothNamesAndEntersTheSequence)
     rom_string(0xBFC09C1C, "cdrom:");
     rom_string(0xBFC09C24, "SYSTEM.CNF;1");
     rom_string(0xBFC09C34, "PSX.EXE;1");
-    stub(BOOT_SEQUENCE, {0, 0, true});
+    escape_at(BOOT_SEQUENCE);
     EXPECT_EQ(run_routine(BOOT_ENTRY), Outcome::ESCAPED);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].a[0], STACK - 184 + 16);
-    EXPECT_EQ(calls[0].a[1], STACK - 184 + 96);
-    EXPECT_EQ(calls[0].ra, 0xBFC073E0u);
-    EXPECT_EQ(ram_text(calls[0].a[0]), "cdrom:SYSTEM.CNF;1");
-    EXPECT_EQ(ram_text(calls[0].a[1]), "cdrom:PSX.EXE;1");
+    auto sequence = calls_to(BOOT_SEQUENCE);
+    ASSERT_EQ(sequence.size(), 1u);
+    EXPECT_EQ(sequence[0].a[0], STACK - 184 + 16);
+    EXPECT_EQ(sequence[0].a[1], STACK - 184 + 96);
+    EXPECT_EQ(sequence[0].ra, 0xBFC073E0u);
+    EXPECT_EQ(ram_text(sequence[0].a[0]), "cdrom:SYSTEM.CNF;1");
+    EXPECT_EQ(ram_text(sequence[0].a[1]), "cdrom:PSX.EXE;1");
     EXPECT_EQ(run_routine(EMPTY), Outcome::RETURNED);
 }
 

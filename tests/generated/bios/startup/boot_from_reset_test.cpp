@@ -52,8 +52,8 @@ protected:
             c->gpr[2] = c->gpr[4];
         });
         serve_files();
-        stub(0xA0, {0, 0, true}); // A0 0xA1: the boot failure stop's end
-        stub(PROGRAM, {0, 0, true});
+        escape_at(0xA0); // A0 0xA1: the boot failure stop's end
+        escape_at(PROGRAM);
     }
 };
 
@@ -70,11 +70,12 @@ TEST_F(BootFromReset, ReachesTheBootExecutableWithItsRegistersAndAClearedRam)
     std::memset(g_psx_ram + 0x10000, 0xCC, 0x200000 - 0x10000);
 
     EXPECT_EQ(run_routine(RESET), Outcome::ESCAPED);
-    ASSERT_EQ(calls.size(), 1u) << "the program was entered, the failure stop was not";
-    EXPECT_EQ(calls[0].address & 0x1FFFFFFF, PROGRAM & 0x1FFFFFFF);
-    EXPECT_EQ(calls[0].a[0], 1u);
-    EXPECT_EQ(calls[0].a[1], 0u);
-    EXPECT_EQ(calls[0].sp, PROGRAM_STACK);
+    EXPECT_TRUE(calls_to(0xA0).empty()) << "no boot failure stop";
+    auto entry = calls_to(PROGRAM);
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(entry[0].a[0], 1u);
+    EXPECT_EQ(entry[0].a[1], 0u);
+    EXPECT_EQ(entry[0].sp, PROGRAM_STACK);
 
     std::vector<uint32_t> post;
     for (const IoAccess& a : io)

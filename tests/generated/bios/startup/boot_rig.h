@@ -1,10 +1,12 @@
-// Fixture for the start-up routines: guest memory and a ROM with the test's own texts, keys
-// and defaults, routines run through the dispatcher until they return, and neighbours stubbed
-// by address with side effects (results, memory writes, a return through a jump buffer).
+// Fixture for the start-up routines, on the shared BIOS routine fixture: a ROM with the test's
+// own texts, keys and defaults; neighbours stubbed by address or by call number with side
+// effects; a scripted file device behind the file layer's calls; the memory routines of the
+// standard library stubbed by their effect (their rows belong to another area).
 #pragma once
 
-#include "core/routine_rig.h"
+#include "routine_fixture.h"
 
+#include "core/core.h"
 #include "core/memory_internal.h"
 
 #include <algorithm>
@@ -14,68 +16,52 @@
 #include <string>
 #include <vector>
 
-class BootRig : public RoutineRig {
+class BootRig : public routine_test::BiosRoutineTest {
 public:
-    // A neighbour: gets the context at its entry and continues at ra (which it may change, to
-    // leave through another routine).
+    // A neighbour: gets the context at its entry and returns to ra.
     using Neighbour = std::function<void(CPUState*)>;
 
-    struct Call {
-        uint32_t address, t1;
-        uint32_t a[4];
-        uint32_t sp, ra;
-    };
-    std::vector<Call> log;
+    // Every stubbed call, in order (the fixture's call log).
+    std::vector<Call>& log = calls;
 
-    // Leaves through the jump-buffer restore with (buffer, value), as a failing stage does.
-    static void return_through(CPUState* c, uint32_t buffer, uint32_t value)
-    {
-        c->gpr[4] = buffer;
-        c->gpr[5] = value;
-        c->gpr[31] = 0xBFC066EC;
-    }
+    static constexpr uint32_t MEM_COPY = 0xBFC085D8, MEM_FILL = 0xBFC086C4, GUARDED_CLEAR = 0xBFC06084;
+    static constexpr uint32_t JMPBUF_RESTORE = 0xBFC066EC;
 
-    void neighbour(uint32_t address, Neighbour n) { neighbours_[address & 0x1FFFFFFF] = std::move(n); }
-    // A neighbour that returns v0.
-    void returns(uint32_t address, uint32_t v0)
+    void neighbour(uint32_t address, Neighbour n) { stub(address, wrap(std::move(n))); }
+    void returns(uint32_t address, uint32_t v0) { stub_result(address, v0); }
+    void escape_at(uint32_t address) { stub(address, Stub{{}, {}, {}, true}); }
+    // Kernel calls by number through a vector (t1).
+    void by_number(uint32_t vector, uint32_t number, Neighbour n) { fake_bios(vector, number, wrap(std::move(n))); }
+    // A stage that gives up: it leaves through the jump-buffer restore with (buffer, value).
+    static Stub through_buffer(uint32_t buffer, uint32_t value)
     {
-        neighbour(address, [v0](CPUState* c) { c->gpr[2] = v0; });
+        return Stub{[buffer, value](CPUState& c) {
+                        c.gpr[4] = buffer;
+                        c.gpr[5] = value;
+                    },
+                    {},
+                    [](const CPUState&) { return JMPBUF_RESTORE; },
+                    false};
     }
-    void escape_at(uint32_t address) { stub(address, {0, 0, true}); }
-    // Kernel calls by number through a vector: one handler per function number.
-    void by_number(uint32_t vector, uint32_t number, Neighbour n) { numbered_[{vector, number}] = std::move(n); }
 
     // ROM contents.
-    static void rom_word(uint32_t address, uint32_t value)
+    void rom_word(uint32_t address, uint32_t value) { rom.word(address, value); }
+    void rom_bytes(uint32_t address, const void* bytes, size_t n)
     {
-        std::memcpy(psx_mem::bios_rom + (address & 0x7FFFF), &value, 4);
+        const uint8_t* p = static_cast<const uint8_t*>(bytes);
+        rom.bytes(address, std::vector<uint8_t>(p, p + n));
     }
-    static void rom_bytes(uint32_t address, const void* bytes, size_t n)
-    {
-        std::memcpy(psx_mem::bios_rom + (address & 0x7FFFF), bytes, n);
-    }
-    static void rom_string(uint32_t address, const std::string& s) { rom_bytes(address, s.c_str(), s.size() + 1); }
+    void rom_string(uint32_t address, const std::string& s) { rom.string(address, s); }
 
     // RAM contents.
     static void ram_bytes(uint32_t address, const void* bytes, size_t n)
     {
-        std::memcpy(g_psx_ram + (address & 0x1FFFFF), bytes, n);
+        for (size_t i = 0; i < n; ++i)
+            g_psx_ram[(address + i) & 0x1FFFFF] = static_cast<const uint8_t*>(bytes)[i];
     }
     static void ram_string(uint32_t address, const std::string& s) { ram_bytes(address, s.c_str(), s.size() + 1); }
-    static std::string ram_text(uint32_t address)
-    {
-        return std::string(reinterpret_cast<const char*>(g_psx_ram + (address & 0x1FFFFF)));
-    }
-    static uint8_t ram_byte(uint32_t address) { return g_psx_ram[address & 0x1FFFFF]; }
-
-    std::vector<Call> calls_to(uint32_t address) const
-    {
-        std::vector<Call> out;
-        for (const Call& c : log)
-            if ((c.address & 0x1FFFFFFF) == (address & 0x1FFFFFFF))
-                out.push_back(c);
-        return out;
-    }
+    static std::string ram_text(uint32_t address) { return peek_string(address, 4096); }
+    static uint8_t ram_byte(uint32_t address) { return uint8_t(peek_byte(address)); }
 
     // Runs the routine at entry with the given argument registers until it returns to STOP.
     Outcome run_routine(uint32_t entry, std::initializer_list<uint32_t> args = {})
@@ -87,7 +73,7 @@ public:
     }
 
     // A scripted file device behind B0 0x32 (open), 0x34 (read) and 0x36 (close): names map to
-    // contents; a read moves bytes from the file position into RAM. read_result overrides what
+    // contents; a read moves bytes from the file position into RAM. read_results overrides what
     // reads return (the bytes still move) for error and short-read cases.
     struct FileDevice {
         std::map<std::string, std::vector<uint8_t>> files;
@@ -107,8 +93,7 @@ public:
         by_number(0xB0, 0x32, [this](CPUState* c) {
             std::string name = ram_text(c->gpr[4]);
             files.opened.push_back(name);
-            auto it = files.files.find(name);
-            if (it == files.files.end()) {
+            if (files.files.find(name) == files.files.end()) {
                 c->gpr[2] = 0xFFFFFFFF;
                 return;
             }
@@ -142,38 +127,35 @@ public:
 protected:
     void SetUp() override
     {
-        RoutineRig::SetUp();
-        rig_hook_ = g_psx_bios_hle_hook;
-        self_ = this;
-        g_psx_bios_hle_hook = hook;
+        BiosRoutineTest::SetUp();
         memory_set_sr_ptr(&ctx.cop0[12]); // stores are dropped while the cache is isolated
-        std::memset(psx_mem::bios_rom, 0, psx_mem::BIOS_ROM_BYTES);
+        neighbour(MEM_COPY, [](CPUState* c) {
+            for (uint32_t i = 0; i < c->gpr[6]; ++i)
+                c->write_byte(c->gpr[4] + i, c->read_byte(c->gpr[5] + i));
+            c->gpr[2] = c->gpr[4];
+        });
+        neighbour(MEM_FILL, [](CPUState* c) {
+            for (uint32_t i = 0; i < c->gpr[6]; ++i)
+                c->write_byte(c->gpr[4] + i, c->gpr[5] & 0xFF);
+            c->gpr[2] = c->gpr[4];
+        });
+        neighbour(GUARDED_CLEAR, [](CPUState* c) {
+            bool clear = c->gpr[4] != 0 && int32_t(c->gpr[5]) > 0;
+            for (uint32_t i = 0; clear && i < c->gpr[5]; ++i)
+                c->write_byte(c->gpr[4] + i, 0);
+            c->gpr[2] = clear ? c->gpr[4] : 0;
+        });
     }
     void TearDown() override
     {
-        self_ = nullptr;
         memory_set_sr_ptr(nullptr);
-        RoutineRig::TearDown();
+        psx_mem::mod_memory_used = 0;
+        BiosRoutineTest::TearDown();
     }
 
 private:
-    std::map<uint32_t, Neighbour> neighbours_;
-    std::map<std::pair<uint32_t, uint32_t>, Neighbour> numbered_;
-    int32_t (*rig_hook_)(CPUState*, uint32_t) = nullptr;
-    static inline BootRig* self_ = nullptr;
-
-    static int32_t hook(CPUState* ctx, uint32_t phys)
+    static Stub wrap(Neighbour n)
     {
-        BootRig* r = self_;
-        if (int32_t handled = r->rig_hook_(ctx, phys))
-            return handled;
-        const uint32_t* g = ctx->gpr;
-        auto numbered = r->numbered_.find({phys, g[9]});
-        auto it = r->neighbours_.find(phys);
-        if (numbered == r->numbered_.end() && it == r->neighbours_.end())
-            return 0;
-        r->log.push_back({phys | 0x80000000, g[9], {g[4], g[5], g[6], g[7]}, g[29], g[31]});
-        (numbered != r->numbered_.end() ? numbered->second : it->second)(ctx);
-        return 1;
+        return Stub{[n = std::move(n)](CPUState& c) { n(&c); }, {}, {}, false};
     }
 };

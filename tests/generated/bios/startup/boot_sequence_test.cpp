@@ -46,7 +46,7 @@ protected:
         ram_string(DEFAULT_NAME, "cdrom:PSX.EXE;1");
         stages();
         returns(PRINT, 0);
-        stub(FAILURE_STOP, {0, 0, true});
+        escape_at(FAILURE_STOP);
     }
 
     // Every stage stubbed: each logs its name and returns; the program start returns as well,
@@ -95,7 +95,7 @@ protected:
     // The code the boot failure stop received, or 0 when the program was started.
     uint32_t failure_code() const
     {
-        for (const StubCall& c : calls)
+        for (const Call& c : calls)
             if ((c.address & 0x1FFFFFFF) == (FAILURE_STOP & 0x1FFFFFFF))
                 return c.a[0];
         return 0;
@@ -147,7 +147,7 @@ TEST_F(BootSequence, StepsAndPostCodesInOrder)
 TEST_F(BootSequence, SrLosesInterruptEnableAndTheHardwareMaskBit)
 {
     ctx.cop0[12] = 0x40000C01;
-    stub(SOUND_MUTE, {0, 0, true});
+    escape_at(SOUND_MUTE);
     EXPECT_EQ(boot(), Outcome::ESCAPED);
     EXPECT_EQ(ctx.cop0[12], 0x40000800u);
 }
@@ -243,7 +243,7 @@ TEST_F(BootSequence, A2048ByteFileHasItsZeroAtTheRecordsFirstByte)
 {
     std::string text = "BOOT = x\n" + std::string(2048 - 9, ' ');
     config(text);
-    stub(KERNEL_FILL, {0, 0, true});
+    escape_at(KERNEL_FILL);
     poke(RECORD, 0xFFFFFFFF);
     EXPECT_EQ(boot(), Outcome::ESCAPED);
     EXPECT_EQ(ram_byte(RECORD), 0);
@@ -321,7 +321,7 @@ TEST_F(BootSequence, AReturningProgramStopsWith38C)
 // interrupt's code could make one) reports 0x386.
 TEST_F(BootSequence, TheCheckpointBeforePost9Reports386)
 {
-    stub(SHELL_HANDOFF, {0, 0, true});
+    escape_at(SHELL_HANDOFF);
     EXPECT_EQ(boot(), Outcome::ESCAPED);
     ctx.gpr[2] = 1;
     EXPECT_EQ(resume(CHECKPOINT_POST9_RESUME), Outcome::ESCAPED);
@@ -370,11 +370,10 @@ TEST_F(BootSequence, EveryStageReportsItsCode)
         stages();
         if (c.config)
             config(c.config);
-        auto fail = [](CPUState* cpu) { return_through(cpu, 0xAE58, 1); };
         if (c.number || c.address == 0xB0)
-            by_number(c.address, c.number, fail);
+            fake_bios(c.address, c.number, through_buffer(0xAE58, 1));
         else
-            neighbour(c.address, fail);
+            stub(c.address, through_buffer(0xAE58, 1));
         EXPECT_EQ(boot(), Outcome::ESCAPED);
         EXPECT_EQ(failure_code(), c.code) << std::hex << c.address << " " << c.number;
     }

@@ -154,7 +154,7 @@ TEST_F(ResetEntry, MainSetsItsWordsAndPostCodesThenEntersTheBootEntry)
     poke(0x64, 9);
     poke(0x4C68, 9);
     returns(SOUND_MUTE, 0);
-    stub(BOOT_ENTRY, {0, 0, true});
+    escape_at(BOOT_ENTRY);
     EXPECT_EQ(run_routine(MAIN), Outcome::ESCAPED);
     EXPECT_EQ(peek(0x64), 0u);
     EXPECT_EQ(peek(0x68), 0xFFu);

@@ -13,6 +13,13 @@ constexpr uint32_t BUF = 0x80100000, OTHER = 0x80100100;
 
 class MemoryRoutines : public BootRig {
 protected:
+    // The routines under test, not their stand-ins.
+    void SetUp() override
+    {
+        BootRig::SetUp();
+        for (uint32_t a : {MEM_COPY, MEM_FILL, BootRig::GUARDED_CLEAR})
+            unstub(a);
+    }
     // Distinct values in every register the routine is not given, to see what it changes.
     void mark_registers()
     {
