@@ -66,6 +66,31 @@ TEST_F(KernelInstall, VectorStubsAreCopiedFromTheirTemplates)
     expect_only_changed({{0x80, 0x50}, {STACK - 24, 24}});
 }
 
+// With the templates in this BIOS's form (t0 = zero + dispatcher; jr t0; nop; nop), a call by
+// number through an installed vector reaches the routine its table row names, with t0 = the
+// vector (the table dispatchers, kernel code, stand in as the fixture's fakes).
+TEST_F(KernelInstall, InstalledVectorsReachTheTableRows)
+{
+    const uint32_t templates[][2] = {{0xBFC06960, 0x2A80}, {0xBFC06970, 0x2AA0}, {0xBFC06980, 0x2AC0}};
+    for (const auto& t : templates)
+        rom.words(t[0], {0x24080000 | t[1], 0x01000008, 0, 0});
+    EXPECT_EQ(run_routine(INSTALL_VECTORS), Outcome::RETURNED);
+    fake_table_dispatchers();
+    call_table(0xB0, 5, 0x80090000);
+    uint32_t t0 = 0, t2 = 0;
+    neighbour(0x80090000, [&](CPUState* c) {
+        t0 = c->gpr[8];
+        t2 = c->gpr[10];
+    });
+    ctx.gpr[4] = 0x44;
+    EXPECT_EQ(call_vector(0xB0, 5), Outcome::RETURNED);
+    EXPECT_EQ(t0, 0xB0u);
+    EXPECT_EQ(t2, 0x80090000u);
+    ASSERT_EQ(calls_to(0x80090000).size(), 1u);
+    EXPECT_EQ(calls_to(0x80090000)[0].a[0], 0x44u);
+    EXPECT_EQ(calls_to(0x80090000)[0].ra, STOP);
+}
+
 TEST_F(KernelInstall, SmallServices)
 {
     EXPECT_EQ(run_routine(SET_EXIT_BUFFER, {0}), Outcome::RETURNED);
