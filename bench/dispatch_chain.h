@@ -124,12 +124,12 @@ inline void BM_DispatchCallChain(benchmark::State& state)
 #define CHAIN_ROWS_1024(n)                                                                                         \
     CHAIN_ROWS_256(n) CHAIN_ROWS_256((n) + 256) CHAIN_ROWS_256((n) + 512) CHAIN_ROWS_256((n) + 768)
 
-// The remaining symbols of the generated units: an empty game table and the registry.
+// The chain's table, installed before main as a generated unit installs its own.
 #define DISPATCH_CHAIN_UNIT(ROWS)                                                                                  \
-    const BiosDispatchEntry dispatch_table[] = {ROWS{0, 0, nullptr}};                                              \
-    const GameCodeRange k_psx_game_code_ranges[] = {{0, 0}};                                                       \
-    const GameDispatchEntry k_psx_game_dispatch[] = {{0, 0, 0, 0, nullptr}};                                       \
-    const uint32_t psx_bios_registry_count = 1;                                                                    \
-    const BiosBackend* const psx_bios_registry[] = {&dispatch_chain::BACKEND};                                     \
+    const BiosDispatchEntry chain_table[] = {ROWS{0, 0, nullptr}};                                                 \
+    [[maybe_unused]] const int chain_installed = [] {                                                              \
+        psx_bios_table_install(chain_table);                                                                       \
+        return 0;                                                                                                  \
+    }();                                                                                                           \
     BENCHMARK(dispatch_chain::BM_DispatchCallChain);                                                               \
     BENCHMARK_MAIN();

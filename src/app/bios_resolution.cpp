@@ -29,17 +29,21 @@ void warn(const std::string& caption, const std::string& text, platform::Message
     platform::message_box(caption.c_str(), text.c_str(), kind, g_headless != 0);
 }
 
-bool file_crc32(std::ifstream& in, uint64_t size, uint32_t& crc)
+// The CRC-32 and the wrap-around sum of the little-endian words (a short tail word counts its
+// bytes present) of the whole file.
+bool file_sums(std::ifstream& in, uint64_t size, uint32_t& crc, uint32_t& word_sum)
 {
     in.seekg(0);
     if (!in) return false;
     std::vector<unsigned char> chunk(kCrcChunkBytes);
     uint32_t reg = 0xFFFFFFFFu;
+    word_sum = 0;
     for (uint64_t left = size; left > 0;) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
         in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
         if (static_cast<size_t>(in.gcount()) != want) return false;
         reg = crc32_update(reg, chunk.data(), want);
+        for (size_t i = 0; i < want; ++i) word_sum += uint32_t(chunk[i]) << (8 * (i & 3));
         left -= want;
     }
     crc = reg ^ 0xFFFFFFFFu;
@@ -55,12 +59,44 @@ bool any_image_of_size(uint64_t size)
     return false;
 }
 
+// The registered backend of the file, with its CRC-32, size and word sum.
+const BiosBackend* identify(const fs::path& path, uint32_t* crc_out, uint64_t* size_out, uint32_t* sum_out)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamoff end = in.tellg();
+    if (end < 0) return nullptr;
+    const uint64_t size = static_cast<uint64_t>(end);
+    if (size_out != nullptr) *size_out = size;
+    if (size < 1) return nullptr;
+    uint32_t crc = 0, sum = 0;
+    if (!file_sums(in, size, crc, sum)) return nullptr;
+    if (crc_out != nullptr) *crc_out = crc;
+    if (sum_out != nullptr) *sum_out = sum;
+    if (!any_image_of_size(size)) return nullptr;
+    for (uint32_t i = 0; i < psx_bios_registry_size(); ++i) {
+        const BiosBackend* b = psx_bios_registry_entry(i);
+        if (b == nullptr || b->image == nullptr) continue;
+        if (b->image->size == size && b->image->crc32 == crc) return b;
+    }
+    return nullptr;
+}
+
+// Activates the backend; a record made without the image's word sum takes the file's.
+bool activate(const BiosBackend* backend, uint32_t file_word_sum)
+{
+    if (psx_bios_activate(backend) == 0) return false;
+    if (psx_bios_image.image_wordsum == 0) psx_bios_image.image_wordsum = file_word_sum;
+    return true;
+}
+
 fs::path shipped_route(const char* argv0)
 {
     const BiosBackend* shipped = psx_bios_bundled();
     const fs::path path = resolve_bios_path(s_bundled_bios_rel.empty() ? nullptr : s_bundled_bios_rel.c_str(), argv0);
-    if (!path.empty() && path_exists(path) && bios_backend_for_file(path) == shipped &&
-        psx_bios_activate(shipped) != 0)
+    uint32_t word_sum = 0;
+    if (!path.empty() && path_exists(path) && identify(path, nullptr, nullptr, &word_sum) == shipped &&
+        activate(shipped, word_sum))
         return path;
     const std::string where = s_bundled_bios_rel.empty() ? "(default path)" : s_bundled_bios_rel;
     warn("Bundled BIOS Missing",
@@ -107,31 +143,15 @@ void show_setup_host_message()
 
 const BiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_out, uint64_t* size_out)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    const std::streamoff end = in.tellg();
-    if (end < 0) return nullptr;
-    const uint64_t size = static_cast<uint64_t>(end);
-    if (size_out != nullptr) *size_out = size;
-    if (size < 1) return nullptr;
-    uint32_t crc = 0;
-    if (!file_crc32(in, size, crc)) return nullptr;
-    if (crc_out != nullptr) *crc_out = crc;
-    if (!any_image_of_size(size)) return nullptr;
-    for (uint32_t i = 0; i < psx_bios_registry_size(); ++i) {
-        const BiosBackend* b = psx_bios_registry_entry(i);
-        if (b == nullptr || b->image == nullptr) continue;
-        if (b->image->size == size && b->image->crc32 == crc) return b;
-    }
-    return nullptr;
+    return identify(path, crc_out, size_out, nullptr);
 }
 
 bool validate_bios_for_launch(const fs::path& path)
 {
-    uint32_t crc = 0;
+    uint32_t crc = 0, word_sum = 0;
     uint64_t size = 0;
-    const BiosBackend* backend = bios_backend_for_file(path, &crc, &size);
-    if (backend != nullptr) return psx_bios_activate(backend) != 0;
+    const BiosBackend* backend = identify(path, &crc, &size, &word_sum);
+    if (backend != nullptr) return activate(backend, word_sum);
     char text[kMismatchTextBytes];
     std::snprintf(text, sizeof(text),
                   "That BIOS (%llu bytes, CRC32 %08X) is not an image this build was compiled from.\n\nThis build "

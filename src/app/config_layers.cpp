@@ -572,7 +572,10 @@ void configure_save_states(const EffectiveConfig& config, const FrontSettings& f
     if (config.entry_pc == 0) return;
     const char* bios_name = psx_bios_image.bundled ? "zozodira" : "scph1001";
     const BiosBackend* shipped = psx_bios_bundled();
-    const uint32_t shipped_sum = shipped && shipped->image ? shipped->image->image_wordsum : 0;
+    // The active copy's record: activation filled in the word sum the generated record lacks.
+    const uint32_t shipped_sum = !shipped || !shipped->image ? 0
+                                 : shipped == psx_bios_active ? psx_bios_image.image_wordsum
+                                                              : shipped->image->image_wordsum;
     savestate_set_disc_scope(config.discs.size() > 1 ? config.disc_index : 0);
     const uint32_t checksum = memory_get_bios_checksum();
     savestate_configure(config.memcard_dir.string().c_str(), checksum, config.entry_pc, bios_name, shipped_sum);

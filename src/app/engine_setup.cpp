@@ -17,7 +17,6 @@ namespace corv_app {
 
 namespace {
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 // A floor or low bound must name a place above the kernel's first 64 KB.
 constexpr uint32_t kKernelArea = 0x10000;
 constexpr uint32_t kFloorPresentBits = 0x1FFF0000;
@@ -153,7 +152,7 @@ void apply_pad_port_options(const CorvantisV4::RuntimeConfig& rc)
 uint32_t overlay_floor_from_value(uint64_t value, const char* source)
 {
     if ((value & kFloorPresentBits) == 0) return 0;
-    const uint32_t floor = static_cast<uint32_t>(value) & kPhysMask;
+    const uint32_t floor = static_cast<uint32_t>(value) & psx::PHYS_MASK;
     if (value > 0xFFFFFFFFull || floor > kRamBytes) {
         std::fprintf(stderr, "corvantis: %s 0x%llX lies outside guest RAM (0..0x%X); ignored\n", source,
                      static_cast<unsigned long long>(value), kRamBytes);
@@ -164,14 +163,14 @@ uint32_t overlay_floor_from_value(uint64_t value, const char* source)
 
 void apply_overlay_region(const CorvantisV4::GameConfig& game)
 {
-    const uint32_t text_end = (game.load_address + game.text_size) & kPhysMask;
+    const uint32_t text_end = (game.load_address + game.text_size) & psx::PHYS_MASK;
     if (text_end > kKernelArea) {
         if (text_end <= kRamBytes)
             g_overlay_region_floor = text_end;
         else
             std::fprintf(stderr, "corvantis: game text end 0x%X lies outside guest RAM; overlay floor kept\n", text_end);
     }
-    const uint32_t low = game.load_address & kPhysMask;
+    const uint32_t low = game.load_address & psx::PHYS_MASK;
     if (low > kKernelArea && low < g_overlay_region_floor) g_text_image_lo = low;
     const CorvantisV4::RuntimeConfig& rc = game.runtime;
     if (rc.has_overlay_region_floor) {

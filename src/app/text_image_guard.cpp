@@ -16,7 +16,6 @@ namespace corv_app {
 
 namespace {
 
-constexpr uint32_t kPhysicalMask = 0x1FFFFFFF;
 // A PS-X EXE is a 2,048-byte header followed by the text image.
 constexpr uint32_t kExeHeaderBytes = 2048;
 constexpr uint32_t kExeDestinationOffset = 0x18;
@@ -43,7 +42,7 @@ std::vector<std::unique_ptr<uint8_t[]>>& registered_images()
 // Registers the bytes; true when the tracking took them.
 bool register_text(uint32_t load_address, std::unique_ptr<uint8_t[]> bytes, uint32_t size)
 {
-    dirty_ram_register_text_image(load_address & kPhysicalMask, bytes.get(), size);
+    dirty_ram_register_text_image(load_address & psx::PHYS_MASK, bytes.get(), size);
     if (dirty_ram_text_image_registered() == 0) return false;
     registered_images().push_back(std::move(bytes));
     return true;

@@ -67,7 +67,6 @@ constexpr size_t NAME_SLOT = 32;   // 31 characters and the NUL
 constexpr size_t PATH_SLOT = 1024; // 1,023 characters and the NUL
 constexpr size_t LINE_BUFFER = 256;
 constexpr int FORMAT_VERSION = 1;
-constexpr uint32_t PHYSICAL_MASK = 0x1FFFFFFF;  // segment bits ignored
 constexpr const char* FORMAT_VERSION_KEY = "format_version";
 constexpr const char* DEFAULT_NAME = "f";
 
@@ -253,7 +252,7 @@ uint32_t psx_game_option_store(uint32_t addr, uint32_t value)
 {
     if (!g_have_file) return value;
     for (int i = 0; i < g_count; ++i) {
-        if ((g_addr[i] & PHYSICAL_MASK) != (addr & PHYSICAL_MASK)) continue;
+        if ((g_addr[i] & psx::PHYS_MASK) != (addr & psx::PHYS_MASK)) continue;
         return g_loaded_valid[i] ? static_cast<uint32_t>(g_loaded[i]) : value;
     }
     return value;

@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include "core/guest.h"
 
 namespace CorvantisV4 {
 
@@ -167,7 +168,6 @@ void check_persist_dir(const std::string& dir)
     }
 }
 
-constexpr uint32_t PHYSICAL_MASK = 0x1FFFFFFF;
 constexpr uint32_t REGION_FLOOR_MIN = 0x10000;
 constexpr uint32_t REGION_FLOOR_MAX = 0x1FFFFF;
 constexpr int64_t U32_MAX = 0xFFFFFFFF;
@@ -184,7 +184,7 @@ void read_region_floor(const toml::value& v, RuntimeReader& r)
     } else {
         floor = parse_hex(toml::get<std::string>(v), "runtime.overlay_region_floor");
     }
-    const uint32_t physical = floor & PHYSICAL_MASK;
+    const uint32_t physical = floor & psx::PHYS_MASK;
     if (physical < REGION_FLOOR_MIN || physical > REGION_FLOOR_MAX) fail(fmt::format("{}0x{:08X}", message, floor));
     r.rc.overlay_region_floor = floor;
     r.rc.has_overlay_region_floor = true;

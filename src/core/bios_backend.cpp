@@ -17,7 +17,6 @@ namespace {
 // The game executable's text image, physical.
 constexpr uint32_t GAME_TEXT_LO = 0x00010000;
 constexpr uint32_t GAME_TEXT_HI = 0x0014C7FF;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
 } // namespace
 
 void psx_cps_mark_bios_ctor() { g_psx_cps_mode = 1; }
@@ -49,7 +48,7 @@ int psx_bios_activate(const BiosBackend* backend)
 
 int psx_game_address_in_text(uint32_t a)
 {
-    uint32_t phys = a & PHYS_MASK;
+    uint32_t phys = a & psx::PHYS_MASK;
     return phys >= GAME_TEXT_LO && phys <= GAME_TEXT_HI ? 1 : 0;
 }
 

@@ -1,30 +1,27 @@
-// Look-ups in the generated BIOS unit's backend registry.
+// Look-ups in the BIOS backend registry.
 #include "core/core.h"
 
 #include <cstring>
 
 namespace {
-// Tests swap in a registry of their own; null means the linked one.
-const BiosBackend* const* s_override = nullptr;
-uint32_t s_override_count = 0;
+// The registry in use: the program's generated BIOS unit installs its own, tests theirs.
+const BiosBackend* const* s_registry = nullptr;
+uint32_t s_registry_count = 0;
 }  // namespace
 
-void psx_bios_registry_override(const BiosBackend* const* entries, uint32_t count)
+void psx_bios_registry_install(const BiosBackend* const* entries, uint32_t count)
 {
-    s_override = entries;
-    s_override_count = entries ? count : 0;
+    s_registry = entries;
+    s_registry_count = entries ? count : 0;
 }
 
-uint32_t psx_bios_registry_size()
-{
-    return s_override ? s_override_count : psx_bios_registry_count;
-}
+uint32_t psx_bios_registry_size() { return s_registry_count; }
 
 const BiosBackend* psx_bios_registry_entry(uint32_t index)
 {
-    if (index >= psx_bios_registry_size())
+    if (index >= s_registry_count)
         return nullptr;
-    return s_override ? s_override[index] : psx_bios_registry[index];
+    return s_registry[index];
 }
 
 const BiosBackend* psx_bios_find(const char* image_id)

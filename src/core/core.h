@@ -9,40 +9,15 @@
 #pragma once
 
 #include "core/cpu_state.h"
+#include "core/routine_contract.h"
 
 #include <cstdint>
 
 // ---- cycles.cpp ----
 
-// Guest CPU cycles since boot, without the pending batch.
-extern uint64_t psx_cycle_count;
-// Cycles charged but not yet added to psx_cycle_count.
-extern uint32_t g_psx_cyc_batch;
-// Flush threshold chosen when a batch starts (distance to the service point, at most 64).
-extern uint32_t g_psx_cyc_batch_limit;
-// Nesting depth of generated routines; while positive, charges only accumulate.
-extern int32_t g_psx_cyc_bb_defer;
-// Cycle at which the devices need service next.
-extern uint64_t psx_next_service_cycle;
-// Set while the devices are being advanced.
-extern int32_t psx_in_device_service;
-// Exact stepping: every charge advances the devices cycle by cycle.
-extern int32_t g_event_step_conservative;
-// Lockstep replay in progress: charges take the slow path.
-extern int32_t g_ls_replay_active;
-// Guest address of the last routine entered at its start.
-extern uint32_t g_psx_last_fn_entry;
-// Guest PC of the store being executed (read by diagnostics).
-extern uint32_t g_debug_last_store_pc;
 
 // The current cycle as devices and diagnostics see it (includes the pending batch).
 uint64_t psx_get_cycle_count();
-// Takes the batch and adds batch + n to the clock, servicing devices when due.
-void psx_advance_cycles(uint32_t n);
-// The unbatched path of the exact modes (conservative stepping, lockstep replay).
-void psx_advance_cycles_slow(uint32_t n);
-// Brings every device up to psx_cycle_count and plans the next service point.
-void psx_devices_service_to_now();
 // Post-load probe cycle diagnostics: while the flag is set the device service counts its
 // calls; nothing adds to the advance counters.
 extern int32_t g_plp_cycle_diag;
@@ -59,37 +34,16 @@ void psx_cycles_reset_for_boot();
 void psx_cycles_resync_after_restore(CPUState* ctx);
 void psx_cycles_watchdog_fire();
 void psx_cycles_pc_sample_fire();
-// Out-of-line part of psx_cyc_charge for the exact modes and device service.
-void psx_cyc_charge_unbatched(uint32_t n);
 
 // ---- muldiv_gte_timing.cpp ----
 
-uint32_t psx_mult_latency_s(int32_t rs);
-uint32_t psx_mult_latency_u(uint32_t rs);
-void psx_muldiv_set(CPUState* ctx, uint32_t latency);
-void psx_muldiv_stall(CPUState* ctx);
 uint32_t psx_gte_cmd_latency(uint32_t command);
 void psx_gte_set(CPUState* ctx, uint32_t latency);
-void psx_gte_stall(CPUState* ctx);
-void psx_gte_read(CPUState* ctx, uint32_t rt);
 
 // ---- load_timing.cpp ----
 
-// Read-once PSX_LOAD_DELAY switch: -1 until read, then 0 or 1.
-extern int g_psx_load_delay_switch;
-
-int psx_load_delay_enabled();
-uint32_t psx_cyc_load_word_slow(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
-uint32_t psx_cyc_load_half_slow(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
-uint32_t psx_cyc_load_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 uint32_t psx_cyc_load_word_timing_only(CPUState* ctx, uint32_t address, uint32_t rt,
                                        uint32_t src_mask);
-uint32_t psx_cyc_lwc2_read(CPUState* ctx, uint32_t address);
-// lwl/lwr: timed load of the aligned word, merged into the old register value.
-uint32_t psx_lwl(CPUState* ctx, uint32_t address, uint32_t old_value, uint32_t rt,
-                 uint32_t src_mask);
-uint32_t psx_lwr(CPUState* ctx, uint32_t address, uint32_t old_value, uint32_t rt,
-                 uint32_t src_mask);
 
 // ---- root_counters.cpp ----
 
@@ -165,7 +119,6 @@ extern int g_psx_icache_active;
 
 void psx_icache_reset();
 int psx_icache_enabled();
-void psx_icache_fetch(CPUState* ctx, uint32_t pc);
 void psx_icache_fetch_miss(CPUState* ctx, uint32_t pc);
 void psx_icache_fetch_fn(CPUState* ctx, uint32_t pc);
 int psx_icache_shadow_record_begin();
@@ -175,8 +128,6 @@ void psx_icache_shadow_abort();
 
 // ---- memory.cpp ----
 
-// Guest RAM (2 MB) as generated code reads it.
-extern uint8_t* g_psx_ram;
 
 // Resets the unit for a boot and loads the BIOS image (512 KB); ends the process with
 // status 1 when the file cannot be opened or is short.
@@ -266,9 +217,6 @@ uint32_t psx_mod_gpu_dma_resolve_address(uint32_t address);
 
 // ---- store_merge.cpp ----
 
-// swl/swr: the aligned word read through ctx->read_word, the register merged in, written back.
-void psx_swl(CPUState* ctx, uint32_t address, uint32_t reg_value);
-void psx_swr(CPUState* ctx, uint32_t address, uint32_t reg_value);
 
 // ---- ram_store.cpp ----
 
@@ -419,11 +367,22 @@ struct BiosBackend {
 
 // ---- generated units (constant data; sorted rows ending with an all-zero row) ----
 
+// The program's generated units define these and install them from their start-up
+// constructors; tests install tables of their own under other names.
 extern const BiosDispatchEntry dispatch_table[];
 extern const GameDispatchEntry k_psx_game_dispatch[];
 extern const GameCodeRange k_psx_game_code_ranges[];
 extern const uint32_t psx_bios_registry_count;
 extern const BiosBackend* const psx_bios_registry[];
+
+// The tables of one generated test unit (tests/generated units and the core tests).
+struct RoutineTables {
+    const BiosDispatchEntry* bios;
+    const GameDispatchEntry* game;
+    const GameCodeRange* game_ranges;
+    const BiosKernelBody* kernel_bodies;
+    uint32_t kernel_body_count;
+};
 
 // ---- bios_backend.cpp ----
 
@@ -469,8 +428,8 @@ uint32_t interp_trace_get(int index);
 
 // ---- bios_registry.cpp ----
 
-// The registry in use: the linked one, or a test's override (null entries restore it).
-void psx_bios_registry_override(const BiosBackend* const* entries, uint32_t count);
+// The registry in use (none until installed).
+void psx_bios_registry_install(const BiosBackend* const* entries, uint32_t count);
 uint32_t psx_bios_registry_size();
 const BiosBackend* psx_bios_registry_entry(uint32_t index);
 const BiosBackend* psx_bios_find(const char* image_id);
@@ -479,10 +438,13 @@ int psx_bios_has_selectable();
 
 // ---- dispatch.cpp ----
 
+// The tables the dispatcher searches (null: none). Installed by the generated units' start-up
+// constructors, or by tests.
+void psx_bios_table_install(const BiosDispatchEntry* table);
+void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange* ranges);
 // The dispatcher loop; stop 0 runs with no stop address.
 void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop);
-// 1 when a has a game-table row whose code ranges still match RAM.
-int psx_game_text_native_ok(uint32_t a);
+// psx_game_text_native_ok over all of the row's ranges at once.
 int psx_game_text_native_ok_full(uint32_t a);
 int psx_game_is_function_entry(uint32_t a);
 // Runs the game routine holding a when its ranges still match RAM; 0 otherwise.
@@ -715,8 +677,6 @@ extern uint32_t g_exc_escape_reason;
 
 // 1 while a precise slice runs.
 extern int32_t g_precise_mode;
-// Precise-slice switch; generated blocks test it before asking for a slice.
-extern int32_t g_psx_precise_slice;
 // Slice diagnostics (read by the debug server).
 extern uint64_t g_slice_fired;
 extern uint64_t g_slice_irq_taken;
@@ -739,13 +699,9 @@ extern uint32_t g_slice_exit_in_text;
 
 // Reads PSX_PRECISE_SLICE into g_psx_precise_slice and returns it.
 int psx_precise_slice_init_from_env();
-// 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
-int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
 
 // ---- lockstep.cpp ----
 
-// Lockstep mode: 0 off, 1 record, 2 replay.
-extern int32_t g_ls_mode;
 // Lockstep record-suppression nesting counter.
 extern int32_t g_ls_suppress_record;
 // When set, block-level checking records no block.
@@ -795,8 +751,6 @@ void ws_hooks_reset_for_tests();
 
 // ---- data_shards.cpp ----
 
-// 1 while a data-shard capture runs.
-extern int32_t g_ds_recording;
 struct DataShard;
 
 // Shard files go to cache/game/datashards (created); nothing for a null argument.
@@ -956,9 +910,6 @@ constexpr uint32_t THREAD_CTX_RING_SIZE = 256;
 extern ThreadCtxRecord g_thread_ctx_ring[THREAD_CTX_RING_SIZE];
 extern uint64_t g_thread_ctx_ring_seq;
 
-// The system call chosen by a0; pc holds the syscall's own address (0 from the game's
-// critical-section stubs). 0: continue after the instruction; 1: return to the dispatcher.
-int psx_syscall(CPUState* ctx, uint32_t code);
 void psx_save_context_to_tcb(CPUState* ctx, uint32_t tcb, uint32_t resume_pc);
 // Loads the context from the TCB; returns its resume PC.
 uint32_t psx_restore_context_from_tcb(CPUState* ctx, uint32_t tcb);
@@ -983,12 +934,6 @@ uint32_t traps_parity_rw(CPUState* ctx, uint32_t address);
 // Writes the message as one line to psx_crash.txt, then takes the fatal path. The text
 // must stay valid (the fatal path keeps it).
 [[noreturn]] void trap_crash(const char* message);
-[[noreturn]] void psx_break(CPUState* ctx, uint32_t code, uint32_t pc);
-[[noreturn]] void psx_arith_overflow(CPUState* ctx);
-// Misaligned access in BIOS code: reports and ends the run; after three reports it returns.
-void psx_unaligned_access(CPUState* ctx, uint32_t address, uint32_t pc);
-// A PC no table accepts: resolves it or ends the run.
-void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
 void psx_bail_record(uint32_t site_ra, uint32_t site_sp, uint32_t wild_pc, uint32_t guest_sp);
 // The entry with the highest count (zeros when empty); null pointers are skipped.
 void psx_bail_ledger_top(uint32_t* site_ra, uint32_t* wild_pc, uint32_t* site_sp, uint32_t* guest_sp,
@@ -1017,7 +962,6 @@ extern uint64_t g_cdrom_deliver_count;
 
 // Interrupt checks: at the dispatcher's end, at a block end, at a game routine entry.
 void psx_check_interrupts(CPUState* ctx);
-void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
 int psx_interrupts_checked_at_current_cycle(uint32_t pc);
 int psx_interrupt_delivery_needed(CPUState* ctx);
@@ -1080,13 +1024,9 @@ extern uint64_t exception_reentry_blocks;
 extern uint64_t g_exc_setjmp_epoch;
 extern uint32_t g_exception_real_epc;
 
-// The kernel's return-from-exception point: 0 outside an exception, else marks the escape.
-int psx_rfe_mark_escape();
 // Leaves by the return escape when one is pending for this fiber.
 void psx_rfe_escape_check(CPUState* ctx);
 [[noreturn]] void psx_exception_longjmp();
-// The BIOS's restore-state point: 0 outside an exception, else restarts the handler at pc.
-int psx_restore_state_escape();
 uint64_t psx_exception_setjmp_epoch();
 void interrupts_log_last_vblank_irqctx(const char* tag);
 
@@ -1137,9 +1077,6 @@ const char* psx_bios_hle_backend_name();
 uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
-
-// The per-instruction routines that generated code inlines.
-#include "core/cycles_inline.h"
 
 // ---- not built yet (standins.cpp) ----
 

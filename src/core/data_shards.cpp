@@ -49,7 +49,6 @@ constexpr uint32_t PAGE_BYTES = 1u << PAGE_SHIFT;
 constexpr uint32_t PAGE_COUNT = (SPACE_BYTES + PAGE_BYTES - 1) >> PAGE_SHIFT; // 513
 constexpr uint32_t RAM_PAGES = RAM_BYTES >> PAGE_SHIFT;
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
 constexpr uint32_t NOT_RAM_BITS = 0x1F800000;
 constexpr uint32_t SCRATCH_PHYS = 0x1F800000;
 constexpr uint32_t ROM_PHYS = 0x1FC00000;
@@ -65,7 +64,6 @@ constexpr uint32_t BUCKETS = 64;
 constexpr uint32_t MAGIC = 0x31534450; // "PDS1"
 constexpr size_t HEADER_BYTES = 32;
 constexpr int SAVED_REGS = 19;
-constexpr uint32_t REG_SP = 29, REG_RA = 31, REG_A0 = 4;
 
 struct Stats {
     uint64_t enters, replays, captures_armed, captures_ok, captures_poisoned, verify_fail, bytes_replayed,
@@ -151,7 +149,7 @@ bool allocate_arrays()
 // The combined-space offset of a guest address; -1 ignored (ROM and above), -2 I/O.
 int64_t map_address(uint32_t address)
 {
-    uint32_t phys = address & PHYS_MASK;
+    uint32_t phys = address & psx::PHYS_MASK;
     if ((phys & NOT_RAM_BITS) == 0)
         return phys & (RAM_BYTES - 1);
     if (phys >= SCRATCH_PHYS && phys < SCRATCH_PHYS + SCRATCH_BYTES)
@@ -287,9 +285,9 @@ void replay(CPUState* cpu, DataShard& s)
         uint32_t chunk = uint32_t(std::min<uint64_t>(left, CHARGE_CHUNK));
         psx_advance_cycles(chunk);
         left -= chunk;
-        psx_check_interrupts_at(cpu, cpu->gpr[REG_RA]);
+        psx_check_interrupts_at(cpu, cpu->gpr[psx::RA]);
     }
-    cpu->pc = cpu->gpr[REG_RA];
+    cpu->pc = cpu->gpr[psx::RA];
 }
 
 void arm_capture(CPUState* cpu, uint32_t key)
@@ -299,10 +297,10 @@ void arm_capture(CPUState* cpu, uint32_t key)
     clear_capture();
     s_arm_cpu = cpu;
     s_arm_key = key;
-    s_arm_sp = cpu->gpr[REG_SP];
-    s_arm_ra = cpu->gpr[REG_RA];
+    s_arm_sp = cpu->gpr[psx::SP];
+    s_arm_ra = cpu->gpr[psx::RA];
     for (int i = 0; i < 4; ++i)
-        s_arm_args[i] = cpu->gpr[REG_A0 + i];
+        s_arm_args[i] = cpu->gpr[psx::A0 + i];
     s_arm_cyc0 = psx_get_cycle_count();
     ++s_st.captures_armed;
     g_ds_recording = 1;
@@ -496,7 +494,7 @@ int psx_datashard_enter(CPUState* cpu, uint32_t key)
     g_ds_recording = 0; // a poisoned capture ends here
     ds_load_key(key);
     for (DataShard* s = s_buckets[bucket_of(key)]; s; s = s->next) {
-        if (s->key != key || std::memcmp(s->args, &cpu->gpr[REG_A0], sizeof s->args) != 0)
+        if (s->key != key || std::memcmp(s->args, &cpu->gpr[psx::A0], sizeof s->args) != 0)
             continue;
         if (!runs_match(*s)) {
             ++s_st.verify_fail;
@@ -511,7 +509,7 @@ int psx_datashard_enter(CPUState* cpu, uint32_t key)
 
 void psx_datashard_ret(CPUState* cpu)
 {
-    if (!g_ds_recording || cpu != s_arm_cpu || cpu->gpr[REG_SP] != s_arm_sp || cpu->gpr[REG_RA] != s_arm_ra)
+    if (!g_ds_recording || cpu != s_arm_cpu || cpu->gpr[psx::SP] != s_arm_sp || cpu->gpr[psx::RA] != s_arm_ra)
         return;
     if (psx_get_cycle_count() - s_arm_cyc0 > MAX_CYCLES)
         poison(s_st.poison_budget);

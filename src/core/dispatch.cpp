@@ -8,13 +8,9 @@
 
 namespace {
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
 // RAM and its mirrors have none of these bits set; the 2 MB fold.
 constexpr uint32_t NON_RAM_BITS = 0x1F800000;
 constexpr uint32_t RAM_FOLD = 0x1FFFFF;
-constexpr uint32_t REG_T0 = 8;
-constexpr uint32_t REG_SP = 29;
-constexpr uint32_t REG_RA = 31;
 // The boot shell's RAM copy and the ROM address its routines are listed under.
 constexpr uint32_t SHELL_RAM_LO = 0x30000;
 constexpr uint32_t SHELL_RAM_HI = 0x43D43;
@@ -27,17 +23,25 @@ constexpr uint32_t KERNEL_RAM_LO = 0x500;
 constexpr uint32_t KERNEL_RAM_HI = 0x4B9F;
 constexpr uint32_t SCRATCH_LO = 0x1F800000;
 constexpr uint32_t SCRATCH_HI = 0x1F8003FF;
-// The call-vector stub: lui t0,hi; addiu t0,t0,lo; jr t0; nop.
+// The call-vector stubs: lui t0,hi; addiu t0,t0,lo; jr t0; nop - or the form this BIOS installs,
+// addiu t0,zero,address; jr t0; nop (its fourth word is never executed).
 constexpr uint32_t VECTOR_A0 = 0xA0;
 constexpr uint32_t VECTOR_B0 = 0xB0;
 constexpr uint32_t VECTOR_C0 = 0xC0;
 constexpr uint32_t STUB_LUI_T0 = 0x3C08;
 constexpr uint32_t STUB_ADDIU_T0 = 0x2508;
+constexpr uint32_t STUB_ADDIU_T0_ZERO = 0x2408;
 constexpr uint32_t STUB_JR_T0 = 0x01000008;
 constexpr uint32_t STUB_NOP = 0;
-constexpr uint32_t T0_MASK = 1u << REG_T0;
+constexpr uint32_t T0_MASK = 1u << psx::T0;
 
-// Row counts, taken from the tables' terminating zero rows on first use.
+const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
+const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
+
+// The installed tables; row counts taken from their terminating zero rows on first use.
+const BiosDispatchEntry* s_bios_table = NO_BIOS_ROWS;
+const GameDispatchEntry* s_game_table = NO_GAME_ROWS;
+const GameCodeRange* s_game_ranges = nullptr;
 uint32_t s_bios_rows = UINT32_MAX;
 uint32_t s_game_rows = UINT32_MAX;
 
@@ -45,7 +49,7 @@ uint32_t bios_rows()
 {
     if (s_bios_rows == UINT32_MAX) {
         uint32_t n = 0;
-        while (dispatch_table[n].address != 0 || dispatch_table[n].routine)
+        while (s_bios_table[n].address != 0 || s_bios_table[n].routine)
             ++n;
         s_bios_rows = n;
     }
@@ -56,7 +60,7 @@ uint32_t game_rows()
 {
     if (s_game_rows == UINT32_MAX) {
         uint32_t n = 0;
-        while (k_psx_game_dispatch[n].address != 0 || k_psx_game_dispatch[n].routine)
+        while (s_game_table[n].address != 0 || s_game_table[n].routine)
             ++n;
         s_game_rows = n;
     }
@@ -71,9 +75,9 @@ const BiosDispatchEntry* bios_find(uint32_t key)
     int64_t lo = 0, hi = int64_t(n) - 1;
     while (lo <= hi) {
         int64_t mid = (lo + hi) / 2;
-        uint32_t a = dispatch_table[mid].address;
+        uint32_t a = s_bios_table[mid].address;
         if (a == key)
-            return &dispatch_table[mid];
+            return &s_bios_table[mid];
         if (a < key)
             lo = mid + 1;
         else
@@ -84,13 +88,13 @@ const BiosDispatchEntry* bios_find(uint32_t key)
 
 const GameDispatchEntry* game_find(uint32_t a)
 {
-    uint32_t key = a & PHYS_MASK;
+    uint32_t key = a & psx::PHYS_MASK;
     uint32_t lo = 0, hi = game_rows();
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
-        uint32_t m = k_psx_game_dispatch[mid].address & PHYS_MASK;
+        uint32_t m = s_game_table[mid].address & psx::PHYS_MASK;
         if (m == key)
-            return &k_psx_game_dispatch[mid];
+            return &s_game_table[mid];
         if (m < key)
             lo = mid + 1;
         else
@@ -100,14 +104,14 @@ const GameDispatchEntry* game_find(uint32_t a)
 }
 
 bool in_shell(uint32_t phys) { return phys >= SHELL_RAM_LO && phys <= SHELL_RAM_HI; }
-bool in_scratch(uint32_t a) { return (a & PHYS_MASK) >= SCRATCH_LO && (a & PHYS_MASK) <= SCRATCH_HI; }
-bool low_match(uint32_t a, uint32_t b) { return ((a ^ b) & PHYS_MASK) == 0; }
+bool in_scratch(uint32_t a) { return (a & psx::PHYS_MASK) >= SCRATCH_LO && (a & psx::PHYS_MASK) <= SCRATCH_HI; }
+bool low_match(uint32_t a, uint32_t b) { return ((a ^ b) & psx::PHYS_MASK) == 0; }
 
 // The BIOS-table key of a PC: RAM mirrors fold to 2 MB, the shell's RAM copy maps to its ROM
 // rows, the kernel's ROM image to its RAM rows.
 uint32_t bios_key(uint32_t pc)
 {
-    uint32_t phys = pc & PHYS_MASK;
+    uint32_t phys = pc & psx::PHYS_MASK;
     if ((pc & NON_RAM_BITS) == 0) {
         uint32_t key = pc & RAM_FOLD;
         return in_shell(key) ? key + SHELL_RAM_TO_ROM : key;
@@ -117,24 +121,31 @@ uint32_t bios_key(uint32_t pc)
     return phys;
 }
 
-// Executes an intact call-vector stub; false when the vector's words are not the stub.
+uint32_t sign_extended(uint32_t word) { return uint32_t(int32_t(int16_t(word & 0xFFFF))); }
+
+// Executes an intact call-vector stub; false when the vector's words are neither stub form.
 bool run_vector_stub(CPUState* ctx, uint32_t pc, uint32_t phys)
 {
     if (phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0)
         return false;
-    uint32_t lui = ctx->read_word(phys);
-    uint32_t addiu = ctx->read_word(phys + 4);
-    uint32_t jr = ctx->read_word(phys + 8);
-    uint32_t nop = ctx->read_word(phys + 12);
-    if (lui >> 16 != STUB_LUI_T0 || addiu >> 16 != STUB_ADDIU_T0 || jr != STUB_JR_T0 || nop != STUB_NOP)
+    const uint32_t w0 = ctx->read_word(phys), w1 = ctx->read_word(phys + 4), w2 = ctx->read_word(phys + 8);
+    uint32_t target;
+    if (w0 >> 16 == STUB_LUI_T0 && w1 >> 16 == STUB_ADDIU_T0 && w2 == STUB_JR_T0 &&
+        ctx->read_word(phys + 12) == STUB_NOP) {
+        psx_icache_fetch(ctx, pc);
+        psx_cyc_step(ctx, T0_MASK);
+        psx_cyc_step(ctx, T0_MASK);
+        target = (w0 << 16) + sign_extended(w1);
+    } else if (w0 >> 16 == STUB_ADDIU_T0_ZERO && w1 == STUB_JR_T0 && w2 == STUB_NOP) {
+        psx_icache_fetch(ctx, pc);
+        psx_cyc_step(ctx, T0_MASK);
+        target = sign_extended(w0);
+    } else {
         return false;
-    psx_icache_fetch(ctx, pc);
-    psx_cyc_step(ctx, T0_MASK);
-    psx_cyc_step(ctx, T0_MASK);
-    psx_cyc_step(ctx, T0_MASK);
-    psx_cyc_step(ctx, 0);
-    uint32_t target = (lui << 16) + uint32_t(int32_t(int16_t(addiu & 0xFFFF)));
-    ctx->gpr[REG_T0] = target;
+    }
+    psx_cyc_step(ctx, T0_MASK); // jr t0
+    psx_cyc_step(ctx, 0);       // nop
+    ctx->gpr[psx::T0] = target;
     ctx->pc = target;
     return true;
 }
@@ -143,7 +154,7 @@ bool bios_hle_takes(CPUState* ctx, uint32_t phys)
 {
     if (!g_psx_bios_hle_hook || !g_psx_bios_hle_hook(ctx, phys))
         return false;
-    ctx->pc = ctx->gpr[REG_RA];
+    ctx->pc = ctx->gpr[psx::RA];
     if (in_shell(phys))
         (void)dirty_ram_text_native_ok(phys);
     return true;
@@ -179,7 +190,7 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
     fntrace_record(ctx, pc);
     ctx->pc = 0;
-    uint32_t phys = pc & PHYS_MASK;
+    uint32_t phys = pc & psx::PHYS_MASK;
     if (bios_hle_takes(ctx, phys) || run_vector_stub(ctx, pc, phys))
         return;
     if (ram_code_first(pc, phys) && dirty_ram_dispatch(ctx, pc, stop))
@@ -204,10 +215,10 @@ void finish(CPUState* ctx, int32_t depth_before, uint32_t stop)
 
 bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
 {
-    uint32_t sp = ctx->gpr[REG_SP];
+    uint32_t sp = ctx->gpr[psx::SP];
     if (sp == sp0)
         return true;
-    return in_scratch(sp0) != in_scratch(sp) && low_match(ctx->gpr[REG_RA], stop);
+    return in_scratch(sp0) != in_scratch(sp) && low_match(ctx->gpr[psx::RA], stop);
 }
 
 } // namespace
@@ -215,12 +226,12 @@ bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
 void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
     int32_t depth_before = g_psx_dispatch_depth++;
-    uint32_t sp0 = ctx->gpr[REG_SP];
+    uint32_t sp0 = ctx->gpr[psx::SP];
     for (;;) {
         dispatch_one(ctx, pc, stop);
         psx_rfe_escape_check(ctx);
         if (g_psx_call_bail) {
-            if (stop != 0 && low_match(ctx->pc, stop) && ctx->gpr[REG_SP] == sp0) {
+            if (stop != 0 && low_match(ctx->pc, stop) && ctx->gpr[psx::SP] == sp0) {
                 ctx->pc = 0;
                 g_psx_call_bail = 0;
                 ++g_psx_bail_resolved;
@@ -248,11 +259,11 @@ void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
                 psx_check_interrupts(ctx);
             return;
         }
-        if (ctx->gpr[REG_SP] == sp0 && low_match(ctx->gpr[REG_RA], stop)) {
+        if (ctx->gpr[psx::SP] == sp0 && low_match(ctx->gpr[psx::RA], stop)) {
             finish(ctx, depth_before, stop);
             return;
         }
-        pc = ctx->gpr[REG_RA];
+        pc = ctx->gpr[psx::RA];
         ctx->pc = pc;
         g_psx_call_bail = 1;
         ++g_psx_bail_first;
@@ -265,6 +276,19 @@ void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
     }
 }
 
+void psx_bios_table_install(const BiosDispatchEntry* table)
+{
+    s_bios_table = table ? table : NO_BIOS_ROWS;
+    s_bios_rows = UINT32_MAX;
+}
+
+void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange* ranges)
+{
+    s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
+    s_game_ranges = ranges;
+    s_game_rows = UINT32_MAX;
+}
+
 int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
 
 int psx_game_text_native_ok(uint32_t a)
@@ -272,7 +296,7 @@ int psx_game_text_native_ok(uint32_t a)
     const GameDispatchEntry* row = game_find(a);
     if (!row)
         return 0;
-    return dirty_ram_text_native_ok_ranges_from(&k_psx_game_code_ranges[row->first_range],
+    return dirty_ram_text_native_ok_ranges_from(&s_game_ranges[row->first_range],
                                                 int(row->range_count), a);
 }
 
@@ -281,7 +305,7 @@ int psx_game_text_native_ok_full(uint32_t a)
     const GameDispatchEntry* row = game_find(a);
     if (!row)
         return 0;
-    return dirty_ram_text_native_ok_ranges(&k_psx_game_code_ranges[row->first_range], int(row->range_count));
+    return dirty_ram_text_native_ok_ranges(&s_game_ranges[row->first_range], int(row->range_count));
 }
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)

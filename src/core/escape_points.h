@@ -18,15 +18,15 @@ namespace psx_esc {
 
 // The EPC used when no valid resume PC exists.
 constexpr uint32_t SENTINEL = 0x80000048;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
+using psx::PHYS_MASK;
 
-constexpr uint32_t REG_K0 = 26;
-constexpr uint32_t REG_SP = 29;
-constexpr uint32_t REG_RA = 31;
-constexpr uint32_t REG_V0 = 2;
-constexpr uint32_t REG_V1 = 3;
-constexpr uint32_t REG_A0 = 4;
-constexpr uint32_t REG_A1 = 5;
+constexpr uint32_t REG_K0 = psx::K0;
+constexpr uint32_t REG_SP = psx::SP;
+constexpr uint32_t REG_RA = psx::RA;
+constexpr uint32_t REG_V0 = psx::V0;
+constexpr uint32_t REG_V1 = psx::V1;
+constexpr uint32_t REG_A0 = psx::A0;
+constexpr uint32_t REG_A1 = psx::A1;
 
 
 // SR: interrupt enable (current), IM0/IM1 (software), IM2 (the interrupt controller), BEV.

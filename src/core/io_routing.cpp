@@ -52,7 +52,6 @@ constexpr uint32_t GP0_PORT = 0x1F801810;
 // The BIOS routine that feeds GP0 from a packet list: its store's source is the packet.
 constexpr uint32_t GP0_PACKET_STORE_PC = 0xBFC38B1C;
 constexpr uint32_t GP0_PACKET_SOURCE_MASK = 0x1FFFFC;
-constexpr unsigned REG_A0 = 4;
 
 uint32_t width_mask(unsigned width) { return width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
 
@@ -199,7 +198,7 @@ void wr_gp0(uint32_t, uint32_t v, unsigned)
 {
     uint32_t source = GP0_PORT;
     if (g_debug_last_store_pc == GP0_PACKET_STORE_PC && debug_cpu_ptr)
-        source = (debug_cpu_ptr->gpr[REG_A0] - 4) & GP0_PACKET_SOURCE_MASK;
+        source = (debug_cpu_ptr->gpr[psx::A0] - 4) & GP0_PACKET_SOURCE_MASK;
     dev().gpu_set_gp0_source(source);
     dev().gpu_write_gp0(v);
 }
@@ -274,12 +273,15 @@ void begin_io_access()
 namespace psx_mem {
 
 void (*g_io_read_observer)(uint32_t phys, uint32_t value, unsigned width) = nullptr;
+bool (*g_io_read_seam)(uint32_t phys, unsigned width, uint32_t* value) = nullptr;
 
 uint32_t io_read(uint32_t phys, unsigned width)
 {
     begin_io_access();
     uint32_t value = 0;
-    if (const ReadRow* row = find_row(read_rows(width), phys))
+    if (g_io_read_seam && g_io_read_seam(phys, width, &value))
+        value &= width_mask(width);
+    else if (const ReadRow* row = find_row(read_rows(width), phys))
         value = row->read(phys, width) & width_mask(width);
     else
         ++g_io_openbus_reads;

@@ -13,7 +13,6 @@ int g_psx_load_delay_switch = -1;
 
 namespace {
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
 constexpr uint32_t RAM_SELECT_BITS = 0x1F800000;
 constexpr uint32_t RAM_MASK = 0x1FFFFF;
 // Highest RAM offset from which a whole word can be assembled.
@@ -79,7 +78,7 @@ bool is_ram(uint32_t address) { return (address & RAM_SELECT_BITS) == 0; }
 
 bool is_scratchpad(uint32_t address)
 {
-    uint32_t phys = address & PHYS_MASK;
+    uint32_t phys = address & psx::PHYS_MASK;
     return phys >= SCRATCHPAD_START && phys <= SCRATCHPAD_END;
 }
 
@@ -87,7 +86,7 @@ uint32_t region_latency(uint32_t address, Width width)
 {
     if (is_ram(address))
         return RAM_LATENCY[width];
-    uint32_t phys = address & PHYS_MASK;
+    uint32_t phys = address & psx::PHYS_MASK;
     if (phys < IO_START || phys > IO_END || !mmio_wait_on())
         return PLAIN_LATENCY[width];
     for (const IoRegion& r : IO_REGIONS)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include "core/guest.h"
 
 namespace psx_mem {
 
@@ -14,7 +15,7 @@ constexpr uint32_t BIOS_ROM_BYTES = 512 * 1024;
 constexpr uint32_t MOD_WINDOW_BYTES = 1024 * 1024;
 
 // Top three address bits select the segment; everything below KSEG2 drops them.
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
+using psx::PHYS_MASK;
 constexpr uint32_t KSEG2_START = 0xC0000000;
 constexpr uint32_t CACHE_CTRL_ADDRESS = 0xFFFE0130;
 // Physical address bits 23-28: all clear for RAM and its three mirrors.
@@ -68,6 +69,8 @@ uint32_t io_read(uint32_t phys, unsigned width);
 void io_write(uint32_t phys, uint32_t value, unsigned width);
 // Test rigs only: sees every I/O register read, with the value it gave. Null when unused.
 extern void (*g_io_read_observer)(uint32_t phys, uint32_t value, unsigned width);
+// Test rigs only: answers a read in place of the device when it returns true. Null when unused.
+extern bool (*g_io_read_seam)(uint32_t phys, unsigned width, uint32_t* value);
 
 // ---- interrupt_registers.cpp ----
 

@@ -2,14 +2,15 @@
 //
 // A routine reads as its guest description:
 //
-//   //@psx routine kit::r_leaf
+//   //@psx routine kit::r_leaf 0x80006000:0x10
 //   //@psx bios 0x00006000 kit::r_leaf
 //   void r_leaf(CPUState* ctx)
 //   {
-//       PSX_ROUTINE(ctx, 0x80006000)
-//       PSX_BLOCK(ctx, 0x80006000, 2) {
-//           rk::step(ctx, rk::mask(rk::RA));
-//           rk::step(ctx, 0);
+//       PSX_ROUTINE(ctx, 0x00006000)
+//       PSX_BLOCK(ctx, 0x80006000, 4) {        // 4 instructions, delay slot included
+//           if (!rk::lw(ctx, 0x80006000, rk::V0, rk::A0, 0))
+//               PSX_LEAVE();
+//           rk::steps(ctx, 3);                 // the block's other instructions
 //           PSX_RETURN(ctx, rk::RA);
 //       }
 //       PSX_ROUTINE_END(ctx)
@@ -20,26 +21,30 @@
 // inside a PSX_BLOCK's braces end with the block. Values that cross a block end therefore live
 // in guest registers or memory, as save states, thread switches and interrupt returns re-enter
 // at resume points.
+//
+// Clock: every instruction of a block is charged once, by a timed load or store, a per-
+// instruction rk::step, or rk::steps for the block's plain instructions. The kit fetches each
+// further 16-byte line of the block as the charges reach it, and a debug build checks at the
+// block end that the block charged the count its PSX_BLOCK states.
 #pragma once
 
-#include "core/core.h"
+#include "core/routine_contract.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rk {
 
-constexpr uint32_t KSEG0 = 0x80000000;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
+using enum psx::Reg;
+using psx::KSEG0;
+using psx::PHYS_MASK;
+
 constexpr uint32_t LINE_MASK = 0xF;
 // Divide-by-zero check of compiled guest code: break 7 (code field 0x1C00).
 constexpr uint32_t BREAK_DIV_ZERO = 0x1C00;
 // div/divu result latency in cycles.
 constexpr uint32_t DIV_LATENCY = 37;
-
-enum Reg : uint32_t {
-    ZERO, AT, V0, V1, A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7,
-    S0, S1, S2, S3, S4, S5, S6, S7, T8, T9, K0, K1, GP, SP, FP, RA,
-};
 
 // The register mask of a step: bit r for every register the instruction names.
 template <typename... R>
@@ -56,6 +61,47 @@ inline void set(CPUState* ctx, uint32_t r, uint32_t value)
         ctx->gpr[r] = value;
 }
 
+// The address base + offset of a load or store (gp-relative access: base GP).
+inline uint32_t addr(const CPUState* ctx, uint32_t base, int16_t offset)
+{
+    return ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+}
+
+// ---- the block being executed ----
+
+// Start address, stated instruction count and instructions charged so far. Guest code that
+// runs nested inside a block (a system call's handler) saves and restores it.
+struct Block {
+    uint32_t pc;
+    uint32_t count;
+    uint32_t charged;
+};
+inline Block g_block{};
+
+// Charges the next instruction's position: fetches its cache line when it starts one.
+inline void advance(CPUState* ctx)
+{
+    uint32_t at = g_block.pc + 4 * g_block.charged++;
+    if ((at & LINE_MASK) == 0 && at != g_block.pc)
+        psx_icache_fetch(ctx, at);
+}
+
+[[noreturn]] inline void block_count_mismatch(const Block& b)
+{
+    std::fprintf(stderr, "routine block 0x%08X charged %u instructions; its PSX_BLOCK says %u\n", b.pc,
+                 b.charged, b.count);
+    std::abort();
+}
+
+// Block end, debug builds: the block charged what its PSX_BLOCK states.
+inline void check_block()
+{
+#ifndef NDEBUG
+    if (g_block.charged != g_block.count)
+        block_count_mismatch(g_block);
+#endif
+}
+
 // ---- entry and blocks ----
 
 // Routine entry: counts the nesting and takes the resume address (0 = start).
@@ -67,34 +113,55 @@ inline uint32_t enter(CPUState* ctx)
     return resume;
 }
 
+// The physical address, with the kernel's ROM-image form taken to its RAM copy.
+constexpr uint32_t canonical(uint32_t address)
+{
+    const uint32_t p = address & PHYS_MASK, rom_form = psx::KERNEL_ROM_FORM & PHYS_MASK;
+    return p - psx::KERNEL_RAM_LO - rom_form < psx::KERNEL_RAM_END - psx::KERNEL_RAM_LO ? p - rom_form : p;
+}
+
+// Offset of the copy that address lies in, for a body shared by two identical routines
+// starting at first and second (second above first; any address form).
+constexpr uint32_t copy_offset(uint32_t address, uint32_t first, uint32_t second)
+{
+    return canonical(address) >= canonical(second) ? second - first : 0;
+}
+
 // Block start: true when the precise slice executed the block (pc is then set).
 inline bool block_start(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count)
 {
+    g_block = {block_pc, instruction_count, 0};
     if (g_psx_precise_slice && psx_slice_block_impl(ctx, block_pc, instruction_count, 0))
         return true;
     psx_icache_fetch(ctx, block_pc);
     return false;
 }
 
-// The instruction at pc starts a new 16-byte cache line.
-inline void line(CPUState* ctx, uint32_t pc) { psx_icache_fetch(ctx, pc); }
-
 // Block end: flush the batch, then the interrupt check for the successor.
 inline void block_end(CPUState* ctx, uint32_t successor)
 {
+    check_block();
     psx_cyc_batch_flush();
     psx_check_interrupts_at(ctx, successor);
 }
 
 // ---- clock ----
 
-inline void step(CPUState* ctx, uint32_t register_mask) { psx_cyc_step(ctx, register_mask); }
-
-// A stated estimate for code whose exact count no description gives: n plain steps.
-inline void estimate(CPUState* ctx, uint32_t n)
+// One instruction with the mask of the registers it names.
+inline void step(CPUState* ctx, uint32_t register_mask)
 {
-    for (uint32_t i = 0; i < n; ++i)
+    advance(ctx);
+    psx_cyc_step(ctx, register_mask);
+}
+
+// n instructions of the block that are neither loads nor stores (exact counts where the
+// description gives them, else an estimate stated once as a named constant).
+inline void steps(CPUState* ctx, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        advance(ctx);
         psx_cyc_step(ctx, 0);
+    }
 }
 
 // ---- loads and stores (false: misaligned, reported; the routine leaves) ----
@@ -109,7 +176,8 @@ inline bool aligned(CPUState* ctx, uint32_t address, uint32_t size, uint32_t pc)
 
 inline bool lw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
-    uint32_t address = ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+    uint32_t address = addr(ctx, base, offset);
+    advance(ctx);
     if (!aligned(ctx, address, 4, pc))
         return false;
     set(ctx, rt, psx_cyc_load_word(ctx, address, rt, mask(base)));
@@ -118,7 +186,8 @@ inline bool lw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 
 inline bool lh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
 {
-    uint32_t address = ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+    uint32_t address = addr(ctx, base, offset);
+    advance(ctx);
     if (!aligned(ctx, address, 2, pc))
         return false;
     uint32_t v = psx_cyc_load_half(ctx, address, rt, mask(base));
@@ -128,15 +197,16 @@ inline bool lh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 
 inline void lb(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
 {
-    uint32_t address = ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+    uint32_t address = addr(ctx, base, offset);
+    advance(ctx);
     uint32_t v = psx_cyc_load_byte(ctx, address, rt, mask(base)) & 0xFF;
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))) : v);
 }
 
 inline bool sw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
-    psx_cyc_step(ctx, mask(rt, base));
-    uint32_t address = ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+    step(ctx, mask(rt, base));
+    uint32_t address = addr(ctx, base, offset);
     if (!aligned(ctx, address, 4, pc))
         return false;
     g_debug_last_store_pc = pc;
@@ -146,8 +216,8 @@ inline bool sw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 
 inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
-    psx_cyc_step(ctx, mask(rt, base));
-    uint32_t address = ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
+    step(ctx, mask(rt, base));
+    uint32_t address = addr(ctx, base, offset);
     if (!aligned(ctx, address, 2, pc))
         return false;
     g_debug_last_store_pc = pc;
@@ -157,16 +227,30 @@ inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 
 inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
-    psx_cyc_step(ctx, mask(rt, base));
+    step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
-    ctx->write_byte(ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset)), ctx->gpr[rt] & 0xFF);
+    ctx->write_byte(addr(ctx, base, offset), ctx->gpr[rt] & 0xFF);
+}
+
+// ---- coprocessor 0 ----
+
+inline void mfc0(CPUState* ctx, uint32_t rt, uint32_t cop0_reg)
+{
+    step(ctx, mask(rt));
+    set(ctx, rt, ctx->cop0[cop0_reg]);
+}
+
+inline void mtc0(CPUState* ctx, uint32_t rt, uint32_t cop0_reg)
+{
+    step(ctx, mask(rt));
+    ctx->cop0[cop0_reg] = ctx->gpr[rt];
 }
 
 // ---- multiply and divide ----
 
 inline void mult(CPUState* ctx, uint32_t rs, uint32_t rt)
 {
-    psx_cyc_step(ctx, mask(rs, rt));
+    step(ctx, mask(rs, rt));
     int64_t p = int64_t(static_cast<int32_t>(ctx->gpr[rs])) * static_cast<int32_t>(ctx->gpr[rt]);
     ctx->lo = static_cast<uint32_t>(p);
     ctx->hi = static_cast<uint32_t>(static_cast<uint64_t>(p) >> 32);
@@ -175,7 +259,7 @@ inline void mult(CPUState* ctx, uint32_t rs, uint32_t rt)
 
 inline void multu(CPUState* ctx, uint32_t rs, uint32_t rt)
 {
-    psx_cyc_step(ctx, mask(rs, rt));
+    step(ctx, mask(rs, rt));
     uint64_t p = uint64_t(ctx->gpr[rs]) * ctx->gpr[rt];
     ctx->lo = static_cast<uint32_t>(p);
     ctx->hi = static_cast<uint32_t>(p >> 32);
@@ -185,7 +269,7 @@ inline void multu(CPUState* ctx, uint32_t rs, uint32_t rt)
 // The R3000's results for a zero divisor and for INT_MIN / -1, which do not trap.
 inline void div(CPUState* ctx, uint32_t rs, uint32_t rt)
 {
-    psx_cyc_step(ctx, mask(rs, rt));
+    step(ctx, mask(rs, rt));
     int32_t n = static_cast<int32_t>(ctx->gpr[rs]), d = static_cast<int32_t>(ctx->gpr[rt]);
     if (d == 0) {
         ctx->lo = n < 0 ? 1u : 0xFFFFFFFFu;
@@ -202,7 +286,7 @@ inline void div(CPUState* ctx, uint32_t rs, uint32_t rt)
 
 inline void divu(CPUState* ctx, uint32_t rs, uint32_t rt)
 {
-    psx_cyc_step(ctx, mask(rs, rt));
+    step(ctx, mask(rs, rt));
     uint32_t n = ctx->gpr[rs], d = ctx->gpr[rt];
     ctx->lo = d == 0 ? 0xFFFFFFFFu : n / d;
     ctx->hi = d == 0 ? n : n % d;
@@ -212,20 +296,21 @@ inline void divu(CPUState* ctx, uint32_t rs, uint32_t rt)
 inline void mfhi(CPUState* ctx, uint32_t rd)
 {
     psx_muldiv_stall(ctx);
-    psx_cyc_step(ctx, mask(rd));
+    step(ctx, mask(rd));
     set(ctx, rd, ctx->hi);
 }
 
 inline void mflo(CPUState* ctx, uint32_t rd)
 {
     psx_muldiv_stall(ctx);
-    psx_cyc_step(ctx, mask(rd));
+    step(ctx, mask(rd));
     set(ctx, rd, ctx->lo);
 }
 
 // ---- traps ----
 
-// add/addi/sub with the overflow trap (pc = the instruction, for the report).
+// add/addi/sub with the overflow trap (pc = the instruction, for the report). Charged
+// with the block's other instructions.
 inline void add_trap(CPUState* ctx, uint32_t pc, uint32_t rd, uint32_t a, uint32_t b)
 {
     int32_t r;
@@ -246,38 +331,62 @@ inline void sub_trap(CPUState* ctx, uint32_t pc, uint32_t rd, uint32_t a, uint32
     set(ctx, rd, static_cast<uint32_t>(r));
 }
 
-// BIOS syscall: true when the routine must leave (pc then holds where to continue).
-inline bool bios_syscall(CPUState* ctx, uint32_t pc)
+// BIOS syscall at syscall_pc (its own address, stored in pc): true when the routine must
+// leave (pc then holds where to continue). The handler may run nested here.
+inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
 {
-    psx_cyc_step(ctx, 0);
-    ctx->pc = pc;
-    return psx_syscall(ctx, ctx->gpr[V0]) != 0;
+    step(ctx, 0);
+    ctx->pc = syscall_pc;
+    Block saved = g_block;
+    bool leave = psx_syscall(ctx, ctx->gpr[V0]) != 0;
+    g_block = saved;
+    return leave;
 }
 
 // The game's critical-section stubs: pc stays 0 and execution always continues.
 inline void game_syscall(CPUState* ctx)
 {
-    psx_cyc_step(ctx, 0);
+    step(ctx, 0);
+    Block saved = g_block;
     psx_syscall(ctx, ctx->gpr[V0]);
+    g_block = saved;
 }
 
 } // namespace rk
 
 // ---- routine structure (each routine has one PSX_ROUTINE ... PSX_ROUTINE_END) ----
+//
+// psx_offset_ is 0 except in a body shared by two identical routines (PSX_SHARED_ROUTINE),
+// where it is the distance of the running copy from the first; labels are the first copy's
+// addresses, and PSX_AT gives an address of the running copy.
 
-// Entry of an ordinary routine: nesting count, resume switch; the start notes its address
-// in g_psx_last_fn_entry (the ROM physical address for BIOS routines, the guest address for
-// game routines). An unmatched resume address starts the routine.
+// Entry of an ordinary routine: nesting count, resume switch; the start notes entry_note in
+// g_psx_last_fn_entry (BIOS: the physical address of its row; game: its guest address). An
+// unmatched resume address starts the routine.
 #define PSX_ROUTINE(ctx, entry_note)                                                              \
-    switch (rk::enter(ctx)) {                                                                      \
+    switch ([[maybe_unused]] const uint32_t psx_offset_ = 0; rk::enter(ctx)) {                    \
     default:                                                                                       \
         g_psx_last_fn_entry = (entry_note);
+
+// One body for two identical routines starting at first and second, taking (ctx, entry):
+// an ordinary routine (nesting count, entry note = entry) whose labels are first's addresses.
+#define PSX_SHARED_ROUTINE(ctx, entry, first, second)                                              \
+    static_assert((second) > (first), "the second copy lies above the first");                    \
+    switch (const uint32_t psx_resume_ = rk::enter(ctx),                                           \
+            psx_offset_ = rk::copy_offset(psx_resume_ ? psx_resume_ : (entry), first, second);     \
+            psx_resume_ ? psx_resume_ - psx_offset_ : 0) {                                         \
+    default:                                                                                       \
+        g_psx_last_fn_entry = (entry);
+
+// An address of the copy running (the first copy's address in a shared body).
+#define PSX_AT(address) ((address) + psx_offset_)
 
 // Entry of an alias body taking (ctx, entry): no nesting count; resumes at pc when set,
 // otherwise starts at the PSX_ALIAS_ENTRY label equal to entry, and returns at once for any
 // other entry value.
 #define PSX_ALIAS_BODY(ctx, entry)                                                                 \
-    switch (uint32_t psx_resume_ = (ctx)->pc; (ctx)->pc = 0, psx_resume_ ? psx_resume_ : (entry)) { \
+    switch ([[maybe_unused]] const uint32_t psx_offset_ = 0, psx_resume_ = (ctx)->pc;             \
+            (ctx)->pc = 0, psx_resume_ ? psx_resume_ : (entry)) {                                  \
     default:                                                                                       \
         goto psx_exit_;
 
@@ -288,7 +397,7 @@ inline void game_syscall(CPUState* ctx)
     case (address):                                                                                \
     psx_L_##address : __attribute__((unused));
 
-// A block with its instruction count; its braces hold the block's locals.
+// A block with its instruction count (delay slot included); its braces hold its locals.
 #define PSX_BLOCK(ctx, address, count)                                                             \
     if (rk::block_start(ctx, address, count))                                                      \
         goto psx_exit_;                                                                            \
@@ -298,12 +407,18 @@ inline void game_syscall(CPUState* ctx)
 #define PSX_LEAVE() goto psx_exit_
 
 // Block ends. The delay slot has been executed already.
+
+// Leaves for target: a jump, or running on past the routine's end into the next routine
+// (ra kept).
 #define PSX_JUMP(ctx, target)                                                                      \
     do {                                                                                           \
-        rk::block_end(ctx, target);                                                                \
-        (ctx)->pc = (target);                                                                      \
+        const uint32_t psx_target_ = (target);                                                     \
+        rk::block_end(ctx, psx_target_);                                                           \
+        (ctx)->pc = psx_target_;                                                                   \
         goto psx_exit_;                                                                            \
     } while (0)
+
+#define PSX_RUN_ON(ctx, next) PSX_JUMP(ctx, next)
 
 #define PSX_RETURN(ctx, r)                                                                         \
     do {                                                                                           \
@@ -321,22 +436,29 @@ inline void game_syscall(CPUState* ctx)
 
 // Game call run natively on the host stack while its text is intact; then this routine leaves.
 #define PSX_CALL_NATIVE(ctx, target, return_address, routine)                                      \
+    PSX_CALL_NATIVE_WITH(ctx, target, return_address, routine(ctx))
+
+// The same for a callee that is an entry of an alias body.
+#define PSX_CALL_NATIVE_ENTRY(ctx, target, return_address, body)                                   \
+    PSX_CALL_NATIVE_WITH(ctx, target, return_address, PSX_ENTRY_STUB(ctx, body, target))
+
+#define PSX_CALL_NATIVE_WITH(ctx, target, return_address, call)                                    \
     do {                                                                                           \
         (ctx)->gpr[rk::RA] = (return_address);                                                     \
         rk::block_end(ctx, target);                                                                \
         if (psx_game_text_native_ok(target)) {                                                     \
             (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
+            call;                                                                                  \
         } else {                                                                                   \
             (ctx)->pc = (target);                                                                  \
         }                                                                                          \
         goto psx_exit_;                                                                            \
     } while (0)
 
-// A block end whose successor is a resume point of this routine.
+// A block end whose successor is a resume point of this routine (first copy's address).
 #define PSX_GOTO(ctx, address)                                                                     \
     do {                                                                                           \
-        rk::block_end(ctx, address);                                                               \
+        rk::block_end(ctx, (address) + psx_offset_);                                               \
         goto psx_L_##address;                                                                      \
     } while (0)
 
@@ -347,6 +469,24 @@ inline void game_syscall(CPUState* ctx)
             PSX_GOTO(ctx, taken);                                                                  \
         }                                                                                          \
         PSX_GOTO(ctx, fallthrough);                                                                \
+    } while (0)
+
+// A conditional branch that leaves the routine when taken (ra kept); else a resume point.
+#define PSX_BRANCH_OUT(ctx, condition, target, fallthrough)                                        \
+    do {                                                                                           \
+        if (condition) {                                                                           \
+            PSX_JUMP(ctx, target);                                                                 \
+        }                                                                                          \
+        PSX_GOTO(ctx, fallthrough);                                                                \
+    } while (0)
+
+// A conditional branch to a resume point whose fall-through runs on into the next routine.
+#define PSX_BRANCH_RUN_ON(ctx, condition, taken, next)                                             \
+    do {                                                                                           \
+        if (condition) {                                                                           \
+            PSX_GOTO(ctx, taken);                                                                  \
+        }                                                                                          \
+        PSX_JUMP(ctx, next);                                                                       \
     } while (0)
 
 #define PSX_ROUTINE_END(ctx)                                                                       \

@@ -260,9 +260,9 @@ void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key)
     psx_crash_trace_dump("fail_fast_unknown_dispatch", nullptr);
     // Cut at 256 characters like every short message.
     Report r{s_short_message, sizeof s_short_message, 0};
-    r.add("FAIL-FAST unknown dispatch: addr=0x%08X phys=0x%08X ra=0x%08X a0=0x%08X a1=0x%08X \xE2\x80\x94 see "
-          "psx_last_run_report.json\n(recompiler discovery gap: if addr is BIOS ROM, seed it \xE2\x80\x94 "
-          "recompiler/seeds/ \xE2\x80\x94 and regen; PSX_FAIL_FAST_UNKNOWN_DISPATCH=0 to survive-and-log instead)\n",
+    r.add("FAIL-FAST unknown dispatch: addr=0x%08X phys=0x%08X ra=0x%08X a0=0x%08X a1=0x%08X\n"
+          "The address has no routine. Report: psx_last_run_report.json in the working directory; "
+          "PSX_FAIL_FAST_UNKNOWN_DISPATCH=0 logs and goes on.\n",
           pc, key, g[REG_RA], g[REG_A0], g[REG_A1]);
     trap_crash(s_short_message);
 }

@@ -60,7 +60,6 @@ constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr uint32_t kBiosUniqueSlots = 2048;
 constexpr uint32_t kHashMul = 0x9E3779B1u;
 
-enum : unsigned { REG_A0 = 4, REG_A1 = 5, REG_A2 = 6, REG_A3 = 7, REG_SP = 29, REG_RA = 31 };
 enum : unsigned { COP0_SR = 12, COP0_CAUSE = 13, COP0_EPC = 14 };
 
 DisplayRingSlot s_disp_ring[kDispSlots];
@@ -256,12 +255,12 @@ int debug_server_dirty_break_maybe_pause(uint32_t addr, CPUState* cpu)
     ++b.hits;
     b.active = 0;
     b.target = addr;
-    b.ra = cpu ? cpu->gpr[REG_RA] : 0;
-    b.a0 = cpu ? cpu->gpr[REG_A0] : 0;
-    b.a1 = cpu ? cpu->gpr[REG_A1] : 0;
-    b.a2 = cpu ? cpu->gpr[REG_A2] : 0;
-    b.a3 = cpu ? cpu->gpr[REG_A3] : 0;
-    b.sp = cpu ? cpu->gpr[REG_SP] : 0;
+    b.ra = cpu ? cpu->gpr[psx::RA] : 0;
+    b.a0 = cpu ? cpu->gpr[psx::A0] : 0;
+    b.a1 = cpu ? cpu->gpr[psx::A1] : 0;
+    b.a2 = cpu ? cpu->gpr[psx::A2] : 0;
+    b.a3 = cpu ? cpu->gpr[psx::A3] : 0;
+    b.sp = cpu ? cpu->gpr[psx::SP] : 0;
     b.frame = static_cast<uint32_t>(s_frame_count);
     return 1;
 }

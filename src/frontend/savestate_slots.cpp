@@ -96,7 +96,6 @@ constexpr double SAVE_DEFER_LIMIT_MS = 2000.0;
 constexpr uint32_t KSEG0_BASE = 0x80000000u;
 constexpr uint32_t BIOS_EXCEPTION_VECTOR = 0xBFC00180u;
 constexpr uint32_t RAM_EXCEPTION_VECTOR = 0x80000080u;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 double s_save_defer_t0 = 0.0;
 
 double now_ms()
@@ -180,7 +179,7 @@ bool poll_save(CPUState* ctx, uint32_t hint)
 {
     int slot = s_save_pending;
     uint32_t pc = pick_resume_pc(ctx, hint);
-    bool same_place = ctx && (pc & PHYS_MASK) == (ctx->pc & PHYS_MASK);
+    bool same_place = ctx && (pc & psx::PHYS_MASK) == (ctx->pc & psx::PHYS_MASK);
     if (pc && psx_irq_resume_context_snapshot_safe_at(pc) && (hint != 0 || same_place)) {
         save_now(ctx, slot, pc, hint);
         psx_frontend_on_savestate_notify(0, slot, s_status_last_ok);

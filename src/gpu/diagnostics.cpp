@@ -28,7 +28,6 @@ constexpr int KEPT_WORDS = 4;
 constexpr int A0_STACK_WORDS = 10;
 
 // MIPS register numbers.
-enum : int { REG_A0 = 4, REG_A1 = 5, REG_S1 = 17, REG_S2 = 18, REG_SP = 29, REG_RA = 31 };
 
 struct Counters {
     uint64_t gp0_write_count, gp0_nop_count, gp0_fill_count, gp0_draw_count, gp0_env_count, gp0_copy_count;
@@ -236,8 +235,8 @@ void gpu_a0_open(uint16_t x, uint16_t y, uint16_t w, uint16_t h)
     if (a0_history_count >= A0_HISTORY_MAX)
         return;
     A0Record& r = a0_history[a0_history_count];
-    r = A0Record{x, y, w, h, {}, 0, g_debug_current_func_addr, reg(REG_SP), reg(REG_RA), reg(REG_S1),
-                 reg(REG_S2), reg(REG_A0), reg(REG_A1), static_cast<uint32_t>(s_frame_count), {}};
+    r = A0Record{x, y, w, h, {}, 0, g_debug_current_func_addr, reg(psx::SP), reg(psx::RA), reg(psx::S1),
+                 reg(psx::S2), reg(psx::A0), reg(psx::A1), static_cast<uint32_t>(s_frame_count), {}};
     for (int i = 0; i < A0_STACK_WORDS && ram_word(r.sp + 4u * i, &r.stack[i]); ++i) {
     }
     a0_capture_slot = a0_history_count++;
@@ -261,7 +260,7 @@ void gpu_c0_open(uint16_t x, uint16_t y, uint16_t w, uint16_t h)
     if (c0_history_count_fwd >= C0_HISTORY_MAX)
         return;
     c0_history_fwd[c0_history_count_fwd] =
-        C0Record{x, y, w, h, g_debug_current_func_addr, reg(REG_SP), reg(REG_S1), {}, 0};
+        C0Record{x, y, w, h, g_debug_current_func_addr, reg(psx::SP), reg(psx::S1), {}, 0};
     c0_capture_slot_fwd = c0_history_count_fwd++;
 }
 

@@ -20,7 +20,6 @@ constexpr int TAG_SLOTS = 4096;
 constexpr uint32_t TAG_SLOT_MASK = TAG_SLOTS - 1;
 constexpr int TAG_PROBES = 8;
 constexpr uint32_t TAG_FRESH_FRAMES = 2;
-constexpr int REG_A0 = 4;
 constexpr uint32_t PACKET_HEADER_BYTES = 4;
 
 struct WsTag {
@@ -121,7 +120,7 @@ void psx_ws_sprite_tag(CPUState* ctx)
 {
     if (!ctx || ws_mode == WS_MODE_OFF || ws_anchor_addr == 0)
         return;
-    uint32_t address = ctx->gpr[REG_A0] & WS_PACKET_MASK;
+    uint32_t address = ctx->gpr[psx::A0] & WS_PACKET_MASK;
     if (address == 0)
         return;
     uint32_t word = ctx->read_word ? ctx->read_word(ws_anchor_addr) : psx_read_word(ws_anchor_addr);

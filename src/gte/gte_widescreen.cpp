@@ -4,6 +4,7 @@
 #include "gte/gte_internal.h"
 
 #include <numeric>
+#include "core/guest.h"
 
 namespace Corvantis::GTE {
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr int DOME_SITE_MAX = 32;
 constexpr int DOME_PROBE_ENTRIES = 48;
 // Call sites are compared as physical addresses.
-constexpr uint32_t PHYS_ADDRESS_MASK = 0x1FFFFFFF;
 // The latch holds a return address; the call instruction sits 8 bytes before it.
 constexpr uint32_t CALL_SITE_RA_OFFSET = 8;
 
@@ -37,7 +37,7 @@ DomeProbeEntry s_dome_probe[DOME_PROBE_ENTRIES];
 
 bool dome_site_matches()
 {
-    const uint32_t site = (s_gte_caller_ra - CALL_SITE_RA_OFFSET) & PHYS_ADDRESS_MASK;
+    const uint32_t site = (s_gte_caller_ra - CALL_SITE_RA_OFFSET) & psx::PHYS_MASK;
     for (int k = 0; k < s_ws_dome_call_sites_n; ++k)
         if (s_ws_dome_call_sites[k] == site)
             return true;
@@ -212,7 +212,7 @@ void gte_ws_configure_dome_sites(const uint32_t* sites, int count)
 {
     const int n = count < 0 ? 0 : (count > DOME_SITE_MAX ? DOME_SITE_MAX : count);
     for (int k = 0; k < n; ++k)
-        s_ws_dome_call_sites[k] = sites[k] & PHYS_ADDRESS_MASK;
+        s_ws_dome_call_sites[k] = sites[k] & psx::PHYS_MASK;
     s_ws_dome_call_sites_n = n;
 }
 

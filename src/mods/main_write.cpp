@@ -7,7 +7,6 @@ namespace CorvantisV4 {
 
 namespace {
 
-constexpr uint32_t PHYSICAL_MASK = 0x1FFFFFFF;
 // Physical addresses below 8 MB are the 2 MB of RAM and its three mirrors.
 constexpr uint32_t RAM_MIRROR_END = 0x800000;
 constexpr uint32_t RAM_SIZE = 0x200000;
@@ -20,7 +19,7 @@ void store_bytes(uint64_t address, const std::vector<unsigned char>& bytes, cons
 }  // namespace
 
 void mark_changed_code(uint32_t address, uint32_t length, void (*mark_code)(uint32_t, uint32_t)) {
-    uint32_t physical = address & PHYSICAL_MASK;
+    uint32_t physical = address & psx::PHYS_MASK;
     if (length == 0) {
         mark_code(physical < RAM_MIRROR_END ? physical % RAM_SIZE : physical, 0);
         return;

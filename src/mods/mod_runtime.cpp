@@ -7,7 +7,6 @@ namespace CorvantisV4 {
 
 namespace {
 
-constexpr uint32_t PHYSICAL_MASK = 0x1FFFFFFF;
 constexpr uint64_t RAW_SECTOR_BYTES = 2352;
 constexpr uint64_t USER_SECTOR_BYTES = 2048;
 
@@ -113,7 +112,7 @@ bool mod_runtime_initialize(const std::filesystem::path& mods_directory, const s
     reset_state(state);
     state.store.set_root(mods_directory);
     state.game_id = game_id;
-    state.entry_address = entry_address & PHYSICAL_MASK;
+    state.entry_address = entry_address & psx::PHYS_MASK;
     if (!state.store.scan(&state.last_error) || !state.store.load_state(&state.last_error)) {
         copy_error(state.last_error, error);
         return false;

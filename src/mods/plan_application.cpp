@@ -10,7 +10,6 @@ namespace CorvantisV4 {
 
 namespace {
 
-constexpr uint32_t PHYSICAL_MASK = 0x1FFFFFFF;
 // Raw sector layout: 12 sync + 4 header bytes, then the 8-byte subheader.
 constexpr uint32_t RAW_USER_DATA_OFFSET = 24;
 constexpr uint32_t USER_DATA_BYTES = 2048;
@@ -145,7 +144,7 @@ using namespace CorvantisV4;
 
 void mod_runtime_on_dispatch(uint32_t pc) {
     RuntimeMods& state = runtime_state();
-    if (!state.initialized || state.main_writes_done || (pc & PHYSICAL_MASK) != state.entry_address) return;
+    if (!state.initialized || state.main_writes_done || (pc & psx::PHYS_MASK) != state.entry_address) return;
     state.main_writes_done = true;
     uint32_t failed_at = 0;
     if (!main_guards_pass(state.plan, [](uint32_t, unsigned char) { return false; }, failed_at)) {

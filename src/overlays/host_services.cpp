@@ -19,7 +19,6 @@ constexpr uint32_t IRQ_CDROM = 1u << 2;
 constexpr uint32_t SR_IEC = 1u << 0;
 constexpr uint32_t SR_IM2 = 1u << 10;
 constexpr int COP0_SR = 12;
-constexpr int REG_RA = 31;
 constexpr int NESTED_CALL_PHASE = 3;
 constexpr uint64_t NO_CHECK = ~uint64_t{0};
 constexpr int DEFER_RECORDS = 64;
@@ -82,8 +81,8 @@ bool budget_skips()
 
 bool successor_in_running_code(CPUState* cpu, uint32_t successor)
 {
-    uint32_t s = successor & OVERLAY_PHYS_MASK;
-    if (s == (cpu->gpr[REG_RA] & OVERLAY_PHYS_MASK)) return true;
+    uint32_t s = successor & psx::PHYS_MASK;
+    if (s == (cpu->gpr[psx::RA] & psx::PHYS_MASK)) return true;
     int top = overlay_loader_active_stack_top();
     if (top < 0) return false;
     const NativeCandidate& c = s_cand[top];

@@ -42,7 +42,7 @@ bool same_function(const ManifestFunction& a, const ManifestFunction& b)
 {
     if (a.entry != b.entry || a.crc != b.crc || a.valid != b.valid || a.nranges != b.nranges) return false;
     for (int r = 0; r < a.nranges; ++r)
-        if ((a.start[r] & OVERLAY_PHYS_MASK) != (b.start[r] & OVERLAY_PHYS_MASK) || a.len[r] != b.len[r])
+        if ((a.start[r] & psx::PHYS_MASK) != (b.start[r] & psx::PHYS_MASK) || a.len[r] != b.len[r])
             return false;
     return true;
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr int CANDIDATES_RESERVE = 160;
 constexpr int CANDIDATES_AT_RESERVE = 180;
 constexpr int SHADOW_RESERVE = 200;
@@ -78,7 +77,7 @@ int dump_candidate_list(bool only_at, uint32_t address, char* buf, int size)
     JsonOut o{buf, size};
     o.add("[");
     int written = 0;
-    uint32_t want = address & PHYS_MASK;
+    uint32_t want = address & psx::PHYS_MASK;
     for (int ci = 0, n = overlay_candidate_count(); ci < n; ++ci) {
         CandidateView c;
         if (!overlay_candidate_view(ci, &c) || (only_at && c.addr != want)) continue;
@@ -145,7 +144,7 @@ void overlay_probe_record(int ci, int matched, int outcome)
 
 void overlay_loader_cps_probe_set(uint32_t address)
 {
-    g_probe_addr = address & PHYS_MASK;
+    g_probe_addr = address & psx::PHYS_MASK;
     s_probe = PROBE_RESET;
 }
 
@@ -236,20 +235,20 @@ int overlay_loader_dump_native_ring(char* buf, int size)
 
 int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size)
 {
-    const uint32_t phys = address & PHYS_MASK;
+    const uint32_t phys = address & psx::PHYS_MASK;
     JsonOut o{buf, size};
     o.add("{\"recovered_region\":\"0x%08X\",\"entries\":[", overlay_lazy_region_start(phys));
     int written = 0;
     for (int li = s_lazy_bucket_head[lazy_bucket(phys)]; li >= 0; li = s_lazy_man[li].next_same_entry) {
         const LazyManifestEntry& l = s_lazy_man[li];
-        if ((l.f.entry & PHYS_MASK) != phys) continue;
+        if ((l.f.entry & psx::PHYS_MASK) != phys) continue;
         if (!o.room_for(LAZY_RESERVE)) break;
         const CacheIndexEntry& e = s_cache_idx[l.ci];
         const char* slash = strrchr(e.path, '/');
         const uint32_t live = l.f.nranges > 0 ? ranges_crc(memory_get_ram_ptr(), l.f.start, l.f.len, l.f.nranges) : 0;
-        int contains = (l.f.entry & PHYS_MASK) == phys;
+        int contains = (l.f.entry & psx::PHYS_MASK) == phys;
         for (int r = 0; r < l.f.nranges; ++r) {
-            const uint32_t start = l.f.start[r] & PHYS_MASK;
+            const uint32_t start = l.f.start[r] & psx::PHYS_MASK;
             if (phys >= start && phys < uint64_t(start) + l.f.len[r]) contains = 1;
         }
         if (!o.add_record(2,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include "core/guest.h"
 
 struct CPUState;
 
@@ -17,7 +18,6 @@ constexpr int RAM_PAGES = 512;
 constexpr int MAX_LOADED_DLLS = 4096;
 constexpr int CAND_CAP = 32768;
 constexpr int OVERLAY_PATH_CAP = 768;
-constexpr uint32_t OVERLAY_PHYS_MASK = 0x1FFFFFFFu;
 constexpr uint32_t OVERLAY_HASH_MUL = 0x9E3779B1u;
 
 // One library file of the cache.

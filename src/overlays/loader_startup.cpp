@@ -218,7 +218,7 @@ bool lazy_link_page(uint32_t page, int li)
 // Enters one function into the lazy tables; false when the scan must stop.
 bool lazy_add(int ci, const ManifestFunction& f)
 {
-    uint32_t entry = f.entry & OVERLAY_PHYS_MASK;
+    uint32_t entry = f.entry & psx::PHYS_MASK;
     if (!(entry & NOT_RAM_WORD)) overlay_exact_bitmap_set(entry);
     if (s_lazy_man_count >= LAZY_MAN_CAP) {
         s_lazy_overflow = true;
@@ -238,7 +238,7 @@ bool lazy_add(int ci, const ManifestFunction& f)
     s_lazy_bucket_head[b] = li;
     ++s_cache_idx[ci].indexed;
     for (int r = 0; r < f.nranges; ++r) {
-        uint32_t start = f.start[r] & OVERLAY_PHYS_MASK;
+        uint32_t start = f.start[r] & psx::PHYS_MASK;
         overlay_watch_set_range(start, f.len[r]);
         if (start >= RAM_END) continue;
         uint32_t last = uint32_t(std::min<uint64_t>((uint64_t(start) + f.len[r] - 1) >> 12, RAM_PAGES - 1));
@@ -274,7 +274,7 @@ void seed_native_block_from_env()
             continue;
         }
         p = end;
-        uint32_t masked = uint32_t(a) & OVERLAY_PHYS_MASK;
+        uint32_t masked = uint32_t(a) & psx::PHYS_MASK;
         uint32_t list[NATIVE_BLOCK_CAP];
         int n = overlay_loader_native_block_list(list, NATIVE_BLOCK_CAP);
         if (a && n < NATIVE_BLOCK_CAP && std::find(list, list + n, masked) == list + n &&

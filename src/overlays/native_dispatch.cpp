@@ -294,7 +294,7 @@ int exact_lookup(uint32_t phys)
 bool lazy_entry_at(uint32_t phys)
 {
     for (int li = s_lazy_bucket_head[lazy_bucket(phys)]; li >= 0; li = s_lazy_man[li].next_same_entry)
-        if ((s_lazy_man[li].f.entry & OVERLAY_PHYS_MASK) == phys) return true;
+        if ((s_lazy_man[li].f.entry & psx::PHYS_MASK) == phys) return true;
     return false;
 }
 
@@ -314,7 +314,7 @@ bool range_revalidate(NativeCandidate& c)
 uint32_t overlay_ranges_pagegen_sum(const uint32_t* start, const uint32_t* len, int nranges)
 {
     uint32_t sum = 0;
-    for (int r = 0; r < nranges; ++r) sum += overlay_watch_pagegen_sum(start[r] & OVERLAY_PHYS_MASK, len[r]);
+    for (int r = 0; r < nranges; ++r) sum += overlay_watch_pagegen_sum(start[r] & psx::PHYS_MASK, len[r]);
     return sum;
 }
 
@@ -329,7 +329,7 @@ void overlay_exact_bitmap_clear() { memset(s_exact_entry_bitmap, 0, sizeof s_exa
 
 void overlay_exact_bitmap_set(uint32_t entry)
 {
-    uint32_t a = entry & OVERLAY_PHYS_MASK;
+    uint32_t a = entry & psx::PHYS_MASK;
     if (ram_word_address(a)) s_exact_entry_bitmap[a >> 7] |= 1u << ((a >> 2) & 31);
 }
 
@@ -353,11 +353,11 @@ int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, 
     int ci = s_cand_n++;
     NativeCandidate& c = s_cand[ci];
     c = NativeCandidate{};
-    c.addr = f.entry & OVERLAY_PHYS_MASK;
+    c.addr = f.entry & psx::PHYS_MASK;
     c.fn = fn;
     c.nranges = f.nranges;
     for (int r = 0; r < f.nranges; ++r) {
-        c.start[r] = f.start[r] & OVERLAY_PHYS_MASK;
+        c.start[r] = f.start[r] & psx::PHYS_MASK;
         c.len[r] = f.len[r];
         overlay_watch_set_range(c.start[r], c.len[r]);
     }
@@ -379,7 +379,7 @@ int overlay_loader_active() { return s_active ? 1 : 0; }
 namespace {
 int dispatch_impl(CPUState* cpu, uint32_t pc, ProbeNote& note)
 {
-    const uint32_t phys = pc & OVERLAY_PHYS_MASK;
+    const uint32_t phys = pc & psx::PHYS_MASK;
     const bool clean = clean_text(pc, phys);
     if (!clean && miss_cached(phys)) {
         ++s_ct.interpreted;
@@ -427,7 +427,7 @@ int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
     if (!s_active) return 0;
     ProbeNote note;
     const int ran = dispatch_impl(cpu, pc, note);
-    if (overlay_probe_armed(pc & OVERLAY_PHYS_MASK)) overlay_probe_record(note.ci, note.matched, note.outcome);
+    if (overlay_probe_armed(pc & psx::PHYS_MASK)) overlay_probe_record(note.ci, note.matched, note.outcome);
     return ran;
 }
 
@@ -440,7 +440,7 @@ int overlay_loader_is_candidate(uint32_t phys)
 int overlay_loader_call_native(CPUState* cpu, uint32_t target)
 {
     if (!s_active || !s_native_exec) return 0;
-    uint32_t phys = target & OVERLAY_PHYS_MASK;
+    uint32_t phys = target & psx::PHYS_MASK;
     IndexSlot* s = index_slot(phys, false);
     if ((!s || s->head < 0) && !lazy_entry_at(phys)) return 0;
     uint32_t before[OVERLAY_FP_REGS];
@@ -456,7 +456,7 @@ int overlay_loader_call_native(CPUState* cpu, uint32_t target)
 
 void overlay_loader_active_write_check(uint32_t offset, uint32_t width)
 {
-    uint32_t a = offset & OVERLAY_PHYS_MASK;
+    uint32_t a = offset & psx::PHYS_MASK;
     for (int i = 0; i < s_active_depth; ++i) {
         NativeCandidate& c = s_cand[s_active_stack[i]];
         if (c.state == CAND_BLACKLISTED) continue;
@@ -515,7 +515,7 @@ int overlay_loader_load_frozen() { return s_load_freeze; }
 
 int overlay_loader_native_block_add(uint32_t address)
 {
-    uint32_t a = address & OVERLAY_PHYS_MASK;
+    uint32_t a = address & psx::PHYS_MASK;
     if (blocked(a)) return s_native_block_n;
     if (s_native_block_n == BLOCK_CAP) return -1;
     s_native_block[s_native_block_n++] = a;

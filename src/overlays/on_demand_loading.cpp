@@ -117,7 +117,7 @@ void consider(int li, uint32_t region, Choice& c)
 bool in_ranges(const ManifestFunction& f, uint32_t address)
 {
     for (int r = 0; r < f.nranges; ++r) {
-        uint32_t s = f.start[r] & OVERLAY_PHYS_MASK;
+        uint32_t s = f.start[r] & psx::PHYS_MASK;
         if (address >= s && uint64_t(address) < uint64_t(s) + f.len[r]) return true;
     }
     return false;
@@ -127,13 +127,13 @@ int pick(uint32_t address, uint32_t region)
 {
     Choice c;
     for (int li = s_lazy_bucket_head[lazy_bucket(address)]; li >= 0; li = s_lazy_man[li].next_same_entry)
-        if ((s_lazy_man[li].f.entry & OVERLAY_PHYS_MASK) == address && usable(s_lazy_man[li].ci))
+        if ((s_lazy_man[li].f.entry & psx::PHYS_MASK) == address && usable(s_lazy_man[li].ci))
             consider(li, region, c);
     if (c.region < 0 && address < 0x200000) {
         for (int l = s_lazy_page_head[address / PAGE_SIZE]; l >= 0; l = s_lazy_range_links[l].next) {
             int li = s_lazy_range_links[l].lazy;
             const LazyManifestEntry& e = s_lazy_man[li];
-            if ((e.f.entry & OVERLAY_PHYS_MASK) == address || s_cache_idx[e.ci].region != region || !usable(e.ci) ||
+            if ((e.f.entry & psx::PHYS_MASK) == address || s_cache_idx[e.ci].region != region || !usable(e.ci) ||
                 !in_ranges(e.f, address))
                 continue;
             consider(li, region, c);

@@ -1,8 +1,8 @@
 #include "cdrom/cdrom.h"
 #include "overlays/overlay_manifest.h"
+#include "core/guest.h"
 
 namespace {
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr uint32_t RAM_SIZE = 0x200000u;
 constexpr uint32_t NOT_RAM_BITS = 0x1FE00000u;
 constexpr uint32_t LAST_WORD = 0x1FFFFCu;
@@ -47,7 +47,7 @@ bool slot_in_ranges(uint32_t a, const uint32_t* start, const uint32_t* len, int 
 {
     if (a & 3 || a > LAST_WORD) return false;
     for (int r = 0; r < n; ++r) {
-        uint32_t s = start[r] & PHYS_MASK;
+        uint32_t s = start[r] & psx::PHYS_MASK;
         if (a >= s && uint64_t(a) + 4 <= uint64_t(s) + len[r]) return true;
     }
     return false;
@@ -58,7 +58,7 @@ uint32_t ranges_crc(const uint8_t* ram, const uint32_t* start, const uint32_t* l
 {
     uint32_t crc = 0xFFFFFFFFu;
     for (int r = 0; ram && r < nranges && r < OVERLAY_MAX_RANGES; ++r) {
-        uint32_t s = start[r] & PHYS_MASK;
+        uint32_t s = start[r] & psx::PHYS_MASK;
         if (s >= RAM_SIZE) continue;
         uint32_t n = len[r] < RAM_SIZE - s ? len[r] : RAM_SIZE - s;
         crc = crc32_update(crc, ram + s, n);
@@ -70,12 +70,12 @@ int ranges_delay_slots_hashed(const uint8_t* ram, const uint32_t* start, const u
 {
     if (!ram || nranges < 1 || nranges > OVERLAY_MAX_RANGES) return 0;
     for (int r = 0; r < nranges; ++r) {
-        uint32_t s = start[r] & PHYS_MASK;
+        uint32_t s = start[r] & psx::PHYS_MASK;
         if ((start[r] & NOT_RAM_BITS) || (s | len[r]) & 3 || len[r] < 4 || uint64_t(s) + len[r] > RAM_SIZE)
             return 0;
     }
     for (int r = 0; r < nranges; ++r) {
-        uint32_t s = start[r] & PHYS_MASK;
+        uint32_t s = start[r] & psx::PHYS_MASK;
         for (uint32_t a = s; a < s + len[r]; a += 4) {
             uint32_t w = ram_word(ram, a);
             if ((opcode(w) == OP_REGIMM && !regimm_branch(w)) || cop_branch(w) || undefined_op(w)) return 0;

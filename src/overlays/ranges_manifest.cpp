@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include "core/guest.h"
 
 namespace {
 constexpr size_t MAX_LINE_BYTES = 159;
@@ -13,7 +14,6 @@ constexpr size_t INITIAL_FUNCTIONS = 1024;
 constexpr int PAIR_DIGITS = 16;
 constexpr int FIELD_DIGITS = 8;
 constexpr uint32_t KSEG0 = 0x80000000u;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr uint32_t RAM_SIZE = 0x200000u;
 constexpr uint32_t NOT_RAM_BITS = 0x1FE00000u;
 constexpr uint32_t ENTRY_SHAPE_MASK = 0xFFE00003u;
@@ -90,7 +90,7 @@ bool record_line(ParseState& st, char letter, const std::string& line, size_t po
     if (letter == 'F') {
         if (m.funcs.size() == m.funcs.capacity()) m.funcs.reserve(m.funcs.capacity() * 2);
         ManifestFunction f;
-        f.entry = (uint32_t(v[0]) & PHYS_MASK) | KSEG0;
+        f.entry = (uint32_t(v[0]) & psx::PHYS_MASK) | KSEG0;
         f.crc = uint32_t(v[1]);
         f.valid = 1;
         m.funcs.push_back(f);
@@ -139,10 +139,10 @@ bool whole_manifest_ok(const ParsedManifest& m, std::string* problem)
         char where[48];
         snprintf(where, sizeof where, "function 0x%08X: ", f.entry);
         if (f.nranges == 0) return *problem = std::string(where) + "no ranges", false;
-        uint32_t entry = f.entry & PHYS_MASK;
+        uint32_t entry = f.entry & psx::PHYS_MASK;
         bool covered = false;
         for (int r = 0; r < f.nranges; ++r) {
-            uint32_t s = f.start[r] & PHYS_MASK;
+            uint32_t s = f.start[r] & psx::PHYS_MASK;
             if ((f.start[r] & NOT_RAM_BITS) || uint64_t(s) + f.len[r] > RAM_SIZE)
                 return *problem = std::string(where) + "range outside RAM", false;
             covered |= in_range(entry, s, f.len[r]);
@@ -223,15 +223,15 @@ int man_structurally_valid(const ManifestFunction& f)
 {
     if (!f.valid || f.nranges < 1 || f.nranges > OVERLAY_MAX_RANGES) return 0;
     if ((f.entry & ENTRY_SHAPE_MASK) != KSEG0) return 0;
-    uint32_t entry = f.entry & PHYS_MASK;
+    uint32_t entry = f.entry & psx::PHYS_MASK;
     bool holds_entry = false;
     for (int r = 0; r < f.nranges; ++r) {
         uint32_t w = f.start[r], len = f.len[r];
         if (w < KSEG0 || w >= KSEG0 + RAM_SIZE) return 0;
-        uint32_t s = w & PHYS_MASK;
+        uint32_t s = w & psx::PHYS_MASK;
         if ((s | len) & 3 || len < 4 || uint64_t(s) + len > RAM_SIZE) return 0;
         for (int q = 0; q < r; ++q) {
-            uint32_t qs = f.start[q] & PHYS_MASK;
+            uint32_t qs = f.start[q] & psx::PHYS_MASK;
             if (uint64_t(s) < uint64_t(qs) + f.len[q] && uint64_t(qs) < uint64_t(s) + len) return 0;
         }
         holds_entry |= entry >= s && uint64_t(entry) + 4 <= uint64_t(s) + len;

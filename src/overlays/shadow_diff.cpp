@@ -14,7 +14,6 @@ int g_shadow_mmio_watch = 0;
 
 namespace {
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr uint32_t DIFF_MIN_ADDRESS = 0xFFFF;
 constexpr int CONTINUATION_LIMIT = 8192;
 constexpr int NESTED_CALL_PHASE = 3;
@@ -206,7 +205,7 @@ bool replay_native(CPUState& replay, int ci, uint32_t ra, uint64_t start_cycle, 
     s_shadow_cand = ci;
     overlay_run_candidate(&replay, ci);
     for (int cont = 0; replay.pc && !g_psx_call_bail && cont < CONTINUATION_LIMIT &&
-                       (replay.pc & PHYS_MASK) != (ra & PHYS_MASK);
+                       (replay.pc & psx::PHYS_MASK) != (ra & psx::PHYS_MASK);
          ++cont) {
         uint32_t from = replay.pc;
         replay.pc = 0;
@@ -236,7 +235,7 @@ bool replay_native(CPUState& replay, int ci, uint32_t ra, uint64_t start_cycle, 
 ShadowState g_shadow;
 
 void overlay_loader_set_diff_mode(int on) { s_diff_mode = on != 0; }
-void overlay_loader_set_diff_address(uint32_t address) { s_diff_addr = address & PHYS_MASK; }
+void overlay_loader_set_diff_address(uint32_t address) { s_diff_addr = address & psx::PHYS_MASK; }
 int overlay_loader_get_diff_mode() { return s_diff_mode; }
 int overlay_loader_in_shadow() { return s_in_shadow; }
 int overlay_shadow_replaying(int ci) { return ci >= 0 && s_shadow_cand == ci ? 1 : 0; }
@@ -255,7 +254,7 @@ int cand_selected_for_diff(int ci)
 
 int overlay_shadow_gate(int ci, uint32_t diff_passes, uint32_t address)
 {
-    if (!s_diff_mode || s_in_shadow || (address & PHYS_MASK) <= DIFF_MIN_ADDRESS) return 0;
+    if (!s_diff_mode || s_in_shadow || (address & psx::PHYS_MASK) <= DIFF_MIN_ADDRESS) return 0;
     if (s_diff_addr == 0 && diff_passes >= SHADOW_PASS_LIMIT) return 0;
     return cand_selected_for_diff(ci);
 }

@@ -11,7 +11,6 @@ namespace xlate {
 namespace {
 
 constexpr uint16_t SJ_SPACE = 0x8140;
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFFu;
 constexpr uint8_t FW_SPACE_LO = 0x40;
 constexpr uint8_t FW_SPACE_HI = 0x81;
 
@@ -48,7 +47,7 @@ void bless(const uint8_t* ram, uint32_t addr, uint32_t len)
     // The range handed over never runs past the end of guest RAM.
     const uint32_t off = addr & RAM_MASK;
     const uint32_t room = RAM_MASK + 1 - off;
-    dirty_ram_text_bless(addr & PHYS_MASK, ram + off, len < room ? len : room);
+    dirty_ram_text_bless(addr & psx::PHYS_MASK, ram + off, len < room ? len : room);
 }
 
 uint16_t message_code(uint32_t cp)

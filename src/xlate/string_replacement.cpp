@@ -13,10 +13,6 @@ namespace xlate {
 
 namespace {
 
-constexpr int REG_A0 = 4;
-constexpr int REG_A3 = 7;
-constexpr int REG_SP = 29;
-constexpr int REG_RA = 31;
 constexpr uint32_t SCRATCH_BELOW_SP = 0x900;
 constexpr uint32_t SCRATCH_ALIGN_MASK = ~7u;
 constexpr uint32_t SP_FLOOR = 0x80001000u;
@@ -190,7 +186,7 @@ void scan_register(uint8_t* ram, CallScratch& cs, CPUState& cpu, int r, uint32_t
     const uint64_t hash = source_hash(bytes, len);
     if (g_capture_on && starts_string(ram, p) && sj_capture_worthy(bytes, len)) {
         std::lock_guard<std::mutex> lock(g_mtx);
-        capture_locked(bytes, len, term, hash, p, pc, cpu.gpr[REG_RA]);
+        capture_locked(bytes, len, term, hash, p, pc, cpu.gpr[psx::RA]);
     }
     if (g_apply_armed) replace_register(ram, cs, bytes, len, term, hash, reg);
 }
@@ -231,6 +227,6 @@ void text_xlate_on_dispatch(CPUState& cpu, uint32_t pc)
     const uint64_t n = g_calls.fetch_add(1);
     if (g_apply_armed && n % 512 == 0) run_ram_passes(ram);
     CallScratch cs;
-    cs.sp = cpu.gpr[REG_SP];
-    for (int r = REG_A0; r <= REG_A3; ++r) scan_register(ram, cs, cpu, r, pc);
+    cs.sp = cpu.gpr[psx::SP];
+    for (int r = psx::A0; r <= int(psx::A3); ++r) scan_register(ram, cs, cpu, r, pc);
 }

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        psx_bios_registry_override(nullptr, 0);
+        psx_bios_registry_install(nullptr, 0);
         psx_bios_active = nullptr;
         s_zozodira_allowed = true;
         AppFolderTest::TearDown();
@@ -49,7 +49,7 @@ protected:
     void use(std::vector<const BiosBackend*> list)
     {
         registry = std::move(list);
-        psx_bios_registry_override(registry.data(), static_cast<uint32_t>(registry.size()));
+        psx_bios_registry_install(registry.data(), static_cast<uint32_t>(registry.size()));
     }
     fs::path resolve(const char* arg, bool chosen)
     {

@@ -237,12 +237,15 @@ TEST_F(StartupTest, WindowedRunUnderTheOffscreenDriver)
     }
 }
 
-TEST_F(StartupTest, TheProgramWithoutAGeneratedBiosStopsAtTheBiosStep)
+TEST_F(StartupTest, TheProgramWithoutItsBiosImageNamesTheFileAndStops)
 {
     const RunResult r = run({"--headless", "--disc", "some.cue", "--memcard-dir", memcards.string()}, {},
                             fs::path(CORV_PROGRAM));
     EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_NE(r.output.find("corvantis: no BIOS selected; exiting."), std::string::npos) << r.output;
+    expect_in_order(r.output, {"Bundled BIOS Missing: This build ships its own BIOS (ZOZODIRA)",
+                               "Expected next to the executable:\nbios/zozodira.bin",
+                               "corvantis: no BIOS selected; exiting."});
+    EXPECT_EQ(r.output.find("Setup host"), std::string::npos) << r.output;
 }
 
 }  // namespace

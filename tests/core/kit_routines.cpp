@@ -40,7 +40,6 @@ void caller(CPUState* ctx)
         set(ctx, SP, reg(ctx, SP) - 8);
         if (!sw(ctx, 0x8000B104, RA, SP, 4) || !sw(ctx, 0x8000B108, S0, SP, 0))
             PSX_LEAVE();
-        line(ctx, 0x8000B110);
         step(ctx, mask(S0, A0));
         set(ctx, S0, reg(ctx, A0));
         step(ctx, mask(RA));
@@ -52,7 +51,6 @@ void caller(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8000B118, 5) {
         if (!sw(ctx, 0x8000B118, V0, S0, 8))
             PSX_LEAVE();
-        line(ctx, 0x8000B120);
         if (!lw(ctx, 0x8000B11C, S0, SP, 0) || !lw(ctx, 0x8000B120, RA, SP, 4))
             PSX_LEAVE();
         step(ctx, mask(RA));
@@ -98,12 +96,14 @@ void copier_cont_8000B208(CPUState* ctx)
 
 // A jump-table routine's shared body: ALIAS_A: li v0, 1; jr ra; nop.
 // ALIAS_B: li v0, 2; b ALIAS_A + 4 (through the body's own label); nop
-//@psx routine kit::psx_alias_body_8000B300
+//@psx alias kit::psx_alias_body_8000B300
+//@psx bios 0x8000B310 kit::psx_alias_body_8000B300
+//@psx bios 0x8000B320 kit::psx_alias_body_8000B300
 void psx_alias_body_8000B300(CPUState* ctx, uint32_t entry)
 {
     PSX_ALIAS_BODY(ctx, entry)
     PSX_ALIAS_ENTRY(0x8000B310)
-    PSX_BLOCK(ctx, 0x8000B310, 3) {
+    PSX_BLOCK(ctx, 0x8000B310, 1) {
         step(ctx, mask(V0));
         set(ctx, V0, 1);
         PSX_GOTO(ctx, 0x8000B314);
@@ -124,14 +124,6 @@ void psx_alias_body_8000B300(CPUState* ctx, uint32_t entry)
     }
     PSX_ALIAS_BODY_END(ctx)
 }
-
-//@psx routine kit::alias_a
-//@psx bios 0x0000B310 kit::alias_a
-void alias_a(CPUState* ctx) { PSX_ENTRY_STUB(ctx, psx_alias_body_8000B300, ALIAS_A); }
-
-//@psx routine kit::alias_b
-//@psx bios 0x0000B320 kit::alias_b
-void alias_b(CPUState* ctx) { PSX_ENTRY_STUB(ctx, psx_alias_body_8000B300, ALIAS_B); }
 
 // A routine that never returns: j SPIN; nop
 //@psx routine kit::spin

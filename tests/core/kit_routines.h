@@ -21,8 +21,6 @@ void caller(CPUState* ctx);
 void copier(CPUState* ctx);
 void copier_cont_8000B208(CPUState* ctx);
 void psx_alias_body_8000B300(CPUState* ctx, uint32_t entry);
-void alias_a(CPUState* ctx);
-void alias_b(CPUState* ctx);
 void spin(CPUState* ctx);
 void io_poll(CPUState* ctx);
 

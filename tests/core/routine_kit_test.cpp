@@ -176,6 +176,37 @@ TEST_F(RoutineKitTest, TimedLoadsOfIoRegistersAreRecorded)
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
 }
 
+// A block that charges two instructions where its PSX_BLOCK states three.
+void miscounted(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x8000B600)
+    PSX_BLOCK(ctx, 0x8000B600, 3) {
+        rk::steps(ctx, 2);
+        PSX_RETURN(ctx, rk::RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+TEST_F(RoutineKitTest, ABlockChargingOtherThanItsCountStopsADebugBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled into debug builds only";
+#endif
+    EXPECT_DEATH(miscounted(&ctx), "routine block 0x8000B600 charged 2 instructions; its PSX_BLOCK says 3");
+}
+
+TEST_F(RoutineKitTest, Cop0MovesAndGpRelativeAddresses)
+{
+    ctx.cop0[COP0_SR] = 0x401;
+    ctx.gpr[28] = 0x8007B9AC;
+    rk::mfc0(&ctx, rk::T0, COP0_SR);
+    EXPECT_EQ(ctx.gpr[8], 0x401u);
+    ctx.gpr[8] = 0x10000;
+    rk::mtc0(&ctx, rk::T0, COP0_SR);
+    EXPECT_EQ(ctx.cop0[COP0_SR], 0x10000u);
+    EXPECT_EQ(rk::addr(&ctx, rk::GP, -0x7FF0), 0x800739BCu);
+}
+
 TEST(RoutineKitMath, DivideAndMultiplyEdgeResults)
 {
     CPUState c{};

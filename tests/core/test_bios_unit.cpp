@@ -267,6 +267,8 @@ const BiosBackend BACKEND = {&IMAGE, test_dispatch, test_dispatch_call, KERNEL_B
 
 using namespace test_bios;
 
+extern const RoutineTables k_test_routine_tables;
+
 // The BIOS table is generated from these markers (tools/gen_dispatch.py).
 //@psx routine test_bios::r_caller
 //@psx routine test_bios::r_caller_return
@@ -286,7 +288,7 @@ using namespace test_bios;
 //@psx routine test_bios::r_vector
 //@psx bios 0x00000080 test_bios::r_exc_vector
 //@psx bios 0x000000A0 test_bios::r_vector
-//@psx bios 0x00000548 test_bios::r_kernel
+//@psx bios 0x00000548 test_bios::r_kernel body 0x548-0x550
 //@psx bios 0x00006000 test_bios::r_leaf
 //@psx bios 0x00006100 test_bios::r_caller
 //@psx bios 0x00006108 test_bios::r_caller_return
@@ -302,15 +304,18 @@ using namespace test_bios;
 //@psx bios 0x00016600 test_bios::r_leaf
 //@psx bios 0x1FC0A500 test_bios::r_shell
 
-// Two game routines in the text image; the first has an interior entry.
-const GameCodeRange k_psx_game_code_ranges[] = {
+// Two game routines in the text image; the first has an interior entry. Written by hand: one
+// routine stands behind rows of different code ranges.
+namespace {
+
+const GameCodeRange GAME_RANGES[] = {
     {0x80010000, 0x20},
     {0x80010100, 0x10},
     {NATIVE_ADD, 0x10},
     {NATIVE_BREACH, 0x10},
 };
 
-const GameDispatchEntry k_psx_game_dispatch[] = {
+const GameDispatchEntry GAME_ROWS[] = {
     {0x80010000, 0, 0, 1, r_terminal},
     {0x80010010, 0x80010010, 0, 1, r_terminal},
     {0x80010100, 0, 1, 1, r_terminal},
@@ -319,5 +324,14 @@ const GameDispatchEntry k_psx_game_dispatch[] = {
     {0, 0, 0, 0, nullptr},
 };
 
-const uint32_t psx_bios_registry_count = 1;
-const BiosBackend* const psx_bios_registry[] = {&BACKEND};
+const BiosBackend* const REGISTRY[] = {&BACKEND};
+
+// Installed before main, as the program's generated units install theirs.
+[[maybe_unused]] const int installed = [] {
+    psx_bios_table_install(k_test_routine_tables.bios);
+    psx_game_tables_install(GAME_ROWS, GAME_RANGES);
+    psx_bios_registry_install(REGISTRY, 1);
+    return 0;
+}();
+
+} // namespace

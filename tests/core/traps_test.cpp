@@ -127,7 +127,9 @@ TEST_F(TrapTest, CrashFileForEachFatalCondition)
              c.gpr[REG_RA] = 0x80001111;
              psx_dispatch(&c, 0x80009000);
          },
-         "FAIL-FAST unknown dispatch: addr=0x80009000 phys=0x00009000 ra=0x80001111 a0=0x00000000 a1=0x00000000 "},
+         "FAIL-FAST unknown dispatch: addr=0x80009000 phys=0x00009000 ra=0x80001111 a0=0x00000000 a1=0x00000000\n"
+         "The address has no routine. Report: psx_last_run_report.json in the working directory; "
+         "PSX_FAIL_FAST_UNKNOWN_DISPATCH=0 logs and goes on.\n"},
         {"system call without handler",
          [](CPUState& c) {
              c.gpr[REG_A0] = 16;

@@ -51,5 +51,15 @@ const BiosBackend backend = {&image, probe_dispatch, probe_dispatch_call, nullpt
 //@psx routine probe_bios::r_reset
 //@psx bios 0x1FC00000 probe_bios::r_reset
 
-const uint32_t psx_bios_registry_count = 1;
-const BiosBackend* const psx_bios_registry[] = {&probe_bios::backend};
+extern const RoutineTables k_test_routine_tables;
+
+namespace {
+const BiosBackend* const REGISTRY[] = {&probe_bios::backend};
+
+// Installed before main, as the program's generated BIOS unit installs its own.
+[[maybe_unused]] const int installed = [] {
+    psx_bios_table_install(k_test_routine_tables.bios);
+    psx_bios_registry_install(REGISTRY, 1);
+    return 0;
+}();
+}  // namespace

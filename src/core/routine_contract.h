@@ -1,0 +1,132 @@
+// What a guest routine reaches of the runtime: the CPU context, the guest facts and the
+// runtime entry points of the routine contract, with the clock routines routines inline.
+// Routine sources include this (through routine_kit.h) instead of the whole core.h.
+#pragma once
+
+#include "core/cpu_state.h"
+#include "core/guest.h"
+
+#include <cstdint>
+
+// ---- cycles.cpp ----
+
+// Guest CPU cycles since boot, without the pending batch.
+extern uint64_t psx_cycle_count;
+// Cycles charged but not yet added to psx_cycle_count.
+extern uint32_t g_psx_cyc_batch;
+// Flush threshold chosen when a batch starts (distance to the service point, at most 64).
+extern uint32_t g_psx_cyc_batch_limit;
+// Nesting depth of generated routines; while positive, charges only accumulate.
+extern int32_t g_psx_cyc_bb_defer;
+// Cycle at which the devices need service next.
+extern uint64_t psx_next_service_cycle;
+// Set while the devices are being advanced.
+extern int32_t psx_in_device_service;
+// Exact stepping: every charge advances the devices cycle by cycle.
+extern int32_t g_event_step_conservative;
+// Lockstep replay in progress: charges take the slow path.
+extern int32_t g_ls_replay_active;
+// Guest address of the last routine entered at its start.
+extern uint32_t g_psx_last_fn_entry;
+// Guest PC of the store being executed (read by diagnostics).
+extern uint32_t g_debug_last_store_pc;
+
+// Takes the batch and adds batch + n to the clock, servicing devices when due.
+void psx_advance_cycles(uint32_t n);
+// The unbatched path of the exact modes (conservative stepping, lockstep replay).
+void psx_advance_cycles_slow(uint32_t n);
+// Brings every device up to psx_cycle_count and plans the next service point.
+void psx_devices_service_to_now();
+// Out-of-line part of psx_cyc_charge for the exact modes and device service.
+void psx_cyc_charge_unbatched(uint32_t n);
+
+// ---- muldiv_gte_timing.cpp ----
+
+uint32_t psx_mult_latency_s(int32_t rs);
+uint32_t psx_mult_latency_u(uint32_t rs);
+void psx_muldiv_set(CPUState* ctx, uint32_t latency);
+void psx_muldiv_stall(CPUState* ctx);
+void psx_gte_stall(CPUState* ctx);
+void psx_gte_read(CPUState* ctx, uint32_t rt);
+
+// ---- load_timing.cpp ----
+
+// Read-once PSX_LOAD_DELAY switch: -1 until read, then 0 or 1.
+extern int g_psx_load_delay_switch;
+
+int psx_load_delay_enabled();
+uint32_t psx_cyc_load_word_slow(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+uint32_t psx_cyc_load_half_slow(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+uint32_t psx_cyc_load_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+uint32_t psx_cyc_lwc2_read(CPUState* ctx, uint32_t address);
+// lwl/lwr: timed load of the aligned word, merged into the old register value.
+uint32_t psx_lwl(CPUState* ctx, uint32_t address, uint32_t old_value, uint32_t rt,
+                 uint32_t src_mask);
+uint32_t psx_lwr(CPUState* ctx, uint32_t address, uint32_t old_value, uint32_t rt,
+                 uint32_t src_mask);
+
+// ---- icache.cpp ----
+
+void psx_icache_fetch(CPUState* ctx, uint32_t pc);
+
+// ---- memory.cpp ----
+
+// Guest RAM (2 MB) as generated code reads it.
+extern uint8_t* g_psx_ram;
+
+// ---- store_merge.cpp ----
+
+// swl/swr: the aligned word read through ctx->read_word, the register merged in, written back.
+void psx_swl(CPUState* ctx, uint32_t address, uint32_t reg_value);
+void psx_swr(CPUState* ctx, uint32_t address, uint32_t reg_value);
+
+// ---- dispatch.cpp ----
+
+// 1 when a has a game-table row whose code ranges still match RAM.
+int psx_game_text_native_ok(uint32_t a);
+
+// ---- precise_slice.cpp ----
+
+// Precise-slice switch; generated blocks test it before asking for a slice.
+extern int32_t g_psx_precise_slice;
+// 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
+int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
+
+// ---- lockstep.cpp ----
+
+// Lockstep mode: 0 off, 1 record, 2 replay.
+extern int32_t g_ls_mode;
+
+// ---- data_shards.cpp ----
+
+// 1 while a data-shard capture runs.
+extern int32_t g_ds_recording;
+
+// ---- threads.cpp ----
+
+// The system call chosen by a0; pc holds the syscall's own address (0 from the game's
+// critical-section stubs). 0: continue after the instruction; 1: return to the dispatcher.
+int psx_syscall(CPUState* ctx, uint32_t code);
+
+// ---- traps.cpp ----
+
+[[noreturn]] void psx_break(CPUState* ctx, uint32_t code, uint32_t pc);
+[[noreturn]] void psx_arith_overflow(CPUState* ctx);
+// Misaligned access in BIOS code: reports and ends the run; after three reports it returns.
+void psx_unaligned_access(CPUState* ctx, uint32_t address, uint32_t pc);
+// A PC no table accepts: resolves it or ends the run.
+void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
+
+// ---- interrupt_check.cpp ----
+
+void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
+
+// ---- exception_delivery.cpp ----
+
+// The kernel's return-from-exception point: 0 outside an exception, else marks the escape.
+int psx_rfe_mark_escape();
+// The BIOS's restore-state point: 0 outside an exception, else restarts the handler at pc.
+int psx_restore_state_escape();
+
+// The per-instruction routines that generated code inlines.
+#include "core/cycles_inline.h"

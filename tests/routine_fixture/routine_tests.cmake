@@ -1,0 +1,54 @@
+# Guest-routine tests: the shared fixture library, and one test program per area folder of
+# tests/generated/bios/ and tests/generated/game/. A program's routine table is generated from
+# the markers of its test sources and of its area's routine sources (src/generated/<kind>/<area>/,
+# at any depth); its tests carry the labels <kind> and <kind>-<area> (underscores become
+# hyphens). A new area folder needs no edit here.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+add_library(corv_routine_fixture STATIC ${CMAKE_CURRENT_LIST_DIR}/routine_fixture.cpp)
+target_include_directories(corv_routine_fixture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(corv_routine_fixture PUBLIC corv_all GTest::gtest)
+
+# corv_routine_test(<target> LABELS <label>... TESTS <source>... [ROUTINES <source>...])
+function(corv_routine_test target)
+  cmake_parse_arguments(arg "" "" "LABELS;TESTS;ROUTINES" ${ARGN})
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp)
+  add_custom_command(
+    OUTPUT ${table}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_dispatch.py
+            --unit test --prefix test_ --out ${table} ${arg_TESTS} ${arg_ROUTINES}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_dispatch.py ${arg_TESTS} ${arg_ROUTINES}
+    COMMENT "Generating the routine table of ${target}"
+    VERBATIM)
+  add_executable(${target} ${arg_TESTS} ${table} ${CMAKE_CURRENT_SOURCE_DIR}/support/sanitizer_defaults.cpp)
+  target_link_libraries(${target} PRIVATE corv_routine_fixture corv_all GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    CORV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CORV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_LIST ${target}_TESTS)
+  # gtest_discover_tests splits a list-valued property, so the labels are set by a script that
+  # ctest runs after the discovered tests are added.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels_script}
+    "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${arg_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+endfunction()
+
+foreach(kind IN ITEMS bios game)
+  file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/generated/${kind}/*)
+  foreach(dir IN LISTS areas)
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    get_filename_component(area ${dir} NAME)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT tests)
+      continue()
+    endif()
+    file(GLOB_RECURSE routines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/generated/${kind}/${area}/*.cpp)
+    string(REPLACE "_" "-" label ${area})
+    corv_routine_test(test_${kind}_${area} LABELS ${kind} ${kind}-${label} TESTS ${tests} ROUTINES ${routines})
+  endforeach()
+endforeach()
