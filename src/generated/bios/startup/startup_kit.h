@@ -57,11 +57,7 @@ inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_
 } // namespace startup
 
 // Block bodies: plain steps beside the timed loads and stores.
-#if __has_include("core/routine_contract.h")
 #define SU_STEPS(n) rk::steps(ctx, (n))
-#else
-#define SU_STEPS(n) rk::estimate(ctx, (n))
-#endif
 
 // Loads and stores; a misaligned address is reported and the routine leaves.
 #define SU_LW(pc, rt, base, offset)                                                                \

@@ -16,11 +16,7 @@ constexpr uint32_t MEM_FILL = 0xBFC086C4;
 
 } // namespace
 
-#if __has_include("core/routine_contract.h")
 #define MR_STEPS(n) rk::steps(ctx, (n))
-#else
-#define MR_STEPS(n) rk::estimate(ctx, (n))
-#endif
 #define MR_SW(pc, rt, base, offset)                                                                \
     do {                                                                                           \
         if (!sw(ctx, pc, rt, base, offset))                                                        \
