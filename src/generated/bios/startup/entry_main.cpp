@@ -439,7 +439,6 @@ void ZozoDIRA_func_1FC09108(CPUState* ctx)
 //@psx cont ZozoDIRA_func_1FC0912C 0x1FC0912C 0xBFC09178
 //@psx cont ZozoDIRA_func_1FC0912C 0x1FC0912C 0xBFC09180
 //@psx cont ZozoDIRA_func_1FC0912C 0x1FC0912C 0xBFC09190
-//@psx cont ZozoDIRA_func_1FC0912C 0x1FC0912C 0xBFC09198
 void ZozoDIRA_func_1FC0912C(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0912C)
@@ -503,13 +502,7 @@ void ZozoDIRA_func_1FC0912C(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC09190, 2) {
         SU_STEPS(2);
         set(ctx, A0, reg(ctx, V0));
-        PSX_CALL(ctx, EXIT, 0xBFC09198);
-    }
-    // Exit never returns.
-    PSX_RESUME(0xBFC09198)
-    PSX_BLOCK(ctx, 0xBFC09198, 2) {
-        SU_STEPS(2);
-        PSX_JUMP(ctx, 0xBFC09198);
+        PSX_CALL(ctx, EXIT, 0xBFC09198); // exit never returns: no code follows
     }
     PSX_ROUTINE_END(ctx)
 }
