@@ -233,7 +233,10 @@ void int_to_double(CPUState* ctx)
         li(ctx, V0, static_cast<int32_t>(reg(ctx, S0)) < static_cast<int32_t>(reg(ctx, V0)) ? 1 : 0, mask(S0, V0));
         step(ctx, mask(V0));
         li(ctx, S3, reg(ctx, S3) - 4, mask(S3));
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80058D50, 0x80058D64);
+        // the back edge goes through the dispatcher: the loop of 0x80000000 never ends
+        if (reg(ctx, V0) != 0)
+            PSX_JUMP(ctx, 0x80058D50);
+        PSX_GOTO(ctx, 0x80058D64);
     }
     PSX_RESUME(0x80058D64)
     PSX_BLOCK(ctx, 0x80058D64, 4) {
