@@ -58,6 +58,11 @@ protected:
             n += (c.address & 0xFF) == vector && c.t1 == number && c.t2 == vector;
         return n;
     }
+    // A stub with an effect only (and v0 results, if given).
+    static Stub effect(std::function<void(CPUState&)> f, std::vector<uint32_t> results = {})
+    {
+        return {std::move(f), std::move(results), {}, false};
+    }
     // Fakes a BIOS function that only returns.
     void quiet_bios(uint32_t vector, uint32_t number, uint32_t v0 = 0) { fake_bios(vector, number, {{}, {v0}, {}, false}); }
 };
