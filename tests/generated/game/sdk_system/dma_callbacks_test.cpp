@@ -126,7 +126,7 @@ TEST_F(DmaCallbackTest, TheErrorTestReportsTheRegisterAndEveryChannel)
         ASSERT_EQ(call(DMA_DISPATCH), Outcome::RETURNED);
         ASSERT_EQ(calls.size(), 8u);
         EXPECT_EQ(calls[0].a[0], MSG_DMA_ERROR);
-        EXPECT_EQ(calls[0].a[1], bad);
+        EXPECT_EQ(calls[0].a[1], bad | 0x80000000);  // bit 15 raises the master flag too
         for (uint32_t ch = 0; ch < 7; ++ch) {
             EXPECT_EQ(calls[1 + ch].a[0], MSG_DMA_CHANNEL);
             EXPECT_EQ(calls[1 + ch].a[1], ch);
