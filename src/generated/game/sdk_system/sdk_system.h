@@ -208,6 +208,7 @@ void call_link_handler(CPUState* ctx);
 void call_unlink_handler(CPUState* ctx);
 void program_counter(CPUState* ctx);
 void jump_hook_a(CPUState* ctx);
+void jump_hook_b(CPUState* ctx);
 
 // ---- helpers for the blocks of this layer ----
 
