@@ -191,12 +191,26 @@ inline bool write_register(CPUState* ctx, uint32_t rt, uint32_t address_word, ui
     return load_word(ctx, scratch, address_word) && rk::sw(ctx, here(), rt, scratch, 0);
 }
 
+// rt := register & bit, the register read through its address word:
+// lui rt; lw rt, word; lw rt, 0(rt); lui v1, bit; and rt, v1: 5 instructions.
+inline bool register_bit(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t bit)
+{
+    if (!read_register(ctx, rt, address_word))
+        return false;
+    lui(ctx, rk::V1, bit);
+    rk::steps(ctx, 1);
+    rk::set(ctx, rt, rk::reg(ctx, rt) & bit);
+    return true;
+}
+
 // li rt, value: lui + ori (2 instructions); the caller states it.
 inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
 {
     rk::steps(ctx, 2);
     rk::set(ctx, rt, value);
 }
+
+constexpr uint32_t entry_address(uint32_t index) { return QUEUE + ENTRY_BYTES * index; }
 
 // The queue's pending count.
 inline uint32_t pending(uint32_t write, uint32_t read) { return (write - read) & QUEUE_MASK; }
