@@ -47,6 +47,7 @@ TEST_F(DrawEnvironmentTest, AreaCornerWords)
         {AREA_TOP_LEFT_WORD, 0, 0, 0, 0, 0xE30FFFFF},
         {AREA_TOP_LEFT_WORD, 1024, 512, 0x10005, 0x20007, 0xE3001C05},
         {AREA_BOTTOM_RIGHT_WORD, 1024, 512, 0x8000, 3, 0xE4000C00},
+        {AREA_BOTTOM_RIGHT_WORD, 1024, 512, 5, uint32_t(-1), 0xE4000005},
     };
     for (const Case& c : cases) {
         limits(c.w, c.h);

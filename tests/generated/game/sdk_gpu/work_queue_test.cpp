@@ -129,6 +129,41 @@ TEST_F(WorkQueueTest, CopiesSizeOverFourWordsIntoTheEntry)
     EXPECT_EQ(count(ROUTINE + 8), 0u);
 }
 
+// The copy is not bounded by the 84-byte payload: 100 bytes run into the next entry.
+TEST_F(WorkQueueTest, AnOversizedBlockIsCopiedPastItsEntry)
+{
+    constexpr uint32_t BLOCK = 0x80104000;
+    for (uint32_t i = 0; i < 25; ++i)
+        poke(BLOCK + 4 * i, 0xB000 + i);
+    chcr_busy = true;
+    set_queue(3, 1);
+    run(SUBMIT, {ROUTINE, BLOCK, 100, ARG});
+    EXPECT_EQ(peek(entry_at(3) + ENTRY_PAYLOAD + 80), 0xB014u);
+    EXPECT_EQ(peek(entry_at(4) + ENTRY_ROUTINE), 0xB015u);
+    EXPECT_EQ(peek(entry_at(4) + ENTRY_PAYLOAD), 0xB018u);
+}
+
+TEST_F(WorkQueueTest, TheWriteIndexWrapsAt64)
+{
+    chcr_busy = true;
+    set_queue(63, 5);
+    EXPECT_EQ(run(SUBMIT, {ROUTINE, DATA, 0, ARG}), 59u);
+    EXPECT_EQ(peek(QUEUE_WRITE), 0u);
+    EXPECT_EQ(peek(entry_at(63) + ENTRY_DATA), DATA);
+}
+
+TEST_F(WorkQueueTest, TheDrawDoneCallbackNeedsThePendingFlag)
+{
+    poke(DRAW_DONE_CALLBACK, CALLBACK);
+    poke(DRAW_DONE_PENDING, 0);
+    EXPECT_EQ(run(RUN_QUEUE, {}), 0u);
+    EXPECT_EQ(count(CALLBACK), 0u);
+    poke(DRAW_DONE_PENDING, 1);
+    EXPECT_EQ(run(RUN_QUEUE, {}), 0u);
+    EXPECT_EQ(count(CALLBACK), 1u);
+    EXPECT_EQ(peek(DRAW_DONE_PENDING), 0u);
+}
+
 TEST_F(WorkQueueTest, TheUncopiedFormQueuesTheCallersPointer)
 {
     chcr_busy = true;
