@@ -50,6 +50,25 @@ TEST_F(WorkQueueTest, AnIdleSubmissionRunsAtOnce)
     EXPECT_EQ(count(SET_DMA_CALLBACK), 0u);
 }
 
+// A state taken inside the called routine resumes at the call's return with the guest state
+// alone: the saved mask and the frame are in guest memory, s0-s3 in guest registers.
+TEST_F(WorkQueueTest, ResumesAtTheCallReturnAfterAnEscape)
+{
+    stub(ROUTINE, {{}, {0}, {}, true});
+    ctx.gpr[psx::A0] = ROUTINE;
+    ctx.gpr[psx::A1] = DATA;
+    ctx.gpr[psx::A2] = 0;
+    ctx.gpr[psx::A3] = ARG;
+    ASSERT_EQ(call(SUBMIT), Outcome::ESCAPED);
+    EXPECT_EQ(ctx.gpr[psx::RA], 0x8006B028u);
+    for (uint32_t r : {psx::AT, psx::V0, psx::V1, psx::A0, psx::A1, psx::A2, psx::A3, psx::T0, psx::T1, psx::T2})
+        ctx.gpr[r] = 0xDEAD0000 + r;  // clobbered by the routine, as a real callee may
+    ASSERT_EQ(resume(0x8006B028), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    EXPECT_EQ(mask_writes, (std::vector<uint32_t>{0, 0x0D}));
+}
+
 TEST_F(WorkQueueTest, WithQueueingOffEverySubmissionRunsAtOnce)
 {
     poke_byte(QUEUEING_BYTE, 0);
