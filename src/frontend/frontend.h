@@ -96,6 +96,7 @@ struct SnapshotCursor {
 
 // Each returns 1 on success, 0 on failure with the cursor unchanged.
 int pst_w_u32(SnapshotCursor* c, uint32_t value);
+int pst_w_u16(SnapshotCursor* c, uint16_t value);
 int pst_w_bytes(SnapshotCursor* c, const void* src, size_t n);
 int pst_r_u32(SnapshotCursor* c, uint32_t* out);
 int pst_r_u16(SnapshotCursor* c, uint16_t* out);

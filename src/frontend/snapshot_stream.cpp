@@ -25,6 +25,12 @@ int pst_w_u32(SnapshotCursor* c, uint32_t value)
     return pst_w_bytes(c, bytes, sizeof bytes);
 }
 
+int pst_w_u16(SnapshotCursor* c, uint16_t value)
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    return pst_w_bytes(c, bytes, sizeof bytes);
+}
+
 int pst_w_u8(SnapshotCursor* c, uint8_t value) { return pst_w_bytes(c, &value, 1); }
 
 int pst_r_bytes(SnapshotCursor* c, void* dst, size_t n)
