@@ -274,8 +274,8 @@ void get_error_bytes(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC03CEC, 6) {
         CD_MEM(lbu(ctx, V1, ZERO, static_cast<int16_t>(ERROR_STATUS)) &&
                sbx(ctx, 0xBFC03CF0, V1, A0, 0) && lbu(ctx, V0, ZERO, static_cast<int16_t>(ERROR_CODE)));
-        CD_REST();
         sb(ctx, 0xBFC03CFC, V0, A1, 0);
+        CD_REST();
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

@@ -285,10 +285,10 @@ void read_sectors(CPUState* ctx)
     // Position: x = sector + 150; minutes = x / 4,500, before the frame is opened. Each
     // division is followed by its divisor test and a break 7 behind it.
     PSX_BLOCK(ctx, 0xBFC03A78, 5) {
-        CD_REST();
         set(ctx, V0, reg(ctx, A1) + LEAD_IN);
         set(ctx, AT, PER_MINUTE);
         div(ctx, V0, AT);
+        CD_REST();
         PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0xBFC03A8C, 0xBFC03A88);
     }
     PSX_RESUME(0xBFC03A88)

@@ -329,12 +329,12 @@ void read_file(CPUState* ctx)
     PSX_RESUME(0xBFC037C0)
     PSX_BLOCK(ctx, 0xBFC037C0, 9) {
         CD_MEM(lw(ctx, 0xBFC037C0, T6, S0, FCB_POSITION) && lw(ctx, 0xBFC037C4, T7, S0, FCB_SIZE));
-        CD_REST();
         set(ctx, V0, reg(ctx, S1));
         if (reg(ctx, T6) + reg(ctx, S1) > reg(ctx, T7))
             set(ctx, V0, reg(ctx, T7) - reg(ctx, T6));
         set(ctx, T6, reg(ctx, T6) + reg(ctx, V0));
         CD_MEM(sw(ctx, 0xBFC037DC, T6, S0, FCB_POSITION));
+        CD_REST();
         PSX_GOTO(ctx, 0xBFC037E4);
     }
     PSX_RESUME(0xBFC037E0)

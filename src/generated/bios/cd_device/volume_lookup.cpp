@@ -210,13 +210,17 @@ void lookup_path(CPUState* ctx)
     PSX_RESUME(0xBFC03204)
     PSX_BLOCK(ctx, 0xBFC03204, 5) {
         CD_MEM(lbu(ctx, T6, S5, 0));
-        CD_REST();
         uint32_t c = reg(ctx, T6);
-        if (c == BACKSLASH || c == 0)
+        if (c == BACKSLASH || c == 0) {
+            CD_REST();
             PSX_GOTO(ctx, 0xBFC03218);
-        if (reg(ctx, S6) - (reg(ctx, SP) + 16) >= COMPONENT_LIMIT)
+        }
+        if (reg(ctx, S6) - (reg(ctx, SP) + 16) >= COMPONENT_LIMIT) {
+            CD_REST();
             PSX_GOTO(ctx, 0xBFC033F0);
+        }
         sb(ctx, 0xBFC03210, T6, S6, 0);
+        CD_REST();
         set(ctx, S6, reg(ctx, S6) + 1);
         set(ctx, S5, reg(ctx, S5) + 1);
         PSX_GOTO(ctx, 0xBFC03204);
