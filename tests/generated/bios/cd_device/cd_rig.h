@@ -155,7 +155,11 @@ public:
     std::vector<std::string> order;                       // vector calls as "A0:95", "B0:08 10" ...
 
     static uint32_t event(uint32_t i) { return EVENTS + EVENT_BYTES * i; }
-    static uint32_t event_of(uint32_t handle) { return event(handle & 0xFFFF); }
+    // The block of a handle; a stand-in for handles outside the planted array.
+    static uint32_t event_of(uint32_t handle)
+    {
+        return (handle & 0xFFFF) < EVENT_COUNT ? event(handle & 0xFFFF) : DATA - 0x100;
+    }
 
     // Sets event blocks of (class, spec) that are enabled to delivered.
     static void deliver(uint32_t spec)
