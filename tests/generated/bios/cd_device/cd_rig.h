@@ -118,6 +118,7 @@ inline Tree test_tree()
     t.push_back({"SLUS_123.45", pattern_bytes(3000, 1)});
     t.push_back({"DATA/FILE.TXT", pattern_bytes(5000, 2)});
     t.push_back({"DATA/SUB/DEEP.TXT", text("deep")});
+    t.push_back({"DATA/BLOCK.BIN", pattern_bytes(4096, 4)});
     for (int i = 0; i < 80; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "BIG/F%03d.DAT", i);
