@@ -217,14 +217,9 @@ public:
     }
     uint32_t v0() const { return ctx.gpr[2]; }
 
-protected:
-    void SetUp() override
+    // The three call vectors served by the per-number fakes (again after a test replaced them).
+    void serve_vectors()
     {
-        BiosRoutineTest::SetUp();
-        cycle_budget = 4000000000ull;
-        poke(0x120, EVENTS);
-        poke(0x100, CHAINS);
-        rom_strings();
         auto vector = [this](const char* name, std::map<uint32_t, Fake>& table) {
             return [this, name, &table](CPUState& c) {
                 uint32_t n = c.gpr[9];
@@ -239,6 +234,17 @@ protected:
         stub(0xA0, Stub{vector("A0", a0_calls), {}, {}, false});
         stub(0xB0, Stub{vector("B0", b0_calls), {}, {}, false});
         stub(0xC0, Stub{vector("C0", c0_calls), {}, {}, false});
+    }
+
+protected:
+    void SetUp() override
+    {
+        BiosRoutineTest::SetUp();
+        cycle_budget = 4000000000ull;
+        poke(0x120, EVENTS);
+        poke(0x100, CHAINS);
+        rom_strings();
+        serve_vectors();
         stub(COPY, Stub{[](CPUState& c) {
                             for (uint32_t i = 0; i < c.gpr[6]; ++i)
                                 poke_byte(c.gpr[4] + i, peek_byte(c.gpr[5] + i));

@@ -195,3 +195,49 @@ TEST_F(DriveCommandsTest, AppendCopyLoopRunsFromItsOwnCopy)
 }
 
 } // namespace
+
+namespace {
+
+using namespace cdt;
+using Outcome = routine_test::RoutineTest::Outcome;
+
+class DriveResumeTest : public CdRig {
+protected:
+    void SetUp() override
+    {
+        CdRig::SetUp();
+        plant_events();
+        load_image(Bytes(64 * 2048, 0x5A));
+    }
+};
+
+TEST_F(DriveResumeTest, SectorReadResumesAtACallReturnFromGuestStateAlone)
+{
+    // Leave the run at the seek wait's first event test; resume at its return with its answer.
+    stub(0xB0, Stub{{}, {}, {}, true});
+    ASSERT_EQ(run(SECTOR_READ, {2, 20, DATA}), Outcome::ESCAPED);
+    uint32_t ret = calls.back().ra;
+    EXPECT_EQ(ret, 0xBFC03BC4u);
+    serve_vectors();
+    ctx.gpr[2] = 1;
+    ASSERT_EQ(resume(ret), Outcome::RETURNED);
+    EXPECT_EQ(v0(), 2u);
+    EXPECT_EQ(drive.read_lbas, (std::vector<uint32_t>{20}));
+    EXPECT_EQ(ctx.gpr[29], STACK);
+    EXPECT_EQ(g_psx_last_fn_entry & 0x1FFFFFFF, 0x1FC03A78u);
+}
+
+TEST_F(DriveResumeTest, StatusQueryResumesInsideItsRetryLoop)
+{
+    drive.status_refusals = 5;
+    stub(0xA0, Stub{{}, {}, {}, true});
+    ASSERT_EQ(run(STATUS), Outcome::ESCAPED);
+    serve_vectors();
+    ctx.gpr[2] = 0;  // the escaped call was refused: eight attempts remain
+    drive.status = 0x44;
+    ASSERT_EQ(resume(0xBFC03028), Outcome::RETURNED);
+    EXPECT_EQ(v0(), 0x44u);
+    EXPECT_EQ(drive.status_calls, 6u);
+}
+
+} // namespace
