@@ -145,6 +145,7 @@ void ZozoDIRA_func_00000774(CPUState* ctx)
     PSX_RESUME(0xBFC1E7C0)
     CD_BLOCK(ctx, 0x07EC, 0x0800) {
         withdraw_args(ctx, SPEC_UNEXPECTED);
+        set(ctx, T9, reg(ctx, S0));
         if (!lw(ctx, rom(0x07F4), RA, SP, TYPE_RA) || !lw(ctx, rom(0x07F8), S1, SP, TYPE_S1) ||
             !lw(ctx, rom(0x07FC), S0, SP, TYPE_S0))
             PSX_LEAVE();
@@ -154,14 +155,13 @@ void ZozoDIRA_func_00000774(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// move t9, s0 and the function number of the final withdrawal.
+// The function number of the final withdrawal.
 //@psx routine ZozoDIRA_func_00000800 0x800:0x8
 //@psx bios 0x00000800 ZozoDIRA_func_00000800
 void ZozoDIRA_func_00000800(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x800)
     CD_BLOCK(ctx, 0x0800, 0x0808) {
-        set(ctx, T9, reg(ctx, S0));
         set(ctx, T1, cdd::B0_WITHDRAW_EVENT);
         cdd::rest(ctx);
         PSX_RUN_ON(ctx, 0x0808);

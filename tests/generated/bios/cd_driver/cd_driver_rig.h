@@ -3,6 +3,7 @@
 // logged), and a scripted controller: flags, response bytes and status answered through seams.
 #pragma once
 
+#include "core/core.h"
 #include "routine_fixture.h"
 
 #include <deque>
@@ -131,12 +132,22 @@ protected:
         seam_values(CD_INDEX, {status});
     }
 
-    // A type routine entered as the CD verifier leaves it: its 32-byte frame open.
-    Outcome run_type(uint32_t entry)
+    // A type routine entered through the CD verifier (flags = the response type); the
+    // verifier's own register accesses are dropped from the I/O log.
+    Outcome run_type(uint32_t type)
     {
-        ctx.gpr[SP] = STACK - 0x20;
-        poke(STACK - 0x20 + 0x1C, STOP);
-        return call(entry);
+        io.clear();
+        i_mask = 4;
+        i_stat = 4;
+        seam_values(CD_REQ, {type});
+        ctx.gpr[SP] = STACK;
+        const Outcome o = call(CD_VERIFIER);
+        unseam(CD_REQ);
+        size_t writes = 0, i = 0;
+        while (i < io.size() && writes < 3)
+            writes += io[i++].write;
+        io.erase(io.begin(), io.begin() + static_cast<std::ptrdiff_t>(i));
+        return o;
     }
 };
 
