@@ -163,6 +163,7 @@ void ZozoDIRA_func_00000D08(CPUState* ctx)
     PSX_RESUME(0xBFC1ED0C) // the start-up Init completed
     CD_BLOCK(ctx, 0x0D38, 0x0D40) {
         CD_CHECK(put(ctx, rom(0x0D3C), V0, CURRENT, OP_IDLE));
+        rest(ctx);
         CD_GOTO(ctx, 0x0D40, 0xBFC1ED14);
     }
     PSX_RESUME(0xBFC1ED14)
