@@ -227,8 +227,9 @@ TEST_F(TrackWalk, FillsOneEntryPerTrackAtThreeTimesItsNumber)
     // acknowledge after it.
     EXPECT_EQ(peek_byte(3), 0u);
     for (uint32_t t = 1; t <= 5; ++t) {
-        if (t > 1)
+        if (t > 1) {
             EXPECT_EQ(peek_byte(3 * t), 0x10 + t);
+        }
         EXPECT_EQ(peek_byte(3 * t + 1), 0x20 + t);
         EXPECT_EQ(peek_byte(3 * t + 2), 0xEEu);
     }
