@@ -20,6 +20,7 @@ protected:
         const Outcome o = call(entry);
         EXPECT_EQ(ctx.gpr[SP], STACK);
         EXPECT_EQ(ctx.gpr[S0], 0x5050u);
+        EXPECT_EQ(g_psx_cyc_bb_defer, 0);
         return o;
     }
     size_t withdrawals() const { return calls_to(psx::VECTOR_B0).size(); }

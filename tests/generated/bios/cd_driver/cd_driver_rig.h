@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/core.h"
+#include "devices/devices.h"
 #include "routine_fixture.h"
 
 #include <deque>
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         BiosRoutineTest::SetUp();
+        dma_init(); // no transfer left over from an earlier test
         rom.words(TYPE_TABLE, {DATA_READY, COMPLETION, ACKNOWLEDGE, DATA_END, ERROR});
         for (uint32_t i = 0; i < 25; ++i)
             rom.word(COMMAND_TABLE + 4 * i, CASE_NOWHERE_A);

@@ -23,6 +23,7 @@ protected:
         const Outcome o = run_type(type);
         EXPECT_EQ(ctx.gpr[V0], 1u);
         EXPECT_EQ(ctx.gpr[SP], STACK);
+        EXPECT_EQ(g_psx_cyc_bb_defer, 0);
         return o;
     }
 };
