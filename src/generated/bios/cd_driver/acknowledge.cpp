@@ -88,7 +88,9 @@ void ZozoDIRA_func_00000DF0(CPUState* ctx)
     PSX_RESUME(0xBFC1EE64)
     CD_BLOCK(ctx, 0x0E90, 0x0EAC) {
         rest(ctx);
-        CD_BRANCH_IF(ctx, 0x0EE0, 0xBFC1EEB4, 0x0EAC, 0xBFC1EE80, is_event_read(reg(ctx, V1)));
+        if (is_event_read(reg(ctx, V1)))
+            PSX_JUMP(ctx, 0x10B8);
+        CD_GOTO(ctx, 0x0EAC, 0xBFC1EE80);
     }
     PSX_RESUME(0xBFC1EE80)
     CD_BLOCK(ctx, 0x0EAC, 0x0EBC) {
@@ -120,7 +122,7 @@ void ZozoDIRA_func_00000DF0(CPUState* ctx)
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);
     }
-    PSX_RESUME(0xBFC1EEB4) // a read's command accepted
+    PSX_RESUME(0xBFC1EEB4) // a buffer read's command accepted
     CD_BLOCK(ctx, 0x0EE0, 0x0EEC) {
         CD_CHECK(put(ctx, rom(0x0EE4), V0, ACKNOWLEDGED, 1));
         rest(ctx);
@@ -131,7 +133,7 @@ void ZozoDIRA_func_00000DF0(CPUState* ctx)
         rest(ctx);
         if (reg(ctx, V1) == OP_IDLE)
             PSX_JUMP(ctx, TAIL_UNEXPECTED);
-        PSX_JUMP(ctx, EPILOGUE);
+        PSX_JUMP(ctx, 0x111C);
     }
     PSX_RESUME(0xBFC1EEC8) // the seek after Setloc: the new code, read back as the command
     CD_BLOCK(ctx, 0x0EF4, 0x0EF8) {
@@ -147,15 +149,22 @@ void ZozoDIRA_func_00000DF0(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-//@psx routine ZozoDIRA_func_00000F00 0xF00:0xC
+//@psx routine ZozoDIRA_func_00000F00 0xF00:0x10
 //@psx bios 0x00000F00 ZozoDIRA_func_00000F00
+//@psx cont ZozoDIRA_func_00000F00 0xF00 0xF0C
 void ZozoDIRA_func_00000F00(CPUState* ctx)
 {
+    using namespace cdd;
     PSX_ROUTINE(ctx, 0xF00)
     CD_BLOCK(ctx, 0x0F00, 0x0F0C) {
-        sb(ctx, rom(0x0F00), V0, S0, cdd::CD_COMMAND);
-        cdd::rest(ctx);
-        PSX_JUMP(ctx, cdd::EPILOGUE);
+        sb(ctx, rom(0x0F00), V0, S0, CD_COMMAND);
+        rest(ctx);
+        CD_GOTO(ctx, 0x0F0C, 0xBFC1EEE0);
+    }
+    PSX_RESUME(0xBFC1EEE0)
+    CD_BLOCK(ctx, 0x0F0C, 0x0F10) {
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -165,6 +174,7 @@ void ZozoDIRA_func_00000F00(CPUState* ctx)
 //@psx routine ZozoDIRA_func_00000F10 0xF10:0x18
 //@psx bios 0x00000F10 ZozoDIRA_func_00000F10
 //@psx cont ZozoDIRA_func_00000F10 0xF10 0xF18
+//@psx cont ZozoDIRA_func_00000F10 0xF10 0xF20
 void ZozoDIRA_func_00000F10(CPUState* ctx)
 {
     using namespace cdd;
@@ -172,12 +182,17 @@ void ZozoDIRA_func_00000F10(CPUState* ctx)
     CD_BLOCK(ctx, 0x0F10, 0x0F18) {
         lb(ctx, V0, S0, CD_COMMAND, false);
         rest(ctx);
-        PSX_JUMP(ctx, EPILOGUE);
+        CD_GOTO(ctx, 0x0F20, 0xBFC1EEF4);
     }
     PSX_RESUME(0xBFC1EEEC)
-    CD_BLOCK_N(ctx, 0x0F18, 7) {
+    CD_BLOCK_N(ctx, 0x0F18, 6) {
         for (int i = 0; i < 5; ++i)
             lb(ctx, V0, S0, CD_COMMAND, false);
+        rest(ctx);
+        CD_GOTO(ctx, 0x0F20, 0xBFC1EEF4);
+    }
+    PSX_RESUME(0xBFC1EEF4)
+    CD_BLOCK(ctx, 0x0F20, 0x0F28) {
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);
     }

@@ -241,7 +241,8 @@ void ZozoDIRA_func_00001040(CPUState* ctx)
 
 // 0x1060 the walk's next track := the first; 0x1070 the recovery Init (returns to 0x1078);
 // 0x1080 GetTD of the first track; 0x10A8 the parked operation back (returns to 0x10B0);
-// 0x10C4 ReadN or ReadS after Setmode: F6/FB for a buffer read, E6/EB for one with events.
+// 0x10B8 a read with events acknowledged; 0x10C4 ReadN or ReadS after Setmode: F6/FB for a
+// buffer read, E6/EB for one with events.
 //@psx routine ZozoDIRA_func_00001060 0x1060:0x90
 //@psx bios 0x00001060 ZozoDIRA_func_00001060
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x106C
@@ -250,6 +251,7 @@ void ZozoDIRA_func_00001040(CPUState* ctx)
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x1080
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x10A8
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x10B0
+//@psx cont ZozoDIRA_func_00001060 0x1060 0x10B8
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x10C4
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x10E0
 //@psx cont ZozoDIRA_func_00001060 0x1060 0x10E8
@@ -300,6 +302,12 @@ void ZozoDIRA_func_00001060(CPUState* ctx)
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);
     }
+    PSX_RESUME(0xBFC1F08C) // a read with events accepted
+    CD_BLOCK(ctx, 0x10B8, 0x10C4) {
+        CD_CHECK(put(ctx, rom(0x10BC), V0, ACKNOWLEDGED, 1));
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
+    }
     PSX_RESUME(0xBFC1F098) // bit 8 of the mode chooses ReadS
     CD_BLOCK(ctx, 0x10C4, 0x10E0) {
         sb(ctx, rom(0x10C4), ZERO, S0, CD_INDEX);
@@ -308,17 +316,17 @@ void ZozoDIRA_func_00001060(CPUState* ctx)
         rest(ctx);
         CD_BRANCH_IF(ctx, 0x10E8, 0xBFC1F0BC, 0x10E0, 0xBFC1F0B4, reg(ctx, V0) != 0);
     }
-    PSX_RESUME(0xBFC1F0B4)
+    PSX_RESUME(0xBFC1F0B4) // ReadN: F6 after the buffer read's Setmode, E6 after the other
     CD_BLOCK(ctx, 0x10E0, 0x10E8) {
         set(ctx, A0, CMD_READN);
-        set(ctx, V0, reg(ctx, V1) == OP_READ_SETMODE ? OP_READN : OP_EVENT_READN);
         rest(ctx);
-        CD_GOTO(ctx, 0x10EC, 0xBFC1F0C0);
+        if (reg(ctx, V1) == OP_READ_SETMODE)
+            PSX_JUMP(ctx, 0x10F8);
+        PSX_JUMP(ctx, 0x1100);
     }
-    PSX_RESUME(0xBFC1F0BC)
+    PSX_RESUME(0xBFC1F0BC) // ReadS
     CD_BLOCK(ctx, 0x10E8, 0x10EC) {
         set(ctx, A0, CMD_READS);
-        set(ctx, V0, reg(ctx, V1) == OP_READ_SETMODE ? OP_READS : OP_EVENT_READS);
         rest(ctx);
         CD_GOTO(ctx, 0x10EC, 0xBFC1F0C0);
     }
@@ -330,22 +338,51 @@ void ZozoDIRA_func_00001060(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// The read's code, then its command.
+// The read's code (0x10F0 ReadS: EB, or FB at 0x1108; 0x10F8 F6; 0x1100 E6), then at 0x110C
+// the code stored and the command written; 0x111C a plain end of the acknowledge handler.
 //@psx routine ZozoDIRA_func_000010F0 0x10F0:0x34
 //@psx bios 0x000010F0 ZozoDIRA_func_000010F0
 //@psx cont ZozoDIRA_func_000010F0 0x10F0 0x10F8
+//@psx cont ZozoDIRA_func_000010F0 0x10F0 0x1100
+//@psx cont ZozoDIRA_func_000010F0 0x10F0 0x1108
+//@psx cont ZozoDIRA_func_000010F0 0x10F0 0x110C
+//@psx cont ZozoDIRA_func_000010F0 0x10F0 0x111C
 void ZozoDIRA_func_000010F0(CPUState* ctx)
 {
     using namespace cdd;
     PSX_ROUTINE(ctx, 0x10F0)
     CD_BLOCK(ctx, 0x10F0, 0x10F8) {
-        CD_CHECK(sw(ctx, rom(0x10F0), V0, ZERO, CURRENT));
+        set(ctx, V0, OP_EVENT_READS);
         rest(ctx);
-        CD_GOTO(ctx, 0x10F8, 0xBFC1F0CC);
+        CD_BRANCH_IF(ctx, 0x1108, 0xBFC1F0DC, 0x110C, 0xBFC1F0E0, reg(ctx, V1) == OP_READ_SETMODE);
     }
     PSX_RESUME(0xBFC1F0CC)
     CD_BLOCK(ctx, 0x10F8, 0x1100) {
-        sb(ctx, rom(0x10F8), A0, S0, CD_COMMAND);
+        set(ctx, V0, OP_READN);
+        rest(ctx);
+        CD_GOTO(ctx, 0x110C, 0xBFC1F0E0);
+    }
+    PSX_RESUME(0xBFC1F0D4)
+    CD_BLOCK(ctx, 0x1100, 0x1108) {
+        set(ctx, V0, OP_EVENT_READN);
+        rest(ctx);
+        CD_GOTO(ctx, 0x110C, 0xBFC1F0E0);
+    }
+    PSX_RESUME(0xBFC1F0DC)
+    CD_BLOCK(ctx, 0x1108, 0x110C) {
+        set(ctx, V0, OP_READS);
+        rest(ctx);
+        CD_GOTO(ctx, 0x110C, 0xBFC1F0E0);
+    }
+    PSX_RESUME(0xBFC1F0E0)
+    CD_BLOCK(ctx, 0x110C, 0x111C) {
+        CD_CHECK(sw(ctx, rom(0x110C), V0, ZERO, CURRENT));
+        sb(ctx, rom(0x1110), A0, S0, CD_COMMAND);
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
+    }
+    PSX_RESUME(0xBFC1F0F0)
+    CD_BLOCK(ctx, 0x111C, 0x1124) {
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);
     }

@@ -33,8 +33,8 @@ static void param_fifo_ready(CPUState* ctx)
 
 } // namespace cdd
 
-// Seek (A0:78): a0 = three BCD bytes (minute, second, frame); Setloc now, SeekL on its
-// acknowledge. Labels 0x1354 and 0x1388 are this build's (result 0; restore and return).
+// Seek (A0:78): a0 = three BCD bytes (minute, second, frame); Setloc now (its code stored
+// after the command), SeekL on its acknowledge. Labels 0x1354 and 0x1388 are this build's (result 0; restore and return).
 //@psx routine ZozoDIRA_func_000012BC 0x12BC:0xDC
 //@psx bios 0x000012BC ZozoDIRA_func_000012BC
 //@psx cont ZozoDIRA_func_000012BC 0x12BC 0x12D8
@@ -117,8 +117,8 @@ void ZozoDIRA_func_000012BC(CPUState* ctx)
             lb(ctx, V0, A0, i, false);
             sb(ctx, rom(0x135C + 8 * i), V0, S0, CD_PARAM);
         }
-        CD_CHECK(put(ctx, rom(0x1374), V0, CURRENT, OP_SEEKL_SETLOC));
-        cd_write(ctx, rom(0x137C), V0, S0, CD_COMMAND, CMD_SETLOC);
+        cd_write(ctx, rom(0x1374), V0, S0, CD_COMMAND, CMD_SETLOC);
+        CD_CHECK(put(ctx, rom(0x137C), V0, CURRENT, OP_SEEKL_SETLOC));
         set(ctx, V0, 1);
         rest(ctx);
         CD_GOTO(ctx, 0x1388, 0xBFC1F35C);

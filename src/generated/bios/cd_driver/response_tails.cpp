@@ -45,6 +45,20 @@ void ZozoDIRA_func_00000C08(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// The epilogue's delay slot alone: the frame released, back to ra.
+//@psx routine ZozoDIRA_func_00000C14 0xC14:0x4
+//@psx bios 0x00000C14 ZozoDIRA_func_00000C14
+void ZozoDIRA_func_00000C14(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0xC14)
+    CD_BLOCK(ctx, 0x0C14, 0x0C18) {
+        set(ctx, SP, reg(ctx, SP) + cdd::TYPE_FRAME);
+        cdd::rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // 0x0C24 t1 = 7; 0x0C28 spec 0x40; 0x0C2C the event call, returning to 0x0C3C.
 //@psx routine ZozoDIRA_func_00000C24 0xC24:0x18
 //@psx bios 0x00000C24 ZozoDIRA_func_00000C24
@@ -70,6 +84,19 @@ void ZozoDIRA_func_00000C24(CPUState* ctx)
         set(ctx, A0, CD_CLASS);
         rest(ctx);
         PSX_CALL(ctx, VECTOR_B0, 0x0C3C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The event call's delay slot alone: on to the B0 vector, returning to 0x0C3C.
+//@psx routine ZozoDIRA_func_00000C38 0xC38:0x4
+//@psx bios 0x00000C38 ZozoDIRA_func_00000C38
+void ZozoDIRA_func_00000C38(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0xC38)
+    CD_BLOCK(ctx, 0x0C38, 0x0C3C) {
+        cdd::rest(ctx);
+        PSX_CALL(ctx, cdd::VECTOR_B0, 0x0C3C);
     }
     PSX_ROUTINE_END(ctx)
 }
