@@ -91,6 +91,32 @@ TEST_F(DriverInit, SilenceFailsAfterThePollRunsOut)
     EXPECT_EQ(peek(CURRENT), 0xCCCu);
 }
 
+// The memory accesses of a run, counted by the lockstep recorder: a silent controller costs
+// exactly 29,999 more than one answered at the first poll, all of them polls of the result word.
+TEST_F(DriverInit, SilencePollsTheResultWordThirtyThousandTimes)
+{
+    auto accesses = [this](uint32_t result) {
+        Stub s;
+        s.effect = [result](CPUState& c) {
+            c.write_byte(CD_INDEX, 1);
+            c.write_byte(CD_PARAM, 0);
+            poke(INIT_RESULT, result);
+        };
+        stub(ENABLE_ALL, s);
+        i_mask = 0;
+        EXPECT_EQ(ls_shadow_record_begin(), 1);
+        EXPECT_EQ(call(INIT), Outcome::RETURNED);
+        int entries = 0;
+        EXPECT_EQ(ls_shadow_record_end(&entries, nullptr), 1);
+        return entries;
+    };
+    const int answered = accesses(1);
+    EXPECT_EQ(ctx.gpr[V0], 1u);
+    const int silent = accesses(0);
+    EXPECT_EQ(ctx.gpr[V0], 0u);
+    EXPECT_EQ(silent - answered, 29999);
+}
+
 TEST_F(DriverInit, TwiceLeavesWhatOnceLeaves)
 {
     init_result_arrives(1);
