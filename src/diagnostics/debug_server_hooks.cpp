@@ -155,15 +155,6 @@ void fill_frame_record(FrameRecord& r, uint32_t f, const CPUState& cpu)
     }
 }
 
-void record_fingerprint(uint32_t frame)
-{
-    FingerprintEntry* ring = s_fp_ring.reserve();
-    if (!ring) return;
-    ring[s_fp_head] = {frame,           g_fp_wr_hash, g_fp_pc_hash,  g_fp_write_count,     g_fp_mmio_hash,
-                       g_fp_mmio_count, g_fp_sp_hash, g_fp_sp_count, psx_get_cycle_count()};
-    ++s_fp_total;
-    s_fp_head = (s_fp_head + 1) % FP_RING_SIZE;
-}
 
 void cyc_watch_observe(uint32_t addr)
 {
@@ -195,6 +186,16 @@ void cyc_watch_observe(uint32_t addr)
 }
 
 } // namespace
+
+void record_fingerprint(uint32_t frame)
+{
+    FingerprintEntry* ring = s_fp_ring.reserve();
+    if (!ring) return;
+    ring[s_fp_head] = {frame,           g_fp_wr_hash, g_fp_pc_hash,  g_fp_write_count,     g_fp_mmio_hash,
+                       g_fp_mmio_count, g_fp_sp_hash, g_fp_sp_count, psx_get_cycle_count()};
+    ++s_fp_total;
+    s_fp_head = (s_fp_head + 1) % FP_RING_SIZE;
+}
 
 const DisplayRingSlot* debug_display_ring_slot(uint32_t frame)
 {
