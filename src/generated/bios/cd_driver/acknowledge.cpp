@@ -151,7 +151,6 @@ void ZozoDIRA_func_00000DF0(CPUState* ctx)
 
 //@psx routine ZozoDIRA_func_00000F00 0xF00:0x10
 //@psx bios 0x00000F00 ZozoDIRA_func_00000F00
-//@psx cont ZozoDIRA_func_00000F00 0xF00 0xF0C
 void ZozoDIRA_func_00000F00(CPUState* ctx)
 {
     using namespace cdd;
@@ -169,12 +168,23 @@ void ZozoDIRA_func_00000F00(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_00000F00_cont_BFC1EEE0 0xF0C:0x4
+//@psx bios 0x00000F0C ZozoDIRA_func_00000F00_cont_BFC1EEE0
+void ZozoDIRA_func_00000F00_cont_BFC1EEE0(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xF00)
+    CD_BLOCK(ctx, 0x0F0C, 0x0F10) {
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // GetlocL and GetlocP: their answers have no destination. GetlocL's one byte and GetlocP's
 // five are read and dropped; nothing is stored and no event delivered.
 //@psx routine ZozoDIRA_func_00000F10 0xF10:0x18
 //@psx bios 0x00000F10 ZozoDIRA_func_00000F10
-//@psx cont ZozoDIRA_func_00000F10 0xF10 0xF18
-//@psx cont ZozoDIRA_func_00000F10 0xF10 0xF20
 void ZozoDIRA_func_00000F10(CPUState* ctx)
 {
     using namespace cdd;
@@ -192,6 +202,34 @@ void ZozoDIRA_func_00000F10(CPUState* ctx)
         CD_GOTO(ctx, 0x0F20, 0xBFC1EEF4);
     }
     PSX_RESUME(0xBFC1EEF4)
+    CD_BLOCK(ctx, 0x0F20, 0x0F28) {
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000F10_cont_BFC1EEEC 0xF18:0x8
+//@psx bios 0x00000F18 ZozoDIRA_func_00000F10_cont_BFC1EEEC
+void ZozoDIRA_func_00000F10_cont_BFC1EEEC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xF10)
+    CD_BLOCK_N(ctx, 0x0F18, 6) {
+        for (int i = 0; i < 5; ++i)
+            lb(ctx, V0, S0, CD_COMMAND, false);
+        rest(ctx);
+        PSX_JUMP(ctx, 0x0F20);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000F10_cont_BFC1EEF4 0xF20:0x8
+//@psx bios 0x00000F20 ZozoDIRA_func_00000F10_cont_BFC1EEF4
+void ZozoDIRA_func_00000F10_cont_BFC1EEF4(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xF10)
     CD_BLOCK(ctx, 0x0F20, 0x0F28) {
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);
@@ -247,7 +285,6 @@ void ZozoDIRA_func_00000F40(CPUState* ctx)
 // Table case: the parked operation back, with spec 0x20.
 //@psx routine ZozoDIRA_func_00000F50 0xF50:0x10
 //@psx bios 0x00000F50 ZozoDIRA_func_00000F50
-//@psx cont ZozoDIRA_func_00000F50 0xF50 0xF58
 void ZozoDIRA_func_00000F50(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0xF50)
@@ -259,6 +296,19 @@ void ZozoDIRA_func_00000F50(CPUState* ctx)
     CD_BLOCK(ctx, 0x0F58, 0x0F60) {
         cdd::rest(ctx);
         PSX_JUMP(ctx, cdd::EPILOGUE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000F50_cont_BFC1EF2C 0xF58:0x8
+//@psx bios 0x00000F58 ZozoDIRA_func_00000F50_cont_BFC1EF2C
+void ZozoDIRA_func_00000F50_cont_BFC1EF2C(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xF50)
+    CD_BLOCK(ctx, 0x0F58, 0x0F60) {
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
     }
     PSX_ROUTINE_END(ctx)
 }

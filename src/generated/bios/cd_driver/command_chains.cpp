@@ -346,7 +346,6 @@ void ZozoDIRA_func_00001060(CPUState* ctx)
 //@psx cont ZozoDIRA_func_000010F0 0x10F0 0x1100
 //@psx cont ZozoDIRA_func_000010F0 0x10F0 0x1108
 //@psx cont ZozoDIRA_func_000010F0 0x10F0 0x110C
-//@psx cont ZozoDIRA_func_000010F0 0x10F0 0x111C
 void ZozoDIRA_func_000010F0(CPUState* ctx)
 {
     using namespace cdd;
@@ -382,6 +381,19 @@ void ZozoDIRA_func_000010F0(CPUState* ctx)
         PSX_JUMP(ctx, EPILOGUE);
     }
     PSX_RESUME(0xBFC1F0F0)
+    CD_BLOCK(ctx, 0x111C, 0x1124) {
+        rest(ctx);
+        PSX_JUMP(ctx, EPILOGUE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_000010F0_cont_BFC1F0F0 0x111C:0x8
+//@psx bios 0x0000111C ZozoDIRA_func_000010F0_cont_BFC1F0F0
+void ZozoDIRA_func_000010F0_cont_BFC1F0F0(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x10F0)
     CD_BLOCK(ctx, 0x111C, 0x1124) {
         rest(ctx);
         PSX_JUMP(ctx, EPILOGUE);

@@ -26,9 +26,6 @@ void ZozoDIRA_func_00000CC0(CPUState* ctx)
 //@psx bios 0x00000CCC ZozoDIRA_func_00000CCC
 //@psx cont ZozoDIRA_func_00000CCC 0xCCC 0xCDC
 //@psx cont ZozoDIRA_func_00000CCC 0xCCC 0xCE4
-//@psx cont ZozoDIRA_func_00000CCC 0xCCC 0xCEC
-//@psx cont ZozoDIRA_func_00000CCC 0xCCC 0xCF8
-//@psx cont ZozoDIRA_func_00000CCC 0xCCC 0xCFC
 void ZozoDIRA_func_00000CCC(CPUState* ctx)
 {
     using namespace cdd;
@@ -78,6 +75,53 @@ void ZozoDIRA_func_00000CCC(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_00000CCC_cont_BFC1ECC0 0xCEC:0xC
+//@psx bios 0x00000CEC ZozoDIRA_func_00000CCC_cont_BFC1ECC0
+void ZozoDIRA_func_00000CCC_cont_BFC1ECC0(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xCCC)
+    CD_BLOCK(ctx, 0x0CEC, 0x0CF8) {
+        rest(ctx);
+        if (reg(ctx, V1) >= CMD_GETTN)
+            PSX_JUMP(ctx, 0x0CF8);
+        PSX_JUMP(ctx, 0x0CFC);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000CCC_cont_BFC1ECCC 0xCF8:0x4
+//@psx bios 0x00000CF8 ZozoDIRA_func_00000CCC_cont_BFC1ECCC
+void ZozoDIRA_func_00000CCC_cont_BFC1ECCC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xCCC)
+    CD_BLOCK(ctx, 0x0CF8, 0x0CFC) {
+        rest(ctx);
+        if (reg(ctx, V1) == CMD_SEEKL || reg(ctx, V1) == CMD_SEEKP)
+            PSX_JUMP(ctx, 0x0D80);
+        set(ctx, V1, 0);
+        PSX_JUMP(ctx, TAIL_IDLE_COMPLETE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000CCC_cont_BFC1ECD0 0xCFC:0x4
+//@psx bios 0x00000CFC ZozoDIRA_func_00000CCC_cont_BFC1ECD0
+void ZozoDIRA_func_00000CCC_cont_BFC1ECD0(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xCCC)
+    CD_BLOCK(ctx, 0x0CFC, 0x0D00) {
+        rest(ctx);
+        if (reg(ctx, V1) == CMD_STOP || reg(ctx, V1) == CMD_PAUSE)
+            PSX_JUMP(ctx, 0x0D80);
+        set(ctx, V1, 0);
+        PSX_JUMP(ctx, TAIL_IDLE_COMPLETE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // GetID's answer has no destination: its one byte is read and dropped, no event.
 //@psx routine ZozoDIRA_func_00000D00 0xD00:0x8
 //@psx bios 0x00000D00 ZozoDIRA_func_00000D00
@@ -99,26 +143,6 @@ void ZozoDIRA_func_00000D00(CPUState* ctx)
 // and spec 0x8000 (v1 = 0).
 //@psx routine ZozoDIRA_func_00000D08 0xD08:0xE8
 //@psx bios 0x00000D08 ZozoDIRA_func_00000D08
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD0C
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD10
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD1C
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD24
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD30
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD38
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD40
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD48
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD50
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD64
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD74
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD80
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD90
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD98
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDA8
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDB4
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDC0
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDC8
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDD4
-//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDE0
 void ZozoDIRA_func_00000D08(CPUState* ctx)
 {
     using namespace cdd;
@@ -258,3 +282,51 @@ void ZozoDIRA_func_00000D08(CPUState* ctx)
     }
     PSX_ROUTINE_END(ctx)
 }
+
+//@psx routine ZozoDIRA_func_00000D08_cont_BFC1ECE0 0xD0C:0x4
+//@psx bios 0x00000D0C ZozoDIRA_func_00000D08_cont_BFC1ECE0
+void ZozoDIRA_func_00000D08_cont_BFC1ECE0(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xD08)
+    CD_BLOCK(ctx, 0x0D0C, 0x0D10) {
+        CD_CHECK(sw(ctx, rom(0x0D0C), V0, V1, CURRENT));
+        PSX_JUMP(ctx, TAIL_COMPLETE);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000D08_cont_BFC1ECE4 0xD10:0xC
+//@psx bios 0x00000D10 ZozoDIRA_func_00000D08_cont_BFC1ECE4
+void ZozoDIRA_func_00000D08_cont_BFC1ECE4(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xD08)
+    CD_BLOCK(ctx, 0x0D10, 0x0D1C) {
+        set(ctx, A1, SPEC_COMPLETE);
+        set(ctx, T1, B0_DELIVER_EVENT);
+        rest(ctx);
+        PSX_JUMP(ctx, TAIL_EVENT_A1);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The later resume points of the completion tails.
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD1C
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD24
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD30
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD38
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD40
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD48
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD50
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD64
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD74
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD80
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD90
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xD98
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDA8
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDB4
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDC0
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDC8
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDD4
+//@psx cont ZozoDIRA_func_00000D08 0xD08 0xDE0

@@ -140,7 +140,6 @@ void ZozoDIRA_func_00000C1C(CPUState* ctx)
 // and stores it in the delay slot of the branch to 0x0C50.
 //@psx routine ZozoDIRA_func_00000C40 0xC40:0xC
 //@psx bios 0x00000C40 ZozoDIRA_func_00000C40
-//@psx cont ZozoDIRA_func_00000C40 0xC40 0xC44
 void ZozoDIRA_func_00000C40(CPUState* ctx)
 {
     using namespace cdd;
@@ -159,10 +158,24 @@ void ZozoDIRA_func_00000C40(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_00000C40_cont_BFC1EC18 0xC44:0xC
+//@psx bios 0x00000C44 ZozoDIRA_func_00000C40_cont_BFC1EC18
+void ZozoDIRA_func_00000C40_cont_BFC1EC18(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xC40)
+    CD_BLOCK(ctx, 0x0C44, 0x0C50) {
+        lb(ctx, V0, S0, CD_COMMAND, false);
+        sb(ctx, rom(0x0C4C), V0, A0, 0);
+        rest(ctx);
+        PSX_JUMP(ctx, 0x0C50);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // From the delay slot at 0x0C4C; 0x0C50 moves on to the next byte until 0x4BF0.
 //@psx routine ZozoDIRA_func_00000C4C 0xC4C:0x10
 //@psx bios 0x00000C4C ZozoDIRA_func_00000C4C
-//@psx cont ZozoDIRA_func_00000C4C 0xC4C 0xC50
 void ZozoDIRA_func_00000C4C(CPUState* ctx)
 {
     using namespace cdd;
@@ -172,6 +185,23 @@ void ZozoDIRA_func_00000C4C(CPUState* ctx)
         CD_GOTO(ctx, 0x0C50, 0xBFC1EC24);
     }
     PSX_RESUME(0xBFC1EC24)
+    CD_BLOCK(ctx, 0x0C50, 0x0C5C) {
+        set(ctx, A0, reg(ctx, A0) + 1);
+        set(ctx, V1, reg(ctx, A0) < PLAY_REPORT + 8 ? 1 : 0);
+        rest(ctx);
+        if (reg(ctx, V1) != 0)
+            PSX_JUMP(ctx, 0x0C44);
+        PSX_RUN_ON(ctx, 0x0C5C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000C4C_cont_BFC1EC24 0xC50:0xC
+//@psx bios 0x00000C50 ZozoDIRA_func_00000C4C_cont_BFC1EC24
+void ZozoDIRA_func_00000C4C_cont_BFC1EC24(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xC4C)
     CD_BLOCK(ctx, 0x0C50, 0x0C5C) {
         set(ctx, A0, reg(ctx, A0) + 1);
         set(ctx, V1, reg(ctx, A0) < PLAY_REPORT + 8 ? 1 : 0);

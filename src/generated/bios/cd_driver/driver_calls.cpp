@@ -142,9 +142,6 @@ void ZozoDIRA_func_000012BC(CPUState* ctx)
 // parameter FIFO is not tested.
 //@psx routine ZozoDIRA_func_00001398 0x1398:0x5C
 //@psx bios 0x00001398 ZozoDIRA_func_00001398
-//@psx cont ZozoDIRA_func_00001398 0x1398 0x13B8
-//@psx cont ZozoDIRA_func_00001398 0x1398 0x13C0
-//@psx cont ZozoDIRA_func_00001398 0x1398 0x13E4
 void ZozoDIRA_func_00001398(CPUState* ctx)
 {
     using namespace cdd;
@@ -183,12 +180,39 @@ void ZozoDIRA_func_00001398(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_00001398_cont_BFC1F38C 0x13B8:0x8
+//@psx bios 0x000013B8 ZozoDIRA_func_00001398_cont_BFC1F38C
+void ZozoDIRA_func_00001398_cont_BFC1F38C(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x1398)
+    CD_BLOCK(ctx, 0x13B8, 0x13C0) {
+        rest(ctx);
+        PSX_CALL(ctx, WITHDRAW_ALL, 0x13C0);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx cont ZozoDIRA_func_00001398 0x1398 0x13C0
+
+//@psx routine ZozoDIRA_func_00001398_cont_BFC1F3B8 0x13E4:0x10
+//@psx bios 0x000013E4 ZozoDIRA_func_00001398_cont_BFC1F3B8
+void ZozoDIRA_func_00001398_cont_BFC1F3B8(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x1398)
+    CD_BLOCK(ctx, 0x13E4, 0x13F4) {
+        CD_CHECK(close_call_frame(ctx, rom(0x13E4)));
+        rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // Read sectors (A0:7E): a0 = count (signed), a1 = destination, a2 = mode word. Setmode now,
 // ReadN or ReadS on its acknowledge. The busy test; result 0; restore (runs on into 0x141C).
 //@psx routine ZozoDIRA_func_000013F4 0x13F4:0x28
 //@psx bios 0x000013F4 ZozoDIRA_func_000013F4
-//@psx cont ZozoDIRA_func_000013F4 0x13F4 0x1410
-//@psx cont ZozoDIRA_func_000013F4 0x13F4 0x1414
 void ZozoDIRA_func_000013F4(CPUState* ctx)
 {
     using namespace cdd;
@@ -219,6 +243,34 @@ void ZozoDIRA_func_000013F4(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_000013F4_cont_BFC1F3E4 0x1410:0x4
+//@psx bios 0x00001410 ZozoDIRA_func_000013F4_cont_BFC1F3E4
+void ZozoDIRA_func_000013F4_cont_BFC1F3E4(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x13F4)
+    CD_BLOCK(ctx, 0x1410, 0x1414) {
+        set(ctx, V0, 0);
+        rest(ctx);
+        PSX_JUMP(ctx, 0x1414);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_000013F4_cont_BFC1F3E8 0x1414:0x8
+//@psx bios 0x00001414 ZozoDIRA_func_000013F4_cont_BFC1F3E8
+void ZozoDIRA_func_000013F4_cont_BFC1F3E8(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x13F4)
+    CD_BLOCK(ctx, 0x1414, 0x141C) {
+        if (!lw(ctx, rom(0x1414), RA, SP, CALL_RA) || !lw(ctx, rom(0x1418), S0, SP, CALL_S0))
+            PSX_LEAVE();
+        PSX_RUN_ON(ctx, 0x141C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // The calls' shared final return: the frame released in the delay slot.
 //@psx routine ZozoDIRA_func_0000141C 0x141C:0x8
 //@psx bios 0x0000141C ZozoDIRA_func_0000141C
@@ -236,7 +288,6 @@ void ZozoDIRA_func_0000141C(CPUState* ctx)
 // A count of 0 or less is refused.
 //@psx routine ZozoDIRA_func_00001424 0x1424:0x10
 //@psx bios 0x00001424 ZozoDIRA_func_00001424
-//@psx cont ZozoDIRA_func_00001424 0x1424 0x142C
 void ZozoDIRA_func_00001424(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1424)
@@ -249,6 +300,19 @@ void ZozoDIRA_func_00001424(CPUState* ctx)
     PSX_RESUME(0xBFC1F400)
     CD_BLOCK(ctx, 0x142C, 0x1434) {
         cdd::rest(ctx);
+        PSX_RUN_ON(ctx, 0x1434);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00001424_cont_BFC1F400 0x142C:0x8
+//@psx bios 0x0000142C ZozoDIRA_func_00001424_cont_BFC1F400
+void ZozoDIRA_func_00001424_cont_BFC1F400(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x1424)
+    CD_BLOCK(ctx, 0x142C, 0x1434) {
+        rest(ctx);
         PSX_RUN_ON(ctx, 0x1434);
     }
     PSX_ROUTINE_END(ctx)
@@ -323,10 +387,6 @@ void ZozoDIRA_func_00001434(CPUState* ctx)
 //@psx routine ZozoDIRA_func_000014C8 0x14C8:0x74
 //@psx bios 0x000014C8 ZozoDIRA_func_000014C8
 //@psx cont ZozoDIRA_func_000014C8 0x14C8 0x14E4
-//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x14E8
-//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x14F8
-//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x1500
-//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x1524
 void ZozoDIRA_func_000014C8(CPUState* ctx)
 {
     using namespace cdd;
@@ -375,3 +435,33 @@ void ZozoDIRA_func_000014C8(CPUState* ctx)
     }
     PSX_ROUTINE_END(ctx)
 }
+
+//@psx routine ZozoDIRA_func_000014C8_cont_BFC1F4BC 0x14E8:0x10
+//@psx bios 0x000014E8 ZozoDIRA_func_000014C8_cont_BFC1F4BC
+void ZozoDIRA_func_000014C8_cont_BFC1F4BC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x14C8)
+    CD_BLOCK(ctx, 0x14E8, 0x14F8) {
+        CD_CHECK(close_call_frame(ctx, rom(0x14E8)));
+        rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_000014C8_cont_BFC1F4CC 0x14F8:0x8
+//@psx bios 0x000014F8 ZozoDIRA_func_000014C8_cont_BFC1F4CC
+void ZozoDIRA_func_000014C8_cont_BFC1F4CC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x14C8)
+    CD_BLOCK(ctx, 0x14F8, 0x1500) {
+        rest(ctx);
+        PSX_CALL(ctx, WITHDRAW_ALL, 0x1500);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x1500
+//@psx cont ZozoDIRA_func_000014C8 0x14C8 0x1524

@@ -51,10 +51,6 @@ void ZozoDIRA_func_000006F8(CPUState* ctx)
 
 //@psx routine ZozoDIRA_func_0000070C 0x70C:0x68
 //@psx bios 0x0000070C ZozoDIRA_func_0000070C
-//@psx cont ZozoDIRA_func_0000070C 0x70C 0x720
-//@psx cont ZozoDIRA_func_0000070C 0x70C 0x730
-//@psx cont ZozoDIRA_func_0000070C 0x70C 0x740
-//@psx cont ZozoDIRA_func_0000070C 0x70C 0x750
 void ZozoDIRA_func_0000070C(CPUState* ctx)
 {
     using namespace cdd;
@@ -92,6 +88,51 @@ void ZozoDIRA_func_0000070C(CPUState* ctx)
     }
     PSX_ROUTINE_END(ctx)
 }
+
+// Own copies of the withdrawal calls from their return points.
+//@psx routine ZozoDIRA_func_0000070C_cont_BFC1E6F4 0x720:0x10
+//@psx bios 0x00000720 ZozoDIRA_func_0000070C_cont_BFC1E6F4
+void ZozoDIRA_func_0000070C_cont_BFC1E6F4(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x70C)
+    CD_BLOCK(ctx, 0x0720, 0x0730) {
+        withdraw_args(ctx, SPEC_DATA_END);
+        rest(ctx);
+        PSX_CALL(ctx, reg(ctx, S0), 0x0730);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_0000070C_cont_BFC1E704 0x730:0x10
+//@psx bios 0x00000730 ZozoDIRA_func_0000070C_cont_BFC1E704
+void ZozoDIRA_func_0000070C_cont_BFC1E704(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x70C)
+    CD_BLOCK(ctx, 0x0730, 0x0740) {
+        withdraw_args(ctx, SPEC_ERROR);
+        rest(ctx);
+        PSX_CALL(ctx, reg(ctx, S0), 0x0740);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_0000070C_cont_BFC1E714 0x740:0x10
+//@psx bios 0x00000740 ZozoDIRA_func_0000070C_cont_BFC1E714
+void ZozoDIRA_func_0000070C_cont_BFC1E714(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x70C)
+    CD_BLOCK(ctx, 0x0740, 0x0750) {
+        withdraw_args(ctx, SPEC_STALE);
+        rest(ctx);
+        PSX_CALL(ctx, reg(ctx, S0), 0x0750);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx cont ZozoDIRA_func_0000070C 0x70C 0x750
 
 // Withdraws every spec: 0x40, 0x10, 0x20, 0x80, 0x8000, 0x100 and 0x200.
 //@psx routine ZozoDIRA_func_00000774 0x774:0x8C

@@ -92,7 +92,6 @@ static void handler_exit_args(CPUState* ctx, uint32_t ack)
 //@psx routine ZozoDIRA_func_00000A14 0xA14:0x3C
 //@psx bios 0x00000A14 ZozoDIRA_func_00000A14
 //@psx cont ZozoDIRA_func_00000A14 0xA14 0xA28
-//@psx cont ZozoDIRA_func_00000A14 0xA14 0xA48
 void ZozoDIRA_func_00000A14(CPUState* ctx)
 {
     using namespace cdd;
@@ -120,10 +119,23 @@ void ZozoDIRA_func_00000A14(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+//@psx routine ZozoDIRA_func_00000A14_cont_BFC1EA1C 0xA48:0x8
+//@psx bios 0x00000A48 ZozoDIRA_func_00000A14_cont_BFC1EA1C
+void ZozoDIRA_func_00000A14_cont_BFC1EA1C(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xA14)
+    CD_BLOCK(ctx, 0x0A48, 0x0A50) {
+        set(ctx, SP, reg(ctx, SP) + CALL_FRAME);
+        rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 //@psx routine ZozoDIRA_func_00000A50 0xA50:0x3C
 //@psx bios 0x00000A50 ZozoDIRA_func_00000A50
 //@psx cont ZozoDIRA_func_00000A50 0xA50 0xA64
-//@psx cont ZozoDIRA_func_00000A50 0xA50 0xA84
 void ZozoDIRA_func_00000A50(CPUState* ctx)
 {
     using namespace cdd;
@@ -143,6 +155,20 @@ void ZozoDIRA_func_00000A50(CPUState* ctx)
         PSX_CALL(ctx, VECTOR_B0, 0x0A84);
     }
     PSX_RESUME(0xBFC1EA58)
+    CD_BLOCK(ctx, 0x0A84, 0x0A8C) {
+        set(ctx, SP, reg(ctx, SP) + CALL_FRAME);
+        rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000A50_cont_BFC1EA58 0xA84:0x8
+//@psx bios 0x00000A84 ZozoDIRA_func_00000A50_cont_BFC1EA58
+void ZozoDIRA_func_00000A50_cont_BFC1EA58(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xA50)
     CD_BLOCK(ctx, 0x0A84, 0x0A8C) {
         set(ctx, SP, reg(ctx, SP) + CALL_FRAME);
         rest(ctx);

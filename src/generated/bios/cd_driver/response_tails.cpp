@@ -62,8 +62,6 @@ void ZozoDIRA_func_00000C14(CPUState* ctx)
 // 0x0C24 t1 = 7; 0x0C28 spec 0x40; 0x0C2C the event call, returning to 0x0C3C.
 //@psx routine ZozoDIRA_func_00000C24 0xC24:0x18
 //@psx bios 0x00000C24 ZozoDIRA_func_00000C24
-//@psx cont ZozoDIRA_func_00000C24 0xC24 0xC28
-//@psx cont ZozoDIRA_func_00000C24 0xC24 0xC2C
 void ZozoDIRA_func_00000C24(CPUState* ctx)
 {
     using namespace cdd;
@@ -80,6 +78,34 @@ void ZozoDIRA_func_00000C24(CPUState* ctx)
         CD_GOTO(ctx, 0x0C2C, 0xBFC1EC00);
     }
     PSX_RESUME(0xBFC1EC00)
+    CD_BLOCK(ctx, 0x0C2C, 0x0C3C) {
+        set(ctx, A0, CD_CLASS);
+        rest(ctx);
+        PSX_CALL(ctx, VECTOR_B0, 0x0C3C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000C24_cont_BFC1EBFC 0xC28:0x4
+//@psx bios 0x00000C28 ZozoDIRA_func_00000C24_cont_BFC1EBFC
+void ZozoDIRA_func_00000C24_cont_BFC1EBFC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xC24)
+    CD_BLOCK(ctx, 0x0C28, 0x0C2C) {
+        set(ctx, A1, SPEC_DATA_READY);
+        rest(ctx);
+        PSX_JUMP(ctx, TAIL_EVENT_A1);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000C24_cont_BFC1EC00 0xC2C:0x10
+//@psx bios 0x00000C2C ZozoDIRA_func_00000C24_cont_BFC1EC00
+void ZozoDIRA_func_00000C24_cont_BFC1EC00(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0xC24)
     CD_BLOCK(ctx, 0x0C2C, 0x0C3C) {
         set(ctx, A0, CD_CLASS);
         rest(ctx);

@@ -142,8 +142,6 @@ void ZozoDIRA_func_00000860(CPUState* ctx)
 // sector. After the last sector, Pause.
 //@psx routine ZozoDIRA_func_00000874 0x874:0x84
 //@psx bios 0x00000874 ZozoDIRA_func_00000874
-//@psx cont ZozoDIRA_func_00000874 0x874 0x8D8
-//@psx cont ZozoDIRA_func_00000874 0x874 0x8F0
 void ZozoDIRA_func_00000874(CPUState* ctx)
 {
     using namespace cdd;
@@ -176,6 +174,35 @@ void ZozoDIRA_func_00000874(CPUState* ctx)
         CD_GOTO(ctx, 0x08F0, 0xBFC1E8C4);
     }
     PSX_RESUME(0xBFC1E8C4)
+    CD_BLOCK(ctx, 0x08F0, 0x08F8) {
+        rest(ctx);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000874_cont_BFC1E8AC 0x8D8:0x18
+//@psx bios 0x000008D8 ZozoDIRA_func_00000874_cont_BFC1E8AC
+void ZozoDIRA_func_00000874_cont_BFC1E8AC(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x874)
+    CD_BLOCK(ctx, 0x08D8, 0x08F0) {
+        sb(ctx, rom(0x08D8), ZERO, V1, CD_INDEX);
+        cd_write(ctx, rom(0x08E0), V0, V1, CD_COMMAND, CMD_PAUSE);
+        CD_CHECK(put(ctx, rom(0x08E8), V0, CURRENT, OP_FINAL_PAUSE));
+        rest(ctx);
+        PSX_JUMP(ctx, 0x08F0);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+//@psx routine ZozoDIRA_func_00000874_cont_BFC1E8C4 0x8F0:0x8
+//@psx bios 0x000008F0 ZozoDIRA_func_00000874_cont_BFC1E8C4
+void ZozoDIRA_func_00000874_cont_BFC1E8C4(CPUState* ctx)
+{
+    using namespace cdd;
+    PSX_ROUTINE(ctx, 0x874)
     CD_BLOCK(ctx, 0x08F0, 0x08F8) {
         rest(ctx);
         PSX_RETURN(ctx, RA);
