@@ -117,5 +117,21 @@ TEST_F(DriverOnTheController, StartsStatusAndReadsThreeSectors)
     EXPECT_EQ(writes_to(CHCR3), (std::vector<uint32_t>(3, 0x11000000)));
 }
 
+// With both exit flags 0 the handlers return and the chain walk goes on to its end.
+TEST_F(DriverOnTheController, HandlersLeaveTheExceptionToTheWalkWhenTheExitFlagsAreClear)
+{
+    ASSERT_EQ(a0(0x95, 0), Outcome::RETURNED);
+    ASSERT_EQ(ctx.gpr[V0], 1u);
+    poke(CD_EXIT, 0);
+    poke(DMA_EXIT, 0);
+    clear_seen();
+    calls.clear();
+    ASSERT_EQ(a0(0x7C, STATUS_BYTE), Outcome::RETURNED);
+    wait_for(0x20);
+    EXPECT_EQ(peek(CURRENT), IDLE);
+    for (const Event& e : b0())
+        EXPECT_NE(e.function, 0x17u);
+}
+
 } // namespace
 } // namespace cd_driver_test
