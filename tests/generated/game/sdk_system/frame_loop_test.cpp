@@ -4,6 +4,8 @@
 // the exception with B0 0x17.
 #include "sdk_system_test.h"
 
+#include "core/escape_points.h"
+
 #include <array>
 
 namespace {
@@ -79,6 +81,32 @@ TEST_F(FrameLoopTest, TheCounterAdvancesOncePerFrameAndModeZeroReturnsOncePerVbl
     EXPECT_EQ(exceptions, 10u);
     EXPECT_EQ(peek_half(IN_DISPATCH), 0u);
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
+}
+
+// A line raised inside a critical section is taken at the end of the exit stub, here the
+// restart's; the handler returns to the stub's caller.
+TEST_F(FrameLoopTest, AnInterruptPendingInACriticalSectionIsTakenWhenItIsLeft)
+{
+    constexpr uint32_t CALLBACK = 0x80095000;
+    poke_half(SERVICE_STATE, 0);
+    poke_half(SAVED_MASK, 1);
+    poke(LINE_CALLBACKS, CALLBACK);
+    poke_half(ENABLED_LINES, 1);
+    poke_words(SERVICE_JUMP_BUFFER, {SERVICE_EXIT_RESUME, SERVICE_STACK_TOP, 0, SERVICE_STATE});
+    poke(SERVICE_JUMP_BUFFER + 44, GP);
+    uint32_t epc = 0;
+    stub(CALLBACK, effect([&](CPUState& c) { epc = c.cop0[COP0_EPC]; }));
+    ctx.cop0[COP0_SR] = 0;
+    post_exception_cooldown_until = 0;  // no earlier exception to cool down from
+    psx_irq_raise(0, 0);
+    ASSERT_EQ(call(SERVICE_RESTART), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], SERVICE_STATE);
+    EXPECT_EQ(count(CALLBACK), 1u);
+    EXPECT_EQ(epc, 0x80062C68u);  // the return of the exit stub's call
+    EXPECT_EQ(exceptions, 1u);
+    EXPECT_EQ(i_stat, 0u);
+    EXPECT_EQ(ctx.cop0[COP0_SR] & 0x401, 0x401u);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
 }
 
 } // namespace
