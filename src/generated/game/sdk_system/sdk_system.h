@@ -1,5 +1,10 @@
 // The game SDK's system layer: BIOS call stubs, critical sections, the interrupt-service
 // manager, frame sync, root counters, driver start and software doubles.
+//
+// Clock: the stubs (three words, then the unreached word or words), the critical-section stubs
+// (four words) and the frame sync's countdown (eight plus six instructions a pass) are charged
+// as the guest code has them; every other block's count is an estimate from the instruction
+// sequence written beside it, each block's PSX_BLOCK stating it.
 #pragma once
 
 #include "core/routine_kit.h"

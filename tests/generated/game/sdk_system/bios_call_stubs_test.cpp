@@ -94,6 +94,23 @@ TEST_F(BiosCallStubTest, TheLastStubsOfTheRunsGoOnIntoTheirNeighbours)
     EXPECT_EQ(ctx.gpr[psx::V0], 0x99u);
 }
 
+// With the next stub's text changed the run-on leaves its address to the dispatcher, and the
+// changed code runs in the interpreter.
+TEST_F(BiosCallStubTest, TheRunOnGoesThroughTheDispatcherWhenTheNextTextChanged)
+{
+    // addiu t2, zero, 0xA0; jr t2; addiu t1, zero, 0x30; nop
+    text_words(0x8006C10C, {0x240A00A0, 0x01400008, 0x24090030, 0});
+    change_text_word(0x8006C114, 0x24090031);
+    fake_bios(0xA0, 0x31, {{}, {0x31}, {}, false});
+    const uint64_t interpreted = g_dirty_ram_insns_run;
+    ctx.gpr[psx::RA] = STOP;
+    ASSERT_EQ(resume(0x8006C108), Outcome::RETURNED);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].t1, 0x31u);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0x31u);
+    EXPECT_GT(g_dirty_ram_insns_run, interpreted);
+}
+
 struct SectionCase {
     uint32_t entry, sr_before, sr_after, v0;
 };
