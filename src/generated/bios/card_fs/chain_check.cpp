@@ -128,7 +128,7 @@ void chain_check(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC00504, 0xBFC004DC);
     }
     PSX_RESUME(0xBFC004DC)
-    PSX_BLOCK(ctx, 0xBFC004DC, 10) {
+    PSX_BLOCK(ctx, 0xBFC004DC, 9) {
         steps(ctx, 1);
         set(ctx, T2, reg(ctx, T2) + reg(ctx, A0));
         CFS_MEM(lh(ctx, 0xBFC004E0, T0, T2, ENTRY_LINK, true));
