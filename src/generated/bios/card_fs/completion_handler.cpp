@@ -320,7 +320,7 @@ void write_frame_done(CPUState* ctx)
     }
     // Refused: error flag, the transfer's end, then straight into the plain return.
     PSX_RESUME(0xBFC01104)
-    PSX_BLOCK(ctx, 0xBFC01104, 3 + 1 + 3) {
+    PSX_BLOCK(ctx, 0xBFC01104, 2 + 1 + 3) {
         steps(ctx, 2);
         set(ctx, T0, 1);
         set(ctx, AT, FLAG_BASE);

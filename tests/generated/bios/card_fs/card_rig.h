@@ -163,11 +163,14 @@ public:
         return out;
     }
 
+    // Ports left busy by hold_after: their requests are refused, none is waiting.
+    std::array<bool, 2> held{false, false};
+
     // The first port with a request waiting, or -1.
-    static int pending()
+    int pending() const
     {
         for (uint32_t i = 0; i < 2; ++i)
-            if ((peek_byte(REQ_STATUS + i) & 1) == 0)
+            if (!held[i] && (peek_byte(REQ_STATUS + i) & 1) == 0)
                 return int(i);
         return -1;
     }
@@ -193,7 +196,8 @@ public:
         }
         poke(LAST_INDEX, i);
         const uint32_t status = r == Report::ERROR ? 0x21 : r == Report::TIMEOUT ? 0x11 : 1;
-        poke_byte(REQ_STATUS + i, served.size() >= hold_after ? 0 : status);
+        held[i] = served.size() >= hold_after;
+        poke_byte(REQ_STATUS + i, held[i] ? 0 : status);
         return r;
     }
 
