@@ -101,6 +101,7 @@ TEST_F(CardLoadTest, LoadFailuresZeroTheCacheAndFreeTheSlots)
             k.damage(cards[0]);
         script = k.script;
         hold_after = k.hold_after;
+        held = {false, false};
         poke_byte(REQ_STATUS, k.hold_after == 0 ? 2 : 1);
         served.clear();
         for (uint32_t n = 0; n < 15; ++n)
@@ -160,6 +161,7 @@ TEST_F(CardLoadTest, OnlyARefusedWriteFailsTheFormat)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        held = {false, false};
         served.clear();
         hold_after = k.hold_after;
         script = k.script;

@@ -96,6 +96,7 @@ TEST_F(WriteBackTest, FailuresLeaveThroughTheJumpBufferWithOne)
         SCOPED_TRACE(k.what);
         served.clear();
         calls.clear();
+        held = {false, false};
         poke_byte(REQ_STATUS, 1);
         hold_after = k.hold_after;
         script = k.script;
@@ -200,6 +201,7 @@ TEST_F(RelocationTest, AFailedListWriteKeepsTheMoveInRamOnly)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         served.clear();
+        held = {false, false};
         poke_byte(REQ_STATUS, 1);
         poke(reloc(0), 0xFFFFFFFF);
         hold_after = k.hold_after;
