@@ -62,6 +62,8 @@ constexpr uint32_t HANDLER_FRAME = 120;
 constexpr int16_t HF_RA = 116, HF_FP = 112, HF_S7 = 108, HF_S6 = 104, HF_S5 = 100, HF_S4 = 96, HF_S3 = 92,
                   HF_S2 = 88, HF_S1 = 84, HF_S0 = 80, HF_CLAIMS = 16;
 constexpr uint32_t STEP_TABLE = 0xBFC09FAC;
+// The handler frame's saved registers in ascending offsets from +80 (for save_regs, load_regs).
+#define CFS_HANDLER_SAVED {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}
 
 // ---- neighbours ----
 constexpr uint32_t B0_VECTOR = 0xB0;

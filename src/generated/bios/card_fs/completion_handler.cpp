@@ -8,9 +8,6 @@ namespace cardfs {
 
 namespace {
 
-// The saved registers of the handler frame, in ascending offsets from +80.
-#define CFS_HANDLER_SAVED {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}
-
 // Buffer word + 128, FCB position + 128, frame word + 1, then the frame mapping's arguments:
 // a0 = port index, a1 = the file's first block, a2 = the new frame word. Charges 15.
 bool advance_frame(CPUState* ctx, uint32_t pc)

@@ -8,8 +8,6 @@ namespace cardfs {
 
 namespace {
 
-#define CFS_HANDLER_SAVED {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}
-
 // a0 = s4 (the port), a1 = frame, a2 = s2 (the port frame buffer), then the B0 read set-up.
 // Charges 6.
 void read_frame(CPUState* ctx, uint32_t frame)
