@@ -129,5 +129,17 @@ TEST_F(CardAccessTest, WaitsReportTheFirstRaisedFlagInOrderAndClearEverything)
     }
 }
 
+// The four words after the coded wait call the driver's poll and return into the routine after
+// them.
+TEST_F(CardAccessTest, ThePollFragmentCallsTheDriversPoll)
+{
+    stub(0x3554, {});
+    stub(0xBFC07704, {{}, {}, {}, true});
+    ASSERT_EQ(resume(0xBFC076F4), Outcome::ESCAPED);
+    ASSERT_EQ(count(0x3554), 1u);
+    EXPECT_EQ(calls_to(0x3554)[0].ra, 0xBFC07704u);
+}
+
+
 } // namespace
 } // namespace cardfs_test
