@@ -19,7 +19,7 @@ constexpr uint32_t C0_ROWS = 8, C0_TABLE = 0xBFC0A420, C0_MASKS = 0xBFC0A4F8, C0
 constexpr uint32_t OTHER_CHAR = 0x78;
 constexpr int16_t ROW_HASH = 0, ROW_PATCH = 4, ROW_NOTE = 8;
 constexpr uint32_t ROW_BYTES = 12;
-constexpr uint32_t PATCH_DONE = 1, PATCH_NOTHING = 2;
+constexpr uint32_t PATCH_NOTHING = 2;
 
 constexpr uint32_t MATCH_TEXT = 0xBFC09D2C, UNMATCHED_TEXT = 0xBFC09D6C, GOING_ON_TEXT = 0xBFC09DA0,
                    STOP_TEXT = 0xBFC09DC8;

@@ -95,7 +95,7 @@ protected:
         ServicesTest::SetUp();
         // Rows: first code, glyph number; the last row lies above every code asked about.
         const std::vector<std::pair<uint16_t, uint16_t>> rows = {
-            {0x0000, 0}, {0x8150, 16}, {0x84BF, 400}, {0x889F, 0}, {0x9000, 2000}, {0xFFFF, 0}};
+            {0x8141, 3}, {0x8150, 16}, {0x84BF, 400}, {0x889F, 0}, {0x9000, 2000}, {0xFFFF, 0}};
         for (size_t i = 0; i < rows.size(); ++i)
             rom.word(RANGES + 4 * uint32_t(i), uint32_t(rows[i].second) << 16 | rows[i].first);
     }
@@ -104,8 +104,8 @@ protected:
 TEST_F(Glyphs, NumbersComeFromTheRowAtOrBelowTheCode)
 {
     const std::pair<uint32_t, uint32_t> cases[] = {
-        {0x8140, 0x8140},  // row 0: its first code is never compared, so c + 0 - 0
-        {0x814F, 0x814F},  {0x8150, 16},      {0x8151, 17},    {0x00018150, 16},
+        {0x8140, 2},  // row 0 applies although its first code lies above: it is never compared
+        {0x814F, 17},      {0x8150, 16},      {0x8151, 17},    {0x00018150, 16},
         {0x84BE, 16 + 0x84BE - 0x8150},       {0x84BF, 400},   {0x889E, 400 + 0x889E - 0x84BF},
         {0x889F, 0},       {0x9000, 2000},    {0x9872, 2000 + 0x872},
         {0x8139, 0},       {0x9873, 0},       {0x0000, 0},     {0xFFFF, 0},
