@@ -30,6 +30,16 @@ inline bool sw_(CPUState* ctx, uint32_t rt, uint32_t base, int16_t off) { return
 inline bool sh_(CPUState* ctx, uint32_t rt, uint32_t base, int16_t off) { return sh(ctx, here(), rt, base, off); }
 inline void sb_(CPUState* ctx, uint32_t rt, uint32_t base, int16_t off) { sb(ctx, here(), rt, base, off); }
 
+// The next instruction's RAM address as the CPU runs it (KSEG0), for a syscall's own address.
+inline uint32_t here_ram() { return 0x80000000u | (here() - psx::KERNEL_ROM_FORM); }
+
+// Critical section: syscall with a0 = 1 (enter) or 2 (leave); li a0, n; syscall.
+constexpr uint32_t ENTER_CRITICAL = 1, LEAVE_CRITICAL = 2;
+
+// Words at 0x8000-0xFFFF are reached through a base register holding 0x10000 (lui r, 1).
+constexpr uint32_t HI_BASE = 0x10000;
+constexpr int16_t lo(uint32_t address) { return int16_t(address - HI_BASE); }
+
 // The block's remaining plain instructions (address forming, moves, branches, delay slots):
 // what a block does not charge by its loads, stores and named steps.
 inline void rest(CPUState* ctx)
