@@ -42,11 +42,12 @@ constexpr int16_t lo(uint32_t address) { return int16_t(address - HI_BASE); }
 
 // The block's remaining plain instructions (address forming, moves, branches, delay slots):
 // what a block does not charge by its loads, stores and named steps.
-inline void rest(CPUState* ctx)
+// keep: instructions the caller charges after them (a store in the final delay slot).
+inline void rest(CPUState* ctx, uint32_t keep = 0)
 {
-    if (g_block.charged > g_block.count)
+    if (g_block.charged + keep > g_block.count)
         block_count_mismatch(g_block);
-    steps(ctx, g_block.count - g_block.charged);
+    steps(ctx, g_block.count - g_block.charged - keep);
 }
 
 // ---- registers ----
