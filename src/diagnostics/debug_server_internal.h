@@ -229,6 +229,8 @@ using FrameFingerprintRing = platform::LazyRing<FingerprintEntry, FP_RING_SIZE>;
 extern FrameFingerprintRing s_fp_ring;
 extern uint32_t s_fp_head;
 extern uint64_t s_fp_total;
+// Appends the frame's fingerprint (the running hashes and counts) to the ring.
+void record_fingerprint(uint32_t frame);
 
 struct Watchpoint {
     uint32_t addr;

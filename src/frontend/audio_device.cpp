@@ -1,5 +1,6 @@
 // Thin wrapper over the SDL audio device: the only place the front end calls SDL audio.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
 
 #include <SDL.h>
 

@@ -2,6 +2,8 @@
 // cycles) and hands them to the resampling buffer or, in the legacy mode, to SDL's
 // queue; plus the per-vblank mute/sink gate and the output statistics.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
+#include "frontend/host_internal.h"
 
 #include "core/core.h"
 #include "devices/devices.h"

@@ -1,5 +1,6 @@
 // Present cadence (driver vsync or the deadline pacer), the panel probe and the host sleeps.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,6 @@
 // 30-to-60 smoothing: a picture shown on two vblanks makes the next new picture an average.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

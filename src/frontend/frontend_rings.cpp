@@ -1,6 +1,7 @@
 // Diagnostics rings of the frame tick: one record per present, one per change of the
 // loading state, and the stack-use profile.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,10 @@
 // Host events and hotkey actions of the vblank tick, the pad chords, and the save-state
 // menu's own input loop (the guest stays paused inside it).
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
+#include "frontend/input_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/savestate_internal.h"
 
 #include <SDL.h>
 

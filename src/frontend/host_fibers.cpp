@@ -1,5 +1,6 @@
 // The fiber services of the guest thread scheduler, on the platform layer's fibers.
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
 
 #include "platform/platform.h"
 

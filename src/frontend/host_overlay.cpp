@@ -1,5 +1,8 @@
 // The on-screen overlay (images drawn over the picture) and the master volume.
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/savestate_internal.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,7 @@
 // Input-to-photon latency ring and the (inactive) starvation recorder.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/present_internal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,9 @@
 // Netplay, lobby and rewind entry points: the configuration record is real, every session
 // service answers "inactive" so callers take their offline branch.
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/present_internal.h"
 
 #include <SDL.h>
 

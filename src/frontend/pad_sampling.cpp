@@ -1,4 +1,6 @@
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
+#include "frontend/netplay_internal.h"
 
 #include <SDL.h>
 

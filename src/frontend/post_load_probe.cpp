@@ -7,6 +7,8 @@
 #include "core/core.h"
 #include "diagnostics/diagnostics.h"
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/present_internal.h"
 #include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
 #include "overlays/overlays.h"

@@ -1,6 +1,9 @@
 // Present path selection: the display aspect and widescreen projection upkeep, the choice
 // of one present per vblank, and the CPU frame build (native, high-resolution, wide, 24-bit).
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/present_internal.h"
 
 #include <SDL.h>
 

@@ -2,6 +2,7 @@
 // device rate through a windowed-sinc polyphase interpolator whose ratio is nudged
 // so that the ring's fill level stays near a target.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
 
 #include <algorithm>
 #include <cmath>

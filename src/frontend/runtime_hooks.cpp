@@ -1,6 +1,9 @@
 // The front end's services that the runtime calls, registered as its hooks.
 #include "core/core.h"
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/savestate_internal.h"
 
 void frontend_register_runtime_hooks()
 {

@@ -1,6 +1,8 @@
 // Runtime performance diagnostics of the frame tick: switches, work totals and the
 // benchmark window; and the post-load probe's per-vblank step.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/present_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

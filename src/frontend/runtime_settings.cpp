@@ -1,5 +1,7 @@
 // The runtime settings interface: validated setters for mods, the debug server and start-up.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
+#include "frontend/settings_internal.h"
 
 #include <cstdio>
 

@@ -1,6 +1,12 @@
 // The save-state menu: its 640 x 480 image, the submit step, and the hooks that run
 // after a save or load finishes.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/host_internal.h"
+#include "frontend/input_internal.h"
+#include "frontend/present_internal.h"
+#include "frontend/savestate_internal.h"
 
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"

@@ -1,4 +1,5 @@
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 
 #include <cstring>
 
@@ -21,6 +22,12 @@ int pst_w_u32(SnapshotCursor* c, uint32_t value)
 {
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return pst_w_bytes(c, bytes, sizeof bytes);
+}
+
+int pst_w_u16(SnapshotCursor* c, uint16_t value)
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
     return pst_w_bytes(c, bytes, sizeof bytes);
 }
 

@@ -1,5 +1,8 @@
 // The software presenter: CPU frames through an SDL renderer and one streaming texture.
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/present_internal.h"
 
 #include <SDL.h>
 

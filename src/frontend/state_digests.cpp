@@ -1,5 +1,6 @@
 // Per-part CRC-32 fingerprints of the machine, compared by the rollback self-check.
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"

@@ -1,5 +1,11 @@
 // The vblank frame tick: all per-frame host work, run inside the GPU's vblank step.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/host_internal.h"
+#include "frontend/input_internal.h"
+#include "frontend/present_internal.h"
+#include "frontend/settings_internal.h"
 
 #include <SDL.h>
 

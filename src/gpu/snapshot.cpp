@@ -1,3 +1,4 @@
+#include "frontend/frontend.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
@@ -6,68 +7,6 @@
 #include <cstring>
 
 namespace {
-
-// ---- snapshot stream (this unit's private copy) ----
-
-struct SnapshotCursor {
-    uint8_t* cur;
-    uint8_t* end;
-    uint64_t size;
-};
-
-int pst_w_bytes(SnapshotCursor* c, const void* src, size_t n)
-{
-    if (!c->cur) {
-        c->size += n;
-        return 1;
-    }
-    if (!c->end || static_cast<size_t>(c->end - c->cur) < n)
-        return 0;
-    std::memcpy(c->cur, src, n);
-    c->cur += n;
-    c->size += n;
-    return 1;
-}
-
-int pst_w_u32(SnapshotCursor* c, uint32_t v)
-{
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return pst_w_bytes(c, b, 4);
-}
-
-int pst_w_u16(SnapshotCursor* c, uint16_t v)
-{
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    return pst_w_bytes(c, b, 2);
-}
-
-int pst_r_bytes(SnapshotCursor* c, void* dst, size_t n)
-{
-    if (!c->cur || static_cast<size_t>(c->end - c->cur) < n)
-        return 0;
-    if (dst)
-        std::memcpy(dst, c->cur, n);
-    c->cur += n;
-    return 1;
-}
-
-int pst_r_u32(SnapshotCursor* c, uint32_t* out)
-{
-    uint8_t b[4];
-    if (!pst_r_bytes(c, b, 4))
-        return 0;
-    *out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return 1;
-}
-
-int pst_r_u16(SnapshotCursor* c, uint16_t* out)
-{
-    uint8_t b[2];
-    if (!pst_r_bytes(c, b, 2))
-        return 0;
-    *out = static_cast<uint16_t>(b[0] | b[1] << 8);
-    return 1;
-}
 
 // ---- the record's fields, in stream order ----
 

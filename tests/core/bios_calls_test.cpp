@@ -91,6 +91,27 @@ TEST_F(BiosCallTest, RingFoldsRepeatedCallsAndPassesB0WhenEmulationIsOff)
     EXPECT_EQ(psx_hle_ring_entry(seq + 2), nullptr);
 }
 
+TEST_F(BiosCallTest, RingKeepsTheNewestCallsAfterWrapping)
+{
+    install_stubs();
+    psx_bios_hle_configure(0, 1);
+    const uint64_t seq = psx_hle_ring_seq();
+    ctx.gpr[REG_T1] = 0x3F;
+    ctx.gpr[REG_RA] = 0;
+    // Distinct arguments: no call folds into the one before.
+    for (uint32_t i = 0; i < BIOS_HLE_RING_SIZE + 2; ++i) {
+        ctx.gpr[REG_A0] = 0xA5000000 + i;
+        psx_dispatch(&ctx, KSEG0 | 0xA0);
+    }
+    ASSERT_EQ(psx_hle_ring_seq(), seq + BIOS_HLE_RING_SIZE + 2);
+    EXPECT_EQ(psx_hle_ring_entry(seq + 1), nullptr);
+    const BiosHleRingEntry* oldest = psx_hle_ring_entry(seq + 2);
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_EQ(oldest->a0, 0xA5000002u);
+    EXPECT_EQ(oldest->seq, seq + 2);
+    EXPECT_EQ(last_call()->a0, 0xA5000001u + BIOS_HLE_RING_SIZE);
+}
+
 TEST_F(BiosCallTest, EventFunctionsEmulated)
 {
     install_stubs();

@@ -285,6 +285,23 @@ TEST_F(DmaTransfer, CdromHistoryKeepsFirstAndLastWords)
     EXPECT_EQ(ring[2].moved_words, 4u);
 }
 
+TEST_F(DmaTransfer, CdromHistoryKeepsTheNewestAfterWrapping)
+{
+    const CdromDmaHistoryEntry* ring = nullptr;
+    for (uint32_t i = 0; i < CDROM_DMA_HISTORY_SIZE + 2; ++i) {
+        rec.cd_words.push_back(0xCD000000 + i);
+        start(3, 0x9000, 1, 0);
+        run(8);
+    }
+    ASSERT_EQ(dma_debug_get_cdrom_history(&ring), CDROM_DMA_HISTORY_SIZE + 2);
+    // The two newest took the places of the two oldest.
+    EXPECT_EQ(ring[0].seq, CDROM_DMA_HISTORY_SIZE);
+    EXPECT_EQ(ring[0].first_words[0], 0xCD000000u + CDROM_DMA_HISTORY_SIZE);
+    EXPECT_EQ(ring[1].seq, CDROM_DMA_HISTORY_SIZE + 1);
+    EXPECT_EQ(ring[2].seq, 2u);
+    EXPECT_EQ(ring[2].first_words[0], 0xCD000002u);
+}
+
 TEST_F(DmaTransfer, InsaneLengthEndsTheRun)
 {
     dma_write(MADR(4), 0);

@@ -3,6 +3,8 @@
 // synchronous mode.
 #include "sio_fixture.h"
 
+#include "devices/sio_internal.h"
+
 using namespace siotest;
 
 namespace {
@@ -161,6 +163,20 @@ TEST_F(SioTimingTest, CardAckWaitsForIStatWhilePadAckDoesNot)
     const SioIrqRecord* ring = nullptr;
     ASSERT_EQ(sio_get_irq_ring(&ring, nullptr), 2u);
     EXPECT_EQ(ring[1].source, 1);
+}
+
+TEST_F(SioTimingTest, AcknowledgeRingKeepsTheNewestAfterWrapping)
+{
+    sio_diagnostics_reset_for_tests();
+    for (uint32_t i = 0; i < SIO_IRQ_RING_SIZE + 2; ++i) sio::irq_ring_record(i);
+    const SioIrqRecord* ring = nullptr;
+    uint32_t index = 0;
+    ASSERT_EQ(sio_get_irq_ring(&ring, &index), SIO_IRQ_RING_SIZE + 2);
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(ring[0].seq, SIO_IRQ_RING_SIZE);
+    EXPECT_EQ(ring[1].istat_before, SIO_IRQ_RING_SIZE + 1);
+    EXPECT_EQ(ring[2].seq, 2u);
+    EXPECT_EQ(ring[2].istat_before, 2u);
 }
 
 TEST_F(SioTimingTest, DeselectKeepsAHeldBackCardAck)

@@ -16,6 +16,7 @@
 #include "debug_fixture.h"
 #include "diagnostics/debug_server_internal.h"
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
 #include "gpu/diagnostics_internal.h"
 #include "gpu/env_switches.h"
 #include "gpu/gl/gl.h"

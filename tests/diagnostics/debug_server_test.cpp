@@ -575,6 +575,19 @@ TEST(DebugServerHooks, FrameRecordFillsHistorySnapshotsAndFingerprints)
     debug_server_set_cpu(nullptr);
 }
 
+TEST(DebugServerHooks, FingerprintRingKeepsTheNewestAfterWrapping)
+{
+    auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };
+    const uint32_t first = 5000000;
+    for (uint32_t i = 0; i < FP_RING_SIZE + 2; ++i) record_fingerprint(first + i);
+    Json fp = run(R"({"cmd":"frame_fingerprint","count":2})");
+    EXPECT_EQ(fp["available"].text, std::to_string(FP_RING_SIZE));
+    ASSERT_EQ(fp["entries"].items.size(), 2u);
+    // The two oldest were overwritten: the ring starts at the third.
+    EXPECT_EQ(fp["entries"][0]["frame"].text, std::to_string(first + 2));
+    EXPECT_EQ(fp["entries"][1]["frame"].text, std::to_string(first + 3));
+}
+
 TEST(DebugServerHooks, ReadWatchRecordsOnlyInTheArmedFrame)
 {
     auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };

@@ -2,6 +2,8 @@
 // cycle clock into the resampling buffer and drained by SDL's disk audio driver
 // at 48 kHz; the raw output is analysed with sox.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
+#include "frontend/host_internal.h"
 
 #include "core/core.h"
 #include "devices/devices.h"

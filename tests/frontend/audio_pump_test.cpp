@@ -1,4 +1,5 @@
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
 
 #include "core/core.h"
 #include "devices/devices.h"

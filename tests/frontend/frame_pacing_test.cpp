@@ -1,5 +1,6 @@
 // Present cadence rule, panel probe and the deadline pacer on an injected clock.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
 
 #include <gtest/gtest.h>
 

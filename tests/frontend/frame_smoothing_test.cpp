@@ -1,5 +1,6 @@
 // 30-to-60 smoothing and the interpolation schedule.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // Events pushed into SDL's queue drive the hotkey actions and the save-state menu loop.
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
+#include "frontend/input_internal.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

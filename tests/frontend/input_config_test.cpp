@@ -1,4 +1,5 @@
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
 
 #include <gtest/gtest.h>
 

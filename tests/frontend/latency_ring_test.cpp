@@ -1,5 +1,7 @@
 // The latency ring's stamps, summary and dump, and the diagnostics rings of the tick.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/present_internal.h"
 
 #include <gtest/gtest.h>
 

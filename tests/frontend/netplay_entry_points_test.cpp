@@ -1,6 +1,9 @@
 // The netplay configuration record, the fixed answers of the inactive services, the
 // Start-button diagnostics and the host fibers.
 #include "frontend/frontend.h"
+#include "frontend/host_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/present_internal.h"
 #include "gpu/gpu.h"
 #include "gpu/widescreen.h"
 

@@ -7,6 +7,7 @@
 #include "core/cpu_state.h"
 #include "diagnostics/diagnostics.h"
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
 #include "gpu/gpu_state.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Runtime performance switches, interval clamping and the benchmark window.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
 
 #include <gtest/gtest.h>
 

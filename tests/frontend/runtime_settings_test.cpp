@@ -1,5 +1,7 @@
 // Validation of the runtime setters and their effects.
 #include "frontend/frontend.h"
+#include "frontend/present_internal.h"
+#include "frontend/settings_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,11 @@
 // The save-state menu image against a golden picture, its slot window and dirty
 // tracking, the submit step, the notifications and the order of the post-load resets.
 #include "frontend/frontend.h"
+#include "frontend/audio_internal.h"
+#include "frontend/host_internal.h"
+#include "frontend/input_internal.h"
+#include "frontend/present_internal.h"
+#include "frontend/savestate_internal.h"
 
 #include "gpu/gpu_state.h"
 

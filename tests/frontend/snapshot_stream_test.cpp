@@ -1,4 +1,5 @@
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 
 #include <gtest/gtest.h>
 

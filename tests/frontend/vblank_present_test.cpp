@@ -2,6 +2,10 @@
 // CPU frames presented by the software presenter, screenshots, the blank path, the
 // load-turbo sequence, fast forward and the movie skip.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/host_internal.h"
+#include "frontend/netplay_internal.h"
+#include "frontend/present_internal.h"
 
 #include "cdrom/cdrom_internal.h"
 #include "core/core.h"

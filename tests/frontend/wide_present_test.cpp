@@ -1,6 +1,9 @@
 // A native-wide frame presented through the software presenter: a 640-column display at 16:9 is
 // 854 columns wide, more than a 640-column staging buffer and texture hold.
 #include "frontend/frontend.h"
+#include "frontend/diagnostics_internal.h"
+#include "frontend/host_internal.h"
+#include "frontend/present_internal.h"
 
 #include "core/core.h"
 #include "gpu/gpu.h"
