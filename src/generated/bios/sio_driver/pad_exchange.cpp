@@ -204,7 +204,9 @@ void sio_reset_end(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Pad exchange (a0 = p). s0 = p, s1 = receive buffer, s2 = the port-select bit, s3 = output
+// Pad exchange (a0 = p). Its internal branch targets from 0x3C00 on are labels of this routine
+// without rows; rows are its entry, its listed resume points and the delay calls' returns.
+// s0 = p, s1 = receive buffer, s2 = the port-select bit, s3 = output
 // buffer, s4 = output mask, s5 = data bytes (2n), s6 = k, s7 = 0x1F800000, fp = 0xBF800000;
 // the acknowledge waits continue at t9.
 //@psx routine sio::pad_exchange 0x3A4C:0x420
@@ -228,27 +230,7 @@ void sio_reset_end(CPUState* ctx)
 //@psx cont sio::pad_exchange 0x3A4C 0x3BD8
 //@psx cont sio::pad_exchange 0x3A4C 0x3BEC
 //@psx cont sio::pad_exchange 0x3A4C 0x3C00
-//@psx cont sio::pad_exchange 0x3A4C 0x3C18
-//@psx cont sio::pad_exchange 0x3A4C 0x3C2C
-//@psx cont sio::pad_exchange 0x3A4C 0x3C40
-//@psx cont sio::pad_exchange 0x3A4C 0x3C50
-//@psx cont sio::pad_exchange 0x3A4C 0x3C58
-//@psx cont sio::pad_exchange 0x3A4C 0x3C70
-//@psx cont sio::pad_exchange 0x3A4C 0x3C78
-//@psx cont sio::pad_exchange 0x3A4C 0x3C84
-//@psx cont sio::pad_exchange 0x3A4C 0x3CA8
-//@psx cont sio::pad_exchange 0x3A4C 0x3CBC
-//@psx cont sio::pad_exchange 0x3A4C 0x3CD0
-//@psx cont sio::pad_exchange 0x3A4C 0x3CE4
-//@psx cont sio::pad_exchange 0x3A4C 0x3CEC
-//@psx cont sio::pad_exchange 0x3A4C 0x3D00
-//@psx cont sio::pad_exchange 0x3A4C 0x3D1C
-//@psx cont sio::pad_exchange 0x3A4C 0x3D2C
-//@psx cont sio::pad_exchange 0x3A4C 0x3D64
-//@psx cont sio::pad_exchange 0x3A4C 0x3D78
-//@psx cont sio::pad_exchange 0x3A4C 0x3D80
-//@psx cont sio::pad_exchange 0x3A4C 0x3D88
-//@psx cont sio::pad_exchange 0x3A4C 0x3D90
+//@psx cont sio::pad_exchange 0x3A4C 0x3C94
 void pad_exchange(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x3A4C)
@@ -354,7 +336,7 @@ void pad_exchange(CPUState* ctx)
     S_BLOCK(ctx, 0x3B60, 0x3B74) {
         rest(ctx);
         set(ctx, T9, ret(0x3B74));
-        PSX_JUMP(ctx, 0x3D64);
+        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
     }
     // The second command byte; its reply is the identification byte.
     PSX_RESUME(0xBFC21B48)
@@ -407,7 +389,7 @@ void pad_exchange(CPUState* ctx)
     S_BLOCK(ctx, 0x3BD8, 0x3BEC) {
         rest(ctx);
         set(ctx, T9, ret(0x3BEC));
-        PSX_JUMP(ctx, 0x3D64);
+        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
     }
     // The third command byte: sb zero, DATA(s7); jal delay; li a0, 20
     PSX_RESUME(0xBFC21BC0)
@@ -437,13 +419,13 @@ void pad_exchange(CPUState* ctx)
         lbu_(ctx, T5, S7, SIO_DATA);
         rest(ctx);
         set(ctx, T6, REPLY_READY);
-        S_BRANCH(ctx, reg(ctx, T5) != reg(ctx, T6), 0x3D90, 0xBFC21D64, 0x3C40, 0xBFC21C14);
+        S_BRANCH(ctx, reg(ctx, T5) != reg(ctx, T6), 0x3DA0, 0xBFC21D74, 0x3C40, 0xBFC21C14);
     }
     PSX_RESUME(0xBFC21C14)
     S_BLOCK(ctx, 0x3C40, 0x3C50) {
         rest(ctx);
         ack_wait_setup(ctx, 0x3C50);
-        S_GOTO(ctx, 0x3D64, 0xBFC21D38);
+        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
     }
     // move s6, zero; nop
     PSX_RESUME(0xBFC21C24)
@@ -475,63 +457,63 @@ void pad_exchange(CPUState* ctx)
         S_GOTO(ctx, 0x3C78, 0xBFC21C4C);
     }
     PSX_RESUME(0xBFC21C4C)
-    S_BLOCK(ctx, 0x3C78, 0x3C84) {
+    S_BLOCK(ctx, 0x3C78, 0x3C94) {
         sb_(ctx, T5, S7, SIO_DATA);
         rest(ctx);
         set(ctx, A0, DELAY_DATA);
-        PSX_CALL(ctx, DELAY, ret(0x3C84));
+        PSX_CALL(ctx, DELAY, ret(0x3C94));
     }
     // The acknowledge; odd k only polls for the reply.
-    PSX_RESUME(0xBFC21C58)
-    S_BLOCK(ctx, 0x3C84, 0x3CA8) {
+    PSX_RESUME(0xBFC21C68)
+    S_BLOCK(ctx, 0x3C94, 0x3CB8) {
         if (!ack(ctx))
             PSX_LEAVE();
         rest(ctx);
         set(ctx, T6, reg(ctx, S6) & 1);
-        S_BRANCH(ctx, reg(ctx, T6) != 0, 0x3CEC, 0xBFC21CC0, 0x3CA8, 0xBFC21C7C);
+        S_BRANCH(ctx, reg(ctx, T6) != 0, 0x3CFC, 0xBFC21CD0, 0x3CB8, 0xBFC21C8C);
     }
     // Even k: a poll that finds no byte also looks for an early acknowledge.
-    PSX_RESUME(0xBFC21C7C)
-    S_BLOCK(ctx, 0x3CA8, 0x3CBC) {
+    PSX_RESUME(0xBFC21C8C)
+    S_BLOCK(ctx, 0x3CB8, 0x3CCC) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, received, 0x3D00, 0xBFC21CD4, 0x3CBC, 0xBFC21C90);
+        S_BRANCH(ctx, received, 0x3D10, 0xBFC21CE4, 0x3CCC, 0xBFC21CA0);
     }
-    PSX_RESUME(0xBFC21C90)
-    S_BLOCK(ctx, 0x3CBC, 0x3CD0) {
+    PSX_RESUME(0xBFC21CA0)
+    S_BLOCK(ctx, 0x3CCC, 0x3CE0) {
         if (!lw_(ctx, T4, FP, I_STAT))
             PSX_LEAVE();
         rest(ctx);
         set(ctx, T4, reg(ctx, T4) & IRQ_SIO);
-        S_BRANCH(ctx, reg(ctx, T4) == 0, 0x3CA8, 0xBFC21C7C, 0x3CD0, 0xBFC21CA4);
+        S_BRANCH(ctx, reg(ctx, T4) == 0, 0x3CB8, 0xBFC21C8C, 0x3CE0, 0xBFC21CB4);
     }
     // Acknowledged before the byte: wait for it, then fail.
-    PSX_RESUME(0xBFC21CA4)
-    S_BLOCK(ctx, 0x3CD0, 0x3CE4) {
+    PSX_RESUME(0xBFC21CB4)
+    S_BLOCK(ctx, 0x3CE0, 0x3CF4) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, !received, 0x3CD0, 0xBFC21CA4, 0x3CE4, 0xBFC21CB8);
+        S_BRANCH(ctx, !received, 0x3CE0, 0xBFC21CB4, 0x3CF4, 0xBFC21CC8);
     }
-    PSX_RESUME(0xBFC21CB8)
-    S_BLOCK(ctx, 0x3CE4, 0x3CEC) {
+    PSX_RESUME(0xBFC21CC8)
+    S_BLOCK(ctx, 0x3CF4, 0x3CFC) {
         rest(ctx);
-        S_GOTO(ctx, 0x3D90, 0xBFC21D64);
+        S_GOTO(ctx, 0x3DA0, 0xBFC21D74);
     }
-    PSX_RESUME(0xBFC21CC0)
-    S_BLOCK(ctx, 0x3CEC, 0x3D00) {
+    PSX_RESUME(0xBFC21CD0)
+    S_BLOCK(ctx, 0x3CFC, 0x3D10) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, !received, 0x3CEC, 0xBFC21CC0, 0x3D00, 0xBFC21CD4);
+        S_BRANCH(ctx, !received, 0x3CFC, 0xBFC21CD0, 0x3D10, 0xBFC21CE4);
     }
     // buf[2 + k] = the reply; k + 1; no acknowledge wait after the last byte.
-    PSX_RESUME(0xBFC21CD4)
-    S_BLOCK(ctx, 0x3D00, 0x3D1C) {
+    PSX_RESUME(0xBFC21CE4)
+    S_BLOCK(ctx, 0x3D10, 0x3D2C) {
         lbu_(ctx, T5, S7, SIO_DATA);
         steps(ctx, 1);
         set(ctx, T7, reg(ctx, S1) + reg(ctx, S6));
@@ -539,17 +521,17 @@ void pad_exchange(CPUState* ctx)
         rest(ctx); // addiu s6, s6, 1; slt t8, s6, s5; beqz t8, done; nop
         set(ctx, S6, reg(ctx, S6) + 1);
         set(ctx, T8, int32_t(reg(ctx, S6)) < int32_t(reg(ctx, S5)) ? 1 : 0);
-        S_BRANCH(ctx, reg(ctx, T8) == 0, 0x3D2C, 0xBFC21D00, 0x3D1C, 0xBFC21CF0);
+        S_BRANCH(ctx, reg(ctx, T8) == 0, 0x3D3C, 0xBFC21D10, 0x3D2C, 0xBFC21D00);
     }
-    PSX_RESUME(0xBFC21CF0)
-    S_BLOCK(ctx, 0x3D1C, 0x3D2C) {
+    PSX_RESUME(0xBFC21D00)
+    S_BLOCK(ctx, 0x3D2C, 0x3D3C) {
         rest(ctx);
         ack_wait_setup(ctx, 0x3C58);
-        S_GOTO(ctx, 0x3D64, 0xBFC21D38);
+        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
     }
     // Success: buf[0] = 0, CTRL = 0.
-    PSX_RESUME(0xBFC21D00)
-    S_BLOCK(ctx, 0x3D2C, 0x3D64) {
+    PSX_RESUME(0xBFC21D10)
+    S_BLOCK(ctx, 0x3D3C, 0x3D74) {
         sb_(ctx, ZERO, S1, 0);
         if (!sh_(ctx, ZERO, S7, SIO_CTRL) || !restore_all(ctx))
             PSX_LEAVE();
@@ -559,35 +541,41 @@ void pad_exchange(CPUState* ctx)
     }
     // Acknowledge wait: up to 82 reads of I_STAT for bit 7; then on at t9, or the failure.
     // lw t4, I_STAT(fp); andi t4, t4, 0x80; addiu t3, t3, -1; bnez t4, ok; nop
-    PSX_RESUME(0xBFC21D38)
-    S_BLOCK(ctx, 0x3D64, 0x3D78) {
+    PSX_RESUME(0xBFC21D48)
+    S_BLOCK(ctx, 0x3D74, 0x3D88) {
         if (!lw_(ctx, T4, FP, I_STAT))
             PSX_LEAVE();
         rest(ctx);
         set(ctx, T4, reg(ctx, T4) & IRQ_SIO);
         set(ctx, T3, reg(ctx, T3) - 1);
-        S_BRANCH(ctx, reg(ctx, T4) != 0, 0x3D88, 0xBFC21D5C, 0x3D78, 0xBFC21D4C);
+        S_BRANCH(ctx, reg(ctx, T4) != 0, 0x3D98, 0xBFC21D6C, 0x3D88, 0xBFC21D5C);
     }
-    PSX_RESUME(0xBFC21D4C)
-    S_BLOCK(ctx, 0x3D78, 0x3D80) {
-        rest(ctx);
-        S_BRANCH(ctx, reg(ctx, T3) != 0, 0x3D64, 0xBFC21D38, 0x3D80, 0xBFC21D54);
-    }
-    PSX_RESUME(0xBFC21D54)
-    S_BLOCK(ctx, 0x3D80, 0x3D88) {
-        rest(ctx);
-        S_GOTO(ctx, 0x3D90, 0xBFC21D64);
-    }
-    // jr t9; nop
     PSX_RESUME(0xBFC21D5C)
     S_BLOCK(ctx, 0x3D88, 0x3D90) {
         rest(ctx);
-        PSX_JUMP(ctx, reg(ctx, T9));
+        S_BRANCH(ctx, reg(ctx, T3) != 0, 0x3D74, 0xBFC21D48, 0x3D90, 0xBFC21D64);
+    }
+    PSX_RESUME(0xBFC21D64)
+    S_BLOCK(ctx, 0x3D90, 0x3D98) {
+        rest(ctx);
+        S_GOTO(ctx, 0x3DA0, 0xBFC21D74);
+    }
+    // jr t9; nop: every continuation lies in this routine.
+    PSX_RESUME(0xBFC21D6C)
+    S_BLOCK(ctx, 0x3D98, 0x3DA0) {
+        rest(ctx);
+        switch (reg(ctx, T9) & psx::PHYS_MASK) {
+        case 0x3B74: S_GOTO(ctx, 0x3B74, 0xBFC21B48);
+        case 0x3BEC: S_GOTO(ctx, 0x3BEC, 0xBFC21BC0);
+        case 0x3C50: S_GOTO(ctx, 0x3C50, 0xBFC21C24);
+        case 0x3C58: S_GOTO(ctx, 0x3C58, 0xBFC21C2C);
+        default: PSX_JUMP(ctx, reg(ctx, T9));
+        }
     }
     // Failure: the registers restored, the frame released, on to the port failure with a0 = p
     // (which returns to the exchange's caller).
-    PSX_RESUME(0xBFC21D64)
-    S_BLOCK(ctx, 0x3D90, 0x3DC4) {
+    PSX_RESUME(0xBFC21D74)
+    S_BLOCK(ctx, 0x3DA0, 0x3DD4) {
         steps(ctx, 1);
         set(ctx, A0, reg(ctx, S0));
         if (!restore_all(ctx))

@@ -81,12 +81,15 @@ TEST_F(CardInterruptTest, DataPhaseDeclinesChangingOnlyV0AndV1)
 TEST_F(CardInterruptTest, DataPhaseReceives127Bytes)
 {
     arm_data_phase(2);
-    ctx.cop0[COP0_SR] = 0x3C;  // interrupted with the previous bits set; the return pops them
+    ctx.cop0[COP0_SR] = 0x0C;  // the exception pushed interrupts-on; the return pops it
     uint32_t sum = 0x5B;
     for (uint32_t i = 0; i < 127; ++i) {
         replies = {(i * 7 + 3) & 0xFF};
         sum ^= (i * 7 + 3) & 0xFF;
         ASSERT_TRUE(service()) << i;
+        if (i == 0) {
+            EXPECT_EQ(ctx.cop0[COP0_SR] & 0x3F, 0x03u);
+        }
         EXPECT_EQ(writes_to(DATA), (std::vector<uint32_t>{0x00}));
         EXPECT_EQ(writes_to(I_STAT), (std::vector<uint32_t>{0xFFFFFF7F}));
         EXPECT_EQ(peek(W_DATA_PHASE), i < 126 ? 1u : 0u);
@@ -94,7 +97,6 @@ TEST_F(CardInterruptTest, DataPhaseReceives127Bytes)
     EXPECT_EQ(ctx.gpr[AT], 0xA7A7A7A7u);
     EXPECT_EQ(ctx.gpr[V0], 0xB0B0B0B0u);
     EXPECT_EQ(ctx.gpr[V1], 0xB1B1B1B1u);
-    EXPECT_EQ(ctx.cop0[COP0_SR] & 0x3F, 0x3Fu & 0x3F);
     EXPECT_EQ(peek(W_DATA_COUNT), 127u);
     EXPECT_EQ(peek(W_DATA_CURSOR), BUFFER + 127);
     EXPECT_EQ(peek_byte(BUFFER + 126), (126u * 7 + 3) & 0xFF);
