@@ -1,0 +1,96 @@
+// The game SDK's controller library: the vertical-blank handler record, its start and stop,
+// the polled ports and the wrappers the game calls.
+//
+// Clock: block counts are estimates from the instruction sequence written beside each block,
+// fitted to the distance between the routine's block starts.
+#pragma once
+
+#include "core/routine_kit.h"
+
+#include <cstdint>
+
+namespace sdk_pad {
+
+// ---- routines ----
+constexpr uint32_t WRAP_VBLANK_SEEN = 0x8006EECC;
+constexpr uint32_t WRAP_START = 0x8006EEEC;
+constexpr uint32_t WRAP_STOP = 0x8006EF0C;
+constexpr uint32_t SET_POLLED_PORTS = 0x8006F37C;
+constexpr uint32_t FILL_HANDLER_RECORD = 0x8006F494;
+constexpr uint32_t VBLANK_VERIFIER = 0x8006F4C0;
+constexpr uint32_t VBLANK_HANDLER = 0x8006F528;
+constexpr uint32_t TAKE_VBLANK_SEEN = 0x8006F694;
+constexpr uint32_t START_POLLING = 0x8006F6A8;
+constexpr uint32_t STOP_POLLING = 0x8006F774;
+constexpr uint32_t EXCHANGE_START = 0x8006F7B8;
+constexpr uint32_t EXCHANGE_STEP = 0x8006F9CC;
+
+// ---- system layer stubs ----
+constexpr uint32_t ENTER_CRITICAL = 0x8006C24C;
+constexpr uint32_t LEAVE_CRITICAL = 0x8006C25C;
+constexpr uint32_t CALL_SET_AUTO_ACK = 0x8006C27C;     // C0 0x0A
+constexpr uint32_t CALL_LINK_HANDLER = 0x8006C73C;     // C0 0x02
+constexpr uint32_t CALL_UNLINK_HANDLER = 0x8006C74C;   // C0 0x03
+
+// ---- library words ----
+constexpr uint32_t ROUTINE_TABLE = 0x8007A974;         // ten slots
+constexpr uint32_t SLOT_FINISH = ROUTINE_TABLE;        // slot 0
+constexpr uint32_t SLOT_RESET_PORT = ROUTINE_TABLE + 4; // slot 1
+constexpr uint32_t VERIFIER_HOOK = 0x8007A99C;
+constexpr uint32_t PORT_RECORDS_PTR = 0x8007A9A8;
+constexpr uint32_t LIBRARY_ACTIVE = 0x8007A9AC;
+constexpr uint32_t CURRENT_PORT = 0x8007A9B4;
+constexpr uint32_t EXCHANGE_STEP_WORD = 0x8007A9B8;
+constexpr uint32_t POWER_TOTAL = 0x8007A9BC;
+constexpr uint32_t FIRST_PORT = 0x8007A9C4;
+constexpr uint32_t LAST_PORT = 0x8007A9C8;
+constexpr uint32_t I_STAT_PTR = 0x8007A9D4;            // I_MASK is the word after I_STAT
+constexpr uint32_t SIO_PTR = 0x8007A9D8;
+constexpr uint32_t VBLANK_SEEN = 0x8007A9DC;
+constexpr uint32_t HANDLER_RECORD = 0x800A0570;
+constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
+constexpr uint32_t IDLE_COUNT_2 = 0x800A0584;
+
+constexpr uint32_t PORT_RECORD_SIZE = 0xF0;
+constexpr uint32_t HANDLER_CHAIN = 2;
+constexpr uint32_t AUTO_ACK_VBLANK = 3;
+constexpr int32_t IDLE_LIMIT = 150;                    // an idle counter stops here
+constexpr uint32_t SIO_BAUD_OFFSET = 0xE;
+constexpr uint32_t SIO_BAUD_IDLE = 0x88;
+constexpr uint32_t REFUSED_START = 0xFFFF;
+
+// ---- helpers for the blocks of this library ----
+
+// The address of the block's next instruction (the pc of a load or store about to be charged).
+inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+
+// The lui half and the signed low half of an address.
+constexpr uint32_t hi(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+// lui rt, hi(address)
+inline void lui(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    rk::step(ctx, 0);
+    rk::set(ctx, rt, hi(address));
+}
+// rt = value in one instruction (addiu/ori/move/andi/slt...)
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value, uint32_t reg_mask = 0)
+{
+    rk::step(ctx, reg_mask);
+    rk::set(ctx, rt, value);
+}
+// lui rt, hi; lw rt, lo(rt)
+inline bool load_global(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rt, address);
+    return rk::lw(ctx, here(), rt, rt, lo(address));
+}
+// lui at, hi; sw rt, lo(at)
+inline bool store_global(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rk::AT, address);
+    return rk::sw(ctx, here(), rt, rk::AT, lo(address));
+}
+
+} // namespace sdk_pad
