@@ -15,6 +15,16 @@ namespace sdk_pad {
 constexpr uint32_t WRAP_VBLANK_SEEN = 0x8006EECC;
 constexpr uint32_t WRAP_START = 0x8006EEEC;
 constexpr uint32_t WRAP_STOP = 0x8006EF0C;
+constexpr uint32_t MULTITAP_CHECK = 0x8006EF2C;
+constexpr uint32_t PORT_STATUS = 0x8006EF78;
+constexpr uint32_t ITEM_QUERY = 0x8006F038;
+constexpr uint32_t ACTUATOR_QUERY = 0x8006F130;
+constexpr uint32_t ACTUATOR_BYTE_0 = 0x8006F1B0;      // interior entries: +0xC per byte
+constexpr uint32_t ACTUATOR_RETURN = 0x8006F1F0;
+constexpr uint32_t DATA_BLOCK_QUERY = 0x8006F204;
+constexpr uint32_t PORT_ACTUATOR_MAP = 0x8006F2AC;
+constexpr uint32_t PORT_MODE_REQUEST = 0x8006F2E4;
+constexpr uint32_t PORT_ACTUATOR_VALUES = 0x8006F32C;
 constexpr uint32_t SET_POLLED_PORTS = 0x8006F37C;
 constexpr uint32_t FILL_HANDLER_RECORD = 0x8006F494;
 constexpr uint32_t VBLANK_VERIFIER = 0x8006F4C0;
@@ -24,6 +34,9 @@ constexpr uint32_t START_POLLING = 0x8006F6A8;
 constexpr uint32_t STOP_POLLING = 0x8006F774;
 constexpr uint32_t EXCHANGE_START = 0x8006F7B8;
 constexpr uint32_t EXCHANGE_STEP = 0x8006F9CC;
+constexpr uint32_t SET_ACTUATOR_VALUES = 0x8006FF5C;
+constexpr uint32_t SET_ACTUATOR_MAP = 0x80070570;
+constexpr uint32_t MODE_REQUEST = 0x800706BC;
 
 // ---- system layer stubs ----
 constexpr uint32_t ENTER_CRITICAL = 0x8006C24C;
@@ -36,12 +49,14 @@ constexpr uint32_t CALL_UNLINK_HANDLER = 0x8006C74C;   // C0 0x03
 constexpr uint32_t ROUTINE_TABLE = 0x8007A974;         // ten slots
 constexpr uint32_t SLOT_FINISH = ROUTINE_TABLE;        // slot 0
 constexpr uint32_t SLOT_RESET_PORT = ROUTINE_TABLE + 4; // slot 1
+constexpr uint32_t SLOT_PORT_RECORD = ROUTINE_TABLE + 0x14; // slot 5: port number -> record
 constexpr uint32_t VERIFIER_HOOK = 0x8007A99C;
 constexpr uint32_t PORT_RECORDS_PTR = 0x8007A9A8;
 constexpr uint32_t LIBRARY_ACTIVE = 0x8007A9AC;
 constexpr uint32_t CURRENT_PORT = 0x8007A9B4;
 constexpr uint32_t EXCHANGE_STEP_WORD = 0x8007A9B8;
 constexpr uint32_t POWER_TOTAL = 0x8007A9BC;
+constexpr uint32_t MULTITAP_REQUEST = 0x8007A9C0;
 constexpr uint32_t FIRST_PORT = 0x8007A9C4;
 constexpr uint32_t LAST_PORT = 0x8007A9C8;
 constexpr uint32_t I_STAT_PTR = 0x8007A9D4;            // I_MASK is the word after I_STAT
@@ -51,7 +66,25 @@ constexpr uint32_t HANDLER_RECORD = 0x800A0570;
 constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
 constexpr uint32_t IDLE_COUNT_2 = 0x800A0584;
 
+constexpr uint32_t ACTUATOR_JUMP_TABLE = 0x80012AB8;   // game data: five byte loaders
+
+// ---- port record fields ----
 constexpr uint32_t PORT_RECORD_SIZE = 0xF0;
+constexpr int16_t REC_ID_TABLE = 0x00;
+constexpr int16_t REC_ACT_TABLE = 0x04;
+constexpr int16_t REC_BLOCK_TABLE = 0x08;
+constexpr int16_t REC_SELF = 0x10;
+constexpr int16_t REC_RECEIVE = 0x30;
+constexpr int16_t REC_COMMANDS = 0x34;        // word; upper half: pending, taken command
+constexpr int16_t REC_STATUS_FLAG = 0x38;
+constexpr int16_t REC_CONFIG_STATUS = 0x49;
+constexpr int16_t REC_FAILURES = 0x4C;
+constexpr int16_t REC_ID_COUNT = 0xE3;
+constexpr int16_t REC_ID_INDEX = 0xE4;
+constexpr int16_t REC_ID_CURRENT = 0xE6;
+constexpr int16_t REC_KIND = 0xE8;
+constexpr int16_t REC_ACT_COUNT = 0xE9;
+constexpr int16_t REC_BLOCK_COUNT = 0xEA;
 constexpr uint32_t HANDLER_CHAIN = 2;
 constexpr uint32_t AUTO_ACK_VBLANK = 3;
 constexpr int32_t IDLE_LIMIT = 150;                    // an idle counter stops here
