@@ -34,9 +34,15 @@ constexpr uint32_t START_POLLING = 0x8006F6A8;
 constexpr uint32_t STOP_POLLING = 0x8006F774;
 constexpr uint32_t EXCHANGE_START = 0x8006F7B8;
 constexpr uint32_t EXCHANGE_STEP = 0x8006F9CC;
+constexpr uint32_t WAIT_ACK_RELEASE = 0x8006FEA0;
+constexpr uint32_t WAIT_RECEIVED = 0x8006FF30;
+constexpr uint32_t SEND_BYTE = 0x8006FA94;
+constexpr uint32_t EXCHANGE_BYTE = 0x8006FC6C;
 constexpr uint32_t SET_ACTUATOR_VALUES = 0x8006FF5C;
 constexpr uint32_t SET_ACTUATOR_MAP = 0x80070570;
 constexpr uint32_t MODE_REQUEST = 0x800706BC;
+constexpr uint32_t TIMEOUT_START = 0x8007198C;
+constexpr uint32_t TIMEOUT_EXPIRED = 0x800719AC;
 
 // ---- system layer stubs ----
 constexpr uint32_t ENTER_CRITICAL = 0x8006C24C;
@@ -50,6 +56,8 @@ constexpr uint32_t ROUTINE_TABLE = 0x8007A974;         // ten slots
 constexpr uint32_t SLOT_FINISH = ROUTINE_TABLE;        // slot 0
 constexpr uint32_t SLOT_RESET_PORT = ROUTINE_TABLE + 4; // slot 1
 constexpr uint32_t SLOT_PORT_RECORD = ROUTINE_TABLE + 0x14; // slot 5: port number -> record
+constexpr uint32_t SLOT_PARSE_REPLY = ROUTINE_TABLE + 0x20;  // slot 8
+constexpr uint32_t SLOT_POST_PARSE = ROUTINE_TABLE + 0x24;   // slot 9
 constexpr uint32_t VERIFIER_HOOK = 0x8007A99C;
 constexpr uint32_t PORT_RECORDS_PTR = 0x8007A9A8;
 constexpr uint32_t LIBRARY_ACTIVE = 0x8007A9AC;
@@ -58,13 +66,29 @@ constexpr uint32_t EXCHANGE_STEP_WORD = 0x8007A9B8;
 constexpr uint32_t POWER_TOTAL = 0x8007A9BC;
 constexpr uint32_t MULTITAP_REQUEST = 0x8007A9C0;
 constexpr uint32_t FIRST_PORT = 0x8007A9C4;
+constexpr uint32_t PARSE_COUNTS = 0x8007A9CC;          // one signed word per port
 constexpr uint32_t LAST_PORT = 0x8007A9C8;
 constexpr uint32_t I_STAT_PTR = 0x8007A9D4;            // I_MASK is the word after I_STAT
 constexpr uint32_t SIO_PTR = 0x8007A9D8;
 constexpr uint32_t VBLANK_SEEN = 0x8007A9DC;
+constexpr uint32_t STEP_TABLE = 0x8007A9F8;            // game data: five step routines
 constexpr uint32_t HANDLER_RECORD = 0x800A0570;
 constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
 constexpr uint32_t IDLE_COUNT_2 = 0x800A0584;
+constexpr uint32_t TIMEOUT_START_COUNT = 0x800A0810;
+constexpr uint32_t TIMEOUT_LENGTH = 0x800A0814;
+
+// ---- devices ----
+constexpr uint32_t RC2_COUNT = 0x1F801120, RC2_MODE = 0x1F801124, RC2_TARGET = 0x1F801128;
+constexpr uint32_t RC_MODE_DIV8 = 0x200;
+constexpr uint32_t I_STAT_ACK_LINE7 = 0xFFFFFF7F;
+constexpr int16_t SIO_DATA = 0x0, SIO_STAT = 0x4, SIO_MODE = 0x8, SIO_CTRL = 0xA;
+constexpr uint32_t SIO_STAT_TX_READY = 0x1, SIO_STAT_RX = 0x2, SIO_STAT_ACK_LOW = 0x80, SIO_STAT_IRQ = 0x200;
+constexpr uint32_t SIO_CTRL_RESET = 0x40, SIO_CTRL_ACK = 0x10;
+constexpr uint32_t SIO_CTRL_PORT_1 = 0x1003, SIO_CTRL_PORT_2 = 0x3003;
+constexpr uint32_t SIO_MODE_PAD = 0xD;
+constexpr uint32_t SIO_BAUD_FAST = 0x22;
+constexpr uint32_t I_STAT_LINE7 = 0x80;
 
 constexpr uint32_t ACTUATOR_JUMP_TABLE = 0x80012AB8;   // game data: five byte loaders
 
@@ -74,11 +98,18 @@ constexpr int16_t REC_ID_TABLE = 0x00;
 constexpr int16_t REC_ACT_TABLE = 0x04;
 constexpr int16_t REC_BLOCK_TABLE = 0x08;
 constexpr int16_t REC_SELF = 0x10;
+constexpr int16_t REC_SUB_RECORDS = 0x0C;
 constexpr int16_t REC_RECEIVE = 0x30;
 constexpr int16_t REC_COMMANDS = 0x34;        // word; upper half: pending, taken command
+constexpr int16_t REC_PENDING = 0x36;
 constexpr int16_t REC_STATUS_FLAG = 0x38;
+constexpr int16_t REC_RX_BUFFER = 0x3C;
+constexpr int16_t REC_TX_RECORD = 0x40;
+constexpr int16_t REC_RX_INDEX = 0x44;
+constexpr int16_t REC_TX_POS = 0x45;
 constexpr int16_t REC_CONFIG_STATUS = 0x49;
 constexpr int16_t REC_FAILURES = 0x4C;
+constexpr int16_t REC_REFUSE_COMMANDS = 0x50;
 constexpr int16_t REC_ID_COUNT = 0xE3;
 constexpr int16_t REC_ID_INDEX = 0xE4;
 constexpr int16_t REC_ID_CURRENT = 0xE6;
@@ -91,6 +122,11 @@ constexpr int32_t IDLE_LIMIT = 150;                    // an idle counter stops 
 constexpr uint32_t SIO_BAUD_OFFSET = 0xE;
 constexpr uint32_t SIO_BAUD_IDLE = 0x88;
 constexpr uint32_t REFUSED_START = 0xFFFF;
+constexpr uint32_t KIND_MULTITAP = 8;
+constexpr uint32_t SETTLE_MULTITAP = 80, SETTLE = 145;  // root-counter-2 units of eight cycles
+constexpr uint32_t ACK_RELEASE_WAIT = 60;
+constexpr int32_t ERR_ACK_HELD = -3;
+constexpr uint32_t LAST_STEP = 4;
 
 // ---- helpers for the blocks of this library ----
 
