@@ -41,6 +41,11 @@ constexpr uint32_t EXCHANGE_BYTE = 0x8006FC6C;
 constexpr uint32_t SET_ACTUATOR_VALUES = 0x8006FF5C;
 constexpr uint32_t SET_ACTUATOR_MAP = 0x80070570;
 constexpr uint32_t MODE_REQUEST = 0x800706BC;
+constexpr uint32_t STEP_ADDRESS = 0x800708BC;          // step routines 0 to 4
+constexpr uint32_t STEP_COMMAND = 0x800708FC;
+constexpr uint32_t STEP_IDENTIFY = 0x800709D4;
+constexpr uint32_t STEP_FIRST_DATA = 0x80070A94;
+constexpr uint32_t STEP_DATA = 0x80070B20;
 constexpr uint32_t TIMEOUT_START = 0x8007198C;
 constexpr uint32_t TIMEOUT_EXPIRED = 0x800719AC;
 
@@ -55,10 +60,16 @@ constexpr uint32_t CALL_UNLINK_HANDLER = 0x8006C74C;   // C0 0x03
 constexpr uint32_t ROUTINE_TABLE = 0x8007A974;         // ten slots
 constexpr uint32_t SLOT_FINISH = ROUTINE_TABLE;        // slot 0
 constexpr uint32_t SLOT_RESET_PORT = ROUTINE_TABLE + 4; // slot 1
+constexpr uint32_t SLOT_BYTE_TO_SEND = ROUTINE_TABLE + 0x08; // slot 2
+constexpr uint32_t SLOT_SEND_ENABLES = ROUTINE_TABLE + 0x0C; // slot 3
 constexpr uint32_t SLOT_PORT_RECORD = ROUTINE_TABLE + 0x14; // slot 5: port number -> record
+constexpr uint32_t SLOT_BUILDER = ROUTINE_TABLE + 0x18;      // slot 6
 constexpr uint32_t SLOT_PARSE_REPLY = ROUTINE_TABLE + 0x20;  // slot 8
 constexpr uint32_t SLOT_POST_PARSE = ROUTINE_TABLE + 0x24;   // slot 9
 constexpr uint32_t VERIFIER_HOOK = 0x8007A99C;
+constexpr uint32_t STEP1_HOOK_SECOND = 0x8007A9A0;
+constexpr uint32_t STEP1_HOOK_FIRST = 0x8007A9A4;
+constexpr uint32_t STEP1_HOOK_SWITCH = 0x8007A9B0;
 constexpr uint32_t PORT_RECORDS_PTR = 0x8007A9A8;
 constexpr uint32_t LIBRARY_ACTIVE = 0x8007A9AC;
 constexpr uint32_t CURRENT_PORT = 0x8007A9B4;
@@ -71,6 +82,9 @@ constexpr uint32_t LAST_PORT = 0x8007A9C8;
 constexpr uint32_t I_STAT_PTR = 0x8007A9D4;            // I_MASK is the word after I_STAT
 constexpr uint32_t SIO_PTR = 0x8007A9D8;
 constexpr uint32_t VBLANK_SEEN = 0x8007A9DC;
+constexpr uint32_t DATA_COUNT = 0x8007A9EC;            // remaining data bytes of the frame
+constexpr uint32_t FINAL_BYTE_REG = 0x8007A9F0;        // address the last answer is read from
+constexpr uint32_t BUILDER_FLAG = 0x8007A9F4;
 constexpr uint32_t STEP_TABLE = 0x8007A9F8;            // game data: five step routines
 constexpr uint32_t HANDLER_RECORD = 0x800A0570;
 constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
@@ -127,6 +141,8 @@ constexpr uint32_t SETTLE_MULTITAP = 80, SETTLE = 145;  // root-counter-2 units 
 constexpr uint32_t ACK_RELEASE_WAIT = 60;
 constexpr int32_t ERR_ACK_HELD = -3;
 constexpr uint32_t LAST_STEP = 4;
+constexpr uint32_t PLAIN_POLL = 0x42;
+constexpr int32_t ERR_UNUSABLE = -9;
 
 // ---- helpers for the blocks of this library ----
 
@@ -148,6 +164,11 @@ inline void li(CPUState* ctx, uint32_t rt, uint32_t value, uint32_t reg_mask = 0
 {
     rk::step(ctx, reg_mask);
     rk::set(ctx, rt, value);
+}
+// gp-relative offset of a library word.
+constexpr int16_t gp(uint32_t address)
+{
+    return static_cast<int16_t>(static_cast<int32_t>(address - psx::GAME_GP));
 }
 // lui rt, hi; lw rt, lo(rt)
 inline bool load_global(CPUState* ctx, uint32_t rt, uint32_t address)
