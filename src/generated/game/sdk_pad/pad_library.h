@@ -47,9 +47,11 @@ constexpr uint32_t STEP_IDENTIFY = 0x800709D4;
 constexpr uint32_t STEP_FIRST_DATA = 0x80070A94;
 constexpr uint32_t STEP_DATA = 0x80070B20;
 constexpr uint32_t RESET_PORT = 0x80070FFC;
+constexpr uint32_t FINISH_PORT = 0x80071064;
 constexpr uint32_t POST_PARSE = 0x80071158;
 constexpr uint32_t PORT_CODE = 0x800714A0;
 constexpr uint32_t LOOKUP_RECORD = 0x800714D8;
+constexpr uint32_t FAILED_EXCHANGE = 0x80071878;
 constexpr uint32_t READY_CHECK = 0x80071954;
 constexpr uint32_t TIMEOUT_START = 0x8007198C;
 constexpr uint32_t TIMEOUT_EXPIRED = 0x800719AC;
@@ -90,6 +92,7 @@ constexpr uint32_t VBLANK_SEEN = 0x8007A9DC;
 constexpr uint32_t DATA_COUNT = 0x8007A9EC;            // remaining data bytes of the frame
 constexpr uint32_t FINAL_BYTE_REG = 0x8007A9F0;        // address the last answer is read from
 constexpr uint32_t BUILDER_FLAG = 0x8007A9F4;
+constexpr uint32_t FINISH_REGS_PTR = 0x8007AA0C;       // register block; half +0xA cleared
 constexpr uint32_t STEP_TABLE = 0x8007A9F8;            // game data: five step routines
 constexpr uint32_t HANDLER_RECORD = 0x800A0570;
 constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
@@ -132,6 +135,7 @@ constexpr int16_t REC_RX_INDEX = 0x44;
 constexpr int16_t REC_TX_POS = 0x45;
 constexpr int16_t REC_CONFIG_STEP = 0x46;
 constexpr int16_t REC_CONFIG_STATUS = 0x49;
+constexpr int16_t REC_RETRIES = 0x4A;
 constexpr int16_t REC_FAILURES = 0x4C;
 constexpr int16_t REC_REFUSE_COMMANDS = 0x50;
 constexpr int16_t REC_ACT_MAP = 0x5D;          // six bytes
@@ -154,6 +158,7 @@ constexpr int32_t ERR_ACK_HELD = -3;
 constexpr uint32_t LAST_STEP = 4;
 constexpr uint32_t PLAIN_POLL = 0x42;
 constexpr int32_t ERR_UNUSABLE = -9;
+constexpr uint32_t ID_CONFIG_MODE = 0xF3;
 
 // ---- helpers for the blocks of this library ----
 
