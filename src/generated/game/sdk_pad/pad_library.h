@@ -8,6 +8,7 @@
 #include "core/routine_kit.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace sdk_pad {
 
@@ -47,6 +48,7 @@ constexpr uint32_t STEP_COMMAND = 0x800708FC;
 constexpr uint32_t STEP_IDENTIFY = 0x800709D4;
 constexpr uint32_t STEP_FIRST_DATA = 0x80070A94;
 constexpr uint32_t STEP_DATA = 0x80070B20;
+constexpr uint32_t LIBRARY_STARTUP = 0x80070E9C;
 constexpr uint32_t RESET_PORT = 0x80070FFC;
 constexpr uint32_t FINISH_PORT = 0x80071064;
 constexpr uint32_t POST_PARSE = 0x80071158;
@@ -55,6 +57,12 @@ constexpr uint32_t PORT_CODE = 0x800714A0;
 constexpr uint32_t LOOKUP_RECORD = 0x800714D8;
 constexpr uint32_t FAILED_EXCHANGE = 0x80071878;
 constexpr uint32_t READY_CHECK = 0x80071954;
+constexpr uint32_t CALL_ZERO_FILL = 0x800714FC;        // A0 0x28
+constexpr uint32_t ZERO_FILL_RUN_ON = 0x80071508;
+constexpr uint32_t FILL_TABLE_TAIL = 0x8007150C;
+constexpr uint32_t BYTE_TO_SEND = 0x80071168;
+constexpr uint32_t SEND_ENABLES = 0x80071224;
+constexpr uint32_t BUILDER_DISPATCH = 0x80071540;
 constexpr uint32_t TIMEOUT_START = 0x8007198C;
 constexpr uint32_t TIMEOUT_EXPIRED = 0x800719AC;
 
@@ -97,6 +105,9 @@ constexpr uint32_t BUILDER_FLAG = 0x8007A9F4;
 constexpr uint32_t FINISH_REGS_PTR = 0x8007AA0C;       // register block; half +0xA cleared
 constexpr uint32_t STEP_TABLE = 0x8007A9F8;            // game data: five step routines
 constexpr uint32_t HANDLER_RECORD = 0x800A0570;
+constexpr uint32_t RX_BUFFERS = 0x800A05A0;            // 2 x 35 bytes
+constexpr uint32_t TX_RECORDS = 0x800A05E8;            // 2 x 35 bytes
+constexpr uint32_t PORT_BUFFER_SIZE = 35;
 constexpr uint32_t IDLE_COUNT_1 = 0x800A0580;
 constexpr uint32_t IDLE_COUNT_2 = 0x800A0584;
 constexpr uint32_t TIMEOUT_START_COUNT = 0x800A0810;
@@ -162,6 +173,9 @@ constexpr uint32_t LAST_STEP = 4;
 constexpr uint32_t PLAIN_POLL = 0x42;
 constexpr int32_t ERR_UNUSABLE = -9;
 constexpr uint32_t ID_CONFIG_MODE = 0xF3;
+
+// ---- routines called directly ----
+void fill_table_tail(CPUState* ctx);
 
 // ---- helpers for the blocks of this library ----
 
