@@ -1,0 +1,235 @@
+// The game's sound driver: its words, routine entries and neighbours, and the small access
+// forms its routines repeat (absolute loads and stores, SPU registers through the register-base
+// word, DMA registers through their pointer words).
+#pragma once
+
+#include "core/routine_kit.h"
+
+#include <initializer_list>
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define SND_TRY(access)                                                                            \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace sdk_sound {
+
+// ---- transfer layer words ----
+constexpr uint32_t SPU_REG_BASE = 0x80073088;
+constexpr uint32_t DMA4_ADDRESS_REG = 0x8007308C;
+constexpr uint32_t DMA4_BLOCK_REG = 0x80073090;
+constexpr uint32_t DMA4_CONTROL_REG = 0x80073094;
+constexpr uint32_t DMA_CONTROL_REG = 0x80073098;
+constexpr uint32_t SPU_BUS_DELAY_REG = 0x8007309C;
+constexpr uint32_t TRANSFER_ADDRESS = 0x800730A0;
+constexpr uint32_t TRANSFER_MODE = 0x800730A4;
+constexpr uint32_t SPARE_STATE_WORD = 0x800730A8;
+constexpr uint32_t ALIGN_ENABLE = 0x800730AC;
+constexpr uint32_t ADDRESS_SHIFT = 0x800730B0;
+constexpr uint32_t ALIGN_UNIT = 0x800730B4;
+constexpr uint32_t ALIGN_MASK = 0x800730B8;
+constexpr uint32_t TRANSFER_IDLE = 0x800730BC;
+constexpr uint32_t TRANSFER_CALLBACK = 0x800730C0;
+constexpr uint32_t AUX_CALLBACK = 0x800730C4;
+constexpr uint32_t INIT_BLOCK = 0x800730C8;
+constexpr uint32_t DMA_DIRECTION = 0x800730D8;
+constexpr uint32_t DMA_RAM_ADDRESS = 0x800730DC;
+constexpr uint32_t DMA_BLOCK_COUNT = 0x800730E0;
+constexpr uint32_t KEY_MASK_WORDS = 0x80096CF0;  // ten halfwords
+
+// ---- library words ----
+constexpr uint32_t FP_ERROR_CODE = 0x80073080;
+constexpr uint32_t FP_ERROR_DETAIL = 0x80073084;
+constexpr uint32_t DEFAULT_VOICE_REGISTERS = 0x800730F4;
+constexpr uint32_t DEFAULT_GLOBAL_REGISTERS = 0x80073104;
+constexpr uint32_t SPU_TRANSFER_EVENT = 0x80073130;
+constexpr uint32_t VOICE_STATE_134 = 0x80073134;
+constexpr uint32_t TRANSFER_SETUP_WORD = 0x80073138;
+constexpr uint32_t LIBRARY_STATE_13C = 0x8007313C;
+constexpr uint32_t ALLOCATOR_FLAG = 0x80073140;
+constexpr uint32_t REVERB_WORK_START = 0x80073144;
+constexpr uint32_t LIBRARY_STATE_RECORD = 0x8007314C;
+constexpr uint32_t KEY_VOICE_MASK_15C = 0x8007315C;
+constexpr uint32_t KEY_VOICE_MASK_160 = 0x80073160;
+constexpr uint32_t VOICE_BASE_NOTES = 0x80073164;
+constexpr uint32_t KEY_FLAG_WORD = 0x80073194;
+constexpr uint32_t SPU_LIBRARY_OPEN = 0x80073198;
+constexpr uint32_t ALLOCATOR_WORD_1A8 = 0x800731A8;
+constexpr uint32_t ALLOCATOR_WORD_1AC = 0x800731AC;
+constexpr uint32_t ALLOCATOR_WORD_1B0 = 0x800731B0;
+constexpr uint32_t REVERB_WORK_START_DEFAULT = 0x800731B8;
+constexpr uint32_t SEQUENCER_STORAGE = 0x80096E28;  // 32 records of 64 bytes
+constexpr uint32_t SOUND_BUSY = 0x80096D9C;
+constexpr uint32_t OPEN_SEQUENCE_MASK = 0x80096DA0;
+constexpr uint32_t SEQUENCER_TICK_RATE = 0x80096DA4;
+
+// ---- texts of the game image ----
+constexpr uint32_t TIMEOUT_FORMAT = 0x80011F14;
+constexpr uint32_t INIT_WAIT_NAME = 0x80011F24;
+constexpr uint32_t CHUNK_WAIT_NAME = 0x80011F34;
+constexpr uint32_t END_WAIT_NAME = 0x80011F48;
+
+// ---- SPU register offsets from the register base ----
+constexpr int16_t SPU_MAIN_VOL_L = 0x180, SPU_MAIN_VOL_R = 0x182;
+constexpr int16_t SPU_REVERB_VOL_L = 0x184, SPU_REVERB_VOL_R = 0x186;
+constexpr int16_t SPU_KEY_ON_LO = 0x188, SPU_KEY_ON_HI = 0x18A;
+constexpr int16_t SPU_KEY_OFF_LO = 0x18C, SPU_KEY_OFF_HI = 0x18E;
+constexpr int16_t SPU_PMON_LO = 0x190, SPU_PMON_HI = 0x192;
+constexpr int16_t SPU_NOISE_LO = 0x194, SPU_NOISE_HI = 0x196;
+constexpr int16_t SPU_REVERB_ON_LO = 0x198, SPU_REVERB_ON_HI = 0x19A;
+constexpr int16_t SPU_TRANSFER_ADDR = 0x1A6, SPU_FIFO = 0x1A8, SPU_CONTROL = 0x1AA;
+constexpr int16_t SPU_TRANSFER_CONTROL = 0x1AC, SPU_STATUS = 0x1AE;
+constexpr int16_t SPU_CD_VOL_L = 0x1B0, SPU_CD_VOL_R = 0x1B2, SPU_EXT_VOL_L = 0x1B4, SPU_EXT_VOL_R = 0x1B6;
+constexpr int16_t SPU_CUR_VOL_L = 0x1B8, SPU_CUR_VOL_R = 0x1BA;
+
+constexpr uint32_t SPU_VOICES = 0x1F801C00;
+constexpr uint32_t SPU_GLOBALS = 0x1F801D80;
+
+// Bounded waits give up when the read counter passes this.
+constexpr int32_t WAIT_LIMIT = 0xF00;
+
+constexpr uint32_t DMA4_WRITE = 0x01000201;
+constexpr uint32_t DMA4_READ = 0x01000200;
+constexpr uint32_t SPU_TRANSFER_EVENT_CLASS = 0xF0000009;
+constexpr uint32_t SPU_TRANSFER_EVENT_SPEC = 0x20;
+constexpr uint32_t FP_ERROR_EVENT_CLASS = 0xF4000002;
+
+// ---- neighbours (game SDK system layer, sound voices) ----
+constexpr uint32_t CRITICAL_ENTER = 0x8006C24C;
+constexpr uint32_t CRITICAL_LEAVE = 0x8006C25C;
+constexpr uint32_t BIOS_PRINTF = 0x8006C13C;
+constexpr uint32_t DELIVER_EVENT = 0x8006C1AC;
+constexpr uint32_t OPEN_EVENT = 0x8006C1BC;
+constexpr uint32_t CLOSE_EVENT = 0x8006C1CC;
+constexpr uint32_t ENABLE_EVENT = 0x8006C1EC;
+constexpr uint32_t DISABLE_EVENT = 0x8006C1FC;
+constexpr uint32_t SERVICE_START = 0x800625EC;
+constexpr uint32_t SET_INTERRUPT_CALLBACK = 0x8006261C;
+constexpr uint32_t SET_DMA_CALLBACK = 0x8006264C;
+constexpr uint32_t VOICE_TABLE_SETUP = 0x8005F03C;
+
+// ---- driver routines ----
+constexpr uint32_t FP_ERROR_REPORT = 0x8005968C;
+constexpr uint32_t SPU_INIT = 0x80059D0C;
+constexpr uint32_t IO_UPLOAD = 0x80059F8C;
+constexpr uint32_t DMA_DONE = 0x8005A14C;
+constexpr uint32_t DMA_READ_UNCHECKED = 0x8005A208;
+constexpr uint32_t TRANSFER_SPILL = 0x8005A2B0;
+constexpr uint32_t TRANSFER_COMMAND = 0x8005A2C0;
+constexpr uint32_t UPLOAD = 0x8005A530;
+constexpr uint32_t DOWNLOAD = 0x8005A5B4;
+constexpr uint32_t WRITE_REGISTER = 0x8005A618;
+constexpr uint32_t WRITE_ADDRESS_REGISTER = 0x8005A65C;
+constexpr uint32_t READ_REGISTER = 0x8005A700;
+constexpr uint32_t DMA_PRIORITY = 0x8005A73C;
+constexpr uint32_t BUS_TIMING_WRITE = 0x8005A794;
+constexpr uint32_t BUS_TIMING_READ = 0x8005A7BC;
+constexpr uint32_t FIXED_DELAY = 0x8005A7E4;
+constexpr uint32_t REGISTER_DEFAULTS = 0x8005A84C;
+constexpr uint32_t LIBRARY_START = 0x8005A93C;
+constexpr uint32_t LIBRARY_START_INNER = 0x8005A96C;
+constexpr uint32_t LIBRARY_RESET = 0x8005A98C;
+constexpr uint32_t LIBRARY_OPEN = 0x8005AA74;
+constexpr uint32_t SET_TRANSFER_CALLBACK = 0x8005AAEC;
+constexpr uint32_t LIBRARY_STOP = 0x8005AB1C;
+constexpr uint32_t LIBRARY_CLOSE = 0x8005AB3C;
+
+// ---- access forms ----
+
+// The address of the next instruction of the running block.
+inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+inline int32_t s32(uint32_t v) { return static_cast<int32_t>(v); }
+inline uint32_t sx16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
+inline uint32_t sx8(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))); }
+
+// One plain instruction setting rt (li, addiu, or, ...).
+inline void op(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// lui rt; lw rt, lo(rt): 2 instructions.
+inline bool load_word(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    op(ctx, rt, hi_part(address));
+    return rk::lw(ctx, here(), rt, rt, lo_part(address));
+}
+
+// lui rt; lh/lhu rt, lo(rt): 2 instructions.
+inline bool load_half(CPUState* ctx, uint32_t rt, uint32_t address, bool is_signed)
+{
+    op(ctx, rt, hi_part(address));
+    return rk::lh(ctx, here(), rt, rt, lo_part(address), is_signed);
+}
+
+// lui at; sw rt, lo(at): 2 instructions.
+inline bool store_word(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    op(ctx, rk::AT, hi_part(address));
+    return rk::sw(ctx, here(), rt, rk::AT, lo_part(address));
+}
+
+// lui at; sh rt, lo(at): 2 instructions.
+inline bool store_half(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    op(ctx, rk::AT, hi_part(address));
+    return rk::sh(ctx, here(), rt, rk::AT, lo_part(address));
+}
+
+// SPU register read, base reloaded: lui; lw base; lhu rt, off(base): 3 instructions.
+inline bool spu_read(CPUState* ctx, uint32_t rt, int16_t offset)
+{
+    return load_word(ctx, rt, SPU_REG_BASE) && rk::lh(ctx, here(), rt, rt, offset, false);
+}
+
+// SPU register write, base reloaded into scratch: lui; lw scratch; sh rt, off(scratch): 3.
+inline bool spu_write(CPUState* ctx, uint32_t rt, int16_t offset, uint32_t scratch)
+{
+    return load_word(ctx, scratch, SPU_REG_BASE) && rk::sh(ctx, here(), rt, scratch, offset);
+}
+
+// A register read through its pointer word: lui; lw; lw rt, 0(rt): 3 instructions.
+inline bool pointer_read(CPUState* ctx, uint32_t rt, uint32_t pointer_word)
+{
+    return load_word(ctx, rt, pointer_word) && rk::lw(ctx, here(), rt, rt, 0);
+}
+
+// A register write through its pointer word: lui; lw scratch; sw rt, 0(scratch): 3 instructions.
+inline bool pointer_write(CPUState* ctx, uint32_t rt, uint32_t pointer_word, uint32_t scratch)
+{
+    return load_word(ctx, scratch, pointer_word) && rk::sw(ctx, here(), rt, scratch, 0);
+}
+
+} // namespace sdk_sound
+
+namespace sdk_sound {
+
+// SPU register base into rt: lui; lw (2 instructions).
+inline bool spu_base(CPUState* ctx, uint32_t rt) { return load_word(ctx, rt, SPU_REG_BASE); }
+
+// jal/jalr with a nop in the delay slot: the 2 instructions before the call.
+inline void call_pair(CPUState* ctx) { rk::steps(ctx, 2); }
+
+void fixed_delay(CPUState* ctx);
+void bus_timing_write(CPUState* ctx);
+void bus_timing_read(CPUState* ctx);
+void transfer_command(CPUState* ctx);
+void transfer_spill(CPUState* ctx);
+void io_upload(CPUState* ctx);
+void spu_init(CPUState* ctx);
+void write_register(CPUState* ctx);
+void set_transfer_callback(CPUState* ctx);
+void library_start_inner(CPUState* ctx);
+void library_reset(CPUState* ctx);
+void library_open(CPUState* ctx);
+void library_close(CPUState* ctx);
+void register_defaults(CPUState* ctx);
+
+} // namespace sdk_sound
