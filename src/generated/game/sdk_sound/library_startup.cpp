@@ -338,7 +338,7 @@ void library_open(CPUState* ctx)
     }
     PSX_RESUME(0x8005AA9C)
     PSX_BLOCK(ctx, 0x8005AA9C, 3) {
-        steps(ctx, 2);
+        steps(ctx, 3);  // lui a0; jal; addiu a0
         set(ctx, A0, DMA_DONE);
         PSX_CALL_NATIVE(ctx, SET_TRANSFER_CALLBACK, 0x8005AAA8, set_transfer_callback);
     }
