@@ -233,3 +233,20 @@ void library_close(CPUState* ctx);
 void register_defaults(CPUState* ctx);
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+// ---- global attributes ----
+constexpr uint32_t SET_GLOBAL_ATTRIBUTES = 0x8005AC7C;
+constexpr uint32_t GET_GLOBAL_ATTRIBUTES = 0x800599FC;
+constexpr uint32_t GET_MAIN_VOLUME = 0x8005997C;
+constexpr uint32_t SET_MAIN_VOLUME = 0x8005AFFC;
+constexpr uint32_t SET_INPUT_VOLUME = 0x8005C82C;
+constexpr uint32_t SET_INPUT_SWITCH = 0x8005ABBC;
+constexpr uint32_t LEFT_MODE_TABLE = 0x80011F64;
+constexpr uint32_t RIGHT_MODE_TABLE = 0x80011F84;
+
+void set_global_attributes(CPUState* ctx);
+void get_global_attributes(CPUState* ctx);
+
+} // namespace sdk_sound
