@@ -250,3 +250,36 @@ void set_global_attributes(CPUState* ctx);
 void get_global_attributes(CPUState* ctx);
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+// ---- sequencer tick timer ----
+constexpr uint32_t TICK_MODE = 0x800731E8;
+constexpr uint32_t MANUAL_TICK = 0x800731EC;
+constexpr uint32_t TICK_HANDLER = 0x800731F0;
+constexpr uint32_t CHAINED_VBLANK_HANDLER = 0x800731F4;
+constexpr uint32_t IN_VBLANK_SLOT = 0x800731F8;  // byte
+constexpr uint32_t HALF_RATE = 0x800731F9;       // byte
+constexpr uint32_t TICK_LINE = 0x800731FA;       // signed byte
+constexpr uint32_t HALF_PHASE = 0x800731FC;
+constexpr uint32_t TICK_MODE_TABLE = 0x80011FA4;
+constexpr uint32_t ROOT_COUNTER_2 = 0xF2000002;
+constexpr uint32_t ROOT_COUNTER_3 = 0xF2000003;
+constexpr uint32_t NO_TICK_LINE = 127;
+
+constexpr uint32_t VIDEO_STANDARD = 0x80063080;
+constexpr uint32_t COUNTER_CLEAR = 0x8006C3C4;
+constexpr uint32_t COUNTER_SET = 0x8006C28C;
+constexpr uint32_t SET_SLOT4_HANDLER = 0x8006267C;
+
+constexpr uint32_t STOP_TICK = 0x800598CC;
+constexpr uint32_t START_TICK = 0x8005B04C;
+constexpr uint32_t START_TICK_CHAINED = 0x8005B27C;
+constexpr uint32_t START_TICK_SLOT = 0x8005B29C;
+constexpr uint32_t VBLANK_CHAIN = 0x8005B2BC;
+constexpr uint32_t HALF_RATE_TICK = 0x8005B308;
+constexpr uint32_t SET_TICK_MODE = 0x8005C93C;
+
+void start_tick(CPUState* ctx);
+
+} // namespace sdk_sound
