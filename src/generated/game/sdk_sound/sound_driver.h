@@ -283,3 +283,63 @@ constexpr uint32_t SET_TICK_MODE = 0x8005C93C;
 void start_tick(CPUState* ctx);
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+// ---- sequencer ----
+constexpr uint32_t SEQUENCE_TRACKS = 0x80096DA8;
+constexpr uint32_t SEQUENCE_COUNT = 0x80097628;       // s16
+constexpr uint32_t TRACKS_PER_SEQUENCE = 0x8009762A;  // s16
+constexpr uint32_t TRACK_BYTES = 0xB0;
+constexpr uint32_t EVENT_HANDLERS = 0x80096D08;
+
+// SequenceTrack fields
+constexpr int16_t TR_READ_PTR = 0x00, TR_DATA_START = 0x04, TR_REWIND_PTR = 0x08, TR_LOOP_PTR = 0x0C;
+constexpr int16_t TR_LOOP_END_PTR = 0x10, TR_SOUNDING = 0x14, TR_RUNNING_STATUS = 0x16, TR_CHANNEL = 0x17;
+constexpr int16_t TR_PLAY_LIMIT = 0x20, TR_PLAY_COUNT = 0x21, TR_CHAIN_SEQUENCE = 0x22, TR_CHAIN_TRACK = 0x23;
+constexpr int16_t TR_VOLUME_RAMP_TARGET = 0x48, TR_VOLUME_RAMP_COUNT = 0x4A, TR_VOLUME_RAMP_STEP = 0x4C;
+constexpr int16_t TR_TEMPO_RAMP_STEP = 0x4E, TR_RESOLUTION = 0x50, TR_TICK_DIVIDER = 0x52, TR_TICK_STEP = 0x54;
+constexpr int16_t TR_INITIAL_TICK_STEP = 0x56, TR_VOLUME_LEFT = 0x58, TR_VOLUME_RIGHT = 0x5A;
+constexpr int16_t TR_INITIAL_WAIT = 0x84, TR_ELAPSED_TIME = 0x88, TR_INITIAL_TEMPO = 0x8C, TR_WAIT = 0x90;
+constexpr int16_t TR_TEMPO = 0x94, TR_FLAGS = 0x98, TR_VOLUME_RAMP_LENGTH = 0x9C, TR_VOLUME_RAMP_LEFT = 0xA0;
+constexpr int16_t TR_TEMPO_RAMP_LEFT = 0xA8, TR_TEMPO_RAMP_TARGET = 0xAC;
+
+constexpr uint32_t FLAG_PLAYING = 0x1, FLAG_SILENCE = 0x2, FLAG_STOP = 0x4, FLAG_RESUME = 0x8;
+constexpr uint32_t FLAG_VOLUME_UP = 0x10, FLAG_VOLUME_DOWN = 0x20, FLAG_TEMPO_RAMP = 0x40, FLAG_TEMPO_RAMP_2 = 0x80;
+constexpr uint32_t FLAG_FINISHED = 0x200, FLAG_LOOP = 0x400;
+
+constexpr uint32_t VOICE_SERVICE = 0x8005E6AC;
+
+constexpr uint32_t TICK_HANDLER_ROUTINE = 0x8005B35C;
+constexpr uint32_t VOLUME_RAMP_UP = 0x8005B5CC;
+constexpr uint32_t VOLUME_RAMP_DOWN = 0x8005B8DC;
+constexpr uint32_t SILENCE_TRACK = 0x8005BC7C;
+constexpr uint32_t ADVANCE_TRACK = 0x8005BD1C;
+constexpr uint32_t END_OF_TRACK = 0x8005BE48;
+constexpr uint32_t READ_EVENT = 0x8005C08C;
+constexpr uint32_t READ_DELTA = 0x8005C43C;
+constexpr uint32_t START_TRACK = 0x8005C4EC;
+constexpr uint32_t RESUME_TRACK = 0x8005C5EC;
+constexpr uint32_t STOP_TRACK = 0x8005C64C;
+constexpr uint32_t TEMPO_RAMP = 0x8005CB1C;
+
+// The record of track a1 of sequence a0 (both 16-bit signed) into rd, the table word read:
+// sll v0, a0, 2; lui at; addu at, v0; lw v0, table(at); t * 11 (4); sll 4; addu (10).
+inline bool track_record(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uint32_t track_reg)
+{
+    op(ctx, rk::V0, rk::reg(ctx, seq_reg) << 2);
+    op(ctx, rk::AT, hi_part(SEQUENCE_TRACKS));
+    op(ctx, rk::AT, rk::reg(ctx, rk::AT) + rk::reg(ctx, rk::V0));
+    if (!rk::lw(ctx, here(), rk::V0, rk::AT, lo_part(SEQUENCE_TRACKS)))
+        return false;
+    const uint32_t t = rk::reg(ctx, track_reg);
+    op(ctx, rk::V1, t << 1);
+    op(ctx, rk::V1, rk::reg(ctx, rk::V1) + t);
+    op(ctx, rk::V1, rk::reg(ctx, rk::V1) << 2);
+    op(ctx, rk::V1, rk::reg(ctx, rk::V1) - t);
+    op(ctx, rk::V1, rk::reg(ctx, rk::V1) << 4);
+    op(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, rk::V1));
+    return true;
+}
+
+} // namespace sdk_sound
