@@ -343,3 +343,33 @@ inline bool track_record(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uint32_t 
 }
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+constexpr uint32_t ADVANCE_TRACK_BODY = 0x8005BD4C;
+constexpr uint32_t RELEASE_TRACK_VOICES = 0x80061124;
+
+// The track key (sequence | track << 8), sign-extended from 16 bits, into a0:
+// sll a0, t, 8; or a0, s; sll a0, 16; sra a0, 16 (4).
+inline void track_key(CPUState* ctx, uint32_t seq_reg, uint32_t track_reg)
+{
+    op(ctx, rk::A0, rk::reg(ctx, track_reg) << 8);
+    op(ctx, rk::A0, rk::reg(ctx, rk::A0) | rk::reg(ctx, seq_reg));
+    op(ctx, rk::A0, rk::reg(ctx, rk::A0) << 16);
+    op(ctx, rk::A0, sx16(rk::reg(ctx, rk::A0) >> 16));
+}
+
+// The record's table word reloaded, plus a kept track offset, into rd:
+// sll v0, s, 2; lui at; addu at, v0; lw v0, table(at); addu rd, v0, offset (5).
+inline bool track_record_again(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uint32_t offset_reg)
+{
+    op(ctx, rk::V0, rk::reg(ctx, seq_reg) << 2);
+    op(ctx, rk::AT, hi_part(SEQUENCE_TRACKS));
+    op(ctx, rk::AT, rk::reg(ctx, rk::AT) + rk::reg(ctx, rk::V0));
+    if (!rk::lw(ctx, here(), rk::V0, rk::AT, lo_part(SEQUENCE_TRACKS)))
+        return false;
+    op(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, offset_reg));
+    return true;
+}
+
+} // namespace sdk_sound
