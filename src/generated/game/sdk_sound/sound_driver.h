@@ -373,3 +373,38 @@ inline bool track_record_again(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uin
 }
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+constexpr uint32_t CLEAR_VOICE_SETUP_HALF = 0x8005E69C;
+constexpr uint32_t STOP_SEQUENCE_TRACK0 = 0x8005C7CC;
+constexpr uint32_t STOP_SEQUENCE_TRACK = 0x8005C7F4;
+
+// One stream byte: lw v1, 0(rec); lbu rt, 0(v1); addiu v1, 1; sw v1, 0(rec) (4).
+inline bool stream_byte(CPUState* ctx, uint32_t rt, uint32_t rec)
+{
+    if (!rk::lw(ctx, here(), rk::V1, rec, TR_READ_PTR))
+        return false;
+    rk::lb(ctx, rt, rk::V1, 0, false);
+    op(ctx, rk::V1, rk::reg(ctx, rk::V1) + 1);
+    return rk::sw(ctx, here(), rk::V1, rec, TR_READ_PTR);
+}
+
+// flags read-modify-write through rec: lw; li; and; sw (4) to clear, lw; ori; sw (3) to set.
+inline bool clear_flag(CPUState* ctx, uint32_t rec, uint32_t bit)
+{
+    if (!rk::lw(ctx, here(), rk::V0, rec, TR_FLAGS))
+        return false;
+    op(ctx, rk::V1, ~bit);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) & rk::reg(ctx, rk::V1));
+    return rk::sw(ctx, here(), rk::V0, rec, TR_FLAGS);
+}
+inline bool set_flag(CPUState* ctx, uint32_t rec, uint32_t bit)
+{
+    if (!rk::lw(ctx, here(), rk::V0, rec, TR_FLAGS))
+        return false;
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) | bit);
+    return rk::sw(ctx, here(), rk::V0, rec, TR_FLAGS);
+}
+
+} // namespace sdk_sound
