@@ -53,6 +53,23 @@ constexpr uint32_t SET_RAW_TEXTURE = 0x8006BE2C;
 constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
 constexpr uint32_t INIT_TEXTURED_QUAD = 0x8006BEDC;
 constexpr uint32_t START_CD = 0x8001A654;
+constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t EXIT_SCREEN = 0x80019B14;
+constexpr uint32_t TIMED_SCREEN = 0x80019C10;
+constexpr uint32_t SIDE_NAME_COPY = 0x8001995C;
+constexpr uint32_t DEBUG_TEXT_SETUP = 0x8001997C;
+constexpr uint32_t DEBUG_TEXT_STREAM = 0x80019994;
+constexpr uint32_t UPLOAD_FONT = 0x800682EC;
+constexpr uint32_t OPEN_STREAM = 0x8006838C;
+constexpr uint32_t SET_STREAM = 0x800682AC;
+constexpr uint32_t PRINT_TEXT = 0x80068960;
+constexpr uint32_t DISPLAY_ON = 0x80069010;
+constexpr uint32_t BIOS_EXIT = 0x8006C04C;
+constexpr uint32_t STRING_APPEND = 0x8006C08C;
+constexpr uint32_t STRING_COPY = 0x8006C0BC;
+constexpr uint32_t STRING_COMPARE = 0x8006C09C;
+constexpr uint32_t MEMORY_FILL = 0x8006C0EC;
+constexpr uint32_t FORMATTED_PRINT = 0x8006C13C;
 
 // ---- guest words ----
 constexpr uint32_t GAME_RECORD = 0x80096298;

@@ -27,7 +27,6 @@ constexpr uint32_t RESET_OBJECT_POOL = 0x8002684C;
 constexpr uint32_t RESET_SIDE_ENTRIES = 0x8003200C;
 constexpr uint32_t INIT_LINE_PRIMITIVES = 0x80019EEC;
 constexpr uint32_t SETUP_DEBUG_TEXT = 0x8001997C;
-constexpr uint32_t DISPLAY_ON = 0x80069010;
 constexpr uint32_t CLEAR_INPUT_RECORD = 0x8001BB74;
 constexpr uint32_t DEFAULT_BUTTON_MAPS = 0x8001BC68;
 constexpr uint32_t START_CARDS = 0x8006C8B8;
