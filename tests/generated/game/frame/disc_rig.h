@@ -156,16 +156,23 @@ protected:
         return result;
     }
 
+    // The disc's root files.
+    virtual std::vector<std::pair<std::string, Bytes>> disc_files() const
+    {
+        return {{"ONE.BIN", pattern_bytes(2049, 1)},
+                {"FULL.BIN", pattern_bytes(4096, 2)},
+                {"LONG.BIN", pattern_bytes(9000, 3)},
+                {"TINY.BIN", pattern_bytes(1, 4)}};
+    }
+
     void SetUp() override
     {
         FrameTest::SetUp();
-        image = build_iso({{"ONE.BIN", pattern_bytes(2049, 1)},
-                           {"FULL.BIN", pattern_bytes(4096, 2)},
-                           {"LONG.BIN", pattern_bytes(9000, 3)},
-                           {"TINY.BIN", pattern_bytes(1, 4)}});
+        const auto wanted = disc_files();
+        image = build_iso(wanted);
         ASSERT_FALSE(image.empty()) << "xorriso";
         files = root_files(image);
-        ASSERT_EQ(files.size(), 4u);
+        ASSERT_EQ(files.size(), wanted.size());
         stub_all({CD_SYNC, CD_TRACE_LEVEL, FORMATTED_PRINT, BIOS_EXIT, FATAL_SCREEN, FRAME_SYNC});
         stub(CD_SEARCH, {[this](CPUState& c) {
                              std::string name = peek_string(c.gpr[psx::A1]);
