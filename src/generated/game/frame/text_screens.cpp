@@ -1,7 +1,7 @@
 // Text on the screen through the debug-text printer: the side name copy, the debug-text
 // set-up that the flip draws every frame, and the three full-screen text screens (fatal error,
 // exit, timed) with their common screen reset.
-#include "frame.h"
+#include "text_screen_steps.h"
 
 namespace game_frame {
 
@@ -9,12 +9,9 @@ using namespace rk;
 
 namespace {
 
-constexpr uint32_t SIDE_NAME_FIELD = 0x27F;
-constexpr uint32_t FONT_X = 960, FONT_Y = 256;
-constexpr uint32_t STREAM_X = 16, STREAM_Y = 20, STREAM_W = 290, STREAM_H = 200, STREAM_CAPACITY = 512;
-constexpr uint32_t SCREEN_W = 320, SCREEN_H = 240;
-constexpr int16_t DRAW_FILL = 0x18;
+using namespace screen;
 
+constexpr uint32_t SIDE_NAME_FIELD = 0x27F;
 constexpr uint32_t FATAL_PREFIX = 0x800102B4;
 constexpr uint32_t FATAL_FRAME = 0x110;
 constexpr int16_t FATAL_BUFFER = 0x18, FATAL_DRAW = 0x80, FATAL_DISP = 0xE0, FATAL_S0 = 0x100,
@@ -24,79 +21,6 @@ constexpr uint32_t FATAL_CLEARED = 96;
 constexpr uint32_t TEXT_FRAME = 0xA8;
 constexpr int16_t TEXT_DRAW = 0x18, TEXT_DISP = 0x78, TEXT_S0 = 0x90, TEXT_S1 = 0x94, TEXT_RA = 0x98;
 constexpr uint32_t TIMED_FRAMES_LAST = 599;
-
-// ---- the screen reset, one call per block ----
-
-// jal; move a0, zero (2).
-void reset_gpu_args(CPUState* ctx)
-{
-    steps(ctx, 1);
-    li(ctx, A0, 0);
-}
-
-// The environment fills: a0 the record in the frame, area (0, 0, 320), h 240 in the caller's
-// stack word sp+0x10; jal; nop (8).
-bool area_args(CPUState* ctx, int16_t record)
-{
-    li(ctx, A0, reg(ctx, SP) + record);
-    li(ctx, A1, 0);
-    li(ctx, A2, 0);
-    li(ctx, A3, SCREEN_W);
-    li(ctx, V0, SCREEN_H);
-    if (!sw_at(ctx, V0, SP, 16))
-        return false;
-    steps(ctx, 2);
-    return true;
-}
-
-// Background fill on, colour black; jal display on; li a0, 1 (7).
-void fill_black_display_on_args(CPUState* ctx, int16_t draw)
-{
-    li(ctx, V0, 1);
-    sb_at(ctx, V0, SP, draw + DRAW_FILL);
-    sb_at(ctx, ZERO, SP, draw + DRAW_FILL + 1);
-    sb_at(ctx, ZERO, SP, draw + DRAW_FILL + 2);
-    sb_at(ctx, ZERO, SP, draw + DRAW_FILL + 3);
-    steps(ctx, 1);
-    li(ctx, A0, 1);
-}
-
-// jal; addiu a0, sp, record (2).
-void record_args(CPUState* ctx, int16_t record)
-{
-    steps(ctx, 1);
-    li(ctx, A0, reg(ctx, SP) + record);
-}
-
-// li a0, 960; jal; li a1, 256 (3).
-void font_args(CPUState* ctx)
-{
-    li(ctx, A0, FONT_X);
-    steps(ctx, 1);
-    li(ctx, A1, FONT_Y);
-}
-
-// (16, 20, 290, 200, 0, 512): four registers and two stack words; jal with the last store in
-// its delay slot (8).
-bool stream_args(CPUState* ctx)
-{
-    li(ctx, A0, STREAM_X);
-    li(ctx, A1, STREAM_Y);
-    li(ctx, A2, STREAM_W);
-    li(ctx, A3, STREAM_H);
-    if (!sw_at(ctx, ZERO, SP, 16))
-        return false;
-    li(ctx, V0, STREAM_CAPACITY);
-    steps(ctx, 1);
-    return sw_at(ctx, V0, SP, 20);
-}
-
-// jal; move a0, v0 (2).
-void stream_id_args(CPUState* ctx)
-{
-    steps(ctx, 1);
-    li(ctx, A0, reg(ctx, V0));
-}
 
 // Frame open with s0 := a0, s1 := a1 saved and kept, then jal (reset) with move a0, zero (8).
 bool open_text_frame(CPUState* ctx)
