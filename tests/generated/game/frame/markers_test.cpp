@@ -94,8 +94,10 @@ TEST_F(MarkersTest, WorldMarkerProjectsThroughTheView)
     poke_half(VIEW + 0x14, 160);
     poke_half(VIEW + 0x18, 0xFFF0);
     stub(TO_PIXELS, {[](CPUState& c) { c.gpr[psx::V0] = uint32_t(int32_t(c.gpr[psx::A0]) >> 8); }, {}, {}, false});
-    stub(VIEW_PROJECT, {[](CPUState& c) { c.gpr[psx::V0] = 0x10000 + c.gpr[psx::A0] + c.gpr[psx::A1] * c.gpr[psx::A2]; },
-                        {}, {}, false});
+    stub(VIEW_PROJECT, {[](CPUState& c) {
+                             c.gpr[psx::V0] = 0x10000 + c.gpr[psx::A0] + c.gpr[psx::A1] * c.gpr[psx::A2];
+                         },
+                         {}, {}, false});
     stub(CROSS, {});
     ctx.gpr[psx::A0] = 0x1500;
     ctx.gpr[psx::A1] = 0x1F00;

@@ -52,7 +52,8 @@ protected:
         stub(SET_LOAD_POINTER, {[](CPUState& c) { poke(LOAD_POINTER, c.gpr[psx::A0]); }, {}, {}, false});
         stub(SET_SECOND_POINTER, {[](CPUState& c) { poke(SECOND_POINTER, c.gpr[psx::A0]); }, {}, {}, false});
         stub(GET_LOAD_POINTER, {[](CPUState& c) { c.gpr[psx::V0] = peek(LOAD_POINTER); }, {}, {}, false});
-        stub(ALIGN_LOAD_POINTER, {[](CPUState&) { poke(LOAD_POINTER, (peek(LOAD_POINTER) + 3) & ~3u); }, {}, {}, false});
+        stub(ALIGN_LOAD_POINTER,
+             {[](CPUState&) { poke(LOAD_POINTER, (peek(LOAD_POINTER) + 3) & ~3u); }, {}, {}, false});
         stub_result(LOAD_SOUND_BANK, BANK_END);
         stub(LOAD_SCENE_FILE, {[this](CPUState&) { scene_pointer = peek(LOAD_POINTER); }, {}, {}, false});
         stub_result(FIND_KEY, 0x0005FFC2);
