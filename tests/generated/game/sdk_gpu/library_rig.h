@@ -1,0 +1,46 @@
+// Test rig of the library's front routines: a driver record whose slots are stubs by address,
+// a print hook stub, and the driver's own neighbours from the driver rig.
+#pragma once
+
+#include "generated/game/sdk_gpu/gpu_library.h"
+#include "gpu_driver_rig.h"
+
+#include <array>
+
+namespace library_rig {
+
+using namespace gpu_rig;
+
+constexpr uint32_t DRIVER = 0x80110000;
+constexpr uint32_t SLOTS = 0x80120000;  // slot +n is stubbed at SLOTS + n
+constexpr uint32_t HOOK = 0x80130000;
+
+constexpr uint32_t slot(int16_t offset) { return SLOTS + static_cast<uint32_t>(offset); }
+
+class LibraryTest : public GpuDriverTest {
+protected:
+    void SetUp() override
+    {
+        GpuDriverTest::SetUp();
+        poke(DRIVER_RECORD_WORD, DRIVER);
+        for (uint32_t off = 0; off < 0x40; off += 4) {
+            poke(DRIVER + off, SLOTS + off);
+            stub_result(SLOTS + off, 0x100 + off);
+        }
+        poke(PRINT_HOOK_WORD, HOOK);
+        stub_result(HOOK, 0);
+    }
+
+    void level(uint32_t l) { poke_byte(DEBUG_LEVEL_BYTE, l); }
+
+    // The print hook's calls as (format, a1, a2, a3).
+    std::vector<std::array<uint32_t, 4>> prints() const
+    {
+        std::vector<std::array<uint32_t, 4>> out;
+        for (const Call& c : calls_to(HOOK))
+            out.push_back({c.a[0], c.a[1], c.a[2], c.a[3]});
+        return out;
+    }
+};
+
+} // namespace library_rig
