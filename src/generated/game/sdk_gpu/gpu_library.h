@@ -25,6 +25,10 @@ constexpr uint32_t END_TAG_ADDRESS = 0x8007A880;
 constexpr uint32_t END_TAG = 0x0407A86C;
 constexpr uint32_t LINK_TO_END = 0x0007A880;
 
+// Display tables: standard horizontal ranges by (video mode, class), clocks per pixel by class.
+constexpr uint32_t SPAN_TABLE = 0x8007A894;
+constexpr uint32_t CLOCKS_TABLE = 0x8007A8BC;
+
 // Copy packet fields.
 constexpr uint32_t COPY_SOURCE = 0x8007A860, COPY_DEST = 0x8007A864, COPY_SIZE = 0x8007A868;
 
@@ -47,6 +51,9 @@ constexpr uint32_t FILL_NAME = 0x80012814;
 constexpr uint32_t FILL_ON_DISPLAY_NAME = 0x80012820;
 constexpr uint32_t RAM_TO_VRAM_NAME = 0x8001282C;
 constexpr uint32_t CLEAR_FORMAT = 0x80012850;
+constexpr uint32_t DRAW_ENV_FORMAT = 0x80012894;
+constexpr uint32_t DRAW_ENV_CHAIN_FORMAT = 0x800128AC;
+constexpr uint32_t DISP_ENV_FORMAT = 0x800128C8;
 constexpr uint32_t REVERSE_CLEAR_FORMAT = 0x80012868;
 
 // ---- neighbours ----
@@ -72,6 +79,14 @@ constexpr uint32_t CLEAR_TABLE = 0x800694CC;
 constexpr uint32_t CLEAR_TABLE_REVERSE = 0x80069594;
 constexpr uint32_t DRAW_PACKET_NOW = 0x80069640;
 constexpr uint32_t QUEUE_CHAIN = 0x8006969C;
+constexpr uint32_t FILL_DRAW_ENV = 0x800681BC;
+constexpr uint32_t FILL_DISP_ENV = 0x80068270;
+constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
+constexpr uint32_t APPLY_DRAW_ENV_CHAINED = 0x800697CC;
+constexpr uint32_t READ_DRAW_ENV = 0x800698A4;
+constexpr uint32_t APPLY_DISP_ENV = 0x800698D8;
+constexpr uint32_t READ_DISP_ENV = 0x80069DD0;
+constexpr uint32_t STATUS_TOP_BIT = 0x80069E04;
 constexpr uint32_t INIT_TEXTURE_WINDOW = 0x80069E34;
 constexpr uint32_t INIT_DRAW_AREA = 0x80069E6C;
 constexpr uint32_t INIT_DRAW_OFFSET = 0x80069EEC;

@@ -33,6 +33,29 @@ protected:
 
     void level(uint32_t l) { poke_byte(DEBUG_LEVEL_BYTE, l); }
 
+    // The video-mode getter answering video_mode, and the BIOS copy service copying a2 bytes
+    // from a1 to a0 and answering copy_result.
+    uint32_t video_mode = 0, copy_result = 0x5EED;
+    void stub_video_and_copy()
+    {
+        stub(VIDEO_MODE, {[this](CPUState& c) { c.gpr[psx::V0] = video_mode; }, {}, {}, false});
+        stub(BIOS_MEMCPY, {[this](CPUState& c) {
+                               for (uint32_t i = 0; i < c.gpr[psx::A2]; ++i)
+                                   poke_byte(c.gpr[psx::A0] + i, peek_byte(c.gpr[psx::A1] + i));
+                               c.gpr[psx::V0] = copy_result;
+                           },
+                           {}, {}, false});
+    }
+
+    // The first argument of every call of one address, in order.
+    std::vector<uint32_t> firsts(uint32_t address) const
+    {
+        std::vector<uint32_t> out;
+        for (const Call& c : calls_to(address))
+            out.push_back(c.a[0]);
+        return out;
+    }
+
     // The print hook's calls as (format, a1, a2, a3).
     std::vector<std::array<uint32_t, 4>> prints() const
     {
