@@ -29,6 +29,26 @@ constexpr uint32_t LINK_TO_END = 0x0007A880;
 constexpr uint32_t SPAN_TABLE = 0x8007A894;
 constexpr uint32_t CLOCKS_TABLE = 0x8007A8BC;
 
+// Debug text.
+constexpr uint32_t STREAM_TABLE = 0x80079BE0;
+constexpr uint32_t STREAM_TABLE_BYTES = 0x180;
+constexpr uint32_t STREAM_BYTES = 48;
+constexpr uint32_t STREAM_COUNT = 0x80079D60;
+constexpr uint32_t CURRENT_STREAM = 0x80079D64;
+constexpr uint32_t FONT_CLUT_DATA = 0x80079D68;
+constexpr uint32_t FONT_IMAGE_DATA = 0x80079F68;
+constexpr uint32_t POOL_USE = 0x8007A768;
+constexpr uint32_t TEXT_POOL = 0x8009A680;
+constexpr uint32_t SPRITE_POOL = 0x8009AA80;
+constexpr uint32_t FONT_PAGE = 0x8009EA80;
+constexpr uint32_t FONT_CLUT = 0x8009EA82;
+constexpr uint32_t POOL_CHARS = 1024;
+constexpr uint32_t MAX_STREAMS = 8;
+// DebugTextStream fields.
+constexpr int16_t STREAM_BG_CODE = 0x07, STREAM_X = 0x08, STREAM_Y = 0x0A, STREAM_W = 0x0C, STREAM_H = 0x0E,
+                  STREAM_HEAD = 0x10, STREAM_CAPACITY = 0x1C, STREAM_SPRITES = 0x20, STREAM_TEXT = 0x24,
+                  STREAM_LENGTH = 0x28, STREAM_AUTO = 0x2C;
+
 // Copy packet fields.
 constexpr uint32_t COPY_SOURCE = 0x8007A860, COPY_DEST = 0x8007A864, COPY_SIZE = 0x8007A868;
 
@@ -61,6 +81,10 @@ constexpr uint32_t INTERRUPTS_START = 0x800625EC;
 constexpr uint32_t BIOS_A0_49 = 0x8006C16C;
 constexpr uint32_t BIOS_MEMCPY = 0x8006C0DC;
 constexpr uint32_t VIDEO_MODE = 0x80063080;
+constexpr uint32_t BIOS_BZERO = 0x8006C0EC;
+constexpr uint32_t INIT_TILE_PACKET = 0x8006BFBC;
+constexpr uint32_t INIT_SPRITE8_PACKET = 0x8006BF3C;
+constexpr uint32_t BIOS_STRLEN = 0x8006C0CC;
 
 // ---- library entries ----
 constexpr uint32_t RESET_LIBRARY = 0x80068D2C;
@@ -83,6 +107,12 @@ constexpr uint32_t UPLOAD_TEXTURE = 0x8006800C;
 constexpr uint32_t UPLOAD_CLUT_256 = 0x800680F4;
 constexpr uint32_t UPLOAD_CLUT_16 = 0x80068158;
 constexpr uint32_t FILL_DRAW_ENV = 0x800681BC;
+constexpr uint32_t SELECT_STREAM = 0x800682AC;
+constexpr uint32_t LOAD_FONT = 0x800682EC;
+constexpr uint32_t OPEN_STREAM = 0x8006838C;
+constexpr uint32_t DRAW_STREAM = 0x80068644;
+constexpr uint32_t PRINT_FRONT = 0x80068960;
+constexpr uint32_t PRINT_STREAM = 0x80068970;
 constexpr uint32_t FILL_DISP_ENV = 0x80068270;
 constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
 constexpr uint32_t APPLY_DRAW_ENV_CHAINED = 0x800697CC;
