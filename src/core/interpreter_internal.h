@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/core.h"
+#include "core/guest.h"
 
 #include <array>
 #include <cstdint>
@@ -10,8 +11,8 @@
 
 namespace interp {
 
-constexpr uint32_t PHYS_MASK = 0x1FFFFFFF;
-constexpr uint32_t RAM_FOLD = 0x1FFFFF;
+using psx::PHYS_MASK;
+using psx::RAM_FOLD;
 constexpr uint32_t REG_V0 = 2;
 constexpr uint32_t REG_A0 = 4;
 constexpr uint32_t REG_S0 = 16;

@@ -9,6 +9,7 @@
 
 #include "config/config.h"
 #include "core/core.h"
+#include "core/guest.h"
 #include "devices/devices.h"
 #include "diagnostics/debug_commands.h"
 #include "diagnostics/debug_server_internal.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr int kProbeSlots = 16;
 constexpr int kProbeSamples = 64;
 constexpr size_t kPcListChars = 511;
@@ -65,7 +65,7 @@ const ProbeList kProbeLists[] = {{kProbeList1, std::size(kProbeList1)}, {kProbeL
 
 void pc_probe_merge(uint32_t pc)
 {
-    const uint32_t phys = pc & kPhysMask;
+    const uint32_t phys = pc & psx::PHYS_MASK;
     for (int i = 0; i < s_pc_probe_n; ++i)
         if (s_pc_probe[i].pc == phys) return;
     if (s_pc_probe_n >= kProbeSlots) return;
@@ -81,7 +81,7 @@ void pc_probe_parse_list(const char* text)
     char* save = nullptr;
     for (char* tok = strtok_r(buf, ", \t\n", &save); tok; tok = strtok_r(nullptr, ", \t\n", &save)) {
         const uint32_t pc = static_cast<uint32_t>(std::strtoul(tok, nullptr, 0));
-        if ((pc & kPhysMask) != 0) pc_probe_merge(pc);
+        if ((pc & psx::PHYS_MASK) != 0) pc_probe_merge(pc);
     }
 }
 
@@ -357,9 +357,9 @@ void handle_cyc_watch(int id, const char* line)
     CycWatch& w = s_cyc_watch;
     w = CycWatch{};
     w.anchor_raw = pc;
-    w.anchor_phys = pc & kPhysMask;
+    w.anchor_phys = pc & psx::PHYS_MASK;
     w.end_raw = end;
-    w.end_phys = end & kPhysMask;
+    w.end_phys = end & psx::PHYS_MASK;
     w.max_hits = static_cast<uint32_t>(clamp_int(json_get_int(line, "n", 16), 1, kCycWatchMax));
     w.armed = 1;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"anchor\":\"0x%08X\",\"anchor_phys\":\"0x%08X\",\"end\":\"0x%08X\","

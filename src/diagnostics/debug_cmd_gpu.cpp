@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/guest.h"
 #include "diagnostics/debug_commands.h"
 #include "diagnostics/debug_server_internal.h"
 #include "frontend/frontend.h"
@@ -44,7 +45,6 @@ constexpr int kLatencyFramesBytes = 16384;
 constexpr int kVkPerfBytes = 49152;
 
 constexpr int kAbsent = -123456789; // sentinel of keys whose whole int range is meaningful
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr size_t kHexKey = 32;       // string reader capacity of hex keys (31 characters)
 constexpr size_t kHexKeyWide = 40;   // the same for "ws_dbg_stretch" (39 characters)
 constexpr int kDomeSlots = 48;
@@ -640,8 +640,8 @@ void handle_ws_dbg_stretch(int id, const char* line)
     const int pct = json_get_int(line, "pct", -1);
     if (pct >= 0) g_ws_bd_stretch_pct = pct;
     uint32_t v = 0;
-    if (json_get_hex32(line, "lo", &v)) g_dbg_lo = v & kPhysMask;
-    if (json_get_hex32(line, "hi", &v)) g_dbg_hi = v & kPhysMask;
+    if (json_get_hex32(line, "lo", &v)) g_dbg_lo = v & psx::PHYS_MASK;
+    if (json_get_hex32(line, "hi", &v)) g_dbg_hi = v & psx::PHYS_MASK;
     if (json_get_hex32(line, "clut", &v)) g_dbg_clut = v & 0xFFFFu;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d,\"on\":%d,\"pct\":%d,\"lo\":\"%08x\",\"hi\":\"%08x\","
                           "\"clut\":\"%04x\",\"matched\":%d,\"matched_tagged\":%d,\"applied\":%d}\n",

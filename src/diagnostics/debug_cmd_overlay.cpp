@@ -12,6 +12,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
+#include "core/guest.h"
 #include "diagnostics/debug_commands.h"
 #include "diagnostics/debug_server_internal.h"
 #include "frontend/frontend.h"
@@ -33,7 +34,6 @@ uint32_t g_insn_gate_lo = 0, g_insn_gate_hi = 0;
 
 namespace {
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr size_t kHexKeyChars = 32;
 constexpr size_t kStatusBytes = 4096;
 constexpr size_t kCacheDirChars = 511;
@@ -251,7 +251,7 @@ void handle_overlay_native_block(int id, const char* line)
 {
     if (json_get_int(line, "clear", 0) != 0) overlay_loader_native_block_clear();
     uint32_t addr = 0;
-    if (json_get_hex32(line, "addr", &addr)) overlay_loader_native_block_add(addr & kPhysMask);
+    if (json_get_hex32(line, "addr", &addr)) overlay_loader_native_block_add(addr & psx::PHYS_MASK);
     uint32_t list[kNativeBlockMax];
     const int count = overlay_loader_native_block_list(list, kNativeBlockMax);
     std::string out;
@@ -437,7 +437,7 @@ void handle_overlay_dump(int id, const char* line)
 void handle_insn_freeze(int id, const char* line)
 {
     uint32_t addr = 0;
-    if (json_get_hex32(line, "addr", &addr)) g_insn_freeze_addr = addr & kPhysMask;
+    if (json_get_hex32(line, "addr", &addr)) g_insn_freeze_addr = addr & psx::PHYS_MASK;
     g_insn_freeze_nth = static_cast<uint32_t>(json_get_int(line, "nth", 1));
     g_insn_freeze_count = 0;
     g_insn_log_frozen = 0;

@@ -9,13 +9,13 @@
 
 #include "core/core.h"
 #include "core/escape_points.h"
+#include "core/guest.h"
 #include "devices/devices.h"
 #include "diagnostics/debug_commands.h"
 #include "diagnostics/debug_server_internal.h"
 
 namespace {
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr size_t kKeyText = 32; // hex-text and number-text keys: at most 31 characters
 constexpr size_t kReserveMax = 4194304;
 constexpr size_t kMmioTextMax = 134217728;
@@ -61,8 +61,8 @@ struct AddrFilter {
 AddrFilter addr_filter(const char* line)
 {
     AddrFilter f;
-    if (json_get_hex32(line, "addr_lo", &f.lo)) f.lo &= kPhysMask;
-    if (json_get_hex32(line, "addr_hi", &f.hi)) f.hi &= kPhysMask;
+    if (json_get_hex32(line, "addr_lo", &f.lo)) f.lo &= psx::PHYS_MASK;
+    if (json_get_hex32(line, "addr_hi", &f.hi)) f.hi &= psx::PHYS_MASK;
     return f;
 }
 
@@ -93,7 +93,7 @@ bool range_keys(int id, const char* line, TraceRange* out)
         debug_reply_error(id, "missing hi");
         return false;
     }
-    *out = {lo & kPhysMask, hi & kPhysMask};
+    *out = {lo & psx::PHYS_MASK, hi & psx::PHYS_MASK};
     return true;
 }
 

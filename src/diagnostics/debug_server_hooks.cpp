@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/guest.h"
 #include "devices/devices.h"
 #include "diagnostics/debug_server_internal.h"
 #include "gpu/gl/gl.h"
@@ -52,7 +53,6 @@ constexpr int kVramW = 1024;
 constexpr int kVramH = 512;
 constexpr size_t kDispPixelBytes = size_t{kDispMaxW} * kDispMaxH * 2;
 constexpr size_t kVramBytes = size_t{kVramW} * kVramH * 2;
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr uint32_t kBiosUniqueSlots = 2048;
 constexpr uint32_t kHashMul = 0x9E3779B1u;
 
@@ -160,7 +160,7 @@ void cyc_watch_observe(uint32_t addr)
 {
     CycWatch& w = s_cyc_watch;
     if (!w.armed) return;
-    const uint32_t phys = addr & kPhysMask;
+    const uint32_t phys = addr & psx::PHYS_MASK;
     const uint64_t c = psx_get_cycle_count();
     if (phys == w.last_phys && c == w.last_cycle) return;
     w.last_phys = phys;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/guest.h"
 #include "diagnostics/crash_internal.h"
 #include "diagnostics/text_out.h"
 #include "frontend/frontend.h"
@@ -30,7 +31,6 @@ constexpr size_t kStackProfileBytes = 24576;
 constexpr size_t kXprobeBytes = 1u << 20;
 constexpr size_t kCeProfileBytes = 49152;
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr uint32_t kScratchpadBase = 0x1F800000;
 constexpr uint32_t kScratchpadBytes = 1024;
 constexpr uint32_t kRamWindowMask = 0x1F800000;
@@ -119,7 +119,7 @@ struct PeekSource {
 
 PeekSource peek_source(uint32_t a, uint32_t len)
 {
-    const uint32_t sp_off = (a & kPhysMask) - kScratchpadBase;
+    const uint32_t sp_off = (a & psx::PHYS_MASK) - kScratchpadBase;
     if (sp_off < kScratchpadBytes) {
         const uint8_t* sp = memory_get_scratchpad_ptr();
         if (!sp) return {nullptr, 0};

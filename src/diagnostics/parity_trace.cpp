@@ -1,5 +1,6 @@
 // The parity trace: one record per dispatched routine with the current guest thread and
 // the watched words with their last writers; a trigger key freezes it.
+#include "core/guest.h"
 #include "diagnostics/diagnostics.h"
 
 #include <cstring>
@@ -12,7 +13,6 @@ namespace {
 
 // Guest word holding the address of the current thread's control-block pointer.
 constexpr uint32_t kCurrentTcbPtrAddr = 0x108;
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 constexpr uint32_t kDefaultEpcOffset = 136;
 constexpr uint32_t kWordBytes = 4;
 
@@ -58,7 +58,7 @@ uint32_t host_frame()
 // Whether the watched word at w overlaps [a, a + size).
 bool overlaps(uint32_t w, uint32_t a, uint32_t size)
 {
-    const uint32_t lo = w & kPhysMask;
+    const uint32_t lo = w & psx::PHYS_MASK;
     return lo < a + size && a < lo + kWordBytes;
 }
 
@@ -164,7 +164,7 @@ void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, u
 void parity_trace_note_write(uint32_t addr, uint32_t size, uint32_t pc)
 {
     if (!recording() || s_cfg.watch_count == 0) return;
-    const uint32_t a = addr & kPhysMask;
+    const uint32_t a = addr & psx::PHYS_MASK;
     const uint32_t n = size ? size : 1;
     for (int i = 0; i < s_cfg.watch_count; ++i) {
         const uint32_t w = s_cfg.watch[i];
@@ -179,7 +179,7 @@ void parity_trace_note_write(uint32_t addr, uint32_t size, uint32_t pc)
 void parity_trace_note_read(uint32_t addr, uint32_t value, uint32_t pc)
 {
     if (!recording() || s_cfg.watch_count == 0) return;
-    const uint32_t a = addr & kPhysMask;
+    const uint32_t a = addr & psx::PHYS_MASK;
     int slot = -1;
     for (int i = 0; i < s_cfg.watch_count && slot < 0; ++i)
         if (s_cfg.watch[i] != 0 && overlaps(s_cfg.watch[i], a, kWordBytes)) slot = i;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/guest.h"
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/freeze_internal.h"
@@ -28,7 +29,7 @@ constexpr int kGprDiffMax = 12;
 // Snapshot PCs never taken: the reset and exception vectors.
 constexpr uint32_t kVectorRam = 0x80000000, kVectorException = 0x80000080, kVectorRomException = 0xBFC00180;
 constexpr uint32_t kRomWindowMask = 0xFFF00000, kRomWindow = 0xBFC00000;
-constexpr uint32_t kPhysMask = 0x1FFFFFFF, kRamCodeLow = 0x1000, kRamCodeHigh = 0x1FFFFF;
+constexpr uint32_t kRamCodeLow = 0x1000, kRamCodeHigh = 0x1FFFFF;
 
 // ---- real services ----
 
@@ -184,7 +185,7 @@ bool acceptable_snapshot_pc(uint32_t pc)
         return false;
     if (pc == kVectorRam || pc == kVectorException || pc == kVectorRomException)
         return false;
-    const uint32_t phys = pc & kPhysMask;
+    const uint32_t phys = pc & psx::PHYS_MASK;
     return (pc & kRomWindowMask) == kRomWindow || (phys >= kRamCodeLow && phys <= kRamCodeHigh);
 }
 

@@ -1,5 +1,6 @@
 // Parser for lists of guest address ranges: "lo,hi;lo,hi...".
 #include "diagnostics/diagnostics.h"
+#include "core/guest.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kPhysMask = 0x1FFFFFFF;
 
 const char* skip_blanks(const char* p)
 {
@@ -46,8 +46,8 @@ int32_t psx_debug_parse_trace_ranges(const char* text, TraceRange* out, int32_t 
         if (*p++ != ',') return -1;
         p = read_number(p, &hi);
         if (!p) return -1;
-        lo &= kPhysMask;
-        hi &= kPhysMask;
+        lo &= psx::PHYS_MASK;
+        hi &= psx::PHYS_MASK;
         if (lo >= hi) return -1;
         if (count < capacity) out[count] = {lo, hi};
         ++count;

@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/guest.h"
 #include "diagnostics/diagnostics.h"
 #include "frontend/frontend.h"
 #include "gpu/diagnostics_internal.h"
@@ -19,7 +20,6 @@ constexpr int STACK_SEARCH_WORDS = 255;
 constexpr uint32_t CALL_RETURN_BASE = 0x80010000;
 constexpr uint32_t CALL_RETURN_SPAN = 0x10FFFF;
 constexpr uint32_t RAM_BYTES = 2 * 1024 * 1024;
-constexpr uint32_t KUSEG_PHYS_MASK = 0x1FFFFFFF;
 constexpr uint8_t OPCODE_VRAM_COPY = 0x80;
 
 constexpr int A0_HISTORY_MAX = 128;
@@ -81,7 +81,7 @@ uint32_t reg(int index) { return debug_cpu_ptr ? debug_cpu_ptr->gpr[index] : 0; 
 bool ram_word(uint32_t addr, uint32_t* out)
 {
     const uint8_t* ram = memory_get_ram_ptr();
-    uint32_t off = addr & KUSEG_PHYS_MASK;
+    uint32_t off = addr & psx::PHYS_MASK;
     if (!ram || off + 4 > RAM_BYTES)
         return false;
     std::memcpy(out, ram + off, 4);
@@ -99,7 +99,7 @@ bool code_address(uint32_t w) { return w - CALL_RETURN_BASE <= CALL_RETURN_SPAN 
 // Return addresses on the guest stack: words after a JAL or JALR, else any code-range words.
 void find_call_chain(uint32_t sp, uint32_t chain[CALL_CHAIN_WORDS])
 {
-    if ((sp & KUSEG_PHYS_MASK) >= RAM_BYTES)
+    if ((sp & psx::PHYS_MASK) >= RAM_BYTES)
         return;
     int found = 0;
     for (int i = 0; i < STACK_SEARCH_WORDS && found < CALL_CHAIN_WORDS; ++i) {

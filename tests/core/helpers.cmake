@@ -1,9 +1,6 @@
-# The test BIOS table, generated from the routine markers of the test BIOS unit and the kit's
-# test routines.
+# The test BIOS table, generated from the routine markers of the test BIOS unit.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(core_table_sources
-  ${CMAKE_CURRENT_SOURCE_DIR}/core/test_bios_unit.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/core/kit_routines.cpp)
+set(core_table_sources ${CMAKE_CURRENT_SOURCE_DIR}/core/test_bios_unit.cpp)
 set(core_table ${CMAKE_CURRENT_BINARY_DIR}/core_dispatch_table.cpp)
 add_custom_command(
   OUTPUT ${core_table}

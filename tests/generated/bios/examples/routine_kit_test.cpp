@@ -1,14 +1,16 @@
 #include "kit_routines.h"
-#include "routine_rig.h"
+#include "routine_fixture.h"
 
 #include "core/routine_kit.h"
 
 namespace {
 
+using namespace routine_test;
+
 constexpr uint32_t REG_V0 = 2, REG_V1 = 3, REG_A0 = 4, REG_S0 = 16, REG_S1 = 17, REG_SP = 29, REG_RA = 31;
 constexpr uint32_t DATA = 0x80050000;
 
-class RoutineKitTest : public RoutineRig {
+class RoutineKitTest : public BiosRoutineTest {
 protected:
     void expect_returned(Outcome outcome)
     {
@@ -45,7 +47,7 @@ TEST_F(RoutineKitTest, MisalignedLoadReachesTheTrap)
 
 TEST_F(RoutineKitTest, CallerResumesThroughItsContinuationStub)
 {
-    stub(kit::STUBBED, {0x1234, 0, false});
+    stub_result(kit::STUBBED, 0x1234);
     ctx.gpr[REG_A0] = DATA;
     ctx.gpr[REG_S0] = 0x5050;
     snapshot_ram();
@@ -119,7 +121,7 @@ TEST_F(RoutineKitTest, UnmatchedResumeAddressStartsTheRoutine)
 // memory alone carry the routine on from its continuation entry.
 TEST_F(RoutineKitTest, ResumesAfterAnEscapeFromGuestStateAlone)
 {
-    stub(kit::STUBBED, {0, 0, true});
+    stub(kit::STUBBED, {{}, {}, {}, true});
     ctx.gpr[REG_A0] = DATA;
     ctx.gpr[REG_S0] = 0x5050;
     snapshot_ram();
@@ -142,20 +144,6 @@ TEST_F(RoutineKitTest, CycleGuardStopsARoutineThatNeverReturns)
     cycle_budget = 10000;
     EXPECT_EQ(call(kit::SPIN), Outcome::RUNAWAY);
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
-}
-
-TEST_F(RoutineKitTest, IoRegisterAccessesAreRecorded)
-{
-    constexpr uint32_t I_MASK = 0x1F801074;
-    ctx.write_word(DATA, 1);
-    ctx.write_word(0xBF801074, 5);
-    ctx.read_word(0x80000000 | I_MASK);
-    ASSERT_EQ(io.size(), 2u);
-    EXPECT_TRUE(io[0].write);
-    EXPECT_EQ(io[0].address, I_MASK);
-    EXPECT_EQ(io[0].value, 5u);
-    EXPECT_FALSE(io[1].write);
-    EXPECT_EQ(io[1].address, I_MASK);
 }
 
 TEST_F(RoutineKitTest, TimedLoadsOfIoRegistersAreRecorded)

@@ -1,4 +1,4 @@
-// Routines written with the routine kit for the rig's tests.
+// Routines written with the routine kit for its own tests.
 #pragma once
 
 #include "core/core.h"
