@@ -508,8 +508,9 @@ void check_rect(CPUState* ctx)
         steps(ctx, RECT_TEST_PLAIN);
         const int32_t x = static_cast<int32_t>(reg(ctx, A1)), y = static_cast<int32_t>(reg(ctx, A2));
         const int32_t w = static_cast<int32_t>(reg(ctx, A3)), h = static_cast<int32_t>(reg(ctx, T0));
-        const int32_t lw_ = static_cast<int32_t>(reg(ctx, T1)), lh_ = static_cast<int32_t>(reg(ctx, T2));
-        const bool bad = w > lw_ || x + w > lw_ || y > lh_ || y + h > lh_ || w <= 0 || x < 0 || y < 0 || h <= 0;
+        const int32_t limit_w = static_cast<int32_t>(reg(ctx, T1)), limit_h = static_cast<int32_t>(reg(ctx, T2));
+        const bool bad = w > limit_w || x + w > limit_w || y > limit_h || y + h > limit_h || w <= 0 || x < 0 || y < 0 ||
+                         h <= 0;
         PSX_BRANCH(ctx, bad, 0x8006919C, 0x80069210);
     }
     PSX_RESUME(0x8006919C)

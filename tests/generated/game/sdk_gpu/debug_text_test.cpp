@@ -183,6 +183,18 @@ TEST_F(DebugTextTest, AutoSize)
     EXPECT_EQ(sprites(0).at(0)[0], 16u + 32);
 }
 
+TEST_F(DebugTextTest, AFinalTildeConsumesTheTerminator)
+{
+    open(0, 0, 256, 64, 0, 16);
+    poke_string(TEXT_POOL, "A~");
+    poke_string(TEXT_POOL + 3, "B");  // past the terminator: drawn all the same
+    run(DRAW_STREAM, {0});
+    const auto s = sprites(0);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0][0], 8u);  // B after A; the '~' and the zero moved nothing
+    EXPECT_EQ(s[0][2], 16u);
+}
+
 TEST_F(DebugTextTest, DrawOfACurrentStreamNeverOpened)
 {
     poke(STREAM_COUNT, 1);
