@@ -68,6 +68,7 @@ TEST_F(DebugPrintTest, StreamFormAppends)
     EXPECT_EQ(print_to(1, "%05x", {0x1F}), 8u);
     EXPECT_EQ(text(9), std::string("-420001f\0", 9));
     EXPECT_EQ(peek(record(1) + STREAM_LENGTH), 8u);
+    EXPECT_EQ(g_psx_cyc_bb_defer, 0);
 }
 
 TEST_F(DebugPrintTest, Conversions)

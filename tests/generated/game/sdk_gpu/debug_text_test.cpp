@@ -195,6 +195,24 @@ TEST_F(DebugTextTest, AFinalTildeConsumesTheTerminator)
     EXPECT_EQ(s[0][2], 16u);
 }
 
+TEST_F(DebugTextTest, SelectingIdEightReadsTheWordsAfterTheTable)
+{
+    // With eight streams open, id 8 passes the select; its "record" is the stream count, the
+    // current id and the font colour table that follow the table.
+    poke(STREAM_COUNT, 8);
+    run(SELECT_STREAM, {8});
+    EXPECT_EQ(peek(CURRENT_STREAM), 8u);
+    const uint32_t r = record(8);
+    EXPECT_EQ(r, STREAM_COUNT);
+    poke(r + STREAM_CAPACITY, 4);
+    poke(r + STREAM_SPRITES, SPRITE_POOL);
+    poke(r + STREAM_TEXT, TEXT_POOL);
+    poke(r + STREAM_AUTO, 1);
+    poke_string(TEXT_POOL, "A");
+    EXPECT_EQ(run(DRAW_STREAM, {0xFFFFFFFF}), r + STREAM_HEAD);
+    EXPECT_EQ(calls_to(slot(SLOT_ENQUEUE)).at(0).a[1], r + STREAM_HEAD);
+}
+
 TEST_F(DebugTextTest, DrawOfACurrentStreamNeverOpened)
 {
     poke(STREAM_COUNT, 1);
