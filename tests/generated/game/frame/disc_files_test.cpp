@@ -267,3 +267,26 @@ TEST_F(DiscFilesTest, CdLibraryStart)
 }
 
 } // namespace
+
+namespace {
+
+using namespace disc_rig;
+
+// A file missing from the disc keeps the take's and the whole-file read's searches going: the
+// run only ends at the cycle guard.
+TEST_F(DiscTest, AMissingFileIsSearchedForWithoutEnd)
+{
+    constexpr uint32_t MISSING = 0x80100000;
+    poke_string(MISSING, "\\NONE.BIN;1");
+    cycle_budget = 200000;
+    for (uint32_t entry : {TAKE_SLOT, READ_FILE}) {
+        calls.clear();
+        ctx.gpr[psx::A0] = MISSING;
+        ctx.gpr[psx::A1] = entry == TAKE_SLOT ? 0 : 0x80110000;
+        EXPECT_EQ(call(entry), Outcome::RUNAWAY) << std::hex << entry;
+        EXPECT_GT(count(CD_SEARCH), 10u) << std::hex << entry;
+        EXPECT_EQ(count(CD_READ), 0u);
+    }
+}
+
+} // namespace
