@@ -50,6 +50,14 @@ public:
         return call(entry);
     }
     uint32_t v0() const { return ctx.gpr[V0]; }
+    // Between operations: the busy mark of the closing information request cleared, as the
+    // completion handler clears it, and the request log emptied.
+    void settle()
+    {
+        poke(BUSY, 0);
+        poke(BUSY + 4, 0);
+        served.clear();
+    }
     std::vector<Served> writes() const
     {
         std::vector<Served> out;
@@ -64,6 +72,11 @@ protected:
     {
         CardRig::SetUp();
         sync_waits();
+        calls.clear();
+        held = {false, false};
+        hold_after = SIZE_MAX;
+        script = {};
+        settle();
         b0_fakes[0x47] = [](CPUState& c) { c.gpr[V0] = 1; };
         // The jump buffer pair: ra, sp, fp, s0-s7, gp.
         stub(JUMP_SAVE, {[](CPUState& c) {
