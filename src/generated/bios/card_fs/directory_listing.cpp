@@ -25,12 +25,12 @@ constexpr uint32_t PATTERN_END = 20;
 //@psx cont cardfs::next_file 0x1FC02144 0xBFC02190
 //@psx cont cardfs::next_file 0x1FC02144 0xBFC021A8
 //@psx cont cardfs::next_file 0x1FC02144 0xBFC021B4
-//@psx cont cardfs::next_file 0x1FC02144 0xBFC02200
-//@psx cont cardfs::next_file 0x1FC02144 0xBFC02218
-//@psx cont cardfs::next_file 0x1FC02144 0xBFC02224
-//@psx cont cardfs::next_file 0x1FC02144 0xBFC02230
-//@psx cont cardfs::next_file 0x1FC02144 0xBFC02238
+//@psx cont cardfs::next_file 0x1FC02144 0xBFC02204
+//@psx cont cardfs::next_file 0x1FC02144 0xBFC0221C
+//@psx cont cardfs::next_file 0x1FC02144 0xBFC02228
+//@psx cont cardfs::next_file 0x1FC02144 0xBFC02234
 //@psx cont cardfs::next_file 0x1FC02144 0xBFC0223C
+//@psx cont cardfs::next_file 0x1FC02144 0xBFC02240
 void next_file(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC02144)
@@ -59,7 +59,7 @@ void next_file(CPUState* ctx)
         set(ctx, T0, static_cast<uint32_t>(sreg(ctx, V0) >> 4) << 2);
         CFS_MEM(lw(ctx, 0xBFC02174, T0, T0, BUSY));
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0xBFC02238, 0xBFC02188);
+        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0xBFC0223C, 0xBFC02188);
     }
     PSX_RESUME(0xBFC02188)
     PSX_BLOCK(ctx, 0xBFC02188, 2) {
@@ -79,10 +79,10 @@ void next_file(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC021A8, 3) {
         steps(ctx, 3);
         set(ctx, AT, 0xFFFFFFFF);
-        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, AT), 0xBFC02230, 0xBFC021B4);
+        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, AT), 0xBFC02234, 0xBFC021B4);
     }
     PSX_RESUME(0xBFC021B4)
-    PSX_BLOCK(ctx, 0xBFC021B4, 6+1+3+1+3+1+1+3) {
+    PSX_BLOCK(ctx, 0xBFC021B4, 6+1+3+1+3+2+3+1) {
         // Attribute, first frame and size, then the name.
         steps(ctx, 6);
         const uint32_t p = port_index(reg(ctx, S2));
@@ -99,48 +99,48 @@ void next_file(CPUState* ctx)
         set(ctx, T8, reg(ctx, T0) + ENTRY_NAME);
         set(ctx, T9, reg(ctx, S1));
         set(ctx, T7, 0);
-        PSX_GOTO(ctx, 0xBFC02200);
+        PSX_GOTO(ctx, 0xBFC02204);
     }
-    PSX_RESUME(0xBFC02200)
-    PSX_BLOCK(ctx, 0xBFC02200, 2+4) {
+    PSX_RESUME(0xBFC02204)
+    PSX_BLOCK(ctx, 0xBFC02204, 2+4) {
         // Up to and including the first zero, at most 24 bytes.
         lb(ctx, T3, T8, 0, true);
-        sb(ctx, 0xBFC02200, T3, T9, 0);
+        sb(ctx, 0xBFC02204, T3, T9, 0);
         steps(ctx, 4);
         set(ctx, T8, reg(ctx, T8) + 1);
         set(ctx, T9, reg(ctx, T9) + 1);
         set(ctx, T7, reg(ctx, T7) + 1);
-        PSX_BRANCH(ctx, reg(ctx, T3) == 0, 0xBFC02224, 0xBFC02218);
+        PSX_BRANCH(ctx, reg(ctx, T3) == 0, 0xBFC02228, 0xBFC0221C);
     }
-    PSX_RESUME(0xBFC02218)
-    PSX_BLOCK(ctx, 0xBFC02218, 3) {
+    PSX_RESUME(0xBFC0221C)
+    PSX_BLOCK(ctx, 0xBFC0221C, 3) {
         steps(ctx, 3);
         set(ctx, AT, reg(ctx, T7) < REC_NAME_LIMIT);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0xBFC02200, 0xBFC02224);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0xBFC02204, 0xBFC02228);
     }
-    PSX_RESUME(0xBFC02224)
-    PSX_BLOCK(ctx, 0xBFC02224, 1+2) {
-        CFS_MEM(sw(ctx, 0xBFC02224, ZERO, S0, FCB_ERROR));
+    PSX_RESUME(0xBFC02228)
+    PSX_BLOCK(ctx, 0xBFC02228, 1+2) {
+        CFS_MEM(sw(ctx, 0xBFC02228, ZERO, S0, FCB_ERROR));
         steps(ctx, 2);
         set(ctx, V0, reg(ctx, S1));
-        PSX_GOTO(ctx, 0xBFC0223C);
+        PSX_GOTO(ctx, 0xBFC02240);
     }
-    PSX_RESUME(0xBFC02230)
-    PSX_BLOCK(ctx, 0xBFC02230, 1+1) {
+    PSX_RESUME(0xBFC02234)
+    PSX_BLOCK(ctx, 0xBFC02234, 1+1) {
         steps(ctx, 1);
         set(ctx, T0, ERR_NO_FILE);
-        CFS_MEM(sw(ctx, 0xBFC02230, T0, S0, FCB_ERROR));
-        PSX_GOTO(ctx, 0xBFC02238);
-    }
-    PSX_RESUME(0xBFC02238)
-    PSX_BLOCK(ctx, 0xBFC02238, 1) {
-        steps(ctx, 1);
-        set(ctx, V0, 0);
+        CFS_MEM(sw(ctx, 0xBFC02234, T0, S0, FCB_ERROR));
         PSX_GOTO(ctx, 0xBFC0223C);
     }
     PSX_RESUME(0xBFC0223C)
-    PSX_BLOCK(ctx, 0xBFC0223C, 4+2) {
-        CFS_MEM(load_regs(ctx, 0xBFC0223C, LS_S0, {S0, S1, S2, RA}));
+    PSX_BLOCK(ctx, 0xBFC0223C, 1) {
+        steps(ctx, 1);
+        set(ctx, V0, 0);
+        PSX_GOTO(ctx, 0xBFC02240);
+    }
+    PSX_RESUME(0xBFC02240)
+    PSX_BLOCK(ctx, 0xBFC02240, 4+2) {
+        CFS_MEM(load_regs(ctx, 0xBFC02240, LS_S0, {S0, S1, S2, RA}));
         steps(ctx, 2);
         set(ctx, SP, reg(ctx, SP) + LIST_FRAME);
         PSX_RETURN(ctx, RA);
