@@ -453,24 +453,24 @@ void read_file(CPUState* ctx)
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02BF8
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C00
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C10
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C24
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C38
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C28
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C3C
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C54
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C5C
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C6C
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C40
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C58
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C60
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C70
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C7C
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C84
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C8C
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C94
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C9C
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CAC
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CB8
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CD0
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CF4
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C74
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C80
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C88
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C90
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02C98
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CA0
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CB0
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CBC
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CD4
 //@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CF8
-//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02D04
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02CFC
+//@psx cont cardfs::write_file 0x1FC029A4 0xBFC02D08
 void write_file(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC029A4)
@@ -636,7 +636,7 @@ void write_file(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC02B28, 1) {
         steps(ctx, 1);
         set(ctx, V0, 0);
-        PSX_GOTO(ctx, 0xBFC02D04);
+        PSX_GOTO(ctx, 0xBFC02D08);
     }
     PSX_RESUME(0xBFC02B2C)
     PSX_BLOCK(ctx, 0xBFC02B2C, 2+1) {
@@ -650,7 +650,7 @@ void write_file(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC02B38, 1) {
         steps(ctx, 1);
         set(ctx, V0, 0xFFFFFFFF);
-        PSX_GOTO(ctx, 0xBFC02D04);
+        PSX_GOTO(ctx, 0xBFC02D08);
     }
     PSX_RESUME(0xBFC02B3C)
     PSX_BLOCK(ctx, 0xBFC02B3C, 1) {
@@ -662,7 +662,7 @@ void write_file(CPUState* ctx)
     PSX_RESUME(0xBFC02B40)
     PSX_BLOCK(ctx, 0xBFC02B40, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, sreg(ctx, S6) <= 0, 0xBFC02CD0, 0xBFC02B48);
+        PSX_BRANCH(ctx, sreg(ctx, S6) <= 0, 0xBFC02CD4, 0xBFC02B48);
     }
     PSX_RESUME(0xBFC02B48)
     PSX_BLOCK(ctx, 0xBFC02B48, 6) {
@@ -690,7 +690,7 @@ void write_file(CPUState* ctx)
         // Past the file's chain: the end, without a request.
         steps(ctx, 3);
         set(ctx, AT, 0xFFFFFFFF);
-        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, AT), 0xBFC02CD0, 0xBFC02B84);
+        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, AT), 0xBFC02CD4, 0xBFC02B84);
     }
     PSX_RESUME(0xBFC02B84)
     PSX_BLOCK(ctx, 0xBFC02B84, 2) {
@@ -702,7 +702,7 @@ void write_file(CPUState* ctx)
         CFS_MEM(lw(ctx, 0xBFC02B8C, T0, SP, XF_K));
         steps(ctx, 3);
         set(ctx, AT, reg(ctx, T0) < reg(ctx, FP));
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0xBFC02C7C, 0xBFC02B9C);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0xBFC02C80, 0xBFC02B9C);
     }
     PSX_RESUME(0xBFC02B9C)
     PSX_BLOCK(ctx, 0xBFC02B9C, 1+3) {
@@ -737,7 +737,7 @@ void write_file(CPUState* ctx)
     PSX_RESUME(0xBFC02BE8)
     PSX_BLOCK(ctx, 0xBFC02BE8, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CD0, 0xBFC02BF0);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CD4, 0xBFC02BF0);
     }
     PSX_RESUME(0xBFC02BF0)
     PSX_BLOCK(ctx, 0xBFC02BF0, 2) {
@@ -747,7 +747,7 @@ void write_file(CPUState* ctx)
     PSX_RESUME(0xBFC02BF8)
     PSX_BLOCK(ctx, 0xBFC02BF8, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02C70, 0xBFC02C00);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02C74, 0xBFC02C00);
     }
     PSX_RESUME(0xBFC02C00)
     PSX_BLOCK(ctx, 0xBFC02C00, 1+3) {
@@ -756,10 +756,10 @@ void write_file(CPUState* ctx)
         CFS_MEM(lw(ctx, 0xBFC02C00, T0, SP, XF_K));
         steps(ctx, 3);
         set(ctx, AT, 4);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT) || reg(ctx, T0) == 0, 0xBFC02CAC, 0xBFC02C10);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT) || reg(ctx, T0) == 0, 0xBFC02CB0, 0xBFC02C10);
     }
     PSX_RESUME(0xBFC02C10)
-    PSX_BLOCK(ctx, 0xBFC02C10, 1+1+3) {
+    PSX_BLOCK(ctx, 0xBFC02C10, 1+1+1+3) {
         CFS_MEM(lw(ctx, 0xBFC02C10, T1, SP, XF_CARD_FRAME));
         steps(ctx, 1);
         set(ctx, T0, reg(ctx, T0) - 1);
@@ -767,99 +767,99 @@ void write_file(CPUState* ctx)
         steps(ctx, 3);
         set(ctx, A0, reg(ctx, S3));
         set(ctx, A1, reg(ctx, T1) + reg(ctx, T0));
-        PSX_CALL(ctx, SPARE_LOOKUP, 0xBFC02C24);
+        PSX_CALL(ctx, SPARE_LOOKUP, 0xBFC02C28);
     }
-    PSX_RESUME(0xBFC02C24)
-    PSX_BLOCK(ctx, 0xBFC02C24, 2+3) {
-        CFS_MEM(lw(ctx, 0xBFC02C24, T0, SP, XF_PREVIOUS) && lw(ctx, 0xBFC02C28, T1, SP, XF_CARD_FRAME));
+    PSX_RESUME(0xBFC02C28)
+    PSX_BLOCK(ctx, 0xBFC02C28, 2+3) {
+        CFS_MEM(lw(ctx, 0xBFC02C28, T0, SP, XF_PREVIOUS) && lw(ctx, 0xBFC02C2C, T1, SP, XF_CARD_FRAME));
         steps(ctx, 3);
         set(ctx, AT, 0xFFFFFFFF);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0xBFC02C3C, 0xBFC02C38);
-    }
-    PSX_RESUME(0xBFC02C38)
-    PSX_BLOCK(ctx, 0xBFC02C38, 1) {
-        steps(ctx, 1);
-        set(ctx, V0, reg(ctx, T1) + reg(ctx, T0));
-        PSX_GOTO(ctx, 0xBFC02C3C);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0xBFC02C40, 0xBFC02C3C);
     }
     PSX_RESUME(0xBFC02C3C)
-    PSX_BLOCK(ctx, 0xBFC02C3C, 6) {
+    PSX_BLOCK(ctx, 0xBFC02C3C, 1) {
+        steps(ctx, 1);
+        set(ctx, V0, reg(ctx, T1) + reg(ctx, T0));
+        PSX_GOTO(ctx, 0xBFC02C40);
+    }
+    PSX_RESUME(0xBFC02C40)
+    PSX_BLOCK(ctx, 0xBFC02C40, 6) {
         steps(ctx, 6);
         set(ctx, A0, reg(ctx, S4));
         set(ctx, A1, reg(ctx, V0));
         set(ctx, A2, reg(ctx, S1) + ((reg(ctx, S7) + reg(ctx, T0)) << 7));
-        PSX_CALL(ctx, RELOCATE, 0xBFC02C54);
+        PSX_CALL(ctx, RELOCATE, 0xBFC02C58);
     }
-    PSX_RESUME(0xBFC02C54)
-    PSX_BLOCK(ctx, 0xBFC02C54, 2) {
+    PSX_RESUME(0xBFC02C58)
+    PSX_BLOCK(ctx, 0xBFC02C58, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02C6C, 0xBFC02C5C);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02C70, 0xBFC02C60);
     }
-    PSX_RESUME(0xBFC02C5C)
-    PSX_BLOCK(ctx, 0xBFC02C5C, 1+1+2) {
+    PSX_RESUME(0xBFC02C60)
+    PSX_BLOCK(ctx, 0xBFC02C60, 1+1+2) {
         // The chunk's closing report counts the chunk; a frame's goes on with the next frame.
-        CFS_MEM(lw(ctx, 0xBFC02C5C, T0, SP, XF_PREVIOUS) && lw(ctx, 0xBFC02C60, T1, SP, XF_K));
+        CFS_MEM(lw(ctx, 0xBFC02C60, T0, SP, XF_PREVIOUS) && lw(ctx, 0xBFC02C64, T1, SP, XF_K));
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T1) == reg(ctx, FP), 0xBFC02CB8, 0xBFC02C70);
-    }
-    PSX_RESUME(0xBFC02C6C)
-    PSX_BLOCK(ctx, 0xBFC02C6C, 1) {
-        steps(ctx, 1);
-        set(ctx, V0, 1);
-        PSX_GOTO(ctx, 0xBFC02CAC);
+        PSX_BRANCH(ctx, reg(ctx, T1) == reg(ctx, FP), 0xBFC02CBC, 0xBFC02C74);
     }
     PSX_RESUME(0xBFC02C70)
-    PSX_BLOCK(ctx, 0xBFC02C70, 1+1+1) {
-        CFS_MEM(lw(ctx, 0xBFC02C70, T0, SP, XF_K));
+    PSX_BLOCK(ctx, 0xBFC02C70, 1) {
+        steps(ctx, 1);
+        set(ctx, V0, 1);
+        PSX_GOTO(ctx, 0xBFC02CB0);
+    }
+    PSX_RESUME(0xBFC02C74)
+    PSX_BLOCK(ctx, 0xBFC02C74, 1+1+1) {
+        CFS_MEM(lw(ctx, 0xBFC02C74, T0, SP, XF_K));
         steps(ctx, 1);
         set(ctx, T0, reg(ctx, T0) + 1);
-        CFS_MEM(sw(ctx, 0xBFC02C74, T0, SP, XF_K));
+        CFS_MEM(sw(ctx, 0xBFC02C78, T0, SP, XF_K));
         PSX_GOTO(ctx, 0xBFC02B8C);
     }
-    PSX_RESUME(0xBFC02C7C)
-    PSX_BLOCK(ctx, 0xBFC02C7C, 2) {
+    PSX_RESUME(0xBFC02C80)
+    PSX_BLOCK(ctx, 0xBFC02C80, 2) {
         // Each chunk closed by a card-information request.
         steps(ctx, 2);
         set(ctx, A0, reg(ctx, S4));
-        PSX_CALL(ctx, INFO_START, 0xBFC02C84);
+        PSX_CALL(ctx, INFO_START, 0xBFC02C88);
     }
-    PSX_RESUME(0xBFC02C84)
-    PSX_BLOCK(ctx, 0xBFC02C84, 2) {
+    PSX_RESUME(0xBFC02C88)
+    PSX_BLOCK(ctx, 0xBFC02C88, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CD0, 0xBFC02C8C);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CD4, 0xBFC02C90);
     }
-    PSX_RESUME(0xBFC02C8C)
-    PSX_BLOCK(ctx, 0xBFC02C8C, 2) {
+    PSX_RESUME(0xBFC02C90)
+    PSX_BLOCK(ctx, 0xBFC02C90, 2) {
         steps(ctx, 2);
-        PSX_CALL(ctx, WAIT_CODED, 0xBFC02C94);
+        PSX_CALL(ctx, WAIT_CODED, 0xBFC02C98);
     }
-    PSX_RESUME(0xBFC02C94)
-    PSX_BLOCK(ctx, 0xBFC02C94, 2) {
+    PSX_RESUME(0xBFC02C98)
+    PSX_BLOCK(ctx, 0xBFC02C98, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CB8, 0xBFC02C9C);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC02CBC, 0xBFC02CA0);
     }
-    PSX_RESUME(0xBFC02C9C)
-    PSX_BLOCK(ctx, 0xBFC02C9C, 3+1) {
+    PSX_RESUME(0xBFC02CA0)
+    PSX_BLOCK(ctx, 0xBFC02CA0, 3+1) {
         // Code 4: the chunk's last frame relocated (k = c names it as the previous frame).
         steps(ctx, 3);
         set(ctx, AT, 4);
         if (reg(ctx, V0) != reg(ctx, AT)) {
             steps(ctx, 1);
-            PSX_GOTO(ctx, 0xBFC02CAC);
+            PSX_GOTO(ctx, 0xBFC02CB0);
         }
-        CFS_MEM(sw(ctx, 0xBFC02C9C, FP, SP, XF_K));
+        CFS_MEM(sw(ctx, 0xBFC02CA0, FP, SP, XF_K));
         set(ctx, T0, reg(ctx, FP));
         PSX_GOTO(ctx, 0xBFC02C10);
     }
-    PSX_RESUME(0xBFC02CAC)
-    PSX_BLOCK(ctx, 0xBFC02CAC, 2+1) {
+    PSX_RESUME(0xBFC02CB0)
+    PSX_BLOCK(ctx, 0xBFC02CB0, 2+1) {
         steps(ctx, 2);
         set(ctx, T2, reg(ctx, S3) << 2);
-        CFS_MEM(sw(ctx, 0xBFC02CAC, V0, T2, LAST_ERROR));
-        PSX_GOTO(ctx, 0xBFC02CD0);
+        CFS_MEM(sw(ctx, 0xBFC02CB0, V0, T2, LAST_ERROR));
+        PSX_GOTO(ctx, 0xBFC02CD4);
     }
-    PSX_RESUME(0xBFC02CB8)
-    PSX_BLOCK(ctx, 0xBFC02CB8, 6) {
+    PSX_RESUME(0xBFC02CBC)
+    PSX_BLOCK(ctx, 0xBFC02CBC, 6) {
         // Only whole chunks count.
         steps(ctx, 6);
         set(ctx, S7, reg(ctx, S7) + reg(ctx, FP));
@@ -867,34 +867,34 @@ void write_file(CPUState* ctx)
         set(ctx, S5, reg(ctx, S5) + reg(ctx, FP));
         PSX_GOTO(ctx, 0xBFC02B40);
     }
-    PSX_RESUME(0xBFC02CD0)
-    PSX_BLOCK(ctx, 0xBFC02CD0, 1+1+3+1+2+1) {
-        CFS_MEM(sw(ctx, 0xBFC02CD0, ZERO, S0, FCB_ERROR) && lw(ctx, 0xBFC02CD4, T0, S0, FCB_POSITION));
+    PSX_RESUME(0xBFC02CD4)
+    PSX_BLOCK(ctx, 0xBFC02CD4, 1+1+3+1+2+1) {
+        CFS_MEM(sw(ctx, 0xBFC02CD4, ZERO, S0, FCB_ERROR) && lw(ctx, 0xBFC02CD8, T0, S0, FCB_POSITION));
         steps(ctx, 3);
         set(ctx, T1, reg(ctx, S7) << 7);
         set(ctx, T0, reg(ctx, T0) + reg(ctx, T1));
-        CFS_MEM(sw(ctx, 0xBFC02CD8, T0, S0, FCB_POSITION));
+        CFS_MEM(sw(ctx, 0xBFC02CDC, T0, S0, FCB_POSITION));
         steps(ctx, 2);
         set(ctx, T2, reg(ctx, S3) << 2);
-        CFS_MEM(sw(ctx, 0xBFC02CDC, ZERO, T2, BUSY));
-        PSX_BRANCH(ctx, reg(ctx, T1) != reg(ctx, S2), 0xBFC02CF8, 0xBFC02CF4);
-    }
-    PSX_RESUME(0xBFC02CF4)
-    PSX_BLOCK(ctx, 0xBFC02CF4, 1) {
-        steps(ctx, 1);
-        set(ctx, V0, reg(ctx, S2));
-        PSX_GOTO(ctx, 0xBFC02D04);
+        CFS_MEM(sw(ctx, 0xBFC02CE0, ZERO, T2, BUSY));
+        PSX_BRANCH(ctx, reg(ctx, T1) != reg(ctx, S2), 0xBFC02CFC, 0xBFC02CF8);
     }
     PSX_RESUME(0xBFC02CF8)
-    PSX_BLOCK(ctx, 0xBFC02CF8, 1+2) {
-        CFS_MEM(lw(ctx, 0xBFC02CF8, V0, T2, LAST_ERROR));
+    PSX_BLOCK(ctx, 0xBFC02CF8, 1) {
+        steps(ctx, 1);
+        set(ctx, V0, reg(ctx, S2));
+        PSX_GOTO(ctx, 0xBFC02D08);
+    }
+    PSX_RESUME(0xBFC02CFC)
+    PSX_BLOCK(ctx, 0xBFC02CFC, 1+2) {
+        CFS_MEM(lw(ctx, 0xBFC02CFC, V0, T2, LAST_ERROR));
         steps(ctx, 2);
         set(ctx, V0, 0u - reg(ctx, V0));
-        PSX_GOTO(ctx, 0xBFC02D04);
+        PSX_GOTO(ctx, 0xBFC02D08);
     }
-    PSX_RESUME(0xBFC02D04)
-    PSX_BLOCK(ctx, 0xBFC02D04, 10+2) {
-        CFS_MEM(load_regs(ctx, 0xBFC02D04, XF_SAVED, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+    PSX_RESUME(0xBFC02D08)
+    PSX_BLOCK(ctx, 0xBFC02D08, 10+2) {
+        CFS_MEM(load_regs(ctx, 0xBFC02D08, XF_SAVED, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
         steps(ctx, 2);
         set(ctx, SP, reg(ctx, SP) + XF_FRAME);
         PSX_RETURN(ctx, RA);
