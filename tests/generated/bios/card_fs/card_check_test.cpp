@@ -63,6 +63,37 @@ TEST_F(CardCheckTest, GuardAnswersOneWhenTheWriteBackJumpsBack)
     }
 }
 
+TEST_F(CardCheckTest, OwnCopiesBehaveAsTheRoutineFromTheirPoint)
+{
+    struct Case {
+        const char* what;
+        uint32_t entry, frame, ra_slot, v0, v1, result;
+    } cases[] = {
+        {"guard end, jumped back", 0xBFC017B0, 80, 76, 5, 0, 1},
+        {"guard end, written", 0xBFC017B0, 80, 76, 0, 0, 0},
+        {"busy test, busy", 0xBFC01818, 24, 20, 0, 0, 1},
+        {"busy test, return", 0xBFC01828, 24, 20, 0, 0, 0},
+        {"mapping, final", 0xBFC025B8, 0, 0, 0, 0, 3 * 64 + 5 + 64},
+        {"mapping, chain end", 0xBFC025E4, 0, 0, 0, 0, 0xFFFFFFFF},
+        {"look-up, found", 0xBFC02624, 0, 0, 0, 7, 43},
+        {"look-up, none", 0xBFC02638, 0, 0, 0, 7, 0xFFFFFFFF},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ctx.gpr[SP] = STACK - k.frame;
+        ctx.gpr[RA] = STOP;
+        if (k.frame)
+            poke(STACK - k.frame + k.ra_slot, STOP);
+        ctx.gpr[V0] = k.v0;
+        ctx.gpr[V1] = k.v1;
+        ctx.gpr[A1] = 3;
+        ctx.gpr[A2] = 5;
+        ASSERT_EQ(resume(k.entry), Outcome::RETURNED);
+        EXPECT_EQ(v0(), k.result);
+        EXPECT_EQ(ctx.gpr[SP], STACK);
+    }
+}
+
 TEST_F(CardCheckTest, CheckAnswersByTheReadOfFrameZero)
 {
     enum Expect { KEEP, LOADED, FORMATTED };
