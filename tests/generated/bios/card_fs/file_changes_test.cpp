@@ -35,10 +35,13 @@ TEST_F(FileChangesTest, OpenFindsFilesInUse)
     EXPECT_EQ(peek(FCB + 24), 0u);
     EXPECT_EQ(peek(FCB + 32), 24576u);
     EXPECT_EQ(served, (std::vector<Served>{{0, DRIVER_READ, 0}}));  // the card check
+    // C0 function 0x1A once with 0, before the search's per-entry mode questions.
     auto c0 = calls_to(0xC0);
-    ASSERT_GE(c0.size(), 1u);
+    ASSERT_EQ(c0.size(), 1u + 2u);
     EXPECT_EQ(c0[0].t1, 0x1Au);
     EXPECT_EQ(c0[0].a[0], 0u);
+    EXPECT_EQ(c0[1].t1, 0x1Du);
+    EXPECT_EQ(c0[2].t1, 0x1Du);
 
     ASSERT_EQ(open("OLD", 0), Outcome::RETURNED);  // deleted
     EXPECT_EQ(v0(), 1u);
