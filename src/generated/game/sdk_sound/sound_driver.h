@@ -408,3 +408,25 @@ inline bool set_flag(CPUState* ctx, uint32_t rec, uint32_t bit)
 }
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+// ---- sequence close, key wrappers, voice reset ----
+constexpr uint32_t CLOSE_SEQUENCE = 0x800596FC;
+constexpr uint32_t CLOSE_SEQUENCE_ENTRY = 0x80059878;
+constexpr uint32_t CLOSE_SEQUENCE_ENTRY_2 = 0x8005989C;
+constexpr uint32_t KEY_OFF_WRAPPER = 0x8005CA8C;
+constexpr uint32_t KEY_ON_WRAPPER = 0x8005CACC;
+constexpr uint32_t RESET_VOICES = 0x8005CD3C;
+constexpr uint32_t VOICE_ATTRIBUTE_WRITER = 0x8005CE7C;
+
+constexpr uint32_t SET_TRACK_VOLUME = 0x80060AAC;
+constexpr uint32_t KEY_OFF_BY_KEYS = 0x8005FBF4;
+constexpr uint32_t KEY_ON_BY_KEYS = 0x8005FB08;
+constexpr uint32_t KEY_OFF_CURRENT_VOICE = 0x8006050C;
+constexpr uint32_t VOICE_TABLE = 0x80097638;  // 54-byte records
+constexpr uint32_t VOICE_COUNT = 0x80097E3C;  // signed byte
+constexpr uint32_t CURRENT_VOICE = 0x80097E5A;
+constexpr uint32_t RESERVED_VOICES = 0x800730E8;
+
+} // namespace sdk_sound
