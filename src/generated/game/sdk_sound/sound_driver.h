@@ -430,3 +430,26 @@ constexpr uint32_t CURRENT_VOICE = 0x80097E5A;
 constexpr uint32_t RESERVED_VOICES = 0x800730E8;
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+
+// ---- note and pitch conversion ----
+constexpr uint32_t PITCH_INTERPOLATE = 0x8005D484;
+constexpr uint32_t NOTE_TO_PITCH = 0x8005D508;
+constexpr uint32_t PITCH_TO_NOTE = 0x8005D640;
+constexpr uint32_t QUARTER_STEP = 4155;
+
+// m := (4155 * m) >> 12 in place, the product formed as ((m * 65 * 16 - m) * 4) - m (7).
+inline void next_quarter_step(CPUState* ctx, uint32_t m_reg)
+{
+    const uint32_t m = rk::reg(ctx, m_reg);
+    op(ctx, rk::V0, m << 6);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) + m);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) << 4);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) - m);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) << 2);
+    op(ctx, rk::V0, rk::reg(ctx, rk::V0) - m);
+    op(ctx, m_reg, rk::reg(ctx, rk::V0) >> 12);
+}
+
+} // namespace sdk_sound
