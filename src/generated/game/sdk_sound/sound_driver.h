@@ -453,3 +453,7 @@ inline void next_quarter_step(CPUState* ctx, uint32_t m_reg)
 }
 
 } // namespace sdk_sound
+
+namespace sdk_sound {
+constexpr uint32_t GET_TRACK_VOLUME = 0x80061030;
+} // namespace sdk_sound
