@@ -457,3 +457,8 @@ inline void next_quarter_step(CPUState* ctx, uint32_t m_reg)
 namespace sdk_sound {
 constexpr uint32_t GET_TRACK_VOLUME = 0x80061030;
 } // namespace sdk_sound
+
+namespace sdk_sound {
+constexpr uint32_t LEFT_VOLUME_TABLE = 0x80011FC4;
+constexpr uint32_t RIGHT_VOLUME_TABLE = 0x80011FE4;
+} // namespace sdk_sound
