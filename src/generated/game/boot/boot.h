@@ -92,3 +92,23 @@ void queue_stream(CPUState* ctx);
 void queue_stream_tail(CPUState* ctx);
 
 } // namespace boot
+
+namespace boot {
+
+constexpr uint32_t STREAM_STOP = 0x800131CC;
+constexpr uint32_t STREAM_MIX = 0x80013210;
+constexpr uint32_t STREAM_TRACK = 0x80013248;
+constexpr uint32_t STREAM_DRAIN = 0x800132EC;
+constexpr uint32_t STREAM_WAIT_RUNNING = 0x8001337C;
+constexpr uint32_t STREAM_DRAIN_TWIN = 0x80013400;
+constexpr uint32_t STREAM_MUSIC = 0x80013490;
+constexpr uint32_t STREAM_STEP_ONCE = 0x80013574;
+constexpr uint32_t CD_MIX = 0x8007C3A0;
+constexpr uint32_t TRACK_TABLE = 0x800725BC;
+constexpr uint32_t STREAM_FILE_NAME = 0x8007B9B8;
+constexpr uint32_t GAME_STATE_POINTER = 0x8007BD88;
+constexpr uint32_t CD_APPLY_MIX = 0x80063734;
+constexpr uint32_t SPU_CD_VOLUME = 0x8005C82C;
+constexpr uint32_t SPU_CD_MIX = 0x8005ABBC;
+
+} // namespace boot
