@@ -112,3 +112,16 @@ constexpr uint32_t SPU_CD_VOLUME = 0x8005C82C;
 constexpr uint32_t SPU_CD_MIX = 0x8005ABBC;
 
 } // namespace boot
+
+namespace boot {
+
+constexpr uint32_t MATCH_RESET = 0x80013594;
+constexpr uint32_t FACE_OTHER = 0x8001365C;
+constexpr uint32_t SET_FACINGS = 0x80013730;
+constexpr uint32_t COMMIT_MOVES = 0x80013790;
+constexpr uint32_t SIDE_RECORD = 0x8007C8B8;     // 0x2D0 bytes per side
+constexpr uint32_t SIDE_OBJECT = 0x80089030;     // 0xFC bytes per side
+constexpr uint32_t TURN_UP = 0x8001D104;         // facing 0x2000
+constexpr uint32_t TURN_DOWN = 0x8001D0D8;       // facing 0x8000
+
+} // namespace boot
