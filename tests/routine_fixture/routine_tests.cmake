@@ -1,7 +1,7 @@
 # Guest-routine tests: the shared fixture library, and one test program per area folder of
 # tests/generated/bios/ and tests/generated/game/. A program's routine table is generated from
 # the markers of its test sources and of its area's routine sources (src/generated/<kind>/<area>/,
-# at any depth); its tests carry the labels <kind> and <kind>-<area> (underscores become
+# at any depth, or of the areas its areas.txt names); its tests carry the labels <kind> and <kind>-<area> (underscores become
 # hyphens). A new area folder needs no edit here.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -47,7 +47,18 @@ foreach(kind IN ITEMS bios game)
     if(NOT tests)
       continue()
     endif()
-    file(GLOB_RECURSE routines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/generated/${kind}/${area}/*.cpp)
+    # areas.txt, when present, names the routine areas the program runs (one per line), for tests
+    # that run several areas together; otherwise the folder's own area.
+    set(routine_areas ${area})
+    if(EXISTS ${dir}/areas.txt)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/areas.txt)
+      file(STRINGS ${dir}/areas.txt routine_areas REGEX "^[a-z0-9_]+$")
+    endif()
+    set(routines)
+    foreach(routine_area IN LISTS routine_areas)
+      file(GLOB_RECURSE area_routines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/generated/${kind}/${routine_area}/*.cpp)
+      list(APPEND routines ${area_routines})
+    endforeach()
     string(REPLACE "_" "-" label ${area})
     corv_routine_test(test_${kind}_${area} LABELS ${kind} ${kind}-${label} TESTS ${tests} ROUTINES ${routines})
   endforeach()
