@@ -125,3 +125,10 @@ constexpr uint32_t TURN_UP = 0x8001D104;         // facing 0x2000
 constexpr uint32_t TURN_DOWN = 0x8001D0D8;       // facing 0x8000
 
 } // namespace boot
+
+namespace boot {
+
+constexpr uint32_t MATCH_BYTE_STATE = 0x80017D34;
+constexpr uint32_t MODULE_COMMAND_2_STATE = 0x80017D74;
+
+} // namespace boot
