@@ -132,3 +132,14 @@ constexpr uint32_t MATCH_BYTE_STATE = 0x80017D34;
 constexpr uint32_t MODULE_COMMAND_2_STATE = 0x80017D74;
 
 } // namespace boot
+
+namespace boot {
+
+constexpr uint32_t DEMO_SET_UP_SCENE = 0x80018228;
+constexpr uint32_t DEMO_SET_UP_EXIT = 0x800182B4;
+constexpr uint32_t DEMO_TABLE = 0x800727C4;
+constexpr uint32_t DEMO_RECORDING = 0x8007D090;
+constexpr uint32_t DEMO_POSITION = 0x8007BDB8;
+constexpr uint32_t DEMO_COUNTER = 0x8007B9D4;
+
+} // namespace boot
