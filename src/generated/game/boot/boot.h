@@ -143,3 +143,9 @@ constexpr uint32_t DEMO_POSITION = 0x8007BDB8;
 constexpr uint32_t DEMO_COUNTER = 0x8007B9D4;
 
 } // namespace boot
+
+namespace boot {
+
+constexpr uint32_t MATCH_PREPARATION_END = 0x80017D14;
+
+} // namespace boot
