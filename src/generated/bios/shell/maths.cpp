@@ -19,6 +19,81 @@ inline void fx_into(CPUState* ctx, uint32_t a, uint32_t b, uint32_t hi_reg, uint
 
 } // namespace
 
+// Cosine of an angle (2048 per turn) from the quarter table: q = a0 & 0x7FF; T[q], -T[1023 - q],
+// -T[q - 1024] or T[2047 - q]. a1 = the variable page. Changes v0, v1, a0, a1.
+//@psx routine ZozoDIRA_func_1FC0C354
+//@psx bios 0x1FC0C354 ZozoDIRA_func_1FC0C354
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C368
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C37C
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C388
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C38C
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C3A0
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C3AC
+//@psx cont ZozoDIRA_func_1FC0C354 0x1FC0C354 0xBFC0C3B4
+void ZozoDIRA_func_1FC0C354(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x1FC0C354)
+    PSX_BLOCK(ctx, 0x80031E54, 5) {
+        rest(ctx);                                      // andi a0; andi v0; lui a1; bnez v0; nop
+        set(ctx, A0, reg(ctx, A0) & 0x7FF);
+        set(ctx, V0, reg(ctx, A0) & 0x600);
+        set(ctx, A1, VAR_PAGE);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0C37C, 0xBFC0C368);
+    }
+    PSX_RESUME(0xBFC0C368)                              // T[a0]
+    PSX_BLOCK(ctx, 0x80031E68, 5) {
+        steps(ctx, 2);                                  // sll v0, a0, 2; addu v0, v0, a1
+        set(ctx, V0, (reg(ctx, A0) << 2) + reg(ctx, A1));
+        if (!lw(ctx, 0x80031E70, V0, V0, COS_TABLE))
+            PSX_LEAVE();
+        rest(ctx);                                      // jr ra; nop
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0xBFC0C37C)
+    PSX_BLOCK(ctx, 0x80031E7C, 3) {
+        rest(ctx);                                      // andi v0, a0, 0x400; bnez v0; li v1, 1023
+        set(ctx, V0, reg(ctx, A0) & 0x400);
+        set(ctx, V1, 1023);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0C3A0, 0xBFC0C388);
+    }
+    PSX_RESUME(0xBFC0C388)
+    PSX_BLOCK(ctx, 0x80031E88, 1) {
+        rest(ctx);                                      // subu a0, v1, a0
+        set(ctx, A0, reg(ctx, V1) - reg(ctx, A0));
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0C38C)                              // -T[a0]
+    PSX_BLOCK(ctx, 0x80031E8C, 5) {
+        steps(ctx, 2);
+        set(ctx, V0, (reg(ctx, A0) << 2) + reg(ctx, A1));
+        if (!lw(ctx, 0x80031E94, V0, V0, COS_TABLE))
+            PSX_LEAVE();
+        rest(ctx);                                      // jr ra; subu v0, zero, v0
+        set(ctx, V0, 0 - reg(ctx, V0));
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0xBFC0C3A0)
+    PSX_BLOCK(ctx, 0x80031EA0, 3) {
+        rest(ctx);                                      // slti v0, a0, 1536; beqz v0; nop
+        set(ctx, V0, reg(ctx, A0) < 1536 ? 1 : 0);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0C3B4, 0xBFC0C3AC);
+    }
+    PSX_RESUME(0xBFC0C3AC)
+    PSX_BLOCK(ctx, 0x80031EAC, 2) {
+        rest(ctx);                                      // b; addiu a0, a0, -1024
+        set(ctx, A0, reg(ctx, A0) - 1024);
+        PSX_GOTO(ctx, 0xBFC0C38C);
+    }
+    PSX_RESUME(0xBFC0C3B4)
+    PSX_BLOCK(ctx, 0x80031EB4, 3) {
+        rest(ctx);                                      // li v0, 2047; b; subu a0, v0, a0
+        set(ctx, V0, 2047);
+        set(ctx, A0, reg(ctx, V0) - reg(ctx, A0));
+        PSX_GOTO(ctx, 0xBFC0C368);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 // Matrix product P = B x A (a0 = A, a1 = B, a2 = P): all eighteen words are read first, so P
 // may be A or B. A in t0-t8, B in s0-s6, t9, a3; s0-s6 are saved in a 32-byte frame.
 //@psx routine ZozoDIRA_func_1FC0C4A8

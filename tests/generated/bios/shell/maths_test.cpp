@@ -138,3 +138,39 @@ TEST_F(ShellMaths, VertexWords)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t COSINE = 0x80031E54, COS_TABLE = 0x80044598;
+
+class ShellCosine : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (uint32_t k = 0; k < 512; ++k)
+            poke(COS_TABLE + 4 * k, 0x1000 + k);
+    }
+    uint32_t cosine(uint32_t angle)
+    {
+        EXPECT_EQ(run(COSINE, {angle}), Outcome::RETURNED);
+        return ctx.gpr[2];
+    }
+};
+
+TEST_F(ShellCosine, QuadrantsOfTheQuarterTable)
+{
+    auto t = [](uint32_t k) { return 0x1000 + k; };
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, t(0)},           {511, t(511)},         {512, 0 - t(511)},    {513, 0 - t(510)},
+        {1023, 0 - t(0)},    {1024, 0 - t(0)},      {1535, 0 - t(511)},   {1536, t(511)},
+        {2047, t(0)},        {2048, t(0)},          {0xFFFFF800, t(0)},   {0xFFFFFFFF, t(0)},
+        {100, t(100)},       {1100, 0 - t(76)},     {1900, t(147)},
+    };
+    for (auto [angle, value] : cases)
+        EXPECT_EQ(cosine(angle), value) << angle;
+}
+
+} // namespace
