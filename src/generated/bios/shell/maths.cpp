@@ -3,6 +3,8 @@
 // (HI << 8) + (LO >> 24).
 #include "shell_kit.h"
 
+#include <initializer_list>
+
 using namespace shell;
 
 namespace {
@@ -16,6 +18,25 @@ inline void fx_into(CPUState* ctx, uint32_t a, uint32_t b, uint32_t hi_reg, uint
     steps(ctx, 3);
     set(ctx, hi_reg, (reg(ctx, hi_reg) << 8) + (reg(ctx, lo_reg) >> 24));
 }
+
+// subu v0, zero, a3 (-s), then the nine words from the given registers into the matrix at t0;
+// a branch on to the epilogue, where the block has one, is charged by the caller's count.
+inline bool write_rows(CPUState* ctx, uint32_t pc, std::initializer_list<uint32_t> regs)
+{
+    steps(ctx, 1);
+    set(ctx, V0, 0 - reg(ctx, A3));
+    int16_t offset = 0;
+    for (uint32_t r : regs) {
+        pc += 4;
+        if (!sw(ctx, pc, r, T0, offset))
+            return false;
+        offset += 4;
+    }
+    rest(ctx);
+    return true;
+}
+
+constexpr uint32_t COSINE = 0x80031E54, ONE = 0x01000000;
 
 } // namespace
 
@@ -90,6 +111,103 @@ void ZozoDIRA_func_1FC0C354(CPUState* ctx)
         set(ctx, V0, 2047);
         set(ctx, A0, reg(ctx, V0) - reg(ctx, A0));
         PSX_GOTO(ctx, 0xBFC0C368);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Rotation matrix about axis a2 (0, 1, 2) by angle a1 into a0: s = cos(angle - quarter turn),
+// c = cos(angle); any other axis writes nothing. t0 = the matrix, t1 = the angle, a3 = s,
+// a1 = c, v1 = 1.0; ra in a 24-byte frame.
+//@psx routine ZozoDIRA_func_1FC0C3C0
+//@psx bios 0x1FC0C3C0 ZozoDIRA_func_1FC0C3C0
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3DC
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3E0
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3E8
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3F4
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C400
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C40C
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C414
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C440
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C46C
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C494
+void ZozoDIRA_func_1FC0C3C0(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x1FC0C3C0)
+    PSX_BLOCK(ctx, 0x80031EC0, 7) {
+        steps(ctx, 1);                                  // addiu sp, sp, -24
+        set(ctx, SP, reg(ctx, SP) - 24);
+        if (!sw(ctx, 0x80031EC4, RA, SP, 20))
+            PSX_LEAVE();
+        rest(ctx);                                      // move t0; move t1; andi v0; bnez; andi a0
+        set(ctx, T0, reg(ctx, A0));
+        set(ctx, T1, reg(ctx, A1));
+        set(ctx, V0, reg(ctx, A1) & 0x600);
+        set(ctx, A0, reg(ctx, A1) & 0x7FF);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0C3E0, 0xBFC0C3DC);
+    }
+    PSX_RESUME(0xBFC0C3DC)
+    PSX_BLOCK(ctx, 0x80031EDC, 1) {
+        rest(ctx);                                      // addiu a0, a0, 2048
+        set(ctx, A0, reg(ctx, A0) + 2048);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0C3E0)
+    PSX_BLOCK(ctx, 0x80031EE0, 2) {
+        rest(ctx);                                      // jal cosine; addiu a0, a0, -512
+        set(ctx, A0, reg(ctx, A0) - 512);
+        PSX_CALL(ctx, COSINE, 0x80031EE8);
+    }
+    PSX_RESUME(0xBFC0C3E8)
+    PSX_BLOCK(ctx, 0x80031EE8, 3) {
+        rest(ctx);                                      // move a3, v0; jal cosine; andi a0, t1, 0x7FF
+        set(ctx, A3, reg(ctx, V0));
+        set(ctx, A0, reg(ctx, T1) & 0x7FF);
+        PSX_CALL(ctx, COSINE, 0x80031EF4);
+    }
+    PSX_RESUME(0xBFC0C3F4)
+    PSX_BLOCK(ctx, 0x80031EF4, 3) {
+        rest(ctx);                                      // move a1, v0; beqz a2; lui v1, 0x0100
+        set(ctx, A1, reg(ctx, V0));
+        set(ctx, V1, ONE);
+        PSX_BRANCH(ctx, reg(ctx, A2) == 0, 0xBFC0C440, 0xBFC0C400);
+    }
+    PSX_RESUME(0xBFC0C400)
+    PSX_BLOCK(ctx, 0x80031F00, 3) {
+        rest(ctx);                                      // li v0, 1; beq a2, v0; li v0, 2
+        const bool one = reg(ctx, A2) == 1;
+        set(ctx, V0, 2);
+        PSX_BRANCH(ctx, one, 0xBFC0C46C, 0xBFC0C40C);
+    }
+    PSX_RESUME(0xBFC0C40C)
+    PSX_BLOCK(ctx, 0x80031F0C, 2) {
+        rest(ctx);                                      // bne a2, v0; nop
+        PSX_BRANCH(ctx, reg(ctx, A2) != reg(ctx, V0), 0xBFC0C494, 0xBFC0C414);
+    }
+    PSX_RESUME(0xBFC0C414)                              // axis 2: (c, s, 0), (-s, c, 0), (0, 0, 1)
+    PSX_BLOCK(ctx, 0x80031F14, 11) {
+        if (!write_rows(ctx, 0x80031F14, {A1, A3, ZERO, V0, A1, ZERO, ZERO, ZERO, V1}))
+            PSX_LEAVE();
+        PSX_GOTO(ctx, 0xBFC0C494);
+    }
+    PSX_RESUME(0xBFC0C440)                              // axis 0: (1, 0, 0), (0, c, s), (0, -s, c)
+    PSX_BLOCK(ctx, 0x80031F40, 11) {
+        if (!write_rows(ctx, 0x80031F40, {V1, ZERO, ZERO, ZERO, A1, A3, ZERO, V0, A1}))
+            PSX_LEAVE();
+        PSX_GOTO(ctx, 0xBFC0C494);
+    }
+    PSX_RESUME(0xBFC0C46C)                              // axis 1: (c, 0, -s), (0, 1, 0), (s, 0, c)
+    PSX_BLOCK(ctx, 0x80031F6C, 10) {
+        if (!write_rows(ctx, 0x80031F6C, {A1, ZERO, V0, ZERO, V1, ZERO, A3, ZERO, A1}))
+            PSX_LEAVE();
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0C494)
+    PSX_BLOCK(ctx, 0x80031F94, 4) {
+        if (!lw(ctx, 0x80031F94, RA, SP, 20))
+            PSX_LEAVE();
+        rest(ctx);                                      // nop; jr ra; addiu sp, sp, 24
+        set(ctx, SP, reg(ctx, SP) + 24);
+        PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
 }

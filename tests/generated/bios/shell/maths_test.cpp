@@ -174,3 +174,65 @@ TEST_F(ShellCosine, QuadrantsOfTheQuarterTable)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t ROTATION = 0x80031EC0, TABLE = 0x80044598, M = 0x80046100;
+
+class ShellRotation : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (uint32_t k = 0; k < 512; ++k)
+            poke(TABLE + 4 * k, 0x2000 + 3 * k);
+    }
+    static uint32_t cosine(uint32_t angle)
+    {
+        const uint32_t q = angle & 0x7FF;
+        auto t = [](uint32_t k) { return 0x2000 + 3 * k; };
+        if (q < 512)
+            return t(q);
+        if (q < 1024)
+            return 0 - t(1023 - q);
+        if (q < 1536)
+            return 0 - t(q - 1024);
+        return t(2047 - q);
+    }
+};
+
+TEST_F(ShellRotation, RowsPerAxisAndNothingForOtherAxes)
+{
+    constexpr uint32_t ONE = 0x01000000;
+    for (uint32_t angle : {0u, 1u, 511u, 512u, 700u, 1024u, 1600u, 2047u, 0x12345u}) {
+        const uint32_t s = cosine(((angle & 0x7FF) + 1536) & 0x7FF), c = cosine(angle), n = 0 - s;
+        const std::array<uint32_t, 9> expected[3] = {
+            {ONE, 0, 0, 0, c, s, 0, n, c},
+            {c, 0, n, 0, ONE, 0, s, 0, c},
+            {c, s, 0, n, c, 0, 0, 0, ONE},
+        };
+        for (uint32_t axis = 0; axis < 3; ++axis) {
+            for (uint32_t k = 0; k < 9; ++k)
+                poke(M + 4 * k, 0xDDDDDDDD);
+            ctx.gpr[18] = 0x1234;
+            ASSERT_EQ(run(ROTATION, {M, angle, axis}), Outcome::RETURNED);
+            for (uint32_t k = 0; k < 9; ++k)
+                EXPECT_EQ(peek(M + 4 * k), expected[axis][k]) << "angle " << angle << " axis " << axis << " word " << k;
+            EXPECT_EQ(ctx.gpr[6], axis);
+            EXPECT_EQ(ctx.gpr[18], 0x1234u);
+        }
+    }
+    EXPECT_EQ(cosine(1536), 0x2000u + 3 * 511) << "the sine of 0 is the table's last entry";
+
+    for (uint32_t k = 0; k < 9; ++k)
+        poke(M + 4 * k, 0xDDDDDDDD);
+    snapshot_ram();
+    const uint32_t sp = ctx.gpr[29];
+    ASSERT_EQ(run(ROTATION, {M, 300, 3}), Outcome::RETURNED);
+    expect_only_changed({{sp - 24, 24}});
+    EXPECT_EQ(ctx.gpr[29], sp);
+}
+
+} // namespace
