@@ -343,3 +343,129 @@ void ZozoDIRA_func_1FC0CAB0(CPUState* ctx)
     }
     PSX_ROUTINE_END(ctx)
 }
+
+// Signed 8.24 division: v0 = (a0 << 24) / a1 truncated toward zero, low 32 bits. Magnitudes in
+// a0 (n) and a1 (d), sign in t3; N = a2:a3, D = t0:a1, the quotient bit B = t1:t2, Q = v0.
+//@psx routine ZozoDIRA_func_1FC0CB20
+//@psx bios 0x1FC0CB20 ZozoDIRA_func_1FC0CB20
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB28
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB30
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB38
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB40
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB60
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB68
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB6C
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB70
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB94
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBBC
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBD4
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBE8
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CC14
+void ZozoDIRA_func_1FC0CB20(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x1FC0CB20)
+    PSX_BLOCK(ctx, 0x80032620, 2) {
+        rest(ctx);                                      // bgez a0; li t3, 1
+        set(ctx, T3, 1);
+        PSX_BRANCH(ctx, sreg(ctx, A0) >= 0, 0xBFC0CB30, 0xBFC0CB28);
+    }
+    PSX_RESUME(0xBFC0CB28)
+    PSX_BLOCK(ctx, 0x80032628, 2) {
+        rest(ctx);                                      // subu a0, zero, a0; li t3, -1
+        set(ctx, A0, 0 - reg(ctx, A0));
+        set(ctx, T3, 0xFFFFFFFFu);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CB30)
+    PSX_BLOCK(ctx, 0x80032630, 2) {
+        rest(ctx);                                      // bgez a1; nop
+        PSX_BRANCH(ctx, sreg(ctx, A1) >= 0, 0xBFC0CB40, 0xBFC0CB38);
+    }
+    PSX_RESUME(0xBFC0CB38)
+    PSX_BLOCK(ctx, 0x80032638, 2) {
+        rest(ctx);                                      // subu a1, zero, a1; subu t3, zero, t3
+        set(ctx, A1, 0 - reg(ctx, A1));
+        set(ctx, T3, 0 - reg(ctx, T3));
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CB40)
+    PSX_BLOCK(ctx, 0x80032640, 8) {
+        rest(ctx);                                      // N, D, B, Q; sltu; bnez
+        set(ctx, A2, static_cast<uint32_t>(sreg(ctx, A0) >> 8));
+        set(ctx, A3, reg(ctx, A0) << 24);
+        set(ctx, T0, 0);
+        set(ctx, T1, 0);
+        set(ctx, T2, 1);
+        set(ctx, V1, reg(ctx, A2) < reg(ctx, A1) ? 1 : 0);
+        set(ctx, V0, 0);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CB70, 0xBFC0CB60);
+    }
+    PSX_RESUME(0xBFC0CB60)                              // reduce the high word modulo d
+    PSX_BLOCK(ctx, 0x80032660, 2) {
+        steps(ctx, 1);                                  // bnez a1
+        divu(ctx, A2, A1);                              // delay slot
+        PSX_BRANCH(ctx, reg(ctx, A1) != 0, 0xBFC0CB6C, 0xBFC0CB68);
+    }
+    PSX_RESUME(0xBFC0CB68)
+    PSX_BLOCK(ctx, 0x80032668, 1) {
+        steps(ctx, 1);
+        psx_break(ctx, BREAK_DIV_ZERO, 0x80032668);
+    }
+    PSX_RESUME(0xBFC0CB6C)
+    PSX_BLOCK(ctx, 0x8003266C, 1) {
+        mfhi(ctx, A2);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CB70)                              // normalise: D below N, bit 63 clear, not 0
+    PSX_BLOCK(ctx, 0x80032670, 9) {
+        rest(ctx);
+        const uint64_t n = uint64_t(reg(ctx, A2)) << 32 | reg(ctx, A3);
+        const uint64_t d = uint64_t(reg(ctx, T0)) << 32 | reg(ctx, A1);
+        set(ctx, V1, (d >> 63) == 0 && d != 0 && d < n ? 1 : 0);
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC0CBBC, 0xBFC0CB94);
+    }
+    PSX_RESUME(0xBFC0CB94)
+    PSX_BLOCK(ctx, 0x80032694, 10) {
+        rest(ctx);                                      // D and B left by one; b
+        set(ctx, T0, reg(ctx, T0) << 1 | reg(ctx, A1) >> 31);
+        set(ctx, A1, reg(ctx, A1) << 1);
+        set(ctx, T1, reg(ctx, T1) << 1 | reg(ctx, T2) >> 31);
+        set(ctx, T2, reg(ctx, T2) << 1);
+        PSX_GOTO(ctx, 0xBFC0CB70);
+    }
+    PSX_RESUME(0xBFC0CBBC)                              // divide: N not below D?
+    PSX_BLOCK(ctx, 0x800326BC, 6) {
+        rest(ctx);
+        const uint64_t n = uint64_t(reg(ctx, A2)) << 32 | reg(ctx, A3);
+        const uint64_t d = uint64_t(reg(ctx, T0)) << 32 | reg(ctx, A1);
+        set(ctx, V1, n < d ? 1 : 0);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBE8, 0xBFC0CBD4);
+    }
+    PSX_RESUME(0xBFC0CBD4)
+    PSX_BLOCK(ctx, 0x800326D4, 5) {
+        rest(ctx);                                      // N -= D with borrow; Q += B.lo
+        set(ctx, V1, reg(ctx, A3) < reg(ctx, A1) ? 1 : 0);
+        set(ctx, A3, reg(ctx, A3) - reg(ctx, A1));
+        set(ctx, A2, reg(ctx, A2) - reg(ctx, T0) - reg(ctx, V1));
+        set(ctx, V0, reg(ctx, V0) + reg(ctx, T2));
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CBE8)
+    PSX_BLOCK(ctx, 0x800326E8, 11) {
+        rest(ctx);                                      // D and B right by one; until B is 0
+        set(ctx, A1, reg(ctx, A1) >> 1 | reg(ctx, T0) << 31);
+        set(ctx, T0, reg(ctx, T0) >> 1);
+        set(ctx, T2, reg(ctx, T2) >> 1 | reg(ctx, T1) << 31);
+        set(ctx, T1, reg(ctx, T1) >> 1);
+        set(ctx, V1, reg(ctx, T1) | reg(ctx, T2));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBBC, 0xBFC0CC14);
+    }
+    PSX_RESUME(0xBFC0CC14)
+    PSX_BLOCK(ctx, 0x80032714, 4) {
+        mult(ctx, V0, T3);
+        mflo(ctx, V0);
+        rest(ctx);                                      // jr ra; nop
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}

@@ -236,3 +236,35 @@ TEST_F(ShellRotation, RowsPerAxisAndNothingForOtherAxes)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t DIVIDE = 0x80032620;
+
+class ShellDivision : public ShellTest {};
+
+TEST_F(ShellDivision, SignedQuotientsKeepTheLow32Bits)
+{
+    struct Case {
+        uint32_t n, d, q;
+    };
+    const Case cases[] = {
+        {0x01000000, 0x02000000, 0x00800000},
+        {0x00800000, 0xFE000000, 0xFFC00000},
+        {0xFF000000, 0xFF000000, 0x01000000},
+        {0, 0x00000123, 0},
+        {0x80000000, 0x01000000, 0x80000000},
+        {0x0C000000, 0x0D000000, 0x00EC4EC4},         // 12 / 13
+        {0x7FFFFFFF, 1, 0xFF000000},                  // wraps: 0x7FFFFFFF << 24 modulo 2^32
+        {0x00000003, 0x00000002, 0x01800000},
+        {0xFFFFFFFF, 0x00000003, 0xFFAAAAAB},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run(DIVIDE, {c.n, c.d}), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[2], c.q) << std::hex << c.n << " / " << c.d;
+    }
+}
+
+} // namespace
