@@ -1,8 +1,8 @@
 // The disc check's polled driver: the shared epilogue of the service step's frame, the
 // interrupt-flag poll, the INT1/INT2/INT3/INT5 dispatch through the shell's tables and the state
 // handlers. All run inside the service step's 56-byte frame with s0 = the variable page, and
-// leave through the epilogue. a0 = the I/O page where a handler talks to the controller; the
-// command tail 0x80031030 sends the byte in v1 with index 0 already selected.
+// leave through the epilogue. s1 = the I/O page (set by the step), a0 = the same where a handler
+// loads it; the command tail 0x80031030 sends the byte in v1 with index 0 already selected.
 #include "shell_kit.h"
 
 using namespace shell;
@@ -46,7 +46,7 @@ void ZozoDIRA_func_1FC0B378(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Interrupt poll (a1 = 1): f in s1, f & 0x18 in s3; acknowledge, then the type's handler.
+// Interrupt poll (a1 = 1): f in s4, f & 0x18 in s3; acknowledge, then the type's handler.
 //@psx routine ZozoDIRA_func_1FC0B410
 //@psx bios 0x1FC0B410 ZozoDIRA_func_1FC0B410
 //@psx cont ZozoDIRA_func_1FC0B410 0x1FC0B410 0xBFC0B430
@@ -62,10 +62,10 @@ void ZozoDIRA_func_1FC0B410(CPUState* ctx)
         sb(ctx, 0x80030F14, A1, A0, CD_INDEX);
         steps(ctx, 1);                                  // lui a2, 0xBF80
         set(ctx, A2, IO_PAGE_UNCACHED);
-        lb(ctx, S1, A2, CD_REG3, false);
+        lb(ctx, S4, A2, CD_REG3, false);
         rest(ctx);                                      // nop; andi v0; beqz; andi s3 (delay)
-        set(ctx, V0, reg(ctx, S1) & 7);
-        set(ctx, S3, reg(ctx, S1) & 0x18);
+        set(ctx, V0, reg(ctx, S4) & 7);
+        set(ctx, S3, reg(ctx, S4) & 0x18);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0B43C, 0xBFC0B430);
     }
     PSX_RESUME(0xBFC0B430)
@@ -91,7 +91,7 @@ void ZozoDIRA_func_1FC0B410(CPUState* ctx)
     PSX_RESUME(0xBFC0B450)
     PSX_BLOCK(ctx, 0x80030F50, 6) {
         rest(ctx);                                      // andi; addiu; andi; sltiu; beqz; sll
-        set(ctx, V0, ((reg(ctx, S1) & 7) - 1) & 0xFF);
+        set(ctx, V0, ((reg(ctx, S4) & 7) - 1) & 0xFF);
         set(ctx, V1, reg(ctx, V0) < 5 ? 1 : 0);
         set(ctx, V0, reg(ctx, V0) << 2);
         PSX_BRANCH_OUT(ctx, reg(ctx, V1) == 0, EPILOGUE, 0xBFC0B468);
@@ -221,7 +221,7 @@ void ZozoDIRA_func_1FC0B514(CPUState* ctx)
     PSX_RESUME(0xBFC0B530)
     PSX_BLOCK(ctx, 0x80031030, 2) {
         steps(ctx, 1);                                  // j epilogue
-        sb(ctx, 0x80031034, V1, A0, CD_REG1);
+        sb(ctx, 0x80031034, V1, S1, CD_REG1);
         PSX_JUMP(ctx, EPILOGUE);
     }
     PSX_ROUTINE_END(ctx)

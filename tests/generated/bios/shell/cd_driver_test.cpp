@@ -38,7 +38,7 @@ protected:
         seam_values(CD_REG1, {0x42});
     }
 
-    // Runs entry inside a service-step frame (s0 = s2 = the variable page); true when the
+    // Runs entry inside a service-step frame (s0 = s2 = the variable page, s1 = the I/O page); true when the
     // epilogue returned to the step's caller with the frame released and s0-s5 restored.
     bool run_in_frame(uint32_t entry, uint32_t a1 = 0)
     {
@@ -48,6 +48,7 @@ protected:
         poke(sp + 52, STOP);
         ctx.gpr[29] = sp;
         ctx.gpr[16] = ctx.gpr[18] = 0x80040000;
+        ctx.gpr[17] = 0x1F800000;
         ctx.gpr[5] = a1;
         io.clear();
         ctx.gpr[31] = 0;                                  // the epilogue's ra comes from the frame
