@@ -162,3 +162,137 @@ TEST_F(ShellCdDriver, ErrorsAreCountedAndThe21stRestarts)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t STEP = 0x80030DB0, TRANSFER = 0x80030C84;
+constexpr uint32_t DMA3_CONTROL = 0x1F8010B8, DICR = 0x1F8010F4;
+
+class ShellCdStep : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        seam_values(CD_REG3, {0});
+        seam_values(DMA3_CONTROL, {0});
+        seam_values(DICR, {0x12345678});
+    }
+    Outcome step(uint32_t delay_arg)
+    {
+        io.clear();
+        const uint32_t sp = ctx.gpr[29];
+        for (uint32_t r = 16; r <= 21; ++r)
+            ctx.gpr[r] = 0x700 + r;
+        const Outcome o = run(STEP, {delay_arg});
+        EXPECT_EQ(ctx.gpr[29], sp);
+        for (uint32_t r = 16; r <= 21; ++r)
+            EXPECT_EQ(ctx.gpr[r], 0x700 + r);
+        return o;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> writes_to(uint32_t lo, uint32_t hi) const
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (const IoAccess& a : io)
+            if (a.write && (a.address & 0x1FFFFFFF) >= lo && (a.address & 0x1FFFFFFF) <= hi)
+                out.push_back({a.address & 0x1FFFFFFF, a.value});
+        return out;
+    }
+};
+
+TEST_F(ShellCdStep, CheckedStateReturnsAtOnceAndAnIdleStepOnlyPolls)
+{
+    poke(CD_STATE, 14);
+    snapshot_ram();
+    ASSERT_EQ(step(60), Outcome::RETURNED);
+    EXPECT_TRUE(io.empty());
+
+    poke(CD_STATE, 5);
+    snapshot_ram();
+    ASSERT_EQ(step(60), Outcome::RETURNED);
+    EXPECT_EQ(writes_to(CD_INDEX, CD_REG3), (std::vector<std::pair<uint32_t, uint32_t>>{{CD_INDEX, 1}}));
+    EXPECT_EQ(reads_of(CD_REG3), 1u);
+    expect_only_changed({{RoutineTest::STACK - 56, 56}});
+}
+
+TEST_F(ShellCdStep, RetryDelayCountsMainLoopStepsOnly)
+{
+    poke(CD_STATE, 4);
+    poke(CD_DELAY, 1);
+    ASSERT_EQ(step(0), Outcome::RETURNED);
+    EXPECT_EQ(peek(CD_DELAY), 1u) << "a zero argument does not advance it";
+    int steps = 0;
+    while (peek(CD_DELAY) != 0 && steps < 100) {
+        ASSERT_EQ(step(60), Outcome::RETURNED);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 60) << "59 increments, then the retry";
+    EXPECT_EQ(writes_to(CD_INDEX, CD_REG1), (std::vector<std::pair<uint32_t, uint32_t>>{{CD_INDEX, 0}, {CD_REG1, 0x1A}}));
+}
+
+TEST_F(ShellCdStep, RetryByState)
+{
+    struct Case {
+        uint32_t state, after;
+        std::vector<std::pair<uint32_t, uint32_t>> writes;
+    };
+    const Case cases[] = {
+        {0, 0, {}},
+        {1, 1, {{CD_INDEX, 1}, {0x1F801803, 0x1F}, {CD_INDEX, 1}, {0x1F801802, 0x1F}, {CD_INDEX, 0}, {CD_REG1, 0x0A}}},
+        {2, 1, {{CD_INDEX, 1}, {0x1F801803, 0x1F}, {CD_INDEX, 1}, {0x1F801802, 0x1F}, {CD_INDEX, 0}, {CD_REG1, 0x0A}}},
+        {3, 3, {{CD_INDEX, 0}, {CD_REG1, 0x13}}},
+        {4, 4, {{CD_INDEX, 0}, {CD_REG1, 0x1A}}},
+        {5, 5, {}},
+        {7, 7, {}},
+        {13, 13, {}},
+    };
+    for (const Case& c : cases) {
+        poke(CD_STATE, c.state);
+        poke(CD_DELAY, 60);
+        poke(CD_ERRORS, 4);
+        ASSERT_EQ(step(60), Outcome::RETURNED) << c.state;
+        EXPECT_EQ(peek(CD_DELAY), 0u);
+        EXPECT_EQ(peek(CD_STATE), c.after) << c.state;
+        EXPECT_EQ(peek(CD_ERRORS), 4u);
+        EXPECT_EQ(writes_to(CD_INDEX, CD_REG3), c.writes) << c.state;
+    }
+}
+
+TEST_F(ShellCdStep, DmaEndOfStates8And12)
+{
+    struct Case {
+        uint32_t state, control, after;
+        bool acknowledged;
+    };
+    const Case cases[] = {
+        {8, 0x11000000, 8, false}, {8, 0x10000000, 9, true}, {12, 0x01000000, 12, false}, {12, 0, 13, true},
+    };
+    for (const Case& c : cases) {
+        poke(CD_STATE, c.state);
+        poke(CD_DELAY, 0);
+        seam_values(DMA3_CONTROL, {c.control});
+        ASSERT_EQ(step(60), Outcome::RETURNED);
+        EXPECT_EQ(peek(CD_STATE), c.after) << c.state;
+        EXPECT_EQ(written(DICR), c.acknowledged ? std::vector<uint32_t>{0x88345678} : std::vector<uint32_t>{});
+        EXPECT_EQ(reads_of(CD_REG3), 1u) << "then the poll";
+    }
+}
+
+TEST_F(ShellCdStep, SectorTransferProgramsChannel3AndPauses)
+{
+    seam_values(0x1F8010F0, {0x00000321});
+    ASSERT_EQ(call(TRANSFER), Outcome::RETURNED);
+    std::vector<std::pair<uint32_t, uint32_t>> all;
+    for (const IoAccess& a : io)
+        if (a.write)
+            all.push_back({a.address & 0x1FFFFFFF, a.value});
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {0x1F801018, 0x00020943}, {0x1F801020, 0x0000132C}, {CD_INDEX, 0}, {CD_REG3, 0}, {CD_INDEX, 0},
+        {CD_REG3, 0x80},          {DICR, 0x00BC5678},      {0x1F8010F0, 0x8321}, {0x1F8010B0, 0x80043D90},
+        {0x1F8010B4, 0x00010200}, {DMA3_CONTROL, 0x11000000}, {CD_INDEX, 0}, {CD_REG1, 0x09},
+    };
+    EXPECT_EQ(all, expected);
+}
+
+} // namespace
