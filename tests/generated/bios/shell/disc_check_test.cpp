@@ -169,3 +169,59 @@ TEST_F(ShellDiscCheck, RecordsWithoutAZeroLengthStopAtTheEndBound)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t STEP = 0x80030DB0, CD_START = 0x80030D18, SECTOR_TRANSFER = 0x80030C84;
+constexpr uint32_t IRQ_TABLE = 0x800435B4, ACK_TABLE = 0x800435FC;
+
+// A whole disc check through the service step: each step polls one interrupt type.
+TEST_F(ShellDiscCheck, StatesRunFromInitToChecked)
+{
+    const uint32_t irq[5] = {0x80030F84, INT2, 0x800312A0, 0x800312D4, 0x80031388};
+    for (uint32_t k = 0; k < 5; ++k)
+        plant(IRQ_TABLE + 4 * k, irq[k]);
+    const uint32_t complete[13] = {0x80031014, 0x80031038, 0x80031380, 0x80031058, 0x80031380, 0x80031380, 0x80031380,
+                                   0x80031380, VOLUME_CHECK, 0x80031380, 0x80031380, 0x80031380, NAME_SEARCH};
+    for (uint32_t k = 0; k < 13; ++k)
+        plant(COMPLETE_TABLE + 4 * k, complete[k]);
+    const uint32_t ack[10] = {0x800312D4, 0x800312D4, 0x800312EC, 0x800312D4, 0x80031310,
+                              0x80031344, 0x800312D4, 0x800312D4, 0x800312D4, 0x80031368};
+    for (uint32_t k = 0; k < 10; ++k)
+        plant(ACK_TABLE + 4 * k, ack[k]);
+    // The sector DMA: the test writes the sector the drive would deliver.
+    int sector = 0;
+    stub(SECTOR_TRANSFER, {[this, &sector](CPUState&) {
+                               for (uint32_t a = BUFFER; a < BUFFER_END; a += 4)
+                                   poke(a, 0);
+                               if (sector++ == 0) {
+                                   const char id[] = "\x01" "CD001\x01";
+                                   for (int k = 0; k < 7; ++k)
+                                       poke_byte(BUFFER + k, uint8_t(id[k]));
+                                   poke_half(BUFFER + 158, 22);
+                               } else {
+                                   record(BUFFER, "BOOT.BIN;");
+                               }
+                           },
+                           {}, {}, false});
+    seam_values(0x1F8010B8, {0});
+
+    ASSERT_EQ(call(CD_START), Outcome::RETURNED);
+    // Interrupt types in order: INT2 (Init), INT2 (Init), INT3 (GetTN), INT2 (GetID), INT3
+    // (Setmode), INT3 (Setloc), INT1 (data), a step for the DMA, INT2 (Pause), INT3 (Setloc),
+    // INT1, a DMA step, INT2 (Pause).
+    const uint32_t flags[] = {2, 2, 3, 2, 3, 3, 1, 0, 2, 3, 1, 0, 2};
+    const uint32_t states[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (size_t k = 0; k < std::size(flags); ++k) {
+        seam_values(0x1F801803, {flags[k]});
+        ctx.gpr[29] = STACK;
+        ASSERT_EQ(run(STEP, {60}), Outcome::RETURNED) << k;
+        EXPECT_EQ(peek(CD_STATE), states[k]) << "step " << k;
+    }
+    EXPECT_EQ(sector, 2);
+    EXPECT_EQ(compares, 1);
+}
+
+} // namespace
