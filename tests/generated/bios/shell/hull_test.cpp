@@ -37,3 +37,41 @@ TEST_F(ShellHull, OrientationSignOnWholePixels)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+constexpr uint32_t COMPARATOR = 0x80031788, PIVOT_PTR = 0x80044DA0;
+constexpr uint32_t G = 0x80046000, P = 0x80046008, Q = 0x80046010;
+
+TEST_F(ShellHull, ComparatorByAngleThenDistance)
+{
+    struct Case {
+        int32_t px, py, qx, qy;
+        uint32_t result;
+    };
+    const Case cases[] = {
+        {10 * PX, 0, 10 * PX, 10 * PX, 0xFFFFFFFF},   // orientation of (G, P, Q)
+        {10 * PX, 10 * PX, 10 * PX, 0, 1},
+        {10 * PX, 10 * PX, 5 * PX, 5 * PX, 1},       // one line: Q nearer
+        {5 * PX, 5 * PX, 10 * PX, 10 * PX, 0xFFFFFFFF},
+        {5 * PX, 5 * PX, 5 * PX, 5 * PX, 0xFFFFFFFF}, // equal distances
+    };
+    poke(PIVOT_PTR, G);
+    poke_words(G, {uint32_t(PX), uint32_t(PX)});
+    for (const Case& c : cases) {
+        poke_words(P, {uint32_t(c.px + PX), uint32_t(c.py + PX)});
+        poke_words(Q, {uint32_t(c.qx + PX), uint32_t(c.qy + PX)});
+        const uint32_t sp = ctx.gpr[29];
+        ctx.gpr[16] = 0x1616;
+        ASSERT_EQ(run(COMPARATOR, {P, Q}), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[2], c.result) << c.px << " " << c.py << " " << c.qx << " " << c.qy;
+        EXPECT_EQ(ctx.gpr[29], sp);
+        EXPECT_EQ(ctx.gpr[16], 0x1616u);
+    }
+    ASSERT_EQ(run(COMPARATOR, {P, P}), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[2], 0u) << "the same point";
+}
+
+} // namespace
