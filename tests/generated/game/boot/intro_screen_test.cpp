@@ -49,7 +49,7 @@ class IntroScreenTest : public GameRoutineTest {
 protected:
     std::vector<Frame> frames;
     uint32_t frame_sp = 0;
-    size_t links_at_last_flip = 0;
+    size_t links = 0;
 
     void SetUp() override
     {
@@ -71,14 +71,14 @@ protected:
                         {}, {}, false});
         stub(SET_RAW, {[](CPUState& c) { poke_byte(c.gpr[psx::A0] + 7, peek_byte(c.gpr[psx::A0] + 7) | 1); },
                        {}, {}, false});
-        stub(LINK, {});
+        stub(LINK, {[this](CPUState&) { ++links; }, {}, {}, false});
         stub(SINE, {[](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(sine_of(c.gpr[psx::A0])); }, {}, {},
                     false});
         // the flip records the flat quad of the finished set and swaps the buffers
         stub(FLIP, {[this](CPUState&) {
                         const uint32_t i = peek(BUFFER);
                         const uint32_t f = frame_sp + 0x70 + 24 * i;
-                        frames.push_back({peek_byte(f + 4), (peek_byte(f + 7) & 2) != 0, count(LINK)});
+                        frames.push_back({peek_byte(f + 4), (peek_byte(f + 7) & 2) != 0, links});
                         EXPECT_EQ(peek_byte(f + 5), peek_byte(f + 4));
                         EXPECT_EQ(peek_byte(f + 6), peek_byte(f + 4));
                         poke(BUFFER, i ^ 1);
@@ -108,6 +108,7 @@ protected:
     {
         calls.clear();
         frames.clear();
+        links = 0;
         ctx.gpr[psx::SP] = STACK;
         ctx.gpr[psx::A0] = REC;
         frame_sp = STACK - 0xF8;
@@ -280,12 +281,17 @@ TEST_F(IntroScreenTest, WaveShiftsByTheTruncatedSine)
         EXPECT_EQ(static_cast<int16_t>(peek_half(s + 32)), 287 + d) << r;
         EXPECT_EQ(peek_half(s + 10), r + 8) << "rows stay";
     }
-    // every sine value of the table was met, -7 (not -8) for -4095, 0 for -511
+    // toward zero: -4095 gives -7 (not -8), -511 gives 0 (not -1)
+    for (auto [value_index, x] : {std::pair{3u, 25}, std::pair{5u, 32}, std::pair{1u, 24}, std::pair{0u, 40}}) {
+        uint32_t r = 0;
+        while ((p + 24 * r) % 7 != value_index)
+            ++r;
+        EXPECT_EQ(static_cast<int16_t>(peek_half(STRIPS + 40 * r + 8)), x) << value_index;
+    }
     const std::vector<Call> sines = calls_to(SINE);
     EXPECT_EQ(sines[0].a[0], 0u);
     EXPECT_EQ(sines[1].a[0], 24u);
-    EXPECT_EQ(sines[240].a[0], 32u);
-    EXPECT_EQ(sine_of(3) * 8 / 4096, -7);
+    EXPECT_EQ(sines[240].a[0], 32u) << "phase moves 32 a frame";
 }
 
 TEST_F(IntroScreenTest, MusicStartsOnceInTheFirstWaveFrame)
@@ -306,29 +312,49 @@ TEST_F(IntroScreenTest, MusicStartsOnceInTheFirstWaveFrame)
     ASSERT_EQ(count(CD_APPLY_MIX), 1u);
 }
 
+TEST_F(IntroScreenTest, ResumesAfterTheFirstFlip)
+{
+    stub(FLIP, {{}, {}, {}, true});
+    ASSERT_EQ(run(), Outcome::ESCAPED);
+    EXPECT_EQ(ctx.gpr[psx::RA], 0x80018678u);
+    stub(FLIP, {});
+    ASSERT_EQ(resume(0x80018678), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 14u);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    EXPECT_EQ(count(FLIP), 525u);
+}
+
 TEST_F(IntroScreenTest, DrainOfTheStreamPlayer)
 {
     struct Case {
         uint32_t state;
         bool goes_idle;
         size_t waits;
-        uint32_t after;
+        uint32_t first;  // the state the first step after the sound effect meets
     };
-    for (Case k : {Case{0xFFFFFFFF, true, 0, 0xFFFFFFFF}, Case{5, true, 3, 0xFFFFFFFF}, Case{29, true, 0, 0xFFFFFFFF},
-                   Case{5, false, 240, 0xFFFFFFFF}, Case{29, false, 240, 0xFFFFFFFF}}) {
+    // a player still at 29 stops during the fade-in; a stuck one holds the first wave frame
+    for (Case k : {Case{0xFFFFFFFF, true, 0, 0xFFFFFFFF}, Case{5, true, 3, 28}, Case{29, true, 0, 0xFFFFFFFF},
+                   Case{5, false, 240, 28}, Case{29, false, 240, 29}}) {
         poke(STREAM_STATE, k.state);
+        bool armed = false;
+        uint32_t first = 0x12345678;
+        stub(SOUND_EFFECT, {[&armed](CPUState&) { armed = true; }, {}, {}, false});
         // a stopping player (28 on) moves on to 30 and then idle, or keeps its state
-        stub(STREAM_STEP, {[k](CPUState&) {
+        stub(STREAM_STEP, {[k, &armed, &first](CPUState&) {
                                const uint32_t s = peek(STREAM_STATE);
+                               if (armed && first == 0x12345678)
+                                   first = s;
                                if (k.goes_idle && s >= 28 && s != 0xFFFFFFFF)
                                    poke(STREAM_STATE, s >= 30 ? 0xFFFFFFFF : s + 1);
                            },
                            {}, {}, false});
-        uint32_t written = 0;
-        stub(STREAM_QUEUE, {[&written](CPUState&) { written = peek(STREAM_STATE); }, {}, {}, false});
+        uint32_t queued_at = 0;
+        stub(STREAM_QUEUE, {[&queued_at](CPUState&) { queued_at = peek(STREAM_STATE); }, {}, {}, false});
         ASSERT_EQ(run(), Outcome::RETURNED);
         EXPECT_EQ(count(FRAME_SYNC), k.waits + 3) << k.state;
-        EXPECT_EQ(written, k.after);
+        EXPECT_EQ(first, k.first) << k.state;
+        EXPECT_EQ(queued_at, 0xFFFFFFFFu) << "idle or forced idle";
+        EXPECT_EQ(frames.size(), 525u);
         EXPECT_EQ(ctx.gpr[psx::V0], 14u);
     }
 }
