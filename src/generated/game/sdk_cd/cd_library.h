@@ -1,0 +1,246 @@
+// The game's CD-ROM library: its words, kind bytes, response areas and routine entries, and the
+// small access forms its routines repeat (absolute loads and stores, controller register access
+// through the library's register-address words, table lookups by command number).
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define CD_TRY(access)                                                                             \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace sdk_cd {
+
+// ---- library words ----
+constexpr uint32_t POSITION_FLAGS = 0x80074550;  // one word per command number
+constexpr uint32_t COMPLETION_CALLBACK = 0x800745D8;
+constexpr uint32_t READY_CALLBACK = 0x800745DC;
+constexpr uint32_t TRACE_LEVEL = 0x800745E4;
+constexpr uint32_t LAST_STATUS = 0x800745E8;
+constexpr uint32_t LAST_STATUS_2 = 0x800745EC;
+constexpr uint32_t LID_OPEN_COUNT = 0x800745F0;
+constexpr uint32_t LAST_POSITION = 0x800745F4;
+constexpr uint32_t LAST_MODE = 0x800745F8;
+constexpr uint32_t LAST_COMMAND = 0x800745F9;
+constexpr uint32_t COMMAND_NAMES = 0x80074600;
+constexpr uint32_t COMMAND_NAME_COUNT = 28;
+constexpr uint32_t KIND_NAMES = 0x80074680;
+constexpr uint32_t KIND_NAME_COUNT = 7;
+constexpr uint32_t SECOND_RESPONSE_FLAGS = 0x800746A0;
+constexpr uint32_t DATA_FLAGS = 0x80074720;
+constexpr uint32_t STATUS_FLAGS = 0x800747A0;
+constexpr uint32_t PARAMETER_COUNTS = 0x80074820;
+
+// Register-address words: each holds the address of one controller or bus register.
+constexpr uint32_t REG0_WORD = 0x800748A0;  // index / status
+constexpr uint32_t REG1_WORD = 0x800748A4;  // command / response
+constexpr uint32_t REG2_WORD = 0x800748A8;  // parameter / interrupt enable
+constexpr uint32_t REG3_WORD = 0x800748AC;  // request / interrupt flags
+constexpr uint32_t BUS_DELAY_WORD = 0x800748B0;
+
+// Interrupt kinds of the command in flight and of the data side.
+constexpr uint32_t COMPLETION_KIND = 0x800748B8;
+constexpr uint32_t READY_KIND = 0x800748B9;
+constexpr uint32_t DATA_END_KIND = 0x800748BA;
+constexpr uint32_t KIND_COMMAND_SENT = 0, KIND_DATA_READY = 1, KIND_COMPLETE = 2, KIND_ACKNOWLEDGED = 3,
+                   KIND_DATA_END = 4, KIND_ERROR = 5;
+
+// Read engine words set by the start-up.
+constexpr uint32_t READ_END_HOOK = 0x80074900;
+constexpr uint32_t READ_TRANSFER_MODE = 0x80074934;
+
+// Stream buffer.
+constexpr uint32_t STREAM_BUFFER = 0x80098068;
+constexpr uint32_t STREAM_SLOTS = 0x8009806C;
+
+// Response areas (8 bytes each).
+constexpr uint32_t COMPLETION_RESPONSE = 0x80098070;
+constexpr uint32_t READY_RESPONSE = 0x80098078;
+constexpr uint32_t DATA_END_RESPONSE = 0x80098080;
+
+// The wait time-out record.
+constexpr uint32_t TIMEOUT_DEADLINE = 0x80098088;
+constexpr uint32_t TIMEOUT_PASSES = 0x8009808C;
+constexpr uint32_t TIMEOUT_NAME = 0x80098090;
+constexpr uint32_t TIMEOUT_VBLANKS = 960;
+constexpr int32_t TIMEOUT_PASS_LIMIT = 0x3C0000;
+
+// ---- texts and tables of the game image ----
+constexpr uint32_t STARTUP_FAILED_TEXT = 0x800120B4;
+constexpr uint32_t UNKNOWN_NAME_TEXT = 0x800120D4;
+constexpr uint32_t TIMEOUT_TEXT = 0x80012220;
+constexpr uint32_t TIMEOUT_FORMAT = 0x80012230;
+constexpr uint32_t ERROR_TEXT = 0x8001224C;
+constexpr uint32_t ERROR_FORMAT = 0x80012258;
+constexpr uint32_t UNEXPECTED_TEXT = 0x80012274;
+constexpr uint32_t UNEXPECTED_FORMAT = 0x80012288;
+constexpr uint32_t CAUSE_JUMP_TABLE = 0x80012294;
+constexpr uint32_t COMPLETION_WAIT_NAME = 0x800122A8;
+constexpr uint32_t DATA_READY_WAIT_NAME = 0x800122B0;
+constexpr uint32_t COMMAND_TRACE_FORMAT = 0x800122BC;
+constexpr uint32_t MISSING_PARAMETERS_FORMAT = 0x800122C4;
+constexpr uint32_t TRANSMISSION_NAME = 0x800122D4;
+
+// ---- controller bits ----
+constexpr uint32_t STATUS_LID_OPEN = 0x10;
+constexpr uint32_t STATUS_ERROR_BITS = 0x1D;
+constexpr uint32_t REG0_RESPONSE_WAITING = 0x20;
+constexpr uint32_t REG0_INDEX = 3;
+constexpr uint32_t REG3_CAUSE = 7;
+constexpr uint32_t BUS_DELAY_NORMAL = 0x1325;
+
+// ---- commands ----
+constexpr uint32_t CMD_GET_STATUS = 0x01;
+constexpr uint32_t CMD_SET_POSITION = 0x02;
+constexpr uint32_t CMD_SET_MODE = 0x0E;
+
+// ---- event identity of the delivery routines ----
+constexpr uint32_t CD_EVENT_CLASS = 0xF0000003;
+constexpr uint32_t EVENT_COMMAND_END = 0x20, EVENT_DATA_READY = 0x40;
+
+// ---- neighbours (game SDK system layer) ----
+constexpr uint32_t FRAME_SYNC = 0x800623DC;
+constexpr uint32_t IN_INTERRUPT_DISPATCH = 0x80062740;
+constexpr uint32_t BIOS_PRINT_TEXT = 0x8006C064;
+constexpr uint32_t BIOS_PRINTF = 0x8006C13C;
+constexpr uint32_t BIOS_DELIVER_EVENT = 0x8006C1AC;
+
+// ---- library routines ----
+constexpr uint32_t SET_STREAM_BUFFER = 0x8006309C;
+constexpr uint32_t START_UP = 0x800630CC;
+constexpr uint32_t DELIVER_COMMAND_END = 0x80063150;
+constexpr uint32_t DELIVER_DATA_READY = 0x80063178;
+constexpr uint32_t DELIVER_READ_END = 0x800631A0;
+constexpr uint32_t GET_LAST_STATUS = 0x800631CC;
+constexpr uint32_t GET_LAST_MODE = 0x800631DC;
+constexpr uint32_t GET_LAST_COMMAND = 0x800631EC;
+constexpr uint32_t GET_LAST_POSITION = 0x800631FC;
+constexpr uint32_t RESET_BY_MODE = 0x80063208;
+constexpr uint32_t FLUSH_PASS_THROUGH = 0x80063274;
+constexpr uint32_t SET_TRACE_LEVEL = 0x80063294;
+constexpr uint32_t COMMAND_NAME = 0x800632A8;
+constexpr uint32_t KIND_NAME = 0x800632DC;
+constexpr uint32_t COMPLETION_PASS_THROUGH = 0x80063310;
+constexpr uint32_t DATA_READY_PASS_THROUGH = 0x80063330;
+constexpr uint32_t SET_COMPLETION_CALLBACK = 0x80063350;
+constexpr uint32_t SET_READY_CALLBACK = 0x80063364;
+constexpr uint32_t ISSUE = 0x80063378;
+constexpr uint32_t ISSUE_NO_WAIT = 0x800634B4;
+constexpr uint32_t ISSUE_AND_COMPLETE = 0x800635E8;
+constexpr uint32_t HANDLER = 0x8006395C;
+constexpr uint32_t CASE_ACKNOWLEDGE = 0x80063BB8;
+constexpr uint32_t CASE_COMPLETE = 0x80063CB8;
+constexpr uint32_t CASE_DATA_READY = 0x80063D04;
+constexpr uint32_t CASE_DATA_END = 0x80063D84;
+constexpr uint32_t CASE_ERROR = 0x80063E04;
+constexpr uint32_t HANDLER_EPILOGUE = 0x80063EA4;
+constexpr uint32_t COMPLETION_WAIT = 0x80063EB8;
+constexpr uint32_t DATA_READY_WAIT = 0x80064138;
+constexpr uint32_t TRANSMIT = 0x80064400;
+constexpr uint32_t FLUSH = 0x80064894;
+constexpr uint32_t SOUND_DEFAULTS = 0x80064968;
+constexpr uint32_t LIGHT_RESET = 0x80064A58;
+constexpr uint32_t RESET = 0x80064AA4;
+constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
+constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
+constexpr uint32_t STREAM_RESET = 0x800668CC;
+
+// ---- access forms ----
+
+// The address of the next instruction of the running block.
+inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+// lui rt, %hi(a) (one instruction).
+inline void lui(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// addiu/ori rt, zero, value (one instruction).
+inline void li1(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// lui + addiu (two instructions).
+inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    rk::steps(ctx, 2);
+    rk::set(ctx, rt, address);
+}
+
+// lui rt; lw rt, %lo(a)(rt): 2 instructions.
+inline bool load_word(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rt, hi_part(address));
+    return rk::lw(ctx, here(), rt, rt, lo_part(address));
+}
+
+// lui rt; lbu rt, %lo(a)(rt): 2 instructions.
+inline void load_byte(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rt, hi_part(address));
+    rk::lb(ctx, rt, rt, lo_part(address), false);
+}
+
+// lui at; sw rt, %lo(a)(at): 2 instructions.
+inline bool store_word(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rk::AT, hi_part(address));
+    return rk::sw(ctx, here(), rt, rk::AT, lo_part(address));
+}
+
+// lui at; sb rt, %lo(a)(at): 2 instructions.
+inline void store_byte(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    lui(ctx, rk::AT, hi_part(address));
+    rk::sb(ctx, here(), rt, rk::AT, lo_part(address));
+}
+
+// A controller register read through its address word: lui rt; lw rt, word; lbu rt, 0(rt):
+// 3 instructions.
+inline bool cd_read(CPUState* ctx, uint32_t rt, uint32_t address_word)
+{
+    if (!load_word(ctx, rt, address_word))
+        return false;
+    rk::lb(ctx, rt, rt, 0, false);
+    return true;
+}
+
+// A controller register write through its address word, the address loaded into scratch:
+// lui scratch; lw scratch, word; sb rt, 0(scratch): 3 instructions.
+inline bool cd_write(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t scratch = rk::V1)
+{
+    if (!load_word(ctx, scratch, address_word))
+        return false;
+    rk::sb(ctx, here(), rt, scratch, 0);
+    return true;
+}
+
+// The word of a per-command table for the index in index_reg:
+// sll rt, index, 2; lui at; addu at, rt; lw rt, %lo(table)(at): 4 instructions.
+inline bool table_word(CPUState* ctx, uint32_t rt, uint32_t table, uint32_t index_reg)
+{
+    rk::steps(ctx, 3);
+    rk::set(ctx, rk::AT, hi_part(table) + (rk::reg(ctx, index_reg) << 2));
+    return rk::lw(ctx, here(), rt, rk::AT, lo_part(table));
+}
+
+// Byte-by-byte copy of n bytes: n x (lbu t0, i(src); sb t0, i(dst)): 2n instructions.
+inline void copy_bytes(CPUState* ctx, uint32_t dst_reg, uint32_t src_reg, int16_t n)
+{
+    for (int16_t i = 0; i < n; ++i) {
+        rk::lb(ctx, rk::T0, src_reg, i, false);
+        rk::sb(ctx, here(), rk::T0, dst_reg, i);
+    }
+}
+
+} // namespace sdk_cd
