@@ -75,7 +75,7 @@ void transmit(CPUState* ctx)
         for (int16_t r = 0; r < 6; ++r)
             CD_TRY(sw(ctx, here(), S0 + r, SP, SAVE_S0 + 4 * r));
         CD_TRY(sw(ctx, here(), RA, SP, SAVE_RA));
-        steps(ctx, 4);
+        steps(ctx, 3);  // andi s0; move s1; move s2 (move s3 in the branch's delay slot)
         set(ctx, S0, reg(ctx, A0) & 0xFF);
         set(ctx, S1, reg(ctx, A1));
         set(ctx, S2, reg(ctx, A2));

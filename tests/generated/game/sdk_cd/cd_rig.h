@@ -9,6 +9,7 @@
 #include "routine_fixture.h"
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -31,6 +32,10 @@ protected:
     };
     // Interrupts pending in the scripted controller, the first one visible.
     std::deque<Interrupt> pending;
+    // Interrupts the controller raises when a command is written, one per command.
+    std::deque<Interrupt> on_command;
+    // Run at each frame sync call (the CD interrupt routine's effect between blocks, say).
+    std::function<void(CPUState&)> on_frame_sync;
     // Values the cause register gives first (before the pending interrupt's), one per read.
     std::deque<uint8_t> cause_reads;
     unsigned index = 0;
@@ -54,6 +59,8 @@ protected:
         vblank = 5000;
         vblank_step = 1;
         in_dispatch = 0;
+        on_command.clear();
+        on_frame_sync = nullptr;
         io.clear();
         calls.clear();
         poke_words(REG0_WORD, {CD_REG0, CD_REG1, CD_REG2, CD_REG3, BUS_DELAY});
@@ -86,6 +93,8 @@ protected:
         stub(FRAME_SYNC, {[this](CPUState& c) {
                               c.gpr[psx::V0] = vblank;
                               vblank += vblank_step;
+                              if (on_frame_sync)
+                                  on_frame_sync(c);
                           },
                           {}, {}, false});
         stub(IN_INTERRUPT_DISPATCH, {[this](CPUState& c) { c.gpr[psx::V0] = in_dispatch; }, {}, {}, false});
@@ -111,6 +120,10 @@ protected:
                 continue;
             if (a.address == CD_REG0)
                 index = a.value & 3;
+            else if (a.address == CD_REG1 && index == 0 && !on_command.empty()) {
+                pending.push_back(on_command.front());
+                on_command.pop_front();
+            }
             else if (a.address == CD_REG3 && index == 1 && (a.value & 7) != 0) {
                 ++acks;
                 if (!pending.empty()) {
