@@ -40,6 +40,14 @@ constexpr uint32_t REG1_WORD = 0x800748A4;  // command / response
 constexpr uint32_t REG2_WORD = 0x800748A8;  // parameter / interrupt enable
 constexpr uint32_t REG3_WORD = 0x800748AC;  // request / interrupt flags
 constexpr uint32_t BUS_DELAY_WORD = 0x800748B0;
+constexpr uint32_t SPU_BASE_WORD = 0x800748B4;
+constexpr uint32_t RESET_NAME_TEXT = 0x800748BC;
+constexpr uint32_t CD_TIMING_WORD = 0x800748D4;
+constexpr uint32_t DPCR_WORD = 0x800748D8;
+constexpr uint32_t DMA3_MADR_WORD = 0x800748DC;
+constexpr uint32_t DMA3_BCR_WORD = 0x800748E0;
+constexpr uint32_t DMA3_CHCR_WORD = 0x800748E4;
+constexpr uint32_t COMMAND_19_PARAMETER_COUNT = 0x80074884;
 
 // Interrupt kinds of the command in flight and of the data side.
 constexpr uint32_t COMPLETION_KIND = 0x800748B8;
@@ -83,6 +91,9 @@ constexpr uint32_t DATA_READY_WAIT_NAME = 0x800122B0;
 constexpr uint32_t COMMAND_TRACE_FORMAT = 0x800122BC;
 constexpr uint32_t MISSING_PARAMETERS_FORMAT = 0x800122C4;
 constexpr uint32_t TRANSMISSION_NAME = 0x800122D4;
+constexpr uint32_t RESET_TEXT = 0x80012310;
+constexpr uint32_t RESET_FORMAT = 0x8001231C;
+constexpr uint32_t DMA_WAIT_NAME = 0x80012328;
 
 // ---- controller bits ----
 constexpr uint32_t STATUS_LID_OPEN = 0x10;
@@ -91,11 +102,28 @@ constexpr uint32_t REG0_RESPONSE_WAITING = 0x20;
 constexpr uint32_t REG0_INDEX = 3;
 constexpr uint32_t REG3_CAUSE = 7;
 constexpr uint32_t BUS_DELAY_NORMAL = 0x1325;
+constexpr uint32_t BUS_DELAY_WAITED_READ = 0x1323;
+constexpr uint32_t REG0_DATA_WAITING = 0x40;
+constexpr uint32_t REG3_REQUEST_DATA = 0x80;
+constexpr uint32_t REG3_APPLY_VOLUMES = 0x20;
+constexpr uint32_t CD_TIMING_WAITED_READ = 0x00020943;
+constexpr uint32_t CD_TIMING_STARTED_READ = 0x21020843;
+constexpr uint32_t DPCR_DMA3_ENABLE = 0x8000;
+constexpr uint32_t BCR_ONE_BLOCK = 0x10000;
+constexpr uint32_t CHCR_BUSY = 0x01000000;
+constexpr uint32_t CHCR_WAITED_READ = 0x11000000;
+constexpr uint32_t CHCR_STARTED_READ = 0x11400100;
+constexpr uint32_t SPU_MAIN_LEFT = 0x180, SPU_MAIN_RIGHT = 0x182, SPU_CONTROL = 0x1AA, SPU_CD_LEFT = 0x1B0,
+                   SPU_CD_RIGHT = 0x1B2, SPU_CURRENT_LEFT = 0x1B8, SPU_CURRENT_RIGHT = 0x1BA;
+constexpr uint32_t SPU_FULL_VOLUME = 0x3FFF;
+constexpr uint32_t SPU_CONTROL_CD_ON = 0xC001;
 
 // ---- commands ----
 constexpr uint32_t CMD_GET_STATUS = 0x01;
 constexpr uint32_t CMD_SET_POSITION = 0x02;
 constexpr uint32_t CMD_SET_MODE = 0x0E;
+constexpr uint32_t CMD_INITIALISE = 0x0A;
+constexpr uint32_t CMD_MUTE_OFF = 0x0C;
 
 // ---- event identity of the delivery routines ----
 constexpr uint32_t CD_EVENT_CLASS = 0xF0000003;
@@ -107,6 +135,11 @@ constexpr uint32_t IN_INTERRUPT_DISPATCH = 0x80062740;
 constexpr uint32_t BIOS_PRINT_TEXT = 0x8006C064;
 constexpr uint32_t BIOS_PRINTF = 0x8006C13C;
 constexpr uint32_t BIOS_DELIVER_EVENT = 0x8006C1AC;
+constexpr uint32_t INTERRUPT_SERVICE_PREPARE = 0x800625EC;
+constexpr uint32_t REGISTER_INTERRUPT_ROUTINE = 0x8006261C;
+constexpr uint32_t SET_DMA_CALLBACK = 0x8006264C;
+constexpr uint32_t CD_INTERRUPT_LINE = 2;
+constexpr uint32_t DMA_SLOT_CD = 3;
 
 // ---- library routines ----
 constexpr uint32_t SET_STREAM_BUFFER = 0x8006309C;
@@ -130,6 +163,13 @@ constexpr uint32_t SET_READY_CALLBACK = 0x80063364;
 constexpr uint32_t ISSUE = 0x80063378;
 constexpr uint32_t ISSUE_NO_WAIT = 0x800634B4;
 constexpr uint32_t ISSUE_AND_COMPLETE = 0x800635E8;
+constexpr uint32_t SET_MIX = 0x80063734;
+constexpr uint32_t READ_SECTOR_DATA = 0x80063754;
+constexpr uint32_t START_SECTOR_DATA = 0x80063774;
+constexpr uint32_t SET_CD_DMA_CALLBACK = 0x80063794;
+constexpr uint32_t WAIT_SECTOR_DATA = 0x800637B8;
+constexpr uint32_t SECTOR_TO_LOCATION = 0x800637D8;
+constexpr uint32_t LOCATION_TO_SECTOR = 0x800638DC;
 constexpr uint32_t HANDLER = 0x8006395C;
 constexpr uint32_t CASE_ACKNOWLEDGE = 0x80063BB8;
 constexpr uint32_t CASE_COMPLETE = 0x80063CB8;
@@ -140,10 +180,16 @@ constexpr uint32_t HANDLER_EPILOGUE = 0x80063EA4;
 constexpr uint32_t COMPLETION_WAIT = 0x80063EB8;
 constexpr uint32_t DATA_READY_WAIT = 0x80064138;
 constexpr uint32_t TRANSMIT = 0x80064400;
+constexpr uint32_t WRITE_MIX = 0x8006480C;
 constexpr uint32_t FLUSH = 0x80064894;
 constexpr uint32_t SOUND_DEFAULTS = 0x80064968;
 constexpr uint32_t LIGHT_RESET = 0x80064A58;
 constexpr uint32_t RESET = 0x80064AA4;
+constexpr uint32_t DMA_WAIT = 0x80064C84;
+constexpr uint32_t DMA_READ = 0x80064DEC;
+constexpr uint32_t DMA_READ_START = 0x80064EEC;
+constexpr uint32_t SET_COMMAND_19_COUNT = 0x80064FD8;
+constexpr uint32_t CD_INTERRUPT = 0x80064FE4;
 constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
 constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
 constexpr uint32_t STREAM_RESET = 0x800668CC;
@@ -232,6 +278,36 @@ inline bool table_word(CPUState* ctx, uint32_t rt, uint32_t table, uint32_t inde
     rk::steps(ctx, 3);
     rk::set(ctx, rk::AT, hi_part(table) + (rk::reg(ctx, index_reg) << 2));
     return rk::lw(ctx, here(), rt, rk::AT, lo_part(table));
+}
+
+// The register table's upper half in base (lui base: 1); the access forms below then take
+// lw scratch, word(base) and the access (2 instructions), the word reloaded each time.
+inline void table_base(CPUState* ctx, uint32_t base) { lui(ctx, base, hi_part(REG0_WORD)); }
+
+inline bool cd_write_at(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t base, uint32_t scratch)
+{
+    if (!rk::lw(ctx, here(), scratch, base, lo_part(address_word)))
+        return false;
+    rk::sb(ctx, here(), rt, scratch, 0);
+    return true;
+}
+
+inline bool cd_read_at(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t base)
+{
+    if (!rk::lw(ctx, here(), rt, base, lo_part(address_word)))
+        return false;
+    rk::lb(ctx, rt, rt, 0, false);
+    return true;
+}
+
+inline bool word_write_at(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t base, uint32_t scratch)
+{
+    return rk::lw(ctx, here(), scratch, base, lo_part(address_word)) && rk::sw(ctx, here(), rt, scratch, 0);
+}
+
+inline bool word_read_at(CPUState* ctx, uint32_t rt, uint32_t address_word, uint32_t base)
+{
+    return rk::lw(ctx, here(), rt, base, lo_part(address_word)) && rk::lw(ctx, here(), rt, rt, 0);
 }
 
 // Byte-by-byte copy of n bytes: n x (lbu t0, i(src); sb t0, i(dst)): 2n instructions.
