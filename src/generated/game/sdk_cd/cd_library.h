@@ -63,6 +63,7 @@ constexpr uint32_t READ_TRANSFER_MODE = 0x80074934;
 // Stream buffer.
 constexpr uint32_t STREAM_BUFFER = 0x80098068;
 constexpr uint32_t STREAM_SLOTS = 0x8009806C;
+constexpr uint32_t STREAM_READ_MODE = 0x800980A0;
 
 // Response areas (8 bytes each).
 constexpr uint32_t COMPLETION_RESPONSE = 0x80098070;
@@ -124,6 +125,7 @@ constexpr uint32_t CMD_SET_POSITION = 0x02;
 constexpr uint32_t CMD_SET_MODE = 0x0E;
 constexpr uint32_t CMD_INITIALISE = 0x0A;
 constexpr uint32_t CMD_MUTE_OFF = 0x0C;
+constexpr uint32_t CMD_READ_NO_RETRY = 0x1B;
 
 // ---- event identity of the delivery routines ----
 constexpr uint32_t CD_EVENT_CLASS = 0xF0000003;
@@ -192,6 +194,10 @@ constexpr uint32_t SET_COMMAND_19_COUNT = 0x80064FD8;
 constexpr uint32_t CD_INTERRUPT = 0x80064FE4;
 constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
 constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
+constexpr uint32_t STREAM_READ_START = 0x800661DC;
+constexpr uint32_t STREAM_READY_CALLBACK = 0x80066260;
+constexpr uint32_t STREAM_HAND_OFF = 0x800669AC;
+constexpr uint32_t STREAM_DATA_READY = 0x80066CFC;
 constexpr uint32_t STREAM_RESET = 0x800668CC;
 
 // ---- access forms ----
