@@ -96,6 +96,30 @@ constexpr uint32_t RESET_TEXT = 0x80012310;
 constexpr uint32_t RESET_FORMAT = 0x8001231C;
 constexpr uint32_t DMA_WAIT_NAME = 0x80012328;
 
+// ---- file search ----
+constexpr uint32_t HELD_DIRECTORY = 0x800748F0;
+constexpr uint32_t LOADED_LID_COUNT = 0x800748F4;
+constexpr uint32_t FILE_CACHE = 0x800980A8;
+constexpr uint32_t FILE_RECORD_BYTES = 24, FILE_CACHE_RECORDS = 64;
+constexpr uint32_t PATH_TABLE = 0x800986A8;
+constexpr uint32_t PATH_ENTRY_BYTES = 44, PATH_TABLE_ENTRIES = 128;
+constexpr uint32_t SECTOR_BUFFER = 0x80099CA8;
+constexpr uint32_t SECTOR_BYTES = 2048;
+constexpr uint32_t VOLUME_DESCRIPTOR_SECTOR = 16;
+constexpr uint32_t READ_MODE_DATA = 0x80;  // 2048-byte sectors
+constexpr uint32_t STANDARD_ID_TEXT = 0x800123EC;
+constexpr uint32_t OWN_ENTRY_NAME = 0x800124DC, PARENT_ENTRY_NAME = 0x800124E0;
+constexpr uint32_t TOO_DEEP_FORMAT = 0x80012334, NOT_FOUND_FORMAT = 0x80012350, DIR_LOAD_FAILED_FORMAT = 0x80012368,
+                   SEARCHING_FORMAT = 0x80012384, FOUND_FORMAT = 0x800123A4, NOT_IN_DIR_FORMAT = 0x800123B0,
+                   DESCRIPTOR_FAILED_FORMAT = 0x800123C0, NOT_ISO_FORMAT = 0x800123F4,
+                   PATH_TABLE_FAILED_FORMAT = 0x80012424, PATH_TABLE_FORMAT = 0x80012448,
+                   PATH_ENTRY_FORMAT = 0x80012468, PATH_COUNT_FORMAT = 0x8001247C,
+                   DIR_FAILED_FORMAT = 0x800124A0, DIR_READ_FORMAT = 0x800124C0, DIR_RECORD_FORMAT = 0x800124E4,
+                   DIR_COUNT_FORMAT = 0x80012500;
+constexpr uint32_t PATH_SEPARATOR = 0x5C;
+constexpr uint32_t MAX_LOOKUPS = 8;
+constexpr uint32_t FILE_NAME_COMPARE = 12;
+
 // ---- controller bits ----
 constexpr uint32_t STATUS_LID_OPEN = 0x10;
 constexpr uint32_t STATUS_ERROR_BITS = 0x1D;
@@ -137,6 +161,9 @@ constexpr uint32_t IN_INTERRUPT_DISPATCH = 0x80062740;
 constexpr uint32_t BIOS_PRINT_TEXT = 0x8006C064;
 constexpr uint32_t BIOS_PRINTF = 0x8006C13C;
 constexpr uint32_t BIOS_DELIVER_EVENT = 0x8006C1AC;
+constexpr uint32_t BIOS_STRCMP = 0x8006C09C;
+constexpr uint32_t BIOS_STRNCMP = 0x8006C0AC;
+constexpr uint32_t BIOS_MEMCPY = 0x8006C0DC;
 constexpr uint32_t INTERRUPT_SERVICE_PREPARE = 0x800625EC;
 constexpr uint32_t REGISTER_INTERRUPT_ROUTINE = 0x8006261C;
 constexpr uint32_t SET_DMA_CALLBACK = 0x8006264C;
@@ -192,6 +219,14 @@ constexpr uint32_t DMA_READ = 0x80064DEC;
 constexpr uint32_t DMA_READ_START = 0x80064EEC;
 constexpr uint32_t SET_COMMAND_19_COUNT = 0x80064FD8;
 constexpr uint32_t CD_INTERRUPT = 0x80064FE4;
+constexpr uint32_t FILE_SEARCH = 0x800650BC;
+constexpr uint32_t NAME_COMPARE = 0x80065394;
+constexpr uint32_t VOLUME_LOAD = 0x800653B4;
+constexpr uint32_t DIRECTORY_LOOKUP = 0x80065678;
+constexpr uint32_t DIRECTORY_LOAD = 0x8006571C;
+constexpr uint32_t SECTOR_READ = 0x800659B8;
+constexpr uint32_t READ_START = 0x80065FDC;
+constexpr uint32_t READ_WAIT = 0x800660DC;
 constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
 constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
 constexpr uint32_t STREAM_READ_START = 0x800661DC;
