@@ -59,6 +59,14 @@ constexpr uint32_t KIND_COMMAND_SENT = 0, KIND_DATA_READY = 1, KIND_COMPLETE = 2
 // Read engine words set by the start-up.
 constexpr uint32_t READ_END_HOOK = 0x80074900;
 constexpr uint32_t READ_TRANSFER_MODE = 0x80074934;
+constexpr uint32_t R_COUNT = 0x80074904, R_BUFFER = 0x80074908, R_DEST = 0x8007490C, R_MODE = 0x80074910,
+                   R_LENGTH = 0x80074914, R_LEFT = 0x80074918, R_PROGRESS = 0x8007491C, R_START = 0x80074920,
+                   R_EXPECTED = 0x80074924, R_SAVED_COMPLETION = 0x80074928, R_SAVED_READY = 0x8007492C,
+                   R_SAVED_DMA = 0x80074930, R_TRANSFER = READ_TRANSFER_MODE, R_RESPONSE = 0x80074938;
+constexpr uint32_t LENGTH_DATA = 0x200, LENGTH_WHOLE = 0x249, LENGTH_RAW = 0x246;  // words per sector
+constexpr int32_t STALL_VBLANKS = 60, TOTAL_VBLANKS = 1200;
+constexpr uint32_t HEADER_TEXT = 0x80012524, LID_TEXT = 0x8001253C, RESTART_TEXT = 0x80012554;
+constexpr uint32_t STATUS_BUSY_BITS = 0xE0;  // playing, seeking, reading
 
 // Stream buffer.
 constexpr uint32_t STREAM_BUFFER = 0x80098068;
@@ -150,6 +158,8 @@ constexpr uint32_t CMD_SET_MODE = 0x0E;
 constexpr uint32_t CMD_INITIALISE = 0x0A;
 constexpr uint32_t CMD_MUTE_OFF = 0x0C;
 constexpr uint32_t CMD_READ_NO_RETRY = 0x1B;
+constexpr uint32_t CMD_READ = 0x06;
+constexpr uint32_t CMD_PAUSE = 0x09;
 
 // ---- event identity of the delivery routines ----
 constexpr uint32_t CD_EVENT_CLASS = 0xF0000003;
@@ -225,8 +235,13 @@ constexpr uint32_t VOLUME_LOAD = 0x800653B4;
 constexpr uint32_t DIRECTORY_LOOKUP = 0x80065678;
 constexpr uint32_t DIRECTORY_LOAD = 0x8006571C;
 constexpr uint32_t SECTOR_READ = 0x800659B8;
+constexpr uint32_t READ_DATA_READY = 0x80065A2C;
+constexpr uint32_t READ_DMA_DONE = 0x80065C8C;
+constexpr uint32_t READ_RESTART = 0x80065D58;
+constexpr uint32_t READ_STOP = 0x80065F48;
 constexpr uint32_t READ_START = 0x80065FDC;
 constexpr uint32_t READ_WAIT = 0x800660DC;
+constexpr uint32_t READ_STATUS = READ_WAIT;
 constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
 constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
 constexpr uint32_t STREAM_READ_START = 0x800661DC;
