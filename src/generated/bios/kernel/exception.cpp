@@ -327,8 +327,9 @@ void return_from_exception(CPUState* ctx)
         if (!lw(ctx, pc, K1, K1, 4 * K1))
             PSX_LEAVE();
         steps(ctx, 3); // nop; jr k0; rfe
+        // rfe as the processor runs it: the previous mode and enable move down, the old pair stays.
         uint32_t sr = ctx->cop0[COP0_SR];
-        ctx->cop0[COP0_SR] = (sr & 0xFFFFFFC0u) | ((sr >> 2) & 0xF);
+        ctx->cop0[COP0_SR] = (sr & ~0xFu) | ((sr >> 2) & 0xF);
         psx_rfe_mark_escape();
         PSX_JUMP(ctx, reg(ctx, K0));
     }

@@ -165,6 +165,17 @@ TEST_F(ExceptionPassTest, ReturnFromExceptionRestoresTheCurrentThread)
     EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u) << "the saved SR popped once";
 }
 
+// The return's rfe moves the previous mode and enable pair down and keeps the old pair, as the
+// processor's own rfe does.
+TEST_F(ExceptionPassTest, ReturnFromExceptionKeepsTheOldModePair)
+{
+    poke(BASE + 4 * 29, STACK);
+    poke(BASE + 0x80, STOP);
+    poke(BASE + 0x8C, 0x43C);
+    ASSERT_EQ(resume(RETURN_FROM_EXCEPTION), Outcome::RETURNED);
+    EXPECT_EQ(ctx.cop0[COP0_SR], 0x43Fu);
+}
+
 // A verifier that ends the exception through the return: the thread resumes intact after the
 // GTE command it was interrupted at.
 TEST_F(ExceptionPassTest, EntryAndReturnRoundTrip)
