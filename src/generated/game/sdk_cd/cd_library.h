@@ -128,6 +128,16 @@ constexpr uint32_t PATH_SEPARATOR = 0x5C;
 constexpr uint32_t MAX_LOOKUPS = 8;
 constexpr uint32_t FILE_NAME_COMPARE = 12;
 
+// ---- CD-audio player ----
+constexpr uint32_t PLAY_COUNT = 0x80074940, PLAY_LIST = 0x80074944, PLAY_INDEX = 0x80074AD4,
+                   PLAY_ENDED = 0x80074AD8, PLAY_REPEAT = 0x80074ADC;
+constexpr uint32_t PLAY_LIST_MAX = 99;
+constexpr uint32_t TRACK_TABLE = 0x8009A4A8, TRACK_COUNT = 0x8009A638;
+constexpr uint32_t AUDIO_MODE = 3;  // CD audio on, auto-pause on
+constexpr uint32_t TABLE_FAILED_TEXT = 0x80012574, TRACK_END_FORMAT = 0x8001259C, AUDIO_ERROR_FORMAT = 0x800125C8,
+                   TRACK_RANGE_TEXT = 0x800125E4, TRACKS_FORMAT = 0x80012604, TRACK_ENTRY_FORMAT = 0x80012614,
+                   TRACKS_FAILED_TEXT = 0x80012630;
+
 // ---- controller bits ----
 constexpr uint32_t STATUS_LID_OPEN = 0x10;
 constexpr uint32_t STATUS_ERROR_BITS = 0x1D;
@@ -160,6 +170,9 @@ constexpr uint32_t CMD_MUTE_OFF = 0x0C;
 constexpr uint32_t CMD_READ_NO_RETRY = 0x1B;
 constexpr uint32_t CMD_READ = 0x06;
 constexpr uint32_t CMD_PAUSE = 0x09;
+constexpr uint32_t CMD_PLAY = 0x03;
+constexpr uint32_t CMD_GET_TRACK_COUNT = 0x13;
+constexpr uint32_t CMD_GET_TRACK_START = 0x14;
 
 // ---- event identity of the delivery routines ----
 constexpr uint32_t CD_EVENT_CLASS = 0xF0000003;
@@ -245,6 +258,11 @@ constexpr uint32_t READ_STATUS = READ_WAIT;
 constexpr uint32_t SET_READ_END_HOOK = 0x800661A4;
 constexpr uint32_t SET_READ_TRANSFER_MODE = 0x800661B8;
 constexpr uint32_t STREAM_READ_START = 0x800661DC;
+constexpr uint32_t CD_AUDIO = 0x8006628C;
+constexpr uint32_t AUDIO_READY = 0x80066494;
+constexpr uint32_t PLAY_ENTRY = 0x80066560;
+constexpr uint32_t READ_TRACKS = 0x8006667C;
+constexpr uint32_t READ_TRACK_TABLE = 0x800666A0;
 constexpr uint32_t STREAM_READY_CALLBACK = 0x80066260;
 constexpr uint32_t STREAM_HAND_OFF = 0x800669AC;
 constexpr uint32_t STREAM_DATA_READY = 0x80066CFC;
