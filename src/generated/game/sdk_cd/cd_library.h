@@ -72,6 +72,14 @@ constexpr uint32_t STATUS_BUSY_BITS = 0xE0;  // playing, seeking, reading
 constexpr uint32_t STREAM_BUFFER = 0x80098068;
 constexpr uint32_t STREAM_SLOTS = 0x8009806C;
 constexpr uint32_t STREAM_READ_MODE = 0x800980A0;
+constexpr uint32_t STREAM_WORD_28 = 0x80098028, STREAM_HALF_2C = 0x8009802C, STREAM_START_FLAG = 0x80098030,
+                   STREAM_WORD_34 = 0x80098034, STREAM_WORD_38 = 0x80098038, STREAM_WORD_40 = 0x80098040,
+                   STREAM_FLAG = 0x80098044, STREAM_TAKEOVER_INDEX = 0x8009804C, STREAM_MARK_INDEX = 0x80098050,
+                   STREAM_WORD_54 = 0x80098054, STREAM_WORD_58 = 0x80098058;
+constexpr uint32_t HANDED_POSITION = 0x8009A648, HANDED_VALUE = 0x8009A64C, HAND_OFF_CALLBACK = 0x8009A658,
+                   STREAM_FIFTH = 0x8009A65C;
+constexpr uint32_t STOP_SELECTOR = 0x800745FC, STOP_BYTE_1 = 0x80074AF0, STOP_BYTE_2 = 0x80074AFC;
+constexpr uint32_t SLOT_READY = 2;
 
 // Response areas (8 bytes each).
 constexpr uint32_t COMPLETION_RESPONSE = 0x80098070;
@@ -184,6 +192,8 @@ constexpr uint32_t IN_INTERRUPT_DISPATCH = 0x80062740;
 constexpr uint32_t BIOS_PRINT_TEXT = 0x8006C064;
 constexpr uint32_t BIOS_PRINTF = 0x8006C13C;
 constexpr uint32_t BIOS_DELIVER_EVENT = 0x8006C1AC;
+constexpr uint32_t ENTER_CRITICAL = 0x8006C24C;
+constexpr uint32_t EXIT_CRITICAL = 0x8006C25C;
 constexpr uint32_t BIOS_STRCMP = 0x8006C09C;
 constexpr uint32_t BIOS_STRNCMP = 0x8006C0AC;
 constexpr uint32_t BIOS_MEMCPY = 0x8006C0DC;
@@ -267,6 +277,13 @@ constexpr uint32_t STREAM_READY_CALLBACK = 0x80066260;
 constexpr uint32_t STREAM_HAND_OFF = 0x800669AC;
 constexpr uint32_t STREAM_DATA_READY = 0x80066CFC;
 constexpr uint32_t STREAM_RESET = 0x800668CC;
+constexpr uint32_t STREAM_STOP = 0x8006692C;
+constexpr uint32_t STREAM_POSITION = 0x80066A38;
+constexpr uint32_t STREAM_CONFIGURE = 0x80066A9C;
+constexpr uint32_t CLEAR_STREAM_SLOTS = 0x80066BDC;
+constexpr uint32_t STREAM_CONFIG_WORDS = 0x80066CDC;
+constexpr uint32_t MOVIE_HOOK = 0x80072570;
+constexpr uint32_t MOVIE_DMA_CALLBACK = 0x80072598;
 
 // ---- access forms ----
 
