@@ -38,7 +38,13 @@ constexpr uint32_t MDEC_START = 0x80071A4C, MDEC_READ_TABLES = 0x80071A80, MDEC_
                    MDEC_OUT_CALLBACK = 0x80071CE8, MDEC_RESET = 0x80071D0C, MDEC_SEND = 0x80071DFC,
                    MDEC_RECEIVE = 0x80071E8C, MDEC_WAIT_INPUT = 0x80071F18, MDEC_WAIT_OUTPUT = 0x80071FAC,
                    MDEC_STATUS = 0x80072040, MDEC_RECOVER = 0x80072058, SWAP_HOOK_1 = 0x8007255C,
-                   SWAP_HOOK_3 = 0x80072584;
+                   SWAP_HOOK_3 = 0x80072584, UNPACK_TABLES = 0x8007246C;
+
+// The packed decoding tables and their unpacking.
+constexpr uint32_t PACKED_TABLES = 0x8007AB9C;
+constexpr uint32_t UNPACK_END_DISTANCE = 0xF00;
+constexpr uint32_t UNPACK_LAST_HALF = 0x87FF;  // the XOR layer covers halfwords 4 .. 0x87FF
+constexpr uint32_t DECODE_TABLE_BYTES = 0x11000;
 
 // ((n >> 5) << 16) | 0x20: n / 32 blocks of 32 words.
 constexpr uint32_t block_control(uint32_t n) { return ((n >> 5) << 16) | 0x20; }
