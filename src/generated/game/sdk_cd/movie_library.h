@@ -46,6 +46,11 @@ constexpr uint32_t UNPACK_END_DISTANCE = 0xF00;
 constexpr uint32_t UNPACK_LAST_HALF = 0x87FF;  // the XOR layer covers halfwords 4 .. 0x87FF
 constexpr uint32_t DECODE_TABLE_BYTES = 0x11000;
 
+// The bitstream decoder's limit.
+constexpr uint32_t DECODE_LIMIT = 0x8007AB6C;
+constexpr uint32_t DECODE_NO_LIMIT = 0x00FFFFFF;
+constexpr uint32_t SET_DECODE_LIMIT = 0x800720DC, DECODE_LIMIT_TAIL = 0x800720FC;
+
 // ((n >> 5) << 16) | 0x20: n / 32 blocks of 32 words.
 constexpr uint32_t block_control(uint32_t n) { return ((n >> 5) << 16) | 0x20; }
 
