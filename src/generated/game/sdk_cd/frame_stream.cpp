@@ -1,10 +1,77 @@
-// Small routines of the frame stream: slot clearing, the stream configuration words and the
-// word copy used for sectors taken from memory.
+// The frame stream's consumer (get and release a frame), its slot clearing, its configuration
+// words and the word copy used for sectors taken from memory.
 #include "cd_library.h"
 
 namespace sdk_cd {
 
 using namespace rk;
+
+// Release: a0 the data slot address handed out. Its index by a reciprocal division of the word
+// offset by 504; v0 = 1 when that slot is not taken; else its sector_count slots freed and the
+// read slot moved past them, v0 = 0.
+//@psx routine sdk_cd::stream_release_frame 0x80066B2C:0xAC
+//@psx game 0x80066B2C sdk_cd::stream_release_frame
+//@psx game-resume 0x80066B80 sdk_cd::stream_release_frame
+//@psx game-resume 0x80066B90 sdk_cd::stream_release_frame
+//@psx game-resume 0x80066BB8 sdk_cd::stream_release_frame
+//@psx game-resume 0x80066BCC sdk_cd::stream_release_frame
+void stream_release_frame(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, STREAM_RELEASE_FRAME)
+    PSX_BLOCK(ctx, 0x80066B2C, 21) {
+        CD_TRY(load_word(ctx, V0, STREAM_BUFFER));
+        CD_TRY(load_word(ctx, V1, STREAM_SLOTS));
+        steps(ctx, 2);
+        set(ctx, V1, reg(ctx, V0) + (reg(ctx, V1) << 5));
+        steps(ctx, 2);
+        set(ctx, T0, static_cast<uint32_t>(static_cast<int32_t>(reg(ctx, A0) - reg(ctx, V1)) >> 2));
+        steps(ctx, 2);
+        set(ctx, AT, 0x82082083);
+        mult(ctx, T0, AT);
+        mfhi(ctx, T1);
+        steps(ctx, 3);
+        set(ctx, T1, static_cast<uint32_t>(static_cast<int32_t>(reg(ctx, T0)) / static_cast<int32_t>(STREAM_DATA_BYTES / 4)));
+        steps(ctx, 2);
+        set(ctx, T2, reg(ctx, V0) + (reg(ctx, T1) << 5));
+        CD_TRY(lh(ctx, here(), T3, T2, 0, true));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T3) != SLOT_TAKEN, 0x80066BCC, 0x80066B80);
+    }
+    PSX_RESUME(0x80066B80)
+    PSX_BLOCK(ctx, 0x80066B80, 4) {
+        CD_TRY(lh(ctx, here(), T3, T2, 6, true));
+        steps(ctx, 3);
+        set(ctx, T4, 0);
+        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, T3)) <= 0, 0x80066BB8, 0x80066B90);
+    }
+    PSX_RESUME(0x80066B90)
+    PSX_BLOCK(ctx, 0x80066B90, 10) {
+        CD_TRY(load_word(ctx, V0, STREAM_BUFFER));
+        steps(ctx, 3);
+        set(ctx, T5, reg(ctx, V0) + ((reg(ctx, T1) + reg(ctx, T4)) << 5));
+        CD_TRY(sh(ctx, here(), ZERO, T5, 0));
+        steps(ctx, 4);
+        set(ctx, T4, reg(ctx, T4) + 1);
+        set(ctx, AT, static_cast<int32_t>(reg(ctx, T4)) < static_cast<int32_t>(reg(ctx, T3)));
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x80066B90, 0x80066BB8);
+    }
+    PSX_RESUME(0x80066BB8)
+    PSX_BLOCK(ctx, 0x80066BB8, 5) {
+        steps(ctx, 1);
+        set(ctx, V0, reg(ctx, T1) + reg(ctx, T4));
+        CD_TRY(store_word(ctx, V0, STREAM_READ_SLOT));
+        steps(ctx, 2);
+        set(ctx, V0, 0);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0x80066BCC)
+    PSX_BLOCK(ctx, 0x80066BCC, 2) {
+        steps(ctx, 2);
+        set(ctx, V0, 1);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
 
 // a0 first slot, a1 slots: a zero word at the start of each slot record (the buffer address
 // read again each pass); v0 = 0 after at least one store, unchanged for none.
@@ -35,6 +102,83 @@ void clear_stream_slots(CPUState* ctx)
     PSX_RESUME(0x80066C08)
     PSX_BLOCK(ctx, 0x80066C08, 2) {
         steps(ctx, 2);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Next complete frame: a0 receives its data slot address, a1 its header slot address; v0 = 0,
+// or 1 when none is ready. A wrap marker sends the read slot to 0 (cleared only when an end
+// frame is set). The read slot does not move: the slot is marked taken (4).
+//@psx routine sdk_cd::stream_get_frame 0x80066C1C:0xB8
+//@psx game 0x80066C1C sdk_cd::stream_get_frame
+//@psx game-resume 0x80066C44 sdk_cd::stream_get_frame
+//@psx game-resume 0x80066C5C sdk_cd::stream_get_frame
+//@psx game-resume 0x80066C60 sdk_cd::stream_get_frame
+//@psx game-resume 0x80066C70 sdk_cd::stream_get_frame
+//@psx game-resume 0x80066C7C sdk_cd::stream_get_frame
+//@psx game-resume 0x80066CC4 sdk_cd::stream_get_frame
+void stream_get_frame(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, STREAM_GET_FRAME)
+    PSX_BLOCK(ctx, 0x80066C1C, 10) {
+        CD_TRY(load_word(ctx, V0, STREAM_BUFFER));
+        CD_TRY(load_word(ctx, V1, STREAM_READ_SLOT));
+        steps(ctx, 2);
+        set(ctx, V1, reg(ctx, V0) + (reg(ctx, V1) << 5));
+        CD_TRY(lh(ctx, here(), T0, V1, 0, false));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T0) != SLOT_WRAP, 0x80066C70, 0x80066C44);
+    }
+    PSX_RESUME(0x80066C44)
+    PSX_BLOCK(ctx, 0x80066C44, 6) {
+        CD_TRY(store_word(ctx, ZERO, STREAM_READ_SLOT));
+        CD_TRY(load_word(ctx, T1, STREAM_END_FRAME));
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, T1) == 0, 0x80066C60, 0x80066C5C);
+    }
+    PSX_RESUME(0x80066C5C)
+    PSX_BLOCK(ctx, 0x80066C5C, 1) {
+        CD_TRY(sh(ctx, here(), ZERO, V1, 0));
+        PSX_GOTO(ctx, 0x80066C60);
+    }
+    PSX_RESUME(0x80066C60)
+    PSX_BLOCK(ctx, 0x80066C60, 4) {
+        CD_TRY(load_word(ctx, V0, STREAM_BUFFER));
+        steps(ctx, 1);
+        set(ctx, V1, reg(ctx, V0));
+        CD_TRY(lh(ctx, here(), T0, V1, 0, false));
+        PSX_GOTO(ctx, 0x80066C70);
+    }
+    PSX_RESUME(0x80066C70)
+    PSX_BLOCK(ctx, 0x80066C70, 3) {
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T0) != SLOT_READY, 0x80066CC4, 0x80066C7C);
+    }
+    PSX_RESUME(0x80066C7C)
+    PSX_BLOCK(ctx, 0x80066C7C, 18) {
+        li1(ctx, AT, SLOT_TAKEN);
+        CD_TRY(sh(ctx, here(), AT, V1, 0));
+        CD_TRY(load_word(ctx, V0, STREAM_BUFFER));
+        CD_TRY(load_word(ctx, T1, STREAM_SLOTS));
+        steps(ctx, 2);
+        set(ctx, V0, reg(ctx, V0) + (reg(ctx, T1) << 5));
+        CD_TRY(load_word(ctx, T1, STREAM_READ_SLOT));
+        li1(ctx, AT, STREAM_DATA_BYTES);
+        mult(ctx, T1, AT);
+        mflo(ctx, T1);
+        steps(ctx, 1);
+        set(ctx, V0, reg(ctx, V0) + reg(ctx, T1));
+        CD_TRY(sw(ctx, here(), V0, A0, 0));
+        CD_TRY(sw(ctx, here(), V1, A1, 0));
+        steps(ctx, 2);
+        set(ctx, V0, 0);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0x80066CC4)
+    PSX_BLOCK(ctx, 0x80066CC4, 2) {
+        steps(ctx, 2);
+        set(ctx, V0, 1);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
