@@ -234,4 +234,125 @@ void copy_words(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// DMA start: a0 channel, a1 RAM address, a2 block count, a3 block size; the caller's sp+16 the
+// channel-control word, the byte at sp+20 the completion-interrupt flag. A busy channel is polled
+// 65,536 times at most (then reported and taken as free); the interrupt enable set or cleared;
+// the channel enabled; address and block word written; then, without a time-out, the wait for
+// data in the CD controller's FIFO; the control word written and read back (v0). Frame (48
+// bytes): s0-s4 at sp+24..40, ra at sp+44.
+//@psx routine sdk_cd::stream_dma_start 0x80067644:0x1A8
+//@psx game 0x80067644 sdk_cd::stream_dma_start
+//@psx game-resume 0x80067694 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676A8 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676B4 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676C4 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676E8 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676F4 sdk_cd::stream_dma_start
+//@psx game-resume 0x800676FC sdk_cd::stream_dma_start
+//@psx game-resume 0x80067748 sdk_cd::stream_dma_start
+//@psx game-resume 0x80067760 sdk_cd::stream_dma_start
+void stream_dma_start(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, STREAM_DMA_START)
+    PSX_BLOCK(ctx, 0x80067644, 20) {
+        steps(ctx, 1);
+        set(ctx, SP, reg(ctx, SP) - 48);
+        for (int16_t r = 0; r < 5; ++r)
+        CD_TRY(sw(ctx, here(), S0 + r, SP, static_cast<int16_t>(24 + 4 * r)));
+        CD_TRY(sw(ctx, here(), RA, SP, 44));
+        steps(ctx, 8);
+        set(ctx, S0, reg(ctx, A0));
+        set(ctx, S1, reg(ctx, A1));
+        set(ctx, S2, reg(ctx, A2));
+        set(ctx, S3, reg(ctx, A3));
+        set(ctx, V1, DMA_CHCR_BASE + 16 * reg(ctx, S0));
+        CD_TRY(lw(ctx, here(), V0, V1, 0));
+        steps(ctx, 4);
+        set(ctx, S4, 0);
+        PSX_BRANCH(ctx, (reg(ctx, V0) & CHCR_BUSY) == 0, 0x800676C4, 0x80067694);
+    }
+    PSX_RESUME(0x80067694)
+    PSX_BLOCK(ctx, 0x80067694, 5) {
+        CD_TRY(lw(ctx, here(), V0, V1, 0));
+        steps(ctx, 4);
+        set(ctx, AT, reg(ctx, V0) & CHCR_BUSY);
+        set(ctx, S4, reg(ctx, S4) + 1);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800676C4, 0x800676A8);
+    }
+    PSX_RESUME(0x800676A8)
+    PSX_BLOCK(ctx, 0x800676A8, 3) {
+        steps(ctx, 3);
+        set(ctx, AT, DMA_START_POLLS);
+        PSX_BRANCH(ctx, reg(ctx, S4) != DMA_START_POLLS, 0x80067694, 0x800676B4);
+    }
+    PSX_RESUME(0x800676B4)
+    PSX_BLOCK(ctx, 0x800676B4, 4) {
+        steps(ctx, 4);
+        set(ctx, A1, reg(ctx, V0));
+        set(ctx, A0, DMA_BUSY_FORMAT);
+        PSX_CALL(ctx, BIOS_PRINTF, 0x800676C4);
+    }
+    PSX_RESUME(0x800676C4)
+    PSX_BLOCK(ctx, 0x800676C4, 9) {
+        CD_TRY(load_word(ctx, V0, STREAM_DICR_WORD));
+        lb(ctx, V1, V0, 2, false);
+        lb(ctx, T0, SP, 68, false);
+        steps(ctx, 5);
+        set(ctx, AT, 1);
+        set(ctx, T1, 1u << (reg(ctx, S0) & 31));
+        PSX_BRANCH(ctx, reg(ctx, T0) != 1, 0x800676F4, 0x800676E8);
+    }
+    PSX_RESUME(0x800676E8)
+    PSX_BLOCK(ctx, 0x800676E8, 3) {
+        steps(ctx, 3);
+        set(ctx, V1, reg(ctx, V1) | reg(ctx, T1));
+        PSX_GOTO(ctx, 0x800676FC);
+    }
+    PSX_RESUME(0x800676F4)
+    PSX_BLOCK(ctx, 0x800676F4, 2) {
+        steps(ctx, 2);
+        set(ctx, V1, reg(ctx, V1) & ~reg(ctx, T1));
+        PSX_GOTO(ctx, 0x800676FC);
+    }
+    PSX_RESUME(0x800676FC)
+    PSX_BLOCK(ctx, 0x800676FC, 19) {
+        sb(ctx, here(), V1, V0, 2);
+        CD_TRY(lw(ctx, here(), V1, V0, 0));
+        CD_TRY(sw(ctx, here(), V1, SP, 16));
+        CD_TRY(load_word(ctx, V0, STREAM_DPCR_WORD));
+        CD_TRY(lw(ctx, here(), V1, V0, 0));
+        steps(ctx, 5);
+        set(ctx, V1, reg(ctx, V1) | 1u << ((4 * reg(ctx, S0) + 3) & 31));
+        CD_TRY(sw(ctx, here(), V1, V0, 0));
+        steps(ctx, 3);
+        set(ctx, T0, DMA_REGISTER_BASE + 16 * reg(ctx, S0));
+        CD_TRY(sw(ctx, here(), S1, T0, 0));
+        steps(ctx, 2);
+        set(ctx, V1, reg(ctx, S2) << 16 | reg(ctx, S3));
+        CD_TRY(sw(ctx, here(), V1, T0, 4));
+        PSX_GOTO(ctx, 0x80067748);
+    }
+    PSX_RESUME(0x80067748)
+    PSX_BLOCK(ctx, 0x80067748, 6) {
+        CD_TRY(load_word(ctx, V0, STREAM_CD_INDEX_WORD));
+        lb(ctx, V0, V0, 0, false);
+        steps(ctx, 3);
+        set(ctx, V0, reg(ctx, V0) & REG0_DATA_WAITING);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80067748, 0x80067760);
+    }
+    PSX_RESUME(0x80067760)
+    PSX_BLOCK(ctx, 0x80067760, 11) {
+        CD_TRY(lw(ctx, here(), V1, SP, 64));
+        CD_TRY(sw(ctx, here(), V1, T0, 8));
+        CD_TRY(lw(ctx, here(), V0, T0, 8));
+        CD_TRY(lw(ctx, here(), RA, SP, 44));
+        for (int16_t r = 4; r >= 0; --r)
+        CD_TRY(lw(ctx, here(), S0 + r, SP, static_cast<int16_t>(24 + 4 * r)));
+        steps(ctx, 2);
+        set(ctx, SP, reg(ctx, SP) + 48);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace sdk_cd
