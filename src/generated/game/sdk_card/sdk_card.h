@@ -59,6 +59,7 @@ constexpr uint32_t CALL_FILE_CLOSE = 0x8006E0C8;     // B0 0x36
 constexpr uint32_t CALL_CARD_DEVICE_41 = 0x8006E0D8;
 constexpr uint32_t CALL_NEXT_ENTRY = 0x8006E0E8;     // B0 0x43
 constexpr uint32_t CALL_FILE_DELETE = 0x8006E0F8;    // B0 0x45
+constexpr uint32_t DEVICE_FORWARDER = 0x8006E2A4;
 constexpr uint32_t CALL_DEVICE_WALK = 0x8006E3A8;    // B0 0x42
 constexpr uint32_t SLOT7_HANDLER = 0x8006DF24;
 constexpr uint32_t EMPTY_LIST = 0x8006E3B8;
@@ -88,6 +89,10 @@ constexpr uint32_t PATH = 0x800A0450;
 constexpr uint32_t HOOK = 0x800A0470;
 constexpr uint32_t LAST_OPERATION = 0x800A0480;
 constexpr uint32_t LAST_RESULT = 0x800A0484;
+constexpr uint32_t SAVED_DEVICE_ROUTINE = 0x800A0490;
+constexpr uint32_t DEVICE_NAME_TEXT = 0x800A0498;
+constexpr uint32_t DEVICE_TABLE = 0x150, DEVICE_TABLE_SIZE = 0x154;
+constexpr uint32_t DEVICE_ENTRY_SIZE = 80, DEVICE_ENTRY_ROUTINE = 0x34;
 constexpr uint32_t WORK_RECORDS = 0x800A04C0;      // 16 bytes each
 constexpr uint32_t STEP_ROUTINES = 0x800A0500;     // one word each
 constexpr uint32_t EVENT_HANDLES = 0x800A0510;     // eight words
