@@ -28,6 +28,9 @@ constexpr uint32_t BIOS_CARD_START = 0x8006EB7C;
 constexpr uint32_t BIOS_CARD_START_2 = 0x8006EBE8;
 constexpr uint32_t CALL_A0_70 = 0x8006EB6C;
 constexpr uint32_t BIOS_CARD_STOP = 0x8006EC20;
+constexpr uint32_t FLAG_SUM_A = 0x8006EAF4;
+constexpr uint32_t FLAG_SUM_B = 0x8006EB30;
+constexpr uint32_t WAIT_GROUP_B = 0x8006EA28;
 
 // ---- routines of this library ----
 constexpr uint32_t CARD_START = 0x8006C8B8;
@@ -76,6 +79,11 @@ constexpr uint32_t CLEAR_EVENTS = 0x8006E86C;
 constexpr uint32_t WAIT_GROUP_A = 0x8006E95C;
 
 // ---- library state ----
+constexpr uint32_t STATUS_RETRIES = 0x800A0410;
+constexpr uint32_t STATUS_LAST_CODE = 0x800A0414;
+constexpr uint32_t INFO_RETRIES = 0x800A0418;
+constexpr uint32_t INFO_LAST_CODE = 0x800A041C;
+constexpr uint32_t INFO_NEW_CARD = 0x800A0420;
 constexpr uint32_t PORT_BITS = 0x800A0424;
 constexpr uint32_t OPERATION = 0x800A0430;
 constexpr uint32_t RESULT = 0x800A0434;
