@@ -192,4 +192,137 @@ void wait_group_a(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+namespace {
+
+// lw v0, +4(v1); lw a0, +0(v1); lw a1, +8(v1); lw a2, +0xC(v1); then the weighted sum in
+// v0 (6 instructions, the last add into dest)
+bool flag_sum(CPUState* ctx, uint32_t first_flag, uint32_t dest)
+{
+    if (!lw(ctx, here(), V0, V1, lo(first_flag + 4)) || !lw(ctx, here(), A0, V1, lo(first_flag)) ||
+        !lw(ctx, here(), A1, V1, lo(first_flag + 8)) || !lw(ctx, here(), A2, V1, lo(first_flag + 12)))
+        return false;
+    steps(ctx, 5);
+    const uint32_t sum = reg(ctx, A0) + (reg(ctx, V0) << 1) + (reg(ctx, A1) << 2);
+    set(ctx, A1, reg(ctx, A1) << 2);
+    set(ctx, A2, reg(ctx, A2) << 3);
+    set(ctx, V0, sum);
+    step(ctx, mask(dest, V0, A2));
+    set(ctx, dest, sum + reg(ctx, A2));
+    return true;
+}
+
+} // namespace
+
+// Spins (no time-out) until a group-B flag is set; tests events 0-3, clears group B and
+// returns the weighted flag sum shifted right arithmetically by one.
+//@psx routine sdk_card::wait_group_b 0x8006EA28:0xCC
+//@psx game 0x8006EA28 sdk_card::wait_group_b
+//@psx game-resume 0x8006EA44 sdk_card::wait_group_b
+//@psx game-resume 0x8006EA74 sdk_card::wait_group_b
+//@psx game-resume 0x8006EA80 sdk_card::wait_group_b
+//@psx game-resume 0x8006EA90 sdk_card::wait_group_b
+//@psx game-resume 0x8006EAA0 sdk_card::wait_group_b
+//@psx game-resume 0x8006EAB0 sdk_card::wait_group_b
+void wait_group_b(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, WAIT_GROUP_B)
+    // addiu sp, -0x18; sw s0, 0x10(sp); sw ra, 0x14(sp); lui v1; and three set-up words
+    PSX_BLOCK(ctx, 0x8006EA28, 7) {
+        move_sp(ctx, -0x18);
+        CARD_SW(ctx, S0, SP, 0x10);
+        CARD_SW(ctx, RA, SP, 0x14);
+        lui(ctx, V1, EVENT_FLAGS);
+        steps(ctx, 3);
+        PSX_GOTO(ctx, 0x8006EA44);
+    }
+    // the four flags, the sum into s0; beq s0, zero, self; nop (re-entered through the dispatcher)
+    PSX_RESUME(0x8006EA44)
+    PSX_BLOCK(ctx, 0x8006EA44, 12) {
+        if (!flag_sum(ctx, EVENT_FLAGS + 16, S0))
+            PSX_LEAVE();
+        steps(ctx, 2);
+        PSX_BRANCH_OUT(ctx, reg(ctx, S0) == 0, 0x8006EA44, 0x8006EA74);
+    }
+    // lw a0, handle 0(v1); jal; nop
+    PSX_RESUME(0x8006EA74)
+    PSX_BLOCK(ctx, 0x8006EA74, 3) {
+        CARD_LW(ctx, A0, V1, lo(EVENT_HANDLES));
+        steps(ctx, 2);
+        PSX_CALL(ctx, CALL_TEST_EVENT, 0x8006EA80);
+    }
+    PSX_RESUME(0x8006EA80)
+    PSX_BLOCK(ctx, 0x8006EA80, 4) {
+        if (!test_call(ctx, 1))
+            PSX_LEAVE();
+        PSX_CALL(ctx, CALL_TEST_EVENT, 0x8006EA90);
+    }
+    PSX_RESUME(0x8006EA90)
+    PSX_BLOCK(ctx, 0x8006EA90, 4) {
+        if (!test_call(ctx, 2))
+            PSX_LEAVE();
+        PSX_CALL(ctx, CALL_TEST_EVENT, 0x8006EAA0);
+    }
+    PSX_RESUME(0x8006EAA0)
+    PSX_BLOCK(ctx, 0x8006EAA0, 4) {
+        if (!test_call(ctx, 3))
+            PSX_LEAVE();
+        PSX_CALL(ctx, CALL_TEST_EVENT, 0x8006EAB0);
+    }
+    // sra v0, s0, 1; lui v1; group B chain through a0 (10); lw ra; lw s0; jr ra; addiu sp
+    PSX_RESUME(0x8006EAB0)
+    PSX_BLOCK(ctx, 0x8006EAB0, 16) {
+        step(ctx, mask(V0, S0));
+        set(ctx, V0, static_cast<uint32_t>(static_cast<int32_t>(reg(ctx, S0)) >> 1));
+        lui(ctx, V1, EVENT_FLAGS);
+        {
+            const uint32_t first = EVENT_FLAGS + 16;
+            CARD_SW(ctx, ZERO, V1, lo(first + 12));
+            for (uint32_t k = 3; k > 0; --k) {
+                CARD_LW(ctx, A0, V1, lo(first + 4 * k));
+                steps(ctx, 1);
+                CARD_SW(ctx, A0, V1, lo(first + 4 * (k - 1)));
+            }
+        }
+        CARD_LW(ctx, RA, SP, 0x14);
+        CARD_LW(ctx, S0, SP, 0x10);
+        steps(ctx, 1);
+        move_sp(ctx, 0x18);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Group-A flag sum, nothing written.
+//@psx routine sdk_card::flag_sum_a 0x8006EAF4:0x3C
+//@psx game 0x8006EAF4 sdk_card::flag_sum_a
+void flag_sum_a(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, FLAG_SUM_A)
+    // lui v1; four loads; the sum; jr ra; addu v0, v0, a2
+    PSX_BLOCK(ctx, 0x8006EAF4, 12) {
+        lui(ctx, V1, EVENT_FLAGS);
+        if (!flag_sum(ctx, EVENT_FLAGS, V0))
+            PSX_LEAVE();
+        steps(ctx, 1);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Group-B flag sum, nothing written.
+//@psx routine sdk_card::flag_sum_b 0x8006EB30:0x3C
+//@psx game 0x8006EB30 sdk_card::flag_sum_b
+void flag_sum_b(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, FLAG_SUM_B)
+    PSX_BLOCK(ctx, 0x8006EB30, 12) {
+        lui(ctx, V1, EVENT_FLAGS);
+        if (!flag_sum(ctx, EVENT_FLAGS + 16, V0))
+            PSX_LEAVE();
+        steps(ctx, 1);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace sdk_card

@@ -219,4 +219,55 @@ TEST_F(CardEventsTest, AGroupBFlagDoesNotEndTheGroupAWait)
     EXPECT_EQ(count(CALL_TEST_EVENT), 0u);
 }
 
+TEST_F(CardEventsTest, FlagSumsReadWithoutClearing)
+{
+    const std::pair<std::vector<uint32_t>, uint32_t> cases[] = {
+        {{0, 0, 0, 0}, 0}, {{0, 0, 0, 1}, 8}, {{1, 0, 1, 0}, 5}, {{1, 1, 1, 1}, 15}, {{2, 0, 0, 0}, 2},
+    };
+    for (const auto& [group, sum] : cases) {
+        for (uint32_t routine : {FLAG_SUM_A, FLAG_SUM_B}) {
+            const uint32_t first = routine == FLAG_SUM_A ? EVENT_FLAGS : EVENT_FLAGS + 16;
+            set_flags({0, 0, 0, 0, 0, 0, 0, 0});
+            set_flags({group[0], group[1], group[2], group[3]}, first);
+            snapshot_ram();
+            ASSERT_EQ(call(routine), Outcome::RETURNED);
+            EXPECT_EQ(ctx.gpr[psx::V0], sum);
+            expect_only_changed({});
+        }
+    }
+}
+
+TEST_F(CardEventsTest, WaitGroupBTestsEventsZeroToThreeAndClearsGroupB)
+{
+    const std::pair<std::vector<uint32_t>, uint32_t> cases[] = {
+        {{1, 0, 0, 0}, 0}, {{0, 1, 0, 1}, 5}, {{0, 0, 1, 0}, 2}, {{1, 1, 0, 0}, 1},
+    };
+    for (const auto& [group, outcome] : cases) {
+        calls.clear();
+        set_flags({1, 0, 1, 0, group[0], group[1], group[2], group[3]});
+        ASSERT_EQ(call(WAIT_GROUP_B), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[psx::V0], outcome);
+        EXPECT_EQ(flags(), (std::vector<uint32_t>{1, 0, 1, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(addresses(), std::vector<uint32_t>(4, CALL_TEST_EVENT));
+        for (uint32_t n = 0; n < 4; ++n)
+            EXPECT_EQ(calls[n].a[0], HANDLE_BASE + n);
+        EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    }
+    // a flag set during the event tests is cleared without being counted
+    calls.clear();
+    set_flags({0, 0, 0, 0, 1, 0, 0, 0});
+    stub(CALL_TEST_EVENT, {[](CPUState&) { poke(EVENT_FLAGS + 28, 1); }, {0}, {}, false});
+    ASSERT_EQ(call(WAIT_GROUP_B), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(flags(), std::vector<uint32_t>(8, 0));
+}
+
+TEST_F(CardEventsTest, AGroupAFlagDoesNotEndTheGroupBWait)
+{
+    set_flags({1, 1, 1, 1, 0, 0, 0, 0});
+    cycle_budget = 20000;
+    EXPECT_EQ(call(WAIT_GROUP_B), Outcome::RUNAWAY);
+    EXPECT_EQ(count(CALL_TEST_EVENT), 0u);
+}
+
 } // namespace
