@@ -41,10 +41,12 @@ constexpr uint32_t START_STATUS = 0x8006C99C;
 constexpr uint32_t STATUS_STEP = 0x8006CA00;
 constexpr uint32_t START_INFO = 0x8006CBB8;
 constexpr uint32_t INFO_STEP = 0x8006CC1C;
+constexpr uint32_t CLOSE_FILE = 0x8006CF70;
 constexpr uint32_t START_WRITE_OPEN = 0x8006CFB8;  // operation 5
 constexpr uint32_t WRITE_STEP = 0x8006D06C;
 constexpr uint32_t START_READ_OPEN = 0x8006D1A4;   // operation 6
 constexpr uint32_t READ_STEP = 0x8006D258;
+constexpr uint32_t FILE_OP3_STEP = 0x8006D4B0;
 constexpr uint32_t SET_HOOK = 0x8006D9EC;
 constexpr uint32_t COLLECT = 0x8006DA00;
 constexpr uint32_t MAP_EVENT_CODE = 0x8006DED0;
@@ -101,6 +103,7 @@ constexpr uint32_t SAVED_DEVICE_ROUTINE = 0x800A0490;
 constexpr uint32_t DEVICE_NAME_TEXT = 0x800A0498;
 constexpr uint32_t DEVICE_TABLE = 0x150, DEVICE_TABLE_SIZE = 0x154;
 constexpr uint32_t DEVICE_ENTRY_SIZE = 80, DEVICE_ENTRY_ROUTINE = 0x34;
+constexpr uint32_t FILE_OP3_MARK = 0x8007A950;
 constexpr uint32_t WORK_RECORDS = 0x800A04C0;      // 16 bytes each
 constexpr uint32_t STEP_ROUTINES = 0x800A0500;     // one word each
 constexpr uint32_t EVENT_HANDLES = 0x800A0510;     // eight words

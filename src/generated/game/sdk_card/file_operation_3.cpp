@@ -1,0 +1,210 @@
+// Asynchronous file operation 3 (status check, open, the 0x34 transfer step, close) and the
+// close of the file the synchronous open left open.
+#include "sdk_card.h"
+
+namespace sdk_card {
+
+using namespace rk;
+
+constexpr uint32_t OPEN_MODE_3 = 0x8001;
+constexpr uint32_t RESULT_OPEN_FAILED = 5;
+
+// Closes the open file (handle >= 0) and marks none open: v0 -1; else v0 = the state's high half.
+//@psx routine sdk_card::close_file 0x8006CF70:0x48
+//@psx game 0x8006CF70 sdk_card::close_file
+//@psx game-resume 0x8006CF8C sdk_card::close_file
+//@psx game-resume 0x8006CF98 sdk_card::close_file
+//@psx game-resume 0x8006CFA0 sdk_card::close_file
+void close_file(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CLOSE_FILE)
+    // addiu sp; sw s0; lui v0; lw a0, file(v0); sw ra; bltz a0, out; nop
+    PSX_BLOCK(ctx, 0x8006CF70, 7) {
+        move_sp(ctx, -0x18);
+        CARD_SW(ctx, S0, SP, 0x10);
+        lui(ctx, V0, FILE_HANDLE);
+        CARD_LW(ctx, A0, V0, lo(FILE_HANDLE));
+        CARD_SW(ctx, RA, SP, 0x14);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, A0)) < 0, 0x8006CFA0, 0x8006CF8C);
+    }
+    // lui s0; jal close; nop
+    PSX_RESUME(0x8006CF8C)
+    PSX_BLOCK(ctx, 0x8006CF8C, 3) {
+        lui(ctx, S0, FILE_HANDLE);
+        steps(ctx, 2);
+        PSX_CALL(ctx, CALL_FILE_CLOSE, 0x8006CF98);
+    }
+    // addiu v0, zero, -1; sw v0, file(s0)
+    PSX_RESUME(0x8006CF98)
+    PSX_BLOCK(ctx, 0x8006CF98, 2) {
+        li(ctx, V0, 0xFFFFFFFF);
+        CARD_SW(ctx, V0, S0, lo(FILE_HANDLE));
+        PSX_GOTO(ctx, 0x8006CFA0);
+    }
+    PSX_RESUME(0x8006CFA0)
+    PSX_BLOCK(ctx, 0x8006CFA0, 4) {
+        CARD_LW(ctx, RA, SP, 0x14);
+        CARD_LW(ctx, S0, SP, 0x10);
+        steps(ctx, 1);
+        move_sp(ctx, 0x18);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+constexpr uint32_t STATE_NEW = 0, STATE_OPEN = 10, STATE_TRANSFER = 11, STATE_CLOSE = 20;
+
+//@psx routine sdk_card::file_op3_step 0x8006D4B0:0x108
+//@psx game 0x8006D4B0 sdk_card::file_op3_step
+//@psx game-resume 0x8006D4D8 sdk_card::file_op3_step
+//@psx game-resume 0x8006D4E4 sdk_card::file_op3_step
+//@psx game-resume 0x8006D4F0 sdk_card::file_op3_step
+//@psx game-resume 0x8006D4F8 sdk_card::file_op3_step
+//@psx game-resume 0x8006D50C sdk_card::file_op3_step
+//@psx game-resume 0x8006D514 sdk_card::file_op3_step
+//@psx game-resume 0x8006D52C sdk_card::file_op3_step
+//@psx game-resume 0x8006D53C sdk_card::file_op3_step
+//@psx game-resume 0x8006D548 sdk_card::file_op3_step
+//@psx game-resume 0x8006D550 sdk_card::file_op3_step
+//@psx game-resume 0x8006D564 sdk_card::file_op3_step
+//@psx game-resume 0x8006D56C sdk_card::file_op3_step
+//@psx game-resume 0x8006D580 sdk_card::file_op3_step
+//@psx game-resume 0x8006D588 sdk_card::file_op3_step
+//@psx game-resume 0x8006D590 sdk_card::file_op3_step
+//@psx game-resume 0x8006D594 sdk_card::file_op3_step
+void file_op3_step(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, FILE_OP3_STEP)
+    // addiu sp, -0x20; sw s1; move s1, a0; sw s0; addiu s0, zero, 10; sw ra; lw v0, 0(s1); nop;
+    // beq v0, s0, open; nop
+    PSX_BLOCK(ctx, 0x8006D4B0, 10) {
+        move_sp(ctx, -0x20);
+        CARD_SW(ctx, S1, SP, 0x14);
+        li(ctx, S1, reg(ctx, A0), mask(S1, A0));
+        CARD_SW(ctx, S0, SP, 0x10);
+        li(ctx, S0, STATE_OPEN);
+        CARD_SW(ctx, RA, SP, 0x18);
+        CARD_LW(ctx, V0, S1, 0);
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, V0) == STATE_OPEN, 0x8006D514, 0x8006D4D8);
+    }
+    PSX_RESUME(0x8006D4D8)
+    PSX_BLOCK(ctx, 0x8006D4D8, 3) {
+        li(ctx, V1, STATE_TRANSFER);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == STATE_TRANSFER, 0x8006D550, 0x8006D4E4);
+    }
+    PSX_RESUME(0x8006D4E4)
+    PSX_BLOCK(ctx, 0x8006D4E4, 3) {
+        li(ctx, V1, STATE_CLOSE);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == STATE_CLOSE, 0x8006D56C, 0x8006D4F0);
+    }
+    PSX_RESUME(0x8006D4F0)
+    PSX_BLOCK(ctx, 0x8006D4F0, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != STATE_NEW, 0x8006D590, 0x8006D4F8);
+    }
+    // lui a0; addiu a0, status step; lui at; jal push; sw zero, mark(at)
+    PSX_RESUME(0x8006D4F8)
+    PSX_BLOCK(ctx, 0x8006D4F8, 5) {
+        la(ctx, A0, STATUS_STEP);
+        lui(ctx, AT, FILE_OP3_MARK);
+        steps(ctx, 1);
+        CARD_SW(ctx, ZERO, AT, lo(FILE_OP3_MARK));
+        PSX_CALL(ctx, PUSH_STEP, 0x8006D50C);
+    }
+    // j out0; sw s0, 0(s1)
+    PSX_RESUME(0x8006D50C)
+    PSX_BLOCK(ctx, 0x8006D50C, 2) {
+        steps(ctx, 1);
+        CARD_SW(ctx, S0, S1, 0);
+        PSX_GOTO(ctx, 0x8006D590);
+    }
+    // lui s0; addiu s0, op; lw v0, result(s0); nop; bne v0, zero, out1; nop
+    PSX_RESUME(0x8006D514)
+    PSX_BLOCK(ctx, 0x8006D514, 6) {
+        la(ctx, S0, OPERATION);
+        CARD_LW(ctx, V0, S0, 4);
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006D588, 0x8006D52C);
+    }
+    // lui a0; addiu a0, path; jal open; ori a1, zero, 0x8001
+    PSX_RESUME(0x8006D52C)
+    PSX_BLOCK(ctx, 0x8006D52C, 4) {
+        la(ctx, A0, PATH);
+        steps(ctx, 1);
+        li(ctx, A1, OPEN_MODE_3);
+        PSX_CALL(ctx, CALL_FILE_OPEN, 0x8006D53C);
+    }
+    // sw v0, file(s0); bgez v0, transfer; addiu v1, zero, 5
+    PSX_RESUME(0x8006D53C)
+    PSX_BLOCK(ctx, 0x8006D53C, 3) {
+        CARD_SW(ctx, V0, S0, 0x10);
+        steps(ctx, 1);
+        li(ctx, V1, RESULT_OPEN_FAILED);
+        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) >= 0, 0x8006D550, 0x8006D548);
+    }
+    // j out1; sw v1, result(s0)
+    PSX_RESUME(0x8006D548)
+    PSX_BLOCK(ctx, 0x8006D548, 2) {
+        steps(ctx, 1);
+        CARD_SW(ctx, V1, S0, 4);
+        PSX_GOTO(ctx, 0x8006D588);
+    }
+    // addiu v0, zero, 20; sw v0, 0(s1); lui a0; jal push; addiu a0, transfer step
+    PSX_RESUME(0x8006D550)
+    PSX_BLOCK(ctx, 0x8006D550, 5) {
+        li(ctx, V0, STATE_CLOSE);
+        CARD_SW(ctx, V0, S1, 0);
+        lui(ctx, A0, WRITE_STEP);
+        steps(ctx, 1);
+        li(ctx, A0, WRITE_STEP, mask(A0));
+        PSX_CALL(ctx, PUSH_STEP, 0x8006D564);
+    }
+    PSX_RESUME(0x8006D564)
+    PSX_BLOCK(ctx, 0x8006D564, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x8006D590);
+    }
+    // lui s0; addiu s0, op; lw a0, file(s0); jal close; nop
+    PSX_RESUME(0x8006D56C)
+    PSX_BLOCK(ctx, 0x8006D56C, 5) {
+        la(ctx, S0, OPERATION);
+        CARD_LW(ctx, A0, S0, 0x10);
+        steps(ctx, 2);
+        PSX_CALL(ctx, CALL_FILE_CLOSE, 0x8006D580);
+    }
+    // addiu v0, zero, -1; sw v0, file(s0)
+    PSX_RESUME(0x8006D580)
+    PSX_BLOCK(ctx, 0x8006D580, 2) {
+        li(ctx, V0, 0xFFFFFFFF);
+        CARD_SW(ctx, V0, S0, 0x10);
+        PSX_GOTO(ctx, 0x8006D588);
+    }
+    // j out; addiu v0, zero, 1
+    PSX_RESUME(0x8006D588)
+    PSX_BLOCK(ctx, 0x8006D588, 2) {
+        steps(ctx, 1);
+        li(ctx, V0, 1);
+        PSX_GOTO(ctx, 0x8006D594);
+    }
+    PSX_RESUME(0x8006D590)
+    PSX_BLOCK(ctx, 0x8006D590, 1) {
+        li(ctx, V0, 0);
+        PSX_GOTO(ctx, 0x8006D594);
+    }
+    PSX_RESUME(0x8006D594)
+    PSX_BLOCK(ctx, 0x8006D594, 5) {
+        CARD_LW(ctx, RA, SP, 0x18);
+        CARD_LW(ctx, S1, SP, 0x14);
+        CARD_LW(ctx, S0, SP, 0x10);
+        steps(ctx, 1);
+        move_sp(ctx, 0x20);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+} // namespace sdk_card
