@@ -46,6 +46,7 @@ constexpr uint32_t START_WRITE_OPEN = 0x8006CFB8;  // operation 5
 constexpr uint32_t WRITE_STEP = 0x8006D06C;
 constexpr uint32_t START_READ_OPEN = 0x8006D1A4;   // operation 6
 constexpr uint32_t READ_STEP = 0x8006D258;
+constexpr uint32_t START_FILE_OP3 = 0x8006D390;
 constexpr uint32_t FILE_OP3_STEP = 0x8006D4B0;
 constexpr uint32_t SET_HOOK = 0x8006D9EC;
 constexpr uint32_t COLLECT = 0x8006DA00;
@@ -121,6 +122,8 @@ constexpr uint32_t MSG_NO_FILE = 0x800129F4;
 constexpr uint32_t MSG_COUNT = 0x80012A18;
 constexpr uint32_t MSG_OFFSET = 0x80012A44;
 constexpr uint32_t MSG_LIST_FULL = 0x80012A9C;
+constexpr uint32_t MSG_FILE_OPEN = 0x800129CC;
+constexpr uint32_t MSG_BUSY_2 = 0x80012A74;
 
 // ---- routines called directly where one runs on into the next ----
 void empty_list(CPUState* ctx);

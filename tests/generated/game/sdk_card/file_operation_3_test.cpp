@@ -1,5 +1,7 @@
 #include "sdk_card_test.h"
 
+#include <string>
+
 namespace {
 
 using namespace card_test;
@@ -114,6 +116,86 @@ TEST_F(FileOperation3Test, OtherStatesDoNothing)
         EXPECT_TRUE(calls.empty());
         expect_only_changed({{STACK - 0x20, 0x20}});
     }
+}
+
+class StartFileOp3Test : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        poke_string(NAME_TEMPLATE, "bu##:");
+        poke_string(NAME, "SAVE01");
+        // A0 0x15 as the BIOS has it: appends a1's text with its zero to a0's
+        stub(CALL_TEXT_APPEND, {[](CPUState& c) {
+                                    const uint32_t dest = c.gpr[psx::A0];
+                                    const std::string tail = peek_string(c.gpr[psx::A1]);
+                                    poke_string(dest + uint32_t(peek_string(dest).size()), tail);
+                                },
+                                {},
+                                {},
+                                false});
+        poke_words(OPERATION, {0, 9, 1, 0x33, 0xFFFFFFFF});
+    }
+    static constexpr uint32_t NAME = 0x80062000;
+    Outcome start(uint32_t channel, uint32_t offset, uint32_t count)
+    {
+        ctx.gpr[psx::A0] = channel;
+        ctx.gpr[psx::A1] = NAME;
+        ctx.gpr[psx::A2] = 0x80040000;
+        ctx.gpr[psx::A3] = offset;
+        poke(STACK + 0x10, count);
+        return call(START_FILE_OP3);
+    }
+};
+
+TEST_F(StartFileOp3Test, RefusalsPrintInOrderAndWriteNothing)
+{
+    const struct {
+        uint32_t operation, handle, offset, count, message;
+    } cases[] = {
+        {5, 2, 0x40, 0x40, MSG_BUSY_2},         {0, 0, 0x40, 0x40, MSG_FILE_OPEN},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0x40, 0x40, MSG_COUNT}, {0, 0xFFFFFFFF, 0x40, 0x80, MSG_OFFSET},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        poke(OPERATION, c.operation);
+        poke(FILE_HANDLE, c.handle);
+        poke(STACK + 0x10, c.count);
+        snapshot_ram();
+        ASSERT_EQ(start(0, c.offset, c.count), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+        ASSERT_EQ(addresses(), std::vector<uint32_t>{CALL_PRINT});
+        EXPECT_EQ(calls[0].a[0], c.message);
+        expect_only_changed({{STACK - 0x60, 0x60}});
+        EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    }
+}
+
+TEST_F(StartFileOp3Test, RecordsTheRequestComposesThePathAndPushesTheStep)
+{
+    ASSERT_EQ(start(0, 0x80, 0x100), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 1u);
+    EXPECT_EQ(peek(OPERATION), 3u);
+    EXPECT_EQ(peek(RESULT), 0u);
+    EXPECT_EQ(peek(DONE), 0u);
+    EXPECT_EQ(peek(CHANNEL), 0u);
+    EXPECT_EQ(peek(FILE_OFFSET), 0x80u);
+    EXPECT_EQ(peek(BYTE_COUNT), 0x100u);
+    EXPECT_EQ(peek(BUFFER), 0x80040000u);
+    EXPECT_EQ(peek_string(PATH), "bu00:SAVE01");
+    EXPECT_EQ(peek(LIST_INDEX), 0u);
+    EXPECT_EQ(peek(STEP_ROUTINES), FILE_OP3_STEP);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+}
+
+TEST_F(StartFileOp3Test, ALongNameRunsOverTheHookWord)
+{
+    poke_string(NAME, std::string(27, 'N'));
+    poke(HOOK, 0x80050201);
+    ASSERT_EQ(start(0x11, 0, 0x80), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 1u);
+    EXPECT_EQ(peek_string(PATH).size(), 32u);
+    EXPECT_EQ(peek(HOOK), 0x80050200u);  // the name's terminating zero
 }
 
 } // namespace
