@@ -6,8 +6,10 @@ namespace sdk_card {
 
 using namespace rk;
 
+namespace {
 constexpr uint32_t OPEN_MODE_3 = 0x8001;
 constexpr uint32_t RESULT_OPEN_FAILED = 5;
+} // namespace
 
 // Closes the open file (handle >= 0) and marks none open: v0 -1; else v0 = the state's high half.
 //@psx routine sdk_card::close_file 0x8006CF70:0x48
@@ -177,7 +179,9 @@ void start_file_op3(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+namespace {
 constexpr uint32_t STATE_NEW = 0, STATE_OPEN = 10, STATE_TRANSFER = 11, STATE_CLOSE = 20;
+} // namespace
 
 //@psx routine sdk_card::file_op3_step 0x8006D4B0:0x108
 //@psx game 0x8006D4B0 sdk_card::file_op3_step

@@ -48,6 +48,8 @@ constexpr uint32_t START_READ_OPEN = 0x8006D1A4;   // operation 6
 constexpr uint32_t READ_STEP = 0x8006D258;
 constexpr uint32_t START_FILE_OP3 = 0x8006D390;
 constexpr uint32_t FILE_OP3_STEP = 0x8006D4B0;
+constexpr uint32_t START_FILE_OP4 = 0x8006D5B8;
+constexpr uint32_t FILE_OP4_STEP = 0x8006D6D8;
 constexpr uint32_t SET_HOOK = 0x8006D9EC;
 constexpr uint32_t COLLECT = 0x8006DA00;
 constexpr uint32_t MAP_EVENT_CODE = 0x8006DED0;
@@ -105,6 +107,7 @@ constexpr uint32_t DEVICE_NAME_TEXT = 0x800A0498;
 constexpr uint32_t DEVICE_TABLE = 0x150, DEVICE_TABLE_SIZE = 0x154;
 constexpr uint32_t DEVICE_ENTRY_SIZE = 80, DEVICE_ENTRY_ROUTINE = 0x34;
 constexpr uint32_t FILE_OP3_MARK = 0x8007A950;
+constexpr uint32_t FILE_OP4_MARK = 0x8007A954;
 constexpr uint32_t WORK_RECORDS = 0x800A04C0;      // 16 bytes each
 constexpr uint32_t STEP_ROUTINES = 0x800A0500;     // one word each
 constexpr uint32_t EVENT_HANDLES = 0x800A0510;     // eight words

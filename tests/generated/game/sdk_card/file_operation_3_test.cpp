@@ -198,4 +198,61 @@ TEST_F(StartFileOp3Test, ALongNameRunsOverTheHookWord)
     EXPECT_EQ(peek(HOOK), 0x80050200u);  // the name's terminating zero
 }
 
+TEST_F(StartFileOp3Test, Operation4IsTheTwinWithThe35Step)
+{
+    poke(STACK + 0x10, 0x81);
+    snapshot_ram();
+    ctx.gpr[psx::A0] = 1;
+    ctx.gpr[psx::A1] = NAME;
+    ctx.gpr[psx::A3] = 0x40;
+    ASSERT_EQ(call(START_FILE_OP4), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(calls.back().a[0], MSG_COUNT);  // both bad: the count's text
+    expect_only_changed({{STACK - 0x60, 0x60}});
+
+    calls.clear();
+    ASSERT_EQ(start(1, 0, 0x80), Outcome::RETURNED);  // a started op 3 is refused by op 4 next
+    poke_words(OPERATION, {0, 9, 1, 0x33, 0xFFFFFFFF});
+    poke(LIST_INDEX, 0xFFFFFFFF);
+    ctx.gpr[psx::A0] = 1;
+    ctx.gpr[psx::A1] = NAME;
+    ctx.gpr[psx::A3] = 0;
+    poke(STACK + 0x10, 0x80);
+    ASSERT_EQ(call(START_FILE_OP4), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 1u);
+    EXPECT_EQ(peek(OPERATION), 4u);
+    EXPECT_EQ(peek(CHANNEL), 1u);
+    EXPECT_EQ(peek_string(PATH), "bu01:SAVE01");
+    EXPECT_EQ(peek(STEP_ROUTINES), FILE_OP4_STEP);
+
+    // its step: status check pushed, then open and the 0x35 step, then close
+    fake_bios(0xB0, 0x32, {{}, {2}, {}, false});
+    fake_bios(0xB0, 0x36, {{}, {1}, {}, false});
+    const uint32_t record = WORK_RECORDS;
+    poke(record, 0);
+    poke(FILE_OP4_MARK, 9);
+    ctx.gpr[psx::A0] = record;
+    ASSERT_EQ(call(FILE_OP4_STEP), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(peek(record), 10u);
+    EXPECT_EQ(peek(FILE_OP4_MARK), 0u);
+    EXPECT_EQ(peek(STEP_ROUTINES + 4), STATUS_STEP);
+    poke(LIST_INDEX, 0);
+    ctx.gpr[psx::A0] = record;
+    ASSERT_EQ(call(FILE_OP4_STEP), Outcome::RETURNED);
+    EXPECT_EQ(peek(record), 20u);
+    EXPECT_EQ(peek(FILE_HANDLE), 2u);
+    EXPECT_EQ(peek(STEP_ROUTINES + 4), READ_STEP);
+    ctx.gpr[psx::A0] = record;
+    ASSERT_EQ(call(FILE_OP4_STEP), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 1u);
+    EXPECT_EQ(peek(FILE_HANDLE), 0xFFFFFFFFu);
+    for (uint32_t state : {5u, 30u}) {
+        poke(record, state);
+        ctx.gpr[psx::A0] = record;
+        ASSERT_EQ(call(FILE_OP4_STEP), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    }
+}
+
 } // namespace
