@@ -14,6 +14,11 @@ constexpr uint32_t ACK_READS = 0x52;
 constexpr uint32_t DELAY_DRAIN = 40, DELAY_FIRST = 20, DELAY_REPLY = 40, DELAY_ID = 25, DELAY_THIRD = 20,
                    DELAY_DATA = 10, DELAY_PULSE = 10, DELAY_RESET = 10;
 constexpr uint32_t HALFWORDS_IF_ZERO = 16;
+// Entries of the exchange's routines: the data start (the third byte's wait goes on there), the
+// head of a data byte, the acknowledge wait before the next byte, the wait itself, its
+// continuation through t9 and the failure exit.
+constexpr uint32_t DATA_START = 0x3C4C, DATA_BYTE_HEAD = 0x3C5C, NEXT_BYTE_WAIT = 0x3D9C, ACK_WAIT = 0x3DA4,
+                   ACK_CONTINUE = 0x3DD8, EXCHANGE_FAILURE = 0x3DE8;
 
 // The exchange's frame: s0-s7 at 24-52, fp 56, ra 60.
 constexpr int16_t X_FRAME = 64, X_S0 = 24, X_FP = 56, X_RA = 60;
@@ -35,6 +40,15 @@ bool restore_all(CPUState* ctx)
         if (!lw_(ctx, SAVED[i], SP, int16_t(X_S0 + 4 * i)))
             return false;
     return true;
+}
+
+// One saved register back from the exchange's frame.
+bool restore_one(CPUState* ctx, uint32_t r)
+{
+    for (uint32_t i = 0; i < 10; ++i)
+        if (SAVED[i] == r)
+            return lw_(ctx, r, SP, int16_t(X_S0 + 4 * i));
+    return false;
 }
 
 // The byte acknowledge through s7 = 0x1F800000.
@@ -204,12 +218,13 @@ void sio_reset_end(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Pad exchange (a0 = p). Its internal branch targets from 0x3C00 on are labels of this routine
-// without rows; rows are its entry, its listed resume points and the delay calls' returns.
+// Pad exchange (a0 = p): the first two command bytes and the third one sent; the rest of the
+// guest function is the routines from 0x3C00 on below, entered by running on, by jumps and by
+// the acknowledge wait's jr t9.
 // s0 = p, s1 = receive buffer, s2 = the port-select bit, s3 = output
 // buffer, s4 = output mask, s5 = data bytes (2n), s6 = k, s7 = 0x1F800000, fp = 0xBF800000;
 // the acknowledge waits continue at t9.
-//@psx routine sio::pad_exchange 0x3A4C:0x420
+//@psx routine sio::pad_exchange 0x3A4C:0x1B4
 //@psx bios 0x00003A4C sio::pad_exchange
 //@psx cont sio::pad_exchange 0x3A4C 0x3AC4
 //@psx cont sio::pad_exchange 0x3A4C 0x3AD4
@@ -229,8 +244,6 @@ void sio_reset_end(CPUState* ctx)
 //@psx cont sio::pad_exchange 0x3A4C 0x3BD4
 //@psx cont sio::pad_exchange 0x3A4C 0x3BD8
 //@psx cont sio::pad_exchange 0x3A4C 0x3BEC
-//@psx cont sio::pad_exchange 0x3A4C 0x3C00
-//@psx cont sio::pad_exchange 0x3A4C 0x3C94
 void pad_exchange(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x3A4C)
@@ -336,7 +349,7 @@ void pad_exchange(CPUState* ctx)
     S_BLOCK(ctx, 0x3B60, 0x3B74) {
         rest(ctx);
         set(ctx, T9, ret(0x3B74));
-        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
+        PSX_JUMP(ctx, ret(ACK_WAIT));
     }
     // The second command byte; its reply is the identification byte.
     PSX_RESUME(0xBFC21B48)
@@ -389,7 +402,7 @@ void pad_exchange(CPUState* ctx)
     S_BLOCK(ctx, 0x3BD8, 0x3BEC) {
         rest(ctx);
         set(ctx, T9, ret(0x3BEC));
-        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
+        PSX_JUMP(ctx, ret(ACK_WAIT));
     }
     // The third command byte: sb zero, DATA(s7); jal delay; li a0, 20
     PSX_RESUME(0xBFC21BC0)
@@ -399,139 +412,331 @@ void pad_exchange(CPUState* ctx)
         set(ctx, A0, DELAY_THIRD);
         PSX_CALL(ctx, DELAY, ret(0x3C00));
     }
-    PSX_RESUME(0xBFC21BD4)
-    S_BLOCK(ctx, 0x3C00, 0x3C18) {
-        if (!ack(ctx))
+    PSX_ROUTINE_END(ctx)
+}
+
+// The third byte's acknowledge, split at its entries: lhu t0, CTRL(s7); ori t0, t0, 0x10
+//@psx routine sio::pad_third_ack 0x3C00:0x8
+//@psx bios 0x00003C00 sio::pad_third_ack
+void pad_third_ack(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C00)
+    S_BLOCK(ctx, 0x3C00, 0x3C08) {
+        if (!lhu_(ctx, T0, S7, SIO_CTRL))
             PSX_LEAVE();
-        S_GOTO(ctx, 0x3C18, 0xBFC21BEC);
+        rest(ctx);
+        set(ctx, T0, reg(ctx, T0) | CTRL_ACK);
+        S_RUN_ON(ctx, 0x3C08);
     }
-    PSX_RESUME(0xBFC21BEC)
+    PSX_ROUTINE_END(ctx)
+}
+
+// sh t0, CTRL(s7); lui t1, 0xBF80
+//@psx routine sio::pad_third_ack_store 0x3C08:0x8
+//@psx bios 0x00003C08 sio::pad_third_ack_store
+void pad_third_ack_store(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C08)
+    S_BLOCK(ctx, 0x3C08, 0x3C10) {
+        if (!sh_(ctx, T0, S7, SIO_CTRL))
+            PSX_LEAVE();
+        rest(ctx);
+        set(ctx, T1, IO_UNCACHED);
+        S_RUN_ON(ctx, 0x3C10);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// addiu t0, zero, -0x81; sw t0, I_STAT(t1)
+//@psx routine sio::pad_third_ack_clear 0x3C10:0x8
+//@psx bios 0x00003C10 sio::pad_third_ack_clear
+void pad_third_ack_clear(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C10)
+    S_BLOCK(ctx, 0x3C10, 0x3C18) {
+        steps(ctx, 1);
+        set(ctx, T0, IRQ_SIO_CLEAR);
+        if (!sw_(ctx, T0, T1, I_STAT))
+            PSX_LEAVE();
+        S_RUN_ON(ctx, 0x3C18);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The third reply awaited: lhu t1, STAT(s7); nop; andi t1, t1, 2; beqz t1, 0x3C18; nop
+//@psx routine sio::pad_third_poll 0x3C18:0x10
+//@psx bios 0x00003C18 sio::pad_third_poll
+void pad_third_poll(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C18)
     S_BLOCK(ctx, 0x3C18, 0x3C2C) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, !received, 0x3C18, 0xBFC21BEC, 0x3C2C, 0xBFC21C00);
+        PSX_JUMP(ctx, received ? ret(0x3C2C) : ret(0x3C18));
     }
-    // A third reply other than 0x5A fails without an acknowledge wait.
+    PSX_ROUTINE_END(ctx)
+}
+
+// The poll's delay slot, then the third reply read: lbu t5, DATA(s7)
+//@psx routine sio::pad_third_read 0x3C28:0x8
+//@psx bios 0x00003C28 sio::pad_third_read
+//@psx cont sio::pad_third_read 0x3C28 0x3C2C
+void pad_third_read(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C28)
+    S_BLOCK(ctx, 0x3C28, 0x3C2C) {
+        rest(ctx);
+        S_GOTO(ctx, 0x3C2C, 0xBFC21C00);
+    }
     PSX_RESUME(0xBFC21C00)
-    S_BLOCK(ctx, 0x3C2C, 0x3C40) {
+    S_BLOCK(ctx, 0x3C2C, 0x3C30) {
         lbu_(ctx, T5, S7, SIO_DATA);
+        S_RUN_ON(ctx, 0x3C30);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// A third reply other than 0x5A fails without an acknowledge wait:
+// li t6, 0x5A; bne t5, t6, failure; nop
+//@psx routine sio::pad_third_check 0x3C30:0x8
+//@psx bios 0x00003C30 sio::pad_third_check
+void pad_third_check(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C30)
+    S_BLOCK(ctx, 0x3C30, 0x3C3C) {
         rest(ctx);
         set(ctx, T6, REPLY_READY);
-        S_BRANCH(ctx, reg(ctx, T5) != reg(ctx, T6), 0x3DA0, 0xBFC21D74, 0x3C40, 0xBFC21C14);
+        PSX_JUMP(ctx, reg(ctx, T5) != reg(ctx, T6) ? ret(EXCHANGE_FAILURE) : ret(0x3C3C));
     }
-    PSX_RESUME(0xBFC21C14)
-    S_BLOCK(ctx, 0x3C40, 0x3C50) {
+    PSX_ROUTINE_END(ctx)
+}
+
+// The check's delay slot, then li t3, 82
+//@psx routine sio::pad_third_wait_count 0x3C38:0x8
+//@psx bios 0x00003C38 sio::pad_third_wait_count
+//@psx cont sio::pad_third_wait_count 0x3C38 0x3C3C
+void pad_third_wait_count(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C38)
+    S_BLOCK(ctx, 0x3C38, 0x3C3C) {
         rest(ctx);
-        ack_wait_setup(ctx, 0x3C50);
-        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
+        S_GOTO(ctx, 0x3C3C, 0xBFC21C10);
     }
-    // move s6, zero; nop
-    PSX_RESUME(0xBFC21C24)
-    S_BLOCK(ctx, 0x3C50, 0x3C58) {
+    PSX_RESUME(0xBFC21C10)
+    S_BLOCK(ctx, 0x3C3C, 0x3C40) {
+        rest(ctx);
+        set(ctx, T3, ACK_READS);
+        S_RUN_ON(ctx, 0x3C40);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// lui t9, 0x8000; j (the wait); ori t9, t9, 0x3C4C (the delay slot, 0x3C48)
+//@psx routine sio::pad_third_wait 0x3C40:0x8
+//@psx bios 0x00003C40 sio::pad_third_wait
+void pad_third_wait(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C40)
+    S_BLOCK(ctx, 0x3C40, 0x3C4C) {
+        rest(ctx);
+        set(ctx, T9, ret(DATA_START));
+        PSX_JUMP(ctx, ret(ACK_WAIT));
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The jump's delay slot entered on its own: ori t9, t9, 0x3C4C, running on.
+//@psx routine sio::pad_third_wait_target 0x3C48:0x4
+//@psx bios 0x00003C48 sio::pad_third_wait_target
+void pad_third_wait_target(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C48)
+    S_BLOCK(ctx, 0x3C48, 0x3C4C) {
+        rest(ctx);
+        set(ctx, T9, (reg(ctx, T9) & 0xFFFF0000u) | DATA_START);
+        S_RUN_ON(ctx, 0x3C4C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The data bytes start: k = 0 (move s6, zero and the loop's set-up); 0x3C5C is the head of
+// every data byte (lui t0, 1 for the output mode word).
+//@psx routine sio::pad_data_start 0x3C4C:0x14
+//@psx bios 0x00003C4C sio::pad_data_start
+//@psx cont sio::pad_data_start 0x3C4C 0x3C5C
+void pad_data_start(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C4C)
+    S_BLOCK(ctx, 0x3C4C, 0x3C5C) {
         rest(ctx);
         set(ctx, S6, 0);
-        S_GOTO(ctx, 0x3C58, 0xBFC21C2C);
+        S_GOTO(ctx, 0x3C5C, 0xBFC21C30);
     }
-    // Data byte k: the output byte, with the output mode word read anew.
-    // lui t0, 1; lw t1, -0x5114(t0); addu t2, s3, s6; lbu t3, 1(t2); bnez t1, send; and t5, t3, s4
-    PSX_RESUME(0xBFC21C2C)
-    S_BLOCK(ctx, 0x3C58, 0x3C70) {
-        steps(ctx, 1);
+    PSX_RESUME(0xBFC21C30)
+    S_BLOCK(ctx, 0x3C5C, 0x3C60) {
+        rest(ctx);
         set(ctx, T0, HI_BASE);
+        S_RUN_ON(ctx, 0x3C60);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Data byte k: the output mode word read anew, out[k + 1], the parity of k.
+// lw t1, -0x5114(t0); addu t2, s3, s6; lbu t3, 1(t2); andi t6, s6, 1
+//@psx routine sio::pad_data_output 0x3C60:0x10
+//@psx bios 0x00003C60 sio::pad_data_output
+void pad_data_output(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C60)
+    S_BLOCK(ctx, 0x3C60, 0x3C70) {
         if (!lw_(ctx, T1, T0, lo(PAD_OUTPUT_MODE)))
             PSX_LEAVE();
         steps(ctx, 1);
         set(ctx, T2, reg(ctx, S3) + reg(ctx, S6));
         lbu_(ctx, T3, T2, 1);
         rest(ctx);
-        set(ctx, T5, reg(ctx, T3) & reg(ctx, S4));
-        S_BRANCH(ctx, reg(ctx, T1) != 0, 0x3C78, 0xBFC21C4C, 0x3C70, 0xBFC21C44);
+        set(ctx, T6, reg(ctx, S6) & 1);
+        S_RUN_ON(ctx, 0x3C70);
     }
-    // sltu t5, zero, t3; and t5, t5, s4
-    PSX_RESUME(0xBFC21C44)
-    S_BLOCK(ctx, 0x3C70, 0x3C78) {
+    PSX_ROUTINE_END(ctx)
+}
+
+// The data bytes: even k sent at 0x3C80 and read with the early-acknowledge check, odd k sent at
+// 0x3D10; both replies stored at 0x3D48; success at 0x3D58.
+//@psx routine sio::pad_data_bytes 0x3C70:0x12C
+//@psx bios 0x00003C70 sio::pad_data_bytes
+//@psx cont sio::pad_data_bytes 0x3C70 0x3C74
+//@psx cont sio::pad_data_bytes 0x3C70 0x3C80
+//@psx cont sio::pad_data_bytes 0x3C70 0x3C94
+//@psx cont sio::pad_data_bytes 0x3C70 0x3CB4
+//@psx cont sio::pad_data_bytes 0x3C70 0x3CC8
+//@psx cont sio::pad_data_bytes 0x3C70 0x3CD8
+//@psx cont sio::pad_data_bytes 0x3C70 0x3CEC
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D00
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D10
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D1C
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D34
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D48
+//@psx cont sio::pad_data_bytes 0x3C70 0x3D58
+void pad_data_bytes(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3C70)
+    // and t5, t3, s4: the byte as it is
+    S_BLOCK(ctx, 0x3C70, 0x3C74) {
         rest(ctx);
-        set(ctx, T5, (reg(ctx, T3) != 0 ? 1 : 0) & reg(ctx, S4));
-        S_GOTO(ctx, 0x3C78, 0xBFC21C4C);
+        set(ctx, T5, reg(ctx, T3) & reg(ctx, S4));
+        S_GOTO(ctx, 0x3C74, 0xBFC21C48);
     }
-    PSX_RESUME(0xBFC21C4C)
-    S_BLOCK(ctx, 0x3C78, 0x3C94) {
+    // Output mode 0: sltu t5, zero, t3; and t5, t5, s4 (bnez t1 skips them)
+    PSX_RESUME(0xBFC21C48)
+    S_BLOCK(ctx, 0x3C74, 0x3C80) {
+        rest(ctx);
+        if (reg(ctx, T1) == 0)
+            set(ctx, T5, (reg(ctx, T3) != 0 ? 1u : 0u) & reg(ctx, S4));
+        S_GOTO(ctx, 0x3C80, 0xBFC21C54);
+    }
+    // bnez t6, 0x3D00; then even k: sb t5, DATA(s7); jal delay; li a0, 10
+    PSX_RESUME(0xBFC21C54)
+    S_BLOCK(ctx, 0x3C80, 0x3C94) {
+        if (reg(ctx, T6) != 0) {
+            rest(ctx);
+            S_GOTO(ctx, 0x3D00, 0xBFC21CD4);
+        }
+        steps(ctx, 2);
         sb_(ctx, T5, S7, SIO_DATA);
         rest(ctx);
         set(ctx, A0, DELAY_DATA);
         PSX_CALL(ctx, DELAY, ret(0x3C94));
     }
-    // The acknowledge; odd k only polls for the reply.
     PSX_RESUME(0xBFC21C68)
-    S_BLOCK(ctx, 0x3C94, 0x3CB8) {
+    S_BLOCK(ctx, 0x3C94, 0x3CB4) {
         if (!ack(ctx))
             PSX_LEAVE();
         rest(ctx);
-        set(ctx, T6, reg(ctx, S6) & 1);
-        S_BRANCH(ctx, reg(ctx, T6) != 0, 0x3CFC, 0xBFC21CD0, 0x3CB8, 0xBFC21C8C);
+        S_GOTO(ctx, 0x3CB4, 0xBFC21C88);
     }
     // Even k: a poll that finds no byte also looks for an early acknowledge.
-    PSX_RESUME(0xBFC21C8C)
-    S_BLOCK(ctx, 0x3CB8, 0x3CCC) {
+    PSX_RESUME(0xBFC21C88)
+    S_BLOCK(ctx, 0x3CB4, 0x3CC8) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, received, 0x3D10, 0xBFC21CE4, 0x3CCC, 0xBFC21CA0);
+        S_BRANCH(ctx, received, 0x3D48, 0xBFC21D1C, 0x3CC8, 0xBFC21C9C);
     }
-    PSX_RESUME(0xBFC21CA0)
-    S_BLOCK(ctx, 0x3CCC, 0x3CE0) {
+    PSX_RESUME(0xBFC21C9C)
+    S_BLOCK(ctx, 0x3CC8, 0x3CD8) {
         if (!lw_(ctx, T4, FP, I_STAT))
             PSX_LEAVE();
         rest(ctx);
         set(ctx, T4, reg(ctx, T4) & IRQ_SIO);
-        S_BRANCH(ctx, reg(ctx, T4) == 0, 0x3CB8, 0xBFC21C8C, 0x3CE0, 0xBFC21CB4);
+        S_BRANCH(ctx, reg(ctx, T4) == 0, 0x3CB4, 0xBFC21C88, 0x3CD8, 0xBFC21CAC);
     }
     // Acknowledged before the byte: wait for it, then fail.
-    PSX_RESUME(0xBFC21CB4)
-    S_BLOCK(ctx, 0x3CE0, 0x3CF4) {
+    PSX_RESUME(0xBFC21CAC)
+    S_BLOCK(ctx, 0x3CD8, 0x3CEC) {
         bool received;
         if (!status_bit(ctx, STAT_RX_READY, &received))
             PSX_LEAVE();
         rest(ctx);
-        S_BRANCH(ctx, !received, 0x3CE0, 0xBFC21CB4, 0x3CF4, 0xBFC21CC8);
+        S_BRANCH(ctx, !received, 0x3CD8, 0xBFC21CAC, 0x3CEC, 0xBFC21CC0);
     }
-    PSX_RESUME(0xBFC21CC8)
-    S_BLOCK(ctx, 0x3CF4, 0x3CFC) {
+    PSX_RESUME(0xBFC21CC0)
+    S_BLOCK(ctx, 0x3CEC, 0x3D00) {
         rest(ctx);
-        S_GOTO(ctx, 0x3DA0, 0xBFC21D74);
+        PSX_JUMP(ctx, ret(EXCHANGE_FAILURE));
     }
-    PSX_RESUME(0xBFC21CD0)
-    S_BLOCK(ctx, 0x3CFC, 0x3D10) {
-        bool received;
-        if (!status_bit(ctx, STAT_RX_READY, &received))
-            PSX_LEAVE();
+    // Odd k.
+    PSX_RESUME(0xBFC21CD4)
+    S_BLOCK(ctx, 0x3D00, 0x3D10) {
         rest(ctx);
-        S_BRANCH(ctx, !received, 0x3CFC, 0xBFC21CD0, 0x3D10, 0xBFC21CE4);
+        S_GOTO(ctx, 0x3D10, 0xBFC21CE4);
     }
-    // buf[2 + k] = the reply; k + 1; no acknowledge wait after the last byte.
+    // sb t5, DATA(s7); jal delay; li a0, 10
     PSX_RESUME(0xBFC21CE4)
-    S_BLOCK(ctx, 0x3D10, 0x3D2C) {
+    S_BLOCK(ctx, 0x3D10, 0x3D1C) {
+        sb_(ctx, T5, S7, SIO_DATA);
+        rest(ctx);
+        set(ctx, A0, DELAY_DATA);
+        PSX_CALL(ctx, DELAY, ret(0x3D1C));
+    }
+    PSX_RESUME(0xBFC21CF0)
+    S_BLOCK(ctx, 0x3D1C, 0x3D34) {
+        if (!ack(ctx))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3D34, 0xBFC21D08);
+    }
+    // Odd k: poll for the byte only.
+    PSX_RESUME(0xBFC21D08)
+    S_BLOCK(ctx, 0x3D34, 0x3D48) {
+        bool received;
+        if (!status_bit(ctx, STAT_RX_READY, &received))
+            PSX_LEAVE();
+        rest(ctx);
+        S_BRANCH(ctx, !received, 0x3D34, 0xBFC21D08, 0x3D48, 0xBFC21D1C);
+    }
+    // buf[2 + k] = the reply; k + 1; the acknowledge wait unless that was the last byte.
+    // lbu t5, DATA(s7); addu t7, s1, s6; sb t5, 2(t7); addiu s6, s6, 1 (slt t8, s6, s5 and
+    // bnez t8 with it)
+    PSX_RESUME(0xBFC21D1C)
+    S_BLOCK(ctx, 0x3D48, 0x3D58) {
         lbu_(ctx, T5, S7, SIO_DATA);
         steps(ctx, 1);
         set(ctx, T7, reg(ctx, S1) + reg(ctx, S6));
         sb_(ctx, T5, T7, 2);
-        rest(ctx); // addiu s6, s6, 1; slt t8, s6, s5; beqz t8, done; nop
+        rest(ctx);
         set(ctx, S6, reg(ctx, S6) + 1);
         set(ctx, T8, int32_t(reg(ctx, S6)) < int32_t(reg(ctx, S5)) ? 1 : 0);
-        S_BRANCH(ctx, reg(ctx, T8) == 0, 0x3D3C, 0xBFC21D10, 0x3D2C, 0xBFC21D00);
-    }
-    PSX_RESUME(0xBFC21D00)
-    S_BLOCK(ctx, 0x3D2C, 0x3D3C) {
-        rest(ctx);
-        ack_wait_setup(ctx, 0x3C58);
-        S_GOTO(ctx, 0x3D74, 0xBFC21D48);
+        if (reg(ctx, T8) != 0)
+            PSX_JUMP(ctx, ret(NEXT_BYTE_WAIT));
+        S_GOTO(ctx, 0x3D58, 0xBFC21D2C);
     }
     // Success: buf[0] = 0, CTRL = 0.
-    PSX_RESUME(0xBFC21D10)
-    S_BLOCK(ctx, 0x3D3C, 0x3D74) {
+    PSX_RESUME(0xBFC21D2C)
+    S_BLOCK(ctx, 0x3D58, 0x3D9C) {
         sb_(ctx, ZERO, S1, 0);
         if (!sh_(ctx, ZERO, S7, SIO_CTRL) || !restore_all(ctx))
             PSX_LEAVE();
@@ -539,47 +744,173 @@ void pad_exchange(CPUState* ctx)
         set(ctx, SP, reg(ctx, SP) + X_FRAME);
         PSX_RETURN(ctx, RA);
     }
-    // Acknowledge wait: up to 82 reads of I_STAT for bit 7; then on at t9, or the failure.
-    // lw t4, I_STAT(fp); andi t4, t4, 0x80; addiu t3, t3, -1; bnez t4, ok; nop
-    PSX_RESUME(0xBFC21D48)
-    S_BLOCK(ctx, 0x3D74, 0x3D88) {
+    PSX_ROUTINE_END(ctx)
+}
+
+// The acknowledge wait before the next data byte (li t3, 82; t9 = the data byte head), then the
+// wait itself at 0x3DA4: up to 82 reads of I_STAT for bit 7, then on at t9 (0x3DD8), or the
+// failure. lw t4, I_STAT(fp); nop; andi t4, t4, 0x80; addiu t3, t3, -1; bnez t4, 0x3DD8; nop;
+// bnez t3, 0x3DA4; nop
+//@psx routine sio::pad_ack_wait 0x3D9C:0x3C
+//@psx bios 0x00003D9C sio::pad_ack_wait
+//@psx cont sio::pad_ack_wait 0x3D9C 0x3DA4
+void pad_ack_wait(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3D9C)
+    S_BLOCK(ctx, 0x3D9C, 0x3DA4) {
+        rest(ctx);
+        ack_wait_setup(ctx, DATA_BYTE_HEAD);
+        S_GOTO(ctx, 0x3DA4, 0xBFC21D78);
+    }
+    PSX_RESUME(0xBFC21D78)
+    S_BLOCK(ctx, 0x3DA4, 0x3DC0) {
         if (!lw_(ctx, T4, FP, I_STAT))
             PSX_LEAVE();
         rest(ctx);
         set(ctx, T4, reg(ctx, T4) & IRQ_SIO);
         set(ctx, T3, reg(ctx, T3) - 1);
-        S_BRANCH(ctx, reg(ctx, T4) != 0, 0x3D98, 0xBFC21D6C, 0x3D88, 0xBFC21D5C);
+        if (reg(ctx, T4) != 0)
+            PSX_JUMP(ctx, ret(ACK_CONTINUE));
+        if (reg(ctx, T3) != 0)
+            S_GOTO(ctx, 0x3DA4, 0xBFC21D78);
+        PSX_JUMP(ctx, ret(EXCHANGE_FAILURE));
     }
-    PSX_RESUME(0xBFC21D5C)
-    S_BLOCK(ctx, 0x3D88, 0x3D90) {
+    PSX_ROUTINE_END(ctx)
+}
+
+// Acknowledged: jr t9; nop (every continuation is a row of the exchange).
+//@psx routine sio::pad_ack_continue 0x3DD8:0x10
+//@psx bios 0x00003DD8 sio::pad_ack_continue
+//@psx cont sio::pad_ack_continue 0x3DD8 0x3DE0
+void pad_ack_continue(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3DD8)
+    S_BLOCK(ctx, 0x3DD8, 0x3DE0) {
         rest(ctx);
-        S_BRANCH(ctx, reg(ctx, T3) != 0, 0x3D74, 0xBFC21D48, 0x3D90, 0xBFC21D64);
+        PSX_JUMP(ctx, reg(ctx, T9));
     }
-    PSX_RESUME(0xBFC21D64)
-    S_BLOCK(ctx, 0x3D90, 0x3D98) {
+    // Past the jump: nop; nop, running on into the failure.
+    PSX_RESUME(0xBFC21DB4)
+    S_BLOCK(ctx, 0x3DE0, 0x3DE8) {
         rest(ctx);
-        S_GOTO(ctx, 0x3DA0, 0xBFC21D74);
+        S_RUN_ON(ctx, 0x3DE8);
     }
-    // jr t9; nop: every continuation lies in this routine.
-    PSX_RESUME(0xBFC21D6C)
-    S_BLOCK(ctx, 0x3D98, 0x3DA0) {
-        rest(ctx);
-        switch (reg(ctx, T9) & psx::PHYS_MASK) {
-        case 0x3B74: S_GOTO(ctx, 0x3B74, 0xBFC21B48);
-        case 0x3BEC: S_GOTO(ctx, 0x3BEC, 0xBFC21BC0);
-        case 0x3C50: S_GOTO(ctx, 0x3C50, 0xBFC21C24);
-        case 0x3C58: S_GOTO(ctx, 0x3C58, 0xBFC21C2C);
-        default: PSX_JUMP(ctx, reg(ctx, T9));
-        }
-    }
-    // Failure: the registers restored, the frame released, on to the port failure with a0 = p
-    // (which returns to the exchange's caller).
-    PSX_RESUME(0xBFC21D74)
-    S_BLOCK(ctx, 0x3DA0, 0x3DD4) {
+    PSX_ROUTINE_END(ctx)
+}
+
+// Failure: a0 = p, the registers restored (ra first, s0 last), the frame released, on to the
+// port failure (which returns to the exchange's caller). The loads are spread over the
+// resume points with the moves and nops between them.
+//@psx routine sio::pad_failure_restore 0x3DE8:0x64
+//@psx bios 0x00003DE8 sio::pad_failure_restore
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3DF0
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3DF8
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E00
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E08
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E14
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E28
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E2C
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E40
+//@psx cont sio::pad_failure_restore 0x3DE8 0x3E48
+void pad_failure_restore(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3DE8)
+    S_BLOCK(ctx, 0x3DE8, 0x3DF0) {
         steps(ctx, 1);
         set(ctx, A0, reg(ctx, S0));
-        if (!restore_all(ctx))
+        if (!lw_(ctx, RA, SP, X_RA))
             PSX_LEAVE();
+        S_GOTO(ctx, 0x3DF0, 0xBFC21DC4);
+    }
+    PSX_RESUME(0xBFC21DC4)
+    S_BLOCK(ctx, 0x3DF0, 0x3DF8) {
+        if (!lw_(ctx, FP, SP, X_FP))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3DF8, 0xBFC21DCC);
+    }
+    PSX_RESUME(0xBFC21DCC)
+    S_BLOCK(ctx, 0x3DF8, 0x3E00) {
+        if (!restore_one(ctx, S7))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E00, 0xBFC21DD4);
+    }
+    PSX_RESUME(0xBFC21DD4)
+    S_BLOCK(ctx, 0x3E00, 0x3E08) {
+        if (!restore_one(ctx, S6))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E08, 0xBFC21DDC);
+    }
+    PSX_RESUME(0xBFC21DDC)
+    S_BLOCK(ctx, 0x3E08, 0x3E14) {
+        if (!restore_one(ctx, S5))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E14, 0xBFC21DE8);
+    }
+    PSX_RESUME(0xBFC21DE8)
+    S_BLOCK(ctx, 0x3E14, 0x3E28) {
+        if (!restore_one(ctx, S4))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E28, 0xBFC21DFC);
+    }
+    PSX_RESUME(0xBFC21DFC)
+    S_BLOCK(ctx, 0x3E28, 0x3E2C) {
+        if (!restore_one(ctx, S3))
+            PSX_LEAVE();
+        S_GOTO(ctx, 0x3E2C, 0xBFC21E00);
+    }
+    PSX_RESUME(0xBFC21E00)
+    S_BLOCK(ctx, 0x3E2C, 0x3E40) {
+        if (!restore_one(ctx, S2))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E40, 0xBFC21E14);
+    }
+    PSX_RESUME(0xBFC21E14)
+    S_BLOCK(ctx, 0x3E40, 0x3E48) {
+        if (!restore_one(ctx, S1))
+            PSX_LEAVE();
+        rest(ctx);
+        S_GOTO(ctx, 0x3E48, 0xBFC21E1C);
+    }
+    PSX_RESUME(0xBFC21E1C)
+    S_BLOCK(ctx, 0x3E48, 0x3E4C) {
+        if (!restore_one(ctx, S0))
+            PSX_LEAVE();
+        S_RUN_ON(ctx, 0x3E4C);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The failure's end: the frame released, j 0x3748; nop.
+//@psx routine sio::pad_failure_exit 0x3E4C:0x20
+//@psx bios 0x00003E4C sio::pad_failure_exit
+//@psx cont sio::pad_failure_exit 0x3E4C 0x3E50
+//@psx cont sio::pad_failure_exit 0x3E4C 0x3E58
+//@psx cont sio::pad_failure_exit 0x3E4C 0x3E60
+void pad_failure_exit(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x3E4C)
+    S_BLOCK(ctx, 0x3E4C, 0x3E50) {
+        rest(ctx);
+        S_GOTO(ctx, 0x3E50, 0xBFC21E24);
+    }
+    PSX_RESUME(0xBFC21E24)
+    S_BLOCK(ctx, 0x3E50, 0x3E58) {
+        rest(ctx);
+        S_GOTO(ctx, 0x3E58, 0xBFC21E2C);
+    }
+    PSX_RESUME(0xBFC21E2C)
+    S_BLOCK(ctx, 0x3E58, 0x3E60) {
+        rest(ctx);
+        S_GOTO(ctx, 0x3E60, 0xBFC21E34);
+    }
+    PSX_RESUME(0xBFC21E34)
+    S_BLOCK(ctx, 0x3E60, 0x3E6C) {
         rest(ctx);
         set(ctx, SP, reg(ctx, SP) + X_FRAME);
         PSX_JUMP(ctx, PORT_FAILURE);

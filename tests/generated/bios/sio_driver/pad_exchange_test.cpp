@@ -151,6 +151,71 @@ TEST_F(PadExchangeTest, EarlyAcknowledgeOnAnEvenByteFails)
     EXPECT_EQ(peek_byte(BUF0 + 2), 0xEEu);
 }
 
+// The exchange's routines from 0x3C00 on and their resume points are rows of the table.
+TEST_F(PadExchangeTest, EveryEntryAndResumePointIsARow)
+{
+    const uint32_t rows[] = {
+        // routine entries
+        0x3A4C, 0x3C00, 0x3C08, 0x3C10, 0x3C18, 0x3C28, 0x3C30, 0x3C38, 0x3C40, 0x3C48, 0x3C4C, 0x3C60, 0x3C70,
+        0x3D9C, 0x3DD8, 0x3DE8, 0x3E4C,
+        // resume points
+        0x3AC4, 0x3AD4, 0x3AE8, 0x3AF0, 0x3B04, 0x3B1C, 0x3B38, 0x3B4C, 0x3B5C, 0x3B60, 0x3B74, 0x3B8C, 0x3BA4,
+        0x3BB8, 0x3BD0, 0x3BD4, 0x3BD8, 0x3BEC, 0x3C2C, 0x3C3C, 0x3C5C, 0x3C74, 0x3C80, 0x3C94, 0x3CB4, 0x3CC8,
+        0x3CD8, 0x3CEC, 0x3D00, 0x3D10, 0x3D1C, 0x3D34, 0x3D48, 0x3D58, 0x3DA4, 0x3DE0, 0x3DF0, 0x3DF8, 0x3E00,
+        0x3E08, 0x3E14, 0x3E28, 0x3E2C, 0x3E40, 0x3E48, 0x3E50, 0x3E58, 0x3E60};
+    for (uint32_t a : rows) {
+        bool found = false;
+        for (const BiosDispatchEntry* r = k_test_routine_tables.bios; r && (r->address || r->routine); ++r)
+            found |= r->address == a;
+        EXPECT_TRUE(found) << std::hex << "0x" << a;
+    }
+}
+
+// An exchange taken up again at its rows, as a saved state resumes it: the frame and registers
+// as the exchange leaves them (port 0, id 0x41: two data bytes), entered at a row.
+TEST_F(PadExchangeTest, ResumedAtItsRowsItFinishesTheExchange)
+{
+    constexpr uint32_t FRAME = STACK - 64;
+    struct Case {
+        uint32_t at, k, t9;
+        std::vector<uint32_t> replies;
+        uint32_t status;
+        std::vector<uint32_t> stored;  // buf[2], buf[3]
+    };
+    const Case cases[] = {
+        {0x3C00, 0, 0, {0x5A, 0xAA, 0xBB}, 0x00, {0xAA, 0xBB}},  // the third byte's return from the delay
+        {0x3C28, 0, 0, {0x5A, 0xAA, 0xBB}, 0x00, {0xAA, 0xBB}},
+        {0x3C4C, 5, 0, {0xAA, 0xBB}, 0x00, {0xAA, 0xBB}},        // the data start sets k = 0
+        {0x3C5C, 1, 0, {0xBB}, 0x00, {0xEE, 0xBB}},              // the head of the odd byte
+        {0x3D1C, 1, 0, {0xBB}, 0x00, {0xEE, 0xBB}},              // the odd byte's return from the delay
+        {0x3DA4, 1, 0x80003C5C, {0xBB}, 0x00, {0xEE, 0xBB}},     // the wait before the odd byte
+        {0x3C40, 0, 0, {0xAA, 0xBB}, 0x00, {0xAA, 0xBB}},
+        {0x3C30, 0, 0, {0xAA, 0xBB}, 0xFF, {0xEE, 0xEE}},        // t5 is not 0x5A: failure
+        {0x3DE8, 0, 0, {}, 0xFF, {0xEE, 0xEE}},
+        {0x3E48, 0, 0, {}, 0xFF, {0xEE, 0xEE}},                 // s0 the last register restored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "0x" << c.at);
+        for (uint32_t i = 0; i < 4; ++i)
+            poke_byte(BUF0 + i, 0xEE);
+        for (uint32_t i = 0; i < 10; ++i)
+            poke(FRAME + 24 + 4 * i, 0x5000 + i);
+        poke(FRAME + 60, STOP);
+        ctx.gpr[SP] = FRAME;
+        const uint32_t regs[] = {S0, S1, S2, S3, S4, S5, S6, S7, FP, T9, T5, A0};
+        const uint32_t values[] = {0, BUF0, 0, 0, 0, 2, c.k, 0x1F800000, 0xBF800000, c.t9, 0, 0};
+        for (uint32_t i = 0; i < 12; ++i)
+            ctx.gpr[regs[i]] = values[i];
+        replies.assign(c.replies.begin(), c.replies.end());
+        ASSERT_EQ(resume(c.at), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[SP], STACK);
+        EXPECT_EQ(peek_byte(BUF0), c.status);
+        EXPECT_EQ(peek_byte(BUF0 + 2), c.stored[0]);
+        EXPECT_EQ(peek_byte(BUF0 + 3), c.stored[1]);
+        EXPECT_EQ(ctx.gpr[S0], 0x5000u);  // the caller's registers back
+    }
+}
+
 TEST_F(PadExchangeTest, SioReset)
 {
     poke(W_BYPASS, 1);
