@@ -22,6 +22,8 @@ constexpr uint32_t CALL_ENABLE_EVENT = 0x8006C1EC; // B0 0x0C
 constexpr uint32_t ENTER_CRITICAL = 0x8006C24C;
 constexpr uint32_t LEAVE_CRITICAL = 0x8006C25C;
 constexpr uint32_t FORWARD_SET_SLOT = 0x800626B0;
+constexpr uint32_t HOOK_OFF = 0x8006C86C;
+constexpr uint32_t HOOK_ON = 0x8006C890;
 
 // ---- the rest of the card and controller library ----
 constexpr uint32_t BIOS_CARD_START = 0x8006EB7C;
@@ -41,6 +43,7 @@ constexpr uint32_t START_STATUS = 0x8006C99C;
 constexpr uint32_t STATUS_STEP = 0x8006CA00;
 constexpr uint32_t START_INFO = 0x8006CBB8;
 constexpr uint32_t INFO_STEP = 0x8006CC1C;
+constexpr uint32_t OPEN_FILE = 0x8006CE40;
 constexpr uint32_t CLOSE_FILE = 0x8006CF70;
 constexpr uint32_t START_WRITE_OPEN = 0x8006CFB8;  // operation 5
 constexpr uint32_t WRITE_STEP = 0x8006D06C;
