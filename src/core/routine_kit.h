@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace rk {
 
@@ -54,6 +55,8 @@ constexpr uint32_t mask(R... regs)
 }
 
 inline uint32_t reg(const CPUState* ctx, uint32_t r) { return ctx->gpr[r]; }
+// The register as a signed word.
+inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 // r0 is never written.
 inline void set(CPUState* ctx, uint32_t r, uint32_t value)
 {
@@ -77,6 +80,9 @@ struct Block {
     uint32_t charged;
 };
 inline Block g_block{};
+
+// The address of the block's next instruction (the pc of the load or store about to be charged).
+inline uint32_t here() { return g_block.pc + 4 * g_block.charged; }
 
 // Charges the next instruction's position: fetches its cache line when it starts one.
 inline void advance(CPUState* ctx)
@@ -230,6 +236,29 @@ inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
     ctx->write_byte(addr(ctx, base, offset), ctx->gpr[rt] & 0xFF);
+}
+
+// Stores, or loads, the registers as consecutive words from sp + offset (one access each, at
+// consecutive instruction addresses from pc); false after a failed access.
+inline bool save_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
+{
+    for (uint32_t r : regs) {
+        if (!sw(ctx, pc, r, SP, offset))
+            return false;
+        pc += 4;
+        offset += 4;
+    }
+    return true;
+}
+inline bool load_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
+{
+    for (uint32_t r : regs) {
+        if (!lw(ctx, pc, r, SP, offset))
+            return false;
+        pc += 4;
+        offset += 4;
+    }
+    return true;
 }
 
 // ---- coprocessor 0 ----

@@ -114,27 +114,6 @@ inline bool lbu(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
     return true;
 }
 
-// Stores, or loads, the registers as consecutive words from sp + offset.
-inline bool save_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
-{
-    for (uint32_t r : regs) {
-        if (!sw(ctx, pc, r, SP, offset))
-            return false;
-        pc += 4;
-        offset += 4;
-    }
-    return true;
-}
-inline bool load_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
-{
-    for (uint32_t r : regs) {
-        if (!lw(ctx, pc, r, SP, offset))
-            return false;
-        pc += 4;
-        offset += 4;
-    }
-    return true;
-}
 
 // lwl/lwr pair of a word (the volume descriptor's fields lie on word boundaries).
 inline void lwlr(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
@@ -146,7 +125,6 @@ inline void lwlr(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
     set(ctx, rt, psx_lwr(ctx, address, reg(ctx, rt), rt, mask(base)));
 }
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 // Length of a guest string, counted up to limit + 1 (bounds the mended copies; not charged).
 inline uint32_t guest_strlen(CPUState* ctx, uint32_t address, uint32_t limit)

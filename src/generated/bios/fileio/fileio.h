@@ -85,29 +85,7 @@ inline bool lbx(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool 
     return true;
 }
 
-// Stores, or loads, the registers as consecutive words from sp + offset (one access each).
-inline bool save_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
-{
-    for (uint32_t r : regs) {
-        if (!sw(ctx, pc, r, SP, offset))
-            return false;
-        pc += 4;
-        offset += 4;
-    }
-    return true;
-}
-inline bool load_regs(CPUState* ctx, uint32_t pc, int16_t offset, std::initializer_list<uint32_t> regs)
-{
-    for (uint32_t r : regs) {
-        if (!lw(ctx, pc, r, SP, offset))
-            return false;
-        pc += 4;
-        offset += 4;
-    }
-    return true;
-}
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 } // namespace fio
 

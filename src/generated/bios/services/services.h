@@ -33,7 +33,6 @@ constexpr uint32_t A0_VECTOR = 0xA0;
 constexpr uint32_t PRINT_STUB = 0xBFC06990;  // A0 function 0x3F: formatted print
 constexpr uint32_t PRINT = 0xBFC04F64;       // the print front end
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 } // namespace svc
 

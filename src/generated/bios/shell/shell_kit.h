@@ -42,7 +42,6 @@ inline int16_t hi_base(CPUState* ctx, uint32_t base, uint32_t address)
     return static_cast<int16_t>(address & 0xFFFF);
 }
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 // CD-ROM controller ports (byte registers) and the driver's variables.
 constexpr int16_t CD_INDEX = 0x1800, CD_REG1 = 0x1801, CD_REG2 = 0x1802, CD_REG3 = 0x1803;

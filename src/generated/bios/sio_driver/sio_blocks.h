@@ -20,8 +20,7 @@ constexpr uint32_t ret(uint32_t ram) { return 0x80000000u | ram; }
 
 // ---- charging: load and store helpers that take the current instruction's address ----
 
-// The address of the next instruction to be charged in the running block (ROM-image form).
-inline uint32_t here() { return g_block.pc + 4 * g_block.charged; }
+using rk::here;
 
 inline bool lw_(CPUState* ctx, uint32_t rt, uint32_t base, int16_t off) { return lw(ctx, here(), rt, base, off); }
 inline bool lhu_(CPUState* ctx, uint32_t rt, uint32_t base, int16_t off) { return lh(ctx, here(), rt, base, off, false); }

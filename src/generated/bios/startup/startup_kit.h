@@ -52,7 +52,6 @@ inline int16_t hi_base(CPUState* ctx, uint32_t base, uint32_t address)
     return static_cast<int16_t>(address & 0xFFFF);
 }
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 } // namespace startup
 

@@ -37,7 +37,6 @@ inline bool lbx(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
     return true;
 }
 
-inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 
 } // namespace lib
 

@@ -95,8 +95,7 @@ constexpr uint32_t BACKGROUND_QUADS = 0x80081090;
 
 // ---- access forms ----
 
-// The address of the next instruction of the running block.
-inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+using rk::here;
 
 constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }

@@ -136,8 +136,7 @@ void empty_list(CPUState* ctx);
 
 // ---- helpers for the blocks of this library ----
 
-// The address of the block's next instruction (the pc of a load or store about to be charged).
-inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+using rk::here;
 // The lui half and the signed low half of an address.
 constexpr uint32_t hi(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }

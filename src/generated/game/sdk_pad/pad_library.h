@@ -201,8 +201,7 @@ void fill_table_tail(CPUState* ctx);
 
 // ---- helpers for the blocks of this library ----
 
-// The address of the block's next instruction (the pc of a load or store about to be charged).
-inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+using rk::here;
 
 // The lui half and the signed low half of an address.
 constexpr uint32_t hi(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }

@@ -138,8 +138,7 @@ constexpr uint32_t LIBRARY_CLOSE = 0x8005AB3C;
 
 // ---- access forms ----
 
-// The address of the next instruction of the running block.
-inline uint32_t here() { return rk::g_block.pc + 4 * rk::g_block.charged; }
+using rk::here;
 
 constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
