@@ -213,7 +213,7 @@ void ZozoDIRA_func_00000C4C_cont_BFC1EC24(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// b 0x0C64 with the spec in its delay slot.
+// b 0x0C64 with the event spec in its delay slot.
 //@psx routine ZozoDIRA_func_00000C5C 0xC5C:0x4
 //@psx bios 0x00000C5C ZozoDIRA_func_00000C5C
 void ZozoDIRA_func_00000C5C(CPUState* ctx)
