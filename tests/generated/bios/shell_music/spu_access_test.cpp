@@ -76,7 +76,9 @@ TEST_F(SpuAccessTest, UploadProgramsWholeBlocks)
 {
     struct Case { uint32_t bytes, bcr; };
     for (const Case c : {Case{0, 0x10}, Case{64, 0x10010}, Case{65, 0x20010}}) {
-        poke(0x1F801014, 0x2F0F3F00);
+        seam_values(0x1F801014, {0x2F0F3F00});
+        seam_values(0x1F801DAA, {0x8000, 0x8000, 0x8020});   // the mode shows on the third poll
+        seam_values(0x1F8010C8, {0x01000201, 0x00000201});   // busy once
         io.clear();
         ASSERT_EQ(run(SAMPLE_UPLOAD, {MODULE, c.bytes}), Outcome::RETURNED) << c.bytes;
         EXPECT_EQ(written(0x1F801DA6), std::vector<uint32_t>{0x202});
