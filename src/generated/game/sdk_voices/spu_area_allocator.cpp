@@ -30,241 +30,6 @@ bool is_end(uint32_t word) { return (word & AREA_END) != 0; }
 
 } // namespace
 
-// a0 = size in bytes; v0 = the area's SPU byte address or -1. s0 = rounded size, s1 = reserved
-// top size, s2 = k, v1 = entry k, t0/t1 = its words. Frame 0x28: s0-s3 at sp+0x10..0x1C, ra at
-// sp+0x20.
-//@psx routine sdk_voices::allocate_area 0x80061BEC:0x2D0
-//@psx game 0x80061BEC sdk_voices::allocate_area
-//@psx game-resume 0x80061C14 sdk_voices::allocate_area
-//@psx game-resume 0x80061C30 sdk_voices::allocate_area
-//@psx game-resume 0x80061C48 sdk_voices::allocate_area
-//@psx game-resume 0x80061C4C sdk_voices::allocate_area
-//@psx game-resume 0x80061C78 sdk_voices::allocate_area
-//@psx game-resume 0x80061C80 sdk_voices::allocate_area
-//@psx game-resume 0x80061C94 sdk_voices::allocate_area
-//@psx game-resume 0x80061CB8 sdk_voices::allocate_area
-//@psx game-resume 0x80061CC0 sdk_voices::allocate_area
-//@psx game-resume 0x80061CD0 sdk_voices::allocate_area
-//@psx game-resume 0x80061CE8 sdk_voices::allocate_area
-//@psx game-resume 0x80061CF0 sdk_voices::allocate_area
-//@psx game-resume 0x80061D14 sdk_voices::allocate_area
-//@psx game-resume 0x80061D28 sdk_voices::allocate_area
-//@psx game-resume 0x80061D3C sdk_voices::allocate_area
-//@psx game-resume 0x80061D80 sdk_voices::allocate_area
-//@psx game-resume 0x80061D90 sdk_voices::allocate_area
-//@psx game-resume 0x80061DAC sdk_voices::allocate_area
-//@psx game-resume 0x80061DF8 sdk_voices::allocate_area
-//@psx game-resume 0x80061E10 sdk_voices::allocate_area
-//@psx game-resume 0x80061E18 sdk_voices::allocate_area
-//@psx game-resume 0x80061E2C sdk_voices::allocate_area
-void allocate_area(CPUState* ctx)
-{
-    PSX_ROUTINE(ctx, ALLOCATE_AREA)
-    PSX_BLOCK(ctx, 0x80061BEC, 10) {
-        op(ctx, SP, reg(ctx, SP) - 0x28);
-        SND_TRY(save_regs(ctx, here(), 0x10, {S0, S1, S2, S3, RA}));
-        SND_TRY(load_word(ctx, V0, sdk_sound::ALLOCATOR_FLAG));
-        steps(ctx, 1);
-        op(ctx, S1, 0);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061C30, 0x80061C14);
-    }
-    // R = (0x10000 - reserved start) << shift.
-    PSX_RESUME(0x80061C14)
-    PSX_BLOCK(ctx, 0x80061C14, 7) {
-        SND_TRY(load_word(ctx, V1, sdk_sound::REVERB_WORK_START));
-        op(ctx, V0, 0x10000);
-        op(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
-        SND_TRY(load_word(ctx, V1, sdk_sound::ADDRESS_SHIFT));
-        op(ctx, S1, reg(ctx, V0) << (reg(ctx, V1) & 31));
-        PSX_GOTO(ctx, 0x80061C30);
-    }
-    // Sizes of 8 and more round up to 8; 1-7 become 0.
-    PSX_RESUME(0x80061C30)
-    PSX_BLOCK(ctx, 0x80061C30, 6) {
-        SND_TRY(load_word(ctx, V0, sdk_sound::ALIGN_MASK));
-        op(ctx, V1, ~reg(ctx, V0));
-        op(ctx, V1, reg(ctx, A0) & reg(ctx, V1));
-        steps(ctx, 1);
-        op(ctx, S0, reg(ctx, A0));
-        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x80061C4C, 0x80061C48);
-    }
-    PSX_RESUME(0x80061C48)
-    PSX_BLOCK(ctx, 0x80061C48, 1) {
-        op(ctx, S0, reg(ctx, S0) + reg(ctx, V0));
-        PSX_GOTO(ctx, 0x80061C4C);
-    }
-    PSX_RESUME(0x80061C4C)
-    PSX_BLOCK(ctx, 0x80061C4C, 11) {
-        SND_TRY(load_word(ctx, V1, sdk_sound::ADDRESS_SHIFT));
-        op(ctx, S0, static_cast<uint32_t>(s32(reg(ctx, S0)) >> (reg(ctx, V1) & 31)));
-        op(ctx, S0, reg(ctx, S0) << (reg(ctx, V1) & 31));
-        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
-        SND_TRY(lw(ctx, here(), V0, V0, 0));
-        op(ctx, V1, AREA_END);
-        op(ctx, V0, reg(ctx, V0) & reg(ctx, V1));
-        steps(ctx, 1);
-        op(ctx, S2, 0);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061CF0, 0x80061C78);
-    }
-    PSX_RESUME(0x80061C78)
-    PSX_BLOCK(ctx, 0x80061C78, 2) {
-        steps(ctx, 2);
-        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061C80, tidy_areas);
-    }
-    // First fit in index order: the end marker, or a free area not smaller than the request.
-    PSX_RESUME(0x80061C80)
-    PSX_BLOCK(ctx, 0x80061C80, 5) {
-        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
-        op(ctx, S2, 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, s32(reg(ctx, V0)) <= 0, 0x80061CE8, 0x80061C94);
-    }
-    PSX_RESUME(0x80061C94)
-    PSX_BLOCK(ctx, 0x80061C94, 9) {
-        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
-        op(ctx, V1, reg(ctx, S2) << 3);
-        op(ctx, V1, reg(ctx, V0) + reg(ctx, V1));
-        SND_TRY(lw(ctx, here(), V0, V1, 0));
-        load_constant(ctx, AT, AREA_END);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, is_end(reg(ctx, V0)), 0x80061CF0, 0x80061CB8);
-    }
-    PSX_RESUME(0x80061CB8)
-    PSX_BLOCK(ctx, 0x80061CB8, 2) {
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, !is_free(reg(ctx, V0)), 0x80061CD0, 0x80061CC0);
-    }
-    PSX_RESUME(0x80061CC0)
-    PSX_BLOCK(ctx, 0x80061CC0, 4) {
-        SND_TRY(lw(ctx, here(), V0, V1, 4));
-        op(ctx, V0, reg(ctx, V0) < reg(ctx, S0) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061CF0, 0x80061CD0);
-    }
-    PSX_RESUME(0x80061CD0)
-    PSX_BLOCK(ctx, 0x80061CD0, 6) {
-        op(ctx, S2, reg(ctx, S2) + 1);
-        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
-        op(ctx, V0, s32(reg(ctx, S2)) < s32(reg(ctx, V0)) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061C94, 0x80061CE8);
-    }
-    PSX_RESUME(0x80061CE8)
-    PSX_BLOCK(ctx, 0x80061CE8, 2) {
-        steps(ctx, 1);
-        op(ctx, V0, 0xFFFFFFFF);
-        PSX_GOTO(ctx, 0x80061E2C);
-    }
-    // Entry k: the end marker (tail allocation) or a free area.
-    PSX_RESUME(0x80061CF0)
-    PSX_BLOCK(ctx, 0x80061CF0, 9) {
-        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
-        area_entry(ctx, V1, V0, S2);
-        SND_TRY(lw(ctx, here(), T0, V1, 0));
-        load_constant(ctx, AT, AREA_END);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, !is_end(reg(ctx, T0)), 0x80061D80, 0x80061D14);
-    }
-    // Only k is compared with the capacity: the new end marker may land past the array.
-    PSX_RESUME(0x80061D14)
-    PSX_BLOCK(ctx, 0x80061D14, 5) {
-        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
-        op(ctx, V0, s32(reg(ctx, S2)) < s32(reg(ctx, V0)) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061CE8, 0x80061D28);
-    }
-    PSX_RESUME(0x80061D28)
-    PSX_BLOCK(ctx, 0x80061D28, 5) {
-        SND_TRY(lw(ctx, here(), T1, V1, 4));
-        op(ctx, V0, reg(ctx, T1) - reg(ctx, S1));
-        op(ctx, V0, reg(ctx, V0) < reg(ctx, S0) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061CE8, 0x80061D3C);
-    }
-    PSX_RESUME(0x80061D3C)
-    PSX_BLOCK(ctx, 0x80061D3C, 17) {
-        load_constant(ctx, AT, AREA_ADDRESS_MASK);
-        op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
-        op(ctx, V0, reg(ctx, T0) + reg(ctx, S0));
-        load_constant(ctx, AT, AREA_END);
-        op(ctx, V0, reg(ctx, V0) | reg(ctx, AT));
-        SND_TRY(sw(ctx, here(), V0, V1, 8));
-        op(ctx, T1, reg(ctx, T1) - reg(ctx, S0));
-        SND_TRY(sw(ctx, here(), T1, V1, 12));
-        op(ctx, V0, reg(ctx, S2) + 1);
-        SND_TRY(store_word(ctx, V0, AREA_LAST));
-        SND_TRY(sw(ctx, here(), T0, V1, 0));
-        steps(ctx, 1);
-        SND_TRY(sw(ctx, here(), S0, V1, 4));
-        PSX_GOTO(ctx, 0x80061E10);
-    }
-    // A free area: the rest split off into entry N, the end marker moved to N + 1.
-    PSX_RESUME(0x80061D80)
-    PSX_BLOCK(ctx, 0x80061D80, 4) {
-        SND_TRY(lw(ctx, here(), T1, V1, 4));
-        op(ctx, V0, reg(ctx, S0) < reg(ctx, T1) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061DF8, 0x80061D90);
-    }
-    PSX_RESUME(0x80061D90)
-    PSX_BLOCK(ctx, 0x80061D90, 7) {
-        SND_TRY(load_word(ctx, V0, AREA_LAST));
-        SND_TRY(load_word(ctx, A0, AREA_CAPACITY));
-        op(ctx, A0, s32(reg(ctx, V0)) < s32(reg(ctx, A0)) ? 1 : 0);
-        steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x80061DF8, 0x80061DAC);
-    }
-    PSX_RESUME(0x80061DAC)
-    PSX_BLOCK(ctx, 0x80061DAC, 19) {
-        SND_TRY(load_word(ctx, A1, AREA_ARRAY));
-        area_entry(ctx, A2, A1, V0);
-        SND_TRY(lw(ctx, here(), A3, A2, 0));
-        SND_TRY(lw(ctx, here(), T2, A2, 4));
-        SND_TRY(sw(ctx, here(), A3, A2, 8));
-        SND_TRY(sw(ctx, here(), T2, A2, 12));
-        op(ctx, A3, reg(ctx, T0) + reg(ctx, S0));
-        load_constant(ctx, AT, AREA_FREE);
-        op(ctx, A3, reg(ctx, A3) | reg(ctx, AT));
-        SND_TRY(sw(ctx, here(), A3, A2, 0));
-        op(ctx, T2, reg(ctx, T1) - reg(ctx, S0));
-        SND_TRY(sw(ctx, here(), T2, A2, 4));
-        op(ctx, V0, reg(ctx, V0) + 1);
-        SND_TRY(store_word(ctx, V0, AREA_LAST));
-        PSX_GOTO(ctx, 0x80061DF8);
-    }
-    PSX_RESUME(0x80061DF8)
-    PSX_BLOCK(ctx, 0x80061DF8, 6) {
-        load_constant(ctx, AT, AREA_ADDRESS_MASK);
-        op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
-        SND_TRY(sw(ctx, here(), T0, V1, 0));
-        SND_TRY(sw(ctx, here(), S0, V1, 4));
-        steps(ctx, 1);
-        PSX_GOTO(ctx, 0x80061E10);
-    }
-    PSX_RESUME(0x80061E10)
-    PSX_BLOCK(ctx, 0x80061E10, 2) {
-        steps(ctx, 2);
-        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061E18, tidy_areas);
-    }
-    // The word of entry k as the upkeep left it.
-    PSX_RESUME(0x80061E18)
-    PSX_BLOCK(ctx, 0x80061E18, 5) {
-        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
-        area_entry(ctx, V1, V0, S2);
-        SND_TRY(lw(ctx, here(), V0, V1, 0));
-        PSX_GOTO(ctx, 0x80061E2C);
-    }
-    PSX_RESUME(0x80061E2C)
-    PSX_BLOCK(ctx, 0x80061E2C, 7) {
-        SND_TRY(load_regs(ctx, here(), 0x10, {S0, S1, S2, S3, RA}));
-        steps(ctx, 1);
-        set(ctx, SP, reg(ctx, SP) + 0x28);
-        steps(ctx, 1);
-        PSX_RETURN(ctx, RA);
-    }
-    PSX_ROUTINE_END(ctx)
-}
-
 // a0 = SPU byte address of an area in use: its entry marked free, then the upkeep.
 // v1 = index, t1 = entry. Frame 0x18: ra at sp+0x10.
 //@psx routine sdk_voices::free_area 0x8006140C:0x80
@@ -620,6 +385,241 @@ void tidy_areas(CPUState* ctx)
     PSX_RESUME(0x80061708)
     PSX_BLOCK(ctx, 0x80061708, 2) {
         steps(ctx, 2);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// a0 = size in bytes; v0 = the area's SPU byte address or -1. s0 = rounded size, s1 = reserved
+// top size, s2 = k, v1 = entry k, t0/t1 = its words. Frame 0x28: s0-s3 at sp+0x10..0x1C, ra at
+// sp+0x20.
+//@psx routine sdk_voices::allocate_area 0x80061BEC:0x2D0
+//@psx game 0x80061BEC sdk_voices::allocate_area
+//@psx game-resume 0x80061C14 sdk_voices::allocate_area
+//@psx game-resume 0x80061C30 sdk_voices::allocate_area
+//@psx game-resume 0x80061C48 sdk_voices::allocate_area
+//@psx game-resume 0x80061C4C sdk_voices::allocate_area
+//@psx game-resume 0x80061C78 sdk_voices::allocate_area
+//@psx game-resume 0x80061C80 sdk_voices::allocate_area
+//@psx game-resume 0x80061C94 sdk_voices::allocate_area
+//@psx game-resume 0x80061CB8 sdk_voices::allocate_area
+//@psx game-resume 0x80061CC0 sdk_voices::allocate_area
+//@psx game-resume 0x80061CD0 sdk_voices::allocate_area
+//@psx game-resume 0x80061CE8 sdk_voices::allocate_area
+//@psx game-resume 0x80061CF0 sdk_voices::allocate_area
+//@psx game-resume 0x80061D14 sdk_voices::allocate_area
+//@psx game-resume 0x80061D28 sdk_voices::allocate_area
+//@psx game-resume 0x80061D3C sdk_voices::allocate_area
+//@psx game-resume 0x80061D80 sdk_voices::allocate_area
+//@psx game-resume 0x80061D90 sdk_voices::allocate_area
+//@psx game-resume 0x80061DAC sdk_voices::allocate_area
+//@psx game-resume 0x80061DF8 sdk_voices::allocate_area
+//@psx game-resume 0x80061E10 sdk_voices::allocate_area
+//@psx game-resume 0x80061E18 sdk_voices::allocate_area
+//@psx game-resume 0x80061E2C sdk_voices::allocate_area
+void allocate_area(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, ALLOCATE_AREA)
+    PSX_BLOCK(ctx, 0x80061BEC, 10) {
+        op(ctx, SP, reg(ctx, SP) - 0x28);
+        SND_TRY(save_regs(ctx, here(), 0x10, {S0, S1, S2, S3, RA}));
+        SND_TRY(load_word(ctx, V0, sdk_sound::ALLOCATOR_FLAG));
+        steps(ctx, 1);
+        op(ctx, S1, 0);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061C30, 0x80061C14);
+    }
+    // R = (0x10000 - reserved start) << shift.
+    PSX_RESUME(0x80061C14)
+    PSX_BLOCK(ctx, 0x80061C14, 7) {
+        SND_TRY(load_word(ctx, V1, sdk_sound::REVERB_WORK_START));
+        op(ctx, V0, 0x10000);
+        op(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
+        SND_TRY(load_word(ctx, V1, sdk_sound::ADDRESS_SHIFT));
+        op(ctx, S1, reg(ctx, V0) << (reg(ctx, V1) & 31));
+        PSX_GOTO(ctx, 0x80061C30);
+    }
+    // Sizes of 8 and more round up to 8; 1-7 become 0.
+    PSX_RESUME(0x80061C30)
+    PSX_BLOCK(ctx, 0x80061C30, 6) {
+        SND_TRY(load_word(ctx, V0, sdk_sound::ALIGN_MASK));
+        op(ctx, V1, ~reg(ctx, V0));
+        op(ctx, V1, reg(ctx, A0) & reg(ctx, V1));
+        steps(ctx, 1);
+        op(ctx, S0, reg(ctx, A0));
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x80061C4C, 0x80061C48);
+    }
+    PSX_RESUME(0x80061C48)
+    PSX_BLOCK(ctx, 0x80061C48, 1) {
+        op(ctx, S0, reg(ctx, S0) + reg(ctx, V0));
+        PSX_GOTO(ctx, 0x80061C4C);
+    }
+    PSX_RESUME(0x80061C4C)
+    PSX_BLOCK(ctx, 0x80061C4C, 11) {
+        SND_TRY(load_word(ctx, V1, sdk_sound::ADDRESS_SHIFT));
+        op(ctx, S0, static_cast<uint32_t>(s32(reg(ctx, S0)) >> (reg(ctx, V1) & 31)));
+        op(ctx, S0, reg(ctx, S0) << (reg(ctx, V1) & 31));
+        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
+        SND_TRY(lw(ctx, here(), V0, V0, 0));
+        op(ctx, V1, AREA_END);
+        op(ctx, V0, reg(ctx, V0) & reg(ctx, V1));
+        steps(ctx, 1);
+        op(ctx, S2, 0);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061CF0, 0x80061C78);
+    }
+    PSX_RESUME(0x80061C78)
+    PSX_BLOCK(ctx, 0x80061C78, 2) {
+        steps(ctx, 2);
+        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061C80, tidy_areas);
+    }
+    // First fit in index order: the end marker, or a free area not smaller than the request.
+    PSX_RESUME(0x80061C80)
+    PSX_BLOCK(ctx, 0x80061C80, 5) {
+        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
+        op(ctx, S2, 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, s32(reg(ctx, V0)) <= 0, 0x80061CE8, 0x80061C94);
+    }
+    PSX_RESUME(0x80061C94)
+    PSX_BLOCK(ctx, 0x80061C94, 9) {
+        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
+        op(ctx, V1, reg(ctx, S2) << 3);
+        op(ctx, V1, reg(ctx, V0) + reg(ctx, V1));
+        SND_TRY(lw(ctx, here(), V0, V1, 0));
+        load_constant(ctx, AT, AREA_END);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, is_end(reg(ctx, V0)), 0x80061CF0, 0x80061CB8);
+    }
+    PSX_RESUME(0x80061CB8)
+    PSX_BLOCK(ctx, 0x80061CB8, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, !is_free(reg(ctx, V0)), 0x80061CD0, 0x80061CC0);
+    }
+    PSX_RESUME(0x80061CC0)
+    PSX_BLOCK(ctx, 0x80061CC0, 4) {
+        SND_TRY(lw(ctx, here(), V0, V1, 4));
+        op(ctx, V0, reg(ctx, V0) < reg(ctx, S0) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061CF0, 0x80061CD0);
+    }
+    PSX_RESUME(0x80061CD0)
+    PSX_BLOCK(ctx, 0x80061CD0, 6) {
+        op(ctx, S2, reg(ctx, S2) + 1);
+        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
+        op(ctx, V0, s32(reg(ctx, S2)) < s32(reg(ctx, V0)) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061C94, 0x80061CE8);
+    }
+    PSX_RESUME(0x80061CE8)
+    PSX_BLOCK(ctx, 0x80061CE8, 2) {
+        steps(ctx, 1);
+        op(ctx, V0, 0xFFFFFFFF);
+        PSX_GOTO(ctx, 0x80061E2C);
+    }
+    // Entry k: the end marker (tail allocation) or a free area.
+    PSX_RESUME(0x80061CF0)
+    PSX_BLOCK(ctx, 0x80061CF0, 9) {
+        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
+        area_entry(ctx, V1, V0, S2);
+        SND_TRY(lw(ctx, here(), T0, V1, 0));
+        load_constant(ctx, AT, AREA_END);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, !is_end(reg(ctx, T0)), 0x80061D80, 0x80061D14);
+    }
+    // Only k is compared with the capacity: the new end marker may land past the array.
+    PSX_RESUME(0x80061D14)
+    PSX_BLOCK(ctx, 0x80061D14, 5) {
+        SND_TRY(load_word(ctx, V0, AREA_CAPACITY));
+        op(ctx, V0, s32(reg(ctx, S2)) < s32(reg(ctx, V0)) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061CE8, 0x80061D28);
+    }
+    PSX_RESUME(0x80061D28)
+    PSX_BLOCK(ctx, 0x80061D28, 5) {
+        SND_TRY(lw(ctx, here(), T1, V1, 4));
+        op(ctx, V0, reg(ctx, T1) - reg(ctx, S1));
+        op(ctx, V0, reg(ctx, V0) < reg(ctx, S0) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061CE8, 0x80061D3C);
+    }
+    PSX_RESUME(0x80061D3C)
+    PSX_BLOCK(ctx, 0x80061D3C, 17) {
+        load_constant(ctx, AT, AREA_ADDRESS_MASK);
+        op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
+        op(ctx, V0, reg(ctx, T0) + reg(ctx, S0));
+        load_constant(ctx, AT, AREA_END);
+        op(ctx, V0, reg(ctx, V0) | reg(ctx, AT));
+        SND_TRY(sw(ctx, here(), V0, V1, 8));
+        op(ctx, T1, reg(ctx, T1) - reg(ctx, S0));
+        SND_TRY(sw(ctx, here(), T1, V1, 12));
+        op(ctx, V0, reg(ctx, S2) + 1);
+        SND_TRY(store_word(ctx, V0, AREA_LAST));
+        SND_TRY(sw(ctx, here(), T0, V1, 0));
+        steps(ctx, 1);
+        SND_TRY(sw(ctx, here(), S0, V1, 4));
+        PSX_GOTO(ctx, 0x80061E10);
+    }
+    // A free area: the rest split off into entry N, the end marker moved to N + 1.
+    PSX_RESUME(0x80061D80)
+    PSX_BLOCK(ctx, 0x80061D80, 4) {
+        SND_TRY(lw(ctx, here(), T1, V1, 4));
+        op(ctx, V0, reg(ctx, S0) < reg(ctx, T1) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061DF8, 0x80061D90);
+    }
+    PSX_RESUME(0x80061D90)
+    PSX_BLOCK(ctx, 0x80061D90, 7) {
+        SND_TRY(load_word(ctx, V0, AREA_LAST));
+        SND_TRY(load_word(ctx, A0, AREA_CAPACITY));
+        op(ctx, A0, s32(reg(ctx, V0)) < s32(reg(ctx, A0)) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x80061DF8, 0x80061DAC);
+    }
+    PSX_RESUME(0x80061DAC)
+    PSX_BLOCK(ctx, 0x80061DAC, 19) {
+        SND_TRY(load_word(ctx, A1, AREA_ARRAY));
+        area_entry(ctx, A2, A1, V0);
+        SND_TRY(lw(ctx, here(), A3, A2, 0));
+        SND_TRY(lw(ctx, here(), T2, A2, 4));
+        SND_TRY(sw(ctx, here(), A3, A2, 8));
+        SND_TRY(sw(ctx, here(), T2, A2, 12));
+        op(ctx, A3, reg(ctx, T0) + reg(ctx, S0));
+        load_constant(ctx, AT, AREA_FREE);
+        op(ctx, A3, reg(ctx, A3) | reg(ctx, AT));
+        SND_TRY(sw(ctx, here(), A3, A2, 0));
+        op(ctx, T2, reg(ctx, T1) - reg(ctx, S0));
+        SND_TRY(sw(ctx, here(), T2, A2, 4));
+        op(ctx, V0, reg(ctx, V0) + 1);
+        SND_TRY(store_word(ctx, V0, AREA_LAST));
+        PSX_GOTO(ctx, 0x80061DF8);
+    }
+    PSX_RESUME(0x80061DF8)
+    PSX_BLOCK(ctx, 0x80061DF8, 6) {
+        load_constant(ctx, AT, AREA_ADDRESS_MASK);
+        op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
+        SND_TRY(sw(ctx, here(), T0, V1, 0));
+        SND_TRY(sw(ctx, here(), S0, V1, 4));
+        steps(ctx, 1);
+        PSX_GOTO(ctx, 0x80061E10);
+    }
+    PSX_RESUME(0x80061E10)
+    PSX_BLOCK(ctx, 0x80061E10, 2) {
+        steps(ctx, 2);
+        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061E18, tidy_areas);
+    }
+    // The word of entry k as the upkeep left it.
+    PSX_RESUME(0x80061E18)
+    PSX_BLOCK(ctx, 0x80061E18, 5) {
+        SND_TRY(load_word(ctx, V0, AREA_ARRAY));
+        area_entry(ctx, V1, V0, S2);
+        SND_TRY(lw(ctx, here(), V0, V1, 0));
+        PSX_GOTO(ctx, 0x80061E2C);
+    }
+    PSX_RESUME(0x80061E2C)
+    PSX_BLOCK(ctx, 0x80061E2C, 7) {
+        SND_TRY(load_regs(ctx, here(), 0x10, {S0, S1, S2, S3, RA}));
+        steps(ctx, 1);
+        set(ctx, SP, reg(ctx, SP) + 0x28);
+        steps(ctx, 1);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

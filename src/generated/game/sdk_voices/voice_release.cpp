@@ -143,15 +143,15 @@ void release_matching(CPUState* ctx)
 // bookkeeping. Frame 0x18: ra at sp+0x10.
 //@psx routine sdk_voices::release_voice 0x8005DF7C:0x80
 //@psx game 0x8005DF7C sdk_voices::release_voice
-//@psx game-resume 0x8005DF98 sdk_voices::release_voice
-//@psx game-resume 0x8005DFB4 sdk_voices::release_voice
-//@psx game-resume 0x8005DFC4 sdk_voices::release_voice
-//@psx game-resume 0x8005DFD4 sdk_voices::release_voice
-//@psx game-resume 0x8005DFE0 sdk_voices::release_voice
+//@psx game-resume 0x8005DF9C sdk_voices::release_voice
+//@psx game-resume 0x8005DFB8 sdk_voices::release_voice
+//@psx game-resume 0x8005DFC8 sdk_voices::release_voice
+//@psx game-resume 0x8005DFD8 sdk_voices::release_voice
+//@psx game-resume 0x8005DFE4 sdk_voices::release_voice
 void release_voice(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, RELEASE_VOICE)
-    PSX_BLOCK(ctx, 0x8005DF7C, 7) {
+    PSX_BLOCK(ctx, 0x8005DF7C, 8) {
         op(ctx, SP, reg(ctx, SP) - 0x18);
         SND_TRY(sw(ctx, here(), RA, SP, 0x10));
         SND_TRY(load_word(ctx, V1, sdk_sound::SOUND_BUSY));
@@ -159,39 +159,39 @@ void release_voice(CPUState* ctx)
         steps(ctx, 1);
         op(ctx, T0, reg(ctx, V1) != reg(ctx, V0) ? 1 : 0);
         op(ctx, V0, 0xFFFFFFFF);
-        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x8005DF98, 0x8005DFE0);
+        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x8005DF9C, 0x8005DFE4);
     }
-    PSX_RESUME(0x8005DF98)
-    PSX_BLOCK(ctx, 0x8005DF98, 7) {
+    PSX_RESUME(0x8005DF9C)
+    PSX_BLOCK(ctx, 0x8005DF9C, 7) {
         op(ctx, V0, 1);
         SND_TRY(store_word(ctx, V0, sdk_sound::SOUND_BUSY));
         op(ctx, V1, reg(ctx, A0) & 0xFFFF);
         op(ctx, V1, reg(ctx, V1) < VOICES ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8005DFC4, 0x8005DFB4);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8005DFC8, 0x8005DFB8);
     }
-    PSX_RESUME(0x8005DFB4)
-    PSX_BLOCK(ctx, 0x8005DFB4, 4) {
+    PSX_RESUME(0x8005DFB8)
+    PSX_BLOCK(ctx, 0x8005DFB8, 4) {
         SND_TRY(store_word(ctx, ZERO, sdk_sound::SOUND_BUSY));
         steps(ctx, 1);
         op(ctx, V0, 0xFFFFFFFF);
-        PSX_GOTO(ctx, 0x8005DFE0);
+        PSX_GOTO(ctx, 0x8005DFE4);
     }
-    PSX_RESUME(0x8005DFC4)
-    PSX_BLOCK(ctx, 0x8005DFC4, 4) {
+    PSX_RESUME(0x8005DFC8)
+    PSX_BLOCK(ctx, 0x8005DFC8, 4) {
         SND_TRY(store_half(ctx, A0, CURRENT_VOICE));
         steps(ctx, 1);
         op(ctx, A0, 0);
-        PSX_CALL_NATIVE(ctx, KEY_OFF_CURRENT, 0x8005DFD4, key_off_current);
+        PSX_CALL_NATIVE(ctx, KEY_OFF_CURRENT, 0x8005DFD8, key_off_current);
     }
-    PSX_RESUME(0x8005DFD4)
-    PSX_BLOCK(ctx, 0x8005DFD4, 3) {
+    PSX_RESUME(0x8005DFD8)
+    PSX_BLOCK(ctx, 0x8005DFD8, 3) {
         SND_TRY(store_word(ctx, ZERO, sdk_sound::SOUND_BUSY));
         op(ctx, V0, 0);
-        PSX_GOTO(ctx, 0x8005DFE0);
+        PSX_GOTO(ctx, 0x8005DFE4);
     }
-    PSX_RESUME(0x8005DFE0)
-    PSX_BLOCK(ctx, 0x8005DFE0, 3) {
+    PSX_RESUME(0x8005DFE4)
+    PSX_BLOCK(ctx, 0x8005DFE4, 3) {
         SND_TRY(lw(ctx, here(), RA, SP, 0x10));
         steps(ctx, 1);
         set(ctx, SP, reg(ctx, SP) + 0x18);
