@@ -410,13 +410,13 @@ void tidy_areas(CPUState* ctx)
 //@psx game-resume 0x80061D14 sdk_voices::allocate_area
 //@psx game-resume 0x80061D28 sdk_voices::allocate_area
 //@psx game-resume 0x80061D3C sdk_voices::allocate_area
-//@psx game-resume 0x80061D80 sdk_voices::allocate_area
-//@psx game-resume 0x80061D90 sdk_voices::allocate_area
-//@psx game-resume 0x80061DAC sdk_voices::allocate_area
-//@psx game-resume 0x80061DF8 sdk_voices::allocate_area
+//@psx game-resume 0x80061D7C sdk_voices::allocate_area
+//@psx game-resume 0x80061D8C sdk_voices::allocate_area
+//@psx game-resume 0x80061DA8 sdk_voices::allocate_area
+//@psx game-resume 0x80061DF0 sdk_voices::allocate_area
+//@psx game-resume 0x80061E08 sdk_voices::allocate_area
 //@psx game-resume 0x80061E10 sdk_voices::allocate_area
-//@psx game-resume 0x80061E18 sdk_voices::allocate_area
-//@psx game-resume 0x80061E2C sdk_voices::allocate_area
+//@psx game-resume 0x80061E24 sdk_voices::allocate_area
 void allocate_area(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, ALLOCATE_AREA)
@@ -513,7 +513,7 @@ void allocate_area(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80061CE8, 2) {
         steps(ctx, 1);
         op(ctx, V0, 0xFFFFFFFF);
-        PSX_GOTO(ctx, 0x80061E2C);
+        PSX_GOTO(ctx, 0x80061E24);
     }
     // Entry k: the end marker (tail allocation) or a free area.
     PSX_RESUME(0x80061CF0)
@@ -523,7 +523,7 @@ void allocate_area(CPUState* ctx)
         SND_TRY(lw(ctx, here(), T0, V1, 0));
         load_constant(ctx, AT, AREA_END);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, !is_end(reg(ctx, T0)), 0x80061D80, 0x80061D14);
+        PSX_BRANCH(ctx, !is_end(reg(ctx, T0)), 0x80061D7C, 0x80061D14);
     }
     // Only k is compared with the capacity: the new end marker may land past the array.
     PSX_RESUME(0x80061D14)
@@ -542,7 +542,7 @@ void allocate_area(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061CE8, 0x80061D3C);
     }
     PSX_RESUME(0x80061D3C)
-    PSX_BLOCK(ctx, 0x80061D3C, 17) {
+    PSX_BLOCK(ctx, 0x80061D3C, 16) {
         load_constant(ctx, AT, AREA_ADDRESS_MASK);
         op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
         op(ctx, V0, reg(ctx, T0) + reg(ctx, S0));
@@ -556,26 +556,26 @@ void allocate_area(CPUState* ctx)
         SND_TRY(sw(ctx, here(), T0, V1, 0));
         steps(ctx, 1);
         SND_TRY(sw(ctx, here(), S0, V1, 4));
-        PSX_GOTO(ctx, 0x80061E10);
+        PSX_GOTO(ctx, 0x80061E08);
     }
     // A free area: the rest split off into entry N, the end marker moved to N + 1.
-    PSX_RESUME(0x80061D80)
-    PSX_BLOCK(ctx, 0x80061D80, 4) {
+    PSX_RESUME(0x80061D7C)
+    PSX_BLOCK(ctx, 0x80061D7C, 4) {
         SND_TRY(lw(ctx, here(), T1, V1, 4));
         op(ctx, V0, reg(ctx, S0) < reg(ctx, T1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061DF8, 0x80061D90);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80061DF0, 0x80061D8C);
     }
-    PSX_RESUME(0x80061D90)
-    PSX_BLOCK(ctx, 0x80061D90, 7) {
+    PSX_RESUME(0x80061D8C)
+    PSX_BLOCK(ctx, 0x80061D8C, 7) {
         SND_TRY(load_word(ctx, V0, AREA_LAST));
         SND_TRY(load_word(ctx, A0, AREA_CAPACITY));
         op(ctx, A0, s32(reg(ctx, V0)) < s32(reg(ctx, A0)) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x80061DF8, 0x80061DAC);
+        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x80061DF0, 0x80061DA8);
     }
-    PSX_RESUME(0x80061DAC)
-    PSX_BLOCK(ctx, 0x80061DAC, 19) {
+    PSX_RESUME(0x80061DA8)
+    PSX_BLOCK(ctx, 0x80061DA8, 18) {
         SND_TRY(load_word(ctx, A1, AREA_ARRAY));
         area_entry(ctx, A2, A1, V0);
         SND_TRY(lw(ctx, here(), A3, A2, 0));
@@ -590,32 +590,32 @@ void allocate_area(CPUState* ctx)
         SND_TRY(sw(ctx, here(), T2, A2, 4));
         op(ctx, V0, reg(ctx, V0) + 1);
         SND_TRY(store_word(ctx, V0, AREA_LAST));
-        PSX_GOTO(ctx, 0x80061DF8);
+        PSX_GOTO(ctx, 0x80061DF0);
     }
-    PSX_RESUME(0x80061DF8)
-    PSX_BLOCK(ctx, 0x80061DF8, 6) {
+    PSX_RESUME(0x80061DF0)
+    PSX_BLOCK(ctx, 0x80061DF0, 6) {
         load_constant(ctx, AT, AREA_ADDRESS_MASK);
         op(ctx, T0, reg(ctx, T0) & reg(ctx, AT));
         SND_TRY(sw(ctx, here(), T0, V1, 0));
         SND_TRY(sw(ctx, here(), S0, V1, 4));
         steps(ctx, 1);
-        PSX_GOTO(ctx, 0x80061E10);
+        PSX_GOTO(ctx, 0x80061E08);
     }
-    PSX_RESUME(0x80061E10)
-    PSX_BLOCK(ctx, 0x80061E10, 2) {
+    PSX_RESUME(0x80061E08)
+    PSX_BLOCK(ctx, 0x80061E08, 2) {
         steps(ctx, 2);
-        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061E18, tidy_areas);
+        PSX_CALL_NATIVE(ctx, TIDY_AREAS, 0x80061E10, tidy_areas);
     }
     // The word of entry k as the upkeep left it.
-    PSX_RESUME(0x80061E18)
-    PSX_BLOCK(ctx, 0x80061E18, 5) {
+    PSX_RESUME(0x80061E10)
+    PSX_BLOCK(ctx, 0x80061E10, 5) {
         SND_TRY(load_word(ctx, V0, AREA_ARRAY));
         area_entry(ctx, V1, V0, S2);
         SND_TRY(lw(ctx, here(), V0, V1, 0));
-        PSX_GOTO(ctx, 0x80061E2C);
+        PSX_GOTO(ctx, 0x80061E24);
     }
-    PSX_RESUME(0x80061E2C)
-    PSX_BLOCK(ctx, 0x80061E2C, 7) {
+    PSX_RESUME(0x80061E24)
+    PSX_BLOCK(ctx, 0x80061E24, 7) {
         SND_TRY(load_regs(ctx, here(), 0x10, {S0, S1, S2, S3, RA}));
         steps(ctx, 1);
         set(ctx, SP, reg(ctx, SP) + 0x28);

@@ -36,11 +36,11 @@ constexpr uint32_t CHANGE_HALVES = 192;
 //@psx game-resume 0x8005F0DC sdk_voices::voice_table_setup
 //@psx game-resume 0x8005F0F0 sdk_voices::voice_table_setup
 //@psx game-resume 0x8005F0F4 sdk_voices::voice_table_setup
-//@psx game-resume 0x8005F148 sdk_voices::voice_table_setup
-//@psx game-resume 0x8005F1C4 sdk_voices::voice_table_setup
-//@psx game-resume 0x8005F1D4 sdk_voices::voice_table_setup
-//@psx game-resume 0x8005F1F8 sdk_voices::voice_table_setup
-//@psx game-resume 0x8005F278 sdk_voices::voice_table_setup
+//@psx game-resume 0x8005F144 sdk_voices::voice_table_setup
+//@psx game-resume 0x8005F1C0 sdk_voices::voice_table_setup
+//@psx game-resume 0x8005F1D0 sdk_voices::voice_table_setup
+//@psx game-resume 0x8005F1F4 sdk_voices::voice_table_setup
+//@psx game-resume 0x8005F274 sdk_voices::voice_table_setup
 void voice_table_setup(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, VOICE_TABLE_SETUP)
@@ -125,7 +125,7 @@ void voice_table_setup(CPUState* ctx)
         PSX_GOTO(ctx, 0x8005F0F4);
     }
     PSX_RESUME(0x8005F0F4)
-    PSX_BLOCK(ctx, 0x8005F0F4, 21) {
+    PSX_BLOCK(ctx, 0x8005F0F4, 20) {
         store_byte(ctx, V0, VOICE_COUNT);
         op(ctx, V0, DEFAULT_ATTRIBUTES & 0xFFFF0000);
         op(ctx, V0, DEFAULT_ATTRIBUTES);
@@ -144,11 +144,11 @@ void voice_table_setup(CPUState* ctx)
         op(ctx, S1, hi_part(VOICE_RECORDS));
         steps(ctx, 1);
         op(ctx, S1, VOICE_RECORDS);
-        PSX_BRANCH(ctx, s32(reg(ctx, V0)) <= 0, 0x8005F1F8, 0x8005F148);
+        PSX_BRANCH(ctx, s32(reg(ctx, V0)) <= 0, 0x8005F1F4, 0x8005F144);
     }
     // Voice s0: its record, its default attributes, then the key-off bookkeeping.
-    PSX_RESUME(0x8005F148)
-    PSX_BLOCK(ctx, 0x8005F148, 31) {
+    PSX_RESUME(0x8005F144)
+    PSX_BLOCK(ctx, 0x8005F144, 31) {
         op(ctx, V0, 0xFF);
         SND_TRY(sh(ctx, here(), V0, S1, VR_SAMPLE));
         op(ctx, V1, VOICES);
@@ -171,17 +171,17 @@ void voice_table_setup(CPUState* ctx)
         SND_TRY(sw(ctx, here(), V0, SP, 16 + VA_VOICES));
         steps(ctx, 1);
         op(ctx, A0, reg(ctx, SP) + 16);
-        PSX_CALL_NATIVE(ctx, sdk_sound::VOICE_ATTRIBUTE_WRITER, 0x8005F1C4, sdk_sound::attribute_writer);
+        PSX_CALL_NATIVE(ctx, sdk_sound::VOICE_ATTRIBUTE_WRITER, 0x8005F1C0, sdk_sound::attribute_writer);
     }
-    PSX_RESUME(0x8005F1C4)
-    PSX_BLOCK(ctx, 0x8005F1C4, 4) {
+    PSX_RESUME(0x8005F1C0)
+    PSX_BLOCK(ctx, 0x8005F1C0, 4) {
         SND_TRY(store_half(ctx, S0, CURRENT_VOICE));
         steps(ctx, 1);
         op(ctx, A0, 1);
-        PSX_CALL_NATIVE(ctx, KEY_OFF_CURRENT, 0x8005F1D4, key_off_current);
+        PSX_CALL_NATIVE(ctx, KEY_OFF_CURRENT, 0x8005F1D0, key_off_current);
     }
-    PSX_RESUME(0x8005F1D4)
-    PSX_BLOCK(ctx, 0x8005F1D4, 9) {
+    PSX_RESUME(0x8005F1D0)
+    PSX_BLOCK(ctx, 0x8005F1D0, 9) {
         op(ctx, S0, reg(ctx, S0) + 1);
         op(ctx, S1, reg(ctx, S1) + VOICE_RECORD_BYTES);
         load_byte(ctx, V1, VOICE_COUNT, true);
@@ -189,11 +189,11 @@ void voice_table_setup(CPUState* ctx)
         op(ctx, V0, sx16(reg(ctx, V0) >> 16));
         op(ctx, V0, s32(reg(ctx, V0)) < s32(reg(ctx, V1)) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005F148, 0x8005F1F8);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005F144, 0x8005F1F4);
     }
     // Only the low key-off half is cleared here: voices 16-23 reach the SPU at the tick below.
-    PSX_RESUME(0x8005F1F8)
-    PSX_BLOCK(ctx, 0x8005F1F8, 32) {
+    PSX_RESUME(0x8005F1F4)
+    PSX_BLOCK(ctx, 0x8005F1F4, 32) {
         SND_TRY(store_word(ctx, ZERO, VOICE_WORD_D48));
         op(ctx, V0, 0x3FFF);
         SND_TRY(store_half(ctx, V0, VOICE_HALF_D50));
@@ -206,10 +206,10 @@ void voice_table_setup(CPUState* ctx)
         op(ctx, V0, 0x80);
         SND_TRY(store_half(ctx, V0, PROGRAM_SLOTS));
         steps(ctx, 2);
-        PSX_CALL_NATIVE(ctx, VOICE_SERVICE, 0x8005F278, voice_service);
+        PSX_CALL_NATIVE(ctx, VOICE_SERVICE, 0x8005F274, voice_service);
     }
-    PSX_RESUME(0x8005F278)
-    PSX_BLOCK(ctx, 0x8005F278, 6) {
+    PSX_RESUME(0x8005F274)
+    PSX_BLOCK(ctx, 0x8005F274, 6) {
         SND_TRY(load_regs(ctx, here(), 0x50, {S0, S1, S2, RA}));
         steps(ctx, 1);
         set(ctx, SP, reg(ctx, SP) + 0x60);
