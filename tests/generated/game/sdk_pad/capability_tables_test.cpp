@@ -198,6 +198,27 @@ TEST_F(CapabilityTablesTest, DataBlocksArriveInThreeAndSixByteReplies)
     EXPECT_EQ(peek(BLOCK_WRITE_POS), data0 + 8 + 3);
 }
 
+TEST_F(CapabilityTablesTest, ALongBlockTakesSixBytesFromEachContinuation)
+{
+    counts(1, 0, 1);
+    ASSERT_EQ(lay_out(AREA), 1u);
+    const uint32_t data0 = TA + 4 + 8;
+    poke_byte(PORT_1 + REC_BLOCK_LEFT, 0);
+    reply({0x41, 0x5A, 0xAA, 0xAA, 10, 1, 2, 3});
+    EXPECT_EQ(parse(4), 0u);
+    EXPECT_EQ(peek_byte(PORT_1 + REC_BLOCK_LEFT), 7u);
+    reply({0x41, 0x5A, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(parse(4), 0u);
+    EXPECT_EQ(peek_byte(PORT_1 + REC_BLOCK_LEFT), 1u);
+    EXPECT_EQ(peek_byte(PORT_1 + REC_CONFIG_STEP), 4u);
+    reply({0x41, 0x5A, 10, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
+    EXPECT_EQ(parse(4), 0u);
+    EXPECT_EQ(peek_byte(PORT_1 + REC_CONFIG_STEP), 0xFEu);
+    EXPECT_EQ(peek_byte(PORT_1 + REC_CONFIG_STATUS), 6u);
+    for (uint32_t b = 0; b < 11; ++b)
+        EXPECT_EQ(peek_byte(data0 + b), b < 10 ? b + 1 : 0u) << b;
+}
+
 TEST_F(CapabilityTablesTest, OtherStepsAreDoneAtOnceAndTouchNothing)
 {
     for (uint32_t step : {0u, 1u, 5u, 0xFEu, 0xFFu}) {
