@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         GameRoutineTest::SetUp();
-        stub(PAD_PORT_STATE, {[this](CPUState& c) { c.gpr[psx::V0] = port_state[(c.gpr[psx::A0] >> 4) & 1]; }});
-        stub(PAD_SET_OUTPUT_BUFFER, {[](CPUState& c) { c.gpr[psx::V0] = 0x80077000 + c.gpr[psx::A0]; }});
-        stub(PAD_REQUEST_OUTPUT, {[this](CPUState& c) { c.gpr[psx::V0] = output_request_answer; }});
-        stub(PAD_INFO, {[this](CPUState& c) { c.gpr[psx::V0] = info_value; }});
-        stub(COUNTDOWN_RUNS, {[this](CPUState& c) { c.gpr[psx::V0] = countdown; }});
+        stub(PAD_PORT_STATE, {[this](CPUState& c) { c.gpr[psx::V0] = port_state[(c.gpr[psx::A0] >> 4) & 1]; }, {}, {}, false});
+        stub(PAD_SET_OUTPUT_BUFFER, {[](CPUState& c) { c.gpr[psx::V0] = 0x80077000 + c.gpr[psx::A0]; }, {}, {}, false});
+        stub(PAD_REQUEST_OUTPUT, {[this](CPUState& c) { c.gpr[psx::V0] = output_request_answer; }, {}, {}, false});
+        stub(PAD_INFO, {[this](CPUState& c) { c.gpr[psx::V0] = info_value; }, {}, {}, false});
+        stub(COUNTDOWN_RUNS, {[this](CPUState& c) { c.gpr[psx::V0] = countdown; }, {}, {}, false});
         stub_result(RESET_ORDERING_TABLES, 0);
     }
 

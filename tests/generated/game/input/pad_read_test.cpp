@@ -89,8 +89,9 @@ TEST_F(PadReadTest, OutputSetUpByState)
         }
         const auto req = calls_to(PAD_REQUEST_OUTPUT);
         ASSERT_EQ(req.size(), c.requests ? 1u : 0u) << c.state;
-        if (c.requests)
+        if (c.requests) {
             EXPECT_EQ(req[0].a[1], PAD_OUTPUT_SETUP_TABLE);
+        }
         const auto info = calls_to(PAD_INFO);
         ASSERT_EQ(info.size(), c.infos ? 1u : 0u) << c.state;
         if (c.infos) {
