@@ -2,6 +2,10 @@
 // 54-byte voice records, change flags and pending voice registers, the silence ring), the key-on
 // block, the sound-bank table and the records of a bank image; the routine entries of the library
 // and of the sound driver it calls; and the access forms its routines repeat.
+//
+// Clock: the routines' instructions are not known, so every block's count is an estimate by one
+// rule: one instruction per load, store and value formed (an absolute address costs its lui),
+// one for each branch or jump with one for its delay slot, and the frame's saves and restores.
 #pragma once
 
 #include "generated/game/sdk_sound/sound_driver.h"
