@@ -51,6 +51,19 @@ TEST_F(ServiceTest, TheNewestSlotFifteenIsNotPartOfTheTest)
     EXPECT_EQ(peek_byte(record(0) + VR_STATE), 0u);
 }
 
+TEST_F(ServiceTest, ASilentVoiceEndsOnTheTickThatFilledSlotsZeroToFourteen)
+{
+    poke_byte(VOICE_COUNT, 1);
+    poke_byte(record(0) + VR_STATE, STATE_KEYED);
+    for (int tick = 1; tick <= 15; ++tick) {
+        run(VOICE_SERVICE, {});
+        ASSERT_EQ(peek_byte(record(0) + VR_STATE), STATE_KEYED) << tick;
+    }
+    run(VOICE_SERVICE, {});  // the 16th tick refills slot 0
+    EXPECT_EQ(peek(SILENCE_RING_INDEX), 0u);
+    EXPECT_EQ(peek_byte(record(0) + VR_STATE), 0u);
+}
+
 TEST_F(ServiceTest, EndDetectionSwitchedOffKeepsStates)
 {
     ring_all(0xFFFFFF);
