@@ -267,3 +267,20 @@ TEST_F(ShellMain, VisibleFacesDrawnFarthestFirst)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+class ShellMainCritical : public ShellMain {};
+
+TEST_F(ShellMainCritical, InterruptsEnabledBeforeAreEnabledAgainOnReturn)
+{
+    ctx.cop0[12] = 1;   // IEc
+    answer(CD_IDENT, [](uint32_t) { return 1u; });
+    ASSERT_EQ(run_passes(400), Outcome::RETURNED);
+    EXPECT_EQ(passes, 301u);
+    EXPECT_EQ(ctx.cop0[12] & 0x401, 0x401u) << "left the critical section";
+}
+
+} // namespace
