@@ -284,3 +284,77 @@ TEST_F(ShellMainCritical, InterruptsEnabledBeforeAreEnabledAgainOnReturn)
 }
 
 } // namespace
+
+namespace {
+
+using namespace shell_test;
+
+class ShellMainDrawing : public ShellMain {};
+
+constexpr uint32_t OUTLINE_FRAME = 0x80044DE4, OUTLINE_COUNT = 0x80044DE8, HULL_LIST = 0x80044E44;
+constexpr int32_t PIXEL = 131072;
+
+uint32_t vertex_word(int32_t x, int32_t y) { return uint32_t(y + 240) << 16 | (uint32_t(x + 320) & 0xFFFF); }
+
+TEST_F(ShellMainDrawing, OutlineAtItsFirstPassIsTheHullInTheLightColour)
+{
+    poke(FRAME_COUNT, 100);   // not a start pass: the planted outline stays
+    poke(OUTLINE_COUNT, 5);
+    const int32_t pts[5][2] = {{-10, -20}, {30, -5}, {25, 40}, {-15, 35}, {-40, 0}};
+    for (uint32_t j = 0; j < 5; ++j)
+        poke_words(HULL_LIST + 8 * j, {uint32_t(pts[j][0] * PIXEL), uint32_t(pts[j][1] * PIXEL)});
+    stub(DEPTH, {{}, {0xFF000000}, {}, false});   // no face visible
+    poke(INTRO_DONE, 1);
+    // The light colour as the ramps leave it: entries 0-2 idle.
+    for (int e = 0; e < 7; ++e)
+        plant(RAMPS + 24 * e + 16, 0);
+    EXPECT_EQ(run_passes(0), Outcome::ESCAPED);
+    poke(LIGHT, 0x00563412);
+    io.clear();
+    ++passes;
+    ASSERT_EQ(resume(ctx.gpr[31]), Outcome::ESCAPED);
+    std::vector<uint32_t> expected = {0x48563412};
+    for (uint32_t j = 0; j < 5; ++j)
+        expected.push_back(vertex_word(pts[j][0], pts[j][1]));
+    expected.push_back(vertex_word(pts[0][0], pts[0][1]));
+    expected.push_back(0x50005000);
+    const std::vector<uint32_t> gp0 = written(GP0);   // after the clear's three words
+    ASSERT_GE(gp0.size(), 3u);
+    EXPECT_EQ(std::vector<uint32_t>(gp0.begin() + 3, gp0.end()), expected);
+    EXPECT_EQ(peek(OUTLINE_FRAME), 1u);
+    EXPECT_EQ(peek(OUTLINE_COUNT), 5u);
+}
+
+TEST_F(ShellMainDrawing, OutlineEndsAfterItsFortyFirstPass)
+{
+    poke(FRAME_COUNT, 100);
+    poke(OUTLINE_COUNT, 3);
+    poke(OUTLINE_FRAME, 40);
+    EXPECT_EQ(run_passes(1), Outcome::ESCAPED);
+    EXPECT_EQ(peek(OUTLINE_COUNT), 0u);
+    EXPECT_EQ(peek(OUTLINE_FRAME), 41u);
+    io.clear();
+    ++passes;
+    ASSERT_EQ(resume(ctx.gpr[31]), Outcome::ESCAPED);
+    for (uint32_t w : written(GP0))
+        EXPECT_NE(w >> 24, 0x48u) << "no polyline once the count is 0";
+}
+
+TEST_F(ShellMainDrawing, IntroDrawsTheFrontFaceInTheLightColour)
+{
+    for (int e = 0; e < 7; ++e)
+        plant(RAMPS + 24 * e + 16, 0);
+    EXPECT_EQ(run_passes(0), Outcome::ESCAPED);
+    poke(SHADE, 0x00010101);
+    poke(LIGHT, 0x00ABCDEF);
+    io.clear();
+    ++passes;
+    ASSERT_EQ(resume(ctx.gpr[31]), Outcome::ESCAPED);
+    std::vector<uint32_t> quads;
+    for (uint32_t w : written(GP0))
+        if ((w >> 24) == 0x28)
+            quads.push_back(w);
+    EXPECT_EQ(quads, std::vector<uint32_t>{0x28ABCDEF}) << "face 0 only, weight 256";
+}
+
+} // namespace
