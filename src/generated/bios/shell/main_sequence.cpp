@@ -240,251 +240,280 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0A564)
     PSX_BLOCK(ctx, 0x80030064, 14) {
-        steps(ctx, 1);                          // addiu sp, sp, -208
+        steps(ctx, 1);                                  // addiu sp, sp, -208
         set(ctx, SP, reg(ctx, SP) - FRAME);
-        if (!(save_regs(ctx, here(), 0xA8, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}))) PSX_LEAVE();
-        steps(ctx, 3);                          // lui s0; jal print; addiu a0, s0, %lo(text)
+        if (!save_regs(ctx, here(), 0xA8, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // lui s0; jal print; addiu a0, s0, %lo(text)
         set(ctx, S0, VAR_PAGE);
         set(ctx, A0, VAR_PAGE + TEXT_START);
         PSX_CALL(ctx, PRINT, 0x8003009C);
     }
     PSX_RESUME(0xBFC0A59C)
     PSX_BLOCK(ctx, 0x8003009C, 14) {
-        steps(ctx, 1);                          // li a0, 1
+        steps(ctx, 1);                                  // li a0, 1
         set(ctx, A0, 1);
         if (bios_syscall(ctx, here())) PSX_LEAVE();
-        if (!(st(ctx, V0, SP, CRITICAL))) PSX_LEAVE();
-        steps(ctx, 1);                          // lui v1, 0xBFC8
+        if (!st(ctx, V0, SP, CRITICAL))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // lui v1, 0xBFC8
         set(ctx, V1, 0xBFC80000);
         lb(ctx, V0, V1, REGION_LOW, true);
-        steps(ctx, 3);                          // nop; xori v0, v0, 0x45; sltiu s7, v0, 1
+        steps(ctx, 3);                                  // nop; xori v0, v0, 0x45; sltiu s7, v0, 1
         set(ctx, S7, reg(ctx, V0) == REGION_PAL ? 1 : 0);
-        steps(ctx, 3);                          // li v1, 60; bnez s7 (li v1, 50 skipped)
+        steps(ctx, 3);                                  // li v1, 60; bnez s7 (li v1, 50 skipped)
         set(ctx, V1, reg(ctx, S7) ? 50 : 60);
-        if (!(st(ctx, V1, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal cosine table; nop
+        if (!st(ctx, V1, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal cosine table; nop
         PSX_CALL(ctx, COS_BUILD, 0x800300D4);
     }
     PSX_RESUME(0xBFC0A5D4)
     PSX_BLOCK(ctx, 0x800300D4, 15) {
-        if (!(ld(ctx, V1, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 1);                          // lui v0, 0x0400
+        if (!ld(ctx, V1, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // lui v0, 0x0400
         set(ctx, V0, RAMP_SPAN);
         divide(ctx, V0, V0, V1);
-        if (!(st(ctx, V0, S0, RAMP_UNIT))) PSX_LEAVE();
-        if (!(sh(ctx, here(), ZERO, S0, SHADE))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, RAMP_UNIT))
+            PSX_LEAVE();
+        if (!sh(ctx, here(), ZERO, S0, SHADE))
+            PSX_LEAVE();
         sb(ctx, here(), ZERO, S0, SHADE + 2);
-        if (!(ld(ctx, V0, S0, SHADE))) PSX_LEAVE();
-        steps(ctx, 1);                          // nop
-        if (!(st(ctx, V0, S0, LIGHT))) PSX_LEAVE();
-        if (!(st(ctx, V0, S0, BACK))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal preset; move a0, zero
+        if (!ld(ctx, V0, S0, SHADE))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // nop
+        if (!st(ctx, V0, S0, LIGHT))
+            PSX_LEAVE();
+        if (!st(ctx, V0, S0, BACK))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal preset; move a0, zero
         set(ctx, A0, 0);
         PSX_CALL(ctx, PRESET, 0x80030110);
     }
     PSX_RESUME(0xBFC0A610)
     PSX_BLOCK(ctx, 0x80030110, 2) {
-        steps(ctx, 2);                          // jal display set-up; move a0, s7
+        steps(ctx, 2);                                  // jal display set-up; move a0, s7
         set(ctx, A0, reg(ctx, S7));
         PSX_CALL(ctx, DISPLAY_SETUP, 0x80030118);
     }
     PSX_RESUME(0xBFC0A618)
     PSX_BLOCK(ctx, 0x80030118, 2) {
-        steps(ctx, 2);                          // jal music start; nop
+        steps(ctx, 2);                                  // jal music start; nop
         PSX_CALL(ctx, MUSIC_START, 0x80030120);
     }
     PSX_RESUME(0xBFC0A620)
     PSX_BLOCK(ctx, 0x80030120, 2) {
-        steps(ctx, 2);                          // jal CD start; nop
+        steps(ctx, 2);                                  // jal CD start; nop
         PSX_CALL(ctx, CD_INIT, 0x80030128);
     }
     PSX_RESUME(0xBFC0A628)
     PSX_BLOCK(ctx, 0x80030128, 3) {
-        steps(ctx, 2);                          // lui v0, 0x1F80; lui v1, 0x0300
+        steps(ctx, 2);                                  // lui v0, 0x1F80; lui v1, 0x0300
         set(ctx, V0, IO_PAGE);
         set(ctx, V1, DISPLAY_ON);
-        if (!(st(ctx, V1, V0, GP1))) PSX_LEAVE();
+        if (!st(ctx, V1, V0, GP1))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0A634);
     }
     PSX_RESUME(0xBFC0A634)
     PSX_BLOCK(ctx, 0x80030134, 3) {
-        if (!(ld(ctx, V0, S0, DISC_ACCEPTED))) PSX_LEAVE();
-        steps(ctx, 2);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, S0, DISC_ACCEPTED))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0A734, 0xBFC0A640);
     }
     PSX_RESUME(0xBFC0A640)
     PSX_BLOCK(ctx, 0x80030140, 3) {
-        if (!(ld(ctx, V0, S0, INTRO_DONE))) PSX_LEAVE();
-        steps(ctx, 2);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, S0, INTRO_DONE))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0A734, 0xBFC0A64C);
     }
     PSX_RESUME(0xBFC0A64C)
     PSX_BLOCK(ctx, 0x8003014C, 6) {
-        if (!(ld(ctx, S1, S0, EXIT_COUNT))) PSX_LEAVE();
-        steps(ctx, 2);                          // nop; addiu v0, s1, 1
+        if (!ld(ctx, S1, S0, EXIT_COUNT))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // nop; addiu v0, s1, 1
         set(ctx, V0, reg(ctx, S1) + 1);
-        if (!(st(ctx, V0, S0, EXIT_COUNT))) PSX_LEAVE();
-        steps(ctx, 2);                          // bnez s1; nop
+        if (!st(ctx, V0, S0, EXIT_COUNT))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // bnez s1; nop
         PSX_BRANCH(ctx, reg(ctx, S1) != 0, 0xBFC0A688, 0xBFC0A664);
     }
     PSX_RESUME(0xBFC0A664)
     PSX_BLOCK(ctx, 0x80030164, 3) {
-        steps(ctx, 3);                          // li a0, 1; jal preset; lui t1, %hi(ramps)
+        steps(ctx, 3);                                  // li a0, 1; jal preset; lui t1, %hi(ramps)
         set(ctx, A0, 1);
         set(ctx, T1, VAR_PAGE);
         PSX_CALL(ctx, PRESET, 0x80030170);
     }
     PSX_RESUME(0xBFC0A670)
     PSX_BLOCK(ctx, 0x80030170, 6) {
-        steps(ctx, 1);                          // li v0, 2503
+        steps(ctx, 1);                                  // li v0, 2503
         set(ctx, V0, SPIN_UP);
-        if (!(st(ctx, V0, S0, ACCEL_0))) PSX_LEAVE();
-        if (!(st(ctx, V0, S0, ACCEL_1))) PSX_LEAVE();
-        if (!(st(ctx, V0, S0, ACCEL_2))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!st(ctx, V0, S0, ACCEL_0))
+            PSX_LEAVE();
+        if (!st(ctx, V0, S0, ACCEL_1))
+            PSX_LEAVE();
+        if (!st(ctx, V0, S0, ACCEL_2))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0A738);
     }
     PSX_RESUME(0xBFC0A688)
     PSX_BLOCK(ctx, 0x80030188, 4) {
-        if (!(ld(ctx, V0, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bne s1, v0; nop
+        if (!ld(ctx, V0, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bne s1, v0; nop
         PSX_BRANCH(ctx, reg(ctx, S1) != reg(ctx, V0), 0xBFC0A6B4, 0xBFC0A698);
     }
     PSX_RESUME(0xBFC0A698)
     PSX_BLOCK(ctx, 0x80030198, 2) {
-        steps(ctx, 2);                          // jal ending request; nop
+        steps(ctx, 2);                                  // jal ending request; nop
         PSX_CALL(ctx, ORDER_ENDING, 0x800301A0);
     }
     PSX_RESUME(0xBFC0A6A0)
     PSX_BLOCK(ctx, 0x800301A0, 3) {
-        steps(ctx, 3);                          // li a0, 3; jal preset; lui t1, %hi(ramps)
+        steps(ctx, 3);                                  // li a0, 3; jal preset; lui t1, %hi(ramps)
         set(ctx, A0, 3);
         set(ctx, T1, VAR_PAGE);
         PSX_CALL(ctx, PRESET, 0x800301AC);
     }
     PSX_RESUME(0xBFC0A6AC)
     PSX_BLOCK(ctx, 0x800301AC, 2) {
-        steps(ctx, 2);                          // b; nop
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0A738);
     }
     PSX_RESUME(0xBFC0A6B4)
     PSX_BLOCK(ctx, 0x800301B4, 3) {
-        steps(ctx, 3);                          // sll v1, v0, 1; bne s1, v1; nop
+        steps(ctx, 3);                                  // sll v1, v0, 1; bne s1, v1; nop
         set(ctx, V1, reg(ctx, V0) << 1);
         PSX_BRANCH(ctx, reg(ctx, S1) != reg(ctx, V1), 0xBFC0A6D4, 0xBFC0A6C0);
     }
     PSX_RESUME(0xBFC0A6C0)
     PSX_BLOCK(ctx, 0x800301C0, 3) {
-        steps(ctx, 3);                          // li a0, 4; jal preset; lui t1, %hi(ramps)
+        steps(ctx, 3);                                  // li a0, 4; jal preset; lui t1, %hi(ramps)
         set(ctx, A0, 4);
         set(ctx, T1, VAR_PAGE);
         PSX_CALL(ctx, PRESET, 0x800301CC);
     }
     PSX_RESUME(0xBFC0A6CC)
     PSX_BLOCK(ctx, 0x800301CC, 2) {
-        steps(ctx, 2);                          // b; nop
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0A738);
     }
     PSX_RESUME(0xBFC0A6D4)
     PSX_BLOCK(ctx, 0x800301D4, 3) {
-        steps(ctx, 3);                          // sll v1, v0, 2; bne s1, v1; nop
+        steps(ctx, 3);                                  // sll v1, v0, 2; bne s1, v1; nop
         set(ctx, V1, reg(ctx, V0) << 2);
         PSX_BRANCH(ctx, reg(ctx, S1) != reg(ctx, V1), 0xBFC0A734, 0xBFC0A6E0);
     }
     PSX_RESUME(0xBFC0A6E0)
     PSX_BLOCK(ctx, 0x800301E0, 2) {
-        steps(ctx, 2);                          // jal music stop; nop
+        steps(ctx, 2);                                  // jal music stop; nop
         PSX_CALL(ctx, MUSIC_STOP, 0x800301E8);
     }
     PSX_RESUME(0xBFC0A6E8)
     PSX_BLOCK(ctx, 0x800301E8, 4) {
-        if (!(ld(ctx, V0, SP, CRITICAL))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, SP, CRITICAL))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0A700, 0xBFC0A6F8);
     }
     PSX_RESUME(0xBFC0A6F8)
     PSX_BLOCK(ctx, 0x800301F8, 2) {
-        steps(ctx, 1);                          // li a0, 2
+        steps(ctx, 1);                                  // li a0, 2
         set(ctx, A0, 2);
         if (bios_syscall(ctx, here())) PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0A700);
     }
     PSX_RESUME(0xBFC0A700)
     PSX_BLOCK(ctx, 0x80030200, 13) {
-        if (!(ld(ctx, RA, SP, 0xCC))) PSX_LEAVE();
-        if (!(load_regs(ctx, here(), 0xA8, {S0, S1, S2, S3, S4, S5, S6, S7, FP}))) PSX_LEAVE();
-        steps(ctx, 3);                          // move v0, zero; jr ra; addiu sp, sp, 208
+        if (!ld(ctx, RA, SP, 0xCC))
+            PSX_LEAVE();
+        if (!load_regs(ctx, here(), 0xA8, {S0, S1, S2, S3, S4, S5, S6, S7, FP}))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // move v0, zero; jr ra; addiu sp, sp, 208
         set(ctx, V0, 0);
         set(ctx, SP, reg(ctx, SP) + FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_RESUME(0xBFC0A734)
     PSX_BLOCK(ctx, 0x80030234, 1) {
-        steps(ctx, 1);                          // lui t1, %hi(ramps)
+        steps(ctx, 1);                                  // lui t1, %hi(ramps)
         set(ctx, T1, VAR_PAGE);
         PSX_GOTO(ctx, 0xBFC0A738);
     }
     PSX_RESUME(0xBFC0A738)
     PSX_BLOCK(ctx, 0x80030238, 2) {
-        steps(ctx, 2);                          // addiu t1, t1, %lo(ramps); addiu t2, t1, 168
+        steps(ctx, 2);                                  // addiu t1, t1, %lo(ramps); addiu t2, t1, 168
         set(ctx, T1, reg(ctx, T1) + RAMP_TABLE);
         set(ctx, T2, reg(ctx, T1) + RAMP_ENTRY * RAMP_ENTRIES);
         PSX_GOTO(ctx, 0xBFC0A740);
     }
     PSX_RESUME(0xBFC0A740)
     PSX_BLOCK(ctx, 0x80030240, 4) {
-        if (!(ld(ctx, T4, T1, R_STEP))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; beqz t4; nop
+        if (!ld(ctx, T4, T1, R_STEP))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; beqz t4; nop
         PSX_BRANCH(ctx, reg(ctx, T4) == 0, 0xBFC0A860, 0xBFC0A750);
     }
     PSX_RESUME(0xBFC0A750)
     PSX_BLOCK(ctx, 0x80030250, 5) {
-        if (!(ld(ctx, T3, T1, R_PROGRESS))) PSX_LEAVE();
-        steps(ctx, 4);                          // lui v0, 0x0100; slt v0, t3, v0; bnez v0; nop
+        if (!ld(ctx, T3, T1, R_PROGRESS))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // lui v0, 0x0100; slt v0, t3, v0; bnez v0; nop
         set(ctx, V0, sreg(ctx, T3) < int32_t(ONE) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0A76C, 0xBFC0A764);
     }
     PSX_RESUME(0xBFC0A764)
     PSX_BLOCK(ctx, 0x80030264, 2) {
-        if (!(st(ctx, ZERO, T1, R_STEP))) PSX_LEAVE();
-        steps(ctx, 1);                          // move t4, zero
+        if (!st(ctx, ZERO, T1, R_STEP))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // move t4, zero
         set(ctx, T4, 0);
         PSX_GOTO(ctx, 0xBFC0A76C);
     }
     PSX_RESUME(0xBFC0A76C)
     PSX_BLOCK(ctx, 0x8003026C, 5) {
-        if (!(ld(ctx, V0, T1, R_KIND))) PSX_LEAVE();
-        if (!(ld(ctx, A0, T1, R_LIVE))) PSX_LEAVE();
-        steps(ctx, 3);                          // li v1, 2; beq v0, v1; sra t5, t3, 16
+        if (!ld(ctx, V0, T1, R_KIND))
+            PSX_LEAVE();
+        if (!ld(ctx, A0, T1, R_LIVE))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // li v1, 2; beq v0, v1; sra t5, t3, 16
         set(ctx, V1, 2);
         set(ctx, T5, uint32_t(sreg(ctx, T3) >> 16));
         PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, V1), 0xBFC0A800, 0xBFC0A780);
     }
     PSX_RESUME(0xBFC0A780)
     PSX_BLOCK(ctx, 0x80030280, 3) {
-        steps(ctx, 3);                          // sltiu v1, v0, 2; beqz v1; nop
+        steps(ctx, 3);                                  // sltiu v1, v0, 2; beqz v1; nop
         set(ctx, V1, reg(ctx, V0) < 2 ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC0A7C0, 0xBFC0A78C);
     }
     PSX_RESUME(0xBFC0A78C)
     PSX_BLOCK(ctx, 0x8003028C, 13) {
-        if (!(ld(ctx, V0, T1, R_START))) PSX_LEAVE();
-        if (!(ld(ctx, V1, T1, R_TARGET))) PSX_LEAVE();
-        steps(ctx, 2);                          // li a1, 256; subu a1, a1, t5
+        if (!ld(ctx, V0, T1, R_START))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, T1, R_TARGET))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // li a1, 256; subu a1, a1, t5
         set(ctx, A1, 256 - reg(ctx, T5));
         mult(ctx, V0, A1);
         mflo(ctx, V0);
         mult(ctx, V1, T5);
         mflo(ctx, V1);
-        steps(ctx, 2);                          // addu; srl
+        steps(ctx, 2);                                  // addu; srl
         set(ctx, V0, (reg(ctx, V0) + reg(ctx, V1)) >> 8);
-        if (!(st(ctx, V0, A0, 0))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!st(ctx, V0, A0, 0))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0A848);
     }
     PSX_RESUME(0xBFC0A7C0)
     PSX_BLOCK(ctx, 0x800302C0, 3) {
-        steps(ctx, 3);                          // li v1, 3; bne v0, v1; nop
+        steps(ctx, 3);                                  // li v1, 3; bne v0, v1; nop
         set(ctx, V1, 3);
         PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0xBFC0A848, 0xBFC0A7CC);
     }
@@ -494,36 +523,43 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
         lbu(ctx, A2, T1, R_START + 1);
         lbu(ctx, A3, T1, R_START + 2);
         lbu(ctx, V0, T1, R_TARGET);
-        if (!(st(ctx, V0, SP, 16))) PSX_LEAVE();
+        if (!st(ctx, V0, SP, 16))
+            PSX_LEAVE();
         lbu(ctx, V0, T1, R_TARGET + 1);
-        if (!(st(ctx, V0, SP, 20))) PSX_LEAVE();
+        if (!st(ctx, V0, SP, 20))
+            PSX_LEAVE();
         lbu(ctx, V0, T1, R_TARGET + 2);
-        if (!(st(ctx, V0, SP, 24))) PSX_LEAVE();
-        steps(ctx, 1);                          // jal blend
-        if (!(st(ctx, T5, SP, 28))) PSX_LEAVE();
+        if (!st(ctx, V0, SP, 24))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // jal blend
+        if (!st(ctx, T5, SP, 28))
+            PSX_LEAVE();
         PSX_CALL(ctx, BLEND, 0x800302F8);
     }
     PSX_RESUME(0xBFC0A7F8)
     PSX_BLOCK(ctx, 0x800302F8, 2) {
-        steps(ctx, 2);                          // b; nop
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0A848);
     }
     PSX_RESUME(0xBFC0A800)
     PSX_BLOCK(ctx, 0x80030300, 18) {
-        if (!(ld(ctx, V0, T1, R_START))) PSX_LEAVE();
-        if (!(ld(ctx, V1, T1, R_TARGET))) PSX_LEAVE();
-        steps(ctx, 2);                          // lui a1, 0x0100; subu a1, a1, t3
+        if (!ld(ctx, V0, T1, R_START))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, T1, R_TARGET))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // lui a1, 0x0100; subu a1, a1, t3
         set(ctx, A1, ONE - reg(ctx, T3));
         fx(ctx, V0, V0, A1, A2);
         fx(ctx, V1, V1, T3, A2);
-        steps(ctx, 1);                          // addu v0, v0, v1
+        steps(ctx, 1);                                  // addu v0, v0, v1
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
-        if (!(st(ctx, V0, A0, 0))) PSX_LEAVE();
+        if (!st(ctx, V0, A0, 0))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0A848);
     }
     PSX_RESUME(0xBFC0A848)
     PSX_BLOCK(ctx, 0x80030348, 4) {
-        steps(ctx, 4);                          // addu v0, t3, t4; lui v1, 0x0100; slt a1, v1, v0; beqz a1
+        steps(ctx, 4);                                  // addu v0, t3, t4; lui v1, 0x0100; slt a1, v1, v0; beqz a1
         set(ctx, V0, reg(ctx, T3) + reg(ctx, T4));
         set(ctx, V1, ONE);
         set(ctx, A1, sreg(ctx, V1) < sreg(ctx, V0) ? 1 : 0);
@@ -531,84 +567,95 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A858)
     PSX_BLOCK(ctx, 0x80030358, 1) {
-        steps(ctx, 1);                          // move v0, v1
+        steps(ctx, 1);                                  // move v0, v1
         set(ctx, V0, reg(ctx, V1));
         PSX_GOTO(ctx, 0xBFC0A85C);
     }
     PSX_RESUME(0xBFC0A85C)
     PSX_BLOCK(ctx, 0x8003035C, 1) {
-        if (!(st(ctx, V0, T1, R_PROGRESS))) PSX_LEAVE();
+        if (!st(ctx, V0, T1, R_PROGRESS))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0A860);
     }
     PSX_RESUME(0xBFC0A860)
     PSX_BLOCK(ctx, 0x80030360, 3) {
-        steps(ctx, 3);                          // addiu t1, t1, 24; bne t1, t2; nop
+        steps(ctx, 3);                                  // addiu t1, t1, 24; bne t1, t2; nop
         set(ctx, T1, reg(ctx, T1) + RAMP_ENTRY);
         PSX_BRANCH(ctx, reg(ctx, T1) != reg(ctx, T2), 0xBFC0A740, 0xBFC0A86C);
     }
     PSX_RESUME(0xBFC0A86C)
     PSX_BLOCK(ctx, 0x8003036C, 6) {
-        if (!(ld(ctx, S4, S0, FRAME_COUNT))) PSX_LEAVE();
-        if (!(ld(ctx, S1, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 1);                          // addiu v0, s4, 1
+        if (!ld(ctx, S4, S0, FRAME_COUNT))
+            PSX_LEAVE();
+        if (!ld(ctx, S1, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // addiu v0, s4, 1
         set(ctx, V0, reg(ctx, S4) + 1);
-        if (!(st(ctx, V0, S0, FRAME_COUNT))) PSX_LEAVE();
-        steps(ctx, 2);                          // bne s4, s1; nop
+        if (!st(ctx, V0, S0, FRAME_COUNT))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // bne s4, s1; nop
         PSX_BRANCH(ctx, reg(ctx, S4) != reg(ctx, S1), 0xBFC0A88C, 0xBFC0A884);
     }
     PSX_RESUME(0xBFC0A884)
     PSX_BLOCK(ctx, 0x80030384, 2) {
-        steps(ctx, 1);                          // li v0, 1
+        steps(ctx, 1);                                  // li v0, 1
         set(ctx, V0, 1);
-        if (!(st(ctx, V0, S0, INTRO_DONE))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, INTRO_DONE))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0A88C);
     }
     PSX_RESUME(0xBFC0A88C)
     PSX_BLOCK(ctx, 0x8003038C, 11) {
-        steps(ctx, 4);                          // sll v0, s1, 2; addu v0, v0, s4; sll v1, s1, 2; addu v1, v1, s1
+        // sll v0, s1, 2; addu v0, v0, s4; sll v1, s1, 2; addu v1, v1, s1
+        steps(ctx, 4);
         set(ctx, V0, (reg(ctx, S1) << 2) + reg(ctx, S4));
         set(ctx, V1, (reg(ctx, S1) << 2) + reg(ctx, S1));
         remainder(ctx, V0, V0, V1);
-        steps(ctx, 3);                          // li v1, 1; bne v0, v1; nop
+        steps(ctx, 3);                                  // li v1, 1; bne v0, v1; nop
         set(ctx, V1, 1);
         PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0xBFC0A8D4, 0xBFC0A8B8);
     }
     PSX_RESUME(0xBFC0A8B8)
     PSX_BLOCK(ctx, 0x800303B8, 4) {
-        if (!(st(ctx, ZERO, S0, OUTLINE_FRAME))) PSX_LEAVE();
-        steps(ctx, 3);                          // addiu a0, s0, %lo(screen points); jal hull; li a1, 8
+        if (!st(ctx, ZERO, S0, OUTLINE_FRAME))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // addiu a0, s0, %lo(screen points); jal hull; li a1, 8
         set(ctx, A0, VAR_PAGE + SCREEN_POINTS);
         set(ctx, A1, 8);
         PSX_CALL(ctx, HULL, 0x800303C8);
     }
     PSX_RESUME(0xBFC0A8C8)
     PSX_BLOCK(ctx, 0x800303C8, 3) {
-        if (!(st(ctx, V0, S0, OUTLINE_COUNT))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal outline request; nop
+        if (!st(ctx, V0, S0, OUTLINE_COUNT))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal outline request; nop
         PSX_CALL(ctx, ORDER_OUTLINE, 0x800303D4);
     }
     PSX_RESUME(0xBFC0A8D4)
     PSX_BLOCK(ctx, 0x800303D4, 4) {
-        if (!(ld(ctx, S6, S0, INTRO_DONE))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bnez s6; nop
+        if (!ld(ctx, S6, S0, INTRO_DONE))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bnez s6; nop
         PSX_BRANCH(ctx, reg(ctx, S6) != 0, 0xBFC0A974, 0xBFC0A8E4);
     }
     PSX_RESUME(0xBFC0A8E4)
     PSX_BLOCK(ctx, 0x800303E4, 31) {
-        steps(ctx, 1);                          // sll v0, s4, 24
+        steps(ctx, 1);                                  // sll v0, s4, 24
         set(ctx, V0, reg(ctx, S4) << 24);
         divide(ctx, V0, V0, S1);
-        steps(ctx, 4);                          // lui/ori v1, 0x01947AE1; lui a0, 0x0100; subu a0, a0, v0
+        steps(ctx, 4);                                  // lui/ori v1, 0x01947AE1; lui a0, 0x0100; subu a0, a0, v0
         set(ctx, V1, INTRO_SCALE);
         set(ctx, A0, ONE - reg(ctx, V0));
         fx(ctx, V1, V1, A0, A1);
-        steps(ctx, 2);                          // addu s5, v0, v1; sll v0, s4, 8
+        steps(ctx, 2);                                  // addu s5, v0, v1; sll v0, s4, 8
         set(ctx, S5, reg(ctx, V0) + reg(ctx, V1));
         set(ctx, V0, reg(ctx, S4) << 8);
         divide(ctx, V0, V0, S1);
-        steps(ctx, 5);                          // sll v1, v0, 1; addu v0, v1, v0; lui/ori v1, 0x00FFFFFF; and v0, v0, v1
+        // sll v1, v0, 1; addu v0, v1, v0; lui/ori v1, 0x00FFFFFF; and v0, v0, v1
+        steps(ctx, 5);
         set(ctx, V0, (reg(ctx, V0) * 3) & 0x00FFFFFF);
-        steps(ctx, 5);                          // li a1, 0x800; subu a1, a1, v0; addiu a0, sp, 0x60; jal rotation; li a2, 2
+        // li a1, 0x800; subu a1, a1, v0; addiu a0, sp, 0x60; jal rotation; li a2, 2
+        steps(ctx, 5);
         set(ctx, A1, HALF_TURN - reg(ctx, V0));
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A2, 2);
@@ -616,20 +663,22 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A960)
     PSX_BLOCK(ctx, 0x80030460, 3) {
-        steps(ctx, 3);                          // addiu a0, sp, 0x60; jal scale; move a1, s5
+        steps(ctx, 3);                                  // addiu a0, sp, 0x60; jal scale; move a1, s5
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A1, reg(ctx, S5));
         PSX_CALL(ctx, SCALE, 0x8003046C);
     }
     PSX_RESUME(0xBFC0A96C)
     PSX_BLOCK(ctx, 0x8003046C, 2) {
-        steps(ctx, 2);                          // b; nop
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0AB24);
     }
     PSX_RESUME(0xBFC0A974)
     PSX_BLOCK(ctx, 0x80030474, 6) {
-        if (!(ld(ctx, A1, S0, ANGLE_2))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sra a1, a1, 13; addiu a0, sp, M; jal rotation; li a2, 2
+        if (!ld(ctx, A1, S0, ANGLE_2))
+            PSX_LEAVE();
+        // nop; sra a1, a1, 13; addiu a0, sp, M; jal rotation; li a2, 2
+        steps(ctx, 5);
         set(ctx, A1, uint32_t(sreg(ctx, A1) >> 13));
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A2, 2);
@@ -637,8 +686,10 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A98C)
     PSX_BLOCK(ctx, 0x8003048C, 6) {
-        if (!(ld(ctx, A1, S0, ANGLE_0))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sra a1, a1, 13; addiu a0, sp, T; jal rotation; li a2, 0
+        if (!ld(ctx, A1, S0, ANGLE_0))
+            PSX_LEAVE();
+        // nop; sra a1, a1, 13; addiu a0, sp, T; jal rotation; li a2, 0
+        steps(ctx, 5);
         set(ctx, A1, uint32_t(sreg(ctx, A1) >> 13));
         set(ctx, A0, reg(ctx, SP) + T);
         set(ctx, A2, 0);
@@ -646,7 +697,8 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A9A4)
     PSX_BLOCK(ctx, 0x800304A4, 4) {
-        steps(ctx, 4);                          // addiu a0, sp, 0x60; addiu a1, sp, 0x20; jal product; addiu a2, sp, 0x60
+        // addiu a0, sp, 0x60; addiu a1, sp, 0x20; jal product; addiu a2, sp, 0x60
+        steps(ctx, 4);
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A1, reg(ctx, SP) + T);
         set(ctx, A2, reg(ctx, SP) + M);
@@ -654,8 +706,10 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A9B4)
     PSX_BLOCK(ctx, 0x800304B4, 6) {
-        if (!(ld(ctx, A1, S0, ANGLE_1))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sra a1, a1, 13; addiu a0, sp, T; jal rotation; li a2, 1
+        if (!ld(ctx, A1, S0, ANGLE_1))
+            PSX_LEAVE();
+        // nop; sra a1, a1, 13; addiu a0, sp, T; jal rotation; li a2, 1
+        steps(ctx, 5);
         set(ctx, A1, uint32_t(sreg(ctx, A1) >> 13));
         set(ctx, A0, reg(ctx, SP) + T);
         set(ctx, A2, 1);
@@ -663,7 +717,8 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A9CC)
     PSX_BLOCK(ctx, 0x800304CC, 4) {
-        steps(ctx, 4);                          // addiu a0, sp, 0x60; addiu a1, sp, 0x20; jal product; addiu a2, sp, 0x60
+        // addiu a0, sp, 0x60; addiu a1, sp, 0x20; jal product; addiu a2, sp, 0x60
+        steps(ctx, 4);
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A1, reg(ctx, SP) + T);
         set(ctx, A2, reg(ctx, SP) + M);
@@ -671,156 +726,185 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0A9DC)
     PSX_BLOCK(ctx, 0x800304DC, 4) {
-        if (!(ld(ctx, A1, S0, SPIN_SCALE))) PSX_LEAVE();
-        steps(ctx, 3);                          // addiu a0, sp, 0x60; jal scale; nop
+        if (!ld(ctx, A1, S0, SPIN_SCALE))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // addiu a0, sp, 0x60; jal scale; nop
         set(ctx, A0, reg(ctx, SP) + M);
         PSX_CALL(ctx, SCALE, 0x800304EC);
     }
     PSX_RESUME(0xBFC0A9EC)
     PSX_BLOCK(ctx, 0x800304EC, 21) {
-        if (!(ld(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
-        if (!(ld(ctx, V1, S0, RATE_0))) PSX_LEAVE();
-        if (!(ld(ctx, A0, S0, ACCEL_0))) PSX_LEAVE();
-        steps(ctx, 2);                          // addu v0, v0, v1; addu v1, v1, a0
+        if (!ld(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, S0, RATE_0))
+            PSX_LEAVE();
+        if (!ld(ctx, A0, S0, ACCEL_0))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // addu v0, v0, v1; addu v1, v1, a0
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         set(ctx, V1, reg(ctx, V1) + reg(ctx, A0));
-        if (!(st(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
-        if (!(st(ctx, V1, S0, RATE_0))) PSX_LEAVE();
-        if (!(ld(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
-        if (!(ld(ctx, V1, S0, RATE_1))) PSX_LEAVE();
-        if (!(ld(ctx, A0, S0, ACCEL_1))) PSX_LEAVE();
-        steps(ctx, 2);                          // addu v0, v0, v1; addu v1, v1, a0
+        if (!st(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
+        if (!st(ctx, V1, S0, RATE_0))
+            PSX_LEAVE();
+        if (!ld(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, S0, RATE_1))
+            PSX_LEAVE();
+        if (!ld(ctx, A0, S0, ACCEL_1))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // addu v0, v0, v1; addu v1, v1, a0
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         set(ctx, V1, reg(ctx, V1) + reg(ctx, A0));
-        if (!(st(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
-        if (!(st(ctx, V1, S0, RATE_1))) PSX_LEAVE();
-        if (!(ld(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
-        if (!(ld(ctx, V1, S0, RATE_2))) PSX_LEAVE();
-        if (!(ld(ctx, A0, S0, ACCEL_2))) PSX_LEAVE();
-        steps(ctx, 2);                          // addu v0, v0, v1; addu v1, v1, a0
+        if (!st(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
+        if (!st(ctx, V1, S0, RATE_1))
+            PSX_LEAVE();
+        if (!ld(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, S0, RATE_2))
+            PSX_LEAVE();
+        if (!ld(ctx, A0, S0, ACCEL_2))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // addu v0, v0, v1; addu v1, v1, a0
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         set(ctx, V1, reg(ctx, V1) + reg(ctx, A0));
-        if (!(st(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
-        if (!(st(ctx, V1, S0, RATE_2))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
+        if (!st(ctx, V1, S0, RATE_2))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AA40);
     }
     PSX_RESUME(0xBFC0AA40)
     PSX_BLOCK(ctx, 0x80030540, 5) {
-        if (!(ld(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
-        steps(ctx, 4);                          // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
+        if (!ld(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
         set(ctx, V1, ONE);
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) != 0, 0xBFC0AA68, 0xBFC0AA54);
     }
     PSX_RESUME(0xBFC0AA54)
     PSX_BLOCK(ctx, 0x80030554, 4) {
-        steps(ctx, 4);                          // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
+        steps(ctx, 4);                                  // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
         set(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0xBFC0AA54, 0xBFC0AA64);
     }
     PSX_RESUME(0xBFC0AA64)
     PSX_BLOCK(ctx, 0x80030564, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AA68);
     }
     PSX_RESUME(0xBFC0AA68)
     PSX_BLOCK(ctx, 0x80030568, 5) {
-        if (!(ld(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
-        steps(ctx, 4);                          // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
+        if (!ld(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
         set(ctx, V1, ONE);
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) != 0, 0xBFC0AA90, 0xBFC0AA7C);
     }
     PSX_RESUME(0xBFC0AA7C)
     PSX_BLOCK(ctx, 0x8003057C, 4) {
-        steps(ctx, 4);                          // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
+        steps(ctx, 4);                                  // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
         set(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0xBFC0AA7C, 0xBFC0AA8C);
     }
     PSX_RESUME(0xBFC0AA8C)
     PSX_BLOCK(ctx, 0x8003058C, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AA90);
     }
     PSX_RESUME(0xBFC0AA90)
     PSX_BLOCK(ctx, 0x80030590, 5) {
-        if (!(ld(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
-        steps(ctx, 4);                          // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
+        if (!ld(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // lui v1, 0x0100; slt a0, v0, v1; bnez a0; nop
         set(ctx, V1, ONE);
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) != 0, 0xBFC0AAB8, 0xBFC0AAA4);
     }
     PSX_RESUME(0xBFC0AAA4)
     PSX_BLOCK(ctx, 0x800305A4, 4) {
-        steps(ctx, 4);                          // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
+        steps(ctx, 4);                                  // subu v0, v0, v1; slt a0, v0, v1; beqz a0; nop
         set(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
         set(ctx, A0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0xBFC0AAA4, 0xBFC0AAB4);
     }
     PSX_RESUME(0xBFC0AAB4)
     PSX_BLOCK(ctx, 0x800305B4, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AAB8);
     }
     PSX_RESUME(0xBFC0AAB8)
     PSX_BLOCK(ctx, 0x800305B8, 4) {
-        if (!(ld(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bgez v0; nop
+        if (!ld(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bgez v0; nop
         PSX_BRANCH(ctx, sreg(ctx, V0) >= 0, 0xBFC0AADC, 0xBFC0AAC8);
     }
     PSX_RESUME(0xBFC0AAC8)
     PSX_BLOCK(ctx, 0x800305C8, 4) {
-        steps(ctx, 4);                          // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
+        steps(ctx, 4);                                  // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
         set(ctx, V1, ONE);
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         PSX_BRANCH(ctx, sreg(ctx, V0) < 0, 0xBFC0AAC8, 0xBFC0AAD8);
     }
     PSX_RESUME(0xBFC0AAD8)
     PSX_BLOCK(ctx, 0x800305D8, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_0))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_0))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AADC);
     }
     PSX_RESUME(0xBFC0AADC)
     PSX_BLOCK(ctx, 0x800305DC, 4) {
-        if (!(ld(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bgez v0; nop
+        if (!ld(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bgez v0; nop
         PSX_BRANCH(ctx, sreg(ctx, V0) >= 0, 0xBFC0AB00, 0xBFC0AAEC);
     }
     PSX_RESUME(0xBFC0AAEC)
     PSX_BLOCK(ctx, 0x800305EC, 4) {
-        steps(ctx, 4);                          // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
+        steps(ctx, 4);                                  // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
         set(ctx, V1, ONE);
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         PSX_BRANCH(ctx, sreg(ctx, V0) < 0, 0xBFC0AAEC, 0xBFC0AAFC);
     }
     PSX_RESUME(0xBFC0AAFC)
     PSX_BLOCK(ctx, 0x800305FC, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_1))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_1))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AB00);
     }
     PSX_RESUME(0xBFC0AB00)
     PSX_BLOCK(ctx, 0x80030600, 4) {
-        if (!(ld(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bgez v0; nop
+        if (!ld(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bgez v0; nop
         PSX_BRANCH(ctx, sreg(ctx, V0) >= 0, 0xBFC0AB24, 0xBFC0AB10);
     }
     PSX_RESUME(0xBFC0AB10)
     PSX_BLOCK(ctx, 0x80030610, 4) {
-        steps(ctx, 4);                          // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
+        steps(ctx, 4);                                  // lui v1, 0x0100; addu v0, v0, v1; bltz v0; nop
         set(ctx, V1, ONE);
         set(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         PSX_BRANCH(ctx, sreg(ctx, V0) < 0, 0xBFC0AB10, 0xBFC0AB20);
     }
     PSX_RESUME(0xBFC0AB20)
     PSX_BLOCK(ctx, 0x80030620, 1) {
-        if (!(st(ctx, V0, S0, ANGLE_2))) PSX_LEAVE();
+        if (!st(ctx, V0, S0, ANGLE_2))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AB24);
     }
     PSX_RESUME(0xBFC0AB24)
     PSX_BLOCK(ctx, 0x80030624, 3) {
-        steps(ctx, 3);                          // move s1, zero; addiu s2, s0, %lo(corners); addiu s3, s0, %lo(screen points)
+        // move s1, zero; addiu s2, s0, %lo(corners); addiu s3, s0, %lo(screen points)
+        steps(ctx, 3);
         set(ctx, S1, 0);
         set(ctx, S2, VAR_PAGE + CORNERS);
         set(ctx, S3, VAR_PAGE + SCREEN_POINTS);
@@ -828,7 +912,8 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AB30)
     PSX_BLOCK(ctx, 0x80030630, 4) {
-        steps(ctx, 4);                          // addiu a0, sp, 0x60; move a1, s2; jal transform; addiu a2, sp, 0x20
+        // addiu a0, sp, 0x60; move a1, s2; jal transform; addiu a2, sp, 0x20
+        steps(ctx, 4);
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A1, reg(ctx, S2));
         set(ctx, A2, reg(ctx, SP) + W);
@@ -836,41 +921,52 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AB40)
     PSX_BLOCK(ctx, 0x80030640, 2) {
-        steps(ctx, 2);                          // beqz s6; nop
+        steps(ctx, 2);                                  // beqz s6; nop
         PSX_BRANCH(ctx, reg(ctx, S6) == 0, 0xBFC0AB48, 0xBFC0AB64);
     }
     PSX_RESUME(0xBFC0AB48)
     PSX_BLOCK(ctx, 0x80030648, 7) {
-        if (!(ld(ctx, V0, SP, W))) PSX_LEAVE();
-        if (!(ld(ctx, V1, SP, W + 4))) PSX_LEAVE();
-        steps(ctx, 1);                          // nop
-        if (!(st(ctx, V0, S3, 0))) PSX_LEAVE();
-        if (!(st(ctx, V1, S3, 4))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!ld(ctx, V0, SP, W))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, SP, W + 4))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // nop
+        if (!st(ctx, V0, S3, 0))
+            PSX_LEAVE();
+        if (!st(ctx, V1, S3, 4))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0ABC0);
     }
     PSX_RESUME(0xBFC0AB64)
     PSX_BLOCK(ctx, 0x80030664, 6) {
-        if (!(ld(ctx, V0, SP, W + 8))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; lui a1, 0x0D00; subu a1, a1, v0; jal divide; lui a0, 0x0C00
+        if (!ld(ctx, V0, SP, W + 8))
+            PSX_LEAVE();
+        // nop; lui a1, 0x0D00; subu a1, a1, v0; jal divide; lui a0, 0x0C00
+        steps(ctx, 5);
         set(ctx, A1, PROJECTION_DEPTH - reg(ctx, V0));
         set(ctx, A0, PROJECTION_SCALE);
         PSX_CALL(ctx, DIVIDE, 0x8003067C);
     }
     PSX_RESUME(0xBFC0AB7C)
     PSX_BLOCK(ctx, 0x8003067C, 17) {
-        if (!(ld(ctx, A0, SP, W))) PSX_LEAVE();
-        if (!(ld(ctx, A1, SP, W + 4))) PSX_LEAVE();
-        steps(ctx, 1);                          // nop
+        if (!ld(ctx, A0, SP, W))
+            PSX_LEAVE();
+        if (!ld(ctx, A1, SP, W + 4))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // nop
         fx(ctx, A0, A0, V0, T0);
         fx(ctx, A1, A1, V0, T0);
-        if (!(st(ctx, A0, S3, 0))) PSX_LEAVE();
-        if (!(st(ctx, A1, S3, 4))) PSX_LEAVE();
+        if (!st(ctx, A0, S3, 0))
+            PSX_LEAVE();
+        if (!st(ctx, A1, S3, 4))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0ABC0);
     }
     PSX_RESUME(0xBFC0ABC0)
     PSX_BLOCK(ctx, 0x800306C0, 6) {
-        steps(ctx, 6);                          // addiu s1, 1; addiu s2, 12; addiu s3, 8; slti v0, s1, 8; bnez v0; nop
+        // addiu s1, 1; addiu s2, 12; addiu s3, 8; slti v0, s1, 8; bnez v0; nop
+        steps(ctx, 6);
         set(ctx, S1, reg(ctx, S1) + 1);
         set(ctx, S2, reg(ctx, S2) + 12);
         set(ctx, S3, reg(ctx, S3) + 8);
@@ -878,23 +974,27 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0ABD8)
     PSX_BLOCK(ctx, 0x800306D8, 2) {
-        steps(ctx, 2);                          // beqz s6; nop
+        steps(ctx, 2);                                  // beqz s6; nop
         PSX_BRANCH(ctx, reg(ctx, S6) == 0, 0xBFC0ABE0, 0xBFC0AC08);
     }
     PSX_RESUME(0xBFC0ABE0)
     PSX_BLOCK(ctx, 0x800306E0, 10) {
-        steps(ctx, 2);                          // lui v0, 0x0100; lui v1, 0xFF00
+        steps(ctx, 2);                                  // lui v0, 0x0100; lui v1, 0xFF00
         set(ctx, V0, ONE);
         set(ctx, V1, HIDDEN);
-        if (!(st(ctx, V0, S0, FACE_DEPTH))) PSX_LEAVE();
-        for (int16_t k = 1; k < 6; ++k)
-            if (!(st(ctx, V1, S0, int16_t(FACE_DEPTH + 4 * k)))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!st(ctx, V0, S0, FACE_DEPTH))
+            PSX_LEAVE();
+        for (int16_t k = 1; k < 6; ++k) {
+            if (!st(ctx, V1, S0, int16_t(FACE_DEPTH + 4 * k)))
+                PSX_LEAVE();
+        }
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0AC3C);
     }
     PSX_RESUME(0xBFC0AC08)
     PSX_BLOCK(ctx, 0x80030708, 3) {
-        steps(ctx, 3);                          // move s1, zero; addiu s2, s0, %lo(normals); addiu s3, s0, %lo(face depths)
+        // move s1, zero; addiu s2, s0, %lo(normals); addiu s3, s0, %lo(face depths)
+        steps(ctx, 3);
         set(ctx, S1, 0);
         set(ctx, S2, VAR_PAGE + NORMALS);
         set(ctx, S3, VAR_PAGE + FACE_DEPTH);
@@ -902,15 +1002,17 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AC14)
     PSX_BLOCK(ctx, 0x80030714, 3) {
-        steps(ctx, 3);                          // addiu a0, sp, 0x60; jal depth row; move a1, s2
+        steps(ctx, 3);                                  // addiu a0, sp, 0x60; jal depth row; move a1, s2
         set(ctx, A0, reg(ctx, SP) + M);
         set(ctx, A1, reg(ctx, S2));
         PSX_CALL(ctx, DEPTH, 0x80030720);
     }
     PSX_RESUME(0xBFC0AC20)
     PSX_BLOCK(ctx, 0x80030720, 7) {
-        if (!(st(ctx, V0, S3, 0))) PSX_LEAVE();
-        steps(ctx, 6);                          // addiu s1, 1; addiu s2, 12; addiu s3, 4; slti v0, s1, 6; bnez v0; nop
+        if (!st(ctx, V0, S3, 0))
+            PSX_LEAVE();
+        // addiu s1, 1; addiu s2, 12; addiu s3, 4; slti v0, s1, 6; bnez v0; nop
+        steps(ctx, 6);
         set(ctx, S1, reg(ctx, S1) + 1);
         set(ctx, S2, reg(ctx, S2) + 12);
         set(ctx, S3, reg(ctx, S3) + 4);
@@ -918,150 +1020,165 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AC3C)
     PSX_BLOCK(ctx, 0x8003073C, 4) {
-        if (!(ld(ctx, A0, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; jal service step; nop
+        if (!ld(ctx, A0, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; jal service step; nop
         PSX_CALL(ctx, CD_STEP, 0x8003074C);
     }
     PSX_RESUME(0xBFC0AC4C)
     PSX_BLOCK(ctx, 0x8003074C, 2) {
-        steps(ctx, 2);                          // jal problem test; nop
+        steps(ctx, 2);                                  // jal problem test; nop
         PSX_CALL(ctx, CD_PROBLEM, 0x80030754);
     }
     PSX_RESUME(0xBFC0AC54)
     PSX_BLOCK(ctx, 0x80030754, 3) {
-        steps(ctx, 3);                          // move s5, v0; jal identified test; nop
+        steps(ctx, 3);                                  // move s5, v0; jal identified test; nop
         set(ctx, S5, reg(ctx, V0));
         PSX_CALL(ctx, CD_IDENT, 0x80030760);
     }
     PSX_RESUME(0xBFC0AC60)
     PSX_BLOCK(ctx, 0x80030760, 3) {
-        steps(ctx, 3);                          // move s6, v0; beqz s5; nop
+        steps(ctx, 3);                                  // move s6, v0; beqz s5; nop
         set(ctx, S6, reg(ctx, V0));
         PSX_BRANCH(ctx, reg(ctx, S5) == 0, 0xBFC0ACB0, 0xBFC0AC6C);
     }
     PSX_RESUME(0xBFC0AC6C)
     PSX_BLOCK(ctx, 0x8003076C, 4) {
-        if (!(ld(ctx, V0, S0, PROBLEM_SHOWN))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; bnez v0; nop
+        if (!ld(ctx, V0, S0, PROBLEM_SHOWN))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; bnez v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0ACA8, 0xBFC0AC7C);
     }
     PSX_RESUME(0xBFC0AC7C)
     PSX_BLOCK(ctx, 0x8003077C, 4) {
-        steps(ctx, 1);                          // li v0, 1
+        steps(ctx, 1);                                  // li v0, 1
         set(ctx, V0, 1);
-        if (!(st(ctx, V0, S0, PROBLEM_SHOWN))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal problem request; nop
+        if (!st(ctx, V0, S0, PROBLEM_SHOWN))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal problem request; nop
         PSX_CALL(ctx, ORDER_PROBLEM, 0x8003078C);
     }
     PSX_RESUME(0xBFC0AC8C)
     PSX_BLOCK(ctx, 0x8003078C, 2) {
-        steps(ctx, 2);                          // jal preset; li a0, 2
+        steps(ctx, 2);                                  // jal preset; li a0, 2
         set(ctx, A0, 2);
         PSX_CALL(ctx, PRESET, 0x80030794);
     }
     PSX_RESUME(0xBFC0AC94)
     PSX_BLOCK(ctx, 0x80030794, 5) {
-        steps(ctx, 2);                          // lui v0, 0x1F80; addiu v1, s0, %lo(problem text)
+        steps(ctx, 2);                                  // lui v0, 0x1F80; addiu v1, s0, %lo(problem text)
         set(ctx, V0, IO_PAGE);
         set(ctx, V1, VAR_PAGE + TEXT_PROBLEM);
-        if (!(st(ctx, V1, V0, EXP2_WORD))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!st(ctx, V1, V0, EXP2_WORD))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0AD28);
     }
     PSX_RESUME(0xBFC0ACA8)
     PSX_BLOCK(ctx, 0x800307A8, 2) {
-        steps(ctx, 2);                          // beqz s6; nop
+        steps(ctx, 2);                                  // beqz s6; nop
         PSX_BRANCH(ctx, reg(ctx, S6) == 0, 0xBFC0AD28, 0xBFC0ACB8);
     }
     PSX_RESUME(0xBFC0ACB0)
     PSX_BLOCK(ctx, 0x800307B0, 2) {
-        steps(ctx, 2);                          // beqz s6; nop
+        steps(ctx, 2);                                  // beqz s6; nop
         PSX_BRANCH(ctx, reg(ctx, S6) == 0, 0xBFC0AD04, 0xBFC0ACB8);
     }
     PSX_RESUME(0xBFC0ACB8)
     PSX_BLOCK(ctx, 0x800307B8, 4) {
-        if (!(ld(ctx, V0, S0, DISC_CHECKED))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, S0, DISC_CHECKED))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0ACD0, 0xBFC0ACC8);
     }
     PSX_RESUME(0xBFC0ACC8)
     PSX_BLOCK(ctx, 0x800307C8, 2) {
-        steps(ctx, 2);                          // bnez s5; nop
+        steps(ctx, 2);                                  // bnez s5; nop
         PSX_BRANCH(ctx, reg(ctx, S5) != 0, 0xBFC0AD28, 0xBFC0AD04);
     }
     PSX_RESUME(0xBFC0ACD0)
     PSX_BLOCK(ctx, 0x800307D0, 4) {
-        steps(ctx, 1);                          // li v0, 1
+        steps(ctx, 1);                                  // li v0, 1
         set(ctx, V0, 1);
-        if (!(st(ctx, V0, S0, DISC_CHECKED))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal rejected test; nop
+        if (!st(ctx, V0, S0, DISC_CHECKED))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal rejected test; nop
         PSX_CALL(ctx, CD_REJECT, 0x800307E0);
     }
     PSX_RESUME(0xBFC0ACE0)
     PSX_BLOCK(ctx, 0x800307E0, 2) {
-        steps(ctx, 2);                          // bnez v0; nop
+        steps(ctx, 2);                                  // bnez v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0AD28, 0xBFC0ACE8);
     }
     PSX_RESUME(0xBFC0ACE8)
     PSX_BLOCK(ctx, 0x800307E8, 3) {
-        steps(ctx, 3);                          // addiu a0, s0, %lo(accepted text); jal print; nop
+        steps(ctx, 3);                                  // addiu a0, s0, %lo(accepted text); jal print; nop
         set(ctx, A0, VAR_PAGE + TEXT_ACCEPTED);
         PSX_CALL(ctx, PRINT, 0x800307F4);
     }
     PSX_RESUME(0xBFC0ACF4)
     PSX_BLOCK(ctx, 0x800307F4, 4) {
-        steps(ctx, 1);                          // li v0, 1
+        steps(ctx, 1);                                  // li v0, 1
         set(ctx, V0, 1);
-        if (!(st(ctx, V0, S0, DISC_ACCEPTED))) PSX_LEAVE();
-        steps(ctx, 2);                          // b; nop
+        if (!st(ctx, V0, S0, DISC_ACCEPTED))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // b; nop
         PSX_GOTO(ctx, 0xBFC0AD28);
     }
     PSX_RESUME(0xBFC0AD04)
     PSX_BLOCK(ctx, 0x80030804, 4) {
-        if (!(ld(ctx, V0, S0, PROBLEM_SHOWN))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, S0, PROBLEM_SHOWN))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0AD28, 0xBFC0AD14);
     }
     PSX_RESUME(0xBFC0AD14)
     PSX_BLOCK(ctx, 0x80030814, 3) {
-        if (!(st(ctx, ZERO, S0, PROBLEM_SHOWN))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal loop request; nop
+        if (!st(ctx, ZERO, S0, PROBLEM_SHOWN))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal loop request; nop
         PSX_CALL(ctx, ORDER_LOOP, 0x80030820);
     }
     PSX_RESUME(0xBFC0AD20)
     PSX_BLOCK(ctx, 0x80030820, 2) {
-        steps(ctx, 2);                          // jal preset; move a0, zero
+        steps(ctx, 2);                                  // jal preset; move a0, zero
         set(ctx, A0, 0);
         PSX_CALL(ctx, PRESET, 0x80030828);
     }
     PSX_RESUME(0xBFC0AD28)
     PSX_BLOCK(ctx, 0x80030828, 4) {
-        steps(ctx, 4);                          // lui/addiu a1, callback; jal vertical-blank wait; li a0, 1
+        steps(ctx, 4);                                  // lui/addiu a1, callback; jal vertical-blank wait; li a0, 1
         set(ctx, A1, VBLANK_CALLBACK);
         set(ctx, A0, 1);
         PSX_CALL(ctx, VBLANK_WAIT, 0x80030838);
     }
     PSX_RESUME(0xBFC0AD38)
     PSX_BLOCK(ctx, 0x80030838, 4) {
-        if (!(ld(ctx, A1, S0, BACK))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; jal clear; move a0, zero
+        if (!ld(ctx, A1, S0, BACK))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; jal clear; move a0, zero
         set(ctx, A0, 0);
         PSX_CALL(ctx, CLEAR, 0x80030848);
     }
     PSX_RESUME(0xBFC0AD48)
     PSX_BLOCK(ctx, 0x80030848, 4) {
-        if (!(ld(ctx, V0, S0, OUTLINE_COUNT))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; beqz v0; nop
+        if (!ld(ctx, V0, S0, OUTLINE_COUNT))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; beqz v0; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0AEE4, 0xBFC0AD58);
     }
     PSX_RESUME(0xBFC0AD58)
     PSX_BLOCK(ctx, 0x80030858, 25) {
-        if (!(ld(ctx, S3, S0, OUTLINE_FRAME))) PSX_LEAVE();
-        if (!(ld(ctx, S1, S0, FRAME_RATE))) PSX_LEAVE();
-        steps(ctx, 2);                          // nop; addiu v0, s3, 1
+        if (!ld(ctx, S3, S0, OUTLINE_FRAME))
+            PSX_LEAVE();
+        if (!ld(ctx, S1, S0, FRAME_RATE))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // nop; addiu v0, s3, 1
         set(ctx, V0, reg(ctx, S3) + 1);
-        if (!(st(ctx, V0, S0, OUTLINE_FRAME))) PSX_LEAVE();
-        steps(ctx, 4);                          // sll v0, s3, 8; sll v1, s3, 9; addu v0, v1, v0; sll s1, s1, 1
+        if (!st(ctx, V0, S0, OUTLINE_FRAME))
+            PSX_LEAVE();
+        // sll v0, s3, 8; sll v1, s3, 9; addu v0, v1, v0; sll s1, s1, 1
+        steps(ctx, 4);
         set(ctx, V0, (reg(ctx, S3) << 9) + (reg(ctx, S3) << 8));
         set(ctx, S1, reg(ctx, S1) << 1);
         divide(ctx, V0, V0, S1);
@@ -1069,22 +1186,27 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
         lbu(ctx, A2, S0, LIGHT + 1);
         lbu(ctx, A3, S0, LIGHT + 2);
         lbu(ctx, V1, S0, BACK);
-        if (!(st(ctx, V1, SP, 16))) PSX_LEAVE();
+        if (!st(ctx, V1, SP, 16))
+            PSX_LEAVE();
         lbu(ctx, V1, S0, BACK + 1);
-        if (!(st(ctx, V1, SP, 20))) PSX_LEAVE();
+        if (!st(ctx, V1, SP, 20))
+            PSX_LEAVE();
         lbu(ctx, V1, S0, BACK + 2);
-        if (!(st(ctx, V1, SP, 24))) PSX_LEAVE();
-        if (!(st(ctx, V0, SP, 28))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal blend; addiu a0, sp, 0x60
+        if (!st(ctx, V1, SP, 24))
+            PSX_LEAVE();
+        if (!st(ctx, V0, SP, 28))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal blend; addiu a0, sp, 0x60
         set(ctx, A0, reg(ctx, SP) + COLOUR);
         PSX_CALL(ctx, BLEND, 0x800308BC);
     }
     PSX_RESUME(0xBFC0ADBC)
     PSX_BLOCK(ctx, 0x800308BC, 6) {
-        steps(ctx, 1);                          // lui v0, 0x1F80
+        steps(ctx, 1);                                  // lui v0, 0x1F80
         set(ctx, V0, IO_PAGE);
-        if (!(ld(ctx, V0, V0, GP1))) PSX_LEAVE();
-        steps(ctx, 4);                          // nop; lui v1, 0x0400; and v0, v0, v1; beqz v0
+        if (!ld(ctx, V0, V0, GP1))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // nop; lui v1, 0x0400; and v0, v0, v1; beqz v0
         set(ctx, V0, reg(ctx, V0) & GPU_READY);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0ADBC, 0xBFC0ADD4);
     }
@@ -1093,19 +1215,21 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
         lbu(ctx, V0, SP, COLOUR);
         lbu(ctx, V1, SP, COLOUR + 1);
         lbu(ctx, A0, SP, COLOUR + 2);
-        steps(ctx, 6);                          // sll a0, 16; sll v1, 8; or; or; lui a1, 0x4800; or
+        steps(ctx, 6);                                  // sll a0, 16; sll v1, 8; or; or; lui a1, 0x4800; or
         set(ctx, V0, POLYLINE | reg(ctx, A0) << 16 | reg(ctx, V1) << 8 | reg(ctx, V0));
-        steps(ctx, 1);                          // lui v1, 0x1F80
+        steps(ctx, 1);                                  // lui v1, 0x1F80
         set(ctx, V1, IO_PAGE);
-        if (!(st(ctx, V0, V1, GP0))) PSX_LEAVE();
-        steps(ctx, 3);                          // sll v0, s3, 1; addu v0, v0, s3; sll v0, v0, 24
+        if (!st(ctx, V0, V1, GP0))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // sll v0, s3, 1; addu v0, v0, s3; sll v0, v0, 24
         set(ctx, V0, (reg(ctx, S3) * 3) << 24);
         divide(ctx, V0, V0, S1);
-        steps(ctx, 3);                          // lui a0, 0x0100; subu a0, a0, v0; lui v1, 0x01C0
+        steps(ctx, 3);                                  // lui a0, 0x0100; subu a0, a0, v0; lui v1, 0x01C0
         set(ctx, A0, ONE - reg(ctx, V0));
         set(ctx, V1, OUTLINE_GROWTH);
         fx(ctx, V1, V1, V0, A1);
-        steps(ctx, 4);                          // addu s5, a0, v1; move s1, zero; addiu s2, s0, %lo(hull list); addiu s4, sp, 0x20
+        // addu s5, a0, v1; move s1, zero; addiu s2, s0, %lo(hull list); addiu s4, sp, 0x20
+        steps(ctx, 4);
         set(ctx, S5, reg(ctx, A0) + reg(ctx, V1));
         set(ctx, S1, 0);
         set(ctx, S2, VAR_PAGE + HULL_LIST);
@@ -1114,21 +1238,27 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AE50)
     PSX_BLOCK(ctx, 0x80030950, 19) {
-        if (!(ld(ctx, V0, S2, 0))) PSX_LEAVE();
-        if (!(ld(ctx, V1, S2, 4))) PSX_LEAVE();
-        steps(ctx, 1);                          // nop
+        if (!ld(ctx, V0, S2, 0))
+            PSX_LEAVE();
+        if (!ld(ctx, V1, S2, 4))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // nop
         fx(ctx, V0, V0, S5, A1);
         fx(ctx, V1, V1, S5, A1);
-        if (!(st(ctx, V0, S4, 0))) PSX_LEAVE();
-        if (!(st(ctx, V1, S4, 4))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal vertex; move a0, s4
+        if (!st(ctx, V0, S4, 0))
+            PSX_LEAVE();
+        if (!st(ctx, V1, S4, 4))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal vertex; move a0, s4
         set(ctx, A0, reg(ctx, S4));
         PSX_CALL(ctx, VERTEX, 0x8003099C);
     }
     PSX_RESUME(0xBFC0AE9C)
     PSX_BLOCK(ctx, 0x8003099C, 8) {
-        if (!(ld(ctx, V0, S0, OUTLINE_COUNT))) PSX_LEAVE();
-        steps(ctx, 7);                          // addiu s1, 1; addiu s2, 8; addiu s4, 8; nop; slt v0, s1, v0; bnez v0; nop
+        if (!ld(ctx, V0, S0, OUTLINE_COUNT))
+            PSX_LEAVE();
+        // addiu s1, 1; addiu s2, 8; addiu s4, 8; nop; slt v0, s1, v0; bnez v0; nop
+        steps(ctx, 7);
         set(ctx, S1, reg(ctx, S1) + 1);
         set(ctx, S2, reg(ctx, S2) + 8);
         set(ctx, S4, reg(ctx, S4) + 8);
@@ -1137,28 +1267,31 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AEBC)
     PSX_BLOCK(ctx, 0x800309BC, 2) {
-        steps(ctx, 2);                          // jal vertex; addiu a0, sp, 0x20
+        steps(ctx, 2);                                  // jal vertex; addiu a0, sp, 0x20
         set(ctx, A0, reg(ctx, SP) + OUTLINE_POINTS);
         PSX_CALL(ctx, VERTEX, 0x800309C4);
     }
     PSX_RESUME(0xBFC0AEC4)
     PSX_BLOCK(ctx, 0x800309C4, 7) {
-        steps(ctx, 3);                          // lui v0, 0x1F80; lui/ori v1, 0x50005000
+        steps(ctx, 3);                                  // lui v0, 0x1F80; lui/ori v1, 0x50005000
         set(ctx, V0, IO_PAGE);
         set(ctx, V1, POLYLINE_END);
-        if (!(st(ctx, V1, V0, GP0))) PSX_LEAVE();
-        steps(ctx, 3);                          // slti v0, s3, 40; bnez v0; nop
+        if (!st(ctx, V1, V0, GP0))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // slti v0, s3, 40; bnez v0; nop
         set(ctx, V0, sreg(ctx, S3) < OUTLINE_PASSES ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0xBFC0AEE4, 0xBFC0AEE0);
     }
     PSX_RESUME(0xBFC0AEE0)
     PSX_BLOCK(ctx, 0x800309E0, 1) {
-        if (!(st(ctx, ZERO, S0, OUTLINE_COUNT))) PSX_LEAVE();
+        if (!st(ctx, ZERO, S0, OUTLINE_COUNT))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AEE4);
     }
     PSX_RESUME(0xBFC0AEE4)
     PSX_BLOCK(ctx, 0x800309E4, 3) {
-        steps(ctx, 3);                          // move s1, zero; move s3, zero; addiu s2, s0, %lo(face depths)
+        // move s1, zero; move s3, zero; addiu s2, s0, %lo(face depths)
+        steps(ctx, 3);
         set(ctx, S1, 0);
         set(ctx, S3, 0);
         set(ctx, S2, VAR_PAGE + FACE_DEPTH);
@@ -1166,126 +1299,142 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0AEF0)
     PSX_BLOCK(ctx, 0x800309F0, 4) {
-        if (!(ld(ctx, V0, S2, 0))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; blez v0; nop
+        if (!ld(ctx, V0, S2, 0))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; blez v0; nop
         PSX_BRANCH(ctx, sreg(ctx, V0) <= 0, 0xBFC0AF10, 0xBFC0AF00);
     }
     PSX_RESUME(0xBFC0AF00)
     PSX_BLOCK(ctx, 0x80030A00, 4) {
-        steps(ctx, 2);                          // sll v0, s3, 2; addu v0, sp, v0
+        steps(ctx, 2);                                  // sll v0, s3, 2; addu v0, sp, v0
         set(ctx, V0, reg(ctx, SP) + (reg(ctx, S3) << 2));
-        if (!(st(ctx, S1, V0, FACE_LIST))) PSX_LEAVE();
-        steps(ctx, 1);                          // addiu s3, s3, 1
+        if (!st(ctx, S1, V0, FACE_LIST))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // addiu s3, s3, 1
         set(ctx, S3, reg(ctx, S3) + 1);
         PSX_GOTO(ctx, 0xBFC0AF10);
     }
     PSX_RESUME(0xBFC0AF10)
     PSX_BLOCK(ctx, 0x80030A10, 5) {
-        steps(ctx, 5);                          // addiu s1, 1; addiu s2, 4; slti v0, s1, 6; bnez v0; nop
+        steps(ctx, 5);                                  // addiu s1, 1; addiu s2, 4; slti v0, s1, 6; bnez v0; nop
         set(ctx, S1, reg(ctx, S1) + 1);
         set(ctx, S2, reg(ctx, S2) + 4);
         PSX_BRANCH(ctx, reg(ctx, S1) < 6, 0xBFC0AEF0, 0xBFC0AF24);
     }
     PSX_RESUME(0xBFC0AF24)
     PSX_BLOCK(ctx, 0x80030A24, 2) {
-        steps(ctx, 2);                          // addiu s4, s3, -1; move s5, zero
+        steps(ctx, 2);                                  // addiu s4, s3, -1; move s5, zero
         set(ctx, S4, reg(ctx, S3) - 1);
         set(ctx, S5, 0);
         PSX_GOTO(ctx, 0xBFC0AF2C);
     }
     PSX_RESUME(0xBFC0AF2C)
     PSX_BLOCK(ctx, 0x80030A2C, 3) {
-        steps(ctx, 3);                          // slt v0, s5, s4; beqz v0; nop
+        steps(ctx, 3);                                  // slt v0, s5, s4; beqz v0; nop
         set(ctx, V0, sreg(ctx, S5) < sreg(ctx, S4) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0AF9C, 0xBFC0AF38);
     }
     PSX_RESUME(0xBFC0AF38)
     PSX_BLOCK(ctx, 0x80030A38, 2) {
-        steps(ctx, 2);                          // subu s6, s4, s5; move s1, zero
+        steps(ctx, 2);                                  // subu s6, s4, s5; move s1, zero
         set(ctx, S6, reg(ctx, S4) - reg(ctx, S5));
         set(ctx, S1, 0);
         PSX_GOTO(ctx, 0xBFC0AF40);
     }
     PSX_RESUME(0xBFC0AF40)
     PSX_BLOCK(ctx, 0x80030A40, 3) {
-        steps(ctx, 3);                          // slt v0, s1, s6; beqz v0; nop
+        steps(ctx, 3);                                  // slt v0, s1, s6; beqz v0; nop
         set(ctx, V0, sreg(ctx, S1) < sreg(ctx, S6) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0AF94, 0xBFC0AF4C);
     }
     PSX_RESUME(0xBFC0AF4C)
     PSX_BLOCK(ctx, 0x80030A4C, 14) {
-        steps(ctx, 2);                          // sll v0, s1, 2; addu v0, sp, v0
+        steps(ctx, 2);                                  // sll v0, s1, 2; addu v0, sp, v0
         set(ctx, V0, reg(ctx, SP) + (reg(ctx, S1) << 2));
-        if (!(ld(ctx, A0, V0, FACE_LIST))) PSX_LEAVE();
-        if (!(ld(ctx, A1, V0, FACE_LIST + 4))) PSX_LEAVE();
-        steps(ctx, 4);                          // sll a2, a0, 2; addu a2, s0, a2; sll a3, a1, 2; addu a3, s0, a3
+        if (!ld(ctx, A0, V0, FACE_LIST))
+            PSX_LEAVE();
+        if (!ld(ctx, A1, V0, FACE_LIST + 4))
+            PSX_LEAVE();
+        // sll a2, a0, 2; addu a2, s0, a2; sll a3, a1, 2; addu a3, s0, a3
+        steps(ctx, 4);
         set(ctx, A2, VAR_PAGE + (reg(ctx, A0) << 2));
         set(ctx, A3, VAR_PAGE + (reg(ctx, A1) << 2));
-        if (!(ld(ctx, A2, A2, FACE_DEPTH))) PSX_LEAVE();
-        if (!(ld(ctx, A3, A3, FACE_DEPTH))) PSX_LEAVE();
-        steps(ctx, 4);                          // nop; slt v1, a3, a2; beqz v1; nop
+        if (!ld(ctx, A2, A2, FACE_DEPTH))
+            PSX_LEAVE();
+        if (!ld(ctx, A3, A3, FACE_DEPTH))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // nop; slt v1, a3, a2; beqz v1; nop
         set(ctx, V1, sreg(ctx, A3) < sreg(ctx, A2) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC0AF8C, 0xBFC0AF84);
     }
     PSX_RESUME(0xBFC0AF84)
     PSX_BLOCK(ctx, 0x80030A84, 2) {
-        if (!(st(ctx, A1, V0, FACE_LIST))) PSX_LEAVE();
-        if (!(st(ctx, A0, V0, FACE_LIST + 4))) PSX_LEAVE();
+        if (!st(ctx, A1, V0, FACE_LIST))
+            PSX_LEAVE();
+        if (!st(ctx, A0, V0, FACE_LIST + 4))
+            PSX_LEAVE();
         PSX_GOTO(ctx, 0xBFC0AF8C);
     }
     PSX_RESUME(0xBFC0AF8C)
     PSX_BLOCK(ctx, 0x80030A8C, 2) {
-        steps(ctx, 2);                          // b; addiu s1, s1, 1
+        steps(ctx, 2);                                  // b; addiu s1, s1, 1
         set(ctx, S1, reg(ctx, S1) + 1);
         PSX_GOTO(ctx, 0xBFC0AF40);
     }
     PSX_RESUME(0xBFC0AF94)
     PSX_BLOCK(ctx, 0x80030A94, 2) {
-        steps(ctx, 2);                          // b; addiu s5, s5, 1
+        steps(ctx, 2);                                  // b; addiu s5, s5, 1
         set(ctx, S5, reg(ctx, S5) + 1);
         PSX_GOTO(ctx, 0xBFC0AF2C);
     }
     PSX_RESUME(0xBFC0AF9C)
     PSX_BLOCK(ctx, 0x80030A9C, 2) {
-        steps(ctx, 2);                          // move s1, zero; addiu s2, sp, 0x20
+        steps(ctx, 2);                                  // move s1, zero; addiu s2, sp, 0x20
         set(ctx, S1, 0);
         set(ctx, S2, reg(ctx, SP) + FACE_LIST);
         PSX_GOTO(ctx, 0xBFC0AFA4);
     }
     PSX_RESUME(0xBFC0AFA4)
     PSX_BLOCK(ctx, 0x80030AA4, 3) {
-        steps(ctx, 3);                          // slt v0, s1, s3; beqz v0; nop
+        steps(ctx, 3);                                  // slt v0, s1, s3; beqz v0; nop
         set(ctx, V0, sreg(ctx, S1) < sreg(ctx, S3) ? 1 : 0);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0A634, 0xBFC0AFB0);
     }
     PSX_RESUME(0xBFC0AFB0)
     PSX_BLOCK(ctx, 0x80030AB0, 18) {
-        if (!(ld(ctx, S4, S2, 0))) PSX_LEAVE();
-        steps(ctx, 3);                          // nop; sll v0, s4, 2; addu v0, s0, v0
+        if (!ld(ctx, S4, S2, 0))
+            PSX_LEAVE();
+        steps(ctx, 3);                                  // nop; sll v0, s4, 2; addu v0, s0, v0
         set(ctx, V0, VAR_PAGE + (reg(ctx, S4) << 2));
-        if (!(ld(ctx, V0, V0, FACE_DEPTH))) PSX_LEAVE();
+        if (!ld(ctx, V0, V0, FACE_DEPTH))
+            PSX_LEAVE();
         lbu(ctx, A1, S0, SHADE);
         lbu(ctx, A2, S0, SHADE + 1);
         lbu(ctx, A3, S0, SHADE + 2);
         lbu(ctx, V1, S0, LIGHT);
-        if (!(st(ctx, V1, SP, 16))) PSX_LEAVE();
+        if (!st(ctx, V1, SP, 16))
+            PSX_LEAVE();
         lbu(ctx, V1, S0, LIGHT + 1);
-        if (!(st(ctx, V1, SP, 20))) PSX_LEAVE();
+        if (!st(ctx, V1, SP, 20))
+            PSX_LEAVE();
         lbu(ctx, V1, S0, LIGHT + 2);
-        if (!(st(ctx, V1, SP, 24))) PSX_LEAVE();
-        steps(ctx, 1);                          // sra v0, v0, 16
+        if (!st(ctx, V1, SP, 24))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // sra v0, v0, 16
         set(ctx, V0, uint32_t(sreg(ctx, V0) >> 16));
-        if (!(st(ctx, V0, SP, 28))) PSX_LEAVE();
-        steps(ctx, 2);                          // jal blend; addiu a0, sp, 0x60
+        if (!st(ctx, V0, SP, 28))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // jal blend; addiu a0, sp, 0x60
         set(ctx, A0, reg(ctx, SP) + COLOUR);
         PSX_CALL(ctx, BLEND, 0x80030AF8);
     }
     PSX_RESUME(0xBFC0AFF8)
     PSX_BLOCK(ctx, 0x80030AF8, 6) {
-        steps(ctx, 1);                          // lui v0, 0x1F80
+        steps(ctx, 1);                                  // lui v0, 0x1F80
         set(ctx, V0, IO_PAGE);
-        if (!(ld(ctx, V0, V0, GP1))) PSX_LEAVE();
-        steps(ctx, 4);                          // nop; lui v1, 0x0400; and v0, v0, v1; beqz v0
+        if (!ld(ctx, V0, V0, GP1))
+            PSX_LEAVE();
+        steps(ctx, 4);                                  // nop; lui v1, 0x0400; and v0, v0, v1; beqz v0
         set(ctx, V0, reg(ctx, V0) & GPU_READY);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC0AFF8, 0xBFC0B010);
     }
@@ -1294,46 +1443,55 @@ void ZozoDIRA_func_1FC0A564(CPUState* ctx)
         lbu(ctx, V0, SP, COLOUR);
         lbu(ctx, V1, SP, COLOUR + 1);
         lbu(ctx, A0, SP, COLOUR + 2);
-        steps(ctx, 6);                          // sll a0, 16; sll v1, 8; or; or; lui a1, 0x2800; or
+        steps(ctx, 6);                                  // sll a0, 16; sll v1, 8; or; or; lui a1, 0x2800; or
         set(ctx, V0, QUAD | reg(ctx, A0) << 16 | reg(ctx, V1) << 8 | reg(ctx, V0));
-        steps(ctx, 1);                          // lui v1, 0x1F80
+        steps(ctx, 1);                                  // lui v1, 0x1F80
         set(ctx, V1, IO_PAGE);
-        if (!(st(ctx, V0, V1, GP0))) PSX_LEAVE();
-        steps(ctx, 2);                          // sll v0, s4, 4; addu s5, s0, v0
+        if (!st(ctx, V0, V1, GP0))
+            PSX_LEAVE();
+        steps(ctx, 2);                                  // sll v0, s4, 4; addu s5, s0, v0
         set(ctx, S5, VAR_PAGE + (reg(ctx, S4) << 4));
         PSX_GOTO(ctx, 0xBFC0B044);
     }
     PSX_RESUME(0xBFC0B044)
     PSX_BLOCK(ctx, 0x80030B44, 6) {
-        if (!(ld(ctx, V0, S5, FACE_CORNERS + 0))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        if (!ld(ctx, V0, S5, FACE_CORNERS + 0))
+            PSX_LEAVE();
+        // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        steps(ctx, 5);
         set(ctx, A0, VAR_PAGE + SCREEN_POINTS + (reg(ctx, V0) << 3));
         PSX_CALL(ctx, VERTEX, 0x80030B5C);
     }
     PSX_RESUME(0xBFC0B05C)
     PSX_BLOCK(ctx, 0x80030B5C, 6) {
-        if (!(ld(ctx, V0, S5, FACE_CORNERS + 4))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        if (!ld(ctx, V0, S5, FACE_CORNERS + 4))
+            PSX_LEAVE();
+        // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        steps(ctx, 5);
         set(ctx, A0, VAR_PAGE + SCREEN_POINTS + (reg(ctx, V0) << 3));
         PSX_CALL(ctx, VERTEX, 0x80030B74);
     }
     PSX_RESUME(0xBFC0B074)
     PSX_BLOCK(ctx, 0x80030B74, 6) {
-        if (!(ld(ctx, V0, S5, FACE_CORNERS + 12))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        if (!ld(ctx, V0, S5, FACE_CORNERS + 12))
+            PSX_LEAVE();
+        // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        steps(ctx, 5);
         set(ctx, A0, VAR_PAGE + SCREEN_POINTS + (reg(ctx, V0) << 3));
         PSX_CALL(ctx, VERTEX, 0x80030B8C);
     }
     PSX_RESUME(0xBFC0B08C)
     PSX_BLOCK(ctx, 0x80030B8C, 6) {
-        if (!(ld(ctx, V0, S5, FACE_CORNERS + 8))) PSX_LEAVE();
-        steps(ctx, 5);                          // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        if (!ld(ctx, V0, S5, FACE_CORNERS + 8))
+            PSX_LEAVE();
+        // nop; sll v0, v0, 3; addu a0, s0, v0; jal vertex; addiu a0, a0, %lo(screen points)
+        steps(ctx, 5);
         set(ctx, A0, VAR_PAGE + SCREEN_POINTS + (reg(ctx, V0) << 3));
         PSX_CALL(ctx, VERTEX, 0x80030BA4);
     }
     PSX_RESUME(0xBFC0B0A4)
     PSX_BLOCK(ctx, 0x80030BA4, 3) {
-        steps(ctx, 3);                          // addiu s1, 1; b; addiu s2, 4
+        steps(ctx, 3);                                  // addiu s1, 1; b; addiu s2, 4
         set(ctx, S1, reg(ctx, S1) + 1);
         set(ctx, S2, reg(ctx, S2) + 4);
         PSX_GOTO(ctx, 0xBFC0AFA4);

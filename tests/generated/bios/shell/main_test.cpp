@@ -254,7 +254,8 @@ TEST_F(ShellMain, VisibleFacesDrawnFarthestFirst)
     poke(INTRO_DONE, 1);
     poke(FRAME_COUNT, 100);
     for (uint32_t f = 0; f < 6; ++f)
-        plant(FACE_CORNERS + 16 * f, 0), poke_words(FACE_CORNERS + 16 * f, {f, (f + 1) % 8, (f + 2) % 8, (f + 3) % 8});
+        for (uint32_t k = 0; k < 4; ++k)
+            plant(FACE_CORNERS + 16 * f + 4 * k, (f + k) % 8);
     stub(DEPTH, {{}, {0x10000, 0xFFFFFFFB, 0x8000, 0, 0x20000, 0x10000}, {}, false});
     std::vector<uint32_t> vertices;
     stub(VERTEX, {[&](CPUState& c) { vertices.push_back((c.gpr[4] - 0x80044E04) / 8); }, {}, {}, false});
