@@ -133,6 +133,8 @@ constexpr uint32_t MSG_BUSY_2 = 0x80012A74;
 
 // ---- routines called directly where one runs on into the next ----
 void empty_list(CPUState* ctx);
+// The information step's paths, entered at one of its six path addresses (or resumed).
+void information_paths(CPUState* ctx, uint32_t entry);
 
 // ---- helpers for the blocks of this library ----
 
