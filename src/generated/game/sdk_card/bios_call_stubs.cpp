@@ -303,4 +303,80 @@ void call_device_walk(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// A0 0x70 (after the driver start-up)
+//@psx routine sdk_card::call_a0_70 0x8006EB6C:0x10
+//@psx game 0x8006EB6C sdk_card::call_a0_70
+//@psx game-resume 0x8006EB78 sdk_card::call_a0_70
+void call_a0_70(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALL_A0_70)
+    PSX_BLOCK(ctx, 0x8006EB6C, 3) {
+        bios_call_block(ctx, 0xA0, 0x70);
+        PSX_JUMP(ctx, 0xA0);
+    }
+    PSX_RESUME(0x8006EB78)
+    PSX_BLOCK(ctx, 0x8006EB78, 1) {
+        steps(ctx, 1);
+        CARD_RUN_ON_NATIVE(ctx, BIOS_CARD_START, driver_init);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// B0 0x4A (card driver initialisation)
+//@psx routine sdk_card::call_b0_4a 0x8006EC4C:0x10
+//@psx game 0x8006EC4C sdk_card::call_b0_4a
+//@psx game-resume 0x8006EC58 sdk_card::call_b0_4a
+void call_b0_4a(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALL_B0_4A)
+    PSX_BLOCK(ctx, 0x8006EC4C, 3) {
+        bios_call_block(ctx, 0xB0, 0x4A);
+        PSX_JUMP(ctx, 0xB0);
+    }
+    PSX_RESUME(0x8006EC58)
+    PSX_BLOCK(ctx, 0x8006EC58, 1) {
+        steps(ctx, 1);
+        CARD_RUN_ON_NATIVE(ctx, CALL_B0_4B, call_b0_4b);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// B0 0x4B (card driver start)
+//@psx routine sdk_card::call_b0_4b 0x8006EC5C:0x10
+//@psx game 0x8006EC5C sdk_card::call_b0_4b
+//@psx game-resume 0x8006EC68 sdk_card::call_b0_4b
+void call_b0_4b(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALL_B0_4B)
+    PSX_BLOCK(ctx, 0x8006EC5C, 3) {
+        bios_call_block(ctx, 0xB0, 0x4B);
+        PSX_JUMP(ctx, 0xB0);
+    }
+    PSX_RESUME(0x8006EC68)
+    PSX_BLOCK(ctx, 0x8006EC68, 1) {
+        steps(ctx, 1);
+        CARD_RUN_ON_NATIVE(ctx, CALL_B0_4C, call_b0_4c);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// B0 0x4C (card driver stop)
+//@psx routine sdk_card::call_b0_4c 0x8006EC6C:0x10
+//@psx game 0x8006EC6C sdk_card::call_b0_4c
+//@psx game-resume 0x8006EC78 sdk_card::call_b0_4c
+void call_b0_4c(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALL_B0_4C)
+    PSX_BLOCK(ctx, 0x8006EC6C, 3) {
+        bios_call_block(ctx, 0xB0, 0x4C);
+        PSX_JUMP(ctx, 0xB0);
+    }
+    PSX_RESUME(0x8006EC78)
+    PSX_BLOCK(ctx, 0x8006EC78, 1) {
+        steps(ctx, 1);
+        CARD_RUN_ON_NATIVE(ctx, PORT_SELECT_FRAGMENT, port_select_fragment);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace sdk_card

@@ -25,11 +25,27 @@ constexpr uint32_t FORWARD_SET_SLOT = 0x800626B0;
 constexpr uint32_t HOOK_OFF = 0x8006C86C;
 constexpr uint32_t HOOK_ON = 0x8006C890;
 
-// ---- the rest of the card and controller library ----
+constexpr uint32_t CALL_FLUSH_CACHE = 0x8006C15C;  // A0 0x44
+constexpr uint32_t CALL_B0_5B = 0x8006C26C;
+constexpr uint32_t PAD_DRIVER_STARTED = 0x8006C408;
+
+// ---- card driver start and stop, kernel patches ----
 constexpr uint32_t BIOS_CARD_START = 0x8006EB7C;
 constexpr uint32_t BIOS_CARD_START_2 = 0x8006EBE8;
 constexpr uint32_t CALL_A0_70 = 0x8006EB6C;
 constexpr uint32_t BIOS_CARD_STOP = 0x8006EC20;
+constexpr uint32_t CALL_B0_4A = 0x8006EC4C, CALL_B0_4B = 0x8006EC5C, CALL_B0_4C = 0x8006EC6C;
+constexpr uint32_t PORT_SELECT_FRAGMENT = 0x8006EC7C;
+constexpr uint32_t ACK_WAIT_FRAGMENT = 0x8006ECA8;
+constexpr uint32_t HOOK_JUMP_STUB = 0x8006ECEC;
+constexpr uint32_t INSTALL_HOOK = 0x8006ED14;
+constexpr uint32_t PATCH_B0_5B = 0x8006EDA8;
+constexpr uint32_t COPY_FRAGMENTS = 0x8006EE18;
+constexpr uint32_t STOP_REWRITE = 0x8006EE4C;
+constexpr uint32_t PATCH_AREA = 0x0000DF80, RESUME_WORD = 0x0000DFFC;
+constexpr uint32_t SAVED_RA_INSTALL = 0x800A0550, SAVED_RA_STOP = 0x800A0560;
+
+// ---- the rest of the card and controller library ----
 constexpr uint32_t FLAG_SUM_A = 0x8006EAF4;
 constexpr uint32_t FLAG_SUM_B = 0x8006EB30;
 constexpr uint32_t WAIT_GROUP_B = 0x8006EA28;
@@ -139,6 +155,10 @@ constexpr uint32_t MSG_BUSY_2 = 0x80012A74;
 
 // ---- routines called directly where one runs on into the next ----
 void empty_list(CPUState* ctx);
+void driver_init(CPUState* ctx);
+void call_b0_4b(CPUState* ctx);
+void call_b0_4c(CPUState* ctx);
+void port_select_fragment(CPUState* ctx);
 // The information step's paths, entered at one of its six path addresses (or resumed).
 void information_paths(CPUState* ctx, uint32_t entry);
 
@@ -175,6 +195,20 @@ inline void move_sp(CPUState* ctx, int32_t delta)
 }
 
 } // namespace sdk_card
+
+// Runs on past the routine's end into the next routine: natively while its text is intact,
+// else through the dispatcher.
+#define CARD_RUN_ON_NATIVE(ctx, next, routine)                                                     \
+    do {                                                                                           \
+        rk::block_end(ctx, next);                                                                  \
+        if (psx_game_text_native_ok(next)) {                                                       \
+            (ctx)->pc = 0;                                                                         \
+            routine(ctx);                                                                          \
+        } else {                                                                                   \
+            (ctx)->pc = (next);                                                                    \
+        }                                                                                          \
+        goto psx_exit_;                                                                            \
+    } while (0)
 
 // A word load or store at the block's next instruction; a misaligned one leaves the routine.
 #define CARD_LW(ctx, rt, base, offset)                                                             \
