@@ -1,5 +1,7 @@
 // The game SDK's memory-card library: start-up and card events, the flag waits, the slot-7
-// step runner with its completion hook, the pending-routine list and the operation starters.
+// step runner with its completion hook, the pending-routine list, the operation starters and
+// step routines, the synchronous file and card calls, the directory listing, and the kernel card
+// driver's start and stop with the library's kernel patches.
 //
 // Clock: every block's count is an estimate from the instruction sequence written beside it;
 // each block's PSX_BLOCK states it.

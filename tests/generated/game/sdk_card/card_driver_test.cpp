@@ -96,6 +96,21 @@ TEST_F(CardDriverTest, InitialisationInstallsThePatchesInOneCriticalSection)
                          {B0_5B + 0x9C8, 0x14}, {SAVED_RA_INSTALL, 4}});
 }
 
+TEST_F(CardDriverTest, ASecondInitialisationRepeatsEveryStep)
+{
+    ASSERT_EQ(call(BIOS_CARD_START), Outcome::RETURNED);
+    hook_words(0x3C020000, 0x00002000);
+    for (uint32_t a = PATCH_AREA; a < PATCH_AREA + 0x70; a += 4)
+        poke(a, 0);
+    calls.clear();
+    ASSERT_EQ(call(BIOS_CARD_START), Outcome::RETURNED);
+    EXPECT_EQ(b0_numbers(), (std::vector<uint32_t>{0x4A, 0x56, 0x57}));
+    EXPECT_EQ(count(CALL_FLUSH_CACHE), 2u);
+    expect_words(PATCH_AREA, 0xF0000000, 28);
+    expect_words(0x2028, 0xF1000000, 5);  // the hook derived again
+    EXPECT_EQ(peek(RESUME_WORD), 0x203Cu);
+}
+
 TEST_F(CardDriverTest, TheHookAddressIsTakenModulo2To32)
 {
     const struct {
