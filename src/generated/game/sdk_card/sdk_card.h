@@ -157,6 +157,18 @@ constexpr uint32_t MSG_BUSY_2 = 0x80012A74;
 
 // ---- routines called directly where one runs on into the next ----
 void empty_list(CPUState* ctx);
+void call_card_check_a0_ac(CPUState* ctx);
+void call_card_sector(CPUState* ctx);
+void call_card_clear(CPUState* ctx);
+void card_call_pair(CPUState* ctx);
+void call_file_seek(CPUState* ctx);
+void call_file_transfer_34(CPUState* ctx);
+void call_file_transfer_35(CPUState* ctx);
+void call_file_close(CPUState* ctx);
+void call_card_device_41(CPUState* ctx);
+void call_next_entry(CPUState* ctx);
+void call_file_delete(CPUState* ctx);
+void first_entry(CPUState* ctx);
 void driver_init(CPUState* ctx);
 void call_b0_4b(CPUState* ctx);
 void call_b0_4c(CPUState* ctx);

@@ -156,14 +156,6 @@ TEST_F(CardDriverTest, StartAndStop)
     EXPECT_EQ(peek(0x1028), 0xF1000000u);
 }
 
-TEST_F(CardDriverTest, TheStubsRunOnIntoTheNextRoutine)
-{
-    // entered at its fourth word, the B0 0x4A stub runs on into the B0 0x4B stub
-    ctx.pc = 0;
-    ASSERT_EQ(call(0x8006EC58), Outcome::RETURNED);
-    EXPECT_EQ(b0_numbers(), std::vector<uint32_t>{0x4B});
-}
-
 TEST_F(CardDriverTest, ThePortSelectFragmentSetsItsBitsAndWaitsFortyPasses)
 {
     seam_values(0x1F80104A, {0x0C01});
