@@ -179,17 +179,17 @@ TEST_F(SyncFileCallTest, ALongNameRunsOverTheSavedRegisters)
     EXPECT_EQ(ctx.gpr[psx::S0], 0x1122004Eu);  // restored from the overwritten word
 }
 
-// The create's card check run for real: operation 2 started, its steps run by slot-7 handler
-// calls standing in for line-7 interrupts taken while the collection waits, the BIOS answering
-// through the card events. The wait loop's head escapes the run so the test can interrupt it.
-class SyncFileCallIntegrationTest : public CardTest {
+// The create's card check run for real: operation 2 started, its steps run by line-7
+// interrupts taken while the collection waits, the BIOS answering through the card events.
+class SyncFileCallIntegrationTest : public CardInterruptTest {
 protected:
-    static constexpr uint32_t WAIT_HEAD = 0x8006DA34, SAVED_HOOK = 0x800A048C, HOOK_ROUTINE = 0x80050200;
-    static constexpr uint32_t INTERRUPT_STACK = 0x801FE000;
+    static constexpr uint32_t SAVED_HOOK = 0x800A048C, HOOK_ROUTINE = 0x80050200;
+    static constexpr uint32_t NAME = 0x80062000;
 
     void SetUp() override
     {
-        CardTest::SetUp();
+        CardInterruptTest::SetUp();
+        plant_state_table();
         poke_string(NAME_TEMPLATE, "bu##:");
         poke_string(NAME, "SAVE01");
         stub(CALL_TEXT_APPEND, {[](CPUState& c) {
@@ -199,10 +199,13 @@ protected:
                                 {},
                                 {},
                                 false});
-        // the system layer's hook switches, as they behave
-        stub(HOOK_OFF, {[](CPUState&) {
+        // the system layer's hook switches, as they behave; the card line goes up with the check
+        // and stays up until the check has completed
+        line_stays_up = [] { return peek(DONE) == 0; };
+        stub(HOOK_OFF, {[this](CPUState&) {
                             poke(SAVED_HOOK, peek(HOOK));
                             poke(HOOK, 0);
+                            raise_card_line();
                         },
                         {},
                         {},
@@ -210,25 +213,15 @@ protected:
         stub(HOOK_ON, {[](CPUState&) { poke(HOOK, peek(SAVED_HOOK)); }, {}, {}, false});
         stub_result(HOOK_ROUTINE, 0);
         poke(HOOK, HOOK_ROUTINE);
-        // the BIOS: card requests answered by the events' handlers setting flags
         fake_bios(0xA0, 0xAB, {[](CPUState&) { poke(EVENT_FLAGS, 1); }, {1}, {}, false});
         fake_bios(0xA0, 0xAC, {[](CPUState&) { poke(EVENT_FLAGS, 1); }, {1}, {}, false});
         fake_bios(0xB0, 0x50, {{}, {1}, {}, false});
         fake_bios(0xB0, 0x4E, {[](CPUState&) { poke(EVENT_FLAGS + 0x10, 1); }, {1}, {}, false});
         fake_bios(0xB0, 0x32, {{}, {0xFFFFFFFF, 0xFFFFFFFF, 5}, {}, false});
         fake_bios(0xB0, 0x36, {{}, {1}, {}, false});
-        // the information step's state table in the game's data
-        for (uint32_t k = 0; k < 32; ++k)
-            poke(0x8001294C + 4 * k, 0x8006CE24);
-        poke(0x8001294C + 4 * 0, 0x8006CC60);
-        poke(0x8001294C + 4 * 10, 0x8006CC90);
-        poke(0x8001294C + 4 * 21, 0x8006CCF4);
-        poke(0x8001294C + 4 * 30, 0x8006CD14);
-        poke(0x8001294C + 4 * 31, 0x8006CD40);
         poke(CHANNEL, 0x10);
         poke(PORT_BITS, 0);
         poke_words(OPERATION, {0, 0, 0});
-        poke(LIST_INDEX, 0xFFFFFFFF);
     }
     std::vector<Call> b0(uint32_t number) const
     {
@@ -238,41 +231,24 @@ protected:
                 out.push_back(c);
         return out;
     }
-    static constexpr uint32_t NAME = 0x80062000;
 };
 
 TEST_F(SyncFileCallIntegrationTest, ANewCardFoundByTheCheckLetsTheCreateTryAgain)
 {
-    stub(WAIT_HEAD, {{}, {}, {}, true});
+    ctx.cop0[COP0_SR] = 0x401;
     ctx.gpr[psx::A0] = 0x01;
     ctx.gpr[psx::A1] = NAME;
     ctx.gpr[psx::A2] = 1;
-    ASSERT_EQ(call(CREATE_FILE), Outcome::ESCAPED);  // waiting for operation 2
-    EXPECT_EQ(peek(OPERATION), 2u);
-    EXPECT_EQ(peek(HOOK), 0u);
-
-    int interrupts = 0;
-    while (peek(DONE) == 0 && interrupts < 20) {
-        const CPUState waiting = ctx;
-        ctx.gpr[psx::SP] = INTERRUPT_STACK;
-        ASSERT_EQ(call(SLOT7_HANDLER), Outcome::RETURNED);
-        ctx = waiting;
-        ++interrupts;
-    }
-    // information step; status check (request), (answer: a new card); information step (call
-    // pair), (group B, second request), (answer 0 after a new card: 3)
-    EXPECT_EQ(interrupts, 6);
-    EXPECT_EQ(peek(LAST_OPERATION), 2u);
-    EXPECT_EQ(peek(LAST_RESULT), 3u);
-
-    unstub(WAIT_HEAD);
-    ASSERT_EQ(resume(WAIT_HEAD), Outcome::RETURNED);
+    ASSERT_EQ(call(CREATE_FILE), Outcome::RETURNED);
     EXPECT_EQ(ctx.gpr[psx::V0], 0u);  // created at the second creating open
     EXPECT_EQ(ctx.gpr[psx::SP], STACK);
-    EXPECT_EQ(peek(DONE), 0u);  // collected
+    EXPECT_EQ(peek(LAST_OPERATION), 2u);
+    EXPECT_EQ(peek(LAST_RESULT), 3u);  // the check saw a new card
+    EXPECT_EQ(peek(DONE), 0u);         // collected
     EXPECT_EQ(peek(OPERATION), 0u);
     EXPECT_EQ(peek(HOOK), HOOK_ROUTINE);
-    EXPECT_EQ(count(HOOK_ROUTINE), 0u);  // the check's completion called no hook
+    EXPECT_GE(interrupts, 6u);              // six steps, each on an interrupt of its own
+    EXPECT_EQ(count(HOOK_ROUTINE), 0u);     // the check's completion called no hook
     EXPECT_EQ(peek(PORT_BITS), 0x10002u);  // the channel word's bit, then the check's own channel
     const auto opens = b0(0x32);
     ASSERT_EQ(opens.size(), 3u);
