@@ -1,0 +1,121 @@
+// Scene resources and quad emitters: routine entries, neighbour entries, guest words and the
+// small access forms the routines repeat.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define SCENE_TRY(access)                                                                          \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_scene {
+
+// ---- routines of this area ----
+constexpr uint32_t RESET_LOAD_POINTERS = 0x8001F718;
+constexpr uint32_t ADVANCE_DATA = 0x8001F738;
+constexpr uint32_t ADVANCE_TABLE = 0x8001F750;
+constexpr uint32_t DATA_POINTER = 0x8001F768;
+constexpr uint32_t TABLE_POINTER = 0x8001F774;
+constexpr uint32_t ALIGN_DATA = 0x8001F780;
+constexpr uint32_t COPY_TO_DATA = 0x8001F7A4;
+constexpr uint32_t SET_DATA = 0x8001F860;
+constexpr uint32_t SET_TABLE = 0x8001F86C;
+constexpr uint32_t SAVE_POINTER = 0x8001F878;
+constexpr uint32_t SAVED_POINTER = 0x8001F884;
+constexpr uint32_t SET_AUX = 0x8001F890;
+constexpr uint32_t AUX = 0x8001F89C;
+
+constexpr uint32_t LINK_INTO_OT = 0x8001F400;
+constexpr uint32_t NEXT_QUAD = 0x8001F484;
+constexpr uint32_t ANCHORED_POSITION = 0x8001F4F8;
+constexpr uint32_t ANCHORED_POSITION_2 = 0x8001F608;
+
+// ---- neighbours (other areas) ----
+constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t LINK_PACKET = 0x8006BD9C;
+
+// ---- guest words (gp-relative offsets; gp = 0x8007B9AC) ----
+constexpr int16_t GP_BUFFER_INDEX = 0x4C;   // 0x8007B9F8: buffer the frame is built in
+constexpr int16_t GP_LINKED_BUFFER = 0x54;  // 0x8007BA00
+constexpr int16_t GP_QUAD_COUNT = 0x58;     // 0x8007BA04
+constexpr int16_t GP_POOL_COUNT_2 = 0x5C;   // 0x8007BA08
+constexpr int16_t GP_POOL_COUNT_3 = 0x60;   // 0x8007BA0C
+constexpr int16_t GP_POOL_COUNT_4 = 0x64;   // 0x8007BA10
+constexpr int16_t GP_DATA_POINTER = 0x70;   // 0x8007BA1C
+constexpr int16_t GP_TABLE_POINTER = 0x74;  // 0x8007BA20
+constexpr int16_t GP_SAVED_POINTER = 0x78;  // 0x8007BA24
+constexpr int16_t GP_AUX_WORD = 0x7C;       // 0x8007BA28
+
+// ---- guest data ----
+constexpr uint32_t DISPLAY_BUFFER_SIZE = 0x3DE8;
+constexpr uint32_t BUFFER_0_OT = 0x80081130;     // ordering table at +0x70 of buffer 0
+constexpr uint32_t BUFFER_0_QUADS = 0x80081200;  // quad pool at +0x140 of buffer 0
+constexpr uint32_t QUAD_PACKET_SIZE = 40;
+constexpr uint32_t VIEW = 0x8007D058;
+
+// ---- access forms ----
+
+using rk::here;
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+// One instruction that sets rt to value (li, lui, addiu, move, an ALU result ...).
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// la rt, address: lui; addiu (2 instructions).
+inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rt, hi_part(address));
+    li(ctx, rt, address);
+}
+
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
+{
+    return rk::lh(ctx, here(), rt, base, offset, is_signed);
+}
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+
+// addiu sp, -size / addiu sp, size (1 instruction each).
+inline void open_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) - size);
+}
+inline void close_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) + size);
+}
+
+// The four pool counters cleared in the guest's order (4 stores).
+inline bool clear_pool_counters(CPUState* ctx)
+{
+    return sw_at(ctx, rk::ZERO, rk::GP, GP_QUAD_COUNT) && sw_at(ctx, rk::ZERO, rk::GP, GP_POOL_COUNT_2) &&
+           sw_at(ctx, rk::ZERO, rk::GP, GP_POOL_COUNT_4) && sw_at(ctx, rk::ZERO, rk::GP, GP_POOL_COUNT_3);
+}
+
+} // namespace game_scene
