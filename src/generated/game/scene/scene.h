@@ -33,6 +33,12 @@ constexpr uint32_t NEXT_QUAD = 0x8001F484;
 constexpr uint32_t ANCHORED_POSITION = 0x8001F4F8;
 constexpr uint32_t ANCHORED_POSITION_2 = 0x8001F608;
 
+constexpr uint32_t INTERPOLATE = 0x800208CC;
+constexpr uint32_t STEP_TOWARD = 0x80020930;
+constexpr uint32_t SCALE_QUAD = 0x80020970;
+constexpr uint32_t SCALE_RECT = 0x80020C34;
+constexpr uint32_t DISTANCE = 0x800217AC;
+
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
