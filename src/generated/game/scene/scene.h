@@ -33,10 +33,18 @@ constexpr uint32_t NEXT_QUAD = 0x8001F484;
 constexpr uint32_t ANCHORED_POSITION = 0x8001F4F8;
 constexpr uint32_t ANCHORED_POSITION_2 = 0x8001F608;
 
+constexpr uint32_t WRITE_TEXTURE_COORDS = 0x8001D2F4;
+constexpr uint32_t EMIT_QUAD = 0x8001D3EC;
+constexpr uint32_t EMIT_ROTATED_QUAD = 0x8001D648;
+constexpr uint32_t EMIT_SCALED_ROTATED_QUAD = 0x8001D8D0;
+constexpr uint32_t EMIT_SCALED_QUAD = 0x8001DB80;
+constexpr uint32_t EMIT_MOVED_QUAD = 0x8001DE14;
+
 constexpr uint32_t INTERPOLATE = 0x800208CC;
 constexpr uint32_t STEP_TOWARD = 0x80020930;
 constexpr uint32_t SCALE_QUAD = 0x80020970;
 constexpr uint32_t SCALE_RECT = 0x80020C34;
+constexpr uint32_t ROTATE_QUAD = 0x80020F50;
 constexpr uint32_t DISTANCE = 0x800217AC;
 
 // ---- neighbours (other areas) ----
