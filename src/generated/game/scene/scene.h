@@ -33,6 +33,12 @@ constexpr uint32_t NEXT_QUAD = 0x8001F484;
 constexpr uint32_t ANCHORED_POSITION = 0x8001F4F8;
 constexpr uint32_t ANCHORED_POSITION_2 = 0x8001F608;
 
+constexpr uint32_t OPPOSITE_FACING = 0x8001D1D4;
+constexpr uint32_t FACING_LINK = 0x8001D1F0;
+constexpr uint32_t SET_FLIP_BIT_0 = 0x8001D284;
+constexpr uint32_t CLEAR_FLIP_BIT_0 = 0x8001D298;
+constexpr uint32_t SET_FLIP_BIT_1 = 0x8001D2AC;
+constexpr uint32_t CLEAR_FLIP_BIT_1 = 0x8001D2C0;
 constexpr uint32_t WRITE_TEXTURE_COORDS = 0x8001D2F4;
 constexpr uint32_t EMIT_QUAD = 0x8001D3EC;
 constexpr uint32_t EMIT_ROTATED_QUAD = 0x8001D648;
