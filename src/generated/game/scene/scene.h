@@ -51,12 +51,19 @@ constexpr uint32_t STEP_TOWARD = 0x80020930;
 constexpr uint32_t SCALE_QUAD = 0x80020970;
 constexpr uint32_t SCALE_RECT = 0x80020C34;
 constexpr uint32_t ROTATE_QUAD = 0x80020F50;
+constexpr uint32_t FULL_SCREEN_FLAT_SUBTRACT = 0x80021F4C;
+constexpr uint32_t FULL_SCREEN_FLAT_SUBTRACT_TAIL = 0x80022064;
+constexpr uint32_t FULL_SCREEN_FLAT = 0x80022094;
+constexpr uint32_t FULL_SCREEN_GOURAUD = 0x800221E8;
 constexpr uint32_t DISTANCE = 0x800217AC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
+constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
+constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
 
 // ---- guest words (gp-relative offsets; gp = 0x8007B9AC) ----
 constexpr int16_t GP_BUFFER_INDEX = 0x4C;   // 0x8007B9F8: buffer the frame is built in
