@@ -56,11 +56,24 @@ constexpr uint32_t FULL_SCREEN_FLAT_SUBTRACT_TAIL = 0x80022064;
 constexpr uint32_t FULL_SCREEN_FLAT = 0x80022094;
 constexpr uint32_t FULL_SCREEN_GOURAUD = 0x800221E8;
 constexpr uint32_t DISTANCE = 0x800217AC;
+constexpr uint32_t RESET_CLUTS_2 = 0x80021834;
+constexpr uint32_t RESET_CLUTS_0 = 0x80021848;
+constexpr uint32_t RESET_CLUTS_1 = 0x80021860;
+constexpr uint32_t RESET_CLUTS_3 = 0x80021878;
+constexpr uint32_t INIT_CLUTS_AND_QUADS = 0x80021890;
+constexpr uint32_t ALLOCATE_CLUT = 0x80021988;
+constexpr uint32_t SET_CLUT_SEMI = 0x80021A8C;
+constexpr uint32_t CLEAR_CLUT_SEMI = 0x80021AB8;
+constexpr uint32_t WRITE_CLUT_ENTRY = 0x80021AE0;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
+constexpr uint32_t CLUT_ID = 0x8006BD7C;
+constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
+constexpr uint32_t INIT_GOURAUD_QUAD = 0x8006BEFC;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
 constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
@@ -76,6 +89,8 @@ constexpr int16_t GP_DATA_POINTER = 0x70;   // 0x8007BA1C
 constexpr int16_t GP_TABLE_POINTER = 0x74;  // 0x8007BA20
 constexpr int16_t GP_SAVED_POINTER = 0x78;  // 0x8007BA24
 constexpr int16_t GP_AUX_WORD = 0x7C;       // 0x8007BA28
+constexpr int16_t GP_CLUT_RING_INDEX = 0x88;  // 0x8007BA34
+constexpr int16_t GP_CLUT_CURSOR_0 = 0x434;   // 0x8007BDE0, four more follow (x, y halves)
 
 // ---- guest data ----
 constexpr uint32_t DISPLAY_BUFFER_SIZE = 0x3DE8;
