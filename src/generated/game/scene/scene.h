@@ -65,11 +65,15 @@ constexpr uint32_t ALLOCATE_CLUT = 0x80021988;
 constexpr uint32_t SET_CLUT_SEMI = 0x80021A8C;
 constexpr uint32_t CLEAR_CLUT_SEMI = 0x80021AB8;
 constexpr uint32_t WRITE_CLUT_ENTRY = 0x80021AE0;
+constexpr uint32_t BRIGHTEN_CLUT = 0x80021B94;
+constexpr uint32_t FADE_CLUT = 0x80021D68;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t DRAW_SYNC = 0x800690A8;
 constexpr uint32_t LOAD_IMAGE = 0x80069354;
+constexpr uint32_t STORE_IMAGE = 0x800693B4;
 constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
 constexpr uint32_t CLUT_ID = 0x8006BD7C;
 constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
