@@ -293,6 +293,33 @@ TEST_F(ShellDivision, SignedQuotientsKeepTheLow32Bits)
     }
 }
 
+// 1 / 3 resumed inside its loops from registers alone: N = a2:a3, D = t0:a1, B = t1:t2,
+// Q = v0, the sign in t3.
+TEST_F(ShellDivision, ResumesInsideItsLoopsFromRegistersAlone)
+{
+    struct Case {
+        uint32_t at, d_lo, b_lo, sign, q;
+    };
+    const Case cases[] = {
+        {0x80032678, 3, 1, 1, 0x00555555},                      // normalising: D and B from the start
+        {0x800326C4, 0x01800000, 0x00800000, 1, 0x00555555},    // dividing: D normalised
+        {0x800326C4, 0x01800000, 0x00800000, 0xFFFFFFFF, 0xFFAAAAAB},
+    };
+    for (const Case& c : cases) {
+        ctx.gpr[6] = 0;             // N
+        ctx.gpr[7] = 0x01000000;
+        ctx.gpr[8] = 0;             // D
+        ctx.gpr[5] = c.d_lo;
+        ctx.gpr[9] = 0;             // B
+        ctx.gpr[10] = c.b_lo;
+        ctx.gpr[2] = 0;             // Q
+        ctx.gpr[11] = c.sign;
+        ctx.gpr[31] = STOP;
+        ASSERT_EQ(resume(c.at), Outcome::RETURNED) << std::hex << c.at;
+        EXPECT_EQ(ctx.gpr[2], c.q) << std::hex << c.at;
+    }
+}
+
 // Against the wide quotient, truncated toward zero, for magnitudes that take every path of the
 // normalising and dividing loops (equal high words, borrows, carries across the word halves).
 TEST_F(ShellDivision, MatchesTheWideQuotient)
