@@ -227,7 +227,7 @@ void noise_key_on(CPUState* ctx)
         PSX_GOTO(ctx, 0x8005FF14);
     }
     PSX_RESUME(0x8005FF14)
-    PSX_BLOCK(ctx, 0x8005FF14, 25) {
+    PSX_BLOCK(ctx, 0x8005FF14, 23) {
         base_volume(ctx, LEFT, RIGHT);
         PSX_GOTO(ctx, 0x8005FF78);
     }
@@ -482,7 +482,7 @@ void set_noise_clock(CPUState* ctx)
         PSX_GOTO(ctx, 0x8006049C);
     }
     PSX_RESUME(0x8006049C)
-    PSX_BLOCK(ctx, 0x8006049C, 9) {
+    PSX_BLOCK(ctx, 0x8006049C, 10) {
         SND_TRY(sdk_sound::spu_base(ctx, V1));
         SND_TRY(lh(ctx, here(), V0, V1, sdk_sound::SPU_CONTROL, false));
         op(ctx, V0, reg(ctx, V0) & 0xC0FF);
@@ -528,7 +528,7 @@ void key_on_volumes(CPUState* ctx)
 {
     constexpr uint32_t LEFT = A2, RIGHT = A3;
     PSX_ROUTINE(ctx, KEY_ON_VOLUMES)
-    PSX_BLOCK(ctx, 0x800605DC, 25) {
+    PSX_BLOCK(ctx, 0x800605DC, 23) {
         base_volume(ctx, LEFT, RIGHT);
         PSX_GOTO(ctx, 0x80060640);
     }
