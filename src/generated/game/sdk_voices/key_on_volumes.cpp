@@ -187,35 +187,35 @@ bool half_and(CPUState* ctx, uint32_t address, uint32_t bits, uint32_t rt)
 //@psx routine sdk_voices::noise_key_on 0x8005FEFC:0x580
 //@psx game 0x8005FEFC sdk_voices::noise_key_on
 //@psx game-resume 0x8005FF14 sdk_voices::noise_key_on
-//@psx game-resume 0x8005FF78 sdk_voices::noise_key_on
-//@psx game-resume 0x8005FF8C sdk_voices::noise_key_on
-//@psx game-resume 0x8005FFE8 sdk_voices::noise_key_on
-//@psx game-resume 0x8005FFFC sdk_voices::noise_key_on
-//@psx game-resume 0x80060018 sdk_voices::noise_key_on
-//@psx game-resume 0x80060034 sdk_voices::noise_key_on
-//@psx game-resume 0x80060048 sdk_voices::noise_key_on
-//@psx game-resume 0x80060064 sdk_voices::noise_key_on
-//@psx game-resume 0x80060080 sdk_voices::noise_key_on
-//@psx game-resume 0x80060094 sdk_voices::noise_key_on
-//@psx game-resume 0x800600B0 sdk_voices::noise_key_on
-//@psx game-resume 0x800600CC sdk_voices::noise_key_on
-//@psx game-resume 0x800600E0 sdk_voices::noise_key_on
+//@psx game-resume 0x8005FF70 sdk_voices::noise_key_on
+//@psx game-resume 0x8005FF84 sdk_voices::noise_key_on
+//@psx game-resume 0x8005FFE0 sdk_voices::noise_key_on
+//@psx game-resume 0x8005FFF4 sdk_voices::noise_key_on
+//@psx game-resume 0x80060010 sdk_voices::noise_key_on
+//@psx game-resume 0x8006002C sdk_voices::noise_key_on
+//@psx game-resume 0x80060040 sdk_voices::noise_key_on
+//@psx game-resume 0x8006005C sdk_voices::noise_key_on
+//@psx game-resume 0x80060078 sdk_voices::noise_key_on
+//@psx game-resume 0x8006008C sdk_voices::noise_key_on
+//@psx game-resume 0x800600A8 sdk_voices::noise_key_on
+//@psx game-resume 0x800600C4 sdk_voices::noise_key_on
+//@psx game-resume 0x800600D8 sdk_voices::noise_key_on
+//@psx game-resume 0x800600E4 sdk_voices::noise_key_on
 //@psx game-resume 0x800600EC sdk_voices::noise_key_on
-//@psx game-resume 0x800600F4 sdk_voices::noise_key_on
-//@psx game-resume 0x800600F8 sdk_voices::noise_key_on
-//@psx game-resume 0x8006010C sdk_voices::noise_key_on
-//@psx game-resume 0x80060130 sdk_voices::noise_key_on
-//@psx game-resume 0x80060150 sdk_voices::noise_key_on
-//@psx game-resume 0x80060184 sdk_voices::noise_key_on
-//@psx game-resume 0x80060194 sdk_voices::noise_key_on
-//@psx game-resume 0x800601A4 sdk_voices::noise_key_on
-//@psx game-resume 0x800601E0 sdk_voices::noise_key_on
-//@psx game-resume 0x800601F8 sdk_voices::noise_key_on
-//@psx game-resume 0x80060224 sdk_voices::noise_key_on
-//@psx game-resume 0x80060234 sdk_voices::noise_key_on
-//@psx game-resume 0x800602AC sdk_voices::noise_key_on
-//@psx game-resume 0x800602D0 sdk_voices::noise_key_on
-//@psx game-resume 0x800602F4 sdk_voices::noise_key_on
+//@psx game-resume 0x800600F0 sdk_voices::noise_key_on
+//@psx game-resume 0x80060104 sdk_voices::noise_key_on
+//@psx game-resume 0x80060128 sdk_voices::noise_key_on
+//@psx game-resume 0x80060148 sdk_voices::noise_key_on
+//@psx game-resume 0x8006017C sdk_voices::noise_key_on
+//@psx game-resume 0x8006018C sdk_voices::noise_key_on
+//@psx game-resume 0x8006019C sdk_voices::noise_key_on
+//@psx game-resume 0x800601D8 sdk_voices::noise_key_on
+//@psx game-resume 0x800601F0 sdk_voices::noise_key_on
+//@psx game-resume 0x8006021C sdk_voices::noise_key_on
+//@psx game-resume 0x8006022C sdk_voices::noise_key_on
+//@psx game-resume 0x800602A4 sdk_voices::noise_key_on
+//@psx game-resume 0x800602C8 sdk_voices::noise_key_on
+//@psx game-resume 0x800602EC sdk_voices::noise_key_on
 void noise_key_on(CPUState* ctx)
 {
     constexpr uint32_t LEFT = S0, RIGHT = S1;
@@ -229,122 +229,122 @@ void noise_key_on(CPUState* ctx)
     PSX_RESUME(0x8005FF14)
     PSX_BLOCK(ctx, 0x8005FF14, 23) {
         base_volume(ctx, LEFT, RIGHT);
-        PSX_GOTO(ctx, 0x8005FF78);
+        PSX_GOTO(ctx, 0x8005FF70);
     }
-    PSX_RESUME(0x8005FF78)
-    PSX_BLOCK(ctx, 0x8005FF78, 5) {
+    PSX_RESUME(0x8005FF70)
+    PSX_BLOCK(ctx, 0x8005FF70, 5) {
         SND_TRY(load_half(ctx, T9, KEY_ON_OWNER, true));
         op(ctx, AT, OWNER_DIRECT);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x8005FFE8, 0x8005FF8C);
+        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x8005FFE0, 0x8005FF84);
     }
     // A track's voice: the track's left and right volumes.
-    PSX_RESUME(0x8005FF8C)
-    PSX_BLOCK(ctx, 0x8005FF8C, 23) {
+    PSX_RESUME(0x8005FF84)
+    PSX_BLOCK(ctx, 0x8005FF84, 23) {
         SND_TRY(track_volumes(ctx, T9, LEFT, RIGHT));
-        PSX_GOTO(ctx, 0x8005FFE8);
+        PSX_GOTO(ctx, 0x8005FFE0);
     }
     // Pans of the tone, the program and the key-on.
-    PSX_RESUME(0x8005FFE8)
-    PSX_BLOCK(ctx, 0x8005FFE8, 5) {
+    PSX_RESUME(0x8005FFE0)
+    PSX_BLOCK(ctx, 0x8005FFE0, 5) {
         pan_test(ctx, KB_TONE_PAN, true);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060018, 0x8005FFFC);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060010, 0x8005FFF4);
     }
-    PSX_RESUME(0x8005FFFC)
-    PSX_BLOCK(ctx, 0x8005FFFC, 7) {
+    PSX_RESUME(0x8005FFF4)
+    PSX_BLOCK(ctx, 0x8005FFF4, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x80060034);
+        PSX_GOTO(ctx, 0x8006002C);
     }
-    PSX_RESUME(0x80060018)
-    PSX_BLOCK(ctx, 0x80060018, 7) {
+    PSX_RESUME(0x80060010)
+    PSX_BLOCK(ctx, 0x80060010, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x80060034);
+        PSX_GOTO(ctx, 0x8006002C);
     }
-    PSX_RESUME(0x80060034)
-    PSX_BLOCK(ctx, 0x80060034, 5) {
+    PSX_RESUME(0x8006002C)
+    PSX_BLOCK(ctx, 0x8006002C, 5) {
         pan_test(ctx, KB_PROGRAM_PAN, true);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060064, 0x80060048);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8006005C, 0x80060040);
     }
-    PSX_RESUME(0x80060048)
-    PSX_BLOCK(ctx, 0x80060048, 7) {
+    PSX_RESUME(0x80060040)
+    PSX_BLOCK(ctx, 0x80060040, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x80060080);
+        PSX_GOTO(ctx, 0x80060078);
     }
-    PSX_RESUME(0x80060064)
-    PSX_BLOCK(ctx, 0x80060064, 7) {
+    PSX_RESUME(0x8006005C)
+    PSX_BLOCK(ctx, 0x8006005C, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x80060080);
+        PSX_GOTO(ctx, 0x80060078);
     }
-    PSX_RESUME(0x80060080)
-    PSX_BLOCK(ctx, 0x80060080, 5) {
+    PSX_RESUME(0x80060078)
+    PSX_BLOCK(ctx, 0x80060078, 5) {
         pan_test(ctx, KB_PAN, true);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800600B0, 0x80060094);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800600A8, 0x8006008C);
     }
-    PSX_RESUME(0x80060094)
-    PSX_BLOCK(ctx, 0x80060094, 7) {
+    PSX_RESUME(0x8006008C)
+    PSX_BLOCK(ctx, 0x8006008C, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x800600CC);
+        PSX_GOTO(ctx, 0x800600C4);
     }
-    PSX_RESUME(0x800600B0)
-    PSX_BLOCK(ctx, 0x800600B0, 7) {
+    PSX_RESUME(0x800600A8)
+    PSX_BLOCK(ctx, 0x800600A8, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x800600CC);
+        PSX_GOTO(ctx, 0x800600C4);
     }
-    PSX_RESUME(0x800600CC)
-    PSX_BLOCK(ctx, 0x800600CC, 5) {
+    PSX_RESUME(0x800600C4)
+    PSX_BLOCK(ctx, 0x800600C4, 5) {
         SND_TRY(load_half(ctx, V0, MONO_FLAG, true));
         op(ctx, AT, 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x800600F8, 0x800600E0);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x800600F0, 0x800600D8);
     }
-    PSX_RESUME(0x800600E0)
-    PSX_BLOCK(ctx, 0x800600E0, 3) {
+    PSX_RESUME(0x800600D8)
+    PSX_BLOCK(ctx, 0x800600D8, 3) {
         op(ctx, AT, reg(ctx, LEFT) < reg(ctx, RIGHT) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800600F4, 0x800600EC);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800600EC, 0x800600E4);
     }
-    PSX_RESUME(0x800600EC)
-    PSX_BLOCK(ctx, 0x800600EC, 2) {
+    PSX_RESUME(0x800600E4)
+    PSX_BLOCK(ctx, 0x800600E4, 2) {
         steps(ctx, 1);
         op(ctx, LEFT, reg(ctx, RIGHT));
-        PSX_GOTO(ctx, 0x800600F8);
+        PSX_GOTO(ctx, 0x800600F0);
     }
-    PSX_RESUME(0x800600F4)
-    PSX_BLOCK(ctx, 0x800600F4, 1) {
+    PSX_RESUME(0x800600EC)
+    PSX_BLOCK(ctx, 0x800600EC, 1) {
         op(ctx, RIGHT, reg(ctx, LEFT));
-        PSX_GOTO(ctx, 0x800600F8);
+        PSX_GOTO(ctx, 0x800600F0);
     }
-    PSX_RESUME(0x800600F8)
-    PSX_BLOCK(ctx, 0x800600F8, 5) {
+    PSX_RESUME(0x800600F0)
+    PSX_BLOCK(ctx, 0x800600F0, 5) {
         SND_TRY(load_half(ctx, T9, KEY_ON_OWNER, true));
         op(ctx, AT, OWNER_DIRECT);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x80060130, 0x8006010C);
+        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x80060128, 0x80060104);
     }
     // A track's voice: the squared curve.
-    PSX_RESUME(0x8006010C)
-    PSX_BLOCK(ctx, 0x8006010C, 9) {
+    PSX_RESUME(0x80060104)
+    PSX_BLOCK(ctx, 0x80060104, 9) {
         curve(ctx, LEFT, RIGHT);
-        PSX_GOTO(ctx, 0x80060130);
+        PSX_GOTO(ctx, 0x80060128);
     }
-    PSX_RESUME(0x80060130)
-    PSX_BLOCK(ctx, 0x80060130, 8) {
+    PSX_RESUME(0x80060128)
+    PSX_BLOCK(ctx, 0x80060128, 8) {
         load_s8(ctx, V0, KB_NOTE);
         load_s8(ctx, V1, KB_CENTRE);
         op(ctx, A0, reg(ctx, V0) - reg(ctx, V1));
         op(ctx, A0, reg(ctx, A0) & 0x3F);
         steps(ctx, 2);
-        PSX_CALL_NATIVE(ctx, SET_NOISE_CLOCK, 0x80060150, set_noise_clock);
+        PSX_CALL_NATIVE(ctx, SET_NOISE_CLOCK, 0x80060148, set_noise_clock);
     }
     // Pending volumes only, no pitch.
-    PSX_RESUME(0x80060150)
-    PSX_BLOCK(ctx, 0x80060150, 13) {
+    PSX_RESUME(0x80060148)
+    PSX_BLOCK(ctx, 0x80060148, 13) {
         op(ctx, T1, reg(ctx, S2) << 4);
         op(ctx, AT, hi_part(CHANGE_ENTRIES));
         op(ctx, AT, reg(ctx, AT) + reg(ctx, T1));
@@ -357,54 +357,54 @@ void noise_key_on(CPUState* ctx)
         sb(ctx, here(), V0, AT, lo_part(CHANGE_FLAGS));
         op(ctx, AT, sreg(ctx, S2) < 16 ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060194, 0x80060184);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8006018C, 0x8006017C);
     }
-    PSX_RESUME(0x80060184)
-    PSX_BLOCK(ctx, 0x80060184, 4) {
+    PSX_RESUME(0x8006017C)
+    PSX_BLOCK(ctx, 0x8006017C, 4) {
         low_bit(ctx, S2);
-        PSX_GOTO(ctx, 0x800601A4);
+        PSX_GOTO(ctx, 0x8006019C);
     }
-    PSX_RESUME(0x80060194)
-    PSX_BLOCK(ctx, 0x80060194, 4) {
+    PSX_RESUME(0x8006018C)
+    PSX_BLOCK(ctx, 0x8006018C, 4) {
         high_bit(ctx, S2);
-        PSX_GOTO(ctx, 0x800601A4);
+        PSX_GOTO(ctx, 0x8006019C);
     }
-    PSX_RESUME(0x800601A4)
-    PSX_BLOCK(ctx, 0x800601A4, 15) {
+    PSX_RESUME(0x8006019C)
+    PSX_BLOCK(ctx, 0x8006019C, 15) {
         voice_record(ctx, T2, S2);
         op(ctx, V0, 10);
         SND_TRY(sh(ctx, here(), V0, T2, VR_PITCH));
         load_s8(ctx, A1, VOICE_COUNT);
         op(ctx, A2, 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, sreg(ctx, A1) <= 0, 0x80060234, 0x800601E0);
+        PSX_BRANCH(ctx, sreg(ctx, A1) <= 0, 0x8006022C, 0x800601D8);
     }
     // Every unreserved voice keeps only state bit 0: an earlier noise voice ends.
-    PSX_RESUME(0x800601E0)
-    PSX_BLOCK(ctx, 0x800601E0, 6) {
+    PSX_RESUME(0x800601D8)
+    PSX_BLOCK(ctx, 0x800601D8, 6) {
         SND_TRY(load_word(ctx, V0, sdk_sound::RESERVED_VOICES));
         op(ctx, V0, reg(ctx, V0) >> (reg(ctx, A2) & 31));
         op(ctx, V0, reg(ctx, V0) & 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80060224, 0x800601F8);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006021C, 0x800601F0);
     }
-    PSX_RESUME(0x800601F8)
-    PSX_BLOCK(ctx, 0x800601F8, 11) {
+    PSX_RESUME(0x800601F0)
+    PSX_BLOCK(ctx, 0x800601F0, 11) {
         voice_record(ctx, T2, A2);
         lb(ctx, V0, T2, VR_STATE, false);
         op(ctx, V0, reg(ctx, V0) & 1);
         sb(ctx, here(), V0, T2, VR_STATE);
-        PSX_GOTO(ctx, 0x80060224);
+        PSX_GOTO(ctx, 0x8006021C);
     }
-    PSX_RESUME(0x80060224)
-    PSX_BLOCK(ctx, 0x80060224, 4) {
+    PSX_RESUME(0x8006021C)
+    PSX_BLOCK(ctx, 0x8006021C, 4) {
         op(ctx, A2, reg(ctx, A2) + 1);
         op(ctx, AT, sreg(ctx, A2) < sreg(ctx, A1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x800601E0, 0x80060234);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x800601D8, 0x8006022C);
     }
-    PSX_RESUME(0x80060234)
-    PSX_BLOCK(ctx, 0x80060234, 30) {
+    PSX_RESUME(0x8006022C)
+    PSX_BLOCK(ctx, 0x8006022C, 30) {
         voice_record(ctx, T2, S2);
         op(ctx, V0, STATE_NOISE);
         sb(ctx, here(), V0, T2, VR_STATE);
@@ -422,22 +422,22 @@ void noise_key_on(CPUState* ctx)
         load_u8(ctx, V0, KB_MODE);
         op(ctx, V0, reg(ctx, V0) & MODE_REVERB);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800602D0, 0x800602AC);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800602C8, 0x800602A4);
     }
-    PSX_RESUME(0x800602AC)
-    PSX_BLOCK(ctx, 0x800602AC, 9) {
+    PSX_RESUME(0x800602A4)
+    PSX_BLOCK(ctx, 0x800602A4, 9) {
         SND_TRY(reverb_set(ctx));
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x800602F4);
+        PSX_GOTO(ctx, 0x800602EC);
     }
-    PSX_RESUME(0x800602D0)
-    PSX_BLOCK(ctx, 0x800602D0, 9) {
+    PSX_RESUME(0x800602C8)
+    PSX_BLOCK(ctx, 0x800602C8, 9) {
         SND_TRY(reverb_clear(ctx));
-        PSX_GOTO(ctx, 0x800602F4);
+        PSX_GOTO(ctx, 0x800602EC);
     }
     // The noise mask is replaced: this voice only.
-    PSX_RESUME(0x800602F4)
-    PSX_BLOCK(ctx, 0x800602F4, 9) {
+    PSX_RESUME(0x800602EC)
+    PSX_BLOCK(ctx, 0x800602EC, 9) {
         op(ctx, AT, hi_part(NOISE_LO));
         SND_TRY(sh(ctx, here(), T3, AT, lo_part(NOISE_LO)));
         SND_TRY(sh(ctx, here(), T4, AT, lo_part(NOISE_HI)));
@@ -500,143 +500,143 @@ void set_noise_clock(CPUState* ctx)
 // code, t0 = voice, t3/t4 = the voice's low and high mask bits. No frame.
 //@psx routine sdk_voices::key_on_volumes 0x800605DC:0x4D0
 //@psx game 0x800605DC sdk_voices::key_on_volumes
-//@psx game-resume 0x80060640 sdk_voices::key_on_volumes
-//@psx game-resume 0x80060654 sdk_voices::key_on_volumes
-//@psx game-resume 0x800606B0 sdk_voices::key_on_volumes
-//@psx game-resume 0x800606C4 sdk_voices::key_on_volumes
-//@psx game-resume 0x800606E0 sdk_voices::key_on_volumes
-//@psx game-resume 0x800606FC sdk_voices::key_on_volumes
-//@psx game-resume 0x80060710 sdk_voices::key_on_volumes
-//@psx game-resume 0x8006072C sdk_voices::key_on_volumes
-//@psx game-resume 0x80060748 sdk_voices::key_on_volumes
-//@psx game-resume 0x8006075C sdk_voices::key_on_volumes
-//@psx game-resume 0x80060778 sdk_voices::key_on_volumes
-//@psx game-resume 0x80060794 sdk_voices::key_on_volumes
-//@psx game-resume 0x800607A8 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060638 sdk_voices::key_on_volumes
+//@psx game-resume 0x8006064C sdk_voices::key_on_volumes
+//@psx game-resume 0x800606A8 sdk_voices::key_on_volumes
+//@psx game-resume 0x800606BC sdk_voices::key_on_volumes
+//@psx game-resume 0x800606D8 sdk_voices::key_on_volumes
+//@psx game-resume 0x800606F4 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060708 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060724 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060740 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060754 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060770 sdk_voices::key_on_volumes
+//@psx game-resume 0x8006078C sdk_voices::key_on_volumes
+//@psx game-resume 0x800607A0 sdk_voices::key_on_volumes
+//@psx game-resume 0x800607AC sdk_voices::key_on_volumes
 //@psx game-resume 0x800607B4 sdk_voices::key_on_volumes
-//@psx game-resume 0x800607BC sdk_voices::key_on_volumes
-//@psx game-resume 0x800607C0 sdk_voices::key_on_volumes
-//@psx game-resume 0x800607D4 sdk_voices::key_on_volumes
-//@psx game-resume 0x800607F8 sdk_voices::key_on_volumes
-//@psx game-resume 0x8006085C sdk_voices::key_on_volumes
-//@psx game-resume 0x8006086C sdk_voices::key_on_volumes
-//@psx game-resume 0x8006087C sdk_voices::key_on_volumes
-//@psx game-resume 0x80060890 sdk_voices::key_on_volumes
-//@psx game-resume 0x800608B4 sdk_voices::key_on_volumes
-//@psx game-resume 0x800608D8 sdk_voices::key_on_volumes
+//@psx game-resume 0x800607B8 sdk_voices::key_on_volumes
+//@psx game-resume 0x800607CC sdk_voices::key_on_volumes
+//@psx game-resume 0x800607F0 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060854 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060864 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060874 sdk_voices::key_on_volumes
+//@psx game-resume 0x80060888 sdk_voices::key_on_volumes
+//@psx game-resume 0x800608AC sdk_voices::key_on_volumes
+//@psx game-resume 0x800608D0 sdk_voices::key_on_volumes
 void key_on_volumes(CPUState* ctx)
 {
     constexpr uint32_t LEFT = A2, RIGHT = A3;
     PSX_ROUTINE(ctx, KEY_ON_VOLUMES)
     PSX_BLOCK(ctx, 0x800605DC, 23) {
         base_volume(ctx, LEFT, RIGHT);
-        PSX_GOTO(ctx, 0x80060640);
+        PSX_GOTO(ctx, 0x80060638);
     }
-    PSX_RESUME(0x80060640)
-    PSX_BLOCK(ctx, 0x80060640, 5) {
+    PSX_RESUME(0x80060638)
+    PSX_BLOCK(ctx, 0x80060638, 5) {
         SND_TRY(load_half(ctx, T9, KEY_ON_OWNER, true));
         op(ctx, AT, OWNER_DIRECT);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x800606B0, 0x80060654);
+        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x800606A8, 0x8006064C);
     }
     // A track's voice: the track's left and right volumes.
-    PSX_RESUME(0x80060654)
-    PSX_BLOCK(ctx, 0x80060654, 23) {
+    PSX_RESUME(0x8006064C)
+    PSX_BLOCK(ctx, 0x8006064C, 23) {
         SND_TRY(track_volumes(ctx, T9, LEFT, RIGHT));
-        PSX_GOTO(ctx, 0x800606B0);
+        PSX_GOTO(ctx, 0x800606A8);
     }
     // Pans of the tone, the program and the key-on.
-    PSX_RESUME(0x800606B0)
-    PSX_BLOCK(ctx, 0x800606B0, 5) {
+    PSX_RESUME(0x800606A8)
+    PSX_BLOCK(ctx, 0x800606A8, 5) {
         pan_test(ctx, KB_TONE_PAN, false);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800606E0, 0x800606C4);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800606D8, 0x800606BC);
     }
-    PSX_RESUME(0x800606C4)
-    PSX_BLOCK(ctx, 0x800606C4, 7) {
+    PSX_RESUME(0x800606BC)
+    PSX_BLOCK(ctx, 0x800606BC, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x800606FC);
+        PSX_GOTO(ctx, 0x800606F4);
     }
-    PSX_RESUME(0x800606E0)
-    PSX_BLOCK(ctx, 0x800606E0, 7) {
+    PSX_RESUME(0x800606D8)
+    PSX_BLOCK(ctx, 0x800606D8, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x800606FC);
+        PSX_GOTO(ctx, 0x800606F4);
     }
-    PSX_RESUME(0x800606FC)
-    PSX_BLOCK(ctx, 0x800606FC, 5) {
+    PSX_RESUME(0x800606F4)
+    PSX_BLOCK(ctx, 0x800606F4, 5) {
         pan_test(ctx, KB_PROGRAM_PAN, false);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8006072C, 0x80060710);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060724, 0x80060708);
     }
-    PSX_RESUME(0x80060710)
-    PSX_BLOCK(ctx, 0x80060710, 7) {
+    PSX_RESUME(0x80060708)
+    PSX_BLOCK(ctx, 0x80060708, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x80060748);
+        PSX_GOTO(ctx, 0x80060740);
     }
-    PSX_RESUME(0x8006072C)
-    PSX_BLOCK(ctx, 0x8006072C, 7) {
+    PSX_RESUME(0x80060724)
+    PSX_BLOCK(ctx, 0x80060724, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x80060748);
+        PSX_GOTO(ctx, 0x80060740);
     }
-    PSX_RESUME(0x80060748)
-    PSX_BLOCK(ctx, 0x80060748, 5) {
+    PSX_RESUME(0x80060740)
+    PSX_BLOCK(ctx, 0x80060740, 5) {
         pan_test(ctx, KB_PAN, false);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060778, 0x8006075C);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060770, 0x80060754);
     }
-    PSX_RESUME(0x8006075C)
-    PSX_BLOCK(ctx, 0x8006075C, 7) {
+    PSX_RESUME(0x80060754)
+    PSX_BLOCK(ctx, 0x80060754, 7) {
         pan_right(ctx, RIGHT);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x80060794);
+        PSX_GOTO(ctx, 0x8006078C);
     }
-    PSX_RESUME(0x80060778)
-    PSX_BLOCK(ctx, 0x80060778, 7) {
+    PSX_RESUME(0x80060770)
+    PSX_BLOCK(ctx, 0x80060770, 7) {
         pan_left(ctx, LEFT);
-        PSX_GOTO(ctx, 0x80060794);
+        PSX_GOTO(ctx, 0x8006078C);
     }
-    PSX_RESUME(0x80060794)
-    PSX_BLOCK(ctx, 0x80060794, 5) {
+    PSX_RESUME(0x8006078C)
+    PSX_BLOCK(ctx, 0x8006078C, 5) {
         SND_TRY(load_half(ctx, V0, MONO_FLAG, true));
         op(ctx, AT, 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x800607C0, 0x800607A8);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x800607B8, 0x800607A0);
     }
-    PSX_RESUME(0x800607A8)
-    PSX_BLOCK(ctx, 0x800607A8, 3) {
+    PSX_RESUME(0x800607A0)
+    PSX_BLOCK(ctx, 0x800607A0, 3) {
         op(ctx, AT, reg(ctx, LEFT) < reg(ctx, RIGHT) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800607BC, 0x800607B4);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x800607B4, 0x800607AC);
     }
-    PSX_RESUME(0x800607B4)
-    PSX_BLOCK(ctx, 0x800607B4, 2) {
+    PSX_RESUME(0x800607AC)
+    PSX_BLOCK(ctx, 0x800607AC, 2) {
         steps(ctx, 1);
         op(ctx, LEFT, reg(ctx, RIGHT));
-        PSX_GOTO(ctx, 0x800607C0);
+        PSX_GOTO(ctx, 0x800607B8);
     }
-    PSX_RESUME(0x800607BC)
-    PSX_BLOCK(ctx, 0x800607BC, 1) {
+    PSX_RESUME(0x800607B4)
+    PSX_BLOCK(ctx, 0x800607B4, 1) {
         op(ctx, RIGHT, reg(ctx, LEFT));
-        PSX_GOTO(ctx, 0x800607C0);
+        PSX_GOTO(ctx, 0x800607B8);
     }
-    PSX_RESUME(0x800607C0)
-    PSX_BLOCK(ctx, 0x800607C0, 5) {
+    PSX_RESUME(0x800607B8)
+    PSX_BLOCK(ctx, 0x800607B8, 5) {
         SND_TRY(load_half(ctx, T9, KEY_ON_OWNER, true));
         op(ctx, AT, OWNER_DIRECT);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x800607F8, 0x800607D4);
+        PSX_BRANCH(ctx, reg(ctx, T9) == reg(ctx, AT), 0x800607F0, 0x800607CC);
     }
     // A track's voice: the squared curve.
-    PSX_RESUME(0x800607D4)
-    PSX_BLOCK(ctx, 0x800607D4, 9) {
+    PSX_RESUME(0x800607CC)
+    PSX_BLOCK(ctx, 0x800607CC, 9) {
         curve(ctx, LEFT, RIGHT);
-        PSX_GOTO(ctx, 0x800607F8);
+        PSX_GOTO(ctx, 0x800607F0);
     }
     // Pending pitch and volumes, the pitch in the voice's record.
-    PSX_RESUME(0x800607F8)
-    PSX_BLOCK(ctx, 0x800607F8, 25) {
+    PSX_RESUME(0x800607F0)
+    PSX_BLOCK(ctx, 0x800607F0, 25) {
         SND_TRY(load_half(ctx, T0, CURRENT_VOICE, true));
         op(ctx, T1, reg(ctx, T0) << 4);
         op(ctx, AT, hi_part(CHANGE_ENTRIES));
@@ -653,39 +653,39 @@ void key_on_volumes(CPUState* ctx)
         SND_TRY(sh(ctx, here(), A1, T2, VR_PITCH));
         op(ctx, AT, sreg(ctx, T0) < 16 ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8006086C, 0x8006085C);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x80060864, 0x80060854);
     }
-    PSX_RESUME(0x8006085C)
-    PSX_BLOCK(ctx, 0x8006085C, 4) {
+    PSX_RESUME(0x80060854)
+    PSX_BLOCK(ctx, 0x80060854, 4) {
         low_bit(ctx, T0);
-        PSX_GOTO(ctx, 0x8006087C);
+        PSX_GOTO(ctx, 0x80060874);
     }
-    PSX_RESUME(0x8006086C)
-    PSX_BLOCK(ctx, 0x8006086C, 4) {
+    PSX_RESUME(0x80060864)
+    PSX_BLOCK(ctx, 0x80060864, 4) {
         high_bit(ctx, T0);
-        PSX_GOTO(ctx, 0x8006087C);
+        PSX_GOTO(ctx, 0x80060874);
     }
-    PSX_RESUME(0x8006087C)
-    PSX_BLOCK(ctx, 0x8006087C, 5) {
+    PSX_RESUME(0x80060874)
+    PSX_BLOCK(ctx, 0x80060874, 5) {
         load_u8(ctx, V0, KB_MODE);
         op(ctx, V0, reg(ctx, V0) & MODE_REVERB);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800608B4, 0x80060890);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800608AC, 0x80060888);
     }
-    PSX_RESUME(0x80060890)
-    PSX_BLOCK(ctx, 0x80060890, 9) {
+    PSX_RESUME(0x80060888)
+    PSX_BLOCK(ctx, 0x80060888, 9) {
         SND_TRY(reverb_set(ctx));
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x800608D8);
+        PSX_GOTO(ctx, 0x800608D0);
     }
-    PSX_RESUME(0x800608B4)
-    PSX_BLOCK(ctx, 0x800608B4, 9) {
+    PSX_RESUME(0x800608AC)
+    PSX_BLOCK(ctx, 0x800608AC, 9) {
         SND_TRY(reverb_clear(ctx));
-        PSX_GOTO(ctx, 0x800608D8);
+        PSX_GOTO(ctx, 0x800608D0);
     }
     // Out of the noise mask, into the key-on mask; every keyed-on voice leaves the key-off mask.
-    PSX_RESUME(0x800608D8)
-    PSX_BLOCK(ctx, 0x800608D8, 26) {
+    PSX_RESUME(0x800608D0)
+    PSX_BLOCK(ctx, 0x800608D0, 26) {
         op(ctx, T5, ~reg(ctx, T3));
         op(ctx, T6, ~reg(ctx, T4));
         op(ctx, AT, hi_part(KEY_ON_LO));

@@ -94,7 +94,7 @@ void pan_left(CPUState* ctx, bool program_form)
 //@psx game-resume 0x80060D98 sdk_voices::set_track_volumes
 //@psx game-resume 0x80060D9C sdk_voices::set_track_volumes
 //@psx game-resume 0x80060DF0 sdk_voices::set_track_volumes
-//@psx game-resume 0x80060E14 sdk_voices::set_track_volumes
+//@psx game-resume 0x80060E10 sdk_voices::set_track_volumes
 void set_track_volumes(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, SET_TRACK_VOLUMES)
@@ -136,7 +136,7 @@ void set_track_volumes(CPUState* ctx)
         load_s8(ctx, V0, VOICE_COUNT);
         op(ctx, S2, 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, sreg(ctx, V0) <= 0, 0x80060E14, 0x80060B4C);
+        PSX_BRANCH(ctx, sreg(ctx, V0) <= 0, 0x80060E10, 0x80060B4C);
     }
     // Loop head: voice s2, kept when unreserved, of this owner and of the track's bank.
     PSX_RESUME(0x80060B4C)
@@ -336,10 +336,10 @@ void set_track_volumes(CPUState* ctx)
         op(ctx, T0, sx16(reg(ctx, T0) >> 16));
         op(ctx, AT, sreg(ctx, T0) < sreg(ctx, V0) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x80060B4C, 0x80060E14);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x80060B4C, 0x80060E10);
     }
-    PSX_RESUME(0x80060E14)
-    PSX_BLOCK(ctx, 0x80060E14, 10) {
+    PSX_RESUME(0x80060E10)
+    PSX_BLOCK(ctx, 0x80060E10, 10) {
         op(ctx, V0, reg(ctx, S0) << 16);
         op(ctx, V0, sx16(reg(ctx, V0) >> 16));
         SND_TRY(load_regs(ctx, here(), 0x10, {S0, S1, S2, S3, S4, RA}));

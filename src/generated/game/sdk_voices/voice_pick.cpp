@@ -17,30 +17,30 @@ constexpr uint32_t NONE = 99;  // start value of the free and best voices
 // a1 = voice count, a2 = voice, a3 = reserved mask, t6 = record. No frame.
 //@psx routine sdk_voices::pick_voice 0x8005E22C:0x290
 //@psx game 0x8005E22C sdk_voices::pick_voice
+//@psx game-resume 0x8005E25C sdk_voices::pick_voice
 //@psx game-resume 0x8005E264 sdk_voices::pick_voice
-//@psx game-resume 0x8005E26C sdk_voices::pick_voice
-//@psx game-resume 0x8005E27C sdk_voices::pick_voice
+//@psx game-resume 0x8005E274 sdk_voices::pick_voice
+//@psx game-resume 0x8005E2A4 sdk_voices::pick_voice
 //@psx game-resume 0x8005E2AC sdk_voices::pick_voice
 //@psx game-resume 0x8005E2B4 sdk_voices::pick_voice
-//@psx game-resume 0x8005E2BC sdk_voices::pick_voice
-//@psx game-resume 0x8005E2D0 sdk_voices::pick_voice
+//@psx game-resume 0x8005E2C8 sdk_voices::pick_voice
+//@psx game-resume 0x8005E2E4 sdk_voices::pick_voice
 //@psx game-resume 0x8005E2EC sdk_voices::pick_voice
-//@psx game-resume 0x8005E2F4 sdk_voices::pick_voice
-//@psx game-resume 0x8005E308 sdk_voices::pick_voice
+//@psx game-resume 0x8005E300 sdk_voices::pick_voice
+//@psx game-resume 0x8005E310 sdk_voices::pick_voice
 //@psx game-resume 0x8005E318 sdk_voices::pick_voice
-//@psx game-resume 0x8005E320 sdk_voices::pick_voice
+//@psx game-resume 0x8005E324 sdk_voices::pick_voice
 //@psx game-resume 0x8005E32C sdk_voices::pick_voice
-//@psx game-resume 0x8005E334 sdk_voices::pick_voice
-//@psx game-resume 0x8005E348 sdk_voices::pick_voice
-//@psx game-resume 0x8005E358 sdk_voices::pick_voice
+//@psx game-resume 0x8005E340 sdk_voices::pick_voice
+//@psx game-resume 0x8005E350 sdk_voices::pick_voice
+//@psx game-resume 0x8005E360 sdk_voices::pick_voice
 //@psx game-resume 0x8005E368 sdk_voices::pick_voice
-//@psx game-resume 0x8005E370 sdk_voices::pick_voice
-//@psx game-resume 0x8005E380 sdk_voices::pick_voice
-//@psx game-resume 0x8005E38C sdk_voices::pick_voice
-//@psx game-resume 0x8005E39C sdk_voices::pick_voice
-//@psx game-resume 0x8005E3C8 sdk_voices::pick_voice
-//@psx game-resume 0x8005E3D8 sdk_voices::pick_voice
-//@psx game-resume 0x8005E41C sdk_voices::pick_voice
+//@psx game-resume 0x8005E378 sdk_voices::pick_voice
+//@psx game-resume 0x8005E384 sdk_voices::pick_voice
+//@psx game-resume 0x8005E394 sdk_voices::pick_voice
+//@psx game-resume 0x8005E3C0 sdk_voices::pick_voice
+//@psx game-resume 0x8005E3D0 sdk_voices::pick_voice
+//@psx game-resume 0x8005E414 sdk_voices::pick_voice
 void pick_voice(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, PICK_VOICE)
@@ -54,167 +54,167 @@ void pick_voice(CPUState* ctx)
         load_s8(ctx, A1, VOICE_COUNT);
         op(ctx, A2, 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, sreg(ctx, A1) <= 0, 0x8005E348, 0x8005E264);
+        PSX_BRANCH(ctx, sreg(ctx, A1) <= 0, 0x8005E340, 0x8005E25C);
     }
-    PSX_RESUME(0x8005E264)
-    PSX_BLOCK(ctx, 0x8005E264, 2) {
+    PSX_RESUME(0x8005E25C)
+    PSX_BLOCK(ctx, 0x8005E25C, 2) {
         SND_TRY(load_word(ctx, A3, sdk_sound::RESERVED_VOICES));
-        PSX_GOTO(ctx, 0x8005E26C);
+        PSX_GOTO(ctx, 0x8005E264);
     }
     // Loop head: voice a2.
-    PSX_RESUME(0x8005E26C)
-    PSX_BLOCK(ctx, 0x8005E26C, 4) {
+    PSX_RESUME(0x8005E264)
+    PSX_BLOCK(ctx, 0x8005E264, 4) {
         op(ctx, V0, reg(ctx, A3) >> (reg(ctx, A2) & 31));
         op(ctx, V0, reg(ctx, V0) & 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005E334, 0x8005E27C);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005E32C, 0x8005E274);
     }
-    PSX_RESUME(0x8005E27C)
-    PSX_BLOCK(ctx, 0x8005E27C, 12) {
+    PSX_RESUME(0x8005E274)
+    PSX_BLOCK(ctx, 0x8005E274, 12) {
         voice_record(ctx, T6, A2);
         lb(ctx, V0, T6, VR_STATE, true);
         SND_TRY(lh(ctx, here(), V1, T6, VR_LEVEL, false));
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005E2BC, 0x8005E2AC);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8005E2B4, 0x8005E2A4);
     }
-    PSX_RESUME(0x8005E2AC)
-    PSX_BLOCK(ctx, 0x8005E2AC, 2) {
+    PSX_RESUME(0x8005E2A4)
+    PSX_BLOCK(ctx, 0x8005E2A4, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8005E2BC, 0x8005E2B4);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8005E2B4, 0x8005E2AC);
     }
     // A free voice ends the scan.
-    PSX_RESUME(0x8005E2B4)
-    PSX_BLOCK(ctx, 0x8005E2B4, 2) {
+    PSX_RESUME(0x8005E2AC)
+    PSX_BLOCK(ctx, 0x8005E2AC, 2) {
         steps(ctx, 1);
         op(ctx, T0, reg(ctx, A2));
-        PSX_GOTO(ctx, 0x8005E348);
+        PSX_GOTO(ctx, 0x8005E340);
     }
-    PSX_RESUME(0x8005E2BC)
-    PSX_BLOCK(ctx, 0x8005E2BC, 5) {
+    PSX_RESUME(0x8005E2B4)
+    PSX_BLOCK(ctx, 0x8005E2B4, 5) {
         SND_TRY(lh(ctx, here(), V0, T6, VR_PRIORITY, true));
         op(ctx, V1, reg(ctx, T5) & 0xFFFF);
         op(ctx, AT, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E2EC, 0x8005E2D0);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E2E4, 0x8005E2C8);
     }
     // A lower priority: the new best.
-    PSX_RESUME(0x8005E2D0)
-    PSX_BLOCK(ctx, 0x8005E2D0, 7) {
+    PSX_RESUME(0x8005E2C8)
+    PSX_BLOCK(ctx, 0x8005E2C8, 7) {
         op(ctx, T5, reg(ctx, V0) & 0xFFFF);
         op(ctx, T1, reg(ctx, A2));
         SND_TRY(lh(ctx, here(), T3, T6, VR_LEVEL, false));
         SND_TRY(lh(ctx, here(), T4, T6, VR_AGE, false));
         op(ctx, T2, 1);
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x8005E334);
+        PSX_GOTO(ctx, 0x8005E32C);
     }
-    PSX_RESUME(0x8005E2EC)
-    PSX_BLOCK(ctx, 0x8005E2EC, 2) {
+    PSX_RESUME(0x8005E2E4)
+    PSX_BLOCK(ctx, 0x8005E2E4, 2) {
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x8005E334, 0x8005E2F4);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x8005E32C, 0x8005E2EC);
     }
     // The same priority: a lower level, or the same level and an older voice.
-    PSX_RESUME(0x8005E2F4)
-    PSX_BLOCK(ctx, 0x8005E2F4, 5) {
+    PSX_RESUME(0x8005E2EC)
+    PSX_BLOCK(ctx, 0x8005E2EC, 5) {
         op(ctx, T2, reg(ctx, T2) + 1);
         SND_TRY(lh(ctx, here(), V0, T6, VR_LEVEL, false));
         op(ctx, AT, reg(ctx, V0) < reg(ctx, T3) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E318, 0x8005E308);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E310, 0x8005E300);
     }
-    PSX_RESUME(0x8005E308)
-    PSX_BLOCK(ctx, 0x8005E308, 4) {
+    PSX_RESUME(0x8005E300)
+    PSX_BLOCK(ctx, 0x8005E300, 4) {
         SND_TRY(lh(ctx, here(), T4, T6, VR_AGE, false));
         op(ctx, T3, reg(ctx, V0));
         steps(ctx, 1);
         op(ctx, T1, reg(ctx, A2));
-        PSX_GOTO(ctx, 0x8005E334);
+        PSX_GOTO(ctx, 0x8005E32C);
     }
-    PSX_RESUME(0x8005E318)
-    PSX_BLOCK(ctx, 0x8005E318, 2) {
+    PSX_RESUME(0x8005E310)
+    PSX_BLOCK(ctx, 0x8005E310, 2) {
         steps(ctx, 1);
         SND_TRY(lh(ctx, here(), V1, T6, VR_AGE, true));
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, T3), 0x8005E334, 0x8005E320);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, T3), 0x8005E32C, 0x8005E318);
     }
-    PSX_RESUME(0x8005E320)
-    PSX_BLOCK(ctx, 0x8005E320, 3) {
+    PSX_RESUME(0x8005E318)
+    PSX_BLOCK(ctx, 0x8005E318, 3) {
         op(ctx, AT, sreg(ctx, T4) < sreg(ctx, V1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E334, 0x8005E32C);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E32C, 0x8005E324);
     }
-    PSX_RESUME(0x8005E32C)
-    PSX_BLOCK(ctx, 0x8005E32C, 2) {
+    PSX_RESUME(0x8005E324)
+    PSX_BLOCK(ctx, 0x8005E324, 2) {
         op(ctx, T4, reg(ctx, V1) & 0xFFFF);
         op(ctx, T1, reg(ctx, A2));
-        PSX_GOTO(ctx, 0x8005E334);
+        PSX_GOTO(ctx, 0x8005E32C);
     }
-    PSX_RESUME(0x8005E334)
-    PSX_BLOCK(ctx, 0x8005E334, 5) {
+    PSX_RESUME(0x8005E32C)
+    PSX_BLOCK(ctx, 0x8005E32C, 5) {
         op(ctx, A2, reg(ctx, A2) + 1);
         op(ctx, A2, reg(ctx, A2) & 0xFF);
         op(ctx, AT, sreg(ctx, A2) < sreg(ctx, A1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E26C, 0x8005E348);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E264, 0x8005E340);
     }
     // The result: the free voice, else the best, else (no candidate) the voice count.
-    PSX_RESUME(0x8005E348)
-    PSX_BLOCK(ctx, 0x8005E348, 4) {
+    PSX_RESUME(0x8005E340)
+    PSX_BLOCK(ctx, 0x8005E340, 4) {
         op(ctx, V0, reg(ctx, T0));
         op(ctx, AT, NONE);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x8005E370, 0x8005E358);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, AT), 0x8005E368, 0x8005E350);
     }
-    PSX_RESUME(0x8005E358)
-    PSX_BLOCK(ctx, 0x8005E358, 4) {
+    PSX_RESUME(0x8005E350)
+    PSX_BLOCK(ctx, 0x8005E350, 4) {
         op(ctx, V0, reg(ctx, T1));
         op(ctx, AT, reg(ctx, T2) & 0xFF);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E370, 0x8005E368);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E368, 0x8005E360);
+    }
+    PSX_RESUME(0x8005E360)
+    PSX_BLOCK(ctx, 0x8005E360, 2) {
+        load_u8(ctx, V0, VOICE_COUNT);
+        PSX_GOTO(ctx, 0x8005E368);
     }
     PSX_RESUME(0x8005E368)
-    PSX_BLOCK(ctx, 0x8005E368, 2) {
-        load_u8(ctx, V0, VOICE_COUNT);
-        PSX_GOTO(ctx, 0x8005E370);
-    }
-    PSX_RESUME(0x8005E370)
-    PSX_BLOCK(ctx, 0x8005E370, 4) {
+    PSX_BLOCK(ctx, 0x8005E368, 4) {
         op(ctx, V1, reg(ctx, V0) & 0xFF);
         op(ctx, AT, sreg(ctx, V1) < sreg(ctx, A1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E41C, 0x8005E380);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E414, 0x8005E378);
     }
     // Every unreserved voice ages by one.
-    PSX_RESUME(0x8005E380)
-    PSX_BLOCK(ctx, 0x8005E380, 3) {
+    PSX_RESUME(0x8005E378)
+    PSX_BLOCK(ctx, 0x8005E378, 3) {
         SND_TRY(load_word(ctx, A3, sdk_sound::RESERVED_VOICES));
         op(ctx, A2, 0);
-        PSX_GOTO(ctx, 0x8005E38C);
+        PSX_GOTO(ctx, 0x8005E384);
     }
-    PSX_RESUME(0x8005E38C)
-    PSX_BLOCK(ctx, 0x8005E38C, 4) {
+    PSX_RESUME(0x8005E384)
+    PSX_BLOCK(ctx, 0x8005E384, 4) {
         op(ctx, T7, reg(ctx, A3) >> (reg(ctx, A2) & 31));
         op(ctx, T7, reg(ctx, T7) & 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, T7) != 0, 0x8005E3C8, 0x8005E39C);
+        PSX_BRANCH(ctx, reg(ctx, T7) != 0, 0x8005E3C0, 0x8005E394);
     }
-    PSX_RESUME(0x8005E39C)
-    PSX_BLOCK(ctx, 0x8005E39C, 11) {
+    PSX_RESUME(0x8005E394)
+    PSX_BLOCK(ctx, 0x8005E394, 11) {
         voice_record(ctx, T6, A2);
         SND_TRY(lh(ctx, here(), T7, T6, VR_AGE, false));
         op(ctx, T7, reg(ctx, T7) + 1);
         SND_TRY(sh(ctx, here(), T7, T6, VR_AGE));
-        PSX_GOTO(ctx, 0x8005E3C8);
+        PSX_GOTO(ctx, 0x8005E3C0);
     }
-    PSX_RESUME(0x8005E3C8)
-    PSX_BLOCK(ctx, 0x8005E3C8, 4) {
+    PSX_RESUME(0x8005E3C0)
+    PSX_BLOCK(ctx, 0x8005E3C0, 4) {
         op(ctx, A2, reg(ctx, A2) + 1);
         op(ctx, AT, sreg(ctx, A2) < sreg(ctx, A1) ? 1 : 0);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E38C, 0x8005E3D8);
+        PSX_BRANCH(ctx, reg(ctx, AT) != 0, 0x8005E384, 0x8005E3D0);
     }
     // The picked voice: age and hook flags cleared, the tone's priority.
-    PSX_RESUME(0x8005E3D8)
-    PSX_BLOCK(ctx, 0x8005E3D8, 17) {
+    PSX_RESUME(0x8005E3D0)
+    PSX_BLOCK(ctx, 0x8005E3D0, 17) {
         op(ctx, V0, reg(ctx, V1));
         voice_record(ctx, T6, V0);
         SND_TRY(sh(ctx, here(), ZERO, T6, VR_AGE));
@@ -225,8 +225,8 @@ void pick_voice(CPUState* ctx)
         steps(ctx, 2);
         PSX_RETURN(ctx, RA);
     }
-    PSX_RESUME(0x8005E41C)
-    PSX_BLOCK(ctx, 0x8005E41C, 2) {
+    PSX_RESUME(0x8005E414)
+    PSX_BLOCK(ctx, 0x8005E414, 2) {
         steps(ctx, 2);
         PSX_RETURN(ctx, RA);
     }

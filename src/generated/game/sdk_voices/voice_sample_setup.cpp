@@ -18,9 +18,9 @@ constexpr int16_t START_ODD = 0x0C, START_EVEN = 0x0E;  // ProgramRecord: start 
 //@psx game 0x8005E4BC sdk_voices::set_up_sample
 //@psx game-resume 0x8005E52C sdk_voices::set_up_sample
 //@psx game-resume 0x8005E544 sdk_voices::set_up_sample
-//@psx game-resume 0x8005E584 sdk_voices::set_up_sample
+//@psx game-resume 0x8005E580 sdk_voices::set_up_sample
+//@psx game-resume 0x8005E58C sdk_voices::set_up_sample
 //@psx game-resume 0x8005E590 sdk_voices::set_up_sample
-//@psx game-resume 0x8005E594 sdk_voices::set_up_sample
 void set_up_sample(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, SET_UP_SAMPLE)
@@ -69,21 +69,21 @@ void set_up_sample(CPUState* ctx)
         op(ctx, V1, reg(ctx, V1) + reg(ctx, A3));
         op(ctx, AT, reg(ctx, V0) & 1);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E590, 0x8005E584);
+        PSX_BRANCH(ctx, reg(ctx, AT) == 0, 0x8005E58C, 0x8005E580);
     }
-    PSX_RESUME(0x8005E584)
-    PSX_BLOCK(ctx, 0x8005E584, 3) {
+    PSX_RESUME(0x8005E580)
+    PSX_BLOCK(ctx, 0x8005E580, 3) {
         SND_TRY(lh(ctx, here(), T4, V1, START_ODD, false));
         steps(ctx, 2);
-        PSX_GOTO(ctx, 0x8005E594);
+        PSX_GOTO(ctx, 0x8005E590);
+    }
+    PSX_RESUME(0x8005E58C)
+    PSX_BLOCK(ctx, 0x8005E58C, 1) {
+        SND_TRY(lh(ctx, here(), T4, V1, START_EVEN, false));
+        PSX_GOTO(ctx, 0x8005E590);
     }
     PSX_RESUME(0x8005E590)
-    PSX_BLOCK(ctx, 0x8005E590, 1) {
-        SND_TRY(lh(ctx, here(), T4, V1, START_EVEN, false));
-        PSX_GOTO(ctx, 0x8005E594);
-    }
-    PSX_RESUME(0x8005E594)
-    PSX_BLOCK(ctx, 0x8005E594, 33) {
+    PSX_BLOCK(ctx, 0x8005E590, 33) {
         SND_TRY(load_half(ctx, T5, KB_VOICE_X8, true));
         op(ctx, T5, reg(ctx, T5) << 1);
         op(ctx, AT, hi_part(CHANGE_ENTRIES));
