@@ -499,9 +499,9 @@ void debug_server_send_fmt(const char* format, ...)
 
 void debug_reply_error(int id, const char* text)
 {
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(text, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"%s\"}", id, escaped);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false).str("error", text, REPLY_TEXT_LIMIT).end_object();
+    });
 }
 
 bool debug_reserve(std::string& out, size_t bytes)
@@ -523,7 +523,7 @@ bool debug_reserve_or_oom(int id, std::string& out, size_t bytes)
 
 void debug_reply_ok(int id)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object(); });
 }
 
 void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count)
@@ -607,7 +607,7 @@ const char* debug_server_fmt_for_tests(size_t chars)
     s_resp.clear();
     s_resp_overflow = false;
     s_in_command = 1;
-    debug_server_send_fmt("%s", text.c_str());
+    debug_send_json([&](JsonWriter& w) { w.raw(text.c_str()); });
     s_in_command = 0;
     return s_resp.c_str();
 }

@@ -46,6 +46,14 @@ uint64_t json_get_u64(const char* request, const char* key, size_t capacity, uin
 void debug_server_send_line(const char* text);
 // printf-style; appends the result as one line.
 void debug_server_send_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Builds one reply line with a JSON writer and appends it to the reply.
+template <class Build> void debug_send_json(Build&& build)
+{
+    std::string line;
+    JsonWriter w(line);
+    build(w);
+    debug_server_send_line(line.c_str());
+}
 // {"id":N,"ok":false,"error":"text"} with text JSON-escaped.
 void debug_reply_error(int id, const char* text);
 // {"id":N,"ok":true}
@@ -57,6 +65,8 @@ bool debug_reserve_or_oom(int id, std::string& out, size_t bytes);
 
 // The usual room for one escaped text in a reply.
 constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
+// The most characters of one escaped text in a reply.
+constexpr size_t REPLY_TEXT_LIMIT = JSON_ESCAPE_CAPACITY - 1;
 // Appends ["0xXXXXXXXX",...] at *pos, stopping before a word once *pos >= size - 16.
 void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count);
 

@@ -1,6 +1,8 @@
 // The program's one JSON writer and string escaper. The writer emits compact JSON
-// ({"a":1,"b":[2,"x"]}) and places the commas itself. It writes into a std::string, or into
-// a TextOut on the crash paths, where it uses no heap, lock or stdio.
+// ({"a":1,"b":[2,"x"]}) and places the commas itself: a comma goes before a member or value
+// when the text so far ends in a value, so several writers (or pieces built elsewhere) may
+// add to one text. It writes into a std::string, or into a TextOut on the crash paths, where
+// it uses no heap, lock or stdio.
 #pragma once
 
 #include <charconv>
@@ -25,6 +27,20 @@ inline void json_put(TextOut& out, const char* s, size_t n)
 {
     out.raw(s, n);
 }
+// The last character of the text that is not a blank or a line end; 0 when none.
+inline char json_last(const char* text, size_t n)
+{
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n')) --n;
+    return n ? text[n - 1] : 0;
+}
+inline char json_last(const std::string& out)
+{
+    return json_last(out.data(), out.size());
+}
+inline char json_last(const TextOut& out)
+{
+    return json_last(out.data(), out.size());
+}
 
 // How hex() spells a number: "0x" and upper-case digits unless told otherwise.
 enum JsonHex : unsigned { JSON_HEX = 0, JSON_HEX_LOWER = 1, JSON_HEX_BARE = 2 };
@@ -34,6 +50,12 @@ public:
     explicit BasicJsonWriter(Out& out) : out_(out) {}
 
     Out& out() { return out_; }
+    // Whether the next member or value gets a comma before it.
+    bool after_value() const
+    {
+        const char last = json_last(out_);
+        return last != 0 && last != '{' && last != '[' && last != ':' && last != ',';
+    }
 
     BasicJsonWriter& begin_object() { return open('{'); }
     BasicJsonWriter& end_object() { return close('}'); }
@@ -47,7 +69,6 @@ public:
         put("\"", 1);
         put(name, std::strlen(name));
         put("\":", 2);
-        first_ = true;
         return *this;
     }
 
@@ -77,6 +98,10 @@ public:
         return *this;
     }
     BasicJsonWriter& num(bool v) = delete;
+    template <std::integral T> BasicJsonWriter& num_u(T v) { static_assert(std::is_unsigned_v<T>); return num(v); }
+    template <std::integral T> BasicJsonWriter& num_s(T v) { static_assert(std::is_signed_v<T> || sizeof(T) < 8); return num(v); }
+    template <std::integral T> BasicJsonWriter& num_u(const char* k, T v) { return key(k).num_u(v); }
+    template <std::integral T> BasicJsonWriter& num_s(const char* k, T v) { return key(k).num_s(v); }
 
     // A number with a fixed count of decimals.
     BasicJsonWriter& fixed(double v, int decimals)
@@ -111,6 +136,20 @@ public:
         return *this;
     }
 
+    // Bytes as a string of two hexadecimal digits each (upper case unless JSON_HEX_LOWER).
+    BasicJsonWriter& hex_bytes(const uint8_t* bytes, size_t n, unsigned style = JSON_HEX)
+    {
+        separate();
+        const char* set = (style & JSON_HEX_LOWER) ? "0123456789abcdef" : "0123456789ABCDEF";
+        put("\"", 1);
+        for (size_t i = 0; i < n; ++i) {
+            const char pair[2] = {set[bytes[i] >> 4], set[bytes[i] & 0xF]};
+            put(pair, 2);
+        }
+        put("\"", 1);
+        return *this;
+    }
+
     BasicJsonWriter& boolean(bool v) { return raw(v ? "true" : "false"); }
     BasicJsonWriter& null() { return raw("null"); }
 
@@ -122,9 +161,11 @@ public:
         put(json, n);
         return *this;
     }
-    // Already-built members ("a":1,"b":2) of the open object; nothing when empty.
+    // Already-built members ("a":1,"b":2) of the open object; nothing when empty. A piece that
+    // starts with its own comma is added as it is.
     BasicJsonWriter& members(const char* json)
     {
+        if (*json == ',') return text(json);
         if (*json) raw(json);
         return *this;
     }
@@ -156,25 +197,21 @@ private:
     void put(const char* s, size_t n) { json_put(out_, s, n); }
     void separate()
     {
-        if (!first_) put(",", 1);
-        first_ = false;
+        if (after_value()) put(",", 1);
     }
     BasicJsonWriter& open(char c)
     {
         separate();
         put(&c, 1);
-        first_ = true;
         return *this;
     }
     BasicJsonWriter& close(char c)
     {
         put(&c, 1);
-        first_ = false;
         return *this;
     }
 
     Out& out_;
-    bool first_ = true;
 };
 
 using JsonWriter = BasicJsonWriter<std::string>;
