@@ -125,15 +125,6 @@ void send_with_tail(std::string& out, int emitted)
     debug_server_send_line(out.c_str());
 }
 
-void append_hex_bytes(std::string& out, const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
-}
-
 // ["0xXXXXXXXX",...], stopping before a word once the text is within the margin of end.
 void append_words(std::string& out, size_t end, const uint32_t* words, int count)
 {
@@ -182,20 +173,15 @@ void append_command_entry(std::string& out, const CdromCommandRecord& r)
         .hex("pc", r.store_pc).hex("i_stat", r.i_stat).end_object();
 }
 
-void append_sector_entry(std::string& out, const CdromSectorRecord& r, bool first)
+void append_sector_entry(std::string& out, const CdromSectorRecord& r)
 {
     const size_t kept = std::min<size_t>(r.kept, CDROM_SECTOR_KEEP_BYTES);
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"lba\":%d,\"size\":%d,\"frame\":%u,\"mode\":\"0x%02X\",\"have_raw\":%u,"
-                  "\"raw_mode\":\"0x%02X\",\"xa_file\":%u,\"xa_channel\":%u,\"xa_submode\":\"0x%02X\","
-                  "\"xa_coding\":\"0x%02X\",\"data_delivered\":%u,\"xa_audio_delivered\":%u,\"skip_reason\":%u,"
-                  "\"bytes_len\":%u,\"hex\":\"",
-                  first ? "" : ",", ull(r.seq), r.lba, r.bytes, r.frame, unsigned(r.mode_reg), unsigned(r.have_raw),
-                  unsigned(r.raw_mode), unsigned(r.file), unsigned(r.channel), unsigned(r.submode),
-                  unsigned(r.coding), unsigned(r.into_ring), unsigned(r.taken_by_xa), unsigned(r.not_delivered),
-                  unsigned(kept));
-    append_hex_bytes(out, r.data, kept);
-    out += "\"}";
+    JsonWriter(out).begin_object().num("seq", ull(r.seq)).num("lba", r.lba).num("size", r.bytes).num("frame", r.frame)
+        .hex("mode", unsigned(r.mode_reg), 2).num("have_raw", unsigned(r.have_raw)).hex("raw_mode", unsigned(r.raw_mode), 2)
+        .num("xa_file", unsigned(r.file)).num("xa_channel", unsigned(r.channel)).hex("xa_submode", unsigned(r.submode), 2)
+        .hex("xa_coding", unsigned(r.coding), 2).num("data_delivered", unsigned(r.into_ring))
+        .num("xa_audio_delivered", unsigned(r.taken_by_xa)).num("skip_reason", unsigned(r.not_delivered))
+        .num("bytes_len", unsigned(kept)).key("hex").hex_bytes(r.data, kept, JSON_HEX_LOWER).end_object();
 }
 
 void append_dma_trace_entry(std::string& out, const DmaTraceRecord& r)
@@ -223,7 +209,7 @@ void append_dma_history_entry(std::string& out, size_t end, const CdromDmaHistor
         .num("sector_available_end", unsigned(r.sector_available_end)).num("completed", unsigned(r.completed))
         .key("first_words");
     append_words(out, end, r.first_words, std::min<int>(r.first_count, CDROM_DMA_CAPTURE_WORDS));
-    out += ",\"last_words\":";
+    w.key("last_words");
     append_words(out, end, r.last_words, std::min<int>(r.last_count, CDROM_DMA_CAPTURE_WORDS));
     w.end_object();
 }
@@ -289,15 +275,13 @@ void handle_cdrom_sector_dump(int id, const char* line)
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "oom");
     }
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"current\":{\"available\":%d,\"read_pos\":%d,\"size\":%d},"
-                  "\"last\":{\"lba\":%d,\"size\":%d,\"frame\":%u,\"mode\":\"0x%02X\",\"have_raw\":%u},"
-                  "\"offset\":%d,\"len\":%u,\"hex\":\"",
-                  id, int(info.slot_has_unread), int(info.slot_read_pos), int(info.slot_size), info.last_sector_lba,
-                  int(info.last_sector_size), info.last_sector_frame, unsigned(info.last_sector_mode),
-                  unsigned(info.last_sector_have_raw), offset, n);
-    append_hex_bytes(out, bytes.data(), n);
-    out += "\"}";
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).key("current").begin_object()
+        .num("available", int(info.slot_has_unread)).num("read_pos", int(info.slot_read_pos))
+        .num("size", int(info.slot_size)).end_object().key("last").begin_object().num("lba", info.last_sector_lba)
+        .num("size", int(info.last_sector_size)).num("frame", info.last_sector_frame)
+        .hex("mode", unsigned(info.last_sector_mode), 2).num("have_raw", unsigned(info.last_sector_have_raw))
+        .end_object().num("offset", offset).num("len", n).key("hex").hex_bytes(bytes.data(), n, JSON_HEX_LOWER)
+        .end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -318,7 +302,7 @@ void handle_cdrom_sector_history(int id, const char* line)
     for (uint64_t s = total; ring && s > oldest && emitted < count && out.size() < guard; --s) {
         const CdromSectorRecord& r = ring[(s - 1) % CDROM_SECTOR_RECORDS];
         if (r.seq != s - 1 || (by_lba && r.lba != lba)) continue;
-        append_sector_entry(out, r, emitted == 0);
+        append_sector_entry(out, r);
         ++emitted;
     }
     send_with_tail(out, emitted);

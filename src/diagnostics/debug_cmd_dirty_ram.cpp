@@ -99,10 +99,7 @@ bool request_dump_path(int id, const char* line, const char* fallback, char (&pa
 {
     if (!json_get_str(line, "path", path, sizeof(path))) std::snprintf(path, sizeof(path), "%s", fallback);
     if (debug_bare_file_name(path)) return true;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
-                          id, escaped);
+    reply_error_naming(id, "not a bare file name in the working folder: ", path);
     return false;
 }
 
@@ -122,8 +119,6 @@ void dump_log_file(int id, const char* path, const std::string& entry)
         });
         return;
     }
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT)
             .num("entries", entry.empty() ? 0 : 1).end_object().text("\n");
@@ -164,14 +159,12 @@ void handle_dirty_ram_stats(int id, const char*)
         .num("text_exact_last_live", last.live).num("text_exact_last_ref", last.ref);
     append_bitmap(out, "text_modified_bitmap_words", dirty_ram_text_modified_bitmap_word);
     append_bitmap(out, "text_diverged_bitmap_words", dirty_ram_text_diverged_bitmap_word);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
 void handle_dirty_ram_unsupported(int id, const char*)
 {
-    char reason[JSON_ESCAPE_CAPACITY];
-    json_escape(g_dirty_ram_last_unsupported_reason, reason, sizeof reason - 1);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("aborts", static_cast<ull>(g_dirty_ram_aborts))
             .num("midblock", static_cast<ull>(g_dirty_ram_unsupported_midblock))

@@ -467,13 +467,13 @@ void handle_gl_fbo_peek(int id, const char* line)
     gl_renderer_diag(&gpu_dirty, pending, pack);
     std::string out;
     if (!debug_reserve(out, size_t{4} * w * h + 256)) return debug_reply_error(id, "alloc failed");
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"gpu_dirty\":%d,"
-                  "\"pending\":[%d,%d,%d,%d,%d],\"pack\":[%d,%d,%d,%d,%d],\"hex\":\"",
-                  id, x, y, w, h, gpu_dirty, pending[0], pending[1], pending[2], pending[3], pending[4], pack[0],
-                  pack[1], pack[2], pack[3], pack[4]);
-    for (int i = 0; i < w * h; ++i) debug_appendf(out, "%04x", words[i]);
-    out += "\"}";
+    JsonWriter jw(out);
+    jw.begin_object().num("id", id).boolean("ok", true).num("x", x).num("y", y).num("w", w).num("h", h)
+        .num("gpu_dirty", gpu_dirty).key("pending").begin_array();
+    for (int v : pending) jw.num(v);
+    jw.end_array().key("pack").begin_array();
+    for (int v : pack) jw.num(v);
+    jw.end_array().key("hex").str(hex_words16(words.data(), static_cast<size_t>(w) * h).c_str()).end_object();
     debug_server_send_line(out.c_str());
 }
 

@@ -449,8 +449,6 @@ void handle_hle_dump(int id, const char* line)
     const int tail = json_get_int(line, "tail", 0);
     const uint64_t total = psx_hle_ring_seq();
     if (tail <= 0) {
-        char backend[JSON_ESCAPE_CAPACITY];
-        json_escape(psx_bios_hle_backend_name(), backend, sizeof backend - 1);
         debug_send_json([&](JsonWriter& w) {
             w.begin_object().num("id", id).boolean("ok", true)
                 .str("backend", psx_bios_hle_backend_name(), REPLY_TEXT_LIMIT)
@@ -502,14 +500,11 @@ void handle_bios_info(int id, const char*)
 {
     const BiosImage& b = psx_bios_image;
     const uint32_t loaded = memory_get_bios_checksum();
-    char image_id[JSON_ESCAPE_CAPACITY], sha[JSON_ESCAPE_CAPACITY];
-    json_escape(b.image_id, image_id, sizeof image_id - 1);
-    json_escape(b.sha256, sha, sizeof sha - 1);
     std::string out;
     JsonWriter w(out);
     out.reserve(kBiosInfoBytes);
     w.begin_object().num("id", id).boolean("ok", true).str("image_id", b.image_id, REPLY_TEXT_LIMIT)
-        .str("sha256", b.sha256, sizeof sha - 1).hex("crc32", b.crc32, 8, JSON_HEX_BARE).num("size", b.size)
+        .str("sha256", b.sha256, REPLY_TEXT_LIMIT).hex("crc32", b.crc32, 8, JSON_HEX_BARE).num("size", b.size)
         .num("bundled", static_cast<int>(b.bundled)).hex("kbless_ram_lo", b.kbless_ram_lo, 1)
         .hex("kbless_ram_hi", b.kbless_ram_hi, 1).hex("kbless_rom_off", b.kbless_rom_off, 1)
         .hex("shell_entry_phys", b.shell_entry_phys, 1).hex("deliver_event_ret", b.deliver_event_ret, 1)

@@ -52,7 +52,6 @@ constexpr size_t kDomeBudget = 4096;
 constexpr size_t kDomeStop = 4016;
 constexpr int kBackdropRingBytes = 65536;
 constexpr int kUiGroupsBytes = 524288;
-constexpr size_t kGteStateBytes = 2048;
 constexpr int kGteDumpDefault = 64;
 constexpr int kGteDumpMax = 512;
 constexpr int kGteLatchMax = 256;
@@ -83,7 +82,7 @@ bool reply_with_capacity(std::string& out, int id, size_t capacity)
 
 void send_reply(std::string& out)
 {
-    out += "}\n";
+    JsonWriter(out).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -231,16 +230,14 @@ void append_pgxp_settings(std::string& out)
 // Reply of a producer that writes members into the space left: "{...,"ok":true,<members>}".
 void send_members(int id, int size, int (*producer)(char*, int))
 {
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!buf) return debug_reply_error(id, "alloc failed");
-    int pos = std::snprintf(buf.get(), static_cast<size_t>(size), "{\"id\":%d,\"ok\":true,", id);
-    const int len = producer(buf.get() + pos, size - pos - 4);
-    if (len > 0)
-        pos += len;
-    else
-        --pos; // no members: drop the comma
-    std::memcpy(buf.get() + pos, "}", 2);
-    debug_server_send_line(buf.get());
+    std::unique_ptr<char[]> members(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (!members) return debug_reply_error(id, "alloc failed");
+    std::string out = reply_head(id);
+    const int room = size - static_cast<int>(out.size()) - 1 - 4; // after the head and its comma
+    const int len = producer(members.get(), room);
+    if (len > 0) JsonWriter(out).raw(members.get(), static_cast<size_t>(len));
+    JsonWriter(out).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 // ---- GTE trace views ----
@@ -275,18 +272,21 @@ void handle_gpu_state(int id, const char*)
 void handle_gpu_opcodes(int id, const char*)
 {
     std::string out = reply_head(id);
-    out += ",\"opcodes\":{";
-    bool first = true;
+    JsonWriter w(out);
+    w.key("opcodes").begin_object();
     for (uint32_t op = 0; op < 256; ++op) {
         const int count = gpu_get_opcode_count(op);
         if (count == 0) continue;
-        char member[48];
-        std::snprintf(member, sizeof(member), "%s\"0x%02X\":%u", first ? "" : ",", op, static_cast<unsigned>(count));
-        if (out.size() + std::strlen(member) + 3 >= kOpcodesBudget) break; // "}}" and the line break
-        out += member;
-        first = false;
+        char name[8];
+        std::snprintf(name, sizeof(name), "0x%02X", op);
+        const size_t mark = out.size();
+        w.num(name, static_cast<unsigned>(count));
+        if (out.size() + 3 >= kOpcodesBudget) { // "}}" and the line break
+            out.resize(mark);
+            break;
+        }
     }
-    JsonWriter(out).end_object();
+    w.end_object();
     send_reply(out);
 }
 
@@ -438,14 +438,12 @@ void handle_vram_peek(int id, const char* line)
     std::string out;
     if (!reply_with_capacity(out, id, static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 128))
         return debug_reply_error(id, "alloc failed");
-    debug_appendf(out, ",\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"hex\":\"", x, y, w, h);
+    std::vector<uint16_t> words;
+    words.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            char word[8];
-            std::snprintf(word, sizeof(word), "%04x", peek(int64_t{x} + c, int64_t{y} + r));
-            out += word;
-        }
-    out += '"';
+        for (int c = 0; c < w; ++c) words.push_back(peek(int64_t{x} + c, int64_t{y} + r));
+    JsonWriter(out).num("x", x).num("y", y).num("w", w).num("h", h).key("hex")
+        .str(hex_words16(words.data(), words.size()).c_str());
     send_reply(out);
 }
 
@@ -759,7 +757,6 @@ void handle_pgxp(int id, const char* line)
     double tolerance = 0.0;
     if (find_tolerance(line, &tolerance)) pgxp_set_tolerance(static_cast<float>(tolerance));
     std::string out = reply_head(id);
-    out += ',';
     append_pgxp_settings(out);
     JsonWriter(out).num("suppress", pgxp_test_suppress_depth()).num("active", pgxp_test_active());
     send_reply(out);
@@ -793,14 +790,14 @@ void handle_gte_state(int id, const char*)
 {
     const CPUState* cpu = debug_cpu_ptr;
     if (!cpu) return debug_reply_error(id, "no cpu");
-    char buf[kGteStateBytes];
-    size_t pos = static_cast<size_t>(std::snprintf(buf, sizeof(buf), "{\"id\":%d,\"ok\":true,\"gte_exec\":%llu,\"gte_ctrl\":",
-                                                   id, ull(gte_get_exec_count())));
-    append_word_array(buf, sizeof(buf), &pos, cpu->gte_ctrl, 32);
-    pos += static_cast<size_t>(std::snprintf(buf + pos, sizeof(buf) - pos, ",\"gte_data\":"));
-    append_word_array(buf, sizeof(buf), &pos, cpu->gte_data, 32);
-    std::snprintf(buf + pos, sizeof(buf) - pos, "}\n");
-    debug_server_send_line(buf);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("gte_exec", ull(gte_get_exec_count()));
+        w.key("gte_ctrl").begin_array();
+        for (uint32_t word : cpu->gte_ctrl) w.hex(word, 8);
+        w.end_array().key("gte_data").begin_array();
+        for (uint32_t word : cpu->gte_data) w.hex(word, 8);
+        w.end_array().end_object().text("\n");
+    });
 }
 
 void handle_gte_ring_dump(int id, const char* line)

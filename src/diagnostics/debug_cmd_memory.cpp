@@ -45,15 +45,6 @@ const FrameRecord* held_record(int64_t f)
     return r.frame == static_cast<uint32_t>(f) ? &r : nullptr;
 }
 
-void append_hex_bytes(std::string& out, const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
-}
-
 void append_gpr(std::string& out, const uint32_t* gpr)
 {
     JsonWriter w(out);
@@ -105,12 +96,10 @@ void handle_read_ram(int id, const char* line)
     const int len = clamp_int(json_get_int(line, "len", 1), 1, kReadRamMax);
     std::string out;
     out.reserve(static_cast<size_t>(len) * 2 + 256);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"len\":%d,\"hex\":\"", id, addr, len);
-    for (int i = 0; i < len; ++i) {
-        const uint8_t b = static_cast<uint8_t>(psx_read_byte(addr + static_cast<uint32_t>(i)));
-        append_hex_bytes(out, &b, 1);
-    }
-    out += "\"}";
+    std::vector<uint8_t> bytes(static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) bytes[i] = static_cast<uint8_t>(psx_read_byte(addr + static_cast<uint32_t>(i)));
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).hex("addr", addr).num("len", len).key("hex")
+        .hex_bytes(bytes.data(), bytes.size(), JSON_HEX_LOWER).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -274,11 +263,10 @@ void handle_read_frame_ram(int id, const char* line)
     for (int s = 0; s < SNAPSHOT_SLOTS; ++s) {
         const uint64_t a = r.snapshot_addrs[s];
         if (a == 0 || addr < a || static_cast<uint64_t>(addr) + static_cast<uint64_t>(len) > a + SNAPSHOT_BYTES) continue;
-        std::string hex;
-        append_hex_bytes(hex, r.snapshot_bytes[s] + (addr - a), static_cast<size_t>(len));
         debug_send_json([&](JsonWriter& w) {
             w.begin_object().num("id", id).boolean("ok", true).num("frame", frame).hex("addr", addr).num("len", len)
-                .str("hex", hex.c_str()).end_object();
+                .key("hex").hex_bytes(r.snapshot_bytes[s] + (addr - a), static_cast<size_t>(len), JSON_HEX_LOWER)
+                .end_object();
         });
         return;
     }
@@ -341,7 +329,7 @@ void handle_record_frame_dump(int id, const char* line)
             .hex("pc", e.pc).hex("ra", e.ra).num_u("cyc", e.cyc).end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -366,7 +354,7 @@ void handle_record_reads_dump(int id, const char* line)
         w.begin_object().num("i", i).hex("addr", e.addr).hex("val", e.val).hex("pc", e.pc).end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -395,6 +383,6 @@ void handle_frame_fingerprint(int id, const char* line)
             .end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }

@@ -67,13 +67,6 @@ char s_shadow_detail_text[kShadowDetailBytes];
 char s_compile_text[kCompileStatusBytes];
 
 // JSON-escapes text onto out, at most limit characters, never cutting an escape in half.
-void escape_cut(std::string& out, const char* text, size_t limit)
-{
-    std::string piece(limit + 1, '\0');
-    piece.resize(json_escape(text, piece.data(), limit));
-    out += piece;
-}
-
 void append_regs(std::string& out, const uint32_t* gpr)
 {
     JsonWriter w(out);
@@ -102,15 +95,10 @@ void append_status_loader(std::string& out)
                               kCheckedShown, &checked_n, &last_crc, &file_found);
     w.num("active", active).num("registered", registered).num("regions_checked", checked)
         .hex("last_crc", last_crc).num("file_found", file_found);
-    out += ",\"cache_dir\":\"";
-    escape_cut(out, dir, kCacheDirEscaped);
-    out += "\",\"game_id\":\"";
-    escape_cut(out, game, kGameIdChars * 6);
-    out += "\",\"last_msg\":\"";
-    escape_cut(out, overlay_loader_last_msg(), kLastMsgEscaped);
-    out += "\"";
+    w.str("cache_dir", dir, kCacheDirEscaped).str("game_id", game, kGameIdChars * 6)
+        .str("last_msg", overlay_loader_last_msg(), kLastMsgEscaped);
     if (checked > 0) {
-        out += ",\"checked\":[";
+        w.key("checked").begin_array();
         for (int i = 0; i < checked_n; ++i) w.hex(regions[i], 8);
         w.end_array();
     }
@@ -167,7 +155,7 @@ void handle_overlay_loader_status(int id, const char*)
     w.begin_object().num("id", id).boolean("ok", true);
     append_status_loader(out);
     append_status_counters(out);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -215,13 +203,8 @@ void handle_overlay_fp_dump(int id, const char* line)
 {
     char path[256];
     if (!debug_request_file_name(id, line, "path", "overlay_fp.json", path)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
     const int written = overlay_loader_write_fp_file(path);
-    if (written < 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"overlay_fp file not written: %s\"}", id, escaped);
-        return;
-    }
+    if (written < 0) return reply_error_naming(id, "overlay_fp file not written: ", path);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT).num("entries", written)
             .end_object().text("\n");
@@ -265,7 +248,7 @@ void handle_overlay_native_block(int id, const char* line)
     w.begin_object().num("id", id).boolean("ok", true).num("count", count)
         .num_u("hits", overlay_loader_native_block_hits()).key("blocked").begin_array();
     for (int i = 0; i < count && i < kNativeBlockMax; ++i) w.hex(list[i], 8);
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -365,8 +348,6 @@ void handle_autocompile_status(int id, const char*)
     const uint64_t since = overlay_autocapture_ms_since_sample();
     const int wedged = enabled && since > kWedgedAfterMs ? 1 : 0;
     const int len = autocompile_status_json(s_compile_text, kCompileStatusBytes);
-    char gate[JSON_ESCAPE_CAPACITY];
-    json_escape(overlay_autocapture_gate_name(), gate, sizeof gate - 1);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("autocapture_enabled", static_cast<int>(enabled))
             .num("triggers", triggers).num("futile_skips", static_cast<uint32_t>(futile))
@@ -385,8 +366,6 @@ void handle_autocompile_run(int id, const char*)
 {
     const CodeProvider* provider = code_provider_active();
     const int started = provider && provider->request ? provider->request() : 0;
-    char name[JSON_ESCAPE_CAPACITY];
-    json_escape(provider ? provider->name : "", name, sizeof name - 1);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("started", started)
             .str("backend", provider ? provider->name : "", REPLY_TEXT_LIMIT).end_object().text("\n");
@@ -453,7 +432,7 @@ void handle_overlay_dump(int id, const char* line)
         const std::string text = "overlay_dump region file not written: " + failed;
         return debug_reply_error(id, text.c_str());
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -501,7 +480,7 @@ void handle_insn_freeze_snapshot(int id, const char*)
         .hex("pc", g_freeze_snap_pc).hex("insn", g_freeze_snap_insn).hex("tcb", g_freeze_snap_tcb)
         .hex("target", g_insn_freeze_on_target).key("regs");
     append_regs(out, g_freeze_snap_gpr);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -541,7 +520,7 @@ void handle_ra_load_watch(int id, const char* line)
         .hex("insn", g_ra_load_snap_insn).hex("before_ra", g_ra_load_snap_before_ra)
         .hex("src_addr", g_ra_load_snap_srcaddr).key("regs");
     append_regs(out, g_ra_load_snap_gpr);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 

@@ -50,14 +50,13 @@ void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps)
     };
     words("w", r.w);
     words("wwpc", r.wwpc);
-    out += "\"wwcy\":[";
-    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i)
-        jw.num_u(r.wwcy[i]);
-    out += "],\"wwf\":[";
+    jw.key("wwcy").begin_array();
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num_u(r.wwcy[i]);
+    jw.end_array().key("wwf").begin_array();
     for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num(r.wwf[i]);
     jw.end_array();
     words("wwt", r.wwt);
-    out.back() = '}';
+    jw.end_object();
 }
 
 // Consecutive dispatch records with equal epc, state and watched words form one run.
@@ -117,23 +116,20 @@ void handle_event_ring_tail(int id, const char* line)
     const size_t size = static_cast<size_t>(n + 2) * 256;
     std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
     if (!buf) return debug_reply_error(id, "alloc failed");
-    const int head = std::snprintf(buf.get(), size, "{\"id\":%d,\"ok\":true,\"ring\":", id);
-    const int body = event_ring_dump_json(buf.get() + head, static_cast<int32_t>(size - head - 2), n);
-    std::memcpy(buf.get() + head + body, "}", 2);
-    debug_server_send_line(buf.get());
+    std::string out;
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("ring");
+    const int body = event_ring_dump_json(buf.get(), static_cast<int32_t>(size - out.size() - 2), n);
+    w.raw(buf.get(), static_cast<size_t>(body)).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 void handle_event_ring_dump(int id, const char* line)
 {
     char path[256];
     if (!debug_request_file_name(id, line, "path", "event_ring.json", path)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
     const int32_t written = event_ring_dump_file(path);
-    if (written < 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"event_ring file open failed: %s\"}", id, escaped);
-        return;
-    }
+    if (written < 0) return reply_error_naming(id, "event_ring file open failed: ", path);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT).num("entries", written)
             .end_object().text("\n");

@@ -159,18 +159,6 @@ void send_slot_status(std::string& out, int slot)
         .key("magic_hex").hex_bytes(magic, 2).end_object();
 }
 
-constexpr char kHexLower[] = "0123456789abcdef";
-constexpr char kHexUpper[] = "0123456789ABCDEF";
-
-void append_hex(char* out, const uint8_t* bytes, size_t n, const char* digits)
-{
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 0xF];
-    }
-    out[2 * n] = '\0';
-}
-
 void append_card_mgr_entry(std::string& out, const CardMgrRecord& r)
 {
     JsonWriter w(out);
@@ -507,15 +495,11 @@ void handle_card_buffer_dump(int id, const char* line)
     if (!bytes) return debug_reply_error(id, "alloc failed");
     const int n = memcard_debug_read_buffer(slot, static_cast<uint32_t>(offset), static_cast<uint32_t>(len), bytes.get());
     if (n <= 0) return debug_reply_error(id, "slot empty or read failed");
-    const size_t size = 2 * static_cast<size_t>(n) + 256;
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
-    if (!text) return debug_reply_error(id, "alloc failed");
-    int at = std::snprintf(text.get(), size, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"offset\":%d,\"len\":%d,\"hex\":\"", id,
-                           slot, offset, n);
-    append_hex(text.get() + at, bytes.get(), static_cast<size_t>(n), kHexLower);
-    at += 2 * n;
-    std::snprintf(text.get() + at, size - static_cast<size_t>(at), "\"}");
-    debug_server_send_line(text.get());
+    std::string out;
+    if (!debug_reserve(out, 2 * static_cast<size_t>(n) + 256)) return debug_reply_error(id, "alloc failed");
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).num("slot", slot).num("offset", offset)
+        .num("len", n).key("hex").hex_bytes(bytes.get(), static_cast<size_t>(n), JSON_HEX_LOWER).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 static void emit_card_txn_json(const SioCardTxn& t, bool live)
@@ -583,12 +567,10 @@ void handle_card_read_summary(int id, const char*)
         .key("entries").begin_array();
     for (uint32_t i = 0; ring && i < count && out.size() <= kReadSummaryStop; ++i) {
         const CardReadSummary& r = ring[i];
-        char peek[2 * sizeof(r.data) + 1];
-        append_hex(peek, r.data, sizeof(r.data), kHexUpper);
         w.begin_object().num_u("seq", r.seq).num_u("cyc", r.cycle).num("slot", r.slot).hex("cmd", r.cmd, 2)
             .num("sector", r.sector).hex("checksum", r.checksum, 2).num("data_idx", r.data_idx)
             .hex("current_func", r.func).hex("last_store_pc", r.last_store_pc).hex("dest_ram", r.dest)
-            .str("data_peek", peek).end_object();
+            .key("data_peek").hex_bytes(r.data, sizeof(r.data)).end_object();
     }
     w.end_array().end_object();
     debug_server_send_line(out.c_str());

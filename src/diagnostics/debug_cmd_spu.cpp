@@ -122,13 +122,8 @@ void handle_spu_ram(int id, const char* line)
     std::string out;
     if (!bytes || !debug_reserve(out, 2 * static_cast<size_t>(len) + kReplyHeadBytes)) return reply_err(id, "alloc");
     const uint32_t n = spu_ram_peek(addr, bytes.get(), static_cast<uint32_t>(len));
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%05X\",\"len\":%u,\"hex\":\"", id, addr, n);
-    static const char kDigits[] = "0123456789ABCDEF";
-    for (uint32_t i = 0; i < n; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0xF];
-    }
-    out += "\"}";
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).hex("addr", addr, 5).num("len", n).key("hex")
+        .hex_bytes(bytes.get(), n).end_object();
     debug_server_send_line(out.c_str());
 }
 

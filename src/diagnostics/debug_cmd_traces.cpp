@@ -694,7 +694,7 @@ void handle_wtrace_boot_summary(int id, const char* line)
     for (int k = 0; k < distinct && t.size() < guard; ++k)
         if (!t.entry(summary_text(table[k], t.size() + (k ? 1 : 0), guard + 448), 2)) break;
     delete[] table;
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1036,7 +1036,7 @@ void handle_sreg_trace_find(int id, const char* line)
         if (!sreg_intact(s, &r) || (by_tcb && r.tcb != tcb)) continue;
         if (!t.entry(sreg_find_entry(r), 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1054,7 +1054,7 @@ void handle_probe_trace(int id, const char* line)
     });
     for (uint64_t s = total - n; s < total; ++s) {
         const ProbeTraceRecord& r = ring[s % PROBE_TRACE_SIZE];
-        std::string e;
+        std::string e = s == total - n ? "" : ","; // one entry a line, the comma leading it
         JsonWriter jw(e);
         put_seq(e, r.seq);
         put_words(e, &r.pc, kProbeKeys, std::size(kProbeKeys));
@@ -1104,7 +1104,7 @@ void handle_thread_trace(int id, const char* line)
         const ThreadTraceRecord& r = ring[s % THREAD_TRACE_SIZE];
         if (filter.filtered && !filter.pass(r)) continue;
         char e[2048];
-        const size_t len = append_thread_entry(e, 0, sizeof e, r, emitted == 0);
+        const size_t len = append_thread_entry(e, 0, sizeof e, r, true); // the entry adds the comma
         if (!t.entry(std::string(e, len), kClosingRoom)) break;
         ++emitted;
     }
@@ -1138,7 +1138,7 @@ void handle_thread_ctx_ring(int id, const char* line)
             .end_object();
         if (!t.entry(e, 4)) break;
     }
-    t.text() += "]}\n";
+    JsonWriter(t.text()).end_array().end_object().text("\n");
     t.send();
 }
 
@@ -1159,7 +1159,7 @@ void handle_restore_trace(int id, const char* line)
         if (static_cast<int64_t>(t.size()) > guard) break;
         if (!t.entry(restore_entry(ring[s % RESTORE_TRACE_SIZE]), 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1221,7 +1221,7 @@ void handle_d44_ring(int id, const char*)
             .end_object();
         if (!t.entry(e, 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1278,7 +1278,7 @@ void handle_sp_ring(int id, const char* line)
             .hex("tcb", r.thread).end_object();
         if (!t.entry(e, 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 

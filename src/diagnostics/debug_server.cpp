@@ -102,10 +102,9 @@ void serve_line(const char* line)
     s_in_command = 0;
     if (s_resp_overflow) {
         s_resp.clear();
-        char text[160];
-        std::snprintf(text, sizeof(text),
-                      "{\"id\":%d,\"ok\":false,\"error\":\"reply exceeds %zu bytes\"}\n", id, s_reply_limit);
-        s_resp = text;
+        const std::string text = "reply exceeds " + std::to_string(s_reply_limit) + " bytes";
+        JsonWriter(s_resp).begin_object().num("id", id).boolean("ok", false).str("error", text.c_str()).end_object()
+            .text("\n");
     }
 }
 
@@ -504,6 +503,15 @@ void debug_reply_error(int id, const char* text)
     });
 }
 
+void reply_error_naming(int id, const char* text, const char* name)
+{
+    const std::string message = std::string(text) + (name ? name : "");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false)
+            .str("error", message.c_str(), std::strlen(text) + REPLY_TEXT_LIMIT).end_object();
+    });
+}
+
 bool debug_reserve(std::string& out, size_t bytes)
 {
     try {
@@ -526,22 +534,13 @@ void debug_reply_ok(int id)
     debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object(); });
 }
 
-void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count)
+std::string hex_words16(const uint16_t* words, size_t n)
 {
-    size_t p = *pos;
-    auto put = [&](const char* text) {
-        const int n = std::snprintf(buf + p, p < size ? size - p : 0, "%s", text);
-        if (n > 0) p = (p + static_cast<size_t>(n) < size) ? p + static_cast<size_t>(n) : size - 1;
-    };
-    put("[");
-    for (int i = 0; i < count; ++i) {
-        if (p + 16 >= size) break;
-        char word[16];
-        std::snprintf(word, sizeof(word), "%s\"0x%08X\"", i ? "," : "", words[i]);
-        put(word);
-    }
-    put("]");
-    *pos = p;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(4 * n, '0');
+    for (size_t i = 0; i < n; ++i)
+        for (int d = 0; d < 4; ++d) text[4 * i + d] = kDigits[(words[i] >> (12 - 4 * d)) & 0xF];
+    return text;
 }
 
 bool debug_bare_file_name(const char* name)
@@ -580,10 +579,7 @@ bool debug_request_file_name(int id, const char* line, const char* key, const ch
         out[sizeof(out) - 1] = '\0';
     }
     if (debug_bare_file_name(out)) return true;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(out, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
-                          id, escaped);
+    reply_error_naming(id, "not a bare file name in the working folder: ", out);
     return false;
 }
 

@@ -58,17 +58,18 @@ template <class Build> void debug_send_json(Build&& build)
 void debug_reply_error(int id, const char* text);
 // {"id":N,"ok":true}
 void debug_reply_ok(int id);
+// {"id":N,"ok":false,"error":"<text><name>"}; text needs no escape, name is escaped.
+void reply_error_naming(int id, const char* text, const char* name);
 // Reserves bytes in out for a reply; false when the memory cannot be had.
 bool debug_reserve(std::string& out, size_t bytes);
 // The same, answering "oom" to request id when it fails.
 bool debug_reserve_or_oom(int id, std::string& out, size_t bytes);
 
-// The usual room for one escaped text in a reply.
-constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
 // The most characters of one escaped text in a reply.
-constexpr size_t REPLY_TEXT_LIMIT = JSON_ESCAPE_CAPACITY - 1;
-// Appends ["0xXXXXXXXX",...] at *pos, stopping before a word once *pos >= size - 16.
-void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count);
+constexpr size_t REPLY_TEXT_LIMIT = 1023;
+
+// 16-bit words as four lower-case hexadecimal digits each, run together.
+std::string hex_words16(const uint16_t* words, size_t n);
 
 // printf-style append to a reply under construction.
 void debug_appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
