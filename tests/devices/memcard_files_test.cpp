@@ -246,7 +246,11 @@ TEST_F(MemcardFilesTest, BackgroundWritesKeepTheOldFileUntilTheNewOneIsComplete)
     EXPECT_EQ(read_file(card), image_of(0));
 }
 
-TEST_F(MemcardFilesTest, QueuedWritesReachTheFileAtExit)
+// A suite of its own, so that it runs in a process of its own: the child must not be forked
+// while the card writer thread of an earlier test is running.
+class MemcardExitTest : public MemcardFilesTest {};
+
+TEST_F(MemcardExitTest, QueuedWritesReachTheFileAtExit)
 {
     // A forked child, so that it shares this test's card folder.
     GTEST_FLAG_SET(death_test_style, "fast");

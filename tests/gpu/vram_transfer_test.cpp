@@ -93,20 +93,24 @@ TEST_F(VramTransfer, GpuReadDrainsAVramToCpuTransfer)
 
 TEST_F(VramTransfer, HistoryCountsOnlyItsOwnTransfer)
 {
+    // The history is process-wide and keeps the first transfers: earlier tests of the run may
+    // already hold some of its records.
+    const int first = gpu_get_a0_count();
+    ASSERT_LT(first, 128);
     gp0({0xA0000000, vtx(0, 0), (1u << 16) | 6, 1, 2, 3});
     int x, y, w, h, count;
     uint32_t w0, w1;
-    ASSERT_EQ(gpu_get_a0_history(0, &x, &y, &w, &h, &w0, &w1, &count), 1);
+    ASSERT_EQ(gpu_get_a0_history(first, &x, &y, &w, &h, &w0, &w1, &count), 1);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(gpu_a0_kept_word(0, 2), 3);
-    EXPECT_EQ(gpu_a0_kept_word(0, 3), 0);
-    for (int i = 1; i < 128; ++i)
+    EXPECT_EQ(gpu_a0_kept_word(first, 2), 3);
+    EXPECT_EQ(gpu_a0_kept_word(first, 3), 0);
+    for (int i = first + 1; i < 128; ++i)
         gp0({0xA0000000, vtx(0, 0), (1u << 16) | 2, 7});
     EXPECT_EQ(gpu_get_a0_count(), 128);
     gp0({0xA0000000, vtx(0, 0), (1u << 16) | 4, 9});
     EXPECT_EQ(gpu_get_a0_count(), 128) << "the 129th transfer is not recorded";
     ASSERT_EQ(gpu_get_a0_history(127, &x, &y, &w, &h, &w0, &w1, &count), 1);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, first == 127 ? 3 : 1);
     EXPECT_EQ(gpu_get_a0_history(128, &x, &y, &w, &h, &w0, &w1, &count), 0);
 }
 

@@ -24,16 +24,7 @@ function(corv_routine_test target)
   target_link_libraries(${target} PRIVATE corv_routine_fixture corv_all GTest::gtest GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     CORV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CORV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_LIST ${target}_TESTS)
-  # gtest_discover_tests splits a list-valued property, so the labels are set by a script that
-  # ctest runs after the discovered tests are added.
-  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-  file(WRITE ${labels_script}
-    "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${arg_LABELS}\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  corv_suite_tests(${target} LABELS ${arg_LABELS})
 endfunction()
 
 foreach(kind IN ITEMS bios game)

@@ -2,6 +2,10 @@
 // idle callback, and the cosine table the shell's maths reads.
 #include "shell_kit.h"
 
+#include "core/core.h"
+
+#include <cstdio>
+
 using namespace shell;
 
 namespace {
@@ -11,7 +15,6 @@ constexpr int16_t COS_FIRST = COS_TABLE + 4, COS_LAST_STEP = COS_TABLE + 0x7F8,
                   COS_END = COS_TABLE + 0x7FC;
 
 constexpr uint32_t FILL = 0x02000000, FILL_SIZE = 0x01E00280, COLOUR_MASK = 0x00FFFFFF;
-constexpr uint32_t CLEAR_FLIP_PATH = 0x800314B0;   // double-buffer flip: never taken by the shell
 
 constexpr uint32_t HOST_ID = 0x58534350;
 constexpr uint32_t GPUSTAT_FIELD = 0x80000000, GPUSTAT_BIT13 = 0x2000;
@@ -101,12 +104,14 @@ void ZozoDIRA_func_1FC0B928(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Clear of the drawing area to the colour in a1's low 24 bits (a0 = 0). A nonzero a0 takes the
-// double-buffer flip path, which is left to the guest code at its address.
+// Clear of the drawing area to the colour in a1's low 24 bits (a0 = 0). A nonzero a0 asks for
+// the double-buffer flip path, which the shell never takes and this build does not carry: the
+// run stops there with a report.
 //@psx routine ZozoDIRA_func_1FC0B94C
 //@psx bios 0x1FC0B94C ZozoDIRA_func_1FC0B94C
 //@psx cont ZozoDIRA_func_1FC0B94C 0x1FC0B94C 0xBFC0B960
 //@psx cont ZozoDIRA_func_1FC0B94C 0x1FC0B94C 0xBFC0B968
+//@psx cont ZozoDIRA_func_1FC0B94C 0x1FC0B94C 0xBFC0B9B0
 void ZozoDIRA_func_1FC0B94C(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0B94C)
@@ -116,7 +121,7 @@ void ZozoDIRA_func_1FC0B94C(CPUState* ctx)
         if (!sw(ctx, 0x80031450, RA, SP, 20) || !sw(ctx, 0x80031454, A1, SP, 28))
             PSX_LEAVE();
         steps(ctx, 2);                                  // bnez a0; nop
-        PSX_BRANCH_OUT(ctx, reg(ctx, A0) != 0, CLEAR_FLIP_PATH, 0xBFC0B960);
+        PSX_BRANCH(ctx, reg(ctx, A0) != 0, 0xBFC0B9B0, 0xBFC0B960);
     }
     PSX_RESUME(0xBFC0B960)
     PSX_BLOCK(ctx, 0x80031460, 2) {
@@ -140,6 +145,15 @@ void ZozoDIRA_func_1FC0B94C(CPUState* ctx)
         steps(ctx, 2);                                  // jr ra; addiu sp, sp, 24
         set(ctx, SP, reg(ctx, SP) + 24);
         PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0xBFC0B9B0)                              // the flip path
+    PSX_BLOCK(ctx, 0x800314B0, 1) {
+        steps(ctx, 1);
+        static char message[96];
+        std::snprintf(message, sizeof message,
+                      "shell clear: double-buffer flip requested (a0=0x%08X ra=0x%08X), not supported",
+                      reg(ctx, A0), reg(ctx, RA));
+        trap_crash(message);
     }
     PSX_ROUTINE_END(ctx)
 }

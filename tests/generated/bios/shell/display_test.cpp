@@ -55,6 +55,11 @@ TEST_F(ShellDisplay, ClearSendsTheFillWithTheLow24BitsOfTheColour)
     EXPECT_EQ(ctx.gpr[29], sp);
 }
 
+TEST_F(ShellDisplay, ClearFlipPathStopsWithAReport)
+{
+    EXPECT_DEATH(run(CLEAR, {1, 0x00404040}), "shell clear: double-buffer flip requested \\(a0=0x00000001");
+}
+
 TEST_F(ShellDisplay, DisplaySetupWords)
 {
     struct Case {
