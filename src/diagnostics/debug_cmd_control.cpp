@@ -134,8 +134,8 @@ int pc_probe_setup(uint32_t sample_max, int builtin_list, const char* pcs)
 void handle_ping(int id, const char*)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("frame", s_frame_count)
-            .num_u("dispatch_miss_total", crash_trace_unknown_seq_get())
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count)
+            .num("dispatch_miss_total", crash_trace_unknown_seq_get())
             .num("dispatch_miss_unique", static_cast<int>(crash_trace_unknown_unique_count())).end_object();
     });
 }
@@ -249,7 +249,7 @@ void handle_input_route_start(int id, const char*)
     s_input_route_active = 1;
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("steps", s_input_route_count)
-            .num_u("start_frame", s_frame_count).end_object().text("\n");
+            .num("start_frame", s_frame_count).end_object().text("\n");
     });
 }
 
@@ -362,7 +362,7 @@ void handle_dirty_break_state(int id, const char*)
     const DirtyBreak& b = s_dirty_break;
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).boolean("active", b.active).hex("lo", b.lo)
-            .hex("hi", b.hi).num_u("hits", b.hits).hex("target", b.target).hex("ra", b.ra).hex("a0", b.a0)
+            .hex("hi", b.hi).num("hits", b.hits).hex("target", b.target).hex("ra", b.ra).hex("a0", b.a0)
             .hex("a1", b.a1).hex("a2", b.a2).hex("a3", b.a3).hex("sp", b.sp).num("frame", b.frame)
             .boolean("paused", false).end_object();
     });
@@ -403,7 +403,7 @@ void handle_cyc_watch_dump(int id, const char*)
     for (uint32_t i = 0; i < n; ++i)
         debug_send_json([&](JsonWriter& jw) {
             jw.text(i ? "," : "").begin_object().num("hit_index", w.ring[i].hit_index).hex("pc", w.ring[i].pc)
-                .num_u("cycles", w.ring[i].cycles).end_object();
+                .num("cycles", w.ring[i].cycles).end_object();
         });
     debug_server_send_line("]}");
 }
@@ -446,7 +446,7 @@ void handle_pc_probe_dump(int id, const char*)
     for (int i = 0; i < s_pc_probe_n; ++i) {
         const PcProbeSlot& s = s_pc_probe[i];
         debug_send_json([&](JsonWriter& w) {
-            w.text(i ? "," : "").begin_object().hex("pc", s.pc).num_u("count", s.count).num("t0_zero", s.t0_zero)
+            w.text(i ? "," : "").begin_object().hex("pc", s.pc).num("count", s.count).num("t0_zero", s.t0_zero)
                 .num("t0_nonzero", s.t0_nonzero).hex("last_t0", s.last_t0).hex("last_fp", s.last_fp)
                 .hex("last_v0", s.last_v0).hex("last_mode", s.last_mode).hex("last_depth", s.last_depth)
                 .hex("last_ot_base", s.last_ot_base).hex("last_ot_index", s.last_ot_index)
@@ -516,10 +516,10 @@ void handle_callret_watch(int id, const char* line)
     std::string out;
     JsonWriter jw(out);
     jw.begin_object().num("id", id).boolean("ok", true).boolean("armed", callret_armed())
-        .hex("lo", g_callret_lo).hex("hi", g_callret_hi).num_u("total", total).key("entries").begin_array();
+        .hex("lo", g_callret_lo).hex("hi", g_callret_hi).num("total", total).key("entries").begin_array();
     for (uint64_t seq = total - n; seq < total && out.size() + kCallRetMargin < budget; ++seq) {
         const CallRetRecord& r = g_callret_ring[seq % CALLRET_RING_SIZE];
-        jw.begin_object().num_u("cyc", r.cycle).num("f", r.frame)
+        jw.begin_object().num("cyc", r.cycle).num("f", r.frame)
             .hex("pc", r.call_pc).hex("tgt", r.target).num("path", r.outcome).hex("sp_b", r.sp).hex("ra_b", r.ra)
             .hex("s0_b", r.s0).hex("s3_b", r.s3).hex("pc_a", r.pc).hex("ra_a", r.ra_after).hex("sp_a", r.sp_after)
             .hex("s0_a", r.s0_after).hex("s3_a", r.s3_after).hex("v0_a", r.v0).num("bail", r.bail)

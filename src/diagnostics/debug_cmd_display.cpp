@@ -415,11 +415,11 @@ void handle_gl_coh_ring(int id, const char* line)
         GlCoherenceRingEntry e{};
         if (!gl_renderer_coh_get(seq, &e)) continue;
         if (frame_min >= 0 && e.frame < static_cast<uint32_t>(frame_min)) continue;
-        jw.begin_array().num_u(seq).num(e.frame).str(coh_kind_name(e.kind))
+        jw.begin_array().num(seq).num(e.frame).str(coh_kind_name(e.kind))
             .num(e.x1).num(e.y1).num(e.x2).num(e.y2).end_array();
     }
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).key("events").begin_array()
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).key("events").begin_array()
             .raw(events.c_str()).end_array().end_object();
     });
 }
@@ -438,14 +438,14 @@ void handle_gl_present_ring(int id, const char* line)
     for (uint64_t seq = first; seq < total && events.size() < stop; ++seq) {
         GlPresentRingEntry e{};
         if (!gl_renderer_pres_get(seq, &e)) continue;
-        jw.begin_array().num_u(seq).num(e.frame).str(pres_path_name(e.kind))
+        jw.begin_array().num(seq).num(e.frame).str(pres_path_name(e.kind))
             .num(e.ticks).begin_array().num(e.src_x).num(e.src_y).num(e.src_w).num(e.src_h).end_array().begin_array()
             .num(e.vp_x).num(e.vp_y).num(e.vp_w).num(e.vp_h).end_array().begin_array().num(e.centre_r).num(e.centre_g)
             .num(e.centre_b).end_array().num(e.gl_error).begin_array().num(e.src_r).num(e.src_g).num(e.src_b)
             .num(e.src_probed).end_array().end_array();
     }
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total)
             .num("now_ms", static_cast<unsigned>(SDL_GetTicks())).key("events").begin_array().raw(events.c_str())
             .end_array().end_object();
     });
@@ -510,7 +510,7 @@ void handle_gl_interp(int id, const char*)
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("enabled", enabled).num("suspended", suspended)
             .num("history", history).fixed("host_hz", host_hz, 3).fixed("target_hz", target_hz, 3)
-            .num_u("swaps", swaps).end_object();
+            .num("swaps", swaps).end_object();
     });
 }
 

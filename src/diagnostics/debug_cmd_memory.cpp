@@ -82,7 +82,7 @@ void handle_get_registers(int id, const char*)
     if (!cpu) return debug_reply_error(id, "no cpu");
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_u("frame", s_frame_count);
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count);
     append_gpr(out, cpu->gpr);
     w.hex("hi", cpu->hi).hex("lo", cpu->lo).hex("cop0_sr", cpu->cop0[12]).hex("cop0_cause", cpu->cop0[13])
         .hex("cop0_epc", cpu->cop0[14]).hex("i_stat", i_stat).hex("i_mask", i_mask).hex("pc", cpu->pc).end_object();
@@ -158,7 +158,7 @@ void handle_unwatch(int id, const char* line)
 void handle_frame(int id, const char*)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("frame", s_frame_count).end_object();
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count).end_object();
     });
 }
 
@@ -167,8 +167,8 @@ void handle_history(int id, const char*)
     const uint64_t count = debug_frame_history() ? s_history_count : 0;
     const uint64_t oldest = count >= FRAME_HISTORY_SIZE ? count - FRAME_HISTORY_SIZE : 0;
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("count", count).num_u("oldest", oldest)
-            .num_u("newest", count ? count - 1 : 0).end_object();
+        w.begin_object().num("id", id).boolean("ok", true).num("count", count).num("oldest", oldest)
+            .num("newest", count ? count - 1 : 0).end_object();
     });
 }
 
@@ -189,7 +189,7 @@ void handle_get_frame(int id, const char* line)
         .num("x", r->display_x).num("y", r->display_y).num("w", r->display_w).num("h", r->display_h)
         .num("disabled", r->display_disabled).end_object().hex("pad_buttons", r->pad_buttons, 4)
         .hex("sio_stat", r->sio_stat, 4).hex("sio_ctrl", r->sio_ctrl, 4).num("dispatch_count", r->dispatch_count)
-        .num_u("total_dispatches", r->total_dispatches).str("last_func", last_func, REPLY_TEXT_LIMIT);
+        .num("total_dispatches", r->total_dispatches).str("last_func", last_func, REPLY_TEXT_LIMIT);
     append_gpr(out, r->gpr);
     jw.end_object();
     debug_server_send_line(out.c_str());
@@ -305,8 +305,8 @@ void handle_record_frame(int id, const char* line)
     s_rec_count = 0;
     s_rec_overflow = 0;
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_s("armed_frame", s_rec_frame)
-            .num_u("cur_frame", s_frame_count).end_object();
+        w.begin_object().num("id", id).boolean("ok", true).num("armed_frame", s_rec_frame)
+            .num("cur_frame", s_frame_count).end_object();
     });
 }
 
@@ -318,7 +318,7 @@ void handle_record_frame_dump(int id, const char* line)
     const int kind = json_get_int(line, "kind", -1);
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_s("frame", s_rec_frame).num("total", s_rec_count)
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_rec_frame).num("total", s_rec_count)
         .num("overflow", s_rec_overflow).num("offset", offset).key("entries").begin_array();
     int listed = 0;
     const DebugRecordEntry* buf = s_rec_buf.get();
@@ -326,7 +326,7 @@ void handle_record_frame_dump(int id, const char* line)
         const DebugRecordEntry& e = buf[i];
         if (kind >= 0 && e.kind != kind) continue;
         w.begin_object().num("i", i).str("kind", rec_kind_name(e.kind)).hex("addr", e.addr).hex("val", e.val)
-            .hex("pc", e.pc).hex("ra", e.ra).num_u("cyc", e.cyc).end_object();
+            .hex("pc", e.pc).hex("ra", e.ra).num("cyc", e.cyc).end_object();
         ++listed;
     }
     w.end_array().end_object().text("\n");
@@ -340,7 +340,7 @@ void handle_record_reads_dump(int id, const char* line)
     const int count = clamp_int(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_s("frame", s_rec_frame).num("total", s_rec_count)
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_rec_frame).num("total", s_rec_count)
         .num("offset", offset).key("entries").begin_array();
     int skipped = 0, listed = 0;
     const DebugRecordEntry* buf = s_rec_buf.get();
@@ -367,7 +367,7 @@ void handle_frame_fingerprint(int id, const char* line)
     const uint32_t start = s_fp_total < FP_RING_SIZE ? 0 : s_fp_head;
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", s_fp_total).num("available", available)
+    w.begin_object().num("id", id).boolean("ok", true).num("total", s_fp_total).num("available", available)
         .key("entries").begin_array();
     int listed = 0;
     const FingerprintEntry* ring = s_fp_ring.get();
@@ -377,9 +377,9 @@ void handle_frame_fingerprint(int id, const char* line)
         if (frame_hi >= 0 && e.frame > static_cast<uint32_t>(frame_hi)) continue;
         w.begin_object().num("frame", e.frame)
             .hex("wr", static_cast<unsigned long long>(e.wr), 16, JSON_HEX_LOWER)
-            .hex("pc", static_cast<unsigned long long>(e.pc), 16, JSON_HEX_LOWER).num_u("wc", e.wc)
-            .hex("mmio", static_cast<unsigned long long>(e.mmio), 16, JSON_HEX_LOWER).num_u("mc", e.mc)
-            .hex("sp", static_cast<unsigned long long>(e.sp), 16, JSON_HEX_LOWER).num_u("sc", e.sc).num_u("cyc", e.cyc)
+            .hex("pc", static_cast<unsigned long long>(e.pc), 16, JSON_HEX_LOWER).num("wc", e.wc)
+            .hex("mmio", static_cast<unsigned long long>(e.mmio), 16, JSON_HEX_LOWER).num("mc", e.mc)
+            .hex("sp", static_cast<unsigned long long>(e.sp), 16, JSON_HEX_LOWER).num("sc", e.sc).num("cyc", e.cyc)
             .end_object();
         ++listed;
     }

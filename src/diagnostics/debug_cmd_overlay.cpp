@@ -114,7 +114,7 @@ void append_status_counters(std::string& out)
                                 &write_addr, &write_size, &libraries2, &revalidations);
     w.num("regions", static_cast<int>(libraries)).num("loads", libraries2)
         .num("invalidations", invalidations).num("revalidations", revalidations).num("unregistered_funcs", no_manifest)
-        .num_u("dispatch_native", native).num_u("dispatch_interp_fallback", interpreted).num_u("stale_blocked", stale)
+        .num("dispatch_native", native).num("dispatch_interp_fallback", interpreted).num("stale_blocked", stale)
         .hex("last_write_pc", write_pc).hex("last_write_addr", write_addr).num("last_write_size", write_size);
     int valid = 0, candidates = 0;
     uint32_t selfmod = 0, loaded = 0, crc = 0, rehashes = 0, misses = 0, crc2 = 0;
@@ -122,17 +122,17 @@ void append_status_counters(std::string& out)
     w.num("r0_valid", valid).num("r0_writes_since_invalid", selfmod)
         .hex("r0_fn_lo", static_cast<uint32_t>(candidates)).hex("r0_fn_hi", loaded).hex("r0_crc_live", crc)
         .num("reval_attempts", rehashes).num("reval_crc_miss", misses).hex("last_reval_crc", crc2);
-    w.num_u("gen_fastpath", overlay_loader_gen_fastpath())
+    w.num("gen_fastpath", overlay_loader_gen_fastpath())
         .num("range_links", overlay_loader_range_link_count())
         .num("range_index_overflow", overlay_loader_range_index_overflow())
         .num("lazy_manifests", overlay_loader_lazy_manifest_count())
         .num("lazy_manifest_overflow", overlay_loader_lazy_manifest_overflow())
-        .num_u("candidate_overflow", overlay_loader_candidate_overflow())
-        .num_u("pair_aliases", overlay_loader_pair_aliases());
+        .num("candidate_overflow", overlay_loader_candidate_overflow())
+        .num("pair_aliases", overlay_loader_pair_aliases());
     uint64_t defer = 0, delivery = 0, none = 0, sr = 0, cooldown = 0, nested = 0;
     psx_interrupt_delivery_diag(&defer, &delivery, &none, &sr, &cooldown, &nested);
-    w.num_u("irq_need_defer", defer).num_u("irq_need_delivery", delivery).num_u("irq_skip_none", none)
-        .num_u("irq_skip_sr", sr).num_u("irq_skip_cooldown", cooldown).num_u("irq_skip_nested", nested)
+    w.num("irq_need_defer", defer).num("irq_need_delivery", delivery).num("irq_skip_none", none)
+        .num("irq_skip_sr", sr).num("irq_skip_cooldown", cooldown).num("irq_skip_nested", nested)
         .num("image_warm_loaded", g_overlay_image_warm_loaded.load())
         .num("image_warm_pending", g_overlay_image_warm_pending.load());
 }
@@ -246,7 +246,7 @@ void handle_overlay_native_block(int id, const char* line)
     JsonWriter w(out);
     out.reserve(kNativeBlockReply);
     w.begin_object().num("id", id).boolean("ok", true).num("count", count)
-        .num_u("hits", overlay_loader_native_block_hits()).key("blocked").begin_array();
+        .num("hits", overlay_loader_native_block_hits()).key("blocked").begin_array();
     for (int i = 0; i < count && i < kNativeBlockMax; ++i) w.hex(list[i], 8);
     w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
@@ -266,7 +266,7 @@ void handle_overlay_irq_suppress_off(int id, const char*)
     overlay_loader_get_irq_suppress(nullptr, nullptr, &suppressed);
     overlay_loader_set_irq_suppress(0, 0);
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num("irq_suppress", 0).num_u("was_suppressed", suppressed)
+        w.begin_object().num("id", id).boolean("ok", true).num("irq_suppress", 0).num("was_suppressed", suppressed)
             .end_object().text("\n");
     });
 }
@@ -318,7 +318,7 @@ void handle_overlay_cps_probe(int id, const char* line)
     int ci = 0, nranges = 0, matched = 0, outcome = 0, in_range = 0;
     overlay_loader_cps_probe_get(&pc, &count, &chosen, &ci, &nranges, &matched, &outcome, &in_range);
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).hex("probe_pc", pc).num_u("count", count)
+        w.begin_object().num("id", id).boolean("ok", true).hex("probe_pc", pc).num("count", count)
             .hex("chosen_addr", chosen).num("ci", ci).num("chosen_nranges", nranges).num("cands_in_range", in_range)
             .num("crc_matched", matched).num("outcome", outcome).end_object().text("\n");
     });
@@ -351,10 +351,10 @@ void handle_autocompile_status(int id, const char*)
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("autocapture_enabled", static_cast<int>(enabled))
             .num("triggers", triggers).num("futile_skips", static_cast<uint32_t>(futile))
-            .num("backoff_mult", static_cast<uint32_t>(backoff)).num_u("last_pressure", pressure)
-            .num_u("last_insns_pressure", overlay_autocapture_last_insns_delta()).key("autocapture").begin_object()
+            .num("backoff_mult", static_cast<uint32_t>(backoff)).num("last_pressure", pressure)
+            .num("last_insns_pressure", overlay_autocapture_last_insns_delta()).key("autocapture").begin_object()
             .num("wedged", wedged).str("gate", overlay_autocapture_gate_name(), REPLY_TEXT_LIMIT)
-            .num_u("ms_since_sample", since).num("capture_active", active).num("write_state", write_state)
+            .num("ms_since_sample", since).num("capture_active", active).num("write_state", write_state)
             .num("write_job_pending", job_pending).num("write_job_attempts", static_cast<uint32_t>(job_attempts))
             .num("provider_pending", provider_pending)
             .num("provider_attempts", static_cast<uint32_t>(provider_attempts)).end_object()
@@ -377,7 +377,7 @@ void handle_load_transitions(int id, const char* line)
     const int count = clamp_int(json_get_int(line, "count", kTransitionsDefault), 1, kTransitionsMax);
     const uint64_t total = load_transition_total();
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).key("edges").begin_array();
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).key("edges").begin_array();
     });
     const uint64_t from = total > static_cast<uint64_t>(count) ? total - static_cast<uint64_t>(count) : 0;
     bool first = true;
@@ -385,7 +385,7 @@ void handle_load_transitions(int id, const char* line)
         LoadTransitionEntry e{};
         if (!load_transition_get(seq, &e)) continue;
         debug_send_json([&](JsonWriter& w) {
-            w.text(first ? "" : ",").begin_object().num_u("seq", seq).num("frame", e.frame).num("host_ms", e.host_ms)
+            w.text(first ? "" : ",").begin_object().num("seq", seq).num("frame", e.frame).num("host_ms", e.host_ms)
                 .num("read", e.read).num("load", e.load).num("turbo", e.turbo).num("load_run", e.load_run).end_object();
         });
         first = false;
@@ -456,7 +456,7 @@ void handle_insn_freeze_status(int id, const char*)
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).hex("freeze_addr", g_insn_freeze_addr)
             .num("nth", g_insn_freeze_nth).num("count", g_insn_freeze_count).num("frozen", g_insn_log_frozen)
-            .num_u("insn_log_seq", g_dirty_ram_insn_log_seq).end_object().text("\n");
+            .num("insn_log_seq", g_dirty_ram_insn_log_seq).end_object().text("\n");
     });
 }
 

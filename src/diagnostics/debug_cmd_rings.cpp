@@ -40,7 +40,7 @@ bool is_switch(int v)
 void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps)
 {
     JsonWriter jw(out);
-    jw.begin_object().num_u("seq", r.seq).num("frame", r.frame).num_u("cycle", r.cycle).num("reps", reps)
+    jw.begin_object().num("seq", r.seq).num("frame", r.frame).num("cycle", r.cycle).num("reps", reps)
         .str("kind", parity_kind_str(r.kind)).hex("cur_tcb", r.cur_tcb).hex("pc", r.pc).hex("ra", r.ra).hex("sp", r.sp)
         .hex("epc", r.epc).hex("state", r.state).hex("target", r.target);
     auto words = [&](const char* key, const uint32_t* w) {
@@ -51,7 +51,7 @@ void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps)
     words("w", r.w);
     words("wwpc", r.wwpc);
     jw.key("wwcy").begin_array();
-    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num_u(r.wwcy[i]);
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num(r.wwcy[i]);
     jw.end_array().key("wwf").begin_array();
     for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num(r.wwf[i]);
     jw.end_array();
@@ -87,7 +87,7 @@ void handle_parity_ctl(int id, const char* line)
     if (is_switch(arm)) parity_trace_arm(arm);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("armed", parity_trace_is_armed())
-            .num("frozen", parity_trace_is_frozen()).num_u("total", parity_trace_total()).end_object().text("\n");
+            .num("frozen", parity_trace_is_frozen()).num("total", parity_trace_total()).end_object().text("\n");
     });
 }
 
@@ -98,7 +98,7 @@ void handle_devtrace_ctl(int id, const char* line)
     if (is_switch(arm)) device_trace_arm(arm);
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("armed", device_trace_is_armed())
-            .num_u("total", device_trace_total()).end_object().text("\n");
+            .num("total", device_trace_total()).end_object().text("\n");
     });
 }
 
@@ -145,7 +145,7 @@ void handle_parity_dump(int id, const char* line)
     JsonWriter w(out);
     if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = parity_trace_get(records.data(), static_cast<uint32_t>(count));
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", parity_trace_total())
+    w.begin_object().num("id", id).boolean("ok", true).num("total", parity_trace_total())
         .num("armed", parity_trace_is_armed()).num("frozen", parity_trace_is_frozen()).num("count", got).key("entries")
         .begin_array();
     uint32_t emitted = 0;
@@ -174,14 +174,14 @@ void handle_devtrace_dump(int id, const char* line)
     JsonWriter w(out);
     if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = device_trace_get(records.data(), static_cast<uint32_t>(count));
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", device_trace_total())
+    w.begin_object().num("id", id).boolean("ok", true).num("total", device_trace_total())
         .num("armed", device_trace_is_armed()).num("count", got).key("events").begin_array();
     uint32_t emitted = 0;
     for (uint32_t i = 0; i < got && out.size() <= kDevtraceStop; ++i) {
         const DeviceTraceRecord& r = records[i];
         if (r.cycle < cyc_lo || r.cycle >= cyc_hi) continue;
         if (src >= 0 && r.source != static_cast<uint32_t>(src)) continue;
-        w.begin_object().num_u("seq", r.seq).num_u("cycle", r.cycle).num("frame", r.frame).num("srcn", r.source)
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle).num("frame", r.frame).num("srcn", r.source)
             .str("src", device_source_str(r.source)).num("detail", r.value).end_object();
         ++emitted;
     }
@@ -216,8 +216,8 @@ void handle_phase_profile(int id, const char* line)
             .fixed("static_share", share(stat, total), 4).num("gpu_samples", gpu)
             .fixed("gpu_share", share(gpu, total), 4).num("other_samples", other)
             .fixed("other_share", share(other, total), 4).num("exc_samples", exc)
-            .fixed("exc_share", share(exc, total), 4).num_u("samples_total", p.samples_all)
-            .num_u("interp_total", p.interp_all).end_object();
+            .fixed("exc_share", share(exc, total), 4).num("samples_total", p.samples_all)
+            .num("interp_total", p.interp_all).end_object();
     });
 }
 
@@ -245,9 +245,9 @@ void handle_phase_hot(int id, const char* line)
     std::string out;
     JsonWriter w(out);
     w.begin_object().num("id", id).boolean("ok", true).str("set", is_static ? "static" : "native")
-        .num_u("phase_samples_total", total).num_u("hash_drops", drops).key("top").begin_array();
+        .num("phase_samples_total", total).num("hash_drops", drops).key("top").begin_array();
     for (size_t k = 0; k < kept.size() && out.size() < kHotStop; ++k)
-        w.begin_object().hex("addr", addrs[kept[k]]).num_u("samples", counts[kept[k]])
+        w.begin_object().hex("addr", addrs[kept[k]]).num("samples", counts[kept[k]])
             .fixed("share", share(counts[kept[k]], total), 4).end_object();
     w.end_array().end_object();
     debug_server_send_line(out.c_str());
@@ -259,7 +259,7 @@ void handle_idle_skip(int id, const char* line)
     if (is_switch(enable)) g_idle_skip_enabled = enable;
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("enabled", g_idle_skip_enabled)
-            .num_u("skips", g_idle_skip_count).num_u("cycles_skipped", g_idle_skip_cycles)
+            .num("skips", g_idle_skip_count).num("cycles_skipped", g_idle_skip_cycles)
             .hex("last_pc", g_idle_skip_last_pc).num("last_quantum", g_idle_skip_last_quantum).end_object();
     });
 }
@@ -326,7 +326,7 @@ void handle_starv_ring(int id, const char* line)
     (void)json_get_int(line, "count", 128);
     (void)json_get_int(line, "kind", -1);
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", starvation_ring_total()).num("returned", 0)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", starvation_ring_total()).num("returned", 0)
             .key("entries").begin_array().end_array().end_object();
     });
 }

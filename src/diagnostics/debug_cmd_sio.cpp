@@ -114,7 +114,7 @@ bool irq_source_matches(const SioIrqRecord& r, int src)
 void send_ctrl_reg_entry(const SioCtrlRegRecord& r, bool first)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.text(first ? "" : ",").begin_object().num_u("seq", r.seq).hex("pc", r.pc).hex("func", r.func)
+        w.text(first ? "" : ",").begin_object().num("seq", r.seq).hex("pc", r.pc).hex("func", r.func)
             .hex("value", r.value).num("byte_seq", r.byte_seq).hex("cpu_pc", r.cpu_pc).hex("ra", r.ra).hex("sp", r.sp)
             .hex("v0", r.v0).hex("v1", r.v1).hex("a0", r.a0).hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3)
             .hex("sr", r.sr).hex("epc", r.epc).hex("istat", r.istat).hex("imask", r.imask).num("width", r.width)
@@ -165,7 +165,7 @@ void append_card_mgr_entry(std::string& out, const CardMgrRecord& r)
     static const char* const kWordKeys[CARD_MGR_WORDS] = {
         "s9f20", "s9f24", "s9f28", "s9f2c", "s9f30", "s9f34", "s7258", "s725c", "s7264", "s74bc", "s7500", "s7504",
         "s7508", "s750c", "s7510", "s7514", "s7518", "s751c", "s7520", "s7528", "s752c", "s7558", "s7568", "s756c"};
-    w.begin_object().num_u("seq", r.seq).num("src", r.src).num("rep", r.rep).num("frame", r.frame)
+    w.begin_object().num("seq", r.seq).num("src", r.src).num("rep", r.rep).num("frame", r.frame)
         .hex("func", r.func).hex("pc", r.pc).hex("ra", r.ra).hex("a0", r.a0).hex("a1", r.a1).hex("a2", r.a2)
         .hex("a3", r.a3).hex("v0", r.v0).hex("t0", r.t0).hex("t1", r.t1);
     for (int i = 0; i < CARD_MGR_WORDS; ++i) w.hex(kWordKeys[i], r.words[i]);
@@ -253,9 +253,9 @@ void handle_sio_burst_stats(int id, const char*)
     sio_get_burst_stats(s);
     const char* reason = s[8] == 1 ? "idle" : s[8] == 2 ? "mode_clear" : s[8] == 3 ? "capped" : "n/a";
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("calls", s[0]).num_u("iters_total", s[1])
-            .num_u("iter_max", s[2]).num_u("break_idle", s[3]).num_u("break_mode_clear", s[4])
-            .num_u("break_capped", s[5]).num_u("fires_in_burst", s[6]).num_u("last_iters", s[7])
+        w.begin_object().num("id", id).boolean("ok", true).num("calls", s[0]).num("iters_total", s[1])
+            .num("iter_max", s[2]).num("break_idle", s[3]).num("break_mode_clear", s[4])
+            .num("break_capped", s[5]).num("fires_in_burst", s[6]).num("last_iters", s[7])
             .str("last_break_reason", reason).end_object().text("\n");
     });
 }
@@ -389,7 +389,7 @@ void handle_sio_ctrl_reg_trace(int id, const char* line)
     const uint64_t held = total - oldest;
     const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(count), held);
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).num_u("available", held)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", held)
             .key("entries").begin_array();
     });
     bool first = true;
@@ -412,7 +412,7 @@ void handle_sio_ctrl_reg_window(int id, const char* line)
     const uint64_t total = s_sio_ctrl_reg_trace_seq;
     const uint64_t oldest = ctrl_reg_oldest();
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).num_u("available", total - oldest)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", total - oldest)
             .num("byte_seq", byte_seq).key("entries").begin_array();
     });
     const uint64_t lo = window_low(byte_seq, before);
@@ -567,7 +567,7 @@ void handle_card_read_summary(int id, const char*)
         .key("entries").begin_array();
     for (uint32_t i = 0; ring && i < count && out.size() <= kReadSummaryStop; ++i) {
         const CardReadSummary& r = ring[i];
-        w.begin_object().num_u("seq", r.seq).num_u("cyc", r.cycle).num("slot", r.slot).hex("cmd", r.cmd, 2)
+        w.begin_object().num("seq", r.seq).num("cyc", r.cycle).num("slot", r.slot).hex("cmd", r.cmd, 2)
             .num("sector", r.sector).hex("checksum", r.checksum, 2).num("data_idx", r.data_idx)
             .hex("current_func", r.func).hex("last_store_pc", r.last_store_pc).hex("dest_ram", r.dest)
             .key("data_peek").hex_bytes(r.data, sizeof(r.data)).end_object();
@@ -592,11 +592,11 @@ void handle_card_data_writes(int id, const char* line)
     const uint32_t n = std::min(held, static_cast<uint32_t>(count));
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total_seq", total).num("avail", held)
+    w.begin_object().num("id", id).boolean("ok", true).num("total_seq", total).num("avail", held)
         .num("count", static_cast<int>(n)).key("entries").begin_array();
     for (uint32_t k = n; ring && k-- > 0 && out.size() < kDataWritesStop;) {
         const CardDataWrite& r = ring[newest_slot(head, CARD_DATA_WRITES_CAP, k)];
-        w.begin_object().num_u("seq", r.seq).num_u("cyc", r.cycle).hex("addr", r.address).hex("value", r.value)
+        w.begin_object().num("seq", r.seq).num("cyc", r.cycle).hex("addr", r.address).hex("value", r.value)
             .num("width", r.width).num("mc_state", r.mc_state).num("mc_idx", r.data_idx).num("slot", r.slot)
             .hex("store_pc", r.last_store_pc).hex("func", r.func).end_object();
     }
@@ -628,7 +628,7 @@ void handle_card_handoff(int id, const char* line)
         debug_send_json([&](JsonWriter& w) {
             w.begin_object().str("kind", sio_card_handoff_kind_name(r.kind)).hex("byte", r.byte, 2)
                 .hex("imask", r.imask & 0x7FFu, 3).hex("pc", r.last_store_pc).hex("func", r.func).hex("a6c10", r.w1)
-                .hex("b4e30", r.w2).hex("b4e38", r.w3).num_u("cyc", r.cycle).end_object();
+                .hex("b4e30", r.w2).hex("b4e38", r.w3).num("cyc", r.cycle).end_object();
         });
         if (k) debug_server_send_line(",");
     }
@@ -648,7 +648,7 @@ void handle_card_mgr_trace(int id, const char* line)
     std::string out;
     JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, size)) return;
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).num_u("oldest", oldest)
+    w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("oldest", oldest)
         .key("entries").begin_array();
     const CardMgrRecord* ring = s_card_mgr_trace.get();
     for (uint64_t i = 0; ring && lower + i < upper; ++i) {
@@ -674,7 +674,7 @@ void handle_card_mgr_clear(int id, const char*)
 static void emit_evcb_snapshot_json(const EvcbSnapshot& s)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num_u("seq", s.seq).num_u("fn_entry_seq", s.fn_entry_seq)
+        w.begin_object().num("seq", s.seq).num("fn_entry_seq", s.fn_entry_seq)
             .str("tag", s.tag == 0 ? "entry" : "exit").hex("evcb_base", s.base).num("evcb_total_bytes", s.total_bytes)
             .num("entry_count", s.entry_count).hex("a0", s.a0).hex("a1", s.a1).hex("v0", s.v0)
             .num("counter_7514", s.counter_7514).hex("flag_755A", s.flag_755a).hex("flag_75C0", s.flag_75c0)
@@ -724,8 +724,8 @@ void handle_evcb_walk_dump(int id, const char* line)
     const uint64_t total = s_evcb_ring_seq;
     const uint64_t shown = std::min<uint64_t>({static_cast<uint64_t>(count), total, EVCB_RING_SIZE});
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-            .num_u("entry_count", s_evcb_ring_entry_count).num_u("exit_count", s_evcb_ring_exit_count)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total)
+            .num("entry_count", s_evcb_ring_entry_count).num("exit_count", s_evcb_ring_exit_count)
             .num("shown", static_cast<int>(shown)).key("snapshots").begin_array();
     });
     for (uint64_t s = total - shown; s < total; ++s) {
@@ -738,9 +738,9 @@ void handle_evcb_walk_dump(int id, const char* line)
 void handle_evcb_walk_stats(int id, const char*)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", s_evcb_ring_seq)
-            .num_u("entry_count", s_evcb_ring_entry_count).num_u("exit_count", s_evcb_ring_exit_count)
-            .num_u("unwound_count", s_evcb_unwound_count).num("pending_active", s_evcb_pending_active)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", s_evcb_ring_seq)
+            .num("entry_count", s_evcb_ring_entry_count).num("exit_count", s_evcb_ring_exit_count)
+            .num("unwound_count", s_evcb_unwound_count).num("pending_active", s_evcb_pending_active)
             .num("ring_cap", static_cast<int>(EVCB_RING_SIZE)).num("max_entries", EVCB_MAX_ENTRIES).end_object()
             .text("\n");
     });

@@ -85,10 +85,10 @@ void handle_spu_status(int id, const char*)
     w.begin_object().num("id", id).boolean("ok", true).hex("ctrl", d.ctrl, 4)
         .hex("active_mask", d.active_mask & kVoiceMask, 6).num("main_l", d.main_l).num("main_r", d.main_r)
         .num("cd_l", d.cd_l).num("cd_r", d.cd_r).num("key_on_count", d.key_on_count)
-        .num_u("render_frames", d.render_frames).num_u("nonzero_frames", d.nonzero_frames)
+        .num("render_frames", d.render_frames).num("nonzero_frames", d.nonzero_frames)
         .num("last_peak", d.last_peak).num("peak", d.peak).num("cd_frames", d.cd_frames)
-        .num_u("cd_push_frames", d.cd_push_frames).num_u("cd_overflow_frames", d.cd_overflow_frames)
-        .num_u("cd_underflow_frames", d.cd_underflow_frames);
+        .num("cd_push_frames", d.cd_push_frames).num("cd_overflow_frames", d.cd_overflow_frames)
+        .num("cd_underflow_frames", d.cd_underflow_frames);
     w.hex("pmon", g.pmon & kVoiceMask, 6).hex("non", g.non & kVoiceMask, 6).hex("eon", g.eon & kVoiceMask, 6)
         .hex("endx", g.endx & kVoiceMask, 6).num("irq_flag", g.irq_flag).hex("irq_addr", g.irq_addr & kSpuAddrMask, 5)
         .num("reverb_on", g.reverb_on).hex("reverb_mbase", g.reverb_mbase & kSpuAddrMask, 5)
@@ -136,11 +136,11 @@ void handle_spu_events(int id, const char* line)
     std::string out;
     JsonWriter w(out);
     if (!debug_reserve(out, (n + 1) * kSpuEventBytes)) return reply_err(id, "alloc");
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", spu_event_total()).num("count", n)
+    w.begin_object().num("id", id).boolean("ok", true).num("total", spu_event_total()).num("count", n)
         .key("events").begin_array();
     for (uint32_t i = 0; i < n; ++i) {
         const SpuEvent& e = events[i];
-        w.begin_object().num_u("seq", e.seq).num("frame", e.frame).str("kind", kind_name(kSpuEventKinds, e.kind))
+        w.begin_object().num("seq", e.seq).num("frame", e.frame).str("kind", kind_name(kSpuEventKinds, e.kind))
             .num("v", e.voice).hex("pitch", e.pitch, 4).hex("addr", e.addr, 5).hex("adsr_lo", e.adsr1, 4)
             .hex("adsr_hi", e.adsr2, 4).hex("vol_l", e.vol_l, 4).hex("vol_r", e.vol_r, 4).end_object();
     }
@@ -163,11 +163,11 @@ void handle_audio_events(int id, const char* line)
     std::string out;
     JsonWriter w(out);
     if (!debug_reserve(out, n * kAudioEventBytes + kReplyHeadBytes)) return reply_err(id, "alloc");
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", audio_trace_events_total())
+    w.begin_object().num("id", id).boolean("ok", true).num("total", audio_trace_events_total())
         .num("count", n).key("events").begin_array();
     for (uint32_t i = 0; i < n; ++i) {
         const AudioTraceEvent& e = events[i];
-        w.begin_object().num_u("seq", e.seq).num_u("smp", e.sample).num("frame", e.frame)
+        w.begin_object().num("seq", e.seq).num("smp", e.sample).num("frame", e.frame)
             .str("kind", kind_name(kAudioEventKinds, e.type)).hex("a", static_cast<uint32_t>(e.value), 1)
             .hex("b", e.extra, 1).end_object();
     }
@@ -189,16 +189,16 @@ void handle_audio_stats(int id, const char*)
     w.begin_object().num("id", id).boolean("ok", true).key("taps").begin_array();
     for (int t = 0; t < kStatsTaps; ++t) {
         const AudioTraceTapStats& s = st.taps[t];
-        w.begin_object().str("name", kTapNames[t]).num_u("frames", s.total).num_u("nonzero", s.nonzero)
-            .num_u("audible", s.loud).num("peak", s.peak).num("rate", audio_trace_tap_rate(t)).end_object();
+        w.begin_object().str("name", kTapNames[t]).num("frames", s.total).num("nonzero", s.nonzero)
+            .num("audible", s.loud).num("peak", s.peak).num("rate", audio_trace_tap_rate(t)).end_object();
     }
-    w.end_array().num_u("pump_calls", st.pump_calls).num_u("pump_skips", st.pump_skips)
-        .num_u("underruns", st.underruns).num("queue_hiwater", st.queue_high_water)
-        .num("queue_lowater", st.queue_low_water).num_u("mutes", st.mutes).num_u("unmutes", st.unmutes)
-        .num_u("events_total", st.events_total);
+    w.end_array().num("pump_calls", st.pump_calls).num("pump_skips", st.pump_skips)
+        .num("underruns", st.underruns).num("queue_hiwater", st.queue_high_water)
+        .num("queue_lowater", st.queue_low_water).num("mutes", st.mutes).num("unmutes", st.unmutes)
+        .num("events_total", st.events_total);
     w.key("out").begin_object().num("active", active).str("mode", legacy ? "legacy-push" : "bridge-pull")
         .num("host_rate", host_rate).fixed("fill_ms", fill_ms, 1).fixed("target_ms", target_ms, 1)
-        .num_u("underruns", underruns).num_u("overflow_drops", drops).fixed("correction", correction, 5).end_object()
+        .num("underruns", underruns).num("overflow_drops", drops).fixed("correction", correction, 5).end_object()
         .end_object();
     debug_server_send_line(out.c_str());
 }
@@ -218,8 +218,8 @@ void handle_audio_wav(int id, const char* line)
     const int64_t frames = audio_trace_dump_wav(tap, path, start, count);
     if (frames < 0) return reply_err(id, "dump failed (bad tap/path or empty ring)");
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num("tap", tap).num_s("frames", frames)
-            .num("rate", audio_trace_tap_rate(tap)).num_u("tap_total", audio_trace_tap_total(tap)).end_object();
+        w.begin_object().num("id", id).boolean("ok", true).num("tap", tap).num("frames", frames)
+            .num("rate", audio_trace_tap_rate(tap)).num("tap_total", audio_trace_tap_total(tap)).end_object();
     });
 }
 
@@ -229,7 +229,7 @@ void handle_turbo_audio_sink(int id, const char* line)
     if (n == 0 || n == 1) g_turbo_audio_sink_enabled = n;
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("enabled", g_turbo_audio_sink_enabled)
-            .num("active", g_turbo_audio_sink_active ? 1 : 0).num_u("discarded_spu_frames", g_turbo_audio_sink_frames)
+            .num("active", g_turbo_audio_sink_active ? 1 : 0).num("discarded_spu_frames", g_turbo_audio_sink_frames)
             .end_object().text("\n");
     });
 }

@@ -167,7 +167,7 @@ void put_words(std::string& out, const uint32_t* words, const WordKey* keys, siz
 void put_seq(std::string& out, uint64_t seq)
 {
     JsonWriter w(out);
-    w.begin_object().num_u("seq", seq);
+    w.begin_object().num("seq", seq);
 }
 
 // ---- ring windows ----
@@ -201,9 +201,9 @@ void reply_ring_stats(int id, uint64_t total, uint32_t cap, const char* tail_key
 {
     std::string out;
     JsonWriter w(out);
-    w.begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num("capacity", static_cast<int>(cap)).num_u("oldest_seq", oldest_of(total, cap))
-        .num_u("newest_seq", newest_of(total));
+    w.begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("capacity", static_cast<int>(cap)).num("oldest_seq", oldest_of(total, cap))
+        .num("newest_seq", newest_of(total));
     if (tail_key) w.num(tail_key, tail);
     w.end_object();
     debug_server_send_line(out.c_str());
@@ -344,7 +344,7 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
     const size_t size = std::min<size_t>(size_t{count} * 512 + 256, kMmioTextMax);
     BoundedText t;
     if (!t.init(size)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
         .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size - 256,
@@ -515,7 +515,7 @@ void handle_wtrace_dump(int id, const char* line)
     const HeadWalk walk{WTRACE_SIZE, s_wtrace_head, s_wtrace_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 512 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", walk.total)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", walk.total)
         .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size_t{count} * 512,
@@ -531,8 +531,8 @@ void handle_wtrace_boot_stats(int id, const char*)
     const uint64_t total = s_wtrace_boot_total;
     const uint32_t stored = s_wtrace_boot_count;
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).num("stored", stored)
-            .num("capacity", static_cast<int>(WTRACE_BOOT_SIZE)).num_u("newest_seq", newest_of(total))
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("stored", stored)
+            .num("capacity", static_cast<int>(WTRACE_BOOT_SIZE)).num("newest_seq", newest_of(total))
             .num("ranges", s_wtrace_boot_range_count).boolean("full", stored >= WTRACE_BOOT_SIZE)
             .end_object();
     });
@@ -556,7 +556,7 @@ void handle_wtrace_boot_dump(int id, const char* line)
     const uint32_t stored = std::min(s_wtrace_boot_count, WTRACE_BOOT_SIZE);
     BoundedText t;
     if (!t.init(size_t{count} * 512 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", s_wtrace_boot_total)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", s_wtrace_boot_total)
         .num("stored", stored).key("entries").begin_array();
     uint32_t emitted = 0;
     for (uint32_t i = 0; i < stored && emitted < count; ++i) {
@@ -631,8 +631,8 @@ std::string summary_text(const BootAddressSummary& s, size_t text_at, size_t tra
 {
     std::string e;
     JsonWriter w(e);
-    w.begin_object().hex("addr", s.addr).num_u("writes", s.writes).num_u("first_seq", s.first_seq)
-        .num_u("last_seq", s.last_seq).hex("first_new", s.first_new).hex("last_new", s.last_new)
+    w.begin_object().hex("addr", s.addr).num("writes", s.writes).num("first_seq", s.first_seq)
+        .num("last_seq", s.last_seq).hex("first_new", s.first_new).hex("last_new", s.last_new)
         .hex("first_pc", s.first_pc).hex("last_pc", s.last_pc).hex("first_ra", s.first_ra).hex("last_ra", s.last_ra)
         .hex("first_func", s.first_func).hex("last_func", s.last_func).num("first_frame", s.first_frame)
         .num("last_frame", s.last_frame).num("first_w", s.first_w).num("last_w", s.last_w)
@@ -640,7 +640,7 @@ std::string summary_text(const BootAddressSummary& s, size_t text_at, size_t tra
         .hex("or_new", s.or_new).boolean("has_ff", s.has_ff)
         .boolean("has_ffff", s.has_ffff);
     if (s.nonzero_writes > 0)
-        w.num_u("first_nonzero_seq", s.first_nonzero_seq).hex("first_nonzero_new", s.first_nonzero_new)
+        w.num("first_nonzero_seq", s.first_nonzero_seq).hex("first_nonzero_new", s.first_nonzero_new)
             .hex("first_nonzero_pc", s.first_nonzero_pc).num("first_nonzero_frame", s.first_nonzero_frame);
     w.key("transitions").begin_array();
     const uint32_t held = std::min<uint32_t>(s.transition_count, 8);
@@ -688,7 +688,7 @@ void handle_wtrace_boot_summary(int id, const char* line)
         delete[] table;
         return debug_reply_error(id, "oom");
     }
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", s_wtrace_boot_total)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", s_wtrace_boot_total)
         .num("stored", stored).num("distinct", distinct).boolean("overflow", overflow)
         .key("entries").begin_array();
     for (int k = 0; k < distinct && t.size() < guard; ++k)
@@ -722,7 +722,7 @@ void handle_wtrace_all_dump(int id, const char* line)
     const HeadWalk walk{WTRACE_ALL_SIZE, s_wtrace_all_head, s_wtrace_all_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 200 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", walk.total)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", walk.total)
         .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size_t{count} * 200, [&](const WriteAllRecord& r) { return addrs.pass(r.addr); },
@@ -767,8 +767,8 @@ void handle_wtrace_trans_dump(int id, const char* line)
     const size_t guard = size_t{count} * 448 - 192;
     BoundedText t;
     if (!t.init(size_t{count} * 448 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     const uint64_t from = newest ? oldest : seq_lo;
     const uint64_t n = total - from;
     int emitted = 0;
@@ -831,8 +831,8 @@ void handle_call_focus_dump(int id, const char* line)
     const size_t guard = size_t{count} * 1280 - 1024;
     BoundedText t;
     if (!t.init(size_t{count} * 1280 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).num_u("oldest", oldest).num_u("seq_lo", seq_lo).num_u("seq_hi", seq_hi)
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest", oldest).num("seq_lo", seq_lo).num("seq_hi", seq_hi)
         .key("entries").begin_array();
     const uint64_t n = seq_hi > seq_lo ? seq_hi - seq_lo : 0;
     int emitted = 0;
@@ -919,8 +919,8 @@ void handle_rtrace_ranges(int id, const char*)
 void handle_sreg_trace_stats(int id, const char*)
 {
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", s_sreg_trace_seq)
-            .num_u("available", min_u64(s_sreg_trace_seq, SREG_TRACE_SIZE)).num("capacity", SREG_TRACE_SIZE)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", s_sreg_trace_seq)
+            .num("available", min_u64(s_sreg_trace_seq, SREG_TRACE_SIZE)).num("capacity", SREG_TRACE_SIZE)
             .end_object();
     });
 }
@@ -957,8 +957,8 @@ void handle_sreg_trace_dump(int id, const char* line)
     const size_t guard = size_t{count} * 1024 - 768;
     BoundedText t;
     if (!t.init(size_t{count} * 1024 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).num_u("oldest_seq", oldest).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest_seq", oldest).key("entries").begin_array();
     const uint64_t n = total - lower;
     int emitted = 0;
     for (uint64_t i = 0; i < n && static_cast<uint32_t>(emitted) < count; ++i) {
@@ -1004,8 +1004,8 @@ void handle_sreg_trace_find(int id, const char* line)
     const size_t span = (2 * window + 1) * 640;
     BoundedText t;
     if (!t.init(span + 512)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).num_u("oldest_seq", oldest);
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest_seq", oldest);
     bool found = false;
     uint64_t m = 0;
     SregTraceRecord match{};
@@ -1025,7 +1025,7 @@ void handle_sreg_trace_find(int id, const char* line)
         t.text() += ",\"found\":false,\"entries\":[]}";
         return t.send();
     }
-    JsonWriter(t.text()).boolean("found", true).num_u("match_seq", m).num("match_frame", match.frame).key("entries")
+    JsonWriter(t.text()).boolean("found", true).num("match_seq", m).num("match_frame", match.frame).key("entries")
         .begin_array();
     const uint64_t lo = (window >= m || m - window <= oldest) ? oldest : m - window;
     const uint64_t hi = min_u64(total, m + window + 1);
@@ -1049,7 +1049,7 @@ void handle_probe_trace(int id, const char* line)
     const uint64_t available = ring ? min_u64(total, PROBE_TRACE_SIZE) : 0;
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
     debug_send_json([&](JsonWriter& w) {
-        w.begin_object().num("id", id).boolean("ok", true).num_u("total", total).num_u("available", available)
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", available)
             .key("entries").begin_array();
     });
     for (uint64_t s = total - n; s < total; ++s) {
@@ -1093,8 +1093,8 @@ void handle_thread_trace(int id, const char* line)
     const int64_t guard = static_cast<int64_t>(n) * 1152 - 896;
     BoundedText t;
     if (!t.init(n * 1152 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     const uint64_t from = std::max(start, oldest);
     const uint64_t visits = total - from;
     uint64_t emitted = 0;
@@ -1108,7 +1108,7 @@ void handle_thread_trace(int id, const char* line)
         if (!t.entry(std::string(e, len), kClosingRoom)) break;
         ++emitted;
     }
-    JsonWriter(t.text()).end_array().num("emitted", static_cast<int>(emitted)).num_u("oldest_seq", oldest).end_object();
+    JsonWriter(t.text()).end_array().num("emitted", static_cast<int>(emitted)).num("oldest_seq", oldest).end_object();
     t.send();
 }
 
@@ -1126,8 +1126,8 @@ void handle_thread_ctx_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 0, 256)), available);
     BoundedText t;
     if (!t.init(n * 240 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         const ThreadCtxRecord& r = g_thread_ctx_ring[s % THREAD_CTX_RING_SIZE];
         std::string e;
@@ -1153,8 +1153,8 @@ void handle_restore_trace(int id, const char* line)
     const int64_t guard = static_cast<int64_t>(n) * 512 - 256;
     BoundedText t;
     if (!t.init(n * 512 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (static_cast<int64_t>(t.size()) > guard) break;
         if (!t.entry(restore_entry(ring[s % RESTORE_TRACE_SIZE]), 2)) break;
@@ -1178,8 +1178,8 @@ void handle_restore_trace_window(int id, const char* line)
     constexpr size_t kStop = 4193792;
     BoundedText t;
     if (!t.init(kSize)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total)
-        .num_u("available", available).num("byte_seq", byte_seq).key("entries").begin_array();
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("byte_seq", byte_seq).key("entries").begin_array();
     int emitted = 0;
     for (uint64_t s = total - available; s < total; ++s) {
         const RestoreTraceRecord& r = ring[s % RESTORE_TRACE_SIZE];
@@ -1207,14 +1207,14 @@ void handle_d44_ring(int id, const char*)
     const uint64_t n = min_u64(total, WATCHED_WORD_RING_SIZE);
     BoundedText t;
     t.init(8192);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total).key("entries")
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
         .begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (t.size() > 7935) break;
         const WatchedWordRecord& r = g_d44_ring[s % WATCHED_WORD_RING_SIZE];
         std::string e;
         JsonWriter w(e);
-        w.begin_object().num_u("seq", r.seq).num("frame", r.frame)
+        w.begin_object().num("seq", r.seq).num("frame", r.frame)
             .hex("old", r.old_value).hex("new", r.value).hex("store_pc", r.store_pc)
             .num("dma_depth", static_cast<int32_t>(r.dma_exec_depth))
             .num("dma_ch", static_cast<int32_t>(r.dma_channel)).hex("dma_madr", r.dma_madr).hex("dma_bcr", r.dma_bcr)
@@ -1234,7 +1234,7 @@ void handle_irqctx_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 128), 1, 4096)), available);
     BoundedText t;
     if (!t.init(n * 410 + 512)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total).key("entries")
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
         .begin_array();
     int emitted = 0;
     for (uint64_t s = total - n; s < total; ++s) {
@@ -1244,7 +1244,7 @@ void handle_irqctx_ring(int id, const char* line)
         if ((frame_lo >= 0 && frame < frame_lo) || (frame_hi >= 0 && frame > frame_hi)) continue;
         std::string e;
         JsonWriter w(e);
-        w.begin_object().num_u("seq", r.seq).num_u("cycle", r.cycle).num("frame", r.frame)
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle).num("frame", r.frame)
             .num("vblank", r.vblank_pending).hex("d44", r.watched_word).num("cdrom_active", r.cdrom_dma_active)
             .num("dma_depth", static_cast<int32_t>(r.dma_depth)).hex("sr", r.sr).hex("istat", r.istat)
             .hex("imask", r.imask).hex("take_pc", r.resume_candidate).hex("real_epc", r.epc).hex("exit_pc", r.exit_pc)
@@ -1266,14 +1266,14 @@ void handle_sp_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 1, 512)), available);
     BoundedText t;
     if (!t.init(n * 200 + 256)) return (void)oom(id);
-    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num_u("total", total).key("entries")
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
         .begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (t.size() >= n * 200) break;
         const StackDomainRecord& r = g_spdom_ring[s % STACK_DOMAIN_RING_SIZE];
         std::string e;
         JsonWriter w(e);
-        w.begin_object().num_u("seq", r.seq).num_u("cycle", r.cycle)
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle)
             .num("frame", r.frame).hex("prev_sp", r.prev_sp).hex("new_sp", r.sp).hex("target", r.pc).hex("ra", r.ra)
             .hex("tcb", r.thread).end_object();
         if (!t.entry(e, 2)) break;
@@ -1357,37 +1357,37 @@ void handle_freeze_check(int id, const char* line)
     JsonWriter w(out);
     out.reserve(8192);
     w.begin_object().num("id", id).boolean("ok", true).hex("current_func", g_debug_current_func_addr)
-        .hex("last_store_pc", g_debug_last_store_pc).num_u("total_checks", total_checks)
+        .hex("last_store_pc", g_debug_last_store_pc).num("total_checks", total_checks)
         .num("dispatch_count", dispatch_count).num("in_exception", static_cast<int>(in_exception))
-        .num("post_exception_cooldown", static_cast<int>(cooldown)).num_u("exception_entries", exception_entries)
-        .num_u("exception_reentry_blocks", reentry_blocks);
+        .num("post_exception_cooldown", static_cast<int>(cooldown)).num("exception_entries", exception_entries)
+        .num("exception_reentry_blocks", reentry_blocks);
     w.num("sio_irq_pending", sio_pending).num("sio_irq_countdown", sio_countdown)
         .hex("sio_stat", sio_stat, 4).hex("sio_ctrl", sio_ctrl, 4).num("sio_card_active", card_active)
         .hex("i_stat", i_stat).hex("i_mask", i_mask).hex("async_rfe_resume_pc", kAsyncRfeResumePc)
-        .hex("dirty_safe_resume_pc", g_dirty_safe_resume_pc).num_u("async_rfe_set", kAsyncRfeSet)
-        .num_u("async_rfe_fire", g_async_rfe_fire_count);
-    w.num_u("reach_dirty", g_sentinel_reach_dirty).num_u("reach_traps", g_sentinel_reach_traps)
-        .hex("reach_async", kReachAsync).num_u("dirty_ram_blocks", g_dirty_ram_blocks_run)
-        .num_u("dirty_ram_insns", g_dirty_ram_insns_run).num_u("dirty_ram_aborts", g_dirty_ram_aborts)
-        .num_u("dirty_ram_guard_yields", g_dirty_ram_guard_yields);
-    w.num_u("slice_fired", g_slice_fired).num_u("slice_irq_taken", g_slice_irq_taken)
+        .hex("dirty_safe_resume_pc", g_dirty_safe_resume_pc).num("async_rfe_set", kAsyncRfeSet)
+        .num("async_rfe_fire", g_async_rfe_fire_count);
+    w.num("reach_dirty", g_sentinel_reach_dirty).num("reach_traps", g_sentinel_reach_traps)
+        .hex("reach_async", kReachAsync).num("dirty_ram_blocks", g_dirty_ram_blocks_run)
+        .num("dirty_ram_insns", g_dirty_ram_insns_run).num("dirty_ram_aborts", g_dirty_ram_aborts)
+        .num("dirty_ram_guard_yields", g_dirty_ram_guard_yields);
+    w.num("slice_fired", g_slice_fired).num("slice_irq_taken", g_slice_irq_taken)
         .hex("slice_block", g_slice_last_block).hex("slice_first_pc", g_slice_last_first_pc)
         .hex("slice_first_insn", g_slice_last_first_insn).hex("slice_committed", g_slice_last_committed)
         .hex("slice_istat", g_slice_last_istat).hex("slice_imask", g_slice_last_imask).hex("slice_sr", g_slice_last_sr)
         .num("slice_entry_deliverable", g_slice_entry_deliverable);
-    w.num_u("fn_entry_total", fn_total).num("sio_irq_total", sio_irq_total)
+    w.num("fn_entry_total", fn_total).num("sio_irq_total", sio_irq_total)
         .num("sio_byte_seq", sio_get_seq()).num("mc_max_state", static_cast<int>(sio_get_mc_max_state()))
         .num("mc_aborts", static_cast<int>(sio_get_mc_abort_count()))
         .num("mc_read_done", static_cast<int>(sio_get_mc_read_done()))
-        .num("tx_writes", static_cast<int>(sio_get_tx_writes())).num_u("psx_cycle_count", psx_get_cycle_count())
-        .num_u("frame_count", s_frame_count).num("paused", kPaused).num("step_count", kStepCount).num("run_to", kRunTo)
+        .num("tx_writes", static_cast<int>(sio_get_tx_writes())).num("psx_cycle_count", psx_get_cycle_count())
+        .num("frame_count", s_frame_count).num("paused", kPaused).num("step_count", kStepCount).num("run_to", kRunTo)
         .num("client_connected", debug_server_is_connected()).num("window", window);
     w.hex("recent_func_min", hist.func_min).hex("recent_func_max", hist.func_max)
-        .num("recent_total", hist.recent_total).num_u("pczero_count", g_pczero_count).hex("pczero_addr", g_pczero_addr)
+        .num("recent_total", hist.recent_total).num("pczero_count", g_pczero_count).hex("pczero_addr", g_pczero_addr)
         .hex("pczero_ra", g_pczero_ra).num("pczero_in_exc", g_pczero_in_exc).hex("pczero_async_rfe", kPczeroAsyncRfe)
         .hex("pczero_dirty_safe", g_pczero_dirty_safe);
-    w.num_u("nestgate_depth", g_nestgate_depth).num_u("nestgate_rfepend", g_nestgate_rfepend)
-        .num_u("nestgate_escreason", g_nestgate_escreason).num_u("nestgate_iec", g_nestgate_iec).key("hist")
+    w.num("nestgate_depth", g_nestgate_depth).num("nestgate_rfepend", g_nestgate_rfepend)
+        .num("nestgate_escreason", g_nestgate_escreason).num("nestgate_iec", g_nestgate_iec).key("hist")
         .begin_array();
     for (int i = 0; i < hist.used && out.size() <= 8127; ++i)
         w.begin_object().hex("func", hist.slot[i].func).num("count", hist.slot[i].count).end_object();

@@ -552,26 +552,6 @@ bool debug_bare_file_name(const char* name)
     return std::strstr(name, "..") == nullptr;
 }
 
-void debug_appendf(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    char local[512];
-    const int n = std::vsnprintf(local, sizeof(local), format, args);
-    va_end(args);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof(local)) {
-        out.append(local, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(n) + 1);
-        std::vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, again);
-        out.resize(at + static_cast<size_t>(n));
-    }
-    va_end(again);
-}
-
 bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256])
 {
     if (!json_get_str(line, key, out, sizeof(out))) {

@@ -241,7 +241,7 @@ int debug_server_check_watchpoints()
         if (now == w.old) continue;
         debug_send_json([&](JsonWriter& jw) {
             jw.begin_object().str("event", "watchpoint").hex("addr", w.addr).hex("old", w.old, 2).hex("new", now, 2)
-                .num_u("frame", s_frame_count).end_object();
+                .num("frame", s_frame_count).end_object();
         });
         w.old = now;
     }

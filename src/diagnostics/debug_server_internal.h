@@ -71,8 +71,6 @@ constexpr size_t REPLY_TEXT_LIMIT = 1023;
 // 16-bit words as four lower-case hexadecimal digits each, run together.
 std::string hex_words16(const uint16_t* words, size_t n);
 
-// printf-style append to a reply under construction.
-void debug_appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The request's file name (key, capacity 256, fallback when absent) when it is a bare file
 // name; otherwise answers the error naming it and returns false.
 bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256]);

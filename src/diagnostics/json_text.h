@@ -98,10 +98,6 @@ public:
         return *this;
     }
     BasicJsonWriter& num(bool v) = delete;
-    template <std::integral T> BasicJsonWriter& num_u(T v) { static_assert(std::is_unsigned_v<T>); return num(v); }
-    template <std::integral T> BasicJsonWriter& num_s(T v) { static_assert(std::is_signed_v<T> || sizeof(T) < 8); return num(v); }
-    template <std::integral T> BasicJsonWriter& num_u(const char* k, T v) { return key(k).num_u(v); }
-    template <std::integral T> BasicJsonWriter& num_s(const char* k, T v) { return key(k).num_s(v); }
 
     // A number with a fixed count of decimals.
     BasicJsonWriter& fixed(double v, int decimals)
