@@ -389,7 +389,7 @@ void handle_cdrom_timing_dump(int id, const char* line)
         });
         first = false;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_cdrom_timing(int id, const char* line)
@@ -419,7 +419,7 @@ void handle_cdrom_bursts(int id, const char* line)
                 .num("sectors", b.sectors).num("rate", b.rate).num("divisor", b.divisor).end_object();
         });
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_cdrom_instant_rate(int id, const char* line)
@@ -467,7 +467,7 @@ void handle_cd_read_log(int id, const char* line)
         });
         ++emitted;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_warm_cd_route(int id, const char* line)
@@ -711,5 +711,5 @@ void handle_imask_trace(int id, const char* line)
                 .num("b7c", int(r.bit7_cleared)).num("exc", int(r.in_exception)).end_object();
         });
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }

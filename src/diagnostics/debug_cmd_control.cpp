@@ -405,7 +405,7 @@ void handle_cyc_watch_dump(int id, const char*)
             jw.text(i ? "," : "").begin_object().num("hit_index", w.ring[i].hit_index).hex("pc", w.ring[i].pc)
                 .num("cycles", w.ring[i].cycles).end_object();
         });
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_cyc_watch_clear(int id, const char*)
@@ -453,7 +453,7 @@ void handle_pc_probe_dump(int id, const char*)
                 .num("last_frame", s.last_frame).end_object();
         });
     }
-    debug_server_send_line("],\"samples\":[");
+    debug_send_json([](JsonWriter& w) { w.end_array().key("samples").begin_array(); });
     for (uint32_t i = 0; i < s_pc_probe_sample_n && i < kProbeSamples; ++i) {
         const PcProbeSample& s = s_pc_probe_samples[i];
         debug_send_json([&](JsonWriter& w) {
@@ -462,7 +462,7 @@ void handle_pc_probe_dump(int id, const char*)
                 .hex("ot_index", s.ot_index).end_object();
         });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_pc_probe_clear(int id, const char*)

@@ -422,7 +422,7 @@ void handle_dispatch_tail(int id, const char* line)
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("count", 0).key("addrs").begin_array();
     });
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 // ---- BIOS calls ----

@@ -390,7 +390,7 @@ void handle_load_transitions(int id, const char* line)
         });
         first = false;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 // ---- RAM page dump ----

@@ -513,9 +513,9 @@ static void emit_card_txn_json(const SioCardTxn& t, bool live)
     });
     const uint32_t n = std::min<uint32_t>(t.byte_count, SIO_TXN_BYTES);
     send_byte_lines(t.tx, n);
-    debug_server_send_line("],\"rx\":[");
+    debug_send_json([](JsonWriter& w) { w.end_array().key("rx").begin_array(); });
     send_byte_lines(t.rx, n);
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_card_txn_dump(int id, const char* line)
@@ -689,7 +689,7 @@ static void emit_evcb_snapshot_json(const EvcbSnapshot& s)
                 .hex("fhandler", b[4]).end_object();
         });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_evcb_snapshot(int id, const char*)

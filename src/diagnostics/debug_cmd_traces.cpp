@@ -911,7 +911,7 @@ void handle_rtrace_ranges(int id, const char*)
                 .end_object();
         });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 // ---- s-register ring ----
@@ -1061,7 +1061,7 @@ void handle_probe_trace(int id, const char* line)
         jw.num("in_exc", r.in_exc).end_object();
         debug_server_send_line(e.c_str());
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_probe_clear(int id, const char*)

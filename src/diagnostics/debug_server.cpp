@@ -503,6 +503,14 @@ void debug_reply_error(int id, const char* text)
     });
 }
 
+void debug_send_list_end(bool blank_line)
+{
+    debug_send_json([&](JsonWriter& w) {
+        w.end_array().end_object();
+        if (blank_line) w.text("\n");
+    });
+}
+
 void reply_error_naming(int id, const char* text, const char* name)
 {
     const std::string message = std::string(text) + (name ? name : "");

@@ -54,6 +54,9 @@ template <class Build> void debug_send_json(Build&& build)
     build(w);
     debug_server_send_line(line.c_str());
 }
+// The last line of a reply sent a line at a time: the list and the reply closed ("]}"),
+// a blank line after it when blank_line is set.
+void debug_send_list_end(bool blank_line);
 // {"id":N,"ok":false,"error":"text"} with text JSON-escaped.
 void debug_reply_error(int id, const char* text);
 // {"id":N,"ok":true}
