@@ -1,4 +1,4 @@
-// The JSON string escaper shared by every JSON file and reply the program writes.
+// The JSON string escape behind the writer, and into fixed buffers for the crash paths.
 #include "diagnostics/json_text.h"
 
 #include <cstring>
@@ -40,12 +40,4 @@ size_t json_escape(const char* in, char* out, size_t max_out)
     }
     out[n] = '\0';
     return n;
-}
-
-std::string json_escaped(const char* in)
-{
-    const size_t room = (in ? std::strlen(in) : 0) * kLongestEscape;
-    std::string out(room + 1, '\0');
-    out.resize(json_escape(in, out.data(), room));
-    return out;
 }

@@ -216,5 +216,3 @@ using JsonTextOut = BasicJsonWriter<TextOut>;
 // Writes at most max_out characters of the escape of in and a terminator (out holds
 // max_out + 1), never half an escape; null text is empty. Returns the characters written.
 size_t json_escape(const char* in, char* out, size_t max_out);
-// The same, whole, as a string.
-std::string json_escaped(const char* in);

@@ -23,7 +23,9 @@ TEST(JsonText, EscapeTable)
         char buf[64];
         EXPECT_EQ(json_escape(c.in.c_str(), buf, sizeof buf - 1), std::strlen(c.out)) << c.in;
         EXPECT_STREQ(buf, c.out) << c.in;
-        EXPECT_EQ(json_escaped(c.in.c_str()), c.out) << c.in;
+        std::string quoted;
+        JsonWriter(quoted).str(c.in.c_str());
+        EXPECT_EQ(quoted, "\"" + std::string(c.out) + "\"") << c.in;
     }
 }
 
@@ -36,9 +38,10 @@ TEST(JsonText, StopsBeforeAnEscapeThatDoesNotFit)
     EXPECT_STREQ(buf, "\\\"\\\"\\\"");
     EXPECT_EQ(json_escape(nullptr, buf, 7), 0u);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(json_escaped(nullptr), "");
     const std::string long_text(2000, '"');
-    EXPECT_EQ(json_escaped(long_text.c_str()).size(), 4000u);
+    std::string quoted;
+    JsonWriter(quoted).str(long_text.c_str());
+    EXPECT_EQ(quoted.size(), 4002u);
 }
 
 TEST(JsonWriter, CompactWithCommasPlaced)
