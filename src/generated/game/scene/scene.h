@@ -29,6 +29,10 @@ constexpr uint32_t SET_AUX = 0x8001F890;
 constexpr uint32_t AUX = 0x8001F89C;
 
 constexpr uint32_t LINK_INTO_OT = 0x8001F400;
+constexpr uint32_t WALK_SCRIPT_SECTION = 0x8001F8A8;
+constexpr uint32_t LOAD_CLUT_BLOCKS = 0x8001F9C0;
+constexpr uint32_t COPY_BUFFER_ENTRY = 0x800204D0;
+constexpr uint32_t COPY_8_BYTES = 0x80020508;
 constexpr uint32_t NEXT_QUAD = 0x8001F484;
 constexpr uint32_t ANCHORED_POSITION = 0x8001F4F8;
 constexpr uint32_t ANCHORED_POSITION_2 = 0x8001F608;
@@ -74,7 +78,10 @@ constexpr uint32_t FADE_CLUT = 0x80021D68;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t SIDE_CLUT_STORE = 0x80022364;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t REGISTER_CLUT = 0x8002CA40;
+constexpr uint32_t SCRIPT_LENGTH = 0x8002D388;
 constexpr uint32_t DRAW_SYNC = 0x800690A8;
 constexpr uint32_t SINE = 0x800677EC;
 constexpr uint32_t COSINE = 0x800678BC;
@@ -82,6 +89,7 @@ constexpr uint32_t ARCTANGENT = 0x80067DAC;
 constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t STORE_IMAGE = 0x800693B4;
 constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
+constexpr uint32_t UPLOAD_CLUT = 0x80068158;
 constexpr uint32_t CLUT_ID = 0x8006BD7C;
 constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
 constexpr uint32_t INIT_GOURAUD_QUAD = 0x8006BEFC;

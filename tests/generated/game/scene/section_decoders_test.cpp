@@ -1,0 +1,162 @@
+#include "scene_rig.h"
+
+namespace {
+
+using namespace scene_rig;
+
+constexpr uint32_t CURSOR = 0x80100000, LIST = 0x80100100, SECTION = 0x80101000;
+
+class SectionDecodersTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        // Opcode lengths: 0x10-0x1F take 8 bytes, everything else 4.
+        stub(SCRIPT_LENGTH, {[](CPUState& c) {
+                                 const uint32_t op = c.gpr[psx::A0] & 0xFF;
+                                 c.gpr[psx::V0] = (op & 0xF0) == 0x10 ? 8 : 4;
+                             },
+                             {},
+                             {},
+                             false});
+        stub(FATAL_SCREEN, {{}, {}, {}, true});
+        poke(CURSOR, SECTION);
+        poke(TABLE_PTR, LIST);
+    }
+    // A record: 8-byte header, instructions (opcode bytes, 4 or 8 long), the end instruction.
+    uint32_t record(uint32_t at, std::initializer_list<uint32_t> opcodes)
+    {
+        poke_words(at, {0x11111111, 0x22222222});
+        at += 8;
+        for (uint32_t op : opcodes) {
+            poke(at, 0xAAAAAA00 | op);
+            at += (op & 0xF0) == 0x10 ? 8 : 4;
+        }
+        poke(at, 0x000000FF);
+        return at + 4;
+    }
+};
+
+TEST_F(SectionDecodersTest, ScriptSectionOfOneAndOfThreeRecords)
+{
+    uint32_t end = record(SECTION, {0x00, 0x12, 0x05});
+    poke(end, 0xFD);
+    EXPECT_EQ(run(WALK_SCRIPT_SECTION, CURSOR, LIST), LIST + 4);
+    EXPECT_EQ(peek(LIST), SECTION);
+    EXPECT_EQ(peek(CURSOR), end + 4);
+    EXPECT_EQ(peek(TABLE_PTR), LIST + 4);
+
+    poke(CURSOR, SECTION);
+    poke(TABLE_PTR, LIST);
+    const uint32_t r2 = record(SECTION, {0x00});
+    const uint32_t r3 = record(r2, {0x00, 0x10});
+    end = record(r3, {0x00});
+    poke(end, 0xFD);
+    EXPECT_EQ(run(WALK_SCRIPT_SECTION, CURSOR, LIST), LIST + 12);
+    EXPECT_EQ(peek(LIST + 4), r2);
+    EXPECT_EQ(peek(LIST + 8), r3);
+    EXPECT_EQ(peek(CURSOR), end + 4);
+}
+
+TEST_F(SectionDecodersTest, ScriptSectionFaults)
+{
+    // A first opcode other than 0.
+    const uint32_t end = record(SECTION, {0x05});
+    poke(end, 0xFD);
+    ctx.gpr[psx::A0] = CURSOR;
+    ctx.gpr[psx::A1] = LIST;
+    EXPECT_EQ(call(WALK_SCRIPT_SECTION), Outcome::ESCAPED);
+    ASSERT_EQ(count(FATAL_SCREEN), 1u);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[0], 0x800103CCu);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].ra, 0x8001F920u);
+
+    // 257 records are taken; the 258th is fatal.
+    for (uint32_t records : {257u, 258u}) {
+        calls.clear();
+        poke(CURSOR, SECTION);
+        poke(TABLE_PTR, LIST);
+        uint32_t at = SECTION;
+        for (uint32_t r = 0; r < records; ++r)
+            at = record(at, {0x00});
+        poke(at, 0xFD);
+        ctx.gpr[psx::A0] = CURSOR;
+        ctx.gpr[psx::A1] = LIST;
+        const Outcome o = call(WALK_SCRIPT_SECTION);
+        if (records == 257) {
+            EXPECT_EQ(o, Outcome::RETURNED);
+            EXPECT_EQ(peek(TABLE_PTR), LIST + 4 * 257);
+        } else {
+            EXPECT_EQ(o, Outcome::ESCAPED);
+            ASSERT_EQ(count(FATAL_SCREEN), 1u);
+            EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[0], 0x800103B0u);
+            EXPECT_EQ(calls_to(FATAL_SCREEN)[0].ra, 0x8001F8E4u);
+        }
+    }
+}
+
+TEST_F(SectionDecodersTest, ClutBlocksAreUploadedRegisteredAndStoredForTheSides)
+{
+    stub(UPLOAD_CLUT, {});
+    stub(REGISTER_CLUT, {});
+    stub(SIDE_CLUT_STORE, {});
+    stub(CLUT_ID, {[](CPUState& c) { c.gpr[psx::V0] = (c.gpr[psx::A1] << 6) | ((c.gpr[psx::A0] >> 4) & 0x3F); },
+                   {},
+                   {},
+                   false});
+    poke(0x8007BDE8, (480u << 16) | 32);  // group 0's cursor
+    poke(0x8007BDF0, (500u << 16) | 64);  // group 3's cursor
+    for (uint32_t i = 0; i < 64; i += 4)
+        poke(SECTION + i, 0x12341234);
+    poke(STACK + 16, 0xFFFF0042);  // the key: its low half
+    run(LOAD_CLUT_BLOCKS, 0, 2, 0, CURSOR);
+    EXPECT_EQ(peek(CURSOR), SECTION + 64);
+    EXPECT_EQ(peek_half(SECTION), 0u);             // entry 0 zeroed
+    EXPECT_EQ(peek_half(SECTION + 2), 0x9234u);    // bit 15 set
+    EXPECT_EQ(peek_half(SECTION + 32), 0u);
+    ASSERT_EQ(count(UPLOAD_CLUT), 2u);
+    EXPECT_EQ(calls_to(UPLOAD_CLUT)[1].a[0], SECTION + 32);
+    EXPECT_EQ(calls_to(UPLOAD_CLUT)[1].a[1], 32u);
+    EXPECT_EQ(calls_to(UPLOAD_CLUT)[1].a[2], 481u);
+    EXPECT_EQ(calls_to(REGISTER_CLUT)[0].a[0], 0x42u);
+    EXPECT_EQ(calls_to(REGISTER_CLUT)[0].a[1], 480u * 64 + 2);
+    ASSERT_EQ(count(SIDE_CLUT_STORE), 2u);
+    EXPECT_EQ(calls_to(SIDE_CLUT_STORE)[1].a[1], 1u);
+    EXPECT_EQ(calls_to(SIDE_CLUT_STORE)[1].a[2], 481u * 64 + 2);
+    EXPECT_EQ(calls_to(SIDE_CLUT_STORE)[1].ra, 0x8001FA70u);
+
+    // Group 3: no side table; a count of 0 or less does nothing.
+    calls.clear();
+    poke(CURSOR, SECTION);
+    run(LOAD_CLUT_BLOCKS, 3, 1, 0, CURSOR);
+    EXPECT_EQ(count(SIDE_CLUT_STORE), 0u);
+    EXPECT_EQ(calls_to(UPLOAD_CLUT)[0].a[1], 64u);
+    EXPECT_EQ(calls_to(UPLOAD_CLUT)[0].a[2], 500u);
+    EXPECT_EQ(calls_to(REGISTER_CLUT)[0].a[2], 3u);
+    for (uint32_t n : {0u, 0xFFFFu, 0x10000u}) {
+        calls.clear();
+        snapshot_ram();
+        run(LOAD_CLUT_BLOCKS, 0, n, 0, CURSOR);
+        EXPECT_TRUE(calls.empty()) << n;
+        expect_only_changed({{STACK - 48, 48}});
+    }
+}
+
+TEST_F(SectionDecodersTest, BufferEntryAndUnalignedCopy)
+{
+    poke_words(0x80010454, {0x00020001, 0x00040003, 0x00060005, 0x00080007});
+    poke(BUFFER_INDEX, 1);
+    run(COPY_BUFFER_ENTRY, 0x10001, 0x80100200);
+    EXPECT_EQ(peek(0x80100200), 0x00080007u);
+    poke(BUFFER_INDEX, 0);
+    run(COPY_BUFFER_ENTRY, 0, 0x80100200);
+    EXPECT_EQ(peek(0x80100200), 0x00020001u);
+
+    const uint32_t src = 0x80100301;
+    for (uint32_t i = 0; i < 9; ++i)
+        poke_byte(src + i, 0x10 + i);
+    EXPECT_EQ(run(COPY_8_BYTES, src + 1, src), src + 8);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(peek_byte(src + 1 + i), 0x10 + i) << i;
+}
+
+} // namespace
