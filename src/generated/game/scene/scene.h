@@ -31,6 +31,7 @@ constexpr uint32_t AUX = 0x8001F89C;
 constexpr uint32_t LINK_INTO_OT = 0x8001F400;
 constexpr uint32_t WALK_SCRIPT_SECTION = 0x8001F8A8;
 constexpr uint32_t LOAD_CLUT_BLOCKS = 0x8001F9C0;
+constexpr uint32_t UPLOAD_FRAME_IMAGE = 0x8001FAB4;
 constexpr uint32_t COPY_BUFFER_ENTRY = 0x800204D0;
 constexpr uint32_t COPY_8_BYTES = 0x80020508;
 constexpr uint32_t NEXT_QUAD = 0x8001F484;
@@ -78,6 +79,8 @@ constexpr uint32_t FADE_CLUT = 0x80021D68;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t RUN_LENGTH_DECODE = 0x8001B9AC;
+constexpr uint32_t LZSS_DECODE = 0x80022CC8;
 constexpr uint32_t SIDE_CLUT_STORE = 0x80022364;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
 constexpr uint32_t REGISTER_CLUT = 0x8002CA40;

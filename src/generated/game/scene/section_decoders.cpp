@@ -14,6 +14,11 @@ constexpr uint32_t MAX_RECORDS = 257;
 constexpr uint32_t OPCODE_END = 0xFF, LIST_END = 0xFD;
 constexpr uint32_t RECORD_HEADER = 8, CLUT_BLOCK = 32;
 constexpr uint32_t BUFFER_TABLE = 0x80010454;
+constexpr uint32_t PIXELS_NOT_WORDS = 0x800103FC, MOVED_NOT_WORDS = 0x80010414;
+constexpr uint32_t DECODE_AREA = 0x801F4800;
+constexpr uint32_t LZSS_UNITS = 15360;
+constexpr uint32_t UPLOAD_FRAME = 0x30;
+constexpr int16_t RECT = 0x10, RECT_W = 0x14;
 
 // lwl/lwr pair: the word at any address (two instructions).
 uint32_t load_unaligned(CPUState* ctx, uint32_t address)
@@ -258,6 +263,233 @@ void load_clut_blocks(CPUState* ctx)
         SCENE_TRY(load_regs(ctx, here(), 0x10, {S0, S1, S2, S3, S4, S5, RA}));
         steps(ctx, 1);
         close_frame(ctx, 48);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// One frame's image up to VRAM (decoded into the decode area first when its flags say it is
+// compressed: LZSS up to 15,360 units, run-length above), a wait, then the frame's section
+// shrunk to its header and boxes and the later sections moved down over the pixels.
+// a0 shift flag, a1 N, a2 image, a3 frame; on the caller's stack n, flags, size table, E + j,
+// i, K. s0 = image, s1 = frame, s2 = N then the move count, s3 = source then the pixel bytes,
+// s4 = the kept size.
+//@psx routine game_scene::upload_frame_image 0x8001FAB4:0x264
+//@psx game 0x8001FAB4 game_scene::upload_frame_image
+//@psx game-resume 0x8001FAE4 game_scene::upload_frame_image
+//@psx game-resume 0x8001FAF4 game_scene::upload_frame_image
+//@psx game-resume 0x8001FB30 game_scene::upload_frame_image
+//@psx game-resume 0x8001FB60 game_scene::upload_frame_image
+//@psx game-resume 0x8001FB90 game_scene::upload_frame_image
+//@psx game-resume 0x8001FB98 game_scene::upload_frame_image
+//@psx game-resume 0x8001FBA8 game_scene::upload_frame_image
+//@psx game-resume 0x8001FBB4 game_scene::upload_frame_image
+//@psx game-resume 0x8001FBBC game_scene::upload_frame_image
+//@psx game-resume 0x8001FC14 game_scene::upload_frame_image
+//@psx game-resume 0x8001FC34 game_scene::upload_frame_image
+//@psx game-resume 0x8001FC64 game_scene::upload_frame_image
+//@psx game-resume 0x8001FC7C game_scene::upload_frame_image
+//@psx game-resume 0x8001FC98 game_scene::upload_frame_image
+//@psx game-resume 0x8001FCA4 game_scene::upload_frame_image
+//@psx game-resume 0x8001FCB8 game_scene::upload_frame_image
+//@psx game-resume 0x8001FCD0 game_scene::upload_frame_image
+void upload_frame_image(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, UPLOAD_FRAME_IMAGE)
+    PSX_BLOCK(ctx, 0x8001FAB4, 12) {
+        open_frame(ctx, UPLOAD_FRAME);
+        SCENE_TRY(save_regs(ctx, here(), 0x18, {S0, S1, S2, S3, S4, RA}));
+        li(ctx, S0, reg(ctx, A2));
+        li(ctx, S1, reg(ctx, A3));
+        li(ctx, S2, reg(ctx, A1));
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x8001FAF4, 0x8001FAE4);
+    }
+    // lw v0, 12(s0); nop; addiu v0, 256; sw v0, 12(s0)
+    PSX_RESUME(0x8001FAE4)
+    PSX_BLOCK(ctx, 0x8001FAE4, 4) {
+        SCENE_TRY(lw_at(ctx, V0, S0, 12));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) + 256);
+        SCENE_TRY(sw_at(ctx, V0, S0, 12));
+        PSX_GOTO(ctx, 0x8001FAF4);
+    }
+    // The rectangle: x, y, w / 4 (toward zero), h; source := image + 16; flags bit 31 clear:
+    // straight to the upload.
+    PSX_RESUME(0x8001FAF4)
+    PSX_BLOCK(ctx, 0x8001FAF4, 15) {
+        SCENE_TRY(lh_at(ctx, T0, S0, 12, false));
+        SCENE_TRY(sh_at(ctx, T0, SP, RECT));
+        SCENE_TRY(lh_at(ctx, T0, S0, 14, false));
+        SCENE_TRY(sh_at(ctx, T0, SP, RECT + 2));
+        SCENE_TRY(lh_at(ctx, T0, S0, 4, true));
+        li(ctx, T1, reg(ctx, T0) >> 31);
+        li(ctx, T0, reg(ctx, T0) + reg(ctx, T1));
+        li(ctx, T0, static_cast<uint32_t>(sreg(ctx, T0) >> 2));
+        SCENE_TRY(sh_at(ctx, T0, SP, RECT_W));
+        SCENE_TRY(lh_at(ctx, T0, S0, 6, false));
+        SCENE_TRY(sh_at(ctx, T0, SP, RECT + 6));
+        SCENE_TRY(lw_at(ctx, A2, SP, UPLOAD_FRAME + 20));
+        li(ctx, S3, reg(ctx, S0) + 16);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, sreg(ctx, A2) >= 0, 0x8001FBA8, 0x8001FB30);
+    }
+    // Compressed: a2 := the decoder's count; source := the decode area; units := w * h.
+    PSX_RESUME(0x8001FB30)
+    PSX_BLOCK(ctx, 0x8001FB30, 12) {
+        li(ctx, T0, 0x0FFF0000);
+        li(ctx, T0, 0x0FFFFFFF);
+        li(ctx, A2, reg(ctx, A2) & reg(ctx, T0));
+        la(ctx, S3, DECODE_AREA);
+        SCENE_TRY(lh_at(ctx, T1, SP, RECT_W, true));
+        SCENE_TRY(lh_at(ctx, T2, S0, 6, true));
+        mult(ctx, T1, T2);
+        mflo(ctx, T1);
+        li(ctx, V0, sreg(ctx, T1) < static_cast<int32_t>(LZSS_UNITS + 1) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001FB98, 0x8001FB60);
+    }
+    // addiu a0, s0, 16; move a1, s3; ...; jal LZSS; nop
+    PSX_RESUME(0x8001FB60)
+    PSX_BLOCK(ctx, 0x8001FB60, 12) {
+        li(ctx, A0, reg(ctx, S0) + 16);
+        li(ctx, A1, reg(ctx, S3));
+        steps(ctx, 10);
+        PSX_CALL(ctx, LZSS_DECODE, 0x8001FB90);
+    }
+    // b upload; nop
+    PSX_RESUME(0x8001FB90)
+    PSX_BLOCK(ctx, 0x8001FB90, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x8001FBA8);
+    }
+    // move a0, s3; addiu a1, s0, 16; jal run-length; nop
+    PSX_RESUME(0x8001FB98)
+    PSX_BLOCK(ctx, 0x8001FB98, 4) {
+        li(ctx, A0, reg(ctx, S3));
+        li(ctx, A1, reg(ctx, S0) + 16);
+        steps(ctx, 2);
+        PSX_CALL(ctx, RUN_LENGTH_DECODE, 0x8001FBA8);
+    }
+    // addiu a0, sp, 0x10; jal load image; move a1, s3
+    PSX_RESUME(0x8001FBA8)
+    PSX_BLOCK(ctx, 0x8001FBA8, 3) {
+        li(ctx, A0, addr(ctx, SP, RECT));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S3));
+        PSX_CALL(ctx, LOAD_IMAGE, 0x8001FBB4);
+    }
+    // jal draw sync; move a0, zero
+    PSX_RESUME(0x8001FBB4)
+    PSX_BLOCK(ctx, 0x8001FBB4, 2) {
+        steps(ctx, 1);
+        li(ctx, A0, 0);
+        PSX_CALL(ctx, DRAW_SYNC, 0x8001FBBC);
+    }
+    // k := (i + 1)(K + 1) + (E + j) + 1; kept := 8n + 20; P := size[k] - kept; size[k] := kept.
+    PSX_RESUME(0x8001FBBC)
+    PSX_BLOCK(ctx, 0x8001FBBC, 22) {
+        SCENE_TRY(lw_at(ctx, T0, SP, UPLOAD_FRAME + 32));
+        SCENE_TRY(lw_at(ctx, T1, SP, UPLOAD_FRAME + 36));
+        SCENE_TRY(lw_at(ctx, T2, SP, UPLOAD_FRAME + 28));
+        li(ctx, T0, reg(ctx, T0) + 1);
+        li(ctx, T1, reg(ctx, T1) + 1);
+        mult(ctx, T0, T1);
+        mflo(ctx, T0);
+        li(ctx, T0, reg(ctx, T0) + reg(ctx, T2));
+        li(ctx, T0, reg(ctx, T0) + 1);
+        SCENE_TRY(lw_at(ctx, T3, SP, UPLOAD_FRAME + 24));
+        li(ctx, T0, reg(ctx, T0) << 2);
+        li(ctx, T3, reg(ctx, T3) + reg(ctx, T0));
+        SCENE_TRY(lw_at(ctx, T4, SP, UPLOAD_FRAME + 16));
+        li(ctx, S4, reg(ctx, T4) << 3);
+        li(ctx, S4, reg(ctx, S4) + 20);
+        SCENE_TRY(lw_at(ctx, T5, T3, 0));
+        li(ctx, S3, reg(ctx, T5) - reg(ctx, S4));
+        SCENE_TRY(sw_at(ctx, S4, T3, 0));
+        li(ctx, V0, reg(ctx, S3) & 3);
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001FC34, 0x8001FC14);
+    }
+    PSX_RESUME(0x8001FC14)
+    PSX_BLOCK(ctx, 0x8001FC14, 8) {
+        la(ctx, A0, PIXELS_NOT_WORDS);
+        steps(ctx, 5);
+        li(ctx, A1, 0);
+        PSX_CALL(ctx, FATAL_SCREEN, 0x8001FC34);
+    }
+    // s := 2(i + 1) + (E + j) + 1; t1 := &size[s]; v1 := the sum; nothing when s >= N.
+    PSX_RESUME(0x8001FC34)
+    PSX_BLOCK(ctx, 0x8001FC34, 12) {
+        SCENE_TRY(lw_at(ctx, T0, SP, UPLOAD_FRAME + 32));
+        SCENE_TRY(lw_at(ctx, T2, SP, UPLOAD_FRAME + 28));
+        li(ctx, T0, (reg(ctx, T0) + 1) << 1);  // addiu; sll
+        steps(ctx, 1);
+        li(ctx, T0, reg(ctx, T0) + reg(ctx, T2) + 1);  // addu; addiu
+        steps(ctx, 1);
+        SCENE_TRY(lw_at(ctx, T1, SP, UPLOAD_FRAME + 24));
+        li(ctx, T1, reg(ctx, T1) + (reg(ctx, T0) << 2));  // sll; addu
+        steps(ctx, 1);
+        li(ctx, V1, 0);
+        li(ctx, V0, sreg(ctx, T0) < sreg(ctx, S2) ? 1 : 0);
+        steps(ctx, 1);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001FC7C, 0x8001FC64);
+    }
+    // lw t3, 0(t1); addiu t0, 1; addu v1, t3; slt v0, t0, s2; bnez v0, loop; addiu t1, 4
+    PSX_RESUME(0x8001FC64)
+    PSX_BLOCK(ctx, 0x8001FC64, 6) {
+        SCENE_TRY(lw_at(ctx, T3, T1, 0));
+        li(ctx, T0, reg(ctx, T0) + 1);
+        li(ctx, V1, reg(ctx, V1) + reg(ctx, T3));
+        li(ctx, V0, sreg(ctx, T0) < sreg(ctx, S2) ? 1 : 0);
+        steps(ctx, 1);
+        li(ctx, T1, reg(ctx, T1) + 4);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8001FC64, 0x8001FC7C);
+    }
+    // B := sum - (8n + 4) into s2; not a multiple of 4: fatal (lui a0 in the delay slot)
+    PSX_RESUME(0x8001FC7C)
+    PSX_BLOCK(ctx, 0x8001FC7C, 7) {
+        SCENE_TRY(lw_at(ctx, T4, SP, UPLOAD_FRAME + 16));
+        li(ctx, T4, reg(ctx, T4) << 3);
+        li(ctx, T4, reg(ctx, T4) + 4);
+        li(ctx, S2, reg(ctx, V1) - reg(ctx, T4));
+        li(ctx, V0, reg(ctx, S2) & 3);
+        steps(ctx, 1);
+        li(ctx, A0, hi_part(MOVED_NOT_WORDS));
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001FCA4, 0x8001FC98);
+    }
+    PSX_RESUME(0x8001FC98)
+    PSX_BLOCK(ctx, 0x8001FC98, 3) {
+        li(ctx, A0, MOVED_NOT_WORDS);
+        steps(ctx, 1);
+        li(ctx, A1, 0);
+        PSX_CALL(ctx, FATAL_SCREEN, 0x8001FCA4);
+    }
+    // t1 := image + 16; t2 := t1 + P; t3 := B / 4; nothing for 0 or less
+    PSX_RESUME(0x8001FCA4)
+    PSX_BLOCK(ctx, 0x8001FCA4, 5) {
+        li(ctx, T1, reg(ctx, S0) + 16);
+        li(ctx, T2, reg(ctx, T1) + reg(ctx, S3));
+        li(ctx, T3, static_cast<uint32_t>(sreg(ctx, S2) >> 2));
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, sreg(ctx, T3) <= 0, 0x8001FCD0, 0x8001FCB8);
+    }
+    // lw t0, 0(t2); addiu t2, 4; addiu t3, -1; sw t0, 0(t1); bnez t3, loop; addiu t1, 4
+    PSX_RESUME(0x8001FCB8)
+    PSX_BLOCK(ctx, 0x8001FCB8, 6) {
+        SCENE_TRY(lw_at(ctx, T0, T2, 0));
+        li(ctx, T2, reg(ctx, T2) + 4);
+        li(ctx, T3, reg(ctx, T3) - 1);
+        SCENE_TRY(sw_at(ctx, T0, T1, 0));
+        steps(ctx, 1);
+        li(ctx, T1, reg(ctx, T1) + 4);
+        PSX_BRANCH(ctx, reg(ctx, T3) != 0, 0x8001FCB8, 0x8001FCD0);
+    }
+    PSX_RESUME(0x8001FCD0)
+    PSX_BLOCK(ctx, 0x8001FCD0, 8) {
+        SCENE_TRY(load_regs(ctx, here(), 0x18, {S0, S1, S2, S3, S4, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, UPLOAD_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

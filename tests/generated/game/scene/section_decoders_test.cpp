@@ -141,6 +141,105 @@ TEST_F(SectionDecodersTest, ClutBlocksAreUploadedRegisteredAndStoredForTheSides)
     }
 }
 
+class FrameUploadTest : public SectionDecodersTest {
+protected:
+    static constexpr uint32_t FRAME = 0x80102000, IMAGE = FRAME + 4, SIZES = 0x80103000;
+    void SetUp() override
+    {
+        SectionDecodersTest::SetUp();
+        stub(LOAD_IMAGE, {});
+        stub(DRAW_SYNC, {});
+        stub(LZSS_DECODE, {});
+        stub(RUN_LENGTH_DECODE, {});
+        // The last frame of a file with K = 1: i = 0, E + j = 0, n = 0, so k = s = 3 = N - 1.
+        poke_words(SIZES, {100, 200, 300, 28});
+        poke_half(IMAGE + 4, 8);  // 8 pixels: 2 VRAM units
+        poke_half(IMAGE + 6, 2);
+        poke_half(IMAGE + 12, 0x200);
+        poke_half(IMAGE + 14, 0x100);
+        poke_words(IMAGE + 16, {0xAAAAAAAA, 0xBBBBBBBB, 1, 2, 3, 4, 5});
+    }
+    Outcome upload(uint32_t shift, uint32_t flags)
+    {
+        poke_words(STACK + 16, {0, flags, SIZES, 0, 0, 1});
+        ctx.gpr[psx::A0] = shift;
+        ctx.gpr[psx::A1] = 4;
+        ctx.gpr[psx::A2] = IMAGE;
+        ctx.gpr[psx::A3] = FRAME;
+        return call(UPLOAD_FRAME_IMAGE);
+    }
+};
+
+TEST_F(FrameUploadTest, UploadsWaitsAndMovesTheLaterBytesDown)
+{
+    ASSERT_EQ(upload(0, 0x40000000), Outcome::RETURNED);
+    ASSERT_EQ(count(LOAD_IMAGE), 1u);
+    const auto load = calls_to(LOAD_IMAGE)[0];
+    EXPECT_EQ(load.a[1], IMAGE + 16);
+    EXPECT_EQ(peek(load.a[0]), 0x01000200u);
+    EXPECT_EQ(peek(load.a[0] + 4), 0x00020002u);
+    EXPECT_EQ(count(DRAW_SYNC), 1u);
+    EXPECT_EQ(peek(SIZES + 12), 20u);  // 8n + 20
+    // B = 20 - 4 = 16: four words from behind the pixels move down.
+    for (uint32_t w = 0; w < 4; ++w)
+        EXPECT_EQ(peek(IMAGE + 16 + 4 * w), w + 1) << w;
+    EXPECT_EQ(peek(IMAGE + 32), 3u);  // beyond the move: as it was
+    EXPECT_EQ(count(LZSS_DECODE) + count(RUN_LENGTH_DECODE), 0u);
+}
+
+TEST_F(FrameUploadTest, ShiftFlagMovesTheImageHeaderBy256)
+{
+    ASSERT_EQ(upload(1, 0), Outcome::RETURNED);
+    EXPECT_EQ(peek_half(IMAGE + 12), 0x300u);
+    EXPECT_EQ(peek_half(calls_to(LOAD_IMAGE)[0].a[0]), 0x300u);
+}
+
+TEST_F(FrameUploadTest, CompressedImagesPickTheDecoderByUnits)
+{
+    struct Case {
+        uint32_t height;
+        bool lzss;
+    } cases[] = {{128, true}, {129, false}};  // 120 units wide: 15,360 and 15,480 units
+    for (const Case& c : cases) {
+        calls.clear();
+        poke_words(SIZES, {100, 200, 300, 28});
+        poke_half(IMAGE + 4, 480);
+        poke_half(IMAGE + 6, c.height);
+        ASSERT_EQ(upload(0, 0x80000123), Outcome::RETURNED);
+        EXPECT_EQ(count(LZSS_DECODE), c.lzss ? 1u : 0u);
+        EXPECT_EQ(count(RUN_LENGTH_DECODE), c.lzss ? 0u : 1u);
+        const auto d = calls_to(c.lzss ? LZSS_DECODE : RUN_LENGTH_DECODE)[0];
+        EXPECT_EQ(d.a[c.lzss ? 0 : 1], IMAGE + 16);
+        EXPECT_EQ(d.a[c.lzss ? 1 : 0], 0x801F4800u);
+        EXPECT_EQ(d.a[2], 0x123u);
+        EXPECT_EQ(calls_to(LOAD_IMAGE)[0].a[1], 0x801F4800u);
+    }
+}
+
+TEST_F(FrameUploadTest, SizesThatAreNotWholeWordsAreFatal)
+{
+    poke(SIZES + 12, 30);  // 10 pixel bytes
+    EXPECT_EQ(upload(0, 0), Outcome::ESCAPED);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[0], 0x800103FCu);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].ra, 0x8001FC34u);
+
+}
+
+TEST_F(FrameUploadTest, MoveCountsThatAreNotWholeWordsAreFatal)
+{
+    // Five sections, the last of 2 bytes: the move count 18 is not whole words.
+    poke_words(SIZES, {100, 200, 300, 28, 2});
+    poke_words(STACK + 16, {0, 0, SIZES, 0, 0, 1});
+    ctx.gpr[psx::A0] = 0;
+    ctx.gpr[psx::A1] = 5;
+    ctx.gpr[psx::A2] = IMAGE;
+    ctx.gpr[psx::A3] = FRAME;
+    EXPECT_EQ(call(UPLOAD_FRAME_IMAGE), Outcome::ESCAPED);
+    ASSERT_EQ(count(FATAL_SCREEN), 1u);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[0], 0x80010414u);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].ra, 0x8001FCA4u);
+}
+
 TEST_F(SectionDecodersTest, BufferEntryAndUnalignedCopy)
 {
     poke_words(0x80010454, {0x00020001, 0x00040003, 0x00060005, 0x00080007});
