@@ -51,6 +51,8 @@ constexpr uint32_t EMIT_SCALED_ROTATED_QUAD = 0x8001D8D0;
 constexpr uint32_t EMIT_SCALED_QUAD = 0x8001DB80;
 constexpr uint32_t EMIT_MOVED_QUAD = 0x8001DE14;
 
+constexpr uint32_t SET_WAIT_BY_TIMING = 0x8002084C;
+constexpr uint32_t OBJECT_IN_STATE_2 = 0x800208A0;
 constexpr uint32_t INTERPOLATE = 0x800208CC;
 constexpr uint32_t STEP_TOWARD = 0x80020930;
 constexpr uint32_t SCALE_QUAD = 0x80020970;
