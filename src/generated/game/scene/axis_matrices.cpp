@@ -56,6 +56,154 @@ bool sines_and_fixed(CPUState* ctx, const Axis& a)
 
 } // namespace
 
+// Zeroes of the three axis matrices, row by row (t1) and element by element (a1), X then Y then
+// Z at base + 6j + 2i; the loops branch back into their entries. t3 = X, t2 = Y.
+//@psx routine game_scene::clear_matrices 0x80020D28:0x14
+//@psx game 0x80020D28 game_scene::clear_matrices
+void clear_matrices(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CLEAR_MATRICES)
+    // move t1, zero; lui t3; addiu t3; lui t2; addiu t2
+    PSX_BLOCK(ctx, 0x80020D28, 5) {
+        li(ctx, T1, 0);
+        la(ctx, T3, MATRIX_X);
+        la(ctx, T2, MATRIX_Y);
+        PSX_RUN_ON(ctx, CLEAR_MATRICES_ROW);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Row entry: a1 := 0; v1 := 6 * row; t0 := X row, a3 := Y row, a2 := Z row.
+//@psx routine game_scene::clear_matrices_row 0x80020D3C:0x2C
+//@psx game 0x80020D3C game_scene::clear_matrices_row
+void clear_matrices_row(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CLEAR_MATRICES_ROW)
+    PSX_BLOCK(ctx, 0x80020D3C, 11) {
+        li(ctx, A1, 0);
+        li(ctx, V1, reg(ctx, T1) << 16);
+        li(ctx, V1, static_cast<uint32_t>(sreg(ctx, V1) >> 16));
+        li(ctx, V0, reg(ctx, V1) << 1);
+        li(ctx, V1, reg(ctx, V0) + (reg(ctx, V1) << 2));  // sll; addu
+        steps(ctx, 1);
+        li(ctx, T0, reg(ctx, T3) + reg(ctx, V1));
+        li(ctx, A3, reg(ctx, T2) + reg(ctx, V1));
+        la(ctx, A2, MATRIX_Z);
+        li(ctx, A2, reg(ctx, A2) + reg(ctx, V1));
+        PSX_RUN_ON(ctx, CLEAR_MATRICES_ELEMENT);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Element entry: v1 := 2 * column; a0 := a1 + 1; a1 := a0.
+//@psx routine game_scene::clear_matrices_element 0x80020D68:0x10
+//@psx game 0x80020D68 game_scene::clear_matrices_element
+void clear_matrices_element(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CLEAR_MATRICES_ELEMENT)
+    PSX_BLOCK(ctx, 0x80020D68, 4) {
+        li(ctx, V1, reg(ctx, A1) << 16);
+        li(ctx, V1, static_cast<uint32_t>(sreg(ctx, V1) >> 15));
+        li(ctx, A0, reg(ctx, A1) + 1);
+        li(ctx, A1, reg(ctx, A0));
+        PSX_RUN_ON(ctx, CLEAR_MATRICES_BODY);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The element's three zeroes, the loop ends (back into the entries while column, then row,
+// stays below 3) and the fixed elements: 1 into X (0,0), Y (1,1), Z (2,2).
+//@psx routine game_scene::clear_matrices_body 0x80020D78:0x60
+//@psx game 0x80020D78 game_scene::clear_matrices_body
+//@psx game-resume 0x80020DA0 game_scene::clear_matrices_body
+//@psx game-resume 0x80020DBC game_scene::clear_matrices_body
+void clear_matrices_body(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CLEAR_MATRICES_BODY)
+    // addu v0, t0, v1; sh zero; addu v0, a3, v1; sh zero; addu v0, a2, v1; sh zero;
+    // sll/sra a0 (16-bit) + slti; bnez v0, element entry; nop
+    PSX_BLOCK(ctx, 0x80020D78, 10) {
+        for (uint32_t base : {T0, A3, A2}) {
+            li(ctx, V0, reg(ctx, base) + reg(ctx, V1));
+            SCENE_TRY(sh_at(ctx, ZERO, V0, 0));
+        }
+        li(ctx, V0, static_cast<int16_t>(reg(ctx, A0) & 0xFFFF) < 3 ? 1 : 0);
+        steps(ctx, 3);
+        PSX_BRANCH_OUT(ctx, reg(ctx, V0) != 0, CLEAR_MATRICES_ELEMENT, 0x80020DA0);
+    }
+    // addiu t1, 1; sll v0, t1, 16; sra v0, 16; slti v0, v0, 3; nop; bnez v0, row entry; nop
+    PSX_RESUME(0x80020DA0)
+    PSX_BLOCK(ctx, 0x80020DA0, 7) {
+        li(ctx, T1, reg(ctx, T1) + 1);
+        li(ctx, V0, static_cast<int16_t>(reg(ctx, T1) & 0xFFFF) < 3 ? 1 : 0);
+        steps(ctx, 5);
+        PSX_BRANCH_OUT(ctx, reg(ctx, V0) != 0, CLEAR_MATRICES_ROW, 0x80020DBC);
+    }
+    // addiu v0, zero, 1; lui at; sh v0, X(0,0); sh v0, Y(1,1); sh v0, Z(2,2); jr ra; nop
+    PSX_RESUME(0x80020DBC)
+    PSX_BLOCK(ctx, 0x80020DBC, 7) {
+        li(ctx, V0, 1);
+        li(ctx, AT, hi_part(MATRIX_X));
+        SCENE_TRY(sh_at(ctx, V0, AT, static_cast<int16_t>(lo_part(MATRIX_X) + AXIS_X.fixed)));
+        SCENE_TRY(sh_at(ctx, V0, AT, static_cast<int16_t>(lo_part(MATRIX_Y) + AXIS_Y.fixed)));
+        SCENE_TRY(sh_at(ctx, V0, AT, static_cast<int16_t>(lo_part(MATRIX_Z) + AXIS_Z.fixed)));
+        steps(ctx, 2);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// GTE set-up: start, screen offset (a0, a1), projection distance a2, then the axis matrices'
+// zeroes and fixed elements. s0-s2 = the arguments.
+//@psx routine game_scene::set_up_gte 0x80020DD8:0x5C
+//@psx game 0x80020DD8 game_scene::set_up_gte
+//@psx game-resume 0x80020DFC game_scene::set_up_gte
+//@psx game-resume 0x80020E08 game_scene::set_up_gte
+//@psx game-resume 0x80020E10 game_scene::set_up_gte
+//@psx game-resume 0x80020E18 game_scene::set_up_gte
+void set_up_gte(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, SET_UP_GTE)
+    PSX_BLOCK(ctx, 0x80020DD8, 9) {
+        open_frame(ctx, 32);
+        SCENE_TRY(save_regs(ctx, here(), 16, {S0, S1, S2, RA}));
+        li(ctx, S0, reg(ctx, A0));
+        li(ctx, S1, reg(ctx, A1));
+        steps(ctx, 1);
+        li(ctx, S2, reg(ctx, A2));
+        PSX_CALL(ctx, GTE_START, 0x80020DFC);
+    }
+    // move a0, s0; jal screen offset; move a1, s1
+    PSX_RESUME(0x80020DFC)
+    PSX_BLOCK(ctx, 0x80020DFC, 3) {
+        li(ctx, A0, reg(ctx, S0));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S1));
+        PSX_CALL(ctx, GTE_SCREEN_OFFSET, 0x80020E08);
+    }
+    // jal projection; move a0, s2
+    PSX_RESUME(0x80020E08)
+    PSX_BLOCK(ctx, 0x80020E08, 2) {
+        steps(ctx, 1);
+        li(ctx, A0, reg(ctx, S2));
+        PSX_CALL(ctx, GTE_PROJECTION, 0x80020E10);
+    }
+    // jal clear matrices; nop
+    PSX_RESUME(0x80020E10)
+    PSX_BLOCK(ctx, 0x80020E10, 2) {
+        steps(ctx, 2);
+        PSX_CALL(ctx, CLEAR_MATRICES, 0x80020E18);
+    }
+    PSX_RESUME(0x80020E18)
+    PSX_BLOCK(ctx, 0x80020E18, 6) {
+        SCENE_TRY(load_regs(ctx, here(), 16, {S0, S1, S2, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, 32);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 //@psx routine game_scene::build_matrix_z 0x80020E34:0x5C
 //@psx game 0x80020E34 game_scene::build_matrix_z
 //@psx game-resume 0x80020E50 game_scene::build_matrix_z

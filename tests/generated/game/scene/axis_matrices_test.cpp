@@ -52,6 +52,29 @@ TEST_F(AxisMatricesTest, BuildersWriteTheirFiveElements)
     }
 }
 
+TEST_F(AxisMatricesTest, GteSetUpClearsTheMatricesAndSetsTheFixedOnes)
+{
+    stub(GTE_START, {});
+    stub(GTE_SCREEN_OFFSET, {});
+    stub(GTE_PROJECTION, {});
+    for (uint32_t m : {0x8008F120u, 0x8008F140u, 0x8008F160u})
+        for (uint32_t i = 0; i < 16; ++i)
+            poke_half(m + 2 * i, 0xEEEE);
+    run(SET_UP_GTE, 0, 0, 1);
+    EXPECT_EQ(calls_to(GTE_SCREEN_OFFSET)[0].a[1], 0u);
+    EXPECT_EQ(calls_to(GTE_PROJECTION)[0].a[0], 1u);
+    EXPECT_EQ(calls_to(GTE_PROJECTION)[0].ra, 0x80020E10u);
+    struct Case {
+        uint32_t matrix;
+        int fixed;
+    } cases[] = {{0x8008F120, 8}, {0x8008F140, 0}, {0x8008F160, 4}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(peek_half(c.matrix + 2 * static_cast<uint32_t>(i)), i == c.fixed ? 1u : 0u) << std::hex << c.matrix << " " << i;
+        EXPECT_EQ(peek_half(c.matrix + 18), 0xEEEEu);  // beyond the 3x3 elements
+    }
+}
+
 TEST_F(AxisMatricesTest, NegativeAnglesAreSignExtended)
 {
     run(BUILD_MATRIX_Z, 0xFFFF);
