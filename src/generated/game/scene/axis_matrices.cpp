@@ -291,4 +291,272 @@ void build_matrix_y(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+namespace {
+
+// Rotation frame: output vector (3 words) at +16, input vector (3 halves) at +32, s0-s4 and ra
+// from +40. s0 = the quad, s1 = the angle, s2/s3 = the centre, s4 = the matrix.
+constexpr uint32_t ROT_FRAME = 64;
+constexpr int16_t ROT_OUT = 16, ROT_IN = 32, ROT_SAVES = 40;
+
+// Frame; s0 := a0; s1 := a1 as a signed half; jal cosine; move a0, s1 (12)
+bool rotation_entry(CPUState* ctx)
+{
+    open_frame(ctx, ROT_FRAME);
+    if (!save_regs(ctx, here(), ROT_SAVES, {S0, S1, S2, S3, S4, RA}))
+        return false;
+    li(ctx, S0, reg(ctx, A0));
+    li(ctx, S1, reg(ctx, A1) << 16);
+    li(ctx, S1, static_cast<uint32_t>(sreg(ctx, S1) >> 16));
+    steps(ctx, 1);
+    li(ctx, A0, reg(ctx, S1));
+    return true;
+}
+
+// The cosine elements, then the sine call with the angle in the given register (6).
+bool cosines_then_sine_of(CPUState* ctx, const Axis& a, uint32_t angle)
+{
+    li(ctx, T0, hi_part(a.matrix));
+    if (!sh_at(ctx, V0, T0, static_cast<int16_t>(lo_part(a.matrix) + a.cos_first)) ||
+        !sh_at(ctx, V0, T0, static_cast<int16_t>(lo_part(a.matrix) + a.cos_second)))
+        return false;
+    steps(ctx, 2);
+    li(ctx, A0, reg(ctx, angle));
+    return true;
+}
+
+// Sine elements and the fixed one; input z := 1; the centre: cx = x1 - (x1 - x0) / 2 and
+// cy = y2 - (y2 - y0) / 2 (signed halves, toward zero); s4 := the matrix (25).
+bool rotation_set_up(CPUState* ctx, const Axis& a)
+{
+    if (!sines_and_fixed(ctx, a))
+        return false;
+    li(ctx, V0, 1);
+    if (!sh_at(ctx, V0, SP, ROT_IN + 4))
+        return false;
+    if (!lh_at(ctx, T0, S0, 8, false) || !lh_at(ctx, T1, S0, 16, false) || !lh_at(ctx, T2, S0, 10, false) ||
+        !lh_at(ctx, T3, S0, 26, false))
+        return false;
+    const auto half = [](uint32_t d) {
+        const int32_t v = static_cast<int16_t>(d & 0xFFFF);
+        return static_cast<uint32_t>((v + (v < 0 ? 1 : 0)) >> 1);
+    };
+    li(ctx, S2, reg(ctx, T1) - half(reg(ctx, T1) - reg(ctx, T0)));
+    li(ctx, S3, reg(ctx, T3) - half(reg(ctx, T3) - reg(ctx, T2)));
+    la(ctx, S4, a.matrix);
+    steps(ctx, 9);
+    return true;
+}
+
+// Vertex k's offset from the centre into the input vector; a0 := matrix, a1 := input,
+// a2 := output (10).
+bool vertex_in(CPUState* ctx, int k)
+{
+    const int16_t x = static_cast<int16_t>(8 + 8 * k), y = static_cast<int16_t>(10 + 8 * k);
+    if (!lh_at(ctx, T0, S0, x, false))
+        return false;
+    li(ctx, T0, reg(ctx, T0) - reg(ctx, S2));
+    if (!sh_at(ctx, T0, SP, ROT_IN) || !lh_at(ctx, T1, S0, y, false))
+        return false;
+    li(ctx, T1, reg(ctx, T1) - reg(ctx, S3));
+    if (!sh_at(ctx, T1, SP, ROT_IN + 2))
+        return false;
+    li(ctx, A0, reg(ctx, S4));
+    li(ctx, A1, addr(ctx, SP, ROT_IN));
+    steps(ctx, 1);
+    li(ctx, A2, addr(ctx, SP, ROT_OUT));
+    return true;
+}
+
+// Vertex k := output + centre, x then y, as halves (6).
+bool vertex_out(CPUState* ctx, int k)
+{
+    const int16_t x = static_cast<int16_t>(8 + 8 * k), y = static_cast<int16_t>(10 + 8 * k);
+    if (!lw_at(ctx, T0, SP, ROT_OUT) || !lw_at(ctx, T1, SP, ROT_OUT + 4))
+        return false;
+    li(ctx, T0, reg(ctx, T0) + reg(ctx, S2));
+    if (!sh_at(ctx, T0, S0, x))
+        return false;
+    li(ctx, T1, reg(ctx, T1) + reg(ctx, S3));
+    return sh_at(ctx, T1, S0, y);
+}
+
+} // namespace
+
+// The four corners of the quad at a0 rotated in the screen plane by the angle a1 about the quad's
+// centre (midpoints of the top and left edges), through the axis matrix built afresh.
+//@psx routine game_scene::rotate_quad_z 0x80020F50:0x1D8
+//@psx game 0x80020F50 game_scene::rotate_quad_z
+//@psx game-resume 0x80020F80 game_scene::rotate_quad_z
+//@psx game-resume 0x80020F98 game_scene::rotate_quad_z
+//@psx game-resume 0x80020FFC game_scene::rotate_quad_z
+//@psx game-resume 0x80021024 game_scene::rotate_quad_z
+//@psx game-resume 0x80021064 game_scene::rotate_quad_z
+//@psx game-resume 0x800210A4 game_scene::rotate_quad_z
+//@psx game-resume 0x800210E4 game_scene::rotate_quad_z
+void rotate_quad_z(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x80020F50)
+    PSX_BLOCK(ctx, 0x80020F50, 12) {
+        SCENE_TRY(rotation_entry(ctx));
+        PSX_CALL(ctx, COSINE, 0x80020F80);
+    }
+    PSX_RESUME(0x80020F80)
+    PSX_BLOCK(ctx, 0x80020F80, 6) {
+        SCENE_TRY(cosines_then_sine_of(ctx, AXIS_Z, S1));
+        PSX_CALL(ctx, SINE, 0x80020F98);
+    }
+    PSX_RESUME(0x80020F98)
+    PSX_BLOCK(ctx, 0x80020F98, 25) {
+        SCENE_TRY(rotation_set_up(ctx, AXIS_Z));
+        PSX_GOTO(ctx, 0x80020FFC);
+    }
+    PSX_RESUME(0x80020FFC)
+    PSX_BLOCK(ctx, 0x80020FFC, 10) {
+        SCENE_TRY(vertex_in(ctx, 0));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x80021024);
+    }
+    PSX_RESUME(0x80021024)
+    PSX_BLOCK(ctx, 0x80021024, 16) {
+        SCENE_TRY(vertex_out(ctx, 0) && vertex_in(ctx, 1));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x80021064);
+    }
+    PSX_RESUME(0x80021064)
+    PSX_BLOCK(ctx, 0x80021064, 16) {
+        SCENE_TRY(vertex_out(ctx, 1) && vertex_in(ctx, 2));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x800210A4);
+    }
+    PSX_RESUME(0x800210A4)
+    PSX_BLOCK(ctx, 0x800210A4, 16) {
+        SCENE_TRY(vertex_out(ctx, 2) && vertex_in(ctx, 3));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x800210E4);
+    }
+    PSX_RESUME(0x800210E4)
+    PSX_BLOCK(ctx, 0x800210E4, 14) {
+        SCENE_TRY(vertex_out(ctx, 3));
+        SCENE_TRY(load_regs(ctx, here(), ROT_SAVES, {S0, S1, S2, S3, S4, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, ROT_FRAME);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The four corners of the quad at a0 rotated about the x axis by the angle a1 about the quad's
+// centre (midpoints of the top and left edges), through the axis matrix built afresh.
+//@psx routine game_scene::rotate_quad_x 0x80021128:0x1D8
+//@psx game 0x80021128 game_scene::rotate_quad_x
+//@psx game-resume 0x80021158 game_scene::rotate_quad_x
+//@psx game-resume 0x80021170 game_scene::rotate_quad_x
+//@psx game-resume 0x800211D4 game_scene::rotate_quad_x
+//@psx game-resume 0x800211FC game_scene::rotate_quad_x
+//@psx game-resume 0x8002123C game_scene::rotate_quad_x
+//@psx game-resume 0x8002127C game_scene::rotate_quad_x
+//@psx game-resume 0x800212BC game_scene::rotate_quad_x
+void rotate_quad_x(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x80021128)
+    PSX_BLOCK(ctx, 0x80021128, 12) {
+        SCENE_TRY(rotation_entry(ctx));
+        PSX_CALL(ctx, COSINE, 0x80021158);
+    }
+    PSX_RESUME(0x80021158)
+    PSX_BLOCK(ctx, 0x80021158, 6) {
+        SCENE_TRY(cosines_then_sine_of(ctx, AXIS_X, S1));
+        PSX_CALL(ctx, SINE, 0x80021170);
+    }
+    PSX_RESUME(0x80021170)
+    PSX_BLOCK(ctx, 0x80021170, 25) {
+        SCENE_TRY(rotation_set_up(ctx, AXIS_X));
+        PSX_GOTO(ctx, 0x800211D4);
+    }
+    PSX_RESUME(0x800211D4)
+    PSX_BLOCK(ctx, 0x800211D4, 10) {
+        SCENE_TRY(vertex_in(ctx, 0));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x800211FC);
+    }
+    PSX_RESUME(0x800211FC)
+    PSX_BLOCK(ctx, 0x800211FC, 16) {
+        SCENE_TRY(vertex_out(ctx, 0) && vertex_in(ctx, 1));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x8002123C);
+    }
+    PSX_RESUME(0x8002123C)
+    PSX_BLOCK(ctx, 0x8002123C, 16) {
+        SCENE_TRY(vertex_out(ctx, 1) && vertex_in(ctx, 2));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x8002127C);
+    }
+    PSX_RESUME(0x8002127C)
+    PSX_BLOCK(ctx, 0x8002127C, 16) {
+        SCENE_TRY(vertex_out(ctx, 2) && vertex_in(ctx, 3));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x800212BC);
+    }
+    PSX_RESUME(0x800212BC)
+    PSX_BLOCK(ctx, 0x800212BC, 14) {
+        SCENE_TRY(vertex_out(ctx, 3));
+        SCENE_TRY(load_regs(ctx, here(), ROT_SAVES, {S0, S1, S2, S3, S4, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, ROT_FRAME);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// The four corners of the quad at a0 rotated about the y axis by the angle a1 about the quad's
+// centre (midpoints of the top and left edges), through the axis matrix built afresh.
+//@psx routine game_scene::rotate_quad_y 0x80021300:0x1D8
+//@psx game 0x80021300 game_scene::rotate_quad_y
+//@psx game-resume 0x80021330 game_scene::rotate_quad_y
+//@psx game-resume 0x80021348 game_scene::rotate_quad_y
+//@psx game-resume 0x800213AC game_scene::rotate_quad_y
+//@psx game-resume 0x800213D4 game_scene::rotate_quad_y
+//@psx game-resume 0x80021414 game_scene::rotate_quad_y
+//@psx game-resume 0x80021454 game_scene::rotate_quad_y
+//@psx game-resume 0x80021494 game_scene::rotate_quad_y
+void rotate_quad_y(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x80021300)
+    PSX_BLOCK(ctx, 0x80021300, 12) {
+        SCENE_TRY(rotation_entry(ctx));
+        PSX_CALL(ctx, COSINE, 0x80021330);
+    }
+    PSX_RESUME(0x80021330)
+    PSX_BLOCK(ctx, 0x80021330, 6) {
+        SCENE_TRY(cosines_then_sine_of(ctx, AXIS_Y, S1));
+        PSX_CALL(ctx, SINE, 0x80021348);
+    }
+    PSX_RESUME(0x80021348)
+    PSX_BLOCK(ctx, 0x80021348, 25) {
+        SCENE_TRY(rotation_set_up(ctx, AXIS_Y));
+        PSX_GOTO(ctx, 0x800213AC);
+    }
+    PSX_RESUME(0x800213AC)
+    PSX_BLOCK(ctx, 0x800213AC, 10) {
+        SCENE_TRY(vertex_in(ctx, 0));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x800213D4);
+    }
+    PSX_RESUME(0x800213D4)
+    PSX_BLOCK(ctx, 0x800213D4, 16) {
+        SCENE_TRY(vertex_out(ctx, 0) && vertex_in(ctx, 1));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x80021414);
+    }
+    PSX_RESUME(0x80021414)
+    PSX_BLOCK(ctx, 0x80021414, 16) {
+        SCENE_TRY(vertex_out(ctx, 1) && vertex_in(ctx, 2));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x80021454);
+    }
+    PSX_RESUME(0x80021454)
+    PSX_BLOCK(ctx, 0x80021454, 16) {
+        SCENE_TRY(vertex_out(ctx, 2) && vertex_in(ctx, 3));
+        PSX_CALL(ctx, APPLY_MATRIX, 0x80021494);
+    }
+    PSX_RESUME(0x80021494)
+    PSX_BLOCK(ctx, 0x80021494, 14) {
+        SCENE_TRY(vertex_out(ctx, 3));
+        SCENE_TRY(load_regs(ctx, here(), ROT_SAVES, {S0, S1, S2, S3, S4, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, ROT_FRAME);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace game_scene

@@ -1,5 +1,7 @@
 #include "scene_rig.h"
 
+#include <vector>
+
 namespace {
 
 using namespace scene_rig;
@@ -73,6 +75,79 @@ TEST_F(AxisMatricesTest, GteSetUpClearsTheMatricesAndSetsTheFixedOnes)
             EXPECT_EQ(peek_half(c.matrix + 2 * static_cast<uint32_t>(i)), i == c.fixed ? 1u : 0u) << std::hex << c.matrix << " " << i;
         EXPECT_EQ(peek_half(c.matrix + 18), 0xEEEEu);  // beyond the 3x3 elements
     }
+}
+
+class QuadRotationTest : public SceneTest {
+protected:
+    static constexpr uint32_t QUAD = 0x80100000;
+    int32_t cosine = 4096, sine = 0;
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        stub(COSINE, {[this](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(cosine); }, {}, {}, false});
+        stub(SINE, {[this](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(sine); }, {}, {}, false});
+        // The SDK's matrix product: out[r] = sum of m[r][c] * in[c], shifted right by 12.
+        stub(APPLY_MATRIX, {[](CPUState& c) {
+                                for (uint32_t r = 0; r < 3; ++r) {
+                                    int32_t sum = 0;
+                                    for (uint32_t k = 0; k < 3; ++k)
+                                        sum += static_cast<int16_t>(peek_half(c.gpr[psx::A0] + 2 * (3 * r + k))) *
+                                               static_cast<int16_t>(peek_half(c.gpr[psx::A1] + 2 * k));
+                                    poke(c.gpr[psx::A2] + 4 * r, static_cast<uint32_t>(sum >> 12));
+                                }
+                            },
+                            {},
+                            {},
+                            false});
+        for (uint32_t m : {0x8008F120u, 0x8008F140u, 0x8008F160u})
+            for (uint32_t i = 0; i < 9; ++i)
+                poke_half(m + 2 * i, 0);
+        const uint32_t corners[4][2] = {{10, 20}, {30, 20}, {10, 40}, {30, 40}};
+        for (uint32_t k = 0; k < 4; ++k) {
+            poke_half(QUAD + 8 + 8 * k, corners[k][0]);
+            poke_half(QUAD + 10 + 8 * k, corners[k][1]);
+        }
+    }
+    std::vector<int32_t> corners()
+    {
+        std::vector<int32_t> out;
+        for (uint32_t k = 0; k < 4; ++k) {
+            out.push_back(static_cast<int16_t>(peek_half(QUAD + 8 + 8 * k)));
+            out.push_back(static_cast<int16_t>(peek_half(QUAD + 10 + 8 * k)));
+        }
+        return out;
+    }
+};
+
+TEST_F(QuadRotationTest, ScreenPlaneRotationAboutTheCentre)
+{
+    run(ROTATE_QUAD, QUAD, 0);
+    EXPECT_EQ(corners(), (std::vector<int32_t>{10, 20, 30, 20, 10, 40, 30, 40}));  // angle 0: identity
+    cosine = 0;
+    sine = 4096;
+    run(ROTATE_QUAD, QUAD, 0x10400);
+    EXPECT_EQ(calls_to(COSINE).back().a[0], 0x400u);
+    // Quarter turn about (20, 30): (-10, -10) -> (10, -10) and so on.
+    EXPECT_EQ(corners(), (std::vector<int32_t>{30, 20, 30, 40, 10, 20, 10, 40}));
+    const auto apply = calls_to(APPLY_MATRIX);
+    ASSERT_EQ(apply.size(), 8u);
+    EXPECT_EQ(apply[4].a[0], 0x8008F120u);
+    EXPECT_EQ(apply[7].ra, 0x800210E4u);
+}
+
+// Angle 0 (c = 4096, s = 0): the fixed element 1 gives offset >> 12, that is 0 or -1.
+TEST_F(QuadRotationTest, XTwinCollapsesOntoTheVerticalThroughTheCentre)
+{
+    run(ROTATE_QUAD_X, QUAD, 0);
+    EXPECT_EQ(corners(), (std::vector<int32_t>{19, 20, 20, 20, 19, 40, 20, 40}));
+    EXPECT_EQ(calls_to(APPLY_MATRIX).back().ra, 0x800212BCu);
+}
+
+TEST_F(QuadRotationTest, YTwinCollapsesOntoTheHorizontalThroughTheCentre)
+{
+    run(ROTATE_QUAD_Y, QUAD, 0);
+    EXPECT_EQ(corners(), (std::vector<int32_t>{10, 29, 30, 29, 10, 30, 30, 30}));
+    EXPECT_EQ(calls_to(APPLY_MATRIX).back().ra, 0x80021494u);
 }
 
 TEST_F(AxisMatricesTest, NegativeAnglesAreSignExtended)
