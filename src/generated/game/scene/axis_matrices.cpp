@@ -9,6 +9,7 @@ using namespace rk;
 namespace {
 
 constexpr uint32_t MATRIX_Z = 0x8008F120, MATRIX_X = 0x8008F140, MATRIX_Y = 0x8008F160;
+constexpr uint32_t TRANSFORM_MATRIX = 0x8008F100;
 
 constexpr int16_t element(int r, int c) { return static_cast<int16_t>(2 * (3 * r + c)); }
 
@@ -554,6 +555,104 @@ void rotate_quad_y(CPUState* ctx)
         SCENE_TRY(load_regs(ctx, here(), ROT_SAVES, {S0, S1, S2, S3, S4, RA}));
         steps(ctx, 1);
         close_frame(ctx, ROT_FRAME);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Four model vertices (a2, 8 bytes each) through the rotation from three angles (a1) and the
+// translation (a0) onto the position words of the primitive at a3; v0 = the last depth.
+// s0 = translation, s1 = vertices, s2 = primitive, s3 = the transform matrix.
+//@psx routine game_scene::transform_model 0x800214D8:0xC4
+//@psx game 0x800214D8 game_scene::transform_model
+//@psx game-resume 0x80021510 game_scene::transform_model
+//@psx game-resume 0x8002151C game_scene::transform_model
+//@psx game-resume 0x80021524 game_scene::transform_model
+//@psx game-resume 0x8002152C game_scene::transform_model
+//@psx game-resume 0x80021540 game_scene::transform_model
+//@psx game-resume 0x80021554 game_scene::transform_model
+//@psx game-resume 0x80021568 game_scene::transform_model
+//@psx game-resume 0x8002157C game_scene::transform_model
+void transform_model(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, TRANSFORM_MODEL)
+    PSX_BLOCK(ctx, 0x800214D8, 14) {
+        open_frame(ctx, 40);
+        SCENE_TRY(save_regs(ctx, here(), 16, {S0, S1, S2, S3, RA}));
+        li(ctx, S0, reg(ctx, A0));
+        li(ctx, S1, reg(ctx, A2));
+        li(ctx, S2, reg(ctx, A3));
+        la(ctx, S3, TRANSFORM_MATRIX);
+        li(ctx, A0, reg(ctx, A1));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S3));
+        PSX_CALL(ctx, ROTATION_FROM_ANGLES, 0x80021510);
+    }
+    // move a0, s3; jal translation; move a1, s0
+    PSX_RESUME(0x80021510)
+    PSX_BLOCK(ctx, 0x80021510, 3) {
+        li(ctx, A0, reg(ctx, S3));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S0));
+        PSX_CALL(ctx, MATRIX_TRANSLATION, 0x8002151C);
+    }
+    PSX_RESUME(0x8002151C)
+    PSX_BLOCK(ctx, 0x8002151C, 2) {
+        steps(ctx, 1);
+        li(ctx, A0, reg(ctx, S3));
+        PSX_CALL(ctx, LOAD_ROTATION, 0x80021524);
+    }
+    PSX_RESUME(0x80021524)
+    PSX_BLOCK(ctx, 0x80021524, 2) {
+        steps(ctx, 1);
+        li(ctx, A0, reg(ctx, S3));
+        PSX_CALL(ctx, LOAD_TRANSLATION, 0x8002152C);
+    }
+    // move a0, vertex 0; addiu a1, s2, 8; move a2, zero; jal project; move a3, zero
+    PSX_RESUME(0x8002152C)
+    PSX_BLOCK(ctx, 0x8002152C, 5) {
+        li(ctx, A0, reg(ctx, S1) + 0);
+        li(ctx, A1, reg(ctx, S2) + 8);
+        li(ctx, A2, 0);
+        steps(ctx, 1);
+        li(ctx, A3, 0);
+        PSX_CALL(ctx, PROJECT_VERTEX, 0x80021540);
+    }
+    // move a0, vertex 1; addiu a1, s2, 16; move a2, zero; jal project; move a3, zero
+    PSX_RESUME(0x80021540)
+    PSX_BLOCK(ctx, 0x80021540, 5) {
+        li(ctx, A0, reg(ctx, S1) + 8);
+        li(ctx, A1, reg(ctx, S2) + 16);
+        li(ctx, A2, 0);
+        steps(ctx, 1);
+        li(ctx, A3, 0);
+        PSX_CALL(ctx, PROJECT_VERTEX, 0x80021554);
+    }
+    // move a0, vertex 2; addiu a1, s2, 24; move a2, zero; jal project; move a3, zero
+    PSX_RESUME(0x80021554)
+    PSX_BLOCK(ctx, 0x80021554, 5) {
+        li(ctx, A0, reg(ctx, S1) + 16);
+        li(ctx, A1, reg(ctx, S2) + 24);
+        li(ctx, A2, 0);
+        steps(ctx, 1);
+        li(ctx, A3, 0);
+        PSX_CALL(ctx, PROJECT_VERTEX, 0x80021568);
+    }
+    // move a0, vertex 3; addiu a1, s2, 32; move a2, zero; jal project; move a3, zero
+    PSX_RESUME(0x80021568)
+    PSX_BLOCK(ctx, 0x80021568, 5) {
+        li(ctx, A0, reg(ctx, S1) + 24);
+        li(ctx, A1, reg(ctx, S2) + 32);
+        li(ctx, A2, 0);
+        steps(ctx, 1);
+        li(ctx, A3, 0);
+        PSX_CALL(ctx, PROJECT_VERTEX, 0x8002157C);
+    }
+    PSX_RESUME(0x8002157C)
+    PSX_BLOCK(ctx, 0x8002157C, 7) {
+        SCENE_TRY(load_regs(ctx, here(), 16, {S0, S1, S2, S3, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, 40);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

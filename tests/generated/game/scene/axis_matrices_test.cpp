@@ -150,6 +150,29 @@ TEST_F(QuadRotationTest, YTwinCollapsesOntoTheHorizontalThroughTheCentre)
     EXPECT_EQ(calls_to(APPLY_MATRIX).back().ra, 0x80021494u);
 }
 
+TEST_F(AxisMatricesTest, ModelTransformProjectsFourVerticesOntoThePrimitive)
+{
+    for (uint32_t f : {ROTATION_FROM_ANGLES, MATRIX_TRANSLATION, LOAD_ROTATION, LOAD_TRANSLATION})
+        stub(f, {});
+    stub(PROJECT_VERTEX, {[](CPUState& c) { poke(c.gpr[psx::A1], 0x00100020 + c.gpr[psx::A0]); }, {10, 20, 30, 40}, {}, false});
+    constexpr uint32_t T = 0x80100000, ANGLES = 0x80100010, VERTICES = 0x80100020, P = 0x80100100;
+    EXPECT_EQ(run(TRANSFORM_MODEL, T, ANGLES, VERTICES, P), 40u);
+    EXPECT_EQ(calls_to(ROTATION_FROM_ANGLES)[0].a[0], ANGLES);
+    EXPECT_EQ(calls_to(ROTATION_FROM_ANGLES)[0].a[1], 0x8008F100u);
+    EXPECT_EQ(calls_to(MATRIX_TRANSLATION)[0].a[1], T);
+    EXPECT_EQ(calls_to(LOAD_TRANSLATION)[0].a[0], 0x8008F100u);
+    const auto p = calls_to(PROJECT_VERTEX);
+    ASSERT_EQ(p.size(), 4u);
+    for (uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(p[k].a[0], VERTICES + 8 * k);
+        EXPECT_EQ(p[k].a[1], P + 8 + 8 * k);
+        EXPECT_EQ(p[k].a[2], 0u);
+        EXPECT_EQ(p[k].a[3], 0u);
+        EXPECT_EQ(peek(P + 8 + 8 * k), 0x00100020 + VERTICES + 8 * k);
+    }
+    EXPECT_EQ(p[3].ra, 0x8002157Cu);
+}
+
 TEST_F(AxisMatricesTest, NegativeAnglesAreSignExtended)
 {
     run(BUILD_MATRIX_Z, 0xFFFF);
