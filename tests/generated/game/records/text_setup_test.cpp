@@ -4,44 +4,14 @@ namespace text_rig {
 namespace {
 
 constexpr uint32_t SETUP = 0x800298AC;
-constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C, BUILD_DRAW_MODE = 0x80069F7C, INIT_RECT_8 = 0x8006BF3C, INIT_RECT = 0x8006BF7C,
-                   SET_SEMI = 0x8006BDFC, SET_RAW = 0x8006BE2C;
 constexpr uint32_t SMALL_CLUT = 0x7E01, LARGE_CLUT = 0x7F02;
 
-// The SDK graphics services as their descriptions give them.
 class TextSetupTest : public TextTest {
 protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        stub(TEXTURE_PAGE, {[](CPUState& c) {
-                 const uint32_t a0 = c.gpr[psx::A0], a1 = c.gpr[psx::A1], a2 = c.gpr[psx::A2], a3 = c.gpr[psx::A3];
-                 c.gpr[psx::V0] = ((a0 & 3) << 7) | ((a1 & 3) << 5) | ((a2 & 0x3FF) >> 6) | ((a3 & 0x100) >> 4) |
-                                  ((a3 & 0x200) << 2);
-             }, {}, {}, false});
-        stub(BUILD_DRAW_MODE, {[](CPUState& c) {
-                 const uint32_t p = c.gpr[psx::A0];
-                 poke_byte(p + 3, 2);
-                 poke(p + 4, 0xE1000000u | (c.gpr[psx::A3] & 0x9FF) | (c.gpr[psx::A2] ? 0x200 : 0) |
-                                 (c.gpr[psx::A1] ? 0x400 : 0));
-                 poke(p + 8, 0);
-             }, {}, {}, false});
-        auto init = [](uint32_t length, uint32_t code) {
-            return Stub{[=](CPUState& c) {
-                            poke_byte(c.gpr[psx::A0] + 3, length);
-                            poke_byte(c.gpr[psx::A0] + 7, code);
-                        }, {}, {}, false};
-        };
-        stub(INIT_RECT_8, init(3, 0x74));
-        stub(INIT_RECT, init(4, 0x64));
-        auto flag = [](uint32_t bit) {
-            return Stub{[=](CPUState& c) {
-                            const uint32_t a = c.gpr[psx::A0] + 7;
-                            poke_byte(a, c.gpr[psx::A1] ? (peek_byte(a) | bit) : (peek_byte(a) & ~bit));
-                        }, {}, {}, false};
-        };
-        stub(SET_SEMI, flag(2));
-        stub(SET_RAW, flag(1));
+        stub_sdk_graphics();
         stub(FATAL_SCREEN, {{}, {}, {}, true});
         poke_string(0x8007BA58, std::string("AZ \0000", 6));
         poke_string(0x8007BA64, "P[`X");
