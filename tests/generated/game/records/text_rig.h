@@ -15,7 +15,7 @@ using namespace game_records;
 
 constexpr uint32_t END = 0x00FFFFFF;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C, BUILD_DRAW_MODE = 0x80069F7C, CLUT_ID = 0x8006BD7C, INIT_RECT_8 = 0x8006BF3C,
-                   INIT_RECT = 0x8006BF7C, INIT_FLAT_RECT = 0x8006BFBC, SET_SEMI = 0x8006BDFC, SET_RAW = 0x8006BE2C;
+                   INIT_RECT = 0x8006BF7C, INIT_FLAT_RECT = 0x8006BFBC, INIT_FLAT_QUAD = 0x8006BEBC, SMALL_GLYPH = 0x8003D0A4, SET_SEMI = 0x8006BDFC, SET_RAW = 0x8006BE2C;
 
 // A glyph's x, y, u and v.
 struct Glyph {
@@ -78,6 +78,11 @@ protected:
                  c.gpr[psx::V0] = ((c.gpr[psx::A1] << 6) | ((static_cast<int32_t>(c.gpr[psx::A0]) >> 4) & 0x3F)) & 0xFFFF;
              }, {}, {}, false});
         stub(INIT_FLAT_RECT, init(3, 0x60));
+        stub(INIT_FLAT_QUAD, init(5, 0x28));
+        stub(SMALL_GLYPH, {[](CPUState& c) {
+                 poke_byte(c.gpr[psx::A1], glyph_u(c.gpr[psx::A0]));
+                 poke_byte(c.gpr[psx::A2], SMALL_FONT_V);
+             }, {}, {}, false});
     }
 
     static void set_buffer(uint32_t b) { poke(GP + BUFFER_INDEX_GP, b); }
