@@ -177,6 +177,50 @@ TEST_F(ConditionTest, EveryRoutineAnswersItsTest)
                                                        << c.pad.pressed;
 }
 
+TEST_F(ConditionTest, ContinuationEntriesTakeTheRegistersThePieceBeforeThemSet)
+{
+    struct Entry {
+        uint32_t entry;
+        Pad pad;
+        uint32_t v0, v1, a0, expected;
+    };
+    const uint32_t in = input_record(0);
+    constexpr uint32_t ELSEWHERE = 0x80100000;
+    poke_half(ELSEWHERE + 8, 0x8000);
+    for (const Entry& e : std::vector<Entry>{
+             {0x8002B1F4, {.held = 0x3000}, in, 0, 0, 1},
+             {0x8002B200, {}, 0x7000, 0x3000, 0, 1},
+             {0x8002B200, {}, 0x7000, 0x1000, 0, 0},
+             {0x8002B24C, {}, 0x4000, 0, 0, 1},
+             {0x8002B294, {.held = 0x8000}, in, 0, 0, 1},
+             {0x8002B29C, {}, 0x8000, 0x8000, 0, 1},
+             {0x8002B2B4, {.held = 0x8000, .side_bit = 1}, in, 0, 0, 1},
+             {0x8002B388, {.tap = 0x2000, .side_flags = 1, .b125 = 1}, in, 0, 0, 1},
+             {0x8002B3EC, {.tap = 0x8000, .side_flags = 1, .b125 = 1}, in, 0, 0, 1},
+             {0x8002B680, {.held = 0xC000, .side_bit = 1}, in, 0, 0, 1},
+             {0x8002B8EC, {.pressed = 4, .side_flags = 1}, in, 0, 0, 1},
+             {0x8002B97C, {.pressed = 0x40}, 0, 0, in, 1},
+             {0x8002B980, {.pressed = 0x20}, 0, 0, in, 0},
+             {0x8002B20C, {}, 1, 0, 0, 1},
+             {0x8002B25C, {}, 7, 0, 0, 7},  // a store entry stores whatever v0 holds
+             {0x8002B280, {}, 0, 0, 0, 0},
+             {0x8002B56C, {}, 1, 0, 0, 1},
+             // Entered directly, a continuation takes v0 for the record.
+             {0x8002B294, {.held = 0x1000}, ELSEWHERE, 0, 0, 1},
+         }) {
+        plant(0, e.pad);
+        poke(INPUT_WORD, in);
+        poke(SIDE_WORD, side_record(0));
+        poke(VERDICT, 0);
+        ctx.gpr[psx::V0] = e.v0;
+        ctx.gpr[psx::V1] = e.v1;
+        ctx.gpr[psx::A0] = e.a0;
+        ASSERT_EQ(call(e.entry), Outcome::RETURNED) << std::hex << e.entry;
+        EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+        EXPECT_EQ(peek(VERDICT), e.expected) << std::hex << e.entry;
+    }
+}
+
 TEST_F(ConditionTest, SideTestsCallOutOnlyWhenTheFieldTestHolds)
 {
     struct Call {
