@@ -317,6 +317,13 @@ TEST_F(ConditionTest, WithTheSwitchOnTheTableRoutineGetsTheContract)
     EXPECT_EQ(seen_verdict, 0u);
 }
 
+TEST_F(ConditionTest, ConditionNumbersAreNotBounded)
+{
+    poke_byte(input_record(0) + INPUT_ACTIVE, 1);
+    poke(CONDITION_TABLE + 4 * 1000, 0x8002B258);  // far past any table: read all the same
+    EXPECT_EQ(evaluate(0, 1000), 1u);
+}
+
 TEST_F(ConditionTest, RealRoutinesAnswerThroughThePlantedTable)
 {
     poke_words(CONDITION_TABLE, {0x8002B1F0, 0x8002B384, 0x8002BC3C, 0x8002B968});
