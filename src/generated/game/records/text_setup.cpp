@@ -45,12 +45,12 @@ bool draw_mode_arguments(CPUState* ctx, uint32_t primitive_reg)
     return true;
 }
 
-// Copies n bytes of a text into the frame at sp + 24 (lbu / sb pairs).
+// Copies n bytes of a text of the small-data area into the frame at sp + 24 (lbu / sb pairs).
 void copy_word(CPUState* ctx, uint32_t source, uint32_t n)
 {
+    const auto from_gp = static_cast<int16_t>(source - psx::GAME_GP);
     for (uint32_t k = 0; k < n; ++k) {
-        set(ctx, AT, source);
-        lbu_at(ctx, V0, AT, static_cast<int16_t>(k));
+        lbu_at(ctx, V0, GP, static_cast<int16_t>(from_gp + k));
         sb_at(ctx, V0, SP, static_cast<int16_t>(24 + k));
     }
 }
