@@ -69,6 +69,7 @@ constexpr uint32_t TABLE_HALF_PICKED = 0x80031FAC;
 constexpr uint32_t TABLE_HALF_0 = 0x80031FD4;
 constexpr uint32_t TABLE_HALF_1 = 0x80031FF0;
 constexpr uint32_t RESET_MATCH = 0x8003200C;
+constexpr uint32_t MATCH_FRAME_UPDATE = 0x800324EC;
 constexpr uint32_t BIND_SIDE = 0x80032104;
 constexpr uint32_t UNBIND_SIDE = 0x80032150;
 constexpr uint32_t REGISTER_OBJECT = 0x80032184;
