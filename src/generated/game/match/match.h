@@ -140,7 +140,10 @@ inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, boo
 inline void open_frame(CPUState* ctx, uint32_t size) { li(ctx, rk::SP, rk::reg(ctx, rk::SP) - size); }
 inline void close_frame(CPUState* ctx, uint32_t size) { li(ctx, rk::SP, rk::reg(ctx, rk::SP) + size); }
 
-// Register routines of this area that others in it call natively.
+// Routines of this area that others in it call natively.
 void set_countdown_enable(CPUState* ctx);
+void collect_bodies(CPUState* ctx);
+void decide_outcome(CPUState* ctx);
+void store_direction(CPUState* ctx);
 
 } // namespace game_match
