@@ -22,6 +22,8 @@ constexpr uint32_t TABLE_SLOTS = 64;
 constexpr uint32_t TABLE_CONTACTS = 0x100;  // contact slots of a table, after its 64 words
 constexpr uint32_t CONTACT_SIZE = 20;
 constexpr uint32_t LIST_WORDS = 20;
+constexpr uint32_t OBJECTS = 0x80089030;  // the object pool; entries 0 and 1 are the side objects
+constexpr uint32_t OBJECT_SIZE = 0xFC;
 constexpr uint32_t SIDE_RECORDS = 0x8007C8B8;
 constexpr uint32_t SIDE_RECORD_SIZE = 0x2D0;
 

@@ -12,8 +12,6 @@ using namespace game_match;
 
 constexpr uint32_t COUNTDOWN = 0x8007BA84;
 constexpr uint32_t COUNTDOWN_ENABLE = 0x8007BA88;
-constexpr uint32_t OBJECTS = 0x80089030;
-constexpr uint32_t OBJECT_SIZE = 0xFC;
 
 class MatchTest : public GameRoutineTest {
 protected:
