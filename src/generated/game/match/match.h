@@ -147,5 +147,7 @@ void set_countdown_enable(CPUState* ctx);
 void collect_bodies(CPUState* ctx);
 void decide_outcome(CPUState* ctx);
 void store_direction(CPUState* ctx);
+void side_contact(CPUState* ctx);
+void not_held_at_edge(CPUState* ctx);
 
 } // namespace game_match
