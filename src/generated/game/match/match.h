@@ -149,5 +149,7 @@ void decide_outcome(CPUState* ctx);
 void store_direction(CPUState* ctx);
 void side_contact(CPUState* ctx);
 void not_held_at_edge(CPUState* ctx);
+void collect_hits(CPUState* ctx);
+void trigger_hit_effect(CPUState* ctx);
 
 } // namespace game_match
