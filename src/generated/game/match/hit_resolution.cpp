@@ -1,4 +1,5 @@
-// Hit resolution between the two sides: the main-object step (clash or hit of one side's main
+// Hit resolution between the two sides: the table-object step (the other side's registered objects
+// on this side's main object), the main-object step (clash or hit of one side's main
 // object on the other's) and the shared guard test, hit marking and knock-back direction.
 #include "match.h"
 
@@ -40,6 +41,21 @@ constexpr uint32_t LINE_SWEEP = 0x80038224, SPARKS = 0x80039BD4;
 constexpr uint32_t START_FREEZE = 0x80046198, RECORD_CLASH = 0x800475DC;
 constexpr uint32_t PLAY_SOUND = 0x80050C40, RANDOM = 0x8006C0FC;
 
+constexpr int16_t OBJECT_OWNER = 0x04, OBJECT_FACING = 0x08;
+constexpr uint32_t OBJECT_APPROACHING = 0x4;
+constexpr int32_t FAR_DISTANCE = 0xD1FF, NEAR_DISTANCE = 0x9FFF;
+constexpr int16_t RECORD_BOX = 0x13C, RECORD_APPROACHES = 0x2BB, RECORD_APPROACH_CLASS = 0x2BC;
+constexpr int16_t CONTACT_FLAGS = 0x00, CONTACT_OTHER = 0x10;
+constexpr uint32_t OUTCOME_SPENT = 0x0001;
+constexpr uint32_t RANDOM_DIRECTION_CONDITION = 21;
+constexpr uint32_t INPUT_RECORDS = 0x80088DE0, INPUT_RECORD_SIZE = 0x128;
+constexpr int16_t INPUT_BUTTONS = 0x0A;
+constexpr uint32_t NO_GAUGE_BUTTON = 0x0008;
+constexpr uint32_t CLEAR_FLAG_40 = 0x800196FC;
+constexpr uint32_t BOXES_OVERLAP = 0x80026690;
+constexpr uint32_t ATTRIBUTE_10000_CLEAR = 0x8002F098;
+constexpr uint32_t RAISE_GAUGE = 0x800451DC;
+
 // lbu/lhu; nop; ori; sb/sh (4 instructions each).
 bool or_byte(CPUState* ctx, uint32_t base, int16_t offset, uint32_t bits)
 {
@@ -69,6 +85,564 @@ bool disarm(CPUState* ctx, uint32_t object)
 }
 
 } // namespace
+
+// a0 = entry E of the side that may be hit, a1 = the other side's object table: approach count and
+// class, the proximity box against the objects' kind-0 boxes, and each object's hit on E's main
+// object (guard, marks on both sides, slot, direction, strongest hit, gauge, effect).
+//@psx routine game_match::table_object_hits 0x80032EB0:0x594
+//@psx game 0x80032EB0 game_match::table_object_hits
+//@psx game-resume 0x80032F04 game_match::table_object_hits
+//@psx game-resume 0x80032F2C game_match::table_object_hits
+//@psx game-resume 0x80032F40 game_match::table_object_hits
+//@psx game-resume 0x80032F54 game_match::table_object_hits
+//@psx game-resume 0x80032F68 game_match::table_object_hits
+//@psx game-resume 0x80032FA4 game_match::table_object_hits
+//@psx game-resume 0x80032FB4 game_match::table_object_hits
+//@psx game-resume 0x80032FB8 game_match::table_object_hits
+//@psx game-resume 0x80032FCC game_match::table_object_hits
+//@psx game-resume 0x80032FD0 game_match::table_object_hits
+//@psx game-resume 0x80032FE4 game_match::table_object_hits
+//@psx game-resume 0x80032FF8 game_match::table_object_hits
+//@psx game-resume 0x80033018 game_match::table_object_hits
+//@psx game-resume 0x80033034 game_match::table_object_hits
+//@psx game-resume 0x80033040 game_match::table_object_hits
+//@psx game-resume 0x80033054 game_match::table_object_hits
+//@psx game-resume 0x80033058 game_match::table_object_hits
+//@psx game-resume 0x80033074 game_match::table_object_hits
+//@psx game-resume 0x8003307C game_match::table_object_hits
+//@psx game-resume 0x80033088 game_match::table_object_hits
+//@psx game-resume 0x80033090 game_match::table_object_hits
+//@psx game-resume 0x800330A4 game_match::table_object_hits
+//@psx game-resume 0x800330AC game_match::table_object_hits
+//@psx game-resume 0x800330B0 game_match::table_object_hits
+//@psx game-resume 0x800330CC game_match::table_object_hits
+//@psx game-resume 0x800330E8 game_match::table_object_hits
+//@psx game-resume 0x800330F0 game_match::table_object_hits
+//@psx game-resume 0x800330FC game_match::table_object_hits
+//@psx game-resume 0x80033100 game_match::table_object_hits
+//@psx game-resume 0x8003311C game_match::table_object_hits
+//@psx game-resume 0x8003312C game_match::table_object_hits
+//@psx game-resume 0x80033154 game_match::table_object_hits
+//@psx game-resume 0x8003315C game_match::table_object_hits
+//@psx game-resume 0x80033188 game_match::table_object_hits
+//@psx game-resume 0x800331BC game_match::table_object_hits
+//@psx game-resume 0x800331C4 game_match::table_object_hits
+//@psx game-resume 0x800331D8 game_match::table_object_hits
+//@psx game-resume 0x800331E8 game_match::table_object_hits
+//@psx game-resume 0x80033200 game_match::table_object_hits
+//@psx game-resume 0x80033268 game_match::table_object_hits
+//@psx game-resume 0x80033274 game_match::table_object_hits
+//@psx game-resume 0x8003328C game_match::table_object_hits
+//@psx game-resume 0x80033294 game_match::table_object_hits
+//@psx game-resume 0x8003329C game_match::table_object_hits
+//@psx game-resume 0x800332A8 game_match::table_object_hits
+//@psx game-resume 0x800332B0 game_match::table_object_hits
+//@psx game-resume 0x800332B4 game_match::table_object_hits
+//@psx game-resume 0x800332C4 game_match::table_object_hits
+//@psx game-resume 0x800332CC game_match::table_object_hits
+//@psx game-resume 0x800332D0 game_match::table_object_hits
+//@psx game-resume 0x800332D8 game_match::table_object_hits
+//@psx game-resume 0x800332E0 game_match::table_object_hits
+//@psx game-resume 0x800332EC game_match::table_object_hits
+//@psx game-resume 0x800332FC game_match::table_object_hits
+//@psx game-resume 0x80033318 game_match::table_object_hits
+//@psx game-resume 0x80033324 game_match::table_object_hits
+//@psx game-resume 0x8003334C game_match::table_object_hits
+//@psx game-resume 0x80033358 game_match::table_object_hits
+//@psx game-resume 0x8003336C game_match::table_object_hits
+//@psx game-resume 0x8003337C game_match::table_object_hits
+void table_object_hits(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x80032EB0)
+    PSX_BLOCK(ctx, 0x80032EB0, 21) {
+        open_frame(ctx, FRAME);
+        MATCH_TRY(save_regs(ctx, here(), 0x20, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+        li(ctx, S0, reg(ctx, A0));
+        li(ctx, S1, reg(ctx, A1));
+        MATCH_TRY(lw_at(ctx, S2, A0, ENTRY_OBJECT));
+        MATCH_TRY(lw_at(ctx, S3, A0, ENTRY_RECORD));
+        steps(ctx, 1);
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & 0xFE);
+        sb_at(ctx, V0, S3, RECORD_FLAG_BYTE);
+        li(ctx, S4, 0);
+        PSX_GOTO(ctx, 0x80032F04);
+    }
+    PSX_RESUME(0x80032F04)
+    PSX_BLOCK(ctx, 0x80032F04, 10) {
+        li(ctx, V0, reg(ctx, S4) << 2);
+        li(ctx, V0, reg(ctx, V0) + reg(ctx, S1));
+        MATCH_TRY(lw_at(ctx, S5, V0, 0));
+        steps(ctx, 4);
+        li(ctx, S6, reg(ctx, S1) + TABLE_CONTACTS + CONTACT_SIZE * reg(ctx, S4));
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, S5) == 0, 0x8003336C, 0x80032F2C);
+    }
+    PSX_RESUME(0x80032F2C)
+    PSX_BLOCK(ctx, 0x80032F2C, 5) {
+        MATCH_TRY(lh_at(ctx, V0, S6, CONTACT_OUTCOME, false));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & OUTCOME_SPENT);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80032F54, 0x80032F40);
+    }
+    PSX_RESUME(0x80032F40)
+    PSX_BLOCK(ctx, 0x80032F40, 5) {
+        MATCH_TRY(lw_at(ctx, V0, S5, OBJECT_BOX_ENABLE));
+        li(ctx, V1, 0xFFFFFFFE);
+        li(ctx, V0, reg(ctx, V0) & reg(ctx, V1));
+        steps(ctx, 1);
+        MATCH_TRY(sw_at(ctx, V0, S5, OBJECT_BOX_ENABLE));
+        PSX_GOTO(ctx, 0x8003336C);
+    }
+    PSX_RESUME(0x80032F54)
+    PSX_BLOCK(ctx, 0x80032F54, 5) {
+        MATCH_TRY(lw_at(ctx, V0, S5, 0));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & OBJECT_APPROACHING);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80032FD0, 0x80032F68);
+    }
+    PSX_RESUME(0x80032F68)
+    PSX_BLOCK(ctx, 0x80032F68, 15) {
+        lb(ctx, V0, S3, RECORD_APPROACHES, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) + 1);
+        sb_at(ctx, V0, S3, RECORD_APPROACHES);
+        MATCH_TRY(lw_at(ctx, V0, S2, OBJECT_X));
+        MATCH_TRY(lw_at(ctx, V1, S5, OBJECT_X));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) - reg(ctx, V1));
+        li(ctx, T0, static_cast<uint32_t>(sreg(ctx, V0) >> 31));
+        li(ctx, V0, reg(ctx, V0) ^ reg(ctx, T0));
+        li(ctx, V0, reg(ctx, V0) - reg(ctx, T0));
+        li(ctx, V1, FAR_DISTANCE);
+        li(ctx, T0, sreg(ctx, V1) < sreg(ctx, V0) ? 1 : 0);
+        steps(ctx, 1);
+        li(ctx, T1, 1);
+        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x80032FB8, 0x80032FA4);
+    }
+    PSX_RESUME(0x80032FA4)
+    PSX_BLOCK(ctx, 0x80032FA4, 4) {
+        li(ctx, V1, NEAR_DISTANCE);
+        li(ctx, T0, sreg(ctx, V1) < sreg(ctx, V0) ? 1 : 0);
+        steps(ctx, 1);
+        li(ctx, T1, 2);
+        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x80032FB8, 0x80032FB4);
+    }
+    PSX_RESUME(0x80032FB4)
+    PSX_BLOCK(ctx, 0x80032FB4, 1) {
+        li(ctx, T1, 3);
+        PSX_GOTO(ctx, 0x80032FB8);
+    }
+    PSX_RESUME(0x80032FB8)
+    PSX_BLOCK(ctx, 0x80032FB8, 5) {
+        lb(ctx, V0, S3, RECORD_APPROACH_CLASS, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) < reg(ctx, T1) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80032FD0, 0x80032FCC);
+    }
+    PSX_RESUME(0x80032FCC)
+    PSX_BLOCK(ctx, 0x80032FCC, 1) {
+        sb_at(ctx, T1, S3, RECORD_APPROACH_CLASS);
+        PSX_GOTO(ctx, 0x80032FD0);
+    }
+    PSX_RESUME(0x80032FD0)
+    PSX_BLOCK(ctx, 0x80032FD0, 5) {
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & 1);
+        steps(ctx, 1);
+        li(ctx, S7, 0);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80033090, 0x80032FE4);
+    }
+    PSX_RESUME(0x80032FE4)
+    PSX_BLOCK(ctx, 0x80032FE4, 5) {
+        MATCH_TRY(lw_at(ctx, V0, S5, OBJECT_BOX_COUNT));
+        steps(ctx, 1);
+        li(ctx, V0, sreg(ctx, S7) < sreg(ctx, V0) ? 1 : 0);
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, S7) << 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80033090, 0x80032FF8);
+    }
+    PSX_RESUME(0x80032FF8)
+    PSX_BLOCK(ctx, 0x80032FF8, 8) {
+        li(ctx, V1, reg(ctx, V1) + reg(ctx, S7));
+        li(ctx, V1, reg(ctx, V1) << 1);
+        li(ctx, V1, reg(ctx, V1) + reg(ctx, S5));
+        li(ctx, FP, reg(ctx, V1) + OBJECT_BOXES);
+        MATCH_TRY(lh_at(ctx, V0, FP, BOX_KIND, false));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80033088, 0x80033018);
+    }
+    PSX_RESUME(0x80033018)
+    PSX_BLOCK(ctx, 0x80033018, 7) {
+        lb(ctx, V0, S3, RECORD_BOXES_SEEN, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) + 1);
+        sb_at(ctx, V0, S3, RECORD_BOXES_SEEN);
+        li(ctx, A0, reg(ctx, S3) + RECORD_BOX);
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, FP));
+        PSX_CALL(ctx, BOXES_OVERLAP, 0x80033034);
+    }
+    PSX_RESUME(0x80033034)
+    PSX_BLOCK(ctx, 0x80033034, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x80033088, 0x80033040);
+    }
+    PSX_RESUME(0x80033040)
+    PSX_BLOCK(ctx, 0x80033040, 5) {
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V0) & 0x20);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) | 0x01);
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x80033058, 0x80033054);
+    }
+    PSX_RESUME(0x80033054)
+    PSX_BLOCK(ctx, 0x80033054, 1) {
+        sb_at(ctx, V0, S3, RECORD_FLAG_BYTE);
+        PSX_GOTO(ctx, 0x80033058);
+    }
+    PSX_RESUME(0x80033058)
+    PSX_BLOCK(ctx, 0x80033058, 7) {
+        MATCH_TRY(lw_at(ctx, V1, S5, OBJECT_FRAME));
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        MATCH_TRY(lw_at(ctx, V1, V1, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x20);
+        steps(ctx, 1);
+        li(ctx, T0, reg(ctx, V0) | 0x08);
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x8003307C, 0x80033074);
+    }
+    PSX_RESUME(0x80033074)
+    PSX_BLOCK(ctx, 0x80033074, 2) {
+        steps(ctx, 1);
+        sb_at(ctx, T0, S3, RECORD_FLAG_BYTE);
+        PSX_GOTO(ctx, 0x80033090);
+    }
+    PSX_RESUME(0x8003307C)
+    PSX_BLOCK(ctx, 0x8003307C, 3) {
+        li(ctx, V0, reg(ctx, V0) & 0xF7);
+        steps(ctx, 1);
+        sb_at(ctx, V0, S3, RECORD_FLAG_BYTE);
+        PSX_GOTO(ctx, 0x80033090);
+    }
+    PSX_RESUME(0x80033088)
+    PSX_BLOCK(ctx, 0x80033088, 2) {
+        steps(ctx, 1);
+        li(ctx, S7, reg(ctx, S7) + 1);
+        PSX_GOTO(ctx, 0x80032FE4);
+    }
+    PSX_RESUME(0x80033090)
+    PSX_BLOCK(ctx, 0x80033090, 5) {
+        li(ctx, A0, reg(ctx, S5));
+        li(ctx, A1, reg(ctx, S2));
+        li(ctx, A2, reg(ctx, SP) + X_WORD);
+        steps(ctx, 1);
+        li(ctx, A3, reg(ctx, SP) + Y_WORD);
+        PSX_CALL_NATIVE(ctx, COLLECT_HITS, 0x800330A4, collect_hits);
+    }
+    PSX_RESUME(0x800330A4)
+    PSX_BLOCK(ctx, 0x800330A4, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8003336C, 0x800330AC);
+    }
+    PSX_RESUME(0x800330AC)
+    PSX_BLOCK(ctx, 0x800330AC, 1) {
+        MATCH_TRY(sw_at(ctx, S2, S6, CONTACT_OTHER));
+        PSX_GOTO(ctx, 0x800330B0);
+    }
+    PSX_RESUME(0x800330B0)
+    PSX_BLOCK(ctx, 0x800330B0, 7) {
+        MATCH_TRY(lw_at(ctx, V0, S5, OBJECT_FRAME));
+        MATCH_TRY(lh_at(ctx, V1, S0, ENTRY_GUARD, false));
+        MATCH_TRY(lw_at(ctx, V0, V0, 0));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & reg(ctx, V1));
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8003315C, 0x800330CC);
+    }
+    PSX_RESUME(0x800330CC)
+    PSX_BLOCK(ctx, 0x800330CC, 7) {
+        MATCH_TRY(lw_at(ctx, V0, S0, ENTRY_RECORD));
+        steps(ctx, 1);
+        lb(ctx, V0, V0, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V0) & 6);
+        steps(ctx, 1);
+        const bool none = reg(ctx, V1) == 0;
+        li(ctx, V1, reg(ctx, V0) & 0x20);
+        PSX_BRANCH(ctx, none, 0x8003315C, 0x800330E8);
+    }
+    PSX_RESUME(0x800330E8)
+    PSX_BLOCK(ctx, 0x800330E8, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x8003315C, 0x800330F0);
+    }
+    PSX_RESUME(0x800330F0)
+    PSX_BLOCK(ctx, 0x800330F0, 3) {
+        li(ctx, V1, reg(ctx, V0) & 2);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80033100, 0x800330FC);
+    }
+    PSX_RESUME(0x800330FC)
+    PSX_BLOCK(ctx, 0x800330FC, 1) {
+        MATCH_TRY(sh_at(ctx, ZERO, S3, RECORD_GUARD_FRAMES));
+        PSX_GOTO(ctx, 0x80033100);
+    }
+    PSX_RESUME(0x80033100)
+    PSX_BLOCK(ctx, 0x80033100, 7) {
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) | 2);
+        sb_at(ctx, V0, S3, RECORD_FLAG_BYTE);
+        li(ctx, A0, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S5));
+        PSX_CALL(ctx, GUARD_SOUNDS, 0x8003311C);
+    }
+    PSX_RESUME(0x8003311C)
+    PSX_BLOCK(ctx, 0x8003311C, 4) {
+        MATCH_TRY(or_half(ctx, S6, CONTACT_OUTCOME, OUTCOME_GUARDED));
+        PSX_GOTO(ctx, 0x8003312C);
+    }
+    PSX_RESUME(0x8003312C)
+    PSX_BLOCK(ctx, 0x8003312C, 10) {
+        MATCH_TRY(lw_at(ctx, V0, GP, GP_GAME_STATE));
+        lb(ctx, V1, S2, OBJECT_POOL_INDEX, false);
+        steps(ctx, 2);
+        li(ctx, V1, reg(ctx, V1) * PAD_RECORD_SIZE);
+        li(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
+        li(ctx, A0, reg(ctx, V0) + PAD_RECORDS);
+        MATCH_TRY(lw_at(ctx, T0, S5, OBJECT_FRAME));
+        steps(ctx, 1);
+        lb(ctx, A1, T0, FRAME_STRENGTH, false);
+        PSX_CALL(ctx, PAD_VIBRATION, 0x80033154);
+    }
+    PSX_RESUME(0x80033154)
+    PSX_BLOCK(ctx, 0x80033154, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x80033188);
+    }
+    PSX_RESUME(0x8003315C)
+    PSX_BLOCK(ctx, 0x8003315C, 11) {
+        lb(ctx, V0, S3, RECORD_FLAG_BYTE, false);
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & 0xFD);
+        sb_at(ctx, V0, S3, RECORD_FLAG_BYTE);
+        MATCH_TRY(or_byte(ctx, S0, ENTRY_CONTACT, CONTACT_UNGUARDED));
+        li(ctx, A0, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A1, reg(ctx, S5));
+        PSX_CALL(ctx, HIT_SOUNDS, 0x80033188);
+    }
+    PSX_RESUME(0x80033188)
+    PSX_BLOCK(ctx, 0x80033188, 13) {
+        MATCH_TRY(or_byte(ctx, S0, ENTRY_CONTACT, CONTACT_HIT));
+        MATCH_TRY(lw_at(ctx, V0, SP, X_WORD));
+        MATCH_TRY(sh_at(ctx, V0, S0, ENTRY_CONTACT_X));
+        MATCH_TRY(lw_at(ctx, V0, SP, Y_WORD));
+        MATCH_TRY(sh_at(ctx, V0, S0, ENTRY_CONTACT_Y));
+        MATCH_TRY(sw_at(ctx, S5, S0, ENTRY_HIT_BY));
+        lb(ctx, FP, S5, OBJECT_OWNER, false);
+        MATCH_TRY(lw_at(ctx, A0, S5, OBJECT_FRAME));
+        steps(ctx, 1);
+        li(ctx, A1, 4);
+        PSX_CALL(ctx, ATTRIBUTE_CONDITION, 0x800331BC);
+    }
+    PSX_RESUME(0x800331BC)
+    PSX_BLOCK(ctx, 0x800331BC, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80033200, 0x800331C4);
+    }
+    PSX_RESUME(0x800331C4)
+    PSX_BLOCK(ctx, 0x800331C4, 5) {
+        li(ctx, V0, hi_part(OBJECTS));
+        MATCH_TRY(lh_at(ctx, V1, V0, lo_part(OBJECTS + OBJECT_VARIANT), false));
+        li(ctx, T0, FREEZE_VARIANT);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, T0), 0x80033200, 0x800331D8);
+    }
+    PSX_RESUME(0x800331D8)
+    PSX_BLOCK(ctx, 0x800331D8, 4) {
+        MATCH_TRY(lh_at(ctx, V1, V0, lo_part(OBJECTS + OBJECT_SIZE + OBJECT_VARIANT), false));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, T0), 0x80033200, 0x800331E8);
+    }
+    PSX_RESUME(0x800331E8)
+    PSX_BLOCK(ctx, 0x800331E8, 6) {
+        steps(ctx, 3);
+        li(ctx, A0, record_of(reg(ctx, FP)));
+        steps(ctx, 2);
+        PSX_CALL(ctx, CLEAR_FLAG_40, 0x80033200);
+    }
+    PSX_RESUME(0x80033200)
+    PSX_BLOCK(ctx, 0x80033200, 26) {
+        MATCH_TRY(or_byte(ctx, S6, CONTACT_FLAGS, CONTACT_ATTACKED));
+        steps(ctx, 3);
+        li(ctx, V0, entry_of(reg(ctx, FP)));
+        li(ctx, V1, CONTACT_ATTACKED);
+        sb_at(ctx, V1, V0, ENTRY_CONTACT);
+        steps(ctx, 3);
+        li(ctx, T2, record_of(reg(ctx, FP)));
+        MATCH_TRY(or_half(ctx, T2, RECORD_LANDED, 0x0002));
+        MATCH_TRY(disarm(ctx, S5));
+        MATCH_TRY(lw_at(ctx, A0, S5, OBJECT_FRAME));
+        steps(ctx, 1);
+        li(ctx, A1, RANDOM_DIRECTION_CONDITION);
+        PSX_CALL(ctx, ATTRIBUTE_CONDITION, 0x80033268);
+    }
+    PSX_RESUME(0x80033268)
+    PSX_BLOCK(ctx, 0x80033268, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x800332B4, 0x80033274);
+    }
+    PSX_RESUME(0x80033274)
+    PSX_BLOCK(ctx, 0x80033274, 6) {
+        MATCH_TRY(lw_at(ctx, V0, S5, OBJECT_X));
+        MATCH_TRY(lw_at(ctx, V1, S2, OBJECT_X));
+        steps(ctx, 1);
+        li(ctx, T0, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
+        steps(ctx, 1);
+        const bool below = reg(ctx, T0) != 0;
+        li(ctx, T0, sreg(ctx, V1) < sreg(ctx, V0) ? 1 : 0);
+        PSX_BRANCH(ctx, below, 0x800332A8, 0x8003328C);
+    }
+    PSX_RESUME(0x8003328C)
+    PSX_BLOCK(ctx, 0x8003328C, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x800332B0, 0x80033294);
+    }
+    PSX_RESUME(0x80033294)
+    PSX_BLOCK(ctx, 0x80033294, 2) {
+        steps(ctx, 2);
+        PSX_CALL(ctx, RANDOM, 0x8003329C);
+    }
+    PSX_RESUME(0x8003329C)
+    PSX_BLOCK(ctx, 0x8003329C, 3) {
+        li(ctx, V0, reg(ctx, V0) & 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x800332B0, 0x800332A8);
+    }
+    PSX_RESUME(0x800332A8)
+    PSX_BLOCK(ctx, 0x800332A8, 2) {
+        steps(ctx, 1);
+        li(ctx, A1, DIRECTION_FORWARD);
+        PSX_GOTO(ctx, 0x800332D0);
+    }
+    PSX_RESUME(0x800332B0)
+    PSX_BLOCK(ctx, 0x800332B0, 1) {
+        li(ctx, A1, DIRECTION_BACK);
+        PSX_GOTO(ctx, 0x800332D0);
+    }
+    PSX_RESUME(0x800332B4)
+    PSX_BLOCK(ctx, 0x800332B4, 4) {
+        MATCH_TRY(lh_at(ctx, V0, S5, OBJECT_FACING, false));
+        li(ctx, V1, DIRECTION_FORWARD);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x800332CC, 0x800332C4);
+    }
+    PSX_RESUME(0x800332C4)
+    PSX_BLOCK(ctx, 0x800332C4, 2) {
+        steps(ctx, 1);
+        li(ctx, A1, DIRECTION_BACK);
+        PSX_GOTO(ctx, 0x800332D0);
+    }
+    PSX_RESUME(0x800332CC)
+    PSX_BLOCK(ctx, 0x800332CC, 1) {
+        li(ctx, A1, DIRECTION_FORWARD);
+        PSX_GOTO(ctx, 0x800332D0);
+    }
+    PSX_RESUME(0x800332D0)
+    PSX_BLOCK(ctx, 0x800332D0, 2) {
+        steps(ctx, 1);
+        li(ctx, A0, reg(ctx, S0) + ENTRY_CONTACT);
+        PSX_CALL_NATIVE(ctx, STORE_DIRECTION, 0x800332D8, store_direction);
+    }
+    PSX_RESUME(0x800332D8)
+    PSX_BLOCK(ctx, 0x800332D8, 2) {
+        steps(ctx, 1);
+        MATCH_TRY(lw_at(ctx, A0, S5, OBJECT_FRAME));
+        PSX_CALL(ctx, ATTRIBUTE_10000_CLEAR, 0x800332E0);
+    }
+    PSX_RESUME(0x800332E0)
+    PSX_BLOCK(ctx, 0x800332E0, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x800332FC, 0x800332EC);
+    }
+    PSX_RESUME(0x800332EC)
+    PSX_BLOCK(ctx, 0x800332EC, 4) {
+        MATCH_TRY(or_half(ctx, S6, CONTACT_OUTCOME, OUTCOME_SPENT));
+        PSX_GOTO(ctx, 0x800332FC);
+    }
+    PSX_RESUME(0x800332FC)
+    PSX_BLOCK(ctx, 0x800332FC, 7) {
+        MATCH_TRY(lw_at(ctx, T0, S5, OBJECT_FRAME));
+        MATCH_TRY(lh_at(ctx, V1, S0, ENTRY_STRENGTH, true));
+        lb(ctx, V0, T0, FRAME_STRENGTH, false);
+        steps(ctx, 1);
+        li(ctx, V1, sreg(ctx, V0) < sreg(ctx, V1) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80033324, 0x80033318);
+    }
+    PSX_RESUME(0x80033318)
+    PSX_BLOCK(ctx, 0x80033318, 3) {
+        MATCH_TRY(lw_at(ctx, V1, T0, 0));
+        MATCH_TRY(sh_at(ctx, V0, S0, ENTRY_STRENGTH));
+        MATCH_TRY(sw_at(ctx, V1, S0, ENTRY_ATTRIBUTE));
+        PSX_GOTO(ctx, 0x80033324);
+    }
+    PSX_RESUME(0x80033324)
+    PSX_BLOCK(ctx, 0x80033324, 10) {
+        lb(ctx, V0, S2, OBJECT_POOL_INDEX, false);
+        steps(ctx, 3);
+        li(ctx, V0, INPUT_RECORDS + INPUT_RECORD_SIZE * reg(ctx, V0));
+        MATCH_TRY(lh_at(ctx, V0, V0, INPUT_BUTTONS, false));
+        steps(ctx, 1);
+        li(ctx, V0, reg(ctx, V0) & NO_GAUGE_BUTTON);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80033358, 0x8003334C);
+    }
+    PSX_RESUME(0x8003334C)
+    PSX_BLOCK(ctx, 0x8003334C, 3) {
+        li(ctx, A0, reg(ctx, S3));
+        steps(ctx, 1);
+        li(ctx, A1, 1);
+        PSX_CALL(ctx, RAISE_GAUGE, 0x80033358);
+    }
+    PSX_RESUME(0x80033358)
+    PSX_BLOCK(ctx, 0x80033358, 5) {
+        li(ctx, A0, reg(ctx, S5));
+        li(ctx, A1, reg(ctx, S2));
+        MATCH_TRY(lh_at(ctx, A2, SP, X_WORD, true));
+        steps(ctx, 1);
+        MATCH_TRY(lh_at(ctx, A3, SP, Y_WORD, true));
+        PSX_CALL_NATIVE(ctx, HIT_EFFECT, 0x8003336C, trigger_hit_effect);
+    }
+    PSX_RESUME(0x8003336C)
+    PSX_BLOCK(ctx, 0x8003336C, 4) {
+        li(ctx, S4, reg(ctx, S4) + 1);
+        li(ctx, V0, sreg(ctx, S4) < static_cast<int32_t>(TABLE_SLOTS) ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80032F04, 0x8003337C);
+    }
+    PSX_RESUME(0x8003337C)
+    PSX_BLOCK(ctx, 0x8003337C, 12) {
+        MATCH_TRY(load_regs(ctx, here(), 0x20, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, FRAME);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 
 // a0 = attacker's entry A, a1 = defender's entry B: box count, then a clash of the two main objects
 // (sparks, line sweep, countdown, sound, flash) unless condition 4 vetoes it, else a hit of A's
