@@ -92,7 +92,18 @@ TEST_F(FreezeEndTest, OutcomeRows)
         {false, false, 100, 0x1F, 2, 0x1F, 0x99, 0x99, 0, 0, 0xEE, 425},
     };
     for (const Case& c : cases) {
-        SetUp();
+        // The state a freeze start leaves.
+        poke_byte(FIRST_MARK, 0);
+        for (uint32_t s : {0u, 1u}) {
+            poke_byte(COUNTER_BYTES + s, 0);
+            poke_byte(FREEZE_BYTES + s, 0);
+            poke_byte(OUTCOME_BYTES + s, 0);
+        }
+        for (uint32_t ir : {IR0, IR1})
+            poke(ir + 0x11C, 3);
+        poke_half(SR0 + 0x30, 0);
+        poke_half(SR1 + 0x30, 0);
+        poke_half(OBJ0 + 0x46, 425);
         poke_half(SR1, uint16_t(c.freezer_life));
         poke_byte(MATCH_BYTE, 0xEE);
         poke_byte(SR0 + 0x2BD, 0x99);
