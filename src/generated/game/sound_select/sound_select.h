@@ -1,0 +1,154 @@
+// The game's sound service (voice table, sound-effect play, start-up, banks, fixed sounds,
+// CD-audio music) and its screens: routine entries, neighbour entries, guest words and the
+// small access forms the routines repeat.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define SOUND_TRY(access)                                                                          \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_sound {
+
+// ---- routines of this area ----
+constexpr uint32_t START_SOUND = 0x8005083C;
+constexpr uint32_t AGE_VOICES = 0x8005093C;
+constexpr uint32_t EMPTY_SOUND_STEP = 0x8005098C;
+constexpr uint32_t SET_OUTPUT_MODE = 0x80050994;
+constexpr uint32_t LOAD_BANK = 0x800509CC;
+constexpr uint32_t RELEASE_BANK = 0x80050B2C;
+constexpr uint32_t RESET_LIBRARY_VOICES = 0x80050BA0;
+constexpr uint32_t NEXT_VOICE = 0x80050BC0;
+constexpr uint32_t PLAY_SOUND = 0x80050C40;
+constexpr uint32_t PLAY_1D = 0x80050D54;
+constexpr uint32_t PLAY_2F = 0x80050D80;
+constexpr uint32_t PLAY_10_OF_BANK = 0x80050DAC;
+constexpr uint32_t PLAY_1D_AGAIN = 0x80050DD8;
+constexpr uint32_t PLAY_0F_OF_BANK = 0x80050E04;
+constexpr uint32_t PLAY_1F = 0x80050E30;
+constexpr uint32_t PLAY_20_EVERY_60 = 0x80050E68;
+constexpr uint32_t PLAY_21 = 0x80050EB8;
+constexpr uint32_t SET_PAN = 0x80050EE4;
+constexpr uint32_t VOICE_NOTHING = 0x80050F3C;
+constexpr uint32_t RESET_VOICE = 0x80050F44;
+constexpr uint32_t START_MUSIC = 0x80050F70;
+constexpr uint32_t FADE_OUT_MUSIC = 0x80051008;
+constexpr uint32_t SET_MUSIC_VOLUMES = 0x80051104;
+
+// ---- neighbours (other areas) ----
+constexpr uint32_t READ_DISC_FILE = 0x8001A864;
+constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t SOUND_LIBRARY_START = 0x8005A93C;
+constexpr uint32_t SET_TICK_MODE = 0x8005C93C;
+constexpr uint32_t SET_MAIN_VOLUME = 0x8005AFFC;
+constexpr uint32_t SET_INPUT_VOLUME = 0x8005C82C;
+constexpr uint32_t SET_INPUT_SWITCH = 0x8005ABBC;
+constexpr uint32_t START_TICK = 0x8005B27C;
+constexpr uint32_t RESET_FREE_VOICES = 0x8005CD3C;
+constexpr uint32_t KEY_ON = 0x8005DC1C;
+constexpr uint32_t SET_VOICE_VOLUME = 0x8005E148;
+constexpr uint32_t SET_MONO = 0x8006136C;
+constexpr uint32_t SET_STEREO = 0x8006137C;
+constexpr uint32_t CLOSE_BANK = 0x8006138C;
+constexpr uint32_t OPEN_BANK = 0x800617BC;
+constexpr uint32_t UPLOAD_BANK = 0x80061EBC;
+constexpr uint32_t UPLOAD_DONE = 0x8006225C;
+constexpr uint32_t FRAME_SYNC = 0x800623DC;
+constexpr uint32_t CD_COMMAND = 0x800635E8;
+constexpr uint32_t CD_MIX = 0x80063734;
+constexpr uint32_t CD_PLAY = 0x8006628C;
+
+// ---- guest words ----
+constexpr uint32_t VOICE_TABLE = 0x80096580;
+constexpr uint32_t VOICE_ENTRIES = 0x80096590;
+constexpr uint32_t VOICE_ENTRY_BYTES = 12;
+constexpr uint32_t VOICE_COUNT = 24;
+constexpr int16_t ENTRY_INIT = 0, ENTRY_INDEX = 2, ENTRY_SDK_VOICE = 4, ENTRY_PAN = 6, ENTRY_AGE = 8;
+constexpr int16_t TABLE_STEREO = 0, TABLE_NEXT_SPU = 4, TABLE_MAIN_VOLUME = 8;
+constexpr uint32_t PAN_CENTRE = 0x40;
+constexpr int16_t GP_ROTATION = 0x2F0;    // 0x8007BC9C, byte
+constexpr int16_t GP_CD_MIX = 0x2F4;      // 0x8007BCA0: left, right, faded_out bytes
+constexpr int16_t GP_RECORD_WORD = 0x3DC; // 0x8007BD88
+constexpr int16_t RECORD_SOUND_VOLUME = 0x99;
+constexpr uint32_t BANK_OPEN_MESSAGE = 0x80011D88;
+
+// ---- access forms ----
+
+using rk::here;
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+
+// One instruction that sets rt to value (li, lui, addiu, move, andi ...).
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// la rt, address: lui; addiu (2 instructions).
+inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rt, hi_part(address));
+    li(ctx, rt, address);
+}
+
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, true);
+}
+inline void lbu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::lb(ctx, rt, base, offset, false);
+}
+
+// Frame open / close: addiu sp, -size / +size (1 instruction).
+inline void open_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) - size);
+}
+inline void close_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) + size);
+}
+
+// rd := VOICE_ENTRIES + 12 x index (sll; addu; sll; lui; addiu; addu: 6 instructions), with
+// scratch for the constant.
+inline void entry_address(CPUState* ctx, uint32_t rd, uint32_t index, uint32_t scratch)
+{
+    li(ctx, rd, rk::reg(ctx, index) << 1);
+    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, index));
+    li(ctx, rd, rk::reg(ctx, rd) << 2);
+    la(ctx, scratch, VOICE_ENTRIES);
+    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, scratch));
+}
+
+// The routines other areas' code may reach natively.
+void start_sound(CPUState* ctx);
+void set_output_mode(CPUState* ctx);
+void play_sound(CPUState* ctx);
+void reset_voice(CPUState* ctx);
+void voice_nothing(CPUState* ctx);
+
+} // namespace game_sound
