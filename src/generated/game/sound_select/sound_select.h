@@ -38,6 +38,12 @@ constexpr uint32_t RESET_VOICE = 0x80050F44;
 constexpr uint32_t START_MUSIC = 0x80050F70;
 constexpr uint32_t FADE_OUT_MUSIC = 0x80051008;
 constexpr uint32_t SET_MUSIC_VOLUMES = 0x80051104;
+constexpr uint32_t CLEAR_HOLD = 0x80051AE8;
+constexpr uint32_t HOLD = 0x80051AF4;
+constexpr uint32_t FACING_TEST_A = 0x80051C60;
+constexpr uint32_t FACING_TEST_B = 0x80051C9C;
+constexpr uint32_t SEQUENCE_ENTRY = 0x80051CD8;
+constexpr uint32_t TABLE_ENTRY = 0x80051D0C;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t READ_DISC_FILE = 0x8001A864;
@@ -61,6 +67,15 @@ constexpr uint32_t FRAME_SYNC = 0x800623DC;
 constexpr uint32_t CD_COMMAND = 0x800635E8;
 constexpr uint32_t CD_MIX = 0x80063734;
 constexpr uint32_t CD_PLAY = 0x8006628C;
+constexpr uint32_t GET_RECORD = 0x8004C504;
+constexpr uint32_t SET_SEQUENCE_LOCK = 0x8004A5F0;
+constexpr uint32_t STEP_DISC_LOADER = 0x80013574;
+constexpr uint32_t COPY_VRAM = 0x80069414;
+constexpr uint32_t DRAW_SYNC = 0x800690A8;
+constexpr uint32_t FILL_DRAW_ENV = 0x800681BC;
+constexpr uint32_t FILL_DISP_ENV = 0x80068270;
+constexpr uint32_t APPLY_DISP_ENV = 0x800698D8;
+constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
 
 // ---- guest words ----
 constexpr uint32_t VOICE_TABLE = 0x80096580;
@@ -73,6 +88,7 @@ constexpr uint32_t PAN_CENTRE = 0x40;
 constexpr int16_t GP_ROTATION = 0x2F0;    // 0x8007BC9C, byte
 constexpr int16_t GP_CD_MIX = 0x2F4;      // 0x8007BCA0: left, right, faded_out bytes
 constexpr int16_t GP_RECORD_WORD = 0x3DC; // 0x8007BD88
+constexpr int16_t GP_HOLD_COUNTER = 0x6E8; // 0x8007C094, half
 constexpr int16_t RECORD_SOUND_VOLUME = 0x99;
 constexpr uint32_t BANK_OPEN_MESSAGE = 0x80011D88;
 
@@ -115,6 +131,10 @@ inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
     return rk::lh(ctx, here(), rt, base, offset, true);
+}
+inline bool lhu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, false);
 }
 inline void lbu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
