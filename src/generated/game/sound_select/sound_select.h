@@ -15,6 +15,10 @@
 namespace game_sound {
 
 // ---- routines of this area ----
+constexpr uint32_t SELECTION_STEP = 0x80050128;
+constexpr uint32_t SELECTION_SCREEN = 0x80050554;
+constexpr uint32_t BUILD_SELECTION_SCREEN = 0x8004C9AC;
+constexpr uint32_t UPDATE_SELECTION_SCREEN = 0x8004ECB8;
 constexpr uint32_t START_SOUND = 0x8005083C;
 constexpr uint32_t AGE_VOICES = 0x8005093C;
 constexpr uint32_t EMPTY_SOUND_STEP = 0x8005098C;
@@ -68,6 +72,16 @@ constexpr uint32_t CD_COMMAND = 0x800635E8;
 constexpr uint32_t CD_MIX = 0x80063734;
 constexpr uint32_t CD_PLAY = 0x8006628C;
 constexpr uint32_t GET_RECORD = 0x8004C504;
+constexpr uint32_t MEMORY_FILL = 0x8006C0EC;
+constexpr uint32_t SETUP_DOUBLE_BUFFERS = 0x80023494;
+constexpr uint32_t READ_PADS = 0x8001BD44;
+constexpr uint32_t MAP_BUTTONS = 0x8001C7C0;
+constexpr uint32_t INIT_CLOSING_PRIMS = 0x8002AE28;
+constexpr uint32_t LINK_CLOSING_PRIMS = 0x8002AF50;
+constexpr uint32_t LINK_SPRITES_29 = 0x8002B0E0;
+constexpr uint32_t FLIP = 0x8001B4BC;
+constexpr uint32_t RESET_HOLD_TEST = 0x8001CCF0;
+constexpr uint32_t DRAW_MESSAGE = 0x80042894;
 constexpr uint32_t SET_SEQUENCE_LOCK = 0x8004A5F0;
 constexpr uint32_t STEP_DISC_LOADER = 0x80013574;
 constexpr uint32_t COPY_VRAM = 0x80069414;
@@ -91,6 +105,16 @@ constexpr int16_t GP_RECORD_WORD = 0x3DC; // 0x8007BD88
 constexpr int16_t GP_HOLD_COUNTER = 0x6E8; // 0x8007C094, half
 constexpr int16_t RECORD_SOUND_VOLUME = 0x99;
 constexpr uint32_t BANK_OPEN_MESSAGE = 0x80011D88;
+constexpr uint32_t INPUT_PORT1 = 0x80088DE0, INPUT_PORT2 = 0x80088F08;
+constexpr uint32_t DISPLAY_BUFFER0 = 0x800810C0, DISPLAY_BUFFER1 = 0x80084EA8;
+constexpr uint32_t SIDE_RECORD0 = 0x8007C8B8, SIDE_RECORD_BYTES = 0x2D0;
+constexpr uint32_t COMPUTER_FLAG0 = SIDE_RECORD0 + 0x2C0; // 0x8007CB78; side 1 at + 0x2D0
+constexpr int16_t REC_MODE = 4, REC_SEQUENCE_POSITION = 0x16, REC_SHARED = 0x19, REC_SIDE0 = 0x1C,
+                  REC_SIDE1 = 0x50, REC_PAD_TYPE = 0x25, REC_OPTION = 0x84, REC_COUNT = 0x86,
+                  REC_RESET_EXIT = 0x9B;
+constexpr int16_t SIDE_SELECTION = 0, SIDE_VARIANT = 1, SIDE_COMPUTER = 2;
+constexpr uint32_t SIDE_BLOCK_BYTES = 0x34;
+constexpr int16_t INPUT_NEW_HIGH = 0x10, INPUT_NEW_LOW = 0x12, INPUT_COMPUTER = 0x120;
 
 // ---- access forms ----
 
@@ -166,6 +190,9 @@ inline void entry_address(CPUState* ctx, uint32_t rd, uint32_t index, uint32_t s
 
 // The routines other areas' code may reach natively.
 void start_sound(CPUState* ctx);
+void age_voices(CPUState* ctx);
+void fade_out_music(CPUState* ctx);
+void selection_step(CPUState* ctx);
 void set_output_mode(CPUState* ctx);
 void play_sound(CPUState* ctx);
 void reset_voice(CPUState* ctx);
