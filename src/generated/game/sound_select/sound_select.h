@@ -15,6 +15,7 @@
 namespace game_sound {
 
 // ---- routines of this area ----
+constexpr uint32_t OPTION_PANEL_STEP = 0x8004F92C;
 constexpr uint32_t SELECTION_STEP = 0x80050128;
 constexpr uint32_t SELECTION_SCREEN = 0x80050554;
 constexpr uint32_t BUILD_SELECTION_SCREEN = 0x8004C9AC;
