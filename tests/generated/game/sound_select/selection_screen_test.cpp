@@ -169,3 +169,49 @@ TEST_F(SelectionScreenTest, AChosenSideIsStillSteppedUntilBothHaveChosen)
 }
 
 } // namespace
+
+namespace {
+
+// The whole screen with its own frame update running natively: scripted pads until both
+// sides choose, the 32-frame fade, the two closing frames and the CD fade-out.
+class SelectionScreenIntegrationTest : public SelectionScreenTest {
+protected:
+    void SetUp() override
+    {
+        SelectionScreenTest::SetUp();
+        unstub(UPDATE_SELECTION_SCREEN);
+        for (uint32_t j = 0; j < 19; ++j)
+            poke(0x8007BFE8 + 4 * j, 0x800C0000 + 0x1000 * j);
+        for (uint32_t i = 0; i < 13; ++i)
+            poke_byte(0x80096570 + i, 3);
+        stub(0x80046880, {[](CPUState& c) { c.gpr[psx::V0] = 0x80072AE4 + 10 * c.gpr[psx::A0]; }, {}, {}, false});
+        for (uint32_t a : {0x8003D0A4u, LINK_PACKET, 0x80045C34u, 0x800692BCu, DRAW_SYNC, 0x80068D2Cu})
+            stub(a, {});
+        poke_byte(0x8007C024, 0);
+        poke(GP + 0x4C, 0);
+    }
+};
+
+TEST_F(SelectionScreenIntegrationTest, ChoiceFadeClosingFramesAndFadeOut)
+{
+    pads = {{}, {}, {0x1000, 0, 0, 0}, {0, 0x80, 0, 0}, {}, {0, 0, 0x4000, 0x10}};
+    poke_byte(CD_MIX_STATE, 0x80);
+    poke_byte(CD_MIX_STATE + 1, 0x80);
+    EXPECT_EQ(screen(), 1u);
+    // Side 1 chooses in frame 5; the fade then takes 32 frames.
+    EXPECT_EQ(count(FLIP), 5u + 32u + 2u);
+    EXPECT_EQ(count(0x800692BCu), 1u);
+    EXPECT_EQ(count(CD_MIX), 64u);
+    EXPECT_EQ(peek_byte(side_field(0, SIDE_SELECTION)), 3u);
+    EXPECT_EQ(peek_byte(side_field(0, SIDE_VARIANT)), 2u);
+    EXPECT_EQ(peek_byte(side_field(1, SIDE_SELECTION)), 5u);
+    EXPECT_EQ(peek_byte(side_field(1, SIDE_VARIANT)), 3u);
+    EXPECT_EQ(peek_byte(0x8007C024), 255u);
+    // Sounds: cursor, confirm, cursor + confirm, then the fade's.
+    std::vector<uint32_t> sounds;
+    for (const Call& k : calls_to(KEY_ON))
+        sounds.push_back(k.a[2] << 4 | k.a[3]);
+    EXPECT_EQ(sounds, (std::vector<uint32_t>{0x24, 0, 0x24, 0, 0x0E}));
+}
+
+} // namespace
