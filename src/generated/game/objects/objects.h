@@ -145,11 +145,29 @@ constexpr uint32_t LIVE_PREV = 0x80026714;
 constexpr uint32_t LIVE_NEXT = 0x80026730;
 constexpr uint32_t LINK_AT_TAIL = 0x8002674C;
 constexpr uint32_t UNLINK = 0x800267A0;
+// Hit boxes.
+constexpr uint32_t BUILD_BOXES = 0x800264DC;
+constexpr uint32_t BOXES_OVERLAP = 0x80026690;
+// Creation.
+constexpr uint32_t CREATE = 0x80026DA8;
+constexpr uint32_t CREATE_RETURN = 0x80026F9C;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;  // a0 = message, a1 = value; does not return
 constexpr uint32_t PRINT = 0x8006C13C;         // BIOS formatted print: a0 = format, a1, a2
 constexpr uint32_t SIDE_UNREGISTER = 0x8003226C;  // a0 = side, a1 = slot
+constexpr uint32_t SIDE_REGISTER = 0x80032184;    // a0 = side, a1 = object; v0 = slot
+constexpr uint32_t RECORD_INDEX = 0x8002C970;     // a0 = key; v0 = keyed-record entry index
+constexpr uint32_t RECORD_VALUE = 0x8002CAA0;     // a0 = key; v0 = the entry's palette value
+constexpr uint32_t SCRIPT_START = 0x8002ED08;     // a0 = object, a1 = variant, a2 = number
+constexpr uint32_t FLAG_BIT_0 = 0x8001D1A4;       // v0 = a0 & 1
+
+// ---- guest data ----
+constexpr uint32_t BOX_LISTS = 0x8007CE58;     // 64 words: per keyed record, per-frame box lists
+constexpr uint32_t MSG_BOX_X_WRAP = 0x800105C8;
+constexpr uint32_t MSG_BOX_Y_WRAP = 0x800105E0;
+constexpr uint32_t VIEW = 0x8007D058;          // the ViewRecord
+constexpr uint32_t VIEW_ZOOM_HALF = VIEW + 0x0C;
 
 // ---- access forms (pc = the block's next instruction) ----
 
@@ -228,5 +246,10 @@ void live_prev(CPUState* ctx);
 void live_next(CPUState* ctx);
 void link_at_tail(CPUState* ctx);
 void unlink(CPUState* ctx);
+
+void build_boxes(CPUState* ctx);
+void boxes_overlap(CPUState* ctx);
+void create_object(CPUState* ctx);
+void create_object_return(CPUState* ctx);
 
 } // namespace game_objects
