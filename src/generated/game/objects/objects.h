@@ -148,6 +148,13 @@ constexpr uint32_t UNLINK = 0x800267A0;
 // Hit boxes.
 constexpr uint32_t BUILD_BOXES = 0x800264DC;
 constexpr uint32_t BOXES_OVERLAP = 0x80026690;
+// View record and play-area clamp.
+constexpr uint32_t PLAY_AREA = 0x80025A7C;
+constexpr uint32_t CLAMP_SIDE = 0x80025B04;
+constexpr uint32_t SIDE_TOUCHED_EDGE = 0x80025C1C;
+constexpr uint32_t SET_FOCUS = 0x80025C48;
+constexpr uint32_t VIEW_INIT = 0x80025C5C;
+constexpr uint32_t WORLD_TO_SCREEN_X = 0x8002648C;
 // Creation.
 constexpr uint32_t CREATE = 0x80026DA8;
 constexpr uint32_t CREATE_RETURN = 0x80026F9C;
@@ -161,6 +168,8 @@ constexpr uint32_t RECORD_INDEX = 0x8002C970;     // a0 = key; v0 = keyed-record
 constexpr uint32_t RECORD_VALUE = 0x8002CAA0;     // a0 = key; v0 = the entry's palette value
 constexpr uint32_t SCRIPT_START = 0x8002ED08;     // a0 = object, a1 = variant, a2 = number
 constexpr uint32_t FLAG_BIT_0 = 0x8001D1A4;       // v0 = a0 & 1
+constexpr uint32_t STEP_TOWARD = 0x80020930;      // a0 moved toward a1 by a2/256 (+ half a pixel)
+constexpr uint32_t INTERPOLATE_HALF = 0x800208CC; // 16-bit a0 toward a1 by a2/256
 
 // ---- guest data ----
 constexpr uint32_t BOX_LISTS = 0x8007CE58;     // 64 words: per keyed record, per-frame box lists
@@ -168,6 +177,15 @@ constexpr uint32_t MSG_BOX_X_WRAP = 0x800105C8;
 constexpr uint32_t MSG_BOX_Y_WRAP = 0x800105E0;
 constexpr uint32_t VIEW = 0x8007D058;          // the ViewRecord
 constexpr uint32_t VIEW_ZOOM_HALF = VIEW + 0x0C;
+constexpr int16_t VIEW_X = 0x00, VIEW_Y = 0x04, VIEW_ZOOM = 0x0C, VIEW_CLEARED = 0x10, VIEW_CENTRE_X = 0x14,
+                  VIEW_CENTRE_Y = 0x18, VIEW_CENTRE_OFFSET = 0x1C, VIEW_LEFT_EDGE = 0x20, VIEW_RIGHT_EDGE = 0x24,
+                  VIEW_LEFT_BOUND = 0x28, VIEW_RIGHT_BOUND = 0x2C, VIEW_FOLLOW = 0x30;
+constexpr uint32_t FOCUS_X = 0x8008F528, FOCUS_Y = 0x8008F52C;
+constexpr int16_t GP_VIEW_FRACTION = 0x94, GP_VIEW_UP_SUM = 0x98, GP_VIEW_DOWN_SUM = 0x9C;  // 0x8007BA40..
+constexpr int16_t GP_SCROLL_TARGET = 0x494, GP_START_VIEW_Y = 0x498;                    // 0x8007BE40, 44
+// SideRecord: side n at SIDE_RECORDS + SIDE_RECORD_BYTES * n.
+constexpr uint32_t SIDE_RECORDS = 0x8007C8B8, SIDE_RECORD_BYTES = 0x2D0;
+constexpr int16_t SIDE_FLAGS = 0x30, SIDE_HALF_WIDTH = 0x39, SIDE_TOUCHED = 0x126, SIDE_KEEP_TOUCHED = 0x12D;
 
 // ---- access forms (pc = the block's next instruction) ----
 
@@ -249,6 +267,12 @@ void unlink(CPUState* ctx);
 
 void build_boxes(CPUState* ctx);
 void boxes_overlap(CPUState* ctx);
+void play_area(CPUState* ctx);
+void clamp_side(CPUState* ctx);
+void side_touched_edge(CPUState* ctx);
+void set_focus(CPUState* ctx);
+void view_init(CPUState* ctx);
+void world_to_screen_x(CPUState* ctx);
 void create_object(CPUState* ctx);
 void create_object_return(CPUState* ctx);
 
