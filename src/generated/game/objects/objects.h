@@ -155,6 +155,7 @@ constexpr uint32_t SIDE_TOUCHED_EDGE = 0x80025C1C;
 constexpr uint32_t SET_FOCUS = 0x80025C48;
 constexpr uint32_t VIEW_INIT = 0x80025C5C;
 constexpr uint32_t WORLD_TO_SCREEN_X = 0x8002648C;
+constexpr uint32_t VIEW_UPDATE = 0x80025D78;
 // Creation.
 constexpr uint32_t CREATE = 0x80026DA8;
 constexpr uint32_t CREATE_RETURN = 0x80026F9C;
@@ -273,6 +274,7 @@ void side_touched_edge(CPUState* ctx);
 void set_focus(CPUState* ctx);
 void view_init(CPUState* ctx);
 void world_to_screen_x(CPUState* ctx);
+void view_update(CPUState* ctx);
 void create_object(CPUState* ctx);
 void create_object_return(CPUState* ctx);
 

@@ -4,41 +4,12 @@ namespace {
 
 using namespace objects_test;
 
-// The neighbours' arithmetic as their own Parts give it.
-int32_t step_toward(int32_t a0, int32_t a1, int32_t a2)
-{
-    const int32_t f = static_cast<int16_t>(a2);
-    const uint32_t d = a1 >= a0 ? uint32_t(a1) - uint32_t(a0) : uint32_t(a0) - uint32_t(a1);
-    const int32_t q = static_cast<int32_t>(d * static_cast<uint32_t>(f) + 0x8000) >> 8;
-    return static_cast<int32_t>(uint32_t(a0) + uint32_t(a1 >= a0 ? q : -q));
-}
-int32_t interpolate(int32_t a0, int32_t a1, int32_t a2)
-{
-    const int32_t a = static_cast<int16_t>(a0), b = static_cast<int16_t>(a1), f = static_cast<int16_t>(a2);
-    const int32_t d = b >= a ? b - a : a - b;
-    const int32_t q = (d * 256 * f + 0x8000) >> 16;
-    return static_cast<int16_t>(a + (b >= a ? q : -q));
-}
-
 class ViewTest : public ObjectsTest {
 protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        stub(STEP_TOWARD, {[](CPUState& c) {
-                               c.gpr[psx::V0] = static_cast<uint32_t>(
-                                   step_toward(int32_t(c.gpr[psx::A0]), int32_t(c.gpr[psx::A1]), int32_t(c.gpr[psx::A2])));
-                           },
-                           {},
-                           {},
-                           false});
-        stub(INTERPOLATE_HALF, {[](CPUState& c) {
-                                    c.gpr[psx::V0] = static_cast<uint32_t>(interpolate(
-                                        int32_t(c.gpr[psx::A0]), int32_t(c.gpr[psx::A1]), int32_t(c.gpr[psx::A2])));
-                                },
-                                {},
-                                {},
-                                false});
+        stub_view_arithmetic();
     }
     static int32_t view(int16_t offset) { return static_cast<int32_t>(peek(VIEW + offset)); }
     static void set_view(int16_t offset, int32_t v) { poke(VIEW + offset, static_cast<uint32_t>(v)); }
