@@ -156,6 +156,11 @@ constexpr uint32_t SET_FOCUS = 0x80025C48;
 constexpr uint32_t VIEW_INIT = 0x80025C5C;
 constexpr uint32_t WORLD_TO_SCREEN_X = 0x8002648C;
 constexpr uint32_t VIEW_UPDATE = 0x80025D78;
+// Release check and wrappers.
+constexpr uint32_t RELEASE_CHECK = 0x80056E50;
+constexpr uint32_t EMPTY_ROUTINE = 0x800584B4;
+constexpr uint32_t RELEASE_WRAPPERS = 0x800584BC;  // 18 of them, 0x20 apart
+constexpr uint32_t RELEASE_WRAPPER_COUNT = 18;
 // Creation.
 constexpr uint32_t CREATE = 0x80026DA8;
 constexpr uint32_t CREATE_RETURN = 0x80026F9C;
@@ -169,6 +174,7 @@ constexpr uint32_t RECORD_INDEX = 0x8002C970;     // a0 = key; v0 = keyed-record
 constexpr uint32_t RECORD_VALUE = 0x8002CAA0;     // a0 = key; v0 = the entry's palette value
 constexpr uint32_t SCRIPT_START = 0x8002ED08;     // a0 = object, a1 = variant, a2 = number
 constexpr uint32_t FLAG_BIT_0 = 0x8001D1A4;       // v0 = a0 & 1
+constexpr uint32_t SCRIPT_ENDED = 0x800208A0;      // a0 = pool index; v0 = state byte == 2
 constexpr uint32_t STEP_TOWARD = 0x80020930;      // a0 moved toward a1 by a2/256 (+ half a pixel)
 constexpr uint32_t INTERPOLATE_HALF = 0x800208CC; // 16-bit a0 toward a1 by a2/256
 
@@ -275,6 +281,8 @@ void set_focus(CPUState* ctx);
 void view_init(CPUState* ctx);
 void world_to_screen_x(CPUState* ctx);
 void view_update(CPUState* ctx);
+void release_check(CPUState* ctx);
+void empty_routine(CPUState* ctx);
 void create_object(CPUState* ctx);
 void create_object_return(CPUState* ctx);
 
