@@ -161,6 +161,11 @@ constexpr uint32_t RELEASE_CHECK = 0x80056E50;
 constexpr uint32_t EMPTY_ROUTINE = 0x800584B4;
 constexpr uint32_t RELEASE_WRAPPERS = 0x800584BC;  // 18 of them, 0x20 apart
 constexpr uint32_t RELEASE_WRAPPER_COUNT = 18;
+// Per-type update.
+constexpr uint32_t UPDATE_OBJECT = 0x80056E90;
+constexpr uint32_t UPDATE_SCRIPT_STEP = 0x80058258;  // the update's script-step tail
+// Common per-type handlers.
+constexpr uint32_t EFFECT_STATE_CHECK = 0x80024290;
 // Creation.
 constexpr uint32_t CREATE = 0x80026DA8;
 constexpr uint32_t CREATE_RETURN = 0x80026F9C;
@@ -173,6 +178,7 @@ constexpr uint32_t SIDE_REGISTER = 0x80032184;    // a0 = side, a1 = object; v0 
 constexpr uint32_t RECORD_INDEX = 0x8002C970;     // a0 = key; v0 = keyed-record entry index
 constexpr uint32_t RECORD_VALUE = 0x8002CAA0;     // a0 = key; v0 = the entry's palette value
 constexpr uint32_t SCRIPT_START = 0x8002ED08;     // a0 = object, a1 = variant, a2 = number
+constexpr uint32_t SCRIPT_STEP = 0x8002D270;      // a0 = object: one frame of its script
 constexpr uint32_t FLAG_BIT_0 = 0x8001D1A4;       // v0 = a0 & 1
 constexpr uint32_t SCRIPT_ENDED = 0x800208A0;      // a0 = pool index; v0 = state byte == 2
 constexpr uint32_t STEP_TOWARD = 0x80020930;      // a0 moved toward a1 by a2/256 (+ half a pixel)
@@ -283,6 +289,7 @@ void world_to_screen_x(CPUState* ctx);
 void view_update(CPUState* ctx);
 void release_check(CPUState* ctx);
 void empty_routine(CPUState* ctx);
+void update_object(CPUState* ctx);
 void create_object(CPUState* ctx);
 void create_object_return(CPUState* ctx);
 
