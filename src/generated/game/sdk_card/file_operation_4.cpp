@@ -14,117 +14,120 @@ constexpr uint32_t STATE_NEW = 0, STATE_OPEN = 10, STATE_TRANSFER = 11, STATE_CL
 // Start operation 4: a0 channel, a1 file name, a2 buffer, a3 offset, fifth argument count.
 // Refuses (message, 0) while busy, with a file open, or on a count or offset not a multiple of
 // 128; composes the path (device name + file name, unbounded into the 32-byte buffer).
+// Unlike operation 3 it keeps a0-a3 in s6, s5, s7, s4, the count in s3 and the record base in s1.
 //@psx routine sdk_card::start_file_op4 0x8006D5B8:0x120
 //@psx game 0x8006D5B8 sdk_card::start_file_op4
-//@psx game-resume 0x8006D608 sdk_card::start_file_op4
-//@psx game-resume 0x8006D618 sdk_card::start_file_op4
-//@psx game-resume 0x8006D628 sdk_card::start_file_op4
-//@psx game-resume 0x8006D638 sdk_card::start_file_op4
-//@psx game-resume 0x8006D648 sdk_card::start_file_op4
-//@psx game-resume 0x8006D658 sdk_card::start_file_op4
-//@psx game-resume 0x8006D684 sdk_card::start_file_op4
-//@psx game-resume 0x8006D68C sdk_card::start_file_op4
-//@psx game-resume 0x8006D694 sdk_card::start_file_op4
+//@psx game-resume 0x8006D60C sdk_card::start_file_op4
+//@psx game-resume 0x8006D61C sdk_card::start_file_op4
+//@psx game-resume 0x8006D62C sdk_card::start_file_op4
+//@psx game-resume 0x8006D63C sdk_card::start_file_op4
+//@psx game-resume 0x8006D64C sdk_card::start_file_op4
+//@psx game-resume 0x8006D65C sdk_card::start_file_op4
+//@psx game-resume 0x8006D688 sdk_card::start_file_op4
+//@psx game-resume 0x8006D690 sdk_card::start_file_op4
 //@psx game-resume 0x8006D698 sdk_card::start_file_op4
+//@psx game-resume 0x8006D69C sdk_card::start_file_op4
 void start_file_op4(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, START_FILE_OP4)
-    // addiu sp, -0x38; sw s0-s7; sw ra; move s0-s3, a0-a3; lw s4, 0x48(sp); lui s5;
-    // lw v0, op(s5); lui a0; bgtz v0, print; addiu a0, busy
-    PSX_BLOCK(ctx, 0x8006D5B8, 20) {
+    // addiu sp, -0x38; sw s0-s7; sw ra; move s6, a0; move s5, a1; move s7, a2; move s4, a3;
+    // lw s3, 0x48(sp); lui s1; addiu s1, op; lw v0, 0(s1); lui a0; bgtz v0, print; addiu a0, busy
+    PSX_BLOCK(ctx, 0x8006D5B8, 21) {
         move_sp(ctx, -0x38);
         for (uint32_t i = 0; i < 8; ++i)
             CARD_SW(ctx, S0 + i, SP, static_cast<int16_t>(0x10 + 4 * i));
         CARD_SW(ctx, RA, SP, 0x30);
-        for (uint32_t i = 0; i < 4; ++i)
-            li(ctx, S0 + i, reg(ctx, A0 + i), mask(S0 + i, A0 + i));
-        CARD_LW(ctx, S4, SP, 0x48);
-        lui(ctx, S5, OPERATION);
-        CARD_LW(ctx, V0, S5, lo(OPERATION));
+        li(ctx, S6, reg(ctx, A0), mask(S6, A0));
+        li(ctx, S5, reg(ctx, A1), mask(S5, A1));
+        li(ctx, S7, reg(ctx, A2), mask(S7, A2));
+        li(ctx, S4, reg(ctx, A3), mask(S4, A3));
+        CARD_LW(ctx, S3, SP, 0x48);
+        la(ctx, S1, OPERATION);
+        CARD_LW(ctx, V0, S1, 0);
         lui(ctx, A0, MSG_BUSY_2);
         steps(ctx, 1);
         li(ctx, A0, MSG_BUSY_2, mask(A0));
-        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) > 0, 0x8006D68C, 0x8006D608);
+        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) > 0, 0x8006D690, 0x8006D60C);
     }
-    // lw v0, file(s5); lui a0; bgez v0, print; addiu a0, file open
-    PSX_RESUME(0x8006D608)
-    PSX_BLOCK(ctx, 0x8006D608, 4) {
-        CARD_LW(ctx, V0, S5, lo(FILE_HANDLE));
+    // lw v0, file(s1); lui a0; bgez v0, print; addiu a0, file open
+    PSX_RESUME(0x8006D60C)
+    PSX_BLOCK(ctx, 0x8006D60C, 4) {
+        CARD_LW(ctx, V0, S1, FILE_HANDLE - OPERATION);
         lui(ctx, A0, MSG_FILE_OPEN);
         steps(ctx, 1);
         li(ctx, A0, MSG_FILE_OPEN, mask(A0));
-        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) >= 0, 0x8006D68C, 0x8006D618);
+        PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) >= 0, 0x8006D690, 0x8006D61C);
     }
-    // andi v0, s4, 0x7F; lui a0; bne v0, zero, print; addiu a0, count
-    PSX_RESUME(0x8006D618)
-    PSX_BLOCK(ctx, 0x8006D618, 4) {
-        li(ctx, V0, reg(ctx, S4) & 0x7F, mask(V0, S4));
+    // andi v0, s3, 0x7F; lui a0; bne v0, zero, print; addiu a0, count
+    PSX_RESUME(0x8006D61C)
+    PSX_BLOCK(ctx, 0x8006D61C, 4) {
+        li(ctx, V0, reg(ctx, S3) & 0x7F, mask(V0, S3));
         lui(ctx, A0, MSG_COUNT);
         steps(ctx, 1);
         li(ctx, A0, MSG_COUNT, mask(A0));
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006D68C, 0x8006D628);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006D690, 0x8006D62C);
     }
-    // andi v0, s3, 0x7F; lui a0; bne v0, zero, print; addiu a0, offset
-    PSX_RESUME(0x8006D628)
-    PSX_BLOCK(ctx, 0x8006D628, 4) {
-        li(ctx, V0, reg(ctx, S3) & 0x7F, mask(V0, S3));
+    // andi v0, s4, 0x7F; lui a0; bne v0, zero, print; addiu a0, offset
+    PSX_RESUME(0x8006D62C)
+    PSX_BLOCK(ctx, 0x8006D62C, 4) {
+        li(ctx, V0, reg(ctx, S4) & 0x7F, mask(V0, S4));
         lui(ctx, A0, MSG_OFFSET);
         steps(ctx, 1);
         li(ctx, A0, MSG_OFFSET, mask(A0));
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006D68C, 0x8006D638);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006D690, 0x8006D63C);
     }
-    // move a0, s0; lui a1; jal device name; addiu a1, path
-    PSX_RESUME(0x8006D638)
-    PSX_BLOCK(ctx, 0x8006D638, 4) {
-        li(ctx, A0, reg(ctx, S0), mask(A0, S0));
+    // move a0, s6; lui a1; jal device name; addiu a1, path
+    PSX_RESUME(0x8006D63C)
+    PSX_BLOCK(ctx, 0x8006D63C, 4) {
+        li(ctx, A0, reg(ctx, S6), mask(A0, S6));
         lui(ctx, A1, PATH);
         steps(ctx, 1);
         li(ctx, A1, PATH, mask(A1));
-        PSX_CALL(ctx, DEVICE_NAME, 0x8006D648);
+        PSX_CALL(ctx, DEVICE_NAME, 0x8006D64C);
     }
-    // lui a0; addiu a0, path; jal append; move a1, s1
-    PSX_RESUME(0x8006D648)
-    PSX_BLOCK(ctx, 0x8006D648, 4) {
+    // lui a0; addiu a0, path; jal append; move a1, s5
+    PSX_RESUME(0x8006D64C)
+    PSX_BLOCK(ctx, 0x8006D64C, 4) {
         la(ctx, A0, PATH);
         steps(ctx, 1);
-        li(ctx, A1, reg(ctx, S1), mask(A1, S1));
-        PSX_CALL(ctx, CALL_TEXT_APPEND, 0x8006D658);
+        li(ctx, A1, reg(ctx, S5), mask(A1, S5));
+        PSX_CALL(ctx, CALL_TEXT_APPEND, 0x8006D65C);
     }
-    // addiu v0, zero, 3; sw v0, op; sw zero, result; sw zero, done; sw s3, offset; sw s2, buffer;
-    // sw s4, count; lui a0; addiu a0, step; jal push; sw s0, channel
-    PSX_RESUME(0x8006D658)
-    PSX_BLOCK(ctx, 0x8006D658, 11) {
+    // addiu v0, zero, 4; sw v0, 0(s1); sw zero, 4(s1); sw zero, 8(s1); sw s4, 0x14(s1);
+    // sw s7, 0x1C(s1); sw s3, 0x18(s1); lui a0; addiu a0, step; jal push; sw s6, 0xC(s1)
+    PSX_RESUME(0x8006D65C)
+    PSX_BLOCK(ctx, 0x8006D65C, 11) {
         li(ctx, V0, 4);
-        CARD_SW(ctx, V0, S5, lo(OPERATION));
-        CARD_SW(ctx, ZERO, S5, lo(RESULT));
-        CARD_SW(ctx, ZERO, S5, lo(DONE));
-        CARD_SW(ctx, S3, S5, lo(FILE_OFFSET));
-        CARD_SW(ctx, S2, S5, lo(BUFFER));
-        CARD_SW(ctx, S4, S5, lo(BYTE_COUNT));
+        CARD_SW(ctx, V0, S1, 0);
+        CARD_SW(ctx, ZERO, S1, RESULT - OPERATION);
+        CARD_SW(ctx, ZERO, S1, DONE - OPERATION);
+        CARD_SW(ctx, S4, S1, FILE_OFFSET - OPERATION);
+        CARD_SW(ctx, S7, S1, BUFFER - OPERATION);
+        CARD_SW(ctx, S3, S1, BYTE_COUNT - OPERATION);
         la(ctx, A0, FILE_OP4_STEP);
         steps(ctx, 1);
-        CARD_SW(ctx, S0, S5, lo(CHANNEL));
-        PSX_CALL(ctx, PUSH_STEP, 0x8006D684);
+        CARD_SW(ctx, S6, S1, CHANNEL - OPERATION);
+        PSX_CALL(ctx, PUSH_STEP, 0x8006D688);
     }
     // j out; addiu v0, zero, 1
-    PSX_RESUME(0x8006D684)
-    PSX_BLOCK(ctx, 0x8006D684, 2) {
+    PSX_RESUME(0x8006D688)
+    PSX_BLOCK(ctx, 0x8006D688, 2) {
         steps(ctx, 1);
         li(ctx, V0, 1);
-        PSX_GOTO(ctx, 0x8006D698);
+        PSX_GOTO(ctx, 0x8006D69C);
     }
-    PSX_RESUME(0x8006D68C)
-    PSX_BLOCK(ctx, 0x8006D68C, 2) {
+    PSX_RESUME(0x8006D690)
+    PSX_BLOCK(ctx, 0x8006D690, 2) {
         steps(ctx, 2);
-        PSX_CALL(ctx, CALL_PRINT, 0x8006D694);
-    }
-    PSX_RESUME(0x8006D694)
-    PSX_BLOCK(ctx, 0x8006D694, 1) {
-        li(ctx, V0, 0);
-        PSX_GOTO(ctx, 0x8006D698);
+        PSX_CALL(ctx, CALL_PRINT, 0x8006D698);
     }
     PSX_RESUME(0x8006D698)
-    PSX_BLOCK(ctx, 0x8006D698, 11) {
+    PSX_BLOCK(ctx, 0x8006D698, 1) {
+        li(ctx, V0, 0);
+        PSX_GOTO(ctx, 0x8006D69C);
+    }
+    PSX_RESUME(0x8006D69C)
+    PSX_BLOCK(ctx, 0x8006D69C, 11) {
         CARD_LW(ctx, RA, SP, 0x30);
         for (uint32_t i = 0; i < 8; ++i)
             CARD_LW(ctx, S0 + i, SP, static_cast<int16_t>(0x10 + 4 * i));

@@ -1,5 +1,7 @@
 // The game SDK's memory-card library: start-up and card events, the flag waits, the slot-7
-// step runner with its completion hook, the pending-routine list and the operation starters.
+// step runner with its completion hook, the pending-routine list, the operation starters and
+// step routines, the synchronous file and card calls, the directory listing, and the kernel card
+// driver's start and stop with the library's kernel patches.
 //
 // Clock: every block's count is an estimate from the instruction sequence written beside it;
 // each block's PSX_BLOCK states it.
@@ -25,11 +27,27 @@ constexpr uint32_t FORWARD_SET_SLOT = 0x800626B0;
 constexpr uint32_t HOOK_OFF = 0x8006C86C;
 constexpr uint32_t HOOK_ON = 0x8006C890;
 
-// ---- the rest of the card and controller library ----
+constexpr uint32_t CALL_FLUSH_CACHE = 0x8006C15C;  // A0 0x44
+constexpr uint32_t CALL_B0_5B = 0x8006C26C;
+constexpr uint32_t PAD_DRIVER_STARTED = 0x8006C408;
+
+// ---- card driver start and stop, kernel patches ----
 constexpr uint32_t BIOS_CARD_START = 0x8006EB7C;
 constexpr uint32_t BIOS_CARD_START_2 = 0x8006EBE8;
 constexpr uint32_t CALL_A0_70 = 0x8006EB6C;
 constexpr uint32_t BIOS_CARD_STOP = 0x8006EC20;
+constexpr uint32_t CALL_B0_4A = 0x8006EC4C, CALL_B0_4B = 0x8006EC5C, CALL_B0_4C = 0x8006EC6C;
+constexpr uint32_t PORT_SELECT_FRAGMENT = 0x8006EC7C;
+constexpr uint32_t ACK_WAIT_FRAGMENT = 0x8006ECA8;
+constexpr uint32_t HOOK_JUMP_STUB = 0x8006ECEC;
+constexpr uint32_t INSTALL_HOOK = 0x8006ED14;
+constexpr uint32_t PATCH_B0_5B = 0x8006EDA8;
+constexpr uint32_t COPY_FRAGMENTS = 0x8006EE18;
+constexpr uint32_t STOP_REWRITE = 0x8006EE4C;
+constexpr uint32_t PATCH_AREA = 0x0000DF80, RESUME_WORD = 0x0000DFFC;
+constexpr uint32_t SAVED_RA_INSTALL = 0x800A0550, SAVED_RA_STOP = 0x800A0560;
+
+// ---- the rest of the card and controller library ----
 constexpr uint32_t FLAG_SUM_A = 0x8006EAF4;
 constexpr uint32_t FLAG_SUM_B = 0x8006EB30;
 constexpr uint32_t WAIT_GROUP_B = 0x8006EA28;
@@ -53,8 +71,13 @@ constexpr uint32_t START_FILE_OP3 = 0x8006D390;
 constexpr uint32_t FILE_OP3_STEP = 0x8006D4B0;
 constexpr uint32_t START_FILE_OP4 = 0x8006D5B8;
 constexpr uint32_t FILE_OP4_STEP = 0x8006D6D8;
+constexpr uint32_t LIST_DIRECTORY = 0x8006D7E0;
 constexpr uint32_t SET_HOOK = 0x8006D9EC;
 constexpr uint32_t COLLECT = 0x8006DA00;
+constexpr uint32_t CREATE_FILE = 0x8006DB10;
+constexpr uint32_t PATH_CALL_45 = 0x8006DC7C;
+constexpr uint32_t CARD_CALL_41 = 0x8006DD98;
+constexpr uint32_t CLEAR_SECTORS = 0x8006DE20;
 constexpr uint32_t MAP_EVENT_CODE = 0x8006DED0;
 constexpr uint32_t DEVICE_NAME = 0x8006DFAC;
 constexpr uint32_t CALL_CARD_CHECK_AB = 0x8006E008;  // A0 0xAB
@@ -70,6 +93,7 @@ constexpr uint32_t CALL_FILE_CLOSE = 0x8006E0C8;     // B0 0x36
 constexpr uint32_t CALL_CARD_DEVICE_41 = 0x8006E0D8;
 constexpr uint32_t CALL_NEXT_ENTRY = 0x8006E0E8;     // B0 0x43
 constexpr uint32_t CALL_FILE_DELETE = 0x8006E0F8;    // B0 0x45
+constexpr uint32_t FIRST_ENTRY = 0x8006E108;
 constexpr uint32_t DEVICE_FORWARDER = 0x8006E2A4;
 constexpr uint32_t CALL_DEVICE_WALK = 0x8006E3A8;    // B0 0x42
 constexpr uint32_t SLOT7_HANDLER = 0x8006DF24;
@@ -133,6 +157,24 @@ constexpr uint32_t MSG_BUSY_2 = 0x80012A74;
 
 // ---- routines called directly where one runs on into the next ----
 void empty_list(CPUState* ctx);
+void call_card_check_a0_ac(CPUState* ctx);
+void call_card_sector(CPUState* ctx);
+void call_card_clear(CPUState* ctx);
+void card_call_pair(CPUState* ctx);
+void call_file_seek(CPUState* ctx);
+void call_file_transfer_34(CPUState* ctx);
+void call_file_transfer_35(CPUState* ctx);
+void call_file_close(CPUState* ctx);
+void call_card_device_41(CPUState* ctx);
+void call_next_entry(CPUState* ctx);
+void call_file_delete(CPUState* ctx);
+void first_entry(CPUState* ctx);
+void driver_init(CPUState* ctx);
+void call_b0_4b(CPUState* ctx);
+void call_b0_4c(CPUState* ctx);
+void port_select_fragment(CPUState* ctx);
+// The information step's paths, entered at one of its six path addresses (or resumed).
+void information_paths(CPUState* ctx, uint32_t entry);
 
 // ---- helpers for the blocks of this library ----
 
@@ -167,6 +209,20 @@ inline void move_sp(CPUState* ctx, int32_t delta)
 }
 
 } // namespace sdk_card
+
+// Runs on past the routine's end into the next routine: natively while its text is intact,
+// else through the dispatcher.
+#define CARD_RUN_ON_NATIVE(ctx, next, routine)                                                     \
+    do {                                                                                           \
+        rk::block_end(ctx, next);                                                                  \
+        if (psx_game_text_native_ok(next)) {                                                       \
+            (ctx)->pc = 0;                                                                         \
+            routine(ctx);                                                                          \
+        } else {                                                                                   \
+            (ctx)->pc = (next);                                                                    \
+        }                                                                                          \
+        goto psx_exit_;                                                                            \
+    } while (0)
 
 // A word load or store at the block's next instruction; a misaligned one leaves the routine.
 #define CARD_LW(ctx, rt, base, offset)                                                             \

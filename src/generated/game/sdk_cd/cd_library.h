@@ -419,4 +419,26 @@ inline void copy_bytes(CPUState* ctx, uint32_t dst_reg, uint32_t src_reg, int16_
     }
 }
 
+// lwl/lwr of a word at any alignment: 2.
+inline void load_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    const uint32_t address = rk::addr(ctx, base, offset);
+    rk::advance(ctx);
+    rk::set(ctx, rt, psx_lwl(ctx, address + 3, rk::reg(ctx, rt), rt, rk::mask(base)));
+    rk::advance(ctx);
+    rk::set(ctx, rt, psx_lwr(ctx, address, rk::reg(ctx, rt), rt, rk::mask(base)));
+}
+
+// swl/swr of a word at any alignment: 2.
+inline void store_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    const uint32_t address = rk::addr(ctx, base, offset);
+    rk::step(ctx, rk::mask(rt, base));
+    g_debug_last_store_pc = here() - 4;
+    psx_swl(ctx, address + 3, rk::reg(ctx, rt));
+    rk::step(ctx, rk::mask(rt, base));
+    g_debug_last_store_pc = here() - 4;
+    psx_swr(ctx, address, rk::reg(ctx, rt));
+}
+
 } // namespace sdk_cd

@@ -206,10 +206,6 @@ inline bool pointer_write(CPUState* ctx, uint32_t rt, uint32_t pointer_word, uin
     return load_word(ctx, scratch, pointer_word) && rk::sw(ctx, here(), rt, scratch, 0);
 }
 
-} // namespace sdk_sound
-
-namespace sdk_sound {
-
 // SPU register base into rt: lui; lw (2 instructions).
 inline bool spu_base(CPUState* ctx, uint32_t rt) { return load_word(ctx, rt, SPU_REG_BASE); }
 
@@ -231,10 +227,6 @@ void library_open(CPUState* ctx);
 void library_close(CPUState* ctx);
 void register_defaults(CPUState* ctx);
 
-} // namespace sdk_sound
-
-namespace sdk_sound {
-
 // ---- global attributes ----
 constexpr uint32_t SET_GLOBAL_ATTRIBUTES = 0x8005AC7C;
 constexpr uint32_t GET_GLOBAL_ATTRIBUTES = 0x800599FC;
@@ -247,10 +239,6 @@ constexpr uint32_t RIGHT_MODE_TABLE = 0x80011F84;
 
 void set_global_attributes(CPUState* ctx);
 void get_global_attributes(CPUState* ctx);
-
-} // namespace sdk_sound
-
-namespace sdk_sound {
 
 // ---- sequencer tick timer ----
 constexpr uint32_t TICK_MODE = 0x800731E8;
@@ -280,10 +268,6 @@ constexpr uint32_t HALF_RATE_TICK = 0x8005B308;
 constexpr uint32_t SET_TICK_MODE = 0x8005C93C;
 
 void start_tick(CPUState* ctx);
-
-} // namespace sdk_sound
-
-namespace sdk_sound {
 
 // ---- sequencer ----
 constexpr uint32_t SEQUENCE_TRACKS = 0x80096DA8;
@@ -341,10 +325,6 @@ inline bool track_record(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uint32_t 
     return true;
 }
 
-} // namespace sdk_sound
-
-namespace sdk_sound {
-
 constexpr uint32_t ADVANCE_TRACK_BODY = 0x8005BD4C;
 constexpr uint32_t RELEASE_TRACK_VOICES = 0x80061124;
 
@@ -370,10 +350,6 @@ inline bool track_record_again(CPUState* ctx, uint32_t rd, uint32_t seq_reg, uin
     op(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, offset_reg));
     return true;
 }
-
-} // namespace sdk_sound
-
-namespace sdk_sound {
 
 constexpr uint32_t CLEAR_VOICE_SETUP_HALF = 0x8005E69C;
 constexpr uint32_t STOP_SEQUENCE_TRACK0 = 0x8005C7CC;
@@ -406,10 +382,6 @@ inline bool set_flag(CPUState* ctx, uint32_t rec, uint32_t bit)
     return rk::sw(ctx, here(), rk::V0, rec, TR_FLAGS);
 }
 
-} // namespace sdk_sound
-
-namespace sdk_sound {
-
 // ---- sequence close, key wrappers, voice reset ----
 constexpr uint32_t CLOSE_SEQUENCE = 0x800596FC;
 constexpr uint32_t CLOSE_SEQUENCE_ENTRY = 0x80059878;
@@ -427,10 +399,6 @@ constexpr uint32_t VOICE_TABLE = 0x80097638;  // 54-byte records
 constexpr uint32_t VOICE_COUNT = 0x80097E3C;  // signed byte
 constexpr uint32_t CURRENT_VOICE = 0x80097E5A;
 constexpr uint32_t RESERVED_VOICES = 0x800730E8;
-
-} // namespace sdk_sound
-
-namespace sdk_sound {
 
 // ---- note and pitch conversion ----
 constexpr uint32_t PITCH_INTERPOLATE = 0x8005D484;
@@ -451,13 +419,8 @@ inline void next_quarter_step(CPUState* ctx, uint32_t m_reg)
     op(ctx, m_reg, rk::reg(ctx, rk::V0) >> 12);
 }
 
-} // namespace sdk_sound
-
-namespace sdk_sound {
 constexpr uint32_t GET_TRACK_VOLUME = 0x80061030;
-} // namespace sdk_sound
-
-namespace sdk_sound {
 constexpr uint32_t LEFT_VOLUME_TABLE = 0x80011FC4;
 constexpr uint32_t RIGHT_VOLUME_TABLE = 0x80011FE4;
+
 } // namespace sdk_sound

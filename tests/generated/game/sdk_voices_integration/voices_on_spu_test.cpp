@@ -1,0 +1,127 @@
+// The voice library over the sound driver's own routines, the SPU and DMA channel 4: the
+// voice-table set-up gives the voices their defaults through the driver's attribute writer, the
+// driver's tick runs the per-tick service that keys a released voice off, and a bank is opened,
+// uploaded by DMA into its allocated area, seen finished through the SPU transfer event and
+// closed. The system layer's event calls are stubbed: the event test reports the event once the
+// driver's completion handler has delivered it.
+#include "generated/game/sdk_sound/sound_driver.h"
+#include "generated/game/sdk_voices/voice_tables.h"
+#include "routine_fixture.h"
+
+#include "core/core.h"
+#include "devices/devices.h"
+
+namespace {
+
+using namespace routine_test;
+using namespace sdk_voices;
+
+constexpr uint32_t SPU = 0x1F801C00;
+constexpr uint32_t DMA4_MADR = 0x1F8010C0, DMA4_BCR = 0x1F8010C4, DMA4_CHCR = 0x1F8010C8, DPCR = 0x1F8010F0;
+constexpr uint32_t DICR = 0x1F8010F4, BUS_DELAY = 0x1F801014, SPUCNT = 0x1F801DAA;
+constexpr uint32_t DICR_CH4_ENABLE = 0x00900000, DICR_CH4_FLAG = 0x10000000;
+constexpr uint32_t KEY_OFF_REG = SPU + 0x18C;
+constexpr uint32_t H = 0x80100000;
+
+class VoicesOnSpuTest : public GameRoutineTest {
+protected:
+    bool delivered = false;
+
+    void SetUp() override
+    {
+        GameRoutineTest::SetUp();
+        cycle_budget = 50000000;
+        poke_words(sdk_sound::SPU_REG_BASE, {SPU, DMA4_MADR, DMA4_BCR, DMA4_CHCR, DPCR, BUS_DELAY});
+        poke_words(sdk_sound::ALIGN_ENABLE, {0, 3, 8, 7});
+        poke(sdk_sound::TRANSFER_IDLE, 1);
+        poke(sdk_sound::SPU_TRANSFER_EVENT, 0xF1000002);
+        for (uint32_t a : {sdk_sound::CRITICAL_ENTER, sdk_sound::CRITICAL_LEAVE, sdk_sound::BIOS_PRINTF})
+            stub_result(a, 0);
+        stub(sdk_sound::DELIVER_EVENT, {[this](CPUState&) { delivered = true; }, {0}, {}, false});
+        stub(TEST_EVENT, {[this](CPUState& c) {
+                              c.gpr[psx::V0] = delivered ? 1 : 0;
+                              delivered = false;
+                          },
+                          {}, {}, false});
+        psx_write_word(DICR, DICR_CH4_ENABLE);
+        psx_write_word(DPCR, psx_read_word(DPCR) | 0x000B0000);
+        psx_write_half(SPUCNT, 0xC000);
+    }
+
+    uint32_t run(uint32_t entry, std::initializer_list<uint32_t> args)
+    {
+        int i = psx::A0;
+        for (uint32_t a : args)
+            ctx.gpr[i++] = a;
+        ctx.gpr[psx::SP] = STACK;
+        EXPECT_EQ(call(entry), Outcome::RETURNED) << std::hex << entry;
+        return ctx.gpr[psx::V0];
+    }
+
+    std::vector<uint32_t> writes_to(uint32_t address) const
+    {
+        std::vector<uint32_t> out;
+        for (const IoAccess& a : io)
+            if (a.write && a.address == address)
+                out.push_back(a.value);
+        return out;
+    }
+};
+
+TEST_F(VoicesOnSpuTest, SetUpGivesDefaultsAndTheDriversTickKeysAReleasedVoiceOff)
+{
+    run(VOICE_TABLE_SETUP, {24});
+    for (uint32_t v : {0u, 5u, 23u}) {
+        const uint32_t r = SPU + 16 * v;
+        EXPECT_EQ(psx_read_half(r + 4), 0x1000u) << v;
+        EXPECT_EQ(psx_read_half(r + 6), 0x1000u >> 3) << v;
+        EXPECT_EQ(psx_read_half(r + 8), 0x80FFu) << v;
+        EXPECT_EQ(psx_read_half(r + 0xA), 0x4000u) << v;
+    }
+    EXPECT_EQ(writes_to(KEY_OFF_REG + 2), (std::vector<uint32_t>{0xFF}));
+    io.clear();
+    EXPECT_EQ(run(RELEASE_VOICE, {3}), 0u);
+    run(sdk_sound::TICK_HANDLER_ROUTINE, {});
+    EXPECT_EQ(writes_to(KEY_OFF_REG), (std::vector<uint32_t>{0x0008}));
+    EXPECT_EQ(peek(sdk_sound::SOUND_BUSY), 0u);
+    EXPECT_EQ(peek_half(KEY_OFF_LO), 0u);
+}
+
+TEST_F(VoicesOnSpuTest, ABankIsOpenedUploadedByDmaAndClosed)
+{
+    run(VOICE_TABLE_SETUP, {24});
+    // Version 5, 0x80 slots, one tone block, samples 0 and 1 of 8 and 16 units (192 bytes).
+    const uint32_t tones = H + 0x20 + 16 * 0x80, sizes = tones + 512, data = sizes + 512;
+    for (uint32_t a = H; a < data; a += 4)
+        poke(a, 0);
+    poke_words(H, {(BANK_KIND << 8) | 0x70, 5});
+    poke_half(H + 0x12, 1);
+    poke_byte(H + 0x16, 1);
+    poke_byte(H + 0x20, 1);
+    poke_half(sizes, 8);
+    poke_half(sizes + 2, 16);
+    for (uint32_t i = 0; i < 192; i += 4)
+        poke(data + i, 0xC3000000 | (i << 8) | i);
+    EXPECT_EQ(run(OPEN_BANK, {H, 0xFFFF}), 0u);
+    EXPECT_EQ(peek(BANK_SPU_ADDRESS), SPU_RAM_FIRST);
+    EXPECT_EQ(peek_half(H + 0x20 + 0x0C), (SPU_RAM_FIRST + 64) >> 3);
+    EXPECT_EQ(run(UPLOAD_BANK, {data, 0}), 0u);
+    EXPECT_EQ(run(TRANSFER_STATUS, {0}), 0u);
+    for (int i = 0; i < 10000 && (psx_read_word(DICR) & DICR_CH4_FLAG) == 0; ++i)
+        psx_advance_cycles(64);
+    ASSERT_NE(psx_read_word(DICR) & DICR_CH4_FLAG, 0u);
+    run(sdk_sound::DMA_DONE, {});
+    EXPECT_EQ(run(TRANSFER_STATUS, {1}), 1u);
+    EXPECT_EQ(peek(sdk_sound::TRANSFER_IDLE), 1u);
+    uint8_t ram[192] = {};
+    spu_ram_peek(SPU_RAM_FIRST, ram, sizeof ram);
+    for (uint32_t i = 0; i < sizeof ram; ++i)
+        ASSERT_EQ(ram[i], peek_byte(data + i)) << i;
+    EXPECT_EQ(peek_byte(BANK_STATE), BANK_READY);
+    run(CLOSE_BANK, {0});
+    EXPECT_EQ(peek_byte(BANK_STATE), 0u);
+    EXPECT_EQ(peek(AREA_ENTRIES), AREA_END | SPU_RAM_FIRST);
+    EXPECT_EQ(peek_half(OPEN_BANKS), 0u);
+}
+
+} // namespace
