@@ -166,6 +166,16 @@ constexpr uint32_t UPDATE_OBJECT = 0x80056E90;
 constexpr uint32_t UPDATE_SCRIPT_STEP = 0x80058258;  // the update's script-step tail
 // Common per-type handlers.
 constexpr uint32_t EFFECT_STATE_CHECK = 0x80024290;
+constexpr uint32_t PLACE_ON_LAYER_1 = 0x800243F4;     // type 1500
+constexpr uint32_t FOLLOW_EMITTER_BYTE = 0x8002478C;  // type 1810
+constexpr uint32_t EMIT_GROUPS = 0x800247D0;          // type 1800
+constexpr uint32_t EMIT_GROUPS_RETURN = 0x8002497C;
+constexpr uint32_t SWAY_LINE = 0x80024BF0;            // type 2030
+constexpr uint32_t SWAY_CIRCLE = 0x80024C94;          // type 2020
+constexpr uint32_t SWAY_LAYER_0 = 0x80024D34;         // type 2000
+constexpr uint32_t PLACE_ON_LAYERS_1_2 = 0x80025098;  // types 2200, 2210
+constexpr uint32_t PLACE_ON_LAYER_2 = 0x80025310;     // type 2400
+constexpr uint32_t EMIT_PERIODIC = 0x800254BC;        // type 2600
 // Creation.
 constexpr uint32_t CREATE = 0x80026DA8;
 constexpr uint32_t CREATE_RETURN = 0x80026F9C;
@@ -188,6 +198,7 @@ constexpr uint32_t INTERPOLATE_HALF = 0x800208CC; // 16-bit a0 toward a1 by a2/2
 constexpr uint32_t BOX_LISTS = 0x8007CE58;     // 64 words: per keyed record, per-frame box lists
 constexpr uint32_t MSG_BOX_X_WRAP = 0x800105C8;
 constexpr uint32_t MSG_BOX_Y_WRAP = 0x800105E0;
+constexpr uint32_t SCENE_SLOTS = 0x8008F500;   // words: the scene's slot objects
 constexpr uint32_t VIEW = 0x8007D058;          // the ViewRecord
 constexpr uint32_t VIEW_ZOOM_HALF = VIEW + 0x0C;
 constexpr int16_t VIEW_X = 0x00, VIEW_Y = 0x04, VIEW_ZOOM = 0x0C, VIEW_CLEARED = 0x10, VIEW_CENTRE_X = 0x14,
@@ -290,6 +301,17 @@ void view_update(CPUState* ctx);
 void release_check(CPUState* ctx);
 void empty_routine(CPUState* ctx);
 void update_object(CPUState* ctx);
+void effect_state_check(CPUState* ctx);
+void place_on_layer_1(CPUState* ctx);
+void follow_emitter_byte(CPUState* ctx);
+void emit_groups(CPUState* ctx);
+void emit_groups_return(CPUState* ctx);
+void sway_line(CPUState* ctx);
+void sway_circle(CPUState* ctx);
+void sway_layer_0(CPUState* ctx);
+void place_on_layers_1_2(CPUState* ctx);
+void place_on_layer_2(CPUState* ctx);
+void emit_periodic(CPUState* ctx);
 void create_object(CPUState* ctx);
 void create_object_return(CPUState* ctx);
 
