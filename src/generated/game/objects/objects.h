@@ -156,6 +156,10 @@ constexpr uint32_t SET_FOCUS = 0x80025C48;
 constexpr uint32_t VIEW_INIT = 0x80025C5C;
 constexpr uint32_t WORLD_TO_SCREEN_X = 0x8002648C;
 constexpr uint32_t VIEW_UPDATE = 0x80025D78;
+// Module set-up per selection.
+constexpr uint32_t MODULE_SETUP = 0x80058274;
+constexpr uint32_t MODULE_ENTRIES = 0x800582A4;  // 13 entries, 0x28 apart
+constexpr uint32_t MODULE_EXIT = 0x800584A4;
 // Release check and wrappers.
 constexpr uint32_t RELEASE_CHECK = 0x80056E50;
 constexpr uint32_t EMPTY_ROUTINE = 0x800584B4;
@@ -298,6 +302,8 @@ void set_focus(CPUState* ctx);
 void view_init(CPUState* ctx);
 void world_to_screen_x(CPUState* ctx);
 void view_update(CPUState* ctx);
+void module_setup(CPUState* ctx);
+void module_entries(CPUState* ctx, uint32_t entry);
 void release_check(CPUState* ctx);
 void empty_routine(CPUState* ctx);
 void update_object(CPUState* ctx);
