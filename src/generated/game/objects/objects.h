@@ -156,6 +156,15 @@ constexpr uint32_t SET_FOCUS = 0x80025C48;
 constexpr uint32_t VIEW_INIT = 0x80025C5C;
 constexpr uint32_t WORLD_TO_SCREEN_X = 0x8002648C;
 constexpr uint32_t VIEW_UPDATE = 0x80025D78;
+// Scene spawners.
+constexpr uint32_t SPAWN_1610 = 0x80024474;
+constexpr uint32_t SPAWN_1610_LOOP = 0x80024494;
+constexpr uint32_t SPAWN_1610_STORE = 0x800244D4;
+constexpr uint32_t SPAWN_1610_AFTER = 0x800244D8;
+constexpr uint32_t SPAWN_1700 = 0x8002452C;
+constexpr uint32_t SPAWN_1700_BODY = 0x80024534;
+constexpr uint32_t SPAWN_SLOT_OBJECTS = 0x80024E8C;
+constexpr uint32_t SPAWN_2600 = 0x8002546C;
 // Module set-up per selection.
 constexpr uint32_t MODULE_SETUP = 0x80058274;
 constexpr uint32_t MODULE_ENTRIES = 0x800582A4;  // 13 entries, 0x28 apart
@@ -302,6 +311,14 @@ void set_focus(CPUState* ctx);
 void view_init(CPUState* ctx);
 void world_to_screen_x(CPUState* ctx);
 void view_update(CPUState* ctx);
+void spawn_1610(CPUState* ctx);
+void spawn_1610_loop(CPUState* ctx);
+void spawn_1610_store(CPUState* ctx);
+void spawn_1610_after(CPUState* ctx);
+void spawn_1700(CPUState* ctx);
+void spawn_1700_body(CPUState* ctx);
+void scene_slot_objects(CPUState* ctx);
+void spawn_2600(CPUState* ctx);
 void module_setup(CPUState* ctx);
 void module_entries(CPUState* ctx, uint32_t entry);
 void release_check(CPUState* ctx);
