@@ -72,7 +72,12 @@ TEST_F(SpawnersTest, EveryGroupGetsFacingZoomAndTheCheckEnable)
     struct Case {
         uint32_t entry, count, first_type;
     };
-    const Case cases[] = {{SPAWN_1610, 3, 1610}, {SPAWN_1700, 3, 1700}, {SPAWN_SLOT_OBJECTS, 3, 2200}};
+    const Case cases[] = {
+        {SPAWN_LAYER_1_PAIR, 2, 1500}, {SPAWN_1610, 3, 1610},          {SPAWN_1700, 3, 1700},
+        {SPAWN_EMITTER_PAIRS, 4, 1810}, {SPAWN_1900_PAIRS, 4, 1900},   {SPAWN_TYPED_FOUR, 4, 1900},
+        {SPAWN_2120_PAIR, 2, 2120},    {SPAWN_SLOT_OBJECTS, 3, 2200},  {SPAWN_2300, 3, 2300},
+        {SPAWN_LAYER_2_THREE, 3, 2400}, {SPAWN_TABLE_TYPED, 4, 1503},
+    };
     for (uint32_t c_counter : {0u, 0x100u, 1u}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << std::hex << c.entry << " counter " << c_counter);
@@ -144,6 +149,95 @@ TEST_F(SpawnersTest, GroupPositionsAndScripts)
         EXPECT_EQ(peek(obj(n) + OBJ_Y), peek(0x800104B4 + 4 * n) << 8);
         EXPECT_EQ(peek(obj(n) + OBJ_DEPTH), peek(0x800104C0 + 4 * n));  // not shifted
     }
+}
+
+TEST_F(SpawnersTest, OwnWritesOfTheSceneGroups)
+{
+    // layer-1 pair: create got the offsets, the object ends relative to layer 1
+    spawn(SPAWN_LAYER_1_PAIR);
+    EXPECT_EQ(word(obj(1) + OBJ_X), 0x30000 + (2 << 8));
+    EXPECT_EQ(word(obj(1) + OBJ_Y), 0x4000 + (4 << 8));
+    EXPECT_EQ(peek(SCENE_SLOTS + 4), obj(1));
+    EXPECT_EQ(calls_to(SCRIPT_START)[1].a[2], 1u);
+
+    // emitter pairs: scripts 0, 1 then 0, 0; +0x4E = 1 on all four
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    calls.clear();
+    spawn(SPAWN_EMITTER_PAIRS);
+    const uint32_t scripts[4] = {0, 1, 0, 0};
+    const uint32_t types[4] = {1810, 1810, 1800, 1800};
+    for (uint32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(calls_to(SCRIPT_START)[n].a[2], scripts[n]);
+        EXPECT_EQ(peek_half(obj(n) + OBJ_TYPE), types[n]);
+        EXPECT_EQ(peek_byte(obj(n) + OBJ_WORK_B0), 1u);
+    }
+    EXPECT_EQ(peek(obj(2) + OBJ_X), 210u << 8);
+    EXPECT_EQ(peek(obj(3) + OBJ_X), 428u << 8);
+    EXPECT_EQ(peek(obj(3) + OBJ_Y), 0x8000u);
+    EXPECT_EQ(peek(obj(3) + OBJ_DEPTH), 6u);
+    EXPECT_EQ(peek(obj(1) + OBJ_DEPTH), peek(0x800104E8));
+
+    // 1900 pairs: y 126 then 188 pixels, scripts k
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    calls.clear();
+    spawn(SPAWN_1900_PAIRS);
+    EXPECT_EQ(peek(obj(1) + OBJ_Y), 0x7E00u);
+    EXPECT_EQ(peek(obj(3) + OBJ_Y), 0xBC00u);
+    EXPECT_EQ(peek_half(obj(2) + OBJ_TYPE), 1910u);
+    EXPECT_EQ(calls_to(SCRIPT_START)[3].a[2], 1u);
+    EXPECT_EQ(word(obj(0) + OBJ_X), -0x100);
+
+    // four typed objects: layer 0 first, depth 8, 8, 1, 1, work fields cleared
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    spawn(SPAWN_TYPED_FOUR);
+    EXPECT_EQ(word(LAYERS + 0x04), -0x5A00);
+    const uint32_t depths[4] = {8, 8, 1, 1};
+    for (uint32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(peek(obj(n) + OBJ_DEPTH), depths[n]);
+        EXPECT_EQ(peek(obj(n) + OBJ_WORK_W0), 0u);
+        EXPECT_EQ(peek_byte(obj(n) + OBJ_WORK_B0), 0u);
+    }
+    EXPECT_EQ(peek_half(obj(3) + OBJ_TYPE), 2020u);
+
+    // the 2120 pair takes its types from its local table
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    spawn(SPAWN_2120_PAIR);
+    EXPECT_EQ(peek_half(obj(1) + OBJ_TYPE), 2130u);
+    EXPECT_EQ(word(obj(0) + OBJ_Y), -0x100);
+
+    // the table-typed group: element 3 first, y less 88 pixels
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    spawn(SPAWN_TABLE_TYPED);
+    for (uint32_t n = 0; n < 4; ++n)
+        EXPECT_EQ(peek_half(obj(n) + OBJ_TYPE), 1503u - n);
+    EXPECT_EQ(word(obj(3) + OBJ_Y), (static_cast<int32_t>(peek(0x80010564)) - 88) << 8);
+    EXPECT_EQ(word(obj(0) + OBJ_X), static_cast<int32_t>(peek(0x80010560)) << 8);
+
+    // half tables are sign-extended: -1 pixel is -0x100
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    spawn(SPAWN_2300);
+    EXPECT_EQ(word(obj(0) + OBJ_X), -0x100);
+    EXPECT_EQ(word(obj(1) + OBJ_Y), 0x200);
+
+    run(POOL_RESET);
+    run(ALLOCATE);
+    run(ALLOCATE);
+    spawn(SPAWN_LAYER_2_THREE);
+    EXPECT_EQ(word(obj(0) + OBJ_X), -10 << 8);
+    EXPECT_EQ(peek(obj(2) + OBJ_Y), 0xC200u);
+    EXPECT_EQ(peek(SCENE_SLOTS + 8), obj(2));
 }
 
 TEST_F(SpawnersTest, TheCutEntriesOfTheType1610Group)
