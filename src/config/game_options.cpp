@@ -164,25 +164,27 @@ bool write_persisted(FILE* f, const uint32_t* values)
     return true;
 }
 
-constexpr unsigned char LAST_CONTROL = 0x1F;
+constexpr size_t CLOSE_BYTES = 2;  // "]}"
 
 std::string json_head()
 {
     std::string path = g_path;
     for (char& c : path)
         if (c == '\\') c = '/';
-    return fmt::format("{{\"count\":{},\"have_file\":{},\"fopen\":{},\"matched\":{},\"rejected\":{},"
-                       "\"version_rejected\":{},\"format_version\":{},\"path\":\"{}\",\"fields\":[",
-                       g_count, g_have_file, g_dbg_fopen, g_dbg_matched, g_dbg_rejected, g_dbg_ver_bad,
-                       FORMAT_VERSION, json_escaped(path.c_str()));
+    std::string text;
+    JsonWriter(text).begin_object().num("count", g_count).num("have_file", g_have_file).num("fopen", g_dbg_fopen)
+        .num("matched", g_dbg_matched).num("rejected", g_dbg_rejected).num("version_rejected", g_dbg_ver_bad)
+        .num("format_version", FORMAT_VERSION).str("path", path.c_str()).key("fields").begin_array();
+    return text;
 }
 
 std::string json_field(int i)
 {
-    return fmt::format("{}{{\"name\":\"{}\",\"addr\":\"0x{:08X}\",\"size\":{},\"min\":{},\"max\":{},"
-                       "\"loaded\":{},\"valid\":{},\"cur\":{}}}",
-                       i == 0 ? "" : ",", json_escaped(g_name[i]), g_addr[i], g_size[i], g_vmin[i], g_vmax[i],
-                       static_cast<uint32_t>(g_loaded[i]), g_loaded_valid[i], current_value(i));
+    std::string text;
+    JsonWriter(text).begin_object().str("name", g_name[i]).hex("addr", g_addr[i]).num("size", g_size[i])
+        .num("min", g_vmin[i]).num("max", g_vmax[i]).num("loaded", static_cast<uint32_t>(g_loaded[i]))
+        .num("valid", g_loaded_valid[i]).num("cur", current_value(i)).end_object();
+    return text;
 }
 
 }  // namespace
@@ -246,17 +248,18 @@ int game_options_debug_json(char* buf, int size)
 {
     if (!buf || size <= 0) return 0;
     const size_t room = static_cast<size_t>(size) - 1;  // the NUL
-    constexpr std::string_view close = "]}";
     std::string text = json_head();
-    if (text.size() + close.size() > room) {
-        text = room >= 2 ? "{}" : "";
+    JsonWriter w(text);
+    if (text.size() + CLOSE_BYTES > room) {
+        text.clear();
+        if (room >= 2) w.begin_object().end_object();
     } else {
         for (int i = 0; i < g_count; ++i) {
-            std::string field = json_field(i);
-            if (text.size() + field.size() + close.size() > room) break;
-            text += field;
+            const std::string field = json_field(i);
+            if (text.size() + (w.after_value() ? 1 : 0) + field.size() + CLOSE_BYTES > room) break;
+            w.raw(field.data(), field.size());
         }
-        text += close;
+        w.end_array().end_object();
     }
     std::memcpy(buf, text.data(), text.size());
     buf[text.size()] = '\0';

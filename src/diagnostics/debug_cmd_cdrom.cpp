@@ -113,133 +113,115 @@ size_t dump_guard(size_t count, size_t per_entry, size_t margin)
 
 void append_head(std::string& out, int id, uint64_t total, uint64_t oldest)
 {
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"entries\":[", id, ull(total),
-                  ull(oldest));
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).num("oldest", ull(oldest))
+        .key("entries").begin_array();
 }
 
 void send_with_tail(std::string& out, int emitted)
 {
-    debug_appendf(out, "],\"emitted\":%d}", emitted);
+    JsonWriter w(out);
+    w.end_array().num("emitted", emitted).end_object();
     debug_server_send_line(out.c_str());
-}
-
-void append_hex_bytes(std::string& out, const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
 }
 
 // ["0xXXXXXXXX",...], stopping before a word once the text is within the margin of end.
 void append_words(std::string& out, size_t end, const uint32_t* words, int count)
 {
-    out += '[';
+    JsonWriter w(out);
+    w.begin_array();
     for (int i = 0; i < count; ++i) {
         if (out.size() + kWordArrayMargin >= end) break;
-        debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", words[i]);
+        w.hex(words[i], 8);
     }
-    out += ']';
+    w.end_array();
 }
 
-void append_trace_entry(std::string& out, const CdromTraceRecord& r, bool first)
+void append_trace_entry(std::string& out, const CdromTraceRecord& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"kind\":\"%s\",\"addr\":\"0x%08X\",\"val\":\"0x%08X\",\"w\":%u,"
-                  "\"func\":\"0x%08X\",\"pc\":\"0x%08X\",\"frame\":%u,\"i_stat\":\"0x%08X\",\"index\":%u,"
-                  "\"stat\":\"0x%02X\",\"request\":\"0x%02X\",\"irq_enable\":\"0x%02X\",\"irq_flag\":\"0x%02X\","
-                  "\"mode\":\"0x%02X\",\"param\":%u,\"resp_read\":%u,\"resp_count\":%u,\"sector_avail\":%u,"
-                  "\"sector_pos\":%d,\"sector_size\":%d,\"pending_cmd\":\"0x%02X\",\"pending\":%u,"
-                  "\"pending_delay\":%d,\"reading\":%u,\"read_cmd\":\"0x%02X\",\"read_delay\":%d}",
-                  first ? "" : ",", ull(r.seq), kind_name(kDriveTraceKinds, r.kind), r.address, r.value,
-                  unsigned(r.width), r.func, r.store_pc, r.frame, r.i_stat, unsigned(r.index_reg),
-                  unsigned(r.stat_reg), unsigned(r.request_reg), unsigned(r.irq_enable), unsigned(r.irq_flag),
-                  unsigned(r.mode_reg), unsigned(r.param_count), unsigned(r.response_read),
-                  unsigned(r.response_count), unsigned(r.slot_has_unread), r.slot_read_pos, r.slot_size,
-                  unsigned(r.pending_cmd), unsigned(r.pending_armed), static_cast<int32_t>(r.pending_cycles),
-                  unsigned(r.reading), unsigned(r.read_cmd), r.read_delay);
+    JsonWriter jw(out);
+    jw.begin_object().num("seq", ull(r.seq)).str("kind", kind_name(kDriveTraceKinds, r.kind))
+        .hex("addr", r.address).hex("val", r.value).num("w", unsigned(r.width)).hex("func", r.func)
+        .hex("pc", r.store_pc).num("frame", r.frame).hex("i_stat", r.i_stat).num("index", unsigned(r.index_reg))
+        .hex("stat", unsigned(r.stat_reg), 2).hex("request", unsigned(r.request_reg), 2)
+        .hex("irq_enable", unsigned(r.irq_enable), 2).hex("irq_flag", unsigned(r.irq_flag), 2)
+        .hex("mode", unsigned(r.mode_reg), 2).num("param", unsigned(r.param_count))
+        .num("resp_read", unsigned(r.response_read)).num("resp_count", unsigned(r.response_count))
+        .num("sector_avail", unsigned(r.slot_has_unread)).num("sector_pos", r.slot_read_pos)
+        .num("sector_size", r.slot_size).hex("pending_cmd", unsigned(r.pending_cmd), 2)
+        .num("pending", unsigned(r.pending_armed)).num("pending_delay", static_cast<int32_t>(r.pending_cycles))
+        .num("reading", unsigned(r.reading)).hex("read_cmd", unsigned(r.read_cmd), 2).num("read_delay", r.read_delay)
+        .end_object();
 }
 
-void append_command_entry(std::string& out, const CdromCommandRecord& r, bool first)
+void append_command_entry(std::string& out, const CdromCommandRecord& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"kind\":\"%s\",\"cmd\":\"0x%02X\","
-                  "\"param_count\":%u,\"params\":[",
-                  first ? "" : ",", ull(r.seq), ull(r.cycle), r.frame, kind_name(kCommandKinds, r.kind),
-                  unsigned(r.opcode), unsigned(r.param_count));
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).num("cycle", ull(r.cycle)).num("frame", r.frame)
+        .str("kind", kind_name(kCommandKinds, r.kind)).hex("cmd", unsigned(r.opcode), 2)
+        .num("param_count", unsigned(r.param_count)).key("params").begin_array();
     const int params = std::min<int>(r.param_count, int(sizeof(r.params)));
-    for (int i = 0; i < params; ++i) debug_appendf(out, "%s\"0x%02X\"", i ? "," : "", unsigned(r.params[i]));
-    debug_appendf(out,
-                  "],\"stat\":\"0x%02X\",\"request\":\"0x%02X\",\"irq_enable\":\"0x%02X\",\"irq_flag\":\"0x%02X\","
-                  "\"mode\":\"0x%02X\",\"seek_msf\":[%u,%u,%u],\"read_msf\":[%u,%u,%u],\"read_cmd\":\"0x%02X\","
-                  "\"reading\":%u,\"pending_cmd\":\"0x%02X\",\"pending\":%u,\"queued_cmd\":\"0x%02X\",\"queued\":%u,"
-                  "\"func\":\"0x%08X\",\"pc\":\"0x%08X\",\"i_stat\":\"0x%08X\"}",
-                  unsigned(r.stat_reg), unsigned(r.request_reg), unsigned(r.irq_enable), unsigned(r.irq_flag),
-                  unsigned(r.mode_reg), unsigned(r.seek_min), unsigned(r.seek_sec), unsigned(r.seek_sect),
-                  unsigned(r.read_min), unsigned(r.read_sec), unsigned(r.read_sect), unsigned(r.read_cmd),
-                  unsigned(r.reading), unsigned(r.pending_cmd), unsigned(r.pending_armed),
-                  unsigned(r.queued_opcode), unsigned(r.queued), r.func, r.store_pc, r.i_stat);
+    for (int i = 0; i < params; ++i) w.hex(unsigned(r.params[i]), 2);
+    w.end_array().hex("stat", unsigned(r.stat_reg), 2).hex("request", unsigned(r.request_reg), 2)
+        .hex("irq_enable", unsigned(r.irq_enable), 2).hex("irq_flag", unsigned(r.irq_flag), 2)
+        .hex("mode", unsigned(r.mode_reg), 2).key("seek_msf").begin_array().num(unsigned(r.seek_min))
+        .num(unsigned(r.seek_sec)).num(unsigned(r.seek_sect)).end_array().key("read_msf").begin_array()
+        .num(unsigned(r.read_min)).num(unsigned(r.read_sec)).num(unsigned(r.read_sect)).end_array()
+        .hex("read_cmd", unsigned(r.read_cmd), 2).num("reading", unsigned(r.reading))
+        .hex("pending_cmd", unsigned(r.pending_cmd), 2).num("pending", unsigned(r.pending_armed))
+        .hex("queued_cmd", unsigned(r.queued_opcode), 2).num("queued", unsigned(r.queued)).hex("func", r.func)
+        .hex("pc", r.store_pc).hex("i_stat", r.i_stat).end_object();
 }
 
-void append_sector_entry(std::string& out, const CdromSectorRecord& r, bool first)
+void append_sector_entry(std::string& out, const CdromSectorRecord& r)
 {
     const size_t kept = std::min<size_t>(r.kept, CDROM_SECTOR_KEEP_BYTES);
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"lba\":%d,\"size\":%d,\"frame\":%u,\"mode\":\"0x%02X\",\"have_raw\":%u,"
-                  "\"raw_mode\":\"0x%02X\",\"xa_file\":%u,\"xa_channel\":%u,\"xa_submode\":\"0x%02X\","
-                  "\"xa_coding\":\"0x%02X\",\"data_delivered\":%u,\"xa_audio_delivered\":%u,\"skip_reason\":%u,"
-                  "\"bytes_len\":%u,\"hex\":\"",
-                  first ? "" : ",", ull(r.seq), r.lba, r.bytes, r.frame, unsigned(r.mode_reg), unsigned(r.have_raw),
-                  unsigned(r.raw_mode), unsigned(r.file), unsigned(r.channel), unsigned(r.submode),
-                  unsigned(r.coding), unsigned(r.into_ring), unsigned(r.taken_by_xa), unsigned(r.not_delivered),
-                  unsigned(kept));
-    append_hex_bytes(out, r.data, kept);
-    out += "\"}";
+    JsonWriter(out).begin_object().num("seq", ull(r.seq)).num("lba", r.lba).num("size", r.bytes).num("frame", r.frame)
+        .hex("mode", unsigned(r.mode_reg), 2).num("have_raw", unsigned(r.have_raw)).hex("raw_mode", unsigned(r.raw_mode), 2)
+        .num("xa_file", unsigned(r.file)).num("xa_channel", unsigned(r.channel)).hex("xa_submode", unsigned(r.submode), 2)
+        .hex("xa_coding", unsigned(r.coding), 2).num("data_delivered", unsigned(r.into_ring))
+        .num("xa_audio_delivered", unsigned(r.taken_by_xa)).num("skip_reason", unsigned(r.not_delivered))
+        .num("bytes_len", unsigned(kept)).key("hex").hex_bytes(r.data, kept, JSON_HEX_LOWER).end_object();
 }
 
-void append_dma_trace_entry(std::string& out, const DmaTraceRecord& r, bool first)
+void append_dma_trace_entry(std::string& out, const DmaTraceRecord& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"frame\":%u,\"kind\":\"%s\",\"ch\":%u,\"words\":%u,\"madr\":\"0x%08X\","
-                  "\"bcr\":\"0x%08X\",\"chcr\":\"0x%08X\",\"dpcr\":\"0x%08X\",\"dicr_before\":\"0x%08X\","
-                  "\"dicr_after\":\"0x%08X\",\"i_stat_before\":\"0x%08X\",\"i_stat_after\":\"0x%08X\","
-                  "\"func\":\"0x%08X\",\"pc\":\"0x%08X\"}",
-                  first ? "" : ",", ull(r.seq), r.frame, kind_name(kDmaTraceKinds, r.kind), r.ch, r.words, r.madr,
-                  r.bcr, r.chcr, r.dpcr, r.dicr_before, r.dicr_after, r.i_stat_before, r.i_stat_after, r.func, r.pc);
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).num("frame", r.frame)
+        .str("kind", kind_name(kDmaTraceKinds, r.kind)).num("ch", r.ch).num("words", r.words).hex("madr", r.madr)
+        .hex("bcr", r.bcr).hex("chcr", r.chcr).hex("dpcr", r.dpcr).hex("dicr_before", r.dicr_before)
+        .hex("dicr_after", r.dicr_after).hex("i_stat_before", r.i_stat_before).hex("i_stat_after", r.i_stat_after)
+        .hex("func", r.func).hex("pc", r.pc).end_object();
 }
 
-void append_dma_history_entry(std::string& out, size_t end, const CdromDmaHistoryEntry& r, bool first)
+void append_dma_history_entry(std::string& out, size_t end, const CdromDmaHistoryEntry& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"frame_start\":%u,\"frame_end\":%u,\"start_addr\":\"0x%08X\","
-                  "\"final_addr\":\"0x%08X\",\"requested_words\":%u,\"moved_words\":%u,\"bcr\":\"0x%08X\","
-                  "\"chcr\":\"0x%08X\",\"dpcr\":\"0x%08X\",\"dicr_start\":\"0x%08X\",\"dicr_end\":\"0x%08X\","
-                  "\"i_stat_start\":\"0x%08X\",\"i_stat_end\":\"0x%08X\",\"func\":\"0x%08X\",\"pc\":\"0x%08X\","
-                  "\"lba\":%d,\"sector_size\":%d,\"sector_read_pos_start\":%d,\"sector_read_pos_end\":%d,"
-                  "\"mode\":\"0x%02X\",\"sector_available_start\":%u,\"sector_available_end\":%u,\"completed\":%u,"
-                  "\"first_words\":",
-                  first ? "" : ",", ull(r.seq), r.frame_start, r.frame_end, r.start_addr, r.final_addr,
-                  r.requested_words, r.moved_words, r.bcr, r.chcr, r.dpcr, r.dicr_start, r.dicr_end, r.i_stat_start,
-                  r.i_stat_end, r.func, r.pc, r.lba, static_cast<int32_t>(r.sector_size),
-                  static_cast<int32_t>(r.sector_read_pos_start), static_cast<int32_t>(r.sector_read_pos_end),
-                  unsigned(r.mode), unsigned(r.sector_available_start), unsigned(r.sector_available_end),
-                  unsigned(r.completed));
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).num("frame_start", r.frame_start).num("frame_end", r.frame_end)
+        .hex("start_addr", r.start_addr).hex("final_addr", r.final_addr).num("requested_words", r.requested_words)
+        .num("moved_words", r.moved_words).hex("bcr", r.bcr).hex("chcr", r.chcr).hex("dpcr", r.dpcr)
+        .hex("dicr_start", r.dicr_start).hex("dicr_end", r.dicr_end).hex("i_stat_start", r.i_stat_start)
+        .hex("i_stat_end", r.i_stat_end).hex("func", r.func).hex("pc", r.pc).num("lba", r.lba)
+        .num("sector_size", static_cast<int32_t>(r.sector_size))
+        .num("sector_read_pos_start", static_cast<int32_t>(r.sector_read_pos_start))
+        .num("sector_read_pos_end", static_cast<int32_t>(r.sector_read_pos_end)).hex("mode", unsigned(r.mode), 2)
+        .num("sector_available_start", unsigned(r.sector_available_start))
+        .num("sector_available_end", unsigned(r.sector_available_end)).num("completed", unsigned(r.completed))
+        .key("first_words");
     append_words(out, end, r.first_words, std::min<int>(r.first_count, CDROM_DMA_CAPTURE_WORDS));
-    out += ",\"last_words\":";
+    w.key("last_words");
     append_words(out, end, r.last_words, std::min<int>(r.last_count, CDROM_DMA_CAPTURE_WORDS));
-    out += '}';
+    w.end_object();
 }
 
-void append_mdec_entry(std::string& out, const MdecTraceRecord& r, bool first)
+void append_mdec_entry(std::string& out, const MdecTraceRecord& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"frame\":%u,\"kind\":\"%s\",\"value\":\"0x%08X\",\"command\":\"0x%08X\","
-                  "\"input_count\":%u,\"expected_halfwords\":%u,\"output_size\":%u,\"output_pos\":%u,"
-                  "\"macroblocks\":%u,\"blocks\":%u,\"stop_reason\":%u,\"underruns\":%u}",
-                  first ? "" : ",", ull(r.seq), r.frame, kind_name(kMdecKinds, r.kind), r.value, r.command,
-                  r.input_count, r.expected_halfwords, r.output_size, r.output_pos, r.macroblocks, r.blocks,
-                  r.stop_reason, r.underruns);
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).num("frame", r.frame).str("kind", kind_name(kMdecKinds, r.kind))
+        .hex("value", r.value).hex("command", r.command).num("input_count", r.input_count)
+        .num("expected_halfwords", r.expected_halfwords).num("output_size", r.output_size)
+        .num("output_pos", r.output_pos).num("macroblocks", r.macroblocks).num("blocks", r.blocks)
+        .num("stop_reason", r.stop_reason).num("underruns", r.underruns).end_object();
 }
 
 } // namespace
@@ -251,34 +233,30 @@ void handle_cdrom_state(int id, const char*)
     CdromDebugSnapshot s;
     cdrom_debug_snapshot(&s);
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"seq\":%llu,\"has_disc\":%d,\"index\":%u,\"stat\":\"0x%02X\","
-                  "\"request\":\"0x%02X\",\"irq_enable\":\"0x%02X\",\"irq_flag\":\"0x%02X\",\"mode\":\"0x%02X\","
-                  "\"param_count\":%d,\"response_read\":%d,\"response_count\":%d,\"sector_available\":%d,"
-                  "\"sector_read_pos\":%d,\"sector_size\":%d,\"reading\":%d,\"read_msf\":[%d,%d,%d],"
-                  "\"read_cmd\":\"0x%02X\",\"read_delay\":%d,",
-                  id, ull(s.trace_seq), int(s.disc_present), unsigned(s.index_reg), unsigned(s.stat_reg),
-                  unsigned(s.request_reg), unsigned(s.irq_enable), unsigned(s.irq_flag), unsigned(s.mode_reg),
-                  int(s.param_count), int(s.response_read), int(s.response_count), int(s.slot_has_unread),
-                  int(s.slot_read_pos), int(s.slot_size), int(s.reading), int(s.read_min), int(s.read_sec),
-                  int(s.read_sect), unsigned(s.read_cmd), s.read_delay);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("seq", ull(s.trace_seq))
+        .num("has_disc", int(s.disc_present)).num("index", unsigned(s.index_reg)).hex("stat", unsigned(s.stat_reg), 2)
+        .hex("request", unsigned(s.request_reg), 2).hex("irq_enable", unsigned(s.irq_enable), 2)
+        .hex("irq_flag", unsigned(s.irq_flag), 2).hex("mode", unsigned(s.mode_reg), 2)
+        .num("param_count", int(s.param_count)).num("response_read", int(s.response_read))
+        .num("response_count", int(s.response_count)).num("sector_available", int(s.slot_has_unread))
+        .num("sector_read_pos", int(s.slot_read_pos)).num("sector_size", int(s.slot_size))
+        .num("reading", int(s.reading)).key("read_msf").begin_array().num(int(s.read_min)).num(int(s.read_sec))
+        .num(int(s.read_sect)).end_array().hex("read_cmd", unsigned(s.read_cmd), 2).num("read_delay", s.read_delay);
     // The drive never holds a read back, so both read-hold figures stay 0.
-    debug_appendf(out,
-                  "\"read_hold_cycles\":0,\"read_hold_events\":0,\"int1_pended\":%llu,\"int1_lost\":%llu,"
-                  "\"int1_pending_now\":%u,\"accel_consumer_waits\":%llu,\"accel_consumer_wait_cycles\":%llu,"
-                  "\"ring_starved\":%llu,\"ring_dropped\":%llu,\"filter_file\":%u,\"filter_channel\":%u,"
-                  "\"muted\":%u,\"seek_msf\":[%u,%u,%u],",
-                  ull(s.int1_pended), ull(s.int1_lost), unsigned(s.pending_dataready), ull(s.accel_consumer_waits),
-                  ull(s.accel_consumer_wait_cycles), ull(s.ring_starved), ull(s.ring_dropped),
-                  unsigned(s.filter_file), unsigned(s.filter_channel), unsigned(s.cd_muted), unsigned(s.seek_min),
-                  unsigned(s.seek_sec), unsigned(s.seek_sect));
-    debug_appendf(out,
-                  "\"pending\":{\"cmd\":\"0x%02X\",\"active\":%d,\"delay\":%d,\"phase\":%d},"
-                  "\"last_sector\":{\"lba\":%d,\"size\":%d,\"frame\":%u,\"mode\":\"0x%02X\",\"have_raw\":%u},"
-                  "\"i_stat\":\"0x%08X\"}",
-                  unsigned(s.pending_cmd), int(s.pending_armed), int(s.pending_cycles), int(s.pending_stage),
-                  s.last_sector_lba, int(s.last_sector_size), s.last_sector_frame, unsigned(s.last_sector_mode),
-                  unsigned(s.last_sector_have_raw), s.i_stat);
+    w.num("read_hold_cycles", 0).num("read_hold_events", 0).num("int1_pended", ull(s.int1_pended))
+        .num("int1_lost", ull(s.int1_lost)).num("int1_pending_now", unsigned(s.pending_dataready))
+        .num("accel_consumer_waits", ull(s.accel_consumer_waits))
+        .num("accel_consumer_wait_cycles", ull(s.accel_consumer_wait_cycles)).num("ring_starved", ull(s.ring_starved))
+        .num("ring_dropped", ull(s.ring_dropped)).num("filter_file", unsigned(s.filter_file))
+        .num("filter_channel", unsigned(s.filter_channel)).num("muted", unsigned(s.cd_muted)).key("seek_msf")
+        .begin_array().num(unsigned(s.seek_min)).num(unsigned(s.seek_sec)).num(unsigned(s.seek_sect)).end_array();
+    w.key("pending").begin_object().hex("cmd", unsigned(s.pending_cmd), 2)
+        .num("active", int(s.pending_armed)).num("delay", int(s.pending_cycles)).num("phase", int(s.pending_stage))
+        .end_object().key("last_sector").begin_object().num("lba", s.last_sector_lba)
+        .num("size", int(s.last_sector_size)).num("frame", s.last_sector_frame)
+        .hex("mode", unsigned(s.last_sector_mode), 2).num("have_raw", unsigned(s.last_sector_have_raw)).end_object()
+        .hex("i_stat", s.i_stat).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -297,15 +275,13 @@ void handle_cdrom_sector_dump(int id, const char* line)
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "oom");
     }
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"current\":{\"available\":%d,\"read_pos\":%d,\"size\":%d},"
-                  "\"last\":{\"lba\":%d,\"size\":%d,\"frame\":%u,\"mode\":\"0x%02X\",\"have_raw\":%u},"
-                  "\"offset\":%d,\"len\":%u,\"hex\":\"",
-                  id, int(info.slot_has_unread), int(info.slot_read_pos), int(info.slot_size), info.last_sector_lba,
-                  int(info.last_sector_size), info.last_sector_frame, unsigned(info.last_sector_mode),
-                  unsigned(info.last_sector_have_raw), offset, n);
-    append_hex_bytes(out, bytes.data(), n);
-    out += "\"}";
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).key("current").begin_object()
+        .num("available", int(info.slot_has_unread)).num("read_pos", int(info.slot_read_pos))
+        .num("size", int(info.slot_size)).end_object().key("last").begin_object().num("lba", info.last_sector_lba)
+        .num("size", int(info.last_sector_size)).num("frame", info.last_sector_frame)
+        .hex("mode", unsigned(info.last_sector_mode), 2).num("have_raw", unsigned(info.last_sector_have_raw))
+        .end_object().num("offset", offset).num("len", n).key("hex").hex_bytes(bytes.data(), n, JSON_HEX_LOWER)
+        .end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -326,7 +302,7 @@ void handle_cdrom_sector_history(int id, const char* line)
     for (uint64_t s = total; ring && s > oldest && emitted < count && out.size() < guard; --s) {
         const CdromSectorRecord& r = ring[(s - 1) % CDROM_SECTOR_RECORDS];
         if (r.seq != s - 1 || (by_lba && r.lba != lba)) continue;
-        append_sector_entry(out, r, emitted == 0);
+        append_sector_entry(out, r);
         ++emitted;
     }
     send_with_tail(out, emitted);
@@ -347,7 +323,7 @@ void handle_cdrom_command_history(int id, const char* line)
     for (uint64_t s = total; ring && s > oldest && emitted < count && out.size() < guard; --s) {
         const CdromCommandRecord& r = ring[(s - 1) % CDROM_COMMAND_RECORDS];
         if (r.seq != s - 1 || !frames.holds(r.frame)) continue;
-        append_command_entry(out, r, emitted == 0);
+        append_command_entry(out, r);
         ++emitted;
     }
     send_with_tail(out, emitted);
@@ -368,7 +344,7 @@ void handle_cdrom_trace_dump(int id, const char* line)
          ring && s < total && out.size() < guard; ++s) {
         const CdromTraceRecord& r = ring[s % CDROM_TRACE_RECORDS];
         if (r.seq != s || !frames.holds(r.frame)) continue;
-        append_trace_entry(out, r, emitted == 0);
+        append_trace_entry(out, r);
         ++emitted;
     }
     send_with_tail(out, emitted);
@@ -397,20 +373,23 @@ void handle_cdrom_timing_dump(int id, const char* line)
     const int tail = clamp_int(json_get_int(line, "tail", kTimingTailDefault), 1, int(CDROM_TIMING_RECORDS));
     const Bounds lbas = read_bounds(line, "lba_lo", "lba_hi");
     const uint64_t total = cdrom_timing_total();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).key("entries").begin_array();
+    });
     bool first = true;
     for (uint64_t s = total > uint64_t(tail) ? total - uint64_t(tail) : 0; s < total; ++s) {
         CdromTimingRecord r;
         if (!cdrom_timing_record(s, &r) || !lbas.holds(r.lba)) continue;
-        debug_server_send_fmt("%s{\"seq\":%llu,\"lba\":%d,\"frame\":%u,\"due\":%llu,\"buffer\":%llu,\"irq_arm\":%llu,"
-                              "\"intc\":%llu,\"data\":%u,\"dma\":%u,\"pended\":%u,\"lost\":%u,\"irq_armed\":%u,"
-                              "\"intc_seen\":%u}",
-                              first ? "" : ",", ull(r.seq), r.lba, r.frame, ull(r.due_cycle), ull(r.read_cycle),
-                              ull(r.posted_cycle), ull(r.raised_cycle), r.flags & 1u, (r.flags >> 1) & 1u,
-                              (r.flags >> 2) & 1u, (r.flags >> 3) & 1u, (r.flags >> 4) & 1u, (r.flags >> 5) & 1u);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(first ? "" : ",").begin_object().num("seq", ull(r.seq)).num("lba", r.lba).num("frame", r.frame)
+                .num("due", ull(r.due_cycle)).num("buffer", ull(r.read_cycle)).num("irq_arm", ull(r.posted_cycle))
+                .num("intc", ull(r.raised_cycle)).num("data", r.flags & 1u).num("dma", (r.flags >> 1) & 1u)
+                .num("pended", (r.flags >> 2) & 1u).num("lost", (r.flags >> 3) & 1u)
+                .num("irq_armed", (r.flags >> 4) & 1u).num("intc_seen", (r.flags >> 5) & 1u).end_object();
+        });
         first = false;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_cdrom_timing(int id, const char* line)
@@ -418,7 +397,9 @@ void handle_cdrom_timing(int id, const char* line)
     if (json_get_int(line, "reset", 0) == 1) cdrom_timing_reset();
     char stats[kTimingStatsBuffer] = "";
     cdrom_timing_stats_json(stats, sizeof(stats));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}\n", id, stats);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).members(stats).end_object().text("\n");
+    });
 }
 
 void handle_cdrom_bursts(int id, const char* line)
@@ -426,33 +407,41 @@ void handle_cdrom_bursts(int id, const char* line)
     const int count = clamp_int(json_get_int(line, "count", kBurstsDefault), 1, kBurstsMax);
     CdromBurst bursts[kBurstsMax];
     const int n = std::clamp(cdrom_get_bursts(bursts, count), 0, count);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"instant_max_per_frame\":%d,\"bursts\":[", id,
-                          static_cast<uint32_t>(cdrom_get_burst_total()), cdrom_get_instant_rate());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", static_cast<uint32_t>(cdrom_get_burst_total()))
+            .num("instant_max_per_frame", cdrom_get_instant_rate()).key("bursts").begin_array();
+    });
     for (int i = 0; i < n; ++i) {
         const CdromBurst& b = bursts[i];
-        debug_server_send_fmt("%s{\"start_frame\":%u,\"end_frame\":%u,\"frames\":%u,\"ms\":%llu,\"sectors\":%u,"
-                              "\"rate\":%u,\"divisor\":%u}",
-                              i ? "," : "", b.first_frame, b.last_frame, b.last_frame - b.first_frame + 1,
-                              ull(b.last_ms - b.first_ms), b.sectors, b.rate, b.divisor);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(i ? "," : "").begin_object().num("start_frame", b.first_frame).num("end_frame", b.last_frame)
+                .num("frames", b.last_frame - b.first_frame + 1).num("ms", ull(b.last_ms - b.first_ms))
+                .num("sectors", b.sectors).num("rate", b.rate).num("divisor", b.divisor).end_object();
+        });
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_cdrom_instant_rate(int id, const char* line)
 {
     const int n = json_get_int(line, "n", 0);
     if (n > 0) cdrom_set_instant_rate(n);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"instant_max_per_frame\":%d}\n", id, cdrom_get_instant_rate());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("instant_max_per_frame", cdrom_get_instant_rate())
+            .end_object().text("\n");
+    });
 }
 
 void handle_cd_overwrite(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"overwrites\":%u,\"first\":{\"prev_int\":%u,\"new_int\":%u,"
-                          "\"frame\":%u},\"last\":{\"prev_int\":%u,\"new_int\":%u,\"frame\":%u}}\n",
-                          id, g_cd_overwrite_count, unsigned(g_cd_overwrite_first_prev),
-                          unsigned(g_cd_overwrite_first_new), g_cd_overwrite_first_frame,
-                          unsigned(g_cd_overwrite_last_prev), unsigned(g_cd_overwrite_last_new),
-                          g_cd_overwrite_last_frame);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("overwrites", g_cd_overwrite_count).key("first")
+            .begin_object().num("prev_int", unsigned(g_cd_overwrite_first_prev))
+            .num("new_int", unsigned(g_cd_overwrite_first_new)).num("frame", g_cd_overwrite_first_frame).end_object()
+            .key("last").begin_object().num("prev_int", unsigned(g_cd_overwrite_last_prev))
+            .num("new_int", unsigned(g_cd_overwrite_last_new)).num("frame", g_cd_overwrite_last_frame).end_object()
+            .end_object().text("\n");
+    });
 }
 
 void handle_cd_read_log(int id, const char* line)
@@ -463,17 +452,22 @@ void handle_cd_read_log(int id, const char* line)
     const int max_entries = json_get_int(line, "max_entries", kReadLogMaxEntries);
     const uint32_t total = cd_dma_log_get_total();
     const uint32_t count = std::min({total, kReadLogKept, tail});
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"count\":%d,\"entries\":[", id, total, int(count));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("count", int(count)).key("entries")
+            .begin_array();
+    });
     int emitted = 0;
     for (uint32_t index = total - count; index < total && emitted < max_entries; ++index) {
         int32_t lba = -1;
         uint32_t dest = 0, size = 0;
         cd_dma_log_get_entry(index, &lba, &dest, &size);
         if (lba < 0 || !lbas.holds(lba)) continue;
-        debug_server_send_fmt("%s{\"lba\":%d,\"dest\":\"0x%08X\",\"size\":%u}", emitted ? "," : "", lba, dest, size);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(emitted ? "," : "").begin_object().num("lba", lba).hex("dest", dest).num("size", size).end_object();
+        });
         ++emitted;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_warm_cd_route(int id, const char* line)
@@ -482,17 +476,20 @@ void handle_warm_cd_route(int id, const char* line)
     if (enable == 0 || enable == 1) cdrom_warm_route_set_enabled(enable);
     char stats[kWarmStatsBuffer] = "";
     cdrom_warm_route_stats_json(stats, sizeof(stats));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}\n", id, stats);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).members(stats).end_object().text("\n");
+    });
 }
 
 void handle_turbo_loads(int id, const char* line)
 {
     const int n = json_get_int(line, "n", -1);
     if (n == 0 || n == 1) g_turbo_loads_enabled = n;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d,\"load_active\":%d,\"game_started\":%d,"
-                          "\"turbo_frames\":%llu}\n",
-                          id, g_turbo_loads_enabled, cdrom_load_in_progress(), fntrace_is_game_started(),
-                          ull(g_turbo_loads_frames));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", g_turbo_loads_enabled)
+            .num("load_active", cdrom_load_in_progress()).num("game_started", fntrace_is_game_started())
+            .num("turbo_frames", ull(g_turbo_loads_frames)).end_object().text("\n");
+    });
 }
 
 // ---- interrupts, vblank pacing and root counters ----
@@ -500,28 +497,33 @@ void handle_turbo_loads(int id, const char* line)
 void handle_irq_state(int id, const char*)
 {
     const uint32_t sr = debug_cpu_ptr ? debug_cpu_ptr->cop0[COP0_SR] : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\",\"pending\":\"0x%08X\","
-                          "\"cop0_sr\":\"0x%08X\",\"IEc\":%d,\"IM2\":%d,\"BEV\":%d,\"dpcr\":\"0x%08X\","
-                          "\"dicr\":\"0x%08X\"}",
-                          id, i_stat, i_mask, i_stat & i_mask, sr, (sr & kSrIEc) ? 1 : 0, (sr & kSrIM2) ? 1 : 0,
-                          (sr & kSrBEV) ? 1 : 0, dma_get_dpcr(), dma_get_dicr());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("i_stat", i_stat).hex("i_mask", i_mask)
+            .hex("pending", i_stat & i_mask).hex("cop0_sr", sr).num("IEc", (sr & kSrIEc) ? 1 : 0)
+            .num("IM2", (sr & kSrIM2) ? 1 : 0).num("BEV", (sr & kSrBEV) ? 1 : 0).hex("dpcr", dma_get_dpcr())
+            .hex("dicr", dma_get_dicr()).end_object();
+    });
 }
 
 void handle_vblank_rate(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"cycle_paced_raise\":%llu,\"delivered\":%llu,"
-                          "\"pollhack_raise\":%llu,\"doff_min\":%d,\"doff_max\":%d,\"doff_cnt\":%u}",
-                          id, ull(g_vblank_raise_count), ull(g_vblank_deliver_count), ull(g_pollhack_vblank_count),
-                          g_doff_min_last, g_doff_max_last, static_cast<uint32_t>(g_doff_cnt_last));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("cycle_paced_raise", ull(g_vblank_raise_count))
+            .num("delivered", ull(g_vblank_deliver_count)).num("pollhack_raise", ull(g_pollhack_vblank_count))
+            .num("doff_min", g_doff_min_last).num("doff_max", g_doff_max_last)
+            .num("doff_cnt", static_cast<uint32_t>(g_doff_cnt_last)).end_object();
+    });
 }
 
 void handle_cycles_to_next_event(int id, const char*)
 {
     const uint32_t mask = i_mask;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\","
-                          "\"cycles_to_next_event\":%u,\"timers\":%u,\"cdrom\":%u,\"dma\":%u,\"sio\":%u}",
-                          id, i_stat, mask, cycles_to_next_event(), timers_cycles_to_irq(int(mask)),
-                          cdrom_cycles_to_irq(mask), dma_cycles_to_irq(mask), sio_cycles_to_irq(mask));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("i_stat", i_stat).hex("i_mask", mask)
+            .num("cycles_to_next_event", cycles_to_next_event()).num("timers", timers_cycles_to_irq(int(mask)))
+            .num("cdrom", cdrom_cycles_to_irq(mask)).num("dma", dma_cycles_to_irq(mask))
+            .num("sio", sio_cycles_to_irq(mask)).end_object();
+    });
 }
 
 void handle_timers_state(int id, const char*)
@@ -530,12 +532,13 @@ void handle_timers_state(int id, const char*)
     uint32_t modes[3], lines[3], fracs[3];
     timers_get_snapshot(counts, modes, targets, lines, fracs);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"timers\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("timers").begin_array();
     for (int ch = 0; ch < 3; ++ch)
-        debug_appendf(out, "%s{\"ch\":%d,\"counter\":%u,\"mode\":\"0x%04X\",\"target\":%u,\"irq_line\":%d,\"frac\":%u}",
-                      ch ? "," : "", ch, unsigned(counts[ch]), modes[ch], unsigned(targets[ch]),
-                      static_cast<int32_t>(lines[ch]), fracs[ch]);
-    out += "]}";
+        w.begin_object().num("ch", ch).num("counter", unsigned(counts[ch])).hex("mode", modes[ch], 4)
+            .num("target", unsigned(targets[ch])).num("irq_line", static_cast<int32_t>(lines[ch]))
+            .num("frac", fracs[ch]).end_object();
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -546,16 +549,16 @@ void handle_dma_state(int id, const char*)
     DmaDebugState s{};
     dma_debug_get_state(&s);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"dpcr\":\"0x%08X\",\"dicr\":\"0x%08X\",\"channels\":[", id, s.dpcr,
-                  s.dicr);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).hex("dpcr", s.dpcr).hex("dicr", s.dicr)
+        .key("channels").begin_array();
     for (int ch = 0; ch < 7; ++ch) {
         const DmaChannelDebug& c = s.channels[ch];
-        debug_appendf(out,
-                      "%s{\"ch\":%d,\"madr\":\"0x%08X\",\"bcr\":\"0x%08X\",\"chcr\":\"0x%08X\",\"active\":%u,"
-                      "\"remaining_words\":%u,\"cycles_accum\":%u}",
-                      ch ? "," : "", ch, c.madr, c.bcr, c.chcr, c.active, c.remaining_words, c.cycles_accum);
+        w.begin_object().num("ch", ch).hex("madr", c.madr).hex("bcr", c.bcr).hex("chcr", c.chcr)
+            .num("active", c.active).num("remaining_words", c.remaining_words).num("cycles_accum", c.cycles_accum)
+            .end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -573,7 +576,7 @@ void handle_dma_trace_dump(int id, const char* line)
          ring && s < total && out.size() < guard; ++s) {
         const DmaTraceRecord& r = ring[s % DMA_TRACE_RING_SIZE];
         if (r.seq != s) continue;
-        append_dma_trace_entry(out, r, emitted == 0);
+        append_dma_trace_entry(out, r);
         ++emitted;
     }
     send_with_tail(out, emitted);
@@ -603,7 +606,7 @@ void handle_dma_cdrom_history(int id, const char* line)
     for (uint64_t s = start; ring && s < total && emitted < count && out.size() < guard; ++s) {
         const CdromDmaHistoryEntry& r = ring[s % CDROM_DMA_HISTORY_SIZE];
         if (r.seq != s || !frames.holds(r.frame_start)) continue;
-        append_dma_history_entry(out, end, r, emitted == 0);
+        append_dma_history_entry(out, end, r);
         ++emitted;
     }
     send_with_tail(out, emitted);
@@ -615,18 +618,19 @@ void handle_mdec_state(int id, const char*)
 {
     MdecDebugState s{};
     mdec_debug_get_state(&s);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"command\":\"0x%08X\",\"expected_halfwords\":%u,\"input_count\":%u,"
-                          "\"output_size\":%u,\"output_pos\":%u,\"output_depth\":%u,\"output_signed\":%u,"
-                          "\"output_bit15\":%u,\"busy\":%u,\"input_full\":%u,\"enable_dma_in\":%u,"
-                          "\"enable_dma_out\":%u,\"last_status\":\"0x%08X\",\"decode_macroblocks\":%u,"
-                          "\"decode_blocks\":%u,\"decode_stop_reason\":%u,\"decode_input_pos\":%u,"
-                          "\"decode_input_end\":%u,\"dma_in_words\":%u,\"dma_out_words\":%u,"
-                          "\"dma_read_underflows\":%u,\"trace_total\":%llu}",
-                          id, s.command, s.expected_halfwords, s.input_count, s.output_size, s.output_pos,
-                          s.output_depth, s.output_signed, s.output_bit15, s.busy, s.input_full, s.enable_dma_in,
-                          s.enable_dma_out, s.last_status, s.decode_macroblocks, s.decode_blocks, s.decode_stop_reason,
-                          s.decode_input_pos, s.decode_input_end, s.dma_in_words, s.dma_out_words,
-                          s.dma_read_underflows, ull(mdec_debug_get_event_total()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("command", s.command)
+            .num("expected_halfwords", s.expected_halfwords).num("input_count", s.input_count)
+            .num("output_size", s.output_size).num("output_pos", s.output_pos).num("output_depth", s.output_depth)
+            .num("output_signed", s.output_signed).num("output_bit15", s.output_bit15).num("busy", s.busy)
+            .num("input_full", s.input_full).num("enable_dma_in", s.enable_dma_in)
+            .num("enable_dma_out", s.enable_dma_out).hex("last_status", s.last_status)
+            .num("decode_macroblocks", s.decode_macroblocks).num("decode_blocks", s.decode_blocks)
+            .num("decode_stop_reason", s.decode_stop_reason).num("decode_input_pos", s.decode_input_pos)
+            .num("decode_input_end", s.decode_input_end).num("dma_in_words", s.dma_in_words)
+            .num("dma_out_words", s.dma_out_words).num("dma_read_underflows", s.dma_read_underflows)
+            .num("trace_total", ull(mdec_debug_get_event_total())).end_object();
+    });
 }
 
 void handle_mdec_trace(int id, const char* line)
@@ -645,13 +649,12 @@ void handle_mdec_trace(int id, const char* line)
     }
     const uint32_t n = mdec_debug_copy_events(seq_lo, seq_hi, records.data(), uint32_t(count));
     std::string out;
+    JsonWriter w(out);
     if (!reserve_dump(id, out, n, kMdecEntry)) return;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
-                  "\"entries\":[",
-                  id, ull(total), ull(oldest), ull(seq_lo), ull(seq_hi));
-    for (uint32_t i = 0; i < n; ++i) append_mdec_entry(out, records[i], i == 0);
-    debug_appendf(out, "],\"emitted\":%u}", n);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).num("oldest", ull(oldest))
+        .num("seq_lo", ull(seq_lo)).num("seq_hi", ull(seq_hi)).key("entries").begin_array();
+    for (uint32_t i = 0; i < n; ++i) append_mdec_entry(out, records[i]);
+    w.end_array().num("emitted", n).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -667,19 +670,19 @@ void handle_fmv_state(int id, const char*)
     uint32_t total_table = 0, movie_id = 0;
     const char* path = nullptr;
     debug_get_fmv_config(&auto_skip, &total_table, &movie_id, &no_xa_hold, &path);
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path ? path : "(null)", escaped, sizeof escaped - 1);
     MdecDebugState m{};
     mdec_debug_get_state(&m);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"config_path\":\"%s\",\"auto_skip_fmv\":%d,"
-                          "\"fmv_skip_no_xa_hold\":%d,\"fmv_skip_total_table\":\"0x%08X\","
-                          "\"fmv_skip_movie_id\":\"0x%08X\",\"mdec_decode_count\":%u,\"mdec_decode_macroblocks\":%u,"
-                          "\"mdec_dma_out_words\":%u,\"xa_stream_active\":%d,\"cd_dataready_fires\":%llu,"
-                          "\"cd_irq_delivered\":%llu,\"pad1\":\"0x%04X\"}",
-                          id, escaped, auto_skip, no_xa_hold, total_table, movie_id,
-                          static_cast<uint32_t>(mdec_get_decode_count()), m.decode_macroblocks, m.dma_out_words,
-                          cdrom_xa_stream_active(), ull(cdrom_get_dataready_fires()), ull(g_cdrom_deliver_count),
-                          unsigned(sio_get_pad_buttons()) & 0xFFFFu);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("config_path", path ? path : "(null)", REPLY_TEXT_LIMIT)
+            .num("auto_skip_fmv", auto_skip).num("fmv_skip_no_xa_hold", no_xa_hold)
+            .hex("fmv_skip_total_table", total_table).hex("fmv_skip_movie_id", movie_id)
+            .num("mdec_decode_count", static_cast<uint32_t>(mdec_get_decode_count()))
+            .num("mdec_decode_macroblocks", m.decode_macroblocks).num("mdec_dma_out_words", m.dma_out_words)
+            .num("xa_stream_active", cdrom_xa_stream_active())
+            .num("cd_dataready_fires", ull(cdrom_get_dataready_fires()))
+            .num("cd_irq_delivered", ull(g_cdrom_deliver_count))
+            .hex("pad1", unsigned(sio_get_pad_buttons()) & 0xFFFFu, 4).end_object();
+    });
 }
 
 // ---- I_MASK writes ----
@@ -691,20 +694,22 @@ void handle_imask_trace(int id, const char* line)
     const ImaskTraceRecord* ring = memory_get_imask_trace(&next, &total);
     const int n = std::min(clamp_int(json_get_int(line, "count", kImaskTraceDefault), 1, int(IMASK_TRACE_SIZE)),
                            std::max(total, 0));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"bit7_sets\":%d,\"bit7_clears\":%d,\"total\":%d,\"count\":%d,"
-                          "\"entries\":[",
-                          id, int(memory_get_imask_bit7_set_count()), int(memory_get_imask_bit7_clear_count()), total,
-                          n);
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).num("bit7_sets", int(memory_get_imask_bit7_set_count()))
+            .num("bit7_clears", int(memory_get_imask_bit7_clear_count())).num("total", total).num("count", n)
+            .key("entries").begin_array();
+    });
     const int ring_size = int(IMASK_TRACE_SIZE);
     int shown = 0;
     for (int i = 0; i < n; ++i) {
         const ImaskTraceRecord& r = ring[((next - n + i) % ring_size + ring_size) % ring_size];
         if (only_cleared && !r.bit7_cleared) continue;
         if (shown++) debug_server_send_line(",");
-        debug_server_send_fmt("{\"old\":\"0x%03X\",\"new\":\"0x%03X\",\"func\":\"0x%08X\",\"pc\":\"0x%08X\",\"w\":%d,"
-                              "\"b7s\":%d,\"b7c\":%d,\"exc\":%d}",
-                              r.mask_before, r.mask_after, r.routine, r.store_pc, int(r.width_bits),
-                              int(r.bit7_set), int(r.bit7_cleared), int(r.in_exception));
+        debug_send_json([&](JsonWriter& jw) {
+            jw.begin_object().hex("old", r.mask_before, 3).hex("new", r.mask_after, 3).hex("func", r.routine)
+                .hex("pc", r.store_pc).num("w", int(r.width_bits)).num("b7s", int(r.bit7_set))
+                .num("b7c", int(r.bit7_cleared)).num("exc", int(r.in_exception)).end_object();
+        });
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }

@@ -98,10 +98,7 @@ void read_axes(const char* line)
     s_axis_override = any ? 1 : 0;
 }
 
-const char* tf(bool v)
-{
-    return v ? "true" : "false";
-}
+const char* const kPadSlotKeys[] = {"slot0", "slot1"};
 
 void send_fixed_json(int id, const char* key, int (*writer)(char*, int), size_t size)
 {
@@ -109,7 +106,9 @@ void send_fixed_json(int id, const char* key, int (*writer)(char*, int), size_t 
     if (!buf) return debug_reply_error(id, "oom");
     buf[0] = '\0';
     const int n = writer(buf.get(), static_cast<int>(size));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"%s\":%s}", id, key, n > 0 ? buf.get() : "null");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member(key, n > 0 ? buf.get() : "null").end_object();
+    });
 }
 
 } // namespace
@@ -134,10 +133,11 @@ int pc_probe_setup(uint32_t sample_max, int builtin_list, const char* pcs)
 
 void handle_ping(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%llu,\"dispatch_miss_total\":%llu,\"dispatch_miss_unique\":%d}",
-                          id, static_cast<unsigned long long>(s_frame_count),
-                          static_cast<unsigned long long>(crash_trace_unknown_seq_get()),
-                          static_cast<int>(crash_trace_unknown_unique_count()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count)
+            .num("dispatch_miss_total", crash_trace_unknown_seq_get())
+            .num("dispatch_miss_unique", static_cast<int>(crash_trace_unknown_unique_count())).end_object();
+    });
 }
 
 void handle_quit(int id, const char*)
@@ -207,18 +207,20 @@ void handle_clear_input(int id, const char*)
 void handle_pad_status(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     const int pad0 = sio_get_pad_buttons_slot(0);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"pad\":\"0x%04X\",", id, pad0 & 0xFFFF);
+    w.begin_object().num("id", id).boolean("ok", true).hex("pad", pad0 & 0xFFFF, 4);
     for (int slot = 0; slot < 2; ++slot) {
         uint8_t sticks[4] = {};
         sio_get_pad_sticks(slot, sticks);
-        debug_appendf(out, "\"slot%d\":{\"buttons\":\"0x%04X\",\"connected\":%s,\"analog\":%s,\"sticks\":[%u,%u,%u,%u]},",
-                      slot, sio_get_pad_buttons_slot(slot) & 0xFFFF, tf(sio_get_pad_connected(slot)),
-                      tf(sio_get_pad_analog(slot)), sticks[0], sticks[1], sticks[2], sticks[3]);
+        w.key(kPadSlotKeys[slot]).begin_object().hex("buttons", sio_get_pad_buttons_slot(slot) & 0xFFFF, 4)
+            .boolean("connected", sio_get_pad_connected(slot)).boolean("analog", sio_get_pad_analog(slot))
+            .key("sticks").begin_array().num(sticks[0]).num(sticks[1]).num(sticks[2]).num(sticks[3]).end_array()
+            .end_object();
     }
-    debug_appendf(out, "\"override\":%d,\"override_frames\":%d,\"override_axes\":[%u,%u,%u,%u],\"override_axes_valid\":%s}\n",
-                  s_input_override, s_input_frames, s_axis_st[0], s_axis_st[1], s_axis_st[2], s_axis_st[3],
-                  tf(s_axis_override));
+    w.num("override", s_input_override).num("override_frames", s_input_frames).key("override_axes")
+        .begin_array().num(s_axis_st[0]).num(s_axis_st[1]).num(s_axis_st[2]).num(s_axis_st[3]).end_array()
+        .boolean("override_axes_valid", s_axis_override).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -231,7 +233,9 @@ void handle_input_route_append(int id, const char* line)
     if (buttons < 0 || buttons > 0xFFFF) return debug_reply_error(id, "buttons must be a 16-bit pad word");
     if (s_input_route_count >= INPUT_ROUTE_STEPS) return debug_reply_error(id, "input route is full");
     s_input_route[s_input_route_count++] = {static_cast<uint32_t>(frames), static_cast<uint16_t>(buttons)};
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"steps\":%u}\n", id, s_input_route_count);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("steps", s_input_route_count).end_object().text("\n");
+    });
 }
 
 void handle_input_route_start(int id, const char*)
@@ -243,8 +247,10 @@ void handle_input_route_start(int id, const char*)
     s_input_route_index = 0;
     s_input_route_remaining = s_input_route[0].frames;
     s_input_route_active = 1;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"steps\":%u,\"start_frame\":%llu}\n", id, s_input_route_count,
-                          static_cast<unsigned long long>(s_frame_count));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("steps", s_input_route_count)
+            .num("start_frame", s_frame_count).end_object().text("\n");
+    });
 }
 
 void handle_input_route_stop(int id, const char*)
@@ -265,8 +271,11 @@ void handle_input_route_clear(int id, const char*)
 
 void handle_input_route_status(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"active\":%s,\"steps\":%u,\"index\":%u,\"remaining\":%u}\n", id,
-                          tf(s_input_route_active), s_input_route_count, s_input_route_index, s_input_route_remaining);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).boolean("active", s_input_route_active)
+            .num("steps", s_input_route_count).num("index", s_input_route_index)
+            .num("remaining", s_input_route_remaining).end_object().text("\n");
+    });
 }
 
 // ---- save states and turbo ----
@@ -289,7 +298,9 @@ void handle_savestate(int id, const char* line)
     if (!accepted)
         return debug_reply_error(id, "savestate request refused (LLE run cannot load states; check slot / "
                                      "configuration / netplay host)");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"op\":\"%s\",\"slot\":%d}", id, op, slot);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("op", op).num("slot", slot).end_object();
+    });
 }
 
 void handle_savestate_status(int id, const char*)
@@ -297,7 +308,9 @@ void handle_savestate_status(int id, const char*)
     char text[256] = "";
     savestate_status_json(text, sizeof(text));
     text[sizeof(text) - 1] = '\0';
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, text);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).members(text).end_object();
+    });
 }
 
 void handle_turbo(int id, const char* line)
@@ -306,12 +319,16 @@ void handle_turbo(int id, const char* line)
     if (v < 0) v = json_get_int(line, "on", -1);
     if (v < 0) return debug_reply_error(id, "missing enabled");
     s_turbo_enabled = v != 0 ? 1 : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d}", id, s_turbo_enabled);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", s_turbo_enabled).end_object();
+    });
 }
 
 void handle_turbo_state(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d}", id, s_turbo_enabled);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", s_turbo_enabled).end_object();
+    });
 }
 
 // ---- dirty-code break ----
@@ -328,7 +345,10 @@ void handle_dirty_break_range(int id, const char* line)
     s_dirty_break.lo = lo;
     s_dirty_break.hi = hi;
     s_dirty_break.active = 1;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"active\":true,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\"}", id, lo, hi);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).boolean("active", true).hex("lo", lo).hex("hi", hi)
+            .end_object();
+    });
 }
 
 void handle_dirty_break_clear(int id, const char*)
@@ -340,11 +360,12 @@ void handle_dirty_break_clear(int id, const char*)
 void handle_dirty_break_state(int id, const char*)
 {
     const DirtyBreak& b = s_dirty_break;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"active\":%s,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"hits\":%llu,"
-                          "\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\","
-                          "\"a3\":\"0x%08X\",\"sp\":\"0x%08X\",\"frame\":%u,\"paused\":false}",
-                          id, tf(b.active), b.lo, b.hi, static_cast<unsigned long long>(b.hits), b.target, b.ra, b.a0,
-                          b.a1, b.a2, b.a3, b.sp, b.frame);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).boolean("active", b.active).hex("lo", b.lo)
+            .hex("hi", b.hi).num("hits", b.hits).hex("target", b.target).hex("ra", b.ra).hex("a0", b.a0)
+            .hex("a1", b.a1).hex("a2", b.a2).hex("a3", b.a3).hex("sp", b.sp).num("frame", b.frame)
+            .boolean("paused", false).end_object();
+    });
 }
 
 // ---- cycle watch ----
@@ -362,23 +383,29 @@ void handle_cyc_watch(int id, const char* line)
     w.end_phys = end & psx::PHYS_MASK;
     w.max_hits = static_cast<uint32_t>(clamp_int(json_get_int(line, "n", 16), 1, kCycWatchMax));
     w.armed = 1;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"anchor\":\"0x%08X\",\"anchor_phys\":\"0x%08X\",\"end\":\"0x%08X\","
-                          "\"end_phys\":\"0x%08X\",\"region\":%d,\"max_hits\":%u}",
-                          id, w.anchor_raw, w.anchor_phys, w.end_raw, w.end_phys, w.end_phys ? 1 : 0, w.max_hits);
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).hex("anchor", w.anchor_raw)
+            .hex("anchor_phys", w.anchor_phys).hex("end", w.end_raw).hex("end_phys", w.end_phys)
+            .num("region", w.end_phys ? 1 : 0).num("max_hits", w.max_hits).end_object();
+    });
 }
 
 void handle_cyc_watch_dump(int id, const char*)
 {
     const CycWatch& w = s_cyc_watch;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"anchor\":\"0x%08X\",\"anchor_phys\":\"0x%08X\",\"end\":\"0x%08X\","
-                          "\"end_phys\":\"0x%08X\",\"region\":%d,\"armed\":%d,\"max_hits\":%u,\"hits\":%u,\"entries\":[",
-                          id, w.anchor_raw, w.anchor_phys, w.end_raw, w.end_phys, w.end_phys ? 1 : 0, w.armed,
-                          w.max_hits, w.hits);
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).hex("anchor", w.anchor_raw)
+            .hex("anchor_phys", w.anchor_phys).hex("end", w.end_raw).hex("end_phys", w.end_phys)
+            .num("region", w.end_phys ? 1 : 0).num("armed", w.armed).num("max_hits", w.max_hits).num("hits", w.hits)
+            .key("entries").begin_array();
+    });
     const uint32_t n = w.hits < CYC_WATCH_RING ? w.hits : CYC_WATCH_RING;
     for (uint32_t i = 0; i < n; ++i)
-        debug_server_send_fmt("%s{\"hit_index\":%u,\"pc\":\"0x%08X\",\"cycles\":%llu}", i ? "," : "", w.ring[i].hit_index,
-                              w.ring[i].pc, static_cast<unsigned long long>(w.ring[i].cycles));
-    debug_server_send_line("]}");
+        debug_send_json([&](JsonWriter& jw) {
+            jw.text(i ? "," : "").begin_object().num("hit_index", w.ring[i].hit_index).hex("pc", w.ring[i].pc)
+                .num("cycles", w.ring[i].cycles).end_object();
+        });
+    debug_send_list_end(false);
 }
 
 void handle_cyc_watch_clear(int id, const char*)
@@ -404,32 +431,38 @@ void handle_pc_probe_arm(int id, const char* line)
     const int builtin = kq == 0 ? 0 : ((kq >= 1 && kq <= 5) ? kq : 1);
     if (pc_probe_setup(static_cast<uint32_t>(n), builtin, list) == 0)
         return debug_reply_error(id, "pc_probe_arm needs pcs=... and/or kq_intro=1..5");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":1,\"n_pcs\":%d,\"sample_max\":%u,\"kq_intro\":%d}", id,
-                          s_pc_probe_n, s_pc_probe_sample_max, kq);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed", 1).num("n_pcs", s_pc_probe_n)
+            .num("sample_max", s_pc_probe_sample_max).num("kq_intro", kq).end_object();
+    });
 }
 
 void handle_pc_probe_dump(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"n_pcs\":%d,\"sample_max\":%u,\"samples_n\":%u,\"slots\":[",
-                          id, s_pc_probe_armed, s_pc_probe_n, s_pc_probe_sample_max, s_pc_probe_sample_n);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed", s_pc_probe_armed).num("n_pcs", s_pc_probe_n)
+            .num("sample_max", s_pc_probe_sample_max).num("samples_n", s_pc_probe_sample_n).key("slots").begin_array();
+    });
     for (int i = 0; i < s_pc_probe_n; ++i) {
         const PcProbeSlot& s = s_pc_probe[i];
-        debug_server_send_fmt("%s{\"pc\":\"0x%08X\",\"count\":%llu,\"t0_zero\":%u,\"t0_nonzero\":%u,\"last_t0\":\"0x%08X\","
-                              "\"last_fp\":\"0x%08X\",\"last_v0\":\"0x%08X\",\"last_mode\":\"0x%08X\","
-                              "\"last_depth\":\"0x%08X\",\"last_ot_base\":\"0x%08X\",\"last_ot_index\":\"0x%08X\","
-                              "\"last_frame\":%u}",
-                              i ? "," : "", s.pc, static_cast<unsigned long long>(s.count), s.t0_zero, s.t0_nonzero,
-                              s.last_t0, s.last_fp, s.last_v0, s.last_mode, s.last_depth, s.last_ot_base,
-                              s.last_ot_index, s.last_frame);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(i ? "," : "").begin_object().hex("pc", s.pc).num("count", s.count).num("t0_zero", s.t0_zero)
+                .num("t0_nonzero", s.t0_nonzero).hex("last_t0", s.last_t0).hex("last_fp", s.last_fp)
+                .hex("last_v0", s.last_v0).hex("last_mode", s.last_mode).hex("last_depth", s.last_depth)
+                .hex("last_ot_base", s.last_ot_base).hex("last_ot_index", s.last_ot_index)
+                .num("last_frame", s.last_frame).end_object();
+        });
     }
-    debug_server_send_line("],\"samples\":[");
+    debug_send_json([](JsonWriter& w) { w.end_array().key("samples").begin_array(); });
     for (uint32_t i = 0; i < s_pc_probe_sample_n && i < kProbeSamples; ++i) {
         const PcProbeSample& s = s_pc_probe_samples[i];
-        debug_server_send_fmt("%s{\"pc\":\"0x%08X\",\"frame\":%u,\"t0\":\"0x%08X\",\"fp\":\"0x%08X\",\"v0\":\"0x%08X\","
-                              "\"mode\":\"0x%08X\",\"depth\":\"0x%08X\",\"ot_base\":\"0x%08X\",\"ot_index\":\"0x%08X\"}",
-                              i ? "," : "", s.pc, s.frame, s.t0, s.fp, s.v0, s.mode, s.depth, s.ot_base, s.ot_index);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(i ? "," : "").begin_object().hex("pc", s.pc).num("frame", s.frame).hex("t0", s.t0).hex("fp", s.fp)
+                .hex("v0", s.v0).hex("mode", s.mode).hex("depth", s.depth).hex("ot_base", s.ot_base)
+                .hex("ot_index", s.ot_index).end_object();
+        });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_pc_probe_clear(int id, const char*)
@@ -448,18 +481,21 @@ void handle_callret_watch(int id, const char* line)
     if (json_get_int(line, "disarm", 0) != 0 || (has_lo && !has_hi && lo == 0)) {
         g_callret_lo = g_callret_hi = 0;
         g_callret_seq = 0;
-        const char* note = json_get_int(line, "disarm", 0) != 0
-                               ? ""
-                               : ",\"note\":\"disarmed (legacy lo=0 spelling; prefer disarm=true)\"";
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\"%s}\n",
-                              id, note);
+        const bool legacy = json_get_int(line, "disarm", 0) == 0;
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).boolean("armed", false).hex("lo", 0).hex("hi", 0);
+            if (legacy) w.str("note", "disarmed (legacy lo=0 spelling; prefer disarm=true)");
+            w.end_object().text("\n");
+        });
         return;
     }
     if (has_lo && !has_hi) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"lo without hi\",\"armed\":%s,\"lo\":\"0x%08X\","
-                              "\"hi\":\"0x%08X\",\"note\":\"pass BOTH lo and hi (hi > lo) to arm, or disarm=true to "
-                              "stop; window left unchanged\"}\n",
-                              id, tf(callret_armed()), g_callret_lo, g_callret_hi);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", false).str("error", "lo without hi")
+                .boolean("armed", callret_armed()).hex("lo", g_callret_lo).hex("hi", g_callret_hi)
+                .str("note", "pass BOTH lo and hi (hi > lo) to arm, or disarm=true to stop; window left unchanged")
+                .end_object().text("\n");
+        });
         return;
     }
     if (has_lo) {
@@ -467,30 +503,31 @@ void handle_callret_watch(int id, const char* line)
         g_callret_hi = hi;
         g_callret_seq = 0;
         const bool armed = callret_armed();
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"armed\":%s%s}\n", id, lo, hi,
-                              tf(armed), armed ? "" : ",\"note\":\"empty window (hi <= lo) - NOT recording\"");
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).hex("lo", lo).hex("hi", hi).boolean("armed", armed);
+            if (!armed) w.str("note", "empty window (hi <= lo) - NOT recording");
+            w.end_object().text("\n");
+        });
         return;
     }
     const uint64_t total = g_callret_seq;
     const uint64_t n = total < CALLRET_RING_SIZE ? total : CALLRET_RING_SIZE;
     const size_t budget = static_cast<size_t>(n + 1) * kCallRetEntryBytes;
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"armed\":%s,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"total\":%llu,\"entries\":[",
-                  id, tf(callret_armed()), g_callret_lo, g_callret_hi, static_cast<unsigned long long>(total));
+    JsonWriter jw(out);
+    jw.begin_object().num("id", id).boolean("ok", true).boolean("armed", callret_armed())
+        .hex("lo", g_callret_lo).hex("hi", g_callret_hi).num("total", total).key("entries").begin_array();
     for (uint64_t seq = total - n; seq < total && out.size() + kCallRetMargin < budget; ++seq) {
         const CallRetRecord& r = g_callret_ring[seq % CALLRET_RING_SIZE];
-        debug_appendf(out,
-                      "%s{\"cyc\":%llu,\"f\":%u,\"pc\":\"0x%08X\",\"tgt\":\"0x%08X\",\"path\":%u,\"sp_b\":\"0x%08X\","
-                      "\"ra_b\":\"0x%08X\",\"s0_b\":\"0x%08X\",\"s3_b\":\"0x%08X\",\"pc_a\":\"0x%08X\",\"ra_a\":\"0x%08X\","
-                      "\"sp_a\":\"0x%08X\",\"s0_a\":\"0x%08X\",\"s3_a\":\"0x%08X\",\"v0_a\":\"0x%08X\",\"bail\":%u,"
-                      "\"rfe\":%u,\"esc\":%u,\"in_exc\":%u,\"dstatic\":%u,\"dblocks\":%u,\"dexc\":%u,"
-                      "\"last_func\":\"0x%08X\"}",
-                      seq == total - n ? "" : ",", static_cast<unsigned long long>(r.cycle), r.frame, r.call_pc,
-                      r.target, r.outcome, r.sp, r.ra, r.s0, r.s3, r.pc, r.ra_after, r.sp_after, r.s0_after,
-                      r.s3_after, r.v0, r.bail, r.rfe_pending, r.escape_reason, r.in_exception, r.static_hits,
-                      r.blocks_run, r.exception_entries, r.func_addr);
+        jw.begin_object().num("cyc", r.cycle).num("f", r.frame)
+            .hex("pc", r.call_pc).hex("tgt", r.target).num("path", r.outcome).hex("sp_b", r.sp).hex("ra_b", r.ra)
+            .hex("s0_b", r.s0).hex("s3_b", r.s3).hex("pc_a", r.pc).hex("ra_a", r.ra_after).hex("sp_a", r.sp_after)
+            .hex("s0_a", r.s0_after).hex("s3_a", r.s3_after).hex("v0_a", r.v0).num("bail", r.bail)
+            .num("rfe", r.rfe_pending).num("esc", r.escape_reason).num("in_exc", r.in_exception)
+            .num("dstatic", r.static_hits).num("dblocks", r.blocks_run).num("dexc", r.exception_entries)
+            .hex("last_func", r.func_addr).end_object();
     }
-    out += "]}";
+    jw.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -507,8 +544,10 @@ void handle_xprobe_arm(int id, const char* line)
     const int stk_kb = json_get_int(line, "stk_kb", 0);
     const int warmup = json_get_int(line, "warmup", 0);
     dirty_ram_xprobe_arm(frame_trip, stk_kb, warmup);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame_trip\":%d,\"stk_kb\":%d,\"warmup\":%d}", id, frame_trip,
-                          stk_kb, warmup);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("frame_trip", frame_trip).num("stk_kb", stk_kb)
+            .num("warmup", warmup).end_object();
+    });
 }
 
 void handle_xprobe_watch(int id, const char* line)
@@ -517,15 +556,20 @@ void handle_xprobe_watch(int id, const char* line)
     if (json_get_str(line, "targets", targets, sizeof(targets))) dirty_ram_xprobe_watch_set(targets);
     const int count = dirty_ram_xprobe_watch_count();
     std::string list;
+    JsonWriter jw(list);
     for (int i = 0; i < count && list.size() <= kXprobeWatchListMax; ++i) {
         uint32_t target = 0;
         dirty_ram_xprobe_watch_get(i, &target);
-        debug_appendf(list, "%s\"0x%08X\"", i ? "," : "", target);
+        jw.hex(target, 8);
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"count\":%d,\"watching\":[%s]%s}", id, count, list.c_str(),
-                          count ? ""
-                                : ",\"note\":\"no targets watched - the xprobe watched dump will be empty regardless "
-                                  "of what the game calls; pass targets=0x... to watch\"");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("count", count).key("watching").begin_array()
+            .raw(list.c_str()).end_array();
+        if (!count)
+            w.str("note", "no targets watched - the xprobe watched dump will be empty regardless of what the game "
+                          "calls; pass targets=0x... to watch");
+        w.end_object();
+    });
 }
 
 void handle_ce_profile(int id, const char*)

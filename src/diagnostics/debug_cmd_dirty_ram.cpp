@@ -26,18 +26,21 @@ using ull = unsigned long long;
 
 void reply_oom(int id)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"oom\"}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false).str("error", "oom").end_object().text("\n");
+    });
 }
 
 // Appends "key":[hex8 ...] from a word reader, stopping once the text passes the guard.
 template <typename Reader> void append_bitmap(std::string& out, const char* key, Reader word)
 {
+    JsonWriter w(out);
     uint32_t n = dirty_ram_get_bitmap_word_count();
     if (n > kBitmapWordsMax) n = kBitmapWordsMax;
-    debug_appendf(out, ",\"%s\":[", key);
+    w.key(key).begin_array();
     for (uint32_t i = 0; i < n && out.size() <= kBitmapStop; ++i)
-        debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", word(i));
-    out += ']';
+        w.hex(word(i), 8);
+    w.end_array();
 }
 
 // Inclusive lower and exclusive upper address bound from hexadecimal request texts.
@@ -57,41 +60,37 @@ AddrBounds request_bounds(const char* line, const char* lo_key, const char* hi_k
 
 void append_block_entry(std::string& out, const DirtyBlockLogRecord& e)
 {
-    debug_appendf(out,
-                  "{\"seq\":%llu,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
-                  "\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"sp\":\"0x%08X\",\"t0\":\"0x%08X\",\"t1\":\"0x%08X\","
-                  "\"t2\":\"0x%08X\",\"frame\":%u}",
-                  static_cast<ull>(e.seq), e.target, e.ra, e.a0, e.a1, e.a2, e.a3, e.sp, e.t0, e.t1, e.t2, e.frame);
+    JsonWriter w(out);
+    w.begin_object().num("seq", static_cast<ull>(e.seq)).hex("target", e.target).hex("ra", e.ra)
+        .hex("a0", e.a0).hex("a1", e.a1).hex("a2", e.a2).hex("a3", e.a3).hex("sp", e.sp).hex("t0", e.t0)
+        .hex("t1", e.t1).hex("t2", e.t2).num("frame", e.frame).end_object();
 }
 
 void append_flow_entry(std::string& out, const DirtyFlowLogRecord& e)
 {
-    debug_appendf(out,
-                  "{\"seq\":%llu,\"pc\":\"0x%08X\",\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\","
-                  "\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"sp\":\"0x%08X\",\"frame\":%u}",
-                  static_cast<ull>(e.seq), e.pc, e.target, e.ra, e.a0, e.a1, e.a2, e.a3, e.sp, e.frame);
+    JsonWriter w(out);
+    w.begin_object().num("seq", static_cast<ull>(e.seq)).hex("pc", e.pc).hex("target", e.target)
+        .hex("ra", e.ra).hex("a0", e.a0).hex("a1", e.a1).hex("a2", e.a2).hex("a3", e.a3).hex("sp", e.sp)
+        .num("frame", e.frame).end_object();
 }
 
 // The fields the instruction-log command and its dump file share, up to and including t2.
 void append_insn_head(std::string& out, const DirtyRamInsnLogRecord& e)
 {
-    debug_appendf(out,
-                  "{\"seq\":%llu,\"pc\":\"0x%08X\",\"insn\":\"0x%08X\",\"next_pc\":\"0x%08X\",\"target\":\"0x%08X\","
-                  "\"before_s0\":\"0x%08X\",\"after_s0\":\"0x%08X\",\"sp\":\"0x%08X\",\"ra\":\"0x%08X\","
-                  "\"v0\":\"0x%08X\",\"v1\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\","
-                  "\"a3\":\"0x%08X\",\"t0\":\"0x%08X\",\"t1\":\"0x%08X\",\"t2\":\"0x%08X\"",
-                  static_cast<ull>(e.seq), e.pc, e.insn, e.next_pc, e.target, e.before_s0, e.after_s0, e.sp, e.ra,
-                  e.v0, e.v1, e.a0, e.a1, e.a2, e.a3, e.t0, e.t1, e.t2);
+    JsonWriter w(out);
+    w.begin_object().num("seq", static_cast<ull>(e.seq)).hex("pc", e.pc).hex("insn", e.insn)
+        .hex("next_pc", e.next_pc).hex("target", e.target).hex("before_s0", e.before_s0).hex("after_s0", e.after_s0)
+        .hex("sp", e.sp).hex("ra", e.ra).hex("v0", e.v0).hex("v1", e.v1).hex("a0", e.a0).hex("a1", e.a1)
+        .hex("a2", e.a2).hex("a3", e.a3).hex("t0", e.t0).hex("t1", e.t1).hex("t2", e.t2);
 }
 
 void append_insn_entry(std::string& out, const DirtyRamInsnLogRecord& e)
 {
+    JsonWriter w(out);
     append_insn_head(out, e);
-    debug_appendf(out,
-                  ",\"at\":\"0x%08X\",\"k0\":\"0x%08X\",\"k1\":\"0x%08X\",\"current_tcb\":\"0x%08X\","
-                  "\"task_ptr\":\"0x%08X\",\"task_mode\":\"0x%08X\",\"task_submode\":\"0x%08X\",\"frame\":%u,"
-                  "\"transferred\":%u}",
-                  e.at, e.k0, e.k1, e.current_tcb, e.task_ptr, e.task_mode, e.task_submode, e.frame, e.transferred);
+    w.hex("at", e.at).hex("k0", e.k0).hex("k1", e.k1).hex("current_tcb", e.current_tcb)
+        .hex("task_ptr", e.task_ptr).hex("task_mode", e.task_mode).hex("task_submode", e.task_submode)
+        .num("frame", e.frame).num("transferred", e.transferred).end_object();
 }
 
 // The request's file name (bare, at most 511 characters) or the default; refuses anything
@@ -100,10 +99,7 @@ bool request_dump_path(int id, const char* line, const char* fallback, char (&pa
 {
     if (!json_get_str(line, "path", path, sizeof(path))) std::snprintf(path, sizeof(path), "%s", fallback);
     if (debug_bare_file_name(path)) return true;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
-                          id, escaped);
+    reply_error_naming(id, "not a bare file name in the working folder: ", path);
     return false;
 }
 
@@ -117,14 +113,16 @@ void dump_log_file(int id, const char* path, const std::string& entry)
         return std::fprintf(f, "[%s]\n", entry.c_str()) >= 0;
     });
     if (!ok) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"%s\"}\n", id,
-                              opened ? "write failed" : "open failed");
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", false).str("error", opened ? "write failed" : "open failed")
+                .end_object().text("\n");
+        });
         return;
     }
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped,
-                          entry.empty() ? 0 : 1);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT)
+            .num("entries", entry.empty() ? 0 : 1).end_object().text("\n");
+    });
 }
 
 } // namespace
@@ -134,50 +132,48 @@ void dump_log_file(int id, const char* path, const std::string& entry)
 void handle_dirty_ram_stats(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, kStatsBuffer)) return reply_oom(id);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"blocks_run\":%llu,\"insns_run\":%llu,\"aborts\":%llu,\"guard_yields\":%llu,"
-                  "\"native_handoffs\":%llu,\"dirty_bitmap\":\"0x%08X\",\"per_pc\":[",
-                  id, static_cast<ull>(g_dirty_ram_blocks_run), static_cast<ull>(g_dirty_ram_insns_run),
-                  static_cast<ull>(g_dirty_ram_aborts), static_cast<ull>(g_dirty_ram_guard_yields),
-                  static_cast<ull>(g_dirty_ram_native_handoffs), dirty_ram_get_bitmap());
-    bool first = true;
+    w.begin_object().num("id", id).boolean("ok", true)
+        .num("blocks_run", static_cast<ull>(g_dirty_ram_blocks_run))
+        .num("insns_run", static_cast<ull>(g_dirty_ram_insns_run)).num("aborts", static_cast<ull>(g_dirty_ram_aborts))
+        .num("guard_yields", static_cast<ull>(g_dirty_ram_guard_yields))
+        .num("native_handoffs", static_cast<ull>(g_dirty_ram_native_handoffs))
+        .hex("dirty_bitmap", dirty_ram_get_bitmap()).key("per_pc").begin_array();
     const DirtyPcSlot* table = dirty_ram_pc_table();
     for (uint32_t i = 0; table && i < DIRTY_PC_TABLE_SIZE && out.size() <= kPerPcStop; ++i) {
         const DirtyPcSlot& s = table[i];
         if (s.pc == 0 || s.dispatches == 0) continue;
-        debug_appendf(out, "%s{\"pc\":\"0x%08X\",\"hits\":%llu,\"insns\":%llu,\"entries\":%llu}", first ? "" : ",",
-                      s.pc, static_cast<ull>(s.dispatches), static_cast<ull>(s.insns), static_cast<ull>(s.unchained));
-        first = false;
+        w.begin_object().hex("pc", s.pc).num("hits", static_cast<ull>(s.dispatches))
+            .num("insns", static_cast<ull>(s.insns)).num("entries", static_cast<ull>(s.unchained)).end_object();
     }
-    out += ']';
+    w.end_array();
     append_bitmap(out, "dirty_bitmap_words", dirty_ram_get_bitmap_word);
     uint64_t mismatches = 0;
     TextMismatchStats last{};
     dirty_ram_text_exact_mismatch_stats(&mismatches, &last);
-    debug_appendf(out,
-                  ",\"text_native_blocked\":%llu,\"text_diverged_pages\":%u,\"text_exact_mismatches\":%llu,"
-                  "\"text_exact_last_range\":\"0x%08X\",\"text_exact_last_len\":%u,"
-                  "\"text_exact_last_mismatch\":\"0x%08X\",\"text_exact_last_live\":%u,\"text_exact_last_ref\":%u",
-                  static_cast<ull>(dirty_ram_text_native_blocked()), dirty_ram_text_diverged_pages(),
-                  static_cast<ull>(mismatches), last.range_lo, last.range_len, last.mismatch, last.live, last.ref);
+    w.num("text_native_blocked", static_cast<ull>(dirty_ram_text_native_blocked()))
+        .num("text_diverged_pages", dirty_ram_text_diverged_pages())
+        .num("text_exact_mismatches", static_cast<ull>(mismatches)).hex("text_exact_last_range", last.range_lo)
+        .num("text_exact_last_len", last.range_len).hex("text_exact_last_mismatch", last.mismatch)
+        .num("text_exact_last_live", last.live).num("text_exact_last_ref", last.ref);
     append_bitmap(out, "text_modified_bitmap_words", dirty_ram_text_modified_bitmap_word);
     append_bitmap(out, "text_diverged_bitmap_words", dirty_ram_text_diverged_bitmap_word);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
 void handle_dirty_ram_unsupported(int id, const char*)
 {
-    char reason[JSON_ESCAPE_CAPACITY];
-    json_escape(g_dirty_ram_last_unsupported_reason, reason, sizeof reason - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"aborts\":%llu,\"midblock\":%llu,\"entry\":\"0x%08X\","
-                          "\"entry_ra\":\"0x%08X\",\"entry_sp\":\"0x%08X\",\"entry_insns\":%u,\"last_pc\":\"0x%08X\","
-                          "\"last_insn\":\"0x%08X\",\"reason\":\"%s\"}\n",
-                          id, static_cast<ull>(g_dirty_ram_aborts), static_cast<ull>(g_dirty_ram_unsupported_midblock),
-                          g_dirty_ram_last_unsupported_entry, g_dirty_ram_last_unsupported_entry_ra,
-                          g_dirty_ram_last_unsupported_entry_sp, g_dirty_ram_last_unsupported_insns,
-                          g_dirty_ram_last_unsupported_pc, g_dirty_ram_last_unsupported_insn, reason);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("aborts", static_cast<ull>(g_dirty_ram_aborts))
+            .num("midblock", static_cast<ull>(g_dirty_ram_unsupported_midblock))
+            .hex("entry", g_dirty_ram_last_unsupported_entry).hex("entry_ra", g_dirty_ram_last_unsupported_entry_ra)
+            .hex("entry_sp", g_dirty_ram_last_unsupported_entry_sp)
+            .num("entry_insns", g_dirty_ram_last_unsupported_insns).hex("last_pc", g_dirty_ram_last_unsupported_pc)
+            .hex("last_insn", g_dirty_ram_last_unsupported_insn)
+            .str("reason", g_dirty_ram_last_unsupported_reason, REPLY_TEXT_LIMIT).end_object().text("\n");
+    });
 }
 
 // The block and flow logs keep their newest record only: it is listed when its target
@@ -188,14 +184,13 @@ void reply_newest_log_record(int id, const char* line, size_t buffer, uint64_t t
 {
     const AddrBounds b = request_bounds(line, "target_lo", "target_hi");
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, buffer)) return reply_oom(id);
     const bool emit = total != 0 && b.holds(e.target);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"target_lo\":\"0x%08X\","
-                  "\"target_hi\":\"0x%08X\",\"entries\":[",
-                  id, static_cast<ull>(total), total ? 1 : 0, b.lo, b.hi);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", static_cast<ull>(total))
+        .num("available", total ? 1 : 0).hex("target_lo", b.lo).hex("target_hi", b.hi).key("entries").begin_array();
     if (emit) append_entry(out, e);
-    debug_appendf(out, "],\"emitted\":%d}\n", emit ? 1 : 0);
+    w.end_array().num("emitted", emit ? 1 : 0).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -216,16 +211,16 @@ void handle_dirty_insn_log(int id, const char* line)
     const AddrBounds b = request_bounds(line, "pc_lo", "pc_hi");
     const bool changed_only = json_get_int(line, "changed_only", 0) != 0;
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, kInsnLogBuffer)) return reply_oom(id);
     const uint64_t total = g_dirty_ram_insn_log_seq;
     const DirtyRamInsnLogRecord e = g_dirty_ram_insn_log;
     const bool emit = total != 0 && b.holds(e.pc) && (!changed_only || e.before_s0 != e.after_s0);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"pc_lo\":\"0x%08X\","
-                  "\"pc_hi\":\"0x%08X\",\"changed_only\":%d,\"entries\":[",
-                  id, static_cast<ull>(total), total ? 1 : 0, b.lo, b.hi, changed_only ? 1 : 0);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", static_cast<ull>(total))
+        .num("available", total ? 1 : 0).hex("pc_lo", b.lo).hex("pc_hi", b.hi)
+        .num("changed_only", changed_only ? 1 : 0).key("entries").begin_array();
     if (emit) append_insn_entry(out, e);
-    debug_appendf(out, "],\"emitted\":%d}\n", emit ? 1 : 0);
+    w.end_array().num("emitted", emit ? 1 : 0).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -234,13 +229,12 @@ void handle_dirty_block_dump_file(int id, const char* line)
     char path[kPathCapacity];
     if (!request_dump_path(id, line, "dirty_block_log.json", path)) return;
     std::string entry;
+    JsonWriter w(entry);
     if (g_dirty_ram_block_log_seq != 0) {
         const DirtyBlockLogRecord& e = g_dirty_ram_block_log;
-        debug_appendf(entry,
-                      "{\"seq\":%llu,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
-                      "\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"t0\":\"0x%08X\",\"t1\":\"0x%08X\",\"t2\":\"0x%08X\","
-                      "\"sp\":\"0x%08X\",\"frame\":%u}",
-                      static_cast<ull>(e.seq), e.target, e.ra, e.a0, e.a1, e.a2, e.a3, e.t0, e.t1, e.t2, e.sp, e.frame);
+        w.begin_object().num("seq", static_cast<ull>(e.seq)).hex("target", e.target).hex("ra", e.ra)
+            .hex("a0", e.a0).hex("a1", e.a1).hex("a2", e.a2).hex("a3", e.a3).hex("t0", e.t0).hex("t1", e.t1)
+            .hex("t2", e.t2).hex("sp", e.sp).num("frame", e.frame).end_object();
     }
     dump_log_file(id, path, entry);
 }
@@ -250,10 +244,11 @@ void handle_dirty_insn_dump_file(int id, const char* line)
     char path[kPathCapacity];
     if (!request_dump_path(id, line, "dirty_insn_log.json", path)) return;
     std::string entry;
+    JsonWriter w(entry);
     if (g_dirty_ram_insn_log_seq != 0) {
         const DirtyRamInsnLogRecord& e = g_dirty_ram_insn_log;
         append_insn_head(entry, e);
-        debug_appendf(entry, ",\"frame\":%u,\"transferred\":%u}", e.frame, e.transferred);
+        w.num("frame", e.frame).num("transferred", e.transferred).end_object();
     }
     dump_log_file(id, path, entry);
 }

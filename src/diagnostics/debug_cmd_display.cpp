@@ -135,10 +135,10 @@ bool displayed(int id, GpuDisplayInfo& info)
 
 void reply_picture(int id, const char* path, int w, int h)
 {
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%u,\"height\":%u}", id, escaped,
-                          static_cast<unsigned>(w), static_cast<unsigned>(h));
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).str("path", path, REPLY_TEXT_LIMIT)
+            .num("width", static_cast<unsigned>(w)).num("height", static_cast<unsigned>(h)).end_object();
+    });
 }
 
 // "frame" and "path" of the display-ring commands, then the slot holding that frame;
@@ -222,10 +222,11 @@ void handle_screenshot_hires(int id, const char* line)
     if (!try_resize(rgb, px.size() * 3)) return debug_reply_error(id, "alloc failed");
     rgb_from_renderer(px, rgb);
     if (!write_png(id, path, rgb, w * s, h * s)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%u,\"height\":%u,\"scale\":%d}", id,
-                          escaped, static_cast<unsigned>(w * s), static_cast<unsigned>(h * s), s);
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).str("path", path, REPLY_TEXT_LIMIT)
+            .num("width", static_cast<unsigned>(w * s)).num("height", static_cast<unsigned>(h * s)).num("scale", s)
+            .end_object();
+    });
 }
 
 void handle_wide_shot(int id, const char* line)
@@ -278,9 +279,10 @@ void handle_wide_full(int id, const char* line)
     if (!try_resize(rgb, px.size() * 3)) return debug_reply_error(id, "alloc failed");
     rgb_from_renderer(px, rgb);
     if (!write_png(id, path, rgb, w, h)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"width\":%d,\"height\":%d}", id, escaped, w, h);
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).str("path", path, REPLY_TEXT_LIMIT).num("width", w)
+            .num("height", h).end_object();
+    });
 }
 
 void handle_present_shot(int id, const char* line)
@@ -290,16 +292,18 @@ void handle_present_shot(int id, const char* line)
     if (!present_shot_request(path))
         return debug_reply_error(
             id, "present_shot unavailable (headless, or the Vulkan backend which has no present readback)");
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"staged\":true,\"seq\":%d}", id, escaped,
-                          static_cast<int>(present_shot_seq()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("path", path, REPLY_TEXT_LIMIT).boolean("staged", true)
+            .num("seq", static_cast<int>(present_shot_seq())).end_object();
+    });
 }
 
 void handle_present_shot_seq(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"seq\":%d,\"wrote\":%d}", id, static_cast<int>(present_shot_seq()),
-                          static_cast<int>(present_shot_ok()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("seq", static_cast<int>(present_shot_seq()))
+            .num("wrote", static_cast<int>(present_shot_ok())).end_object();
+    });
 }
 
 // ---- display ring ----
@@ -315,8 +319,10 @@ void handle_display_ring_stats(int id, const char*)
         newest = valid == 0 ? slot->frame : std::max(newest, slot->frame);
         ++valid;
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"capacity\":%d,\"valid\":%u,\"oldest_frame\":%u,\"newest_frame\":%u}",
-                          id, kDispRingSlots, valid, oldest, newest);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("capacity", kDispRingSlots).num("valid", valid)
+            .num("oldest_frame", oldest).num("newest_frame", newest).end_object();
+    });
 }
 
 void handle_display_ring_get(int id, const char* line)
@@ -332,10 +338,10 @@ void handle_display_ring_get(int id, const char* line)
     if (!try_resize(rgb, size_t{3} * w * h)) return debug_reply_error(id, "alloc failed");
     for (size_t i = 0; i < size_t{1} * w * h; ++i) rgb_from_vram(slot->pixels[i], &rgb[3 * i]);
     if (!write_png(id, path, rgb, w, h)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%d,\"path\":\"%s\",\"width\":%u,\"height\":%u}", id, frame,
-                          escaped, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).num("frame", frame).str("path", path, REPLY_TEXT_LIMIT)
+            .num("width", static_cast<unsigned>(w)).num("height", static_cast<unsigned>(h)).end_object();
+    });
 }
 
 void handle_display_ring_aux(int id, const char* line)
@@ -350,10 +356,10 @@ void handle_display_ring_aux(int id, const char* line)
     });
     if (r != WriteResult::ok)
         return debug_reply_error(id, r == WriteResult::open_failed ? "cannot open file" : "write failed");
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%d,\"path\":\"%s\",\"vram_words\":%u}", id, frame, escaped,
-                          kVramWords);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", frame).str("path", path, REPLY_TEXT_LIMIT)
+            .num("vram_words", kVramWords).end_object();
+    });
 }
 
 void handle_dump_buffer(int id, const char* line)
@@ -375,9 +381,9 @@ void handle_dump_buffer(int id, const char* line)
         for (int col = 0; col < kBufferW; ++col, p += 3)
             gpu_display_pixel_rgb(&window, static_cast<uint32_t>(col), static_cast<uint32_t>(row), &p[0], &p[1], &p[2]);
     if (!write_png(id, path, rgb, kBufferW, kBufferH)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"y\":%d}", id, escaped, y);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("path", path, REPLY_TEXT_LIMIT).num("y", y).end_object();
+    });
 }
 
 void handle_capture_freeze(int id, const char* line)
@@ -386,8 +392,10 @@ void handle_capture_freeze(int id, const char* line)
     if (frame >= 0) g_capture_freeze_frame = static_cast<uint32_t>(frame);
     const uint32_t cur = static_cast<uint32_t>(s_frame_count);
     const int frozen = g_capture_freeze_frame != 0 && cur >= g_capture_freeze_frame ? 1 : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_frame\":%u,\"cur_frame\":%u,\"frozen\":%d}", id,
-                          g_capture_freeze_frame, cur, frozen);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("freeze_frame", g_capture_freeze_frame)
+            .num("cur_frame", cur).num("frozen", frozen).end_object();
+    });
 }
 
 // ---- GL renderer diagnostics ----
@@ -399,6 +407,7 @@ void handle_gl_coh_ring(int id, const char* line)
     // The budget bounds the event list.
     const size_t budget = (static_cast<size_t>(n) + 1) * kCohEntryBytes;
     std::string events;
+    JsonWriter jw(events);
     if (!debug_reserve(events, budget)) return debug_reply_error(id, "alloc failed");
     const uint64_t total = gl_renderer_coh_total();
     const uint64_t first = total > static_cast<uint64_t>(n) ? total - static_cast<uint64_t>(n) : 0;
@@ -406,11 +415,13 @@ void handle_gl_coh_ring(int id, const char* line)
         GlCoherenceRingEntry e{};
         if (!gl_renderer_coh_get(seq, &e)) continue;
         if (frame_min >= 0 && e.frame < static_cast<uint32_t>(frame_min)) continue;
-        debug_appendf(events, "%s[%llu,%u,\"%s\",%d,%d,%d,%d]", events.empty() ? "" : ",",
-                      static_cast<unsigned long long>(seq), e.frame, coh_kind_name(e.kind), e.x1, e.y1, e.x2, e.y2);
+        jw.begin_array().num(seq).num(e.frame).str(coh_kind_name(e.kind))
+            .num(e.x1).num(e.y1).num(e.x2).num(e.y2).end_array();
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"events\":[%s]}", id,
-                          static_cast<unsigned long long>(total), events.c_str());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).key("events").begin_array()
+            .raw(events.c_str()).end_array().end_object();
+    });
 }
 
 void handle_gl_present_ring(int id, const char* line)
@@ -419,6 +430,7 @@ void handle_gl_present_ring(int id, const char* line)
     // The budget bounds the event list.
     const size_t stop = static_cast<size_t>(n) * kPresEntryBytes - kPresSlack;
     std::string events;
+    JsonWriter jw(events);
     if (!debug_reserve(events, static_cast<size_t>(n) * kPresEntryBytes + kPresHead))
         return debug_reply_error(id, "alloc failed");
     const uint64_t total = gl_renderer_pres_total();
@@ -426,15 +438,17 @@ void handle_gl_present_ring(int id, const char* line)
     for (uint64_t seq = first; seq < total && events.size() < stop; ++seq) {
         GlPresentRingEntry e{};
         if (!gl_renderer_pres_get(seq, &e)) continue;
-        debug_appendf(events, "%s[%llu,%u,\"%s\",%u,[%d,%d,%d,%d],[%d,%d,%d,%d],[%u,%u,%u],%u,[%u,%u,%u,%u]]",
-                      events.empty() ? "" : ",", static_cast<unsigned long long>(seq), e.frame,
-                      pres_path_name(e.kind), e.ticks, e.src_x, e.src_y, e.src_w, e.src_h, e.vp_x, e.vp_y, e.vp_w,
-                      e.vp_h, e.centre_r, e.centre_g, e.centre_b, e.gl_error, e.src_r, e.src_g, e.src_b,
-                      e.src_probed);
+        jw.begin_array().num(seq).num(e.frame).str(pres_path_name(e.kind))
+            .num(e.ticks).begin_array().num(e.src_x).num(e.src_y).num(e.src_w).num(e.src_h).end_array().begin_array()
+            .num(e.vp_x).num(e.vp_y).num(e.vp_w).num(e.vp_h).end_array().begin_array().num(e.centre_r).num(e.centre_g)
+            .num(e.centre_b).end_array().num(e.gl_error).begin_array().num(e.src_r).num(e.src_g).num(e.src_b)
+            .num(e.src_probed).end_array().end_array();
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"now_ms\":%u,\"events\":[%s]}", id,
-                          static_cast<unsigned long long>(total), static_cast<unsigned>(SDL_GetTicks()),
-                          events.c_str());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total)
+            .num("now_ms", static_cast<unsigned>(SDL_GetTicks())).key("events").begin_array().raw(events.c_str())
+            .end_array().end_object();
+    });
 }
 
 void handle_gl_fbo_peek(int id, const char* line)
@@ -453,13 +467,13 @@ void handle_gl_fbo_peek(int id, const char* line)
     gl_renderer_diag(&gpu_dirty, pending, pack);
     std::string out;
     if (!debug_reserve(out, size_t{4} * w * h + 256)) return debug_reply_error(id, "alloc failed");
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"gpu_dirty\":%d,"
-                  "\"pending\":[%d,%d,%d,%d,%d],\"pack\":[%d,%d,%d,%d,%d],\"hex\":\"",
-                  id, x, y, w, h, gpu_dirty, pending[0], pending[1], pending[2], pending[3], pending[4], pack[0],
-                  pack[1], pack[2], pack[3], pack[4]);
-    for (int i = 0; i < w * h; ++i) debug_appendf(out, "%04x", words[i]);
-    out += "\"}";
+    JsonWriter jw(out);
+    jw.begin_object().num("id", id).boolean("ok", true).num("x", x).num("y", y).num("w", w).num("h", h)
+        .num("gpu_dirty", gpu_dirty).key("pending").begin_array();
+    for (int v : pending) jw.num(v);
+    jw.end_array().key("pack").begin_array();
+    for (int v : pack) jw.num(v);
+    jw.end_array().key("hex").str(hex_words16(words.data(), static_cast<size_t>(w) * h).c_str()).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -474,15 +488,15 @@ void handle_gl_vram_diff(int id, const char*)
     int gpu_dirty = 0;
     gl_renderer_diag(&gpu_dirty, nullptr, nullptr);
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"mismatches\":%u,\"bbox\":[%d,%d,%d,%d],\"gpu_dirty\":%d,"
-                  "\"samples_xy_fbo_cpu\":[",
-                  id, mismatches, bbox[0], bbox[1], bbox[2], bbox[3], gpu_dirty);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("mismatches", mismatches).key("bbox")
+        .begin_array().num(bbox[0]).num(bbox[1]).num(bbox[2]).num(bbox[3]).end_array().num("gpu_dirty", gpu_dirty)
+        .key("samples_xy_fbo_cpu").begin_array();
     const int samples = std::min(r - 1, 8);
     for (int i = 0; i < samples; ++i)
-        debug_appendf(out, "%s[%d,%d,\"0x%04X\",\"0x%04X\"]", i ? "," : "", positions[2 * i], positions[2 * i + 1],
-                      values[i] & 0xFFFFu, values[i] >> 16);
-    out += "]}";
+        w.begin_array().num(positions[2 * i]).num(positions[2 * i + 1]).hex(values[i] & 0xFFFFu, 4)
+            .hex(values[i] >> 16, 4).end_array();
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -493,23 +507,30 @@ void handle_gl_interp(int id, const char*)
     double host_hz = 0.0, target_hz = 0.0;
     uint64_t swaps = 0;
     gl_renderer_interpolation_diag(&enabled, &suspended, &history, &host_hz, &target_hz, &swaps);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%u,\"suspended\":%u,\"history\":%d,\"host_hz\":%.3f,"
-                          "\"target_hz\":%.3f,\"swaps\":%llu}",
-                          id, enabled, suspended, history, host_hz, target_hz, static_cast<unsigned long long>(swaps));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", enabled).num("suspended", suspended)
+            .num("history", history).fixed("host_hz", host_hz, 3).fixed("target_hz", target_hz, 3)
+            .num("swaps", swaps).end_object();
+    });
 }
 
 void handle_gl_ws_ablate(int id, const char* line)
 {
     const int mode = json_get_int(line, "mode", -1);
     if (mode >= 0) gl_renderer_set_ws_ablate(static_cast<unsigned>(mode));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id, static_cast<int>(gl_renderer_get_ws_ablate()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("mode", static_cast<int>(gl_renderer_get_ws_ablate()))
+            .end_object();
+    });
 }
 
 void handle_gl_wide_fast(int id, const char* line)
 {
     const int on = json_get_int(line, "on", -1);
     if (on >= 0) gl_renderer_set_wide_fast(on ? 1 : 0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d}", id, gl_renderer_get_wide_fast());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("on", gl_renderer_get_wide_fast()).end_object();
+    });
 }
 
 void handle_frame_perf(int id, const char*)
@@ -520,8 +541,10 @@ void handle_frame_perf(int id, const char*)
     const int n_43 = gl_renderer_perf_aggregate(PERF_43, &narrow);
     if (n_all <= 0)
         return debug_reply_error(id, "no frame_perf samples (GL timer queries unavailable, or no GL frames yet)");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"samples\":%d,\"wide_samples\":%d,\"samples_43\":%d}", id, n_all,
-                          n_wide, n_43);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("samples", n_all).num("wide_samples", n_wide)
+            .num("samples_43", n_43).end_object();
+    });
 }
 
 void handle_synth_recurse(int, const char*) {}

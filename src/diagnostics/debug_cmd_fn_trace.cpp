@@ -84,20 +84,18 @@ void send(std::string& out, const char* tail)
 
 void unknown_tail(int id, int tail, uint64_t total, std::string& out)
 {
+    JsonWriter w(out);
     uint64_t n = static_cast<uint64_t>(tail);
     if (n > kUnknownRing) n = kUnknownRing;
     if (n > total) n = total;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"unique\":%d,\"tail\":%d,\"entries\":[", id, ull(total),
-                  static_cast<int>(crash_trace_unknown_unique_count()), static_cast<int>(n));
-    bool first = true;
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total))
+        .num("unique", static_cast<int>(crash_trace_unknown_unique_count())).num("tail", static_cast<int>(n))
+        .key("entries").begin_array();
     for (uint64_t seq = total - n; seq < total && out.size() < kUnknownStop; ++seq) {
         const UnknownDispatchRecord r = crash_trace_unknown_get(seq);
         if (r.seq != seq) continue;
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"addr\":\"0x%08X\",\"phys\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\","
-                      "\"a1\":\"0x%08X\",\"frame\":%u}",
-                      first ? "" : ",", ull(r.seq), r.addr, r.phys, r.ra, r.a0, r.a1, r.frame);
-        first = false;
+        w.begin_object().num("seq", ull(r.seq)).hex("addr", r.addr).hex("phys", r.phys).hex("ra", r.ra)
+            .hex("a0", r.a0).hex("a1", r.a1).num("frame", r.frame).end_object();
     }
     send(out, "]}\n");
 }
@@ -105,16 +103,16 @@ void unknown_tail(int id, int tail, uint64_t total, std::string& out)
 // Reports the largest counts, consuming them, then rebuilds the table from the ring.
 void unknown_summary(int id, uint64_t total, std::string& out)
 {
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"unique\":%d,\"summary\":[", id, ull(total),
-                  static_cast<int>(crash_trace_unknown_unique_count()));
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total))
+        .num("unique", static_cast<int>(crash_trace_unknown_unique_count())).key("summary").begin_array();
     UnknownDispatchUnique* table = unknown_dispatch_unique_table();
     for (int reported = 0; reported < kSummaryMax && out.size() < kSummaryStop; ++reported) {
         int best = -1;
         for (uint32_t s = 0; s < UNKNOWN_UNIQUE_SLOTS; ++s)
             if (table[s].count > 0 && (best < 0 || table[s].count > table[best].count)) best = static_cast<int>(s);
         if (best < 0) break;
-        debug_appendf(out, "%s{\"phys\":\"0x%08X\",\"count\":%llu}", reported ? "," : "", table[best].phys,
-                      ull(table[best].count));
+        w.begin_object().hex("phys", table[best].phys).num("count", ull(table[best].count)).end_object();
         table[best].count = 0;
     }
     unknown_dispatch_unique_rebuild();
@@ -135,37 +133,32 @@ struct BiosFilter {
 
 void bioscall_counts(int id, uint64_t total, const BiosFilter& f, std::string& out)
 {
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"unique\":%d,\"counts\":[", id, ull(total),
-                  static_cast<int>(crash_trace_bioscall_unique_count()));
-    bool first = true;
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total))
+        .num("unique", static_cast<int>(crash_trace_bioscall_unique_count())).key("counts").begin_array();
     for (uint32_t s = 0; s < kBiosUniqueSlots && out.size() < kBiosCountsStop; ++s) {
         const BiosCallUnique u = crash_trace_bioscall_unique_get(s);
         if (u.count == 0 || !f.matches(u.table, u.index)) continue;
-        debug_appendf(out, "%s{\"table\":\"0x%08X\",\"index\":%u,\"count\":%llu}", first ? "" : ",", u.table, u.index,
-                      ull(u.count));
-        first = false;
+        w.begin_object().hex("table", u.table).num("index", u.index).num("count", ull(u.count)).end_object();
     }
     send(out, "]}\n");
 }
 
 void bioscall_entries(int id, int tail, uint64_t total, const BiosFilter& f, std::string& out)
 {
+    JsonWriter w(out);
     uint64_t n = static_cast<uint64_t>(tail);
     if (n > kBiosRing) n = kBiosRing;
     if (n > total) n = total;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"tail\":%d,\"entries\":[", id, ull(total),
-                  static_cast<int>(n));
-    bool first = true;
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total))
+        .num("tail", static_cast<int>(n)).key("entries").begin_array();
     for (uint64_t seq = total - n; seq < total && out.size() < kBiosEntriesStop; ++seq) {
         const BiosCallRecord r = crash_trace_bioscall_get(seq);
         if (r.seq != seq || !f.matches(r.table, r.index)) continue;
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"table\":\"0x%08X\",\"index\":%u,\"func\":\"0x%08X\",\"a0\":\"0x%08X\","
-                      "\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"ra\":\"0x%08X\","
-                      "\"current_func\":\"0x%08X\",\"in_exc\":%u,\"frame\":%u}",
-                      first ? "" : ",", ull(r.seq), r.table, r.index, r.func, r.a0, r.a1, r.a2, r.a3, r.ra,
-                      r.current_func, static_cast<unsigned>(r.in_exc), r.frame);
-        first = false;
+        w.begin_object().num("seq", ull(r.seq)).hex("table", r.table).num("index", r.index).hex("func", r.func)
+            .hex("a0", r.a0).hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3).hex("ra", r.ra)
+            .hex("current_func", r.current_func).num("in_exc", static_cast<unsigned>(r.in_exc)).num("frame", r.frame)
+            .end_object();
     }
     send(out, "]}\n");
 }
@@ -191,23 +184,21 @@ FnWindow fn_window(const char* line, uint64_t total)
 
 void fn_window_head(std::string& out, int id, const FnWindow& w)
 {
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
-                  "\"entries\":[",
-                  id, ull(w.total), ull(w.oldest), ull(w.lo), ull(w.hi));
+    JsonWriter jw(out);
+    jw.begin_object().num("id", id).boolean("ok", true).num("total", ull(w.total))
+        .num("oldest", ull(w.oldest)).num("seq_lo", ull(w.lo)).num("seq_hi", ull(w.hi)).key("entries").begin_array();
 }
 
-void append_fn_entry(std::string& out, const FnEntryRecord& r, bool first, bool dump_form)
+void append_fn_entry(std::string& out, const FnEntryRecord& r, bool dump_form)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"func\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
-                  "\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"t1\":\"0x%08X\",\"s0\":\"0x%08X\",\"s1\":\"0x%08X\","
-                  "\"s2\":\"0x%08X\",\"s3\":\"0x%08X\",",
-                  first ? "" : ",", ull(r.seq), r.func, r.ra, r.a0, r.a1, r.a2, r.a3, r.t1, r.s0, r.s1, r.s2, r.s3);
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).hex("func", r.func).hex("ra", r.ra).hex("a0", r.a0)
+        .hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3).hex("t1", r.t1).hex("s0", r.s0).hex("s1", r.s1)
+        .hex("s2", r.s2).hex("s3", r.s3);
     if (dump_form)
-        debug_appendf(out, "\"depth\":%u,\"frame\":%u,\"exit_seq\":%llu}", r.depth, r.frame, ull(r.exit_seq));
+        w.num("depth", r.depth).num("frame", r.frame).num("exit_seq", ull(r.exit_seq)).end_object();
     else
-        debug_appendf(out, "\"frame\":%u}", r.frame);
+        w.num("frame", r.frame).end_object();
 }
 
 } // namespace
@@ -292,8 +283,10 @@ void handle_fntrace_arm(int id, const char* line)
         return debug_reply_ok(id);
     }
     fntrace_arm(target);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"target\":\"0x%08X\",\"armed\":%u}", id, target,
-                          static_cast<unsigned>(fntrace_arm_count()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("target", target)
+            .num("armed", static_cast<unsigned>(fntrace_arm_count())).end_object();
+    });
 }
 
 void handle_fntrace_arm_clear(int id, const char*)
@@ -305,10 +298,12 @@ void handle_fntrace_arm_clear(int id, const char*)
 void handle_fntrace_armed(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, 1024)) return;
     const int count = fntrace_arm_count();
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%u,\"targets\":[", id, static_cast<unsigned>(count));
-    for (int i = 0; i < count; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", fntrace_arm_get(i));
+    w.begin_object().num("id", id).boolean("ok", true).num("count", static_cast<unsigned>(count))
+        .key("targets").begin_array();
+    for (int i = 0; i < count; ++i) w.hex(fntrace_arm_get(i), 8);
     send(out, "]}");
 }
 
@@ -337,21 +332,19 @@ void handle_fntrace_dump(int id, const char* line)
         if (lo > hi) lo = hi;
     }
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, kFnTraceBytes)) return;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"seq_lo\":%llu,\"seq_hi\":%llu,"
-                  "\"target_lo\":\"0x%08X\",\"target_hi\":\"0x%08X\",\"armed\":%u,\"entries\":[",
-                  id, ull(total), ull(available), ull(lo), ull(hi), target_lo, target_hi,
-                  static_cast<unsigned>(fntrace_arm_count()));
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total))
+        .num("available", ull(available)).num("seq_lo", ull(lo)).num("seq_hi", ull(hi)).hex("target_lo", target_lo)
+        .hex("target_hi", target_hi).num("armed", static_cast<unsigned>(fntrace_arm_count())).key("entries")
+        .begin_array();
     const FnTraceRecord* ring = g_fntrace_ring;
     int emitted = 0;
     auto emit = [&](uint64_t seq) {
         const FnTraceRecord r = ring[seq % kFnTraceRing];
         if (r.pc < target_lo || r.pc >= target_hi) return;
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
-                      "\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"s3\":\"0x%08X\",\"sp\":\"0x%08X\",\"frame\":%u}",
-                      emitted ? "," : "", ull(seq), r.pc, r.ra, r.a0, r.a1, r.a2, r.a3, r.s3, r.sp, r.frame);
+        w.begin_object().num("seq", ull(seq)).hex("target", r.pc).hex("ra", r.ra).hex("a0", r.a0).hex("a1", r.a1)
+            .hex("a2", r.a2).hex("a3", r.a3).hex("s3", r.s3).hex("sp", r.sp).num("frame", r.frame).end_object();
         ++emitted;
     };
     auto more = [&] { return ring && emitted < count && out.size() <= kFnTraceStop; };
@@ -360,7 +353,7 @@ void handle_fntrace_dump(int id, const char* line)
     } else {
         for (uint64_t k = 0; k < available && more(); ++k) emit(total - 1 - k);
     }
-    debug_appendf(out, "],\"emitted\":%d}\n", emitted);
+    w.end_array().num("emitted", emitted).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -371,14 +364,13 @@ void handle_disp_ring(int id, const char* line)
     const uint64_t n = total < static_cast<uint64_t>(count) ? total : static_cast<uint64_t>(count);
     const size_t stop = n * kDispEntryBytes + kDispStopMargin;
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, n * kDispEntryBytes + kDispHeadBytes)) return;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
-    bool first = true;
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).key("entries").begin_array();
     for (uint64_t seq = total - n; seq < total && out.size() < stop; ++seq) {
         const DispatchTailRecord r = g_disp_tail[seq % DISPATCH_TAIL_SIZE];
-        debug_appendf(out, "%s{\"seq\":%llu,\"cycle\":%llu,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\"}",
-                      first ? "" : ",", ull(seq), ull(r.cycle), r.pc, r.ra, r.sp);
-        first = false;
+        w.begin_object().num("seq", ull(seq)).num("cycle", ull(r.cycle)).hex("target", r.pc).hex("ra", r.ra)
+            .hex("sp", r.sp).end_object();
     }
     send(out, "]}");
 }
@@ -399,9 +391,11 @@ void handle_unknown_dispatch_log(int id, const char* line)
 
 void handle_dispatch_stats(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"static_hits\":%llu,\"miss_total\":%llu,\"miss_unique\":%d}", id,
-                          ull(g_dispatch_static_hits), ull(crash_trace_unknown_seq_get()),
-                          static_cast<int>(crash_trace_unknown_unique_count()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("static_hits", ull(g_dispatch_static_hits))
+            .num("miss_total", ull(crash_trace_unknown_seq_get()))
+            .num("miss_unique", static_cast<int>(crash_trace_unknown_unique_count())).end_object();
+    });
 }
 
 void handle_dispatch_check(int id, const char* line)
@@ -416,15 +410,19 @@ void handle_dispatch_check(int id, const char* line)
         }
         if (a == 0) break;
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"found\":%s,\"total\":0}\n", id, addr,
-                          found ? "true" : "false");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("addr", addr)
+            .boolean("found", found).num("total", 0).end_object().text("\n");
+    });
 }
 
 void handle_dispatch_tail(int id, const char* line)
 {
     json_get_int(line, "count", 0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"count\":0,\"addrs\":[", id);
-    debug_server_send_line("]}\n");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("count", 0).key("addrs").begin_array();
+    });
+    debug_send_list_end(true);
 }
 
 // ---- BIOS calls ----
@@ -451,12 +449,13 @@ void handle_hle_dump(int id, const char* line)
     const int tail = json_get_int(line, "tail", 0);
     const uint64_t total = psx_hle_ring_seq();
     if (tail <= 0) {
-        char backend[JSON_ESCAPE_CAPACITY];
-        json_escape(psx_bios_hle_backend_name(), backend, sizeof backend - 1);
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"backend\":\"%s\",\"boot_skip\":%d,\"boot_turbo_active\":%d,"
-                              "\"total\":%llu}\n",
-                              id, backend, psx_bios_hle_boot_skip_enabled(), psx_bios_hle_boot_turbo_active(),
-                              ull(total));
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true)
+                .str("backend", psx_bios_hle_backend_name(), REPLY_TEXT_LIMIT)
+                .num("boot_skip", psx_bios_hle_boot_skip_enabled())
+                .num("boot_turbo_active", psx_bios_hle_boot_turbo_active()).num("total", ull(total)).end_object()
+                .text("\n");
+        });
         return;
     }
     const int fn = json_get_int(line, "fn", -1);
@@ -473,10 +472,10 @@ void handle_hle_dump(int id, const char* line)
         if (start + kHleRing < total) start = total - kHleRing;
     }
     std::string out;
+    JsonWriter jw(out);
     if (!debug_reserve_or_oom(id, out, kHleBytes)) return;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"start\":%llu,\"entries\":[", id, ull(total),
-                  ull(start));
-    bool first = true;
+    jw.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).num("start", ull(start))
+        .key("entries").begin_array();
     int truncated = 0;
     for (uint64_t seq = start; seq < total; ++seq) {
         if (out.size() > kHleStop) {
@@ -487,16 +486,13 @@ void handle_hle_dump(int id, const char* line)
         if (!e) continue;
         if (fn >= 0 && e->function != static_cast<uint32_t>(fn)) continue;
         if (route >= 0 && e->kind != static_cast<uint32_t>(route)) continue;
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"cycle\":%llu,\"cycle_last\":%llu,\"vec\":\"0x%X\",\"fn\":\"0x%02X\","
-                      "\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"ra\":\"0x%08X\","
-                      "\"v0\":\"0x%08X\",\"repeat\":%u,\"tcb\":\"0x%08X\",\"exc\":%u,\"route\":%u}",
-                      first ? "" : ",", ull(e->seq), ull(e->first_cycle), ull(e->last_cycle), e->vector, e->function,
-                      e->a0, e->a1, e->a2, e->a3, e->ra, e->extra, e->repeat, e->tcb,
-                      static_cast<unsigned>(e->in_exception), static_cast<unsigned>(e->kind));
-        first = false;
+        jw.begin_object().num("seq", ull(e->seq)).num("cycle", ull(e->first_cycle))
+            .num("cycle_last", ull(e->last_cycle)).hex("vec", e->vector, 1).hex("fn", e->function, 2).hex("a0", e->a0)
+            .hex("a1", e->a1).hex("a2", e->a2).hex("a3", e->a3).hex("ra", e->ra).hex("v0", e->extra)
+            .num("repeat", e->repeat).hex("tcb", e->tcb).num("exc", static_cast<unsigned>(e->in_exception))
+            .num("route", static_cast<unsigned>(e->kind)).end_object();
     }
-    debug_appendf(out, "],\"truncated\":%d}\n", truncated);
+    jw.end_array().num("truncated", truncated).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -504,19 +500,16 @@ void handle_bios_info(int id, const char*)
 {
     const BiosImage& b = psx_bios_image;
     const uint32_t loaded = memory_get_bios_checksum();
-    char image_id[JSON_ESCAPE_CAPACITY], sha[JSON_ESCAPE_CAPACITY];
-    json_escape(b.image_id, image_id, sizeof image_id - 1);
-    json_escape(b.sha256, sha, sizeof sha - 1);
     std::string out;
+    JsonWriter w(out);
     out.reserve(kBiosInfoBytes);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"image_id\":\"%s\",\"sha256\":\"%s\",\"crc32\":\"%08X\",\"size\":%u,"
-                  "\"bundled\":%d,\"kbless_ram_lo\":\"0x%X\",\"kbless_ram_hi\":\"0x%X\",\"kbless_rom_off\":\"0x%X\","
-                  "\"shell_entry_phys\":\"0x%X\",\"deliver_event_ret\":\"0x%X\",\"image_wordsum\":\"%08X\","
-                  "\"loaded_wordsum\":\"%08X\",\"match\":%d}\n",
-                  id, image_id, sha, b.crc32, b.size, static_cast<int>(b.bundled), b.kbless_ram_lo, b.kbless_ram_hi,
-                  b.kbless_rom_off, b.shell_entry_phys, b.deliver_event_ret, b.image_wordsum, loaded,
-                  b.image_wordsum == loaded ? 1 : 0);
+    w.begin_object().num("id", id).boolean("ok", true).str("image_id", b.image_id, REPLY_TEXT_LIMIT)
+        .str("sha256", b.sha256, REPLY_TEXT_LIMIT).hex("crc32", b.crc32, 8, JSON_HEX_BARE).num("size", b.size)
+        .num("bundled", static_cast<int>(b.bundled)).hex("kbless_ram_lo", b.kbless_ram_lo, 1)
+        .hex("kbless_ram_hi", b.kbless_ram_hi, 1).hex("kbless_rom_off", b.kbless_rom_off, 1)
+        .hex("shell_entry_phys", b.shell_entry_phys, 1).hex("deliver_event_ret", b.deliver_event_ret, 1)
+        .hex("image_wordsum", b.image_wordsum, 8, JSON_HEX_BARE).hex("loaded_wordsum", loaded, 8, JSON_HEX_BARE)
+        .num("match", b.image_wordsum == loaded ? 1 : 0).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -524,10 +517,11 @@ void handle_kernel_bless(int id, const char*)
 {
     KernelBlessStats s{};
     psx_kernel_bless_stats(&s);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"entries\":%llu,\"clean\":%llu,\"mismatch\":%llu,"
-                          "\"native_hits\":%llu,\"verifies\":%llu,\"invalidations\":%llu}",
-                          id, ull(s.entries), ull(s.clean), ull(s.mismatch), ull(s.native_hits), ull(s.verifies),
-                          ull(s.invalidations));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("entries", ull(s.entries)).num("clean", ull(s.clean))
+            .num("mismatch", ull(s.mismatch)).num("native_hits", ull(s.native_hits)).num("verifies", ull(s.verifies))
+            .num("invalidations", ull(s.invalidations)).end_object();
+    });
 }
 
 // ---- function entry and exit rings ----
@@ -537,14 +531,18 @@ void handle_fn_filter(int id, const char* line)
     json_get_hex32(line, "lo", &s_fn_trace_filter_lo);
     json_get_hex32(line, "hi", &s_fn_trace_filter_hi);
     s_fn_trace_active = 1;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"active\":1}\n", id,
-                          s_fn_trace_filter_lo, s_fn_trace_filter_hi);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("lo", s_fn_trace_filter_lo)
+            .hex("hi", s_fn_trace_filter_hi).num("active", 1).end_object().text("\n");
+    });
 }
 
 void handle_fn_disable(int id, const char*)
 {
     s_fn_trace_active = 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"active\":0}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("active", 0).end_object().text("\n");
+    });
 }
 
 void handle_fn_clear(int id, const char*)
@@ -557,16 +555,16 @@ void handle_fn_clear(int id, const char*)
 
 void handle_fn_stats(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"entry_total\":%llu,\"exit_total\":%llu,\"stack_top\":%d,"
-                          "\"unmatched_returns\":%llu,\"stack_overflows\":%llu,\"tail_calls\":%llu,"
-                          "\"entry_capacity\":%llu,\"exit_capacity\":%llu,\"filter_lo\":\"0x%08X\","
-                          "\"filter_hi\":\"0x%08X\",\"active\":%d,\"direct_seen\":%llu,\"direct_no_cpu\":%llu,"
-                          "\"direct_filtered\":%llu}\n",
-                          id, ull(s_fn_entry_seq), ull(s_fn_exit_seq), static_cast<int>(s_fn_stack_top),
-                          ull(s_fn_unmatched_returns), ull(s_fn_stack_overflows), ull(s_fn_tail_calls),
-                          ull(FN_RING_ENTRIES), ull(FN_RING_ENTRIES), s_fn_trace_filter_lo, s_fn_trace_filter_hi,
-                          s_fn_trace_active, ull(s_fn_direct_seen), ull(s_fn_direct_no_cpu),
-                          ull(s_fn_direct_filtered));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("entry_total", ull(s_fn_entry_seq))
+            .num("exit_total", ull(s_fn_exit_seq)).num("stack_top", static_cast<int>(s_fn_stack_top))
+            .num("unmatched_returns", ull(s_fn_unmatched_returns)).num("stack_overflows", ull(s_fn_stack_overflows))
+            .num("tail_calls", ull(s_fn_tail_calls)).num("entry_capacity", ull(FN_RING_ENTRIES))
+            .num("exit_capacity", ull(FN_RING_ENTRIES)).hex("filter_lo", s_fn_trace_filter_lo)
+            .hex("filter_hi", s_fn_trace_filter_hi).num("active", s_fn_trace_active)
+            .num("direct_seen", ull(s_fn_direct_seen)).num("direct_no_cpu", ull(s_fn_direct_no_cpu))
+            .num("direct_filtered", ull(s_fn_direct_filtered)).end_object().text("\n");
+    });
 }
 
 void handle_fn_entry_dump(int id, const char* line)
@@ -576,16 +574,17 @@ void handle_fn_entry_dump(int id, const char* line)
     const FnWindow w = fn_window(line, s_fn_entry_seq);
     const size_t budget = static_cast<size_t>(w.count) * kFnEntryBytes + kFnHeadBytes;
     std::string out;
+    JsonWriter jw(out);
     if (!debug_reserve_or_oom(id, out, budget)) return;
     fn_window_head(out, id, w);
     int emitted = 0;
     for (uint64_t seq = w.lo; seq < w.hi && emitted < w.count && out.size() + kFnEntryBytes <= budget; ++seq) {
         const FnEntryRecord r = ring[seq % FN_RING_ENTRIES];
         if (r.seq != seq || r.func < w.addr_lo || r.func >= w.addr_hi) continue;
-        append_fn_entry(out, r, emitted == 0, true);
+        append_fn_entry(out, r, true);
         ++emitted;
     }
-    debug_appendf(out, "],\"emitted\":%d}", emitted);
+    jw.end_array().num("emitted", emitted).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -596,19 +595,18 @@ void handle_fn_exit_dump(int id, const char* line)
     const FnWindow w = fn_window(line, s_fn_exit_seq);
     const size_t budget = static_cast<size_t>(w.count) * kFnExitBytes + kFnHeadBytes;
     std::string out;
+    JsonWriter jw(out);
     if (!debug_reserve_or_oom(id, out, budget)) return;
     fn_window_head(out, id, w);
     int emitted = 0;
     for (uint64_t seq = w.lo; seq < w.hi && emitted < w.count && out.size() + kFnExitBytes <= budget; ++seq) {
         const FnExitRecord r = ring[seq % FN_RING_ENTRIES];
         if (r.seq != seq || r.func < w.addr_lo || r.func >= w.addr_hi) continue;
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"entry_seq\":%llu,\"func\":\"0x%08X\",\"v0\":\"0x%08X\",\"v1\":\"0x%08X\","
-                      "\"depth\":%u,\"frame\":%u}",
-                      emitted ? "," : "", ull(r.seq), ull(r.entry_seq), r.func, r.v0, r.v1, r.depth, r.frame);
+        jw.begin_object().num("seq", ull(r.seq)).num("entry_seq", ull(r.entry_seq)).hex("func", r.func)
+            .hex("v0", r.v0).hex("v1", r.v1).num("depth", r.depth).num("frame", r.frame).end_object();
         ++emitted;
     }
-    debug_appendf(out, "],\"emitted\":%d}", emitted);
+    jw.end_array().num("emitted", emitted).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -623,15 +621,16 @@ void handle_fn_entry_tail(int id, const char* line)
     const uint64_t from = total > want && total - want > oldest ? total - want : oldest;
     const size_t stop = static_cast<size_t>(count) * kFnTailEntryBytes - kFnHeadBytes;
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, static_cast<size_t>(count) * kFnTailEntryBytes + kFnHeadBytes)) return;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id, ull(total));
+    w.begin_object().num("id", id).boolean("ok", true).num("total", ull(total)).key("entries").begin_array();
     int emitted = 0;
     for (uint64_t seq = from; seq < total && out.size() < stop; ++seq) {
         const FnEntryRecord r = ring[seq % FN_RING_ENTRIES];
         if (r.seq != seq) continue;
-        append_fn_entry(out, r, emitted == 0, false);
+        append_fn_entry(out, r, false);
         ++emitted;
     }
-    debug_appendf(out, "],\"emitted\":%d}", emitted);
+    w.end_array().num("emitted", emitted).end_object();
     debug_server_send_line(out.c_str());
 }

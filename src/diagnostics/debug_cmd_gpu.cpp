@@ -52,7 +52,6 @@ constexpr size_t kDomeBudget = 4096;
 constexpr size_t kDomeStop = 4016;
 constexpr int kBackdropRingBytes = 65536;
 constexpr int kUiGroupsBytes = 524288;
-constexpr size_t kGteStateBytes = 2048;
 constexpr int kGteDumpDefault = 64;
 constexpr int kGteDumpMax = 512;
 constexpr int kGteLatchMax = 256;
@@ -67,131 +66,127 @@ unsigned long long ull(uint64_t v)
 std::string reply_head(int id)
 {
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true);
     return out;
 }
 
 // The reply head in a string reserved for capacity bytes; false when that space cannot be had.
 bool reply_with_capacity(std::string& out, int id, size_t capacity)
 {
+    JsonWriter w(out);
     const bool reserved = debug_reserve(out, capacity);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true", id);
+    w.begin_object().num("id", id).boolean("ok", true);
     return reserved;
 }
 
 void send_reply(std::string& out)
 {
-    out += "}\n";
+    JsonWriter(out).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
 void append_hex8_list(std::string& out, const uint32_t* words, int count)
 {
-    out += '[';
-    for (int i = 0; i < count; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", words[i]);
-    out += ']';
+    JsonWriter w(out);
+    w.begin_array();
+    for (int i = 0; i < count; ++i) w.hex(words[i], 8);
+    w.end_array();
 }
 
 // ---- gpu_state ----
 
 void append_display(std::string& out)
 {
+    JsonWriter w(out);
     GpuDisplayInfo d{};
     gpu_get_display_info(&d);
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0, hres1 = 0, hres2 = 0;
     gpu_get_crtc_debug(&x1, &x2, &y1, &y2, &hres1, &hres2);
-    debug_appendf(out,
-                  ",\"display_x\":%d,\"display_y\":%d,\"width\":%d,\"height\":%d,\"screen_offset_y\":%d,\"depth\":%d,"
-                  "\"depth24\":%d,\"disabled\":%d,\"h_display\":[%u,%u],\"v_display\":[%u,%u],\"hres1\":%u,"
-                  "\"hres2\":%u,\"gpustat\":\"0x%08X\"",
-                  d.display_x, d.display_y, d.width, d.height, d.screen_offset_y, d.depth24 ? 24 : 15, d.depth24,
-                  d.disabled, static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(y1),
-                  static_cast<unsigned>(y2), static_cast<unsigned>(hres1), static_cast<unsigned>(hres2),
-                  gpu_read_gpustat());
+    w.num("display_x", d.display_x).num("display_y", d.display_y).num("width", d.width)
+        .num("height", d.height).num("screen_offset_y", d.screen_offset_y).num("depth", d.depth24 ? 24 : 15)
+        .num("depth24", d.depth24).num("disabled", d.disabled).key("h_display").begin_array()
+        .num(static_cast<unsigned>(x1)).num(static_cast<unsigned>(x2)).end_array().key("v_display").begin_array()
+        .num(static_cast<unsigned>(y1)).num(static_cast<unsigned>(y2)).end_array()
+        .num("hres1", static_cast<unsigned>(hres1)).num("hres2", static_cast<unsigned>(hres2))
+        .hex("gpustat", gpu_read_gpustat());
 }
 
 void append_drawing(std::string& out)
 {
+    JsonWriter w(out);
     uint64_t nop = 0, fill = 0, draw = 0, env = 0, copy = 0;
     gpu_get_gp0_stats(&nop, &fill, &draw, &env, &copy);
     int32_t area[6] = {};
     gpu_get_draw_area(area);
     int split = 0, left_age = 0, right_age = 0;
     gpu_vertical_split_debug(&split, &left_age, &right_age);
-    debug_appendf(out,
-                  ",\"gp0_writes\":%llu,\"gp0_nop\":%llu,\"gp0_fill\":%llu,\"gp0_draw\":%llu,\"gp0_env\":%llu,"
-                  "\"gp0_copy\":%llu,\"draw_area\":[%u,%u,%u,%u],\"draw_offset\":[%d,%d],"
-                  "\"vertical_split\":{\"active\":%d,\"left_age\":%d,\"right_age\":%d}",
-                  ull(gpu_get_gp0_count()), ull(nop), ull(fill), ull(draw), ull(env), ull(copy),
-                  static_cast<uint32_t>(area[0]), static_cast<uint32_t>(area[1]), static_cast<uint32_t>(area[2]),
-                  static_cast<uint32_t>(area[3]), area[4], area[5], split, left_age, right_age);
+    w.num("gp0_writes", ull(gpu_get_gp0_count())).num("gp0_nop", ull(nop)).num("gp0_fill", ull(fill))
+        .num("gp0_draw", ull(draw)).num("gp0_env", ull(env)).num("gp0_copy", ull(copy)).key("draw_area").begin_array()
+        .num(static_cast<uint32_t>(area[0])).num(static_cast<uint32_t>(area[1])).num(static_cast<uint32_t>(area[2]))
+        .num(static_cast<uint32_t>(area[3])).end_array().key("draw_offset").begin_array().num(area[4]).num(area[5])
+        .end_array().key("vertical_split").begin_object().num("active", split).num("left_age", left_age)
+        .num("right_age", right_age).end_object();
 }
 
 void append_ws_status(std::string& out)
 {
+    JsonWriter jw(out);
     WsDebugInfo w{};
     gpu_ws_get_debug(&w);
-    debug_appendf(out,
-                  ",\"ws\":{\"configured\":%d,\"active\":%d,\"game_mode\":%d,\"present_native_43\":%d,\"x_margin\":%d,"
-                  "\"activation_margin\":%d,\"squash\":[%d,%d],\"mode\":%d,\"nw_extra\":%d,\"cur_frame\":%llu,"
-                  "\"last_tag_frame\":%u,\"last_3d_frame\":%u,\"gte_verts\":%u,\"last_world3d_frame\":%u,"
-                  "\"ovh_prims\":%u,\"last_ovh_frame\":%u",
-                  static_cast<int>(w.configured), static_cast<int>(w.active), static_cast<int>(w.game_mode),
-                  static_cast<int>(w.present_native_43), static_cast<int>(w.x_margin),
-                  static_cast<int>(w.activation_margin), static_cast<int>(w.squash_num),
-                  static_cast<int>(w.squash_den), static_cast<int>(w.mode), static_cast<int>(w.nw_extra),
-                  ull(w.cur_frame), w.last_tag_frame, w.last_3d_frame, w.gte_verts, w.last_world3d_frame, w.ovh_prims,
-                  w.last_ovh_frame);
-    debug_appendf(out,
-                  ",\"auto_ui\":{\"configured\":%d,\"dense\":%d,\"ot_rank\":%u,\"candidates\":%llu,\"transforms\":%llu}",
-                  static_cast<int>(w.auto_ui_configured), static_cast<int>(w.auto_ui_dense),
-                  static_cast<uint32_t>(w.ot_rank), ull(w.auto_ui_candidates), ull(w.auto_ui_transforms));
+    jw.key("ws").begin_object().num("configured", static_cast<int>(w.configured))
+        .num("active", static_cast<int>(w.active)).num("game_mode", static_cast<int>(w.game_mode))
+        .num("present_native_43", static_cast<int>(w.present_native_43)).num("x_margin", static_cast<int>(w.x_margin))
+        .num("activation_margin", static_cast<int>(w.activation_margin)).key("squash").begin_array()
+        .num(static_cast<int>(w.squash_num)).num(static_cast<int>(w.squash_den)).end_array()
+        .num("mode", static_cast<int>(w.mode)).num("nw_extra", static_cast<int>(w.nw_extra))
+        .num("cur_frame", ull(w.cur_frame)).num("last_tag_frame", w.last_tag_frame)
+        .num("last_3d_frame", w.last_3d_frame).num("gte_verts", w.gte_verts)
+        .num("last_world3d_frame", w.last_world3d_frame).num("ovh_prims", w.ovh_prims)
+        .num("last_ovh_frame", w.last_ovh_frame);
+    jw.key("auto_ui").begin_object().num("configured", static_cast<int>(w.auto_ui_configured))
+        .num("dense", static_cast<int>(w.auto_ui_dense)).num("ot_rank", static_cast<uint32_t>(w.ot_rank))
+        .num("candidates", ull(w.auto_ui_candidates)).num("transforms", ull(w.auto_ui_transforms)).end_object();
     const uint64_t* c = w.aspect_cone;
-    debug_appendf(out,
-                  ",\"aspect_cone\":{\"calls\":%llu,\"identity_43\":%llu,\"vanilla_keep\":%llu,\"visible_keep\":%llu,"
-                  "\"guard_keep\":%llu,\"hysteresis_keep\":%llu,\"outside_reject\":%llu,\"queue_reject\":%llu,"
-                  "\"queue_highwater\":[%u,%u,%u]}",
-                  ull(c[0]), ull(c[1]), ull(c[2]), ull(c[3]), ull(c[4]), ull(c[5]), ull(c[6]), ull(c[7]),
-                  w.aspect_cone_queue_highwater[0], w.aspect_cone_queue_highwater[1],
-                  w.aspect_cone_queue_highwater[2]);
-    debug_appendf(out,
-                  ",\"terrain_angle\":{\"calls\":%llu,\"identity_43\":%llu,\"max_vanilla\":%u,\"max_widened\":%u}}",
-                  ull(w.angle_calls), ull(w.angle_identity_43), w.angle_max_vanilla, w.angle_max_widened);
+    jw.key("aspect_cone").begin_object().num("calls", ull(c[0])).num("identity_43", ull(c[1]))
+        .num("vanilla_keep", ull(c[2])).num("visible_keep", ull(c[3])).num("guard_keep", ull(c[4]))
+        .num("hysteresis_keep", ull(c[5])).num("outside_reject", ull(c[6])).num("queue_reject", ull(c[7]))
+        .key("queue_highwater").begin_array().num(w.aspect_cone_queue_highwater[0])
+        .num(w.aspect_cone_queue_highwater[1]).num(w.aspect_cone_queue_highwater[2]).end_array().end_object();
+    jw.key("terrain_angle").begin_object().num("calls", ull(w.angle_calls))
+        .num("identity_43", ull(w.angle_identity_43)).num("max_vanilla", w.angle_max_vanilla)
+        .num("max_widened", w.angle_max_widened).end_object().end_object();
 }
 
 // ---- gp1_dump ----
 
-void append_gp1_entry(std::string& out, const Gp1TraceRecord& r, bool first)
+void append_gp1_entry(std::string& out, const Gp1TraceRecord& r)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"val\":\"0x%08X\",\"func\":\"0x%08X\",\"pc\":\"0x%08X\",\"cpu_pc\":\"0x%08X\","
-                  "\"ra\":\"0x%08X\",\"sp\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"sr\":\"0x%08X\","
-                  "\"epc\":\"0x%08X\",\"frame\":%u}",
-                  first ? "" : ",", ull(r.seq), r.value, r.func, r.pc, r.cpu_pc, r.ra, r.sp, r.a0, r.a1, r.sr, r.epc,
-                  r.frame);
+    JsonWriter w(out);
+    w.begin_object().num("seq", ull(r.seq)).hex("val", r.value).hex("func", r.func).hex("pc", r.pc)
+        .hex("cpu_pc", r.cpu_pc).hex("ra", r.ra).hex("sp", r.sp).hex("a0", r.a0).hex("a1", r.a1).hex("sr", r.sr)
+        .hex("epc", r.epc).num("frame", r.frame).end_object();
 }
 
 // ---- gpu_frame_dump ----
 
-void append_gp0_record(std::string& out, const GpuGp0RingRecord& r, size_t budget, bool first)
+void append_gp0_record(std::string& out, const GpuGp0RingRecord& r, size_t budget)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%u,\"op\":\"0x%02X\",\"n\":%u,\"src\":\"0x%08X\",\"ot\":%u,\"pc\":\"0x%08X\","
-                  "\"func\":\"0x%08X\",\"ra\":\"0x%08X\",\"w\":[",
-                  first ? "" : ",", r.seq, r.opcode, r.word_count, r.source, r.ot_rank, r.store_pc, r.function,
-                  r.return_address);
+    JsonWriter jw(out);
+    jw.begin_object().num("seq", r.seq).hex("op", r.opcode, 2).num("n", r.word_count).hex("src", r.source)
+        .num("ot", r.ot_rank).hex("pc", r.store_pc).hex("func", r.function).hex("ra", r.return_address).key("w")
+        .begin_array();
     const int words = std::min<int>(r.word_count, 12);
     for (int i = 0; i < words && out.size() < budget + kFrameDumpWordSlack; ++i)
-        debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", r.words[i]);
-    out += ']';
+        jw.hex(r.words[i], 8);
+    jw.end_array();
     if (r.opcode == kOpVramCopy) {
-        debug_appendf(out, ",\"csp\":\"0x%08X\",\"bld\":[", r.sp);
-        int n = 0;
+        jw.hex("csp", r.sp).key("bld").begin_array();
         for (uint32_t ra : r.call_chain)
-            if (ra != 0) debug_appendf(out, "%s\"0x%08X\"", n++ ? "," : "", ra);
-        out += ']';
+            if (ra != 0) jw.hex(ra, 8);
+        jw.end_array();
     }
-    out += '}';
+    jw.end_object();
 }
 
 // A VRAM word; 0 outside VRAM, negative coordinates included.
@@ -225,8 +220,9 @@ bool find_tolerance(const char* line, double* value)
 
 void append_pgxp_settings(std::string& out)
 {
-    debug_appendf(out, "\"enabled\":%d,\"cpu_mode\":%d,\"tolerance\":%.3f", pgxp_enabled(), pgxp_cpu_mode(),
-                  static_cast<double>(pgxp_tolerance()));
+    JsonWriter w(out);
+    w.num("enabled", pgxp_enabled()).num("cpu_mode", pgxp_cpu_mode())
+        .fixed("tolerance", static_cast<double>(pgxp_tolerance()), 3);
 }
 
 // ---- widescreen ----
@@ -234,16 +230,14 @@ void append_pgxp_settings(std::string& out)
 // Reply of a producer that writes members into the space left: "{...,"ok":true,<members>}".
 void send_members(int id, int size, int (*producer)(char*, int))
 {
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!buf) return debug_reply_error(id, "alloc failed");
-    int pos = std::snprintf(buf.get(), static_cast<size_t>(size), "{\"id\":%d,\"ok\":true,", id);
-    const int len = producer(buf.get() + pos, size - pos - 4);
-    if (len > 0)
-        pos += len;
-    else
-        --pos; // no members: drop the comma
-    std::memcpy(buf.get() + pos, "}", 2);
-    debug_server_send_line(buf.get());
+    std::unique_ptr<char[]> members(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (!members) return debug_reply_error(id, "alloc failed");
+    std::string out = reply_head(id);
+    const int room = size - static_cast<int>(out.size()) - 1 - 4; // after the head and its comma
+    const int len = producer(members.get(), room);
+    if (len > 0) JsonWriter(out).raw(members.get(), static_cast<size_t>(len));
+    JsonWriter(out).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 // ---- GTE trace views ----
@@ -278,18 +272,21 @@ void handle_gpu_state(int id, const char*)
 void handle_gpu_opcodes(int id, const char*)
 {
     std::string out = reply_head(id);
-    out += ",\"opcodes\":{";
-    bool first = true;
+    JsonWriter w(out);
+    w.key("opcodes").begin_object();
     for (uint32_t op = 0; op < 256; ++op) {
         const int count = gpu_get_opcode_count(op);
         if (count == 0) continue;
-        char member[48];
-        std::snprintf(member, sizeof(member), "%s\"0x%02X\":%u", first ? "" : ",", op, static_cast<unsigned>(count));
-        if (out.size() + std::strlen(member) + 3 >= kOpcodesBudget) break; // "}}" and the line break
-        out += member;
-        first = false;
+        char name[8];
+        std::snprintf(name, sizeof(name), "0x%02X", op);
+        const size_t mark = out.size();
+        w.num(name, static_cast<unsigned>(count));
+        if (out.size() + 3 >= kOpcodesBudget) { // "}}" and the line break
+            out.resize(mark);
+            break;
+        }
     }
-    out += '}';
+    w.end_object();
     send_reply(out);
 }
 
@@ -297,10 +294,12 @@ void handle_gpu_ring_stats(int id, const char*)
 {
     uint32_t oldest = 0, newest = 0;
     gpu_gp0_ring_frame_span(&oldest, &newest);
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"total\":%llu,\"capacity\":%u,\"max_words\":%u,\"oldest_frame\":%u,\"newest_frame\":%u}\n",
-        id, ull(gpu_gp0_ring_total()), static_cast<unsigned>(gpu_gp0_ring_capacity()),
-        static_cast<unsigned>(gpu_gp0_ring_max_words()), oldest, newest);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", ull(gpu_gp0_ring_total()))
+            .num("capacity", static_cast<unsigned>(gpu_gp0_ring_capacity()))
+            .num("max_words", static_cast<unsigned>(gpu_gp0_ring_max_words())).num("oldest_frame", oldest)
+            .num("newest_frame", newest).end_object().text("\n");
+    });
 }
 
 void handle_gpu_frame_dump(int id, const char* line)
@@ -310,17 +309,18 @@ void handle_gpu_frame_dump(int id, const char* line)
     const int count = clamp_int(json_get_int(line, "count", kFrameDumpDefault), 1, kFrameDumpMax);
     std::vector<GpuGp0RingRecord> records;
     std::string out;
+    JsonWriter w(out);
     int copied = 0;
     try {
         records.resize(static_cast<size_t>(count));
         copied = gpu_gp0_ring_dump_frame(frame, records.data(), count);
         const size_t budget = static_cast<size_t>(copied) * kFrameDumpPerRecord + kFrameDumpBase;
         out.reserve(budget + kFrameDumpWordSlack + 512);
-        debug_appendf(out, "{\"id\":%d,\"ok\":true", id);
-        debug_appendf(out, ",\"frame\":%u,\"count\":%d,\"max_words\":%u,\"entries\":[", static_cast<unsigned>(frame),
-                      copied, static_cast<unsigned>(gpu_gp0_ring_max_words()));
-        for (int i = 0; i < copied && out.size() < budget; ++i) append_gp0_record(out, records[i], budget, i == 0);
-        out += ']';
+        w.begin_object().num("id", id).boolean("ok", true);
+        w.num("frame", static_cast<unsigned>(frame)).num("count", copied)
+            .num("max_words", static_cast<unsigned>(gpu_gp0_ring_max_words())).key("entries").begin_array();
+        for (int i = 0; i < copied && out.size() < budget; ++i) append_gp0_record(out, records[i], budget);
+        w.end_array();
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "alloc failed");
     }
@@ -341,19 +341,20 @@ void handle_gp1_dump(int id, const char* line)
     const uint64_t available = std::min<uint64_t>(total, cap);
     const uint64_t oldest = total - available;
     std::string out;
+    JsonWriter w(out);
     uint32_t emitted = 0;
     try {
         out = reply_head(id);
-        debug_appendf(out, ",\"total\":%llu,\"available\":%u,\"entries\":[", ull(total),
-                      static_cast<unsigned>(available));
+        w.num("total", ull(total)).num("available", static_cast<unsigned>(available)).key("entries")
+            .begin_array();
         for (uint64_t k = 0; k < available && emitted < static_cast<uint32_t>(count) && out.size() < budget; ++k) {
             const uint64_t seq = newest ? total - 1 - k : oldest + k;
             const Gp1TraceRecord& r = ring[seq % cap];
             if (r.seq != seq || int64_t{r.frame} < frame_lo || int64_t{r.frame} > frame_hi) continue;
-            append_gp1_entry(out, r, emitted == 0);
+            append_gp1_entry(out, r);
             ++emitted;
         }
-        debug_appendf(out, "],\"emitted\":%u", emitted);
+        w.end_array().num("emitted", emitted);
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "oom");
     }
@@ -364,24 +365,23 @@ void handle_a0_history(int id, const char*)
 {
     const int count = gpu_get_a0_count();
     std::string out;
+    JsonWriter jw(out);
     if (!reply_with_capacity(out, id, kA0Budget)) return debug_reply_error(id, "OOM");
-    debug_appendf(out, ",\"count\":%d,\"uploads\":[", count);
-    for (int i = 0, n = 0; i < count && out.size() < kA0Stop; ++i) {
+    jw.num("count", count).key("uploads").begin_array();
+    for (int i = 0; i < count && out.size() < kA0Stop; ++i) {
         int x = 0, y = 0, w = 0, h = 0, words = 0;
         uint32_t fw0 = 0, fw1 = 0, func = 0, sp = 0, ra = 0, s1 = 0, s2 = 0, a0 = 0, a1 = 0, frame = 0;
         uint32_t stk[10] = {};
         if (!gpu_get_a0_history(i, &x, &y, &w, &h, &fw0, &fw1, &words)) continue;
         gpu_get_a0_extra(i, &func, &sp, &ra, &s1, stk);
         gpu_get_a0_src(i, &s2, &a0, &a1, &frame);
-        debug_appendf(out,
-                      "%s{\"i\":%d,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"fw0\":\"0x%08X\",\"fw1\":\"0x%08X\","
-                      "\"words\":%d,\"func\":\"0x%08X\",\"sp\":\"0x%08X\",\"ra\":\"0x%08X\",\"s1\":\"0x%08X\","
-                      "\"s2\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"frame\":%u,\"stk\":",
-                      n++ ? "," : "", i, x, y, w, h, fw0, fw1, words, func, sp, ra, s1, s2, a0, a1, frame);
+        jw.begin_object().num("i", i).num("x", x).num("y", y).num("w", w).num("h", h)
+            .hex("fw0", fw0).hex("fw1", fw1).num("words", words).hex("func", func).hex("sp", sp).hex("ra", ra)
+            .hex("s1", s1).hex("s2", s2).hex("a0", a0).hex("a1", a1).num("frame", frame).key("stk");
         append_hex8_list(out, stk, 10);
-        out += '}';
+        jw.end_object();
     }
-    out += ']';
+    jw.end_array();
     send_reply(out);
 }
 
@@ -389,25 +389,25 @@ void handle_c0_history(int id, const char*)
 {
     const int count = gpu_get_c0_count();
     std::string out;
+    JsonWriter jw(out);
     reply_with_capacity(out, id, kC0Budget);
-    debug_appendf(out, ",\"count\":%d,\"reads\":[", count);
-    for (int i = 0, n = 0; i < count && out.size() < kC0Stop; ++i) {
+    jw.num("count", count).key("reads").begin_array();
+    for (int i = 0; i < count && out.size() < kC0Stop; ++i) {
         int x = 0, y = 0, w = 0, h = 0, reads = 0;
         uint32_t func = 0, sp = 0, s1 = 0, fw0 = 0, fw1 = 0;
         if (!gpu_get_c0_history(i, &x, &y, &w, &h, &func, &sp, &s1, &fw0, &fw1, &reads)) continue;
-        debug_appendf(out,
-                      "%s{\"i\":%d,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"func\":\"0x%08X\",\"sp\":\"0x%08X\","
-                      "\"s1\":\"0x%08X\",\"fw0\":\"0x%08X\",\"fw1\":\"0x%08X\",\"reads\":%d}",
-                      n++ ? "," : "", i, x, y, w, h, func, sp, s1, fw0, fw1, reads);
+        jw.begin_object().num("i", i).num("x", x).num("y", y).num("w", w).num("h", h)
+            .hex("func", func).hex("sp", sp).hex("s1", s1).hex("fw0", fw0).hex("fw1", fw1).num("reads", reads)
+            .end_object();
     }
-    out += ']';
+    jw.end_array();
     send_reply(out);
 }
 
 void handle_capture_quads(int id, const char*)
 {
     gpu_arm_shaded_quad_capture();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object().text("\n"); });
 }
 
 void handle_get_quads(int id, const char*)
@@ -415,16 +415,17 @@ void handle_get_quads(int id, const char*)
     const GpuShadedQuadRecord* quads = nullptr;
     const int count = gpu_get_shaded_quad_capture(&quads);
     std::string out;
+    JsonWriter w(out);
     reply_with_capacity(out, id, kQuadsBudget);
-    debug_appendf(out, ",\"count\":%d,\"quads\":[", count);
+    w.num("count", count).key("quads").begin_array();
     for (int i = 0; quads && i < count && out.size() < kQuadsStop; ++i) {
         const GpuShadedQuadRecord& q = quads[i];
-        debug_appendf(out, "%s{\"v\":[%d,%d,%d,%d,%d,%d,%d,%d],\"c\":[\"0x%06X\",\"0x%06X\",\"0x%06X\",\"0x%06X\"]}",
-                      i ? "," : "", q.x[0], q.y[0], q.x[1], q.y[1], q.x[2], q.y[2], q.x[3], q.y[3],
-                      q.colour[0] & 0xFFFFFFu, q.colour[1] & 0xFFFFFFu, q.colour[2] & 0xFFFFFFu,
-                      q.colour[3] & 0xFFFFFFu);
+        w.begin_object().key("v").begin_array().num(q.x[0]).num(q.y[0]).num(q.x[1]).num(q.y[1]).num(q.x[2])
+            .num(q.y[2]).num(q.x[3]).num(q.y[3]).end_array().key("c").begin_array().hex(q.colour[0] & 0xFFFFFFu, 6)
+            .hex(q.colour[1] & 0xFFFFFFu, 6).hex(q.colour[2] & 0xFFFFFFu, 6).hex(q.colour[3] & 0xFFFFFFu, 6)
+            .end_array().end_object();
     }
-    out += ']';
+    w.end_array();
     send_reply(out);
 }
 
@@ -437,14 +438,12 @@ void handle_vram_peek(int id, const char* line)
     std::string out;
     if (!reply_with_capacity(out, id, static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 128))
         return debug_reply_error(id, "alloc failed");
-    debug_appendf(out, ",\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"hex\":\"", x, y, w, h);
+    std::vector<uint16_t> words;
+    words.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            char word[8];
-            std::snprintf(word, sizeof(word), "%04x", peek(int64_t{x} + c, int64_t{y} + r));
-            out += word;
-        }
-    out += '"';
+        for (int c = 0; c < w; ++c) words.push_back(peek(int64_t{x} + c, int64_t{y} + r));
+    JsonWriter(out).num("x", x).num("y", y).num("w", w).num("h", h).key("hex")
+        .str(hex_words16(words.data(), words.size()).c_str());
     send_reply(out);
 }
 
@@ -454,19 +453,18 @@ void handle_present_ring(int id, const char* line)
     const size_t budget = static_cast<size_t>(n) * kPresentPerRecord + 96;
     const size_t stop = static_cast<size_t>(n) * kPresentPerRecord - 32;
     std::string out;
+    JsonWriter w(out);
     if (!reply_with_capacity(out, id, budget)) return debug_reply_error(id, "alloc failed");
     const uint64_t total = present_ring_total();
-    debug_appendf(out, ",\"total\":%llu,\"events\":[", ull(total));
-    bool first = true;
+    w.num("total", ull(total)).key("events").begin_array();
     for (uint64_t seq = total > static_cast<uint64_t>(n) ? total - n : 0; seq < total && out.size() < stop; ++seq) {
         PresentRingEntry e{};
         if (!present_ring_get(seq, &e)) continue;
-        debug_appendf(out, "%s[%llu,%u,\"%s\",%u,%u,%u,%u,%u,0,%d,%u,%u,%u]", first ? "" : ",", ull(seq), e.frame,
-                      present_path_name(e.kind), e.presented_width, e.width, e.lines, e.game_mode, e.present_43,
-                      e.frames_since_tag, e.wide_extension, e.gte_vertices, e.overhang_primitives);
-        first = false;
+        w.begin_array().num(ull(seq)).num(e.frame).str(present_path_name(e.kind)).num(e.presented_width)
+            .num(e.width).num(e.lines).num(e.game_mode).num(e.present_43).num(0).num(e.frames_since_tag)
+            .num(e.wide_extension).num(e.gte_vertices).num(e.overhang_primitives).end_array();
     }
-    out += ']';
+    w.end_array();
     send_reply(out);
 }
 
@@ -479,11 +477,16 @@ void handle_latency(int id, const char* line)
     const int count = json_get_int(line, "count", 120);
     if (latency_ring_summary_json(summary, sizeof(summary), window) <= 0) std::strcpy(summary, "{}");
     if (raw == 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"summary\":%s}\n", id, summary);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).raw_member("summary", summary).end_object().text("\n");
+        });
         return;
     }
     if (latency_ring_dump_json(frames, sizeof(frames), count) <= 0) std::strcpy(frames, "[]");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"summary\":%s,\"frames\":%s}\n", id, summary, frames);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member("summary", summary).raw_member("frames", frames)
+            .end_object().text("\n");
+    });
 }
 
 void handle_vk_perf(int id, const char* line)
@@ -491,7 +494,9 @@ void handle_vk_perf(int id, const char* line)
     static char text[kVkPerfBytes];
     (void)json_get_int(line, "count", 60); // the Vulkan backend keeps no per-frame statistics to count
     if (vk_perf_json(text, sizeof(text)) <= 0) std::strcpy(text, "[]");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"vk_perf\":%s}\n", id, text);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member("vk_perf", text).end_object().text("\n");
+    });
 }
 
 void handle_scanline(int id, const char* line)
@@ -505,8 +510,10 @@ void handle_scanline(int id, const char* line)
     const float wanted = (pct >= 0 && pct <= 100) ? static_cast<float>(pct) / 100.0f : -1.0f;
     psx_video_set_scanlines(enabled, wanted);
     enabled = psx_video_get_scanlines(&strength);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"scanlines\":%d,\"strength_pct\":%u}\n", id, enabled ? 1 : 0,
-                          static_cast<unsigned>(strength * 100.0f + 0.5f));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("scanlines", enabled ? 1 : 0)
+            .num("strength_pct", static_cast<unsigned>(strength * 100.0f + 0.5f)).end_object().text("\n");
+    });
 }
 
 // ==== widescreen, geometry correction and the GTE ====
@@ -517,7 +524,9 @@ void handle_ws_aspect(int id, const char* line)
     const int den = json_get_int(line, "den", -1);
     if (num <= 0 || den <= 0) return debug_reply_error(id, "need num>0 den>0 (4 3 = squash off)");
     gte_set_display_aspect(num, den);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"num\":%d,\"den\":%d}\n", id, num, den);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("num", num).num("den", den).end_object().text("\n");
+    });
 }
 
 void handle_ws_nw(int id, const char* line)
@@ -526,8 +535,11 @@ void handle_ws_nw(int id, const char* line)
     if (on >= 0) psx_ws_set_native_wide(on);
     WsDebugInfo w{};
     gpu_ws_get_debug(&w);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_wide\":%d,\"mode\":%d,\"nw_extra\":%d}\n", id,
-                          psx_ws_get_native_wide(), static_cast<int>(w.mode), static_cast<int>(w.nw_extra));
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).num("native_wide", psx_ws_get_native_wide())
+            .num("mode", static_cast<int>(w.mode)).num("nw_extra", static_cast<int>(w.nw_extra)).end_object()
+            .text("\n");
+    });
 }
 
 void handle_ws_margin(int id, const char* line)
@@ -537,9 +549,12 @@ void handle_ws_margin(int id, const char* line)
     gpu_ws_set_margin_override(value);
     WsDebugInfo w{};
     gpu_ws_get_debug(&w);
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"override\":%d,\"x_margin\":%d,\"activation_margin\":%d,\"active\":%d}\n", id, value,
-        static_cast<int>(w.x_margin), static_cast<int>(w.activation_margin), static_cast<int>(w.active));
+    debug_send_json([&](JsonWriter& jw) {
+        jw.begin_object().num("id", id).boolean("ok", true).num("override", value)
+            .num("x_margin", static_cast<int>(w.x_margin))
+            .num("activation_margin", static_cast<int>(w.activation_margin)).num("active", static_cast<int>(w.active))
+            .end_object().text("\n");
+    });
 }
 
 void handle_ws_hud_mode(int id, const char* line)
@@ -548,7 +563,9 @@ void handle_ws_hud_mode(int id, const char* line)
     if (tag_rects < 0) return debug_reply_error(id, "missing tag_rects (0|1)");
     const int flag = tag_rects != 0 ? 1 : 0;
     gpu_ws_set_nw_hud_tag_rects(flag);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"tag_rects\":%d}\n", id, flag);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("tag_rects", flag).end_object().text("\n");
+    });
 }
 
 void handle_ws_far_threshold(int id, const char* line)
@@ -557,9 +574,11 @@ void handle_ws_far_threshold(int id, const char* line)
     if (t != kAbsent) gte_ws_set_far_threshold(t);
     int sz_min = 0, sz_max = 0, sz_n = 0, sz_far = 0;
     gte_ws_get_sz_stats(&sz_min, &sz_max, &sz_n, &sz_far);
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"threshold\":%d,\"sz_min\":%d,\"sz_max\":%d,\"sz_n\":%u,\"sz_far\":%u}\n", id,
-        gte_ws_get_far_threshold(), sz_min, sz_max, static_cast<unsigned>(sz_n), static_cast<unsigned>(sz_far));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("threshold", gte_ws_get_far_threshold())
+            .num("sz_min", sz_min).num("sz_max", sz_max).num("sz_n", static_cast<unsigned>(sz_n))
+            .num("sz_far", static_cast<unsigned>(sz_far)).end_object().text("\n");
+    });
 }
 
 void handle_ws_dome(int id, const char* line)
@@ -568,7 +587,10 @@ void handle_ws_dome(int id, const char* line)
     const int num = json_get_int(line, "num", 16);
     const int den = json_get_int(line, "den", 9);
     gte_ws_set_dome_expand(on, num, den);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"num\":%d,\"den\":%d}\n", id, on, num, den);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("on", on).num("num", num).num("den", den).end_object()
+            .text("\n");
+    });
 }
 
 void handle_ws_dome_probe(int id, const char* line)
@@ -582,14 +604,15 @@ void handle_ws_dome_probe(int id, const char* line)
     for (int i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order, order + n, [&](int a, int b) { return hits[a] > hits[b]; });
     std::string out;
+    JsonWriter w(out);
     reply_with_capacity(out, id, kDomeBudget);
-    debug_appendf(out, ",\"n\":%d,\"funcs\":[", n);
+    w.num("n", n).key("funcs").begin_array();
     for (int k = 0; k < n && out.size() < kDomeStop; ++k) {
         const int i = order[k];
-        debug_appendf(out, "%s{\"ra\":\"0x%08X\",\"n\":%u,\"max_sz\":%d}", k ? "," : "", ra[i], hits[i],
-                      static_cast<int>(max_sz[i]));
+        w.begin_object().hex("ra", ra[i]).num("n", hits[i]).num("max_sz", static_cast<int>(max_sz[i]))
+            .end_object();
     }
-    out += ']';
+    w.end_array();
     send_reply(out);
 }
 
@@ -600,11 +623,12 @@ void handle_ws_aspect_cone_site(int id, const char* line)
     uint64_t site[9] = {};
     if (!gpu_ws_get_aspect_cone_site_debug(address, site))
         return debug_reply_error(id, "aspect-cone site not configured");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"address\":\"0x%08X\",\"calls\":%llu,\"identity_43\":%llu,"
-                          "\"vanilla_keep\":%llu,\"visible_keep\":%llu,\"guard_keep\":%llu,\"hysteresis_keep\":%llu,"
-                          "\"outside_reject\":%llu,\"queue_reject\":%llu}\n",
-                          id, static_cast<uint32_t>(site[0]), ull(site[1]), ull(site[2]), ull(site[3]), ull(site[4]),
-                          ull(site[5]), ull(site[6]), ull(site[7]), ull(site[8]));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("address", static_cast<uint32_t>(site[0]))
+            .num("calls", ull(site[1])).num("identity_43", ull(site[2])).num("vanilla_keep", ull(site[3]))
+            .num("visible_keep", ull(site[4])).num("guard_keep", ull(site[5])).num("hysteresis_keep", ull(site[6]))
+            .num("outside_reject", ull(site[7])).num("queue_reject", ull(site[8])).end_object().text("\n");
+    });
 }
 
 void handle_ws_backdrop_stretch(int id, const char* line)
@@ -620,13 +644,17 @@ void handle_ws_backdrop_stretch(int id, const char* line)
         const int v = json_get_int(line, s.key, -1);
         if (v >= 0) *s.value = v;
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"pct\":%d,\"thresh\":%d,\"mode\":%d,\"dbg\":{"
-                          "\"applied\":%d,\"prims\":%d,\"wide_cur\":%d,\"base\":%d,\"wide_w\":%d,\"off\":%d,"
-                          "\"bd_lo\":\"%08x\",\"bd_hi\":\"%08x\",\"src_lo\":\"%08x\",\"src_hi\":\"%08x\"}}\n",
-                          id, g_ws_bd_stretch_on, g_ws_bd_stretch_pct, g_ws_bd_phase_thresh, g_ws_bd_phase_mode,
-                          static_cast<int>(g_bdg_applied), static_cast<int>(g_bdg_prims), static_cast<int>(g_bdg_cur),
-                          static_cast<int>(g_bdg_base), static_cast<int>(g_bdg_w), static_cast<int>(g_bdg_off),
-                          g_ws_backdrop_lo, g_ws_backdrop_hi, g_bdg_src_lo, g_bdg_src_hi);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("on", g_ws_bd_stretch_on)
+            .num("pct", g_ws_bd_stretch_pct).num("thresh", g_ws_bd_phase_thresh).num("mode", g_ws_bd_phase_mode)
+            .key("dbg").begin_object().num("applied", static_cast<int>(g_bdg_applied))
+            .num("prims", static_cast<int>(g_bdg_prims)).num("wide_cur", static_cast<int>(g_bdg_cur))
+            .num("base", static_cast<int>(g_bdg_base)).num("wide_w", static_cast<int>(g_bdg_w))
+            .num("off", static_cast<int>(g_bdg_off)).hex("bd_lo", g_ws_backdrop_lo, 8, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .hex("bd_hi", g_ws_backdrop_hi, 8, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .hex("src_lo", g_bdg_src_lo, 8, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .hex("src_hi", g_bdg_src_hi, 8, JSON_HEX_LOWER | JSON_HEX_BARE).end_object().end_object().text("\n");
+    });
 }
 
 void handle_ws_dbg_stretch(int id, const char* line)
@@ -643,11 +671,15 @@ void handle_ws_dbg_stretch(int id, const char* line)
     if (json_get_hex32(line, "lo", &v)) g_dbg_lo = v & psx::PHYS_MASK;
     if (json_get_hex32(line, "hi", &v)) g_dbg_hi = v & psx::PHYS_MASK;
     if (json_get_hex32(line, "clut", &v)) g_dbg_clut = v & 0xFFFFu;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d,\"on\":%d,\"pct\":%d,\"lo\":\"%08x\",\"hi\":\"%08x\","
-                          "\"clut\":\"%04x\",\"matched\":%d,\"matched_tagged\":%d,\"applied\":%d}\n",
-                          id, g_dbg_mode, g_ws_bd_stretch_on, g_ws_bd_stretch_pct, g_dbg_lo, g_dbg_hi,
-                          g_dbg_clut & 0xFFFFu, static_cast<int>(g_dbg_match_n),
-                          static_cast<int>(g_dbg_match_tagged), static_cast<int>(g_bdg_applied));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("mode", g_dbg_mode).num("on", g_ws_bd_stretch_on)
+            .num("pct", g_ws_bd_stretch_pct).hex("lo", g_dbg_lo, 8, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .hex("hi", g_dbg_hi, 8, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .hex("clut", g_dbg_clut & 0xFFFFu, 4, JSON_HEX_LOWER | JSON_HEX_BARE)
+            .num("matched", static_cast<int>(g_dbg_match_n))
+            .num("matched_tagged", static_cast<int>(g_dbg_match_tagged))
+            .num("applied", static_cast<int>(g_bdg_applied)).end_object().text("\n");
+    });
 }
 
 void handle_ws_backdrop_margin(int id, const char* line)
@@ -655,8 +687,10 @@ void handle_ws_backdrop_margin(int id, const char* line)
     const int m = json_get_int(line, "m", kAbsent);
     if (m != kAbsent) g_ws_bd_margin = m;
     const int margin = g_ws_bd_margin;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"margin\":%d,\"mode\":\"%s\"}\n", id, margin,
-                          margin == 0 ? "off" : (margin > 0 ? "widen-cols" : "whole-row"));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("margin", margin)
+            .str("mode", margin == 0 ? "off" : (margin > 0 ? "widen-cols" : "whole-row")).end_object().text("\n");
+    });
 }
 
 void handle_ws_backdrop_ring(int id, const char*)
@@ -675,8 +709,10 @@ void handle_ws_census(int id, const char* line)
     if (!json_get_str(line, "action", action, sizeof(action))) action[0] = '\0';
     if (std::strcmp(action, "on") == 0 || std::strcmp(action, "off") == 0) {
         const int on = gpu_ws_census_set(std::strcmp(action, "on") == 0 ? 1 : 0);
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"seq\":%llu}\n", id, on ? 1 : 0,
-                              ull(gpu_ws_census_seq()));
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).num("on", on ? 1 : 0)
+                .num("seq", ull(gpu_ws_census_seq())).end_object().text("\n");
+        });
         return;
     }
     const int start = json_get_int(line, "start", -1);
@@ -686,10 +722,10 @@ void handle_ws_census(int id, const char* line)
     if (!debug_request_file_name(id, line, "out", "psx_census.csv", path)) return;
     const int rows = gpu_ws_census_dump(static_cast<uint32_t>(start), static_cast<uint32_t>(end), path);
     if (rows < 0) return debug_reply_error(id, "census dump: cannot open file");
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"rows\":%d,\"path\":\"%s\",\"seq\":%llu}\n", id, rows, escaped,
-                          ull(gpu_ws_census_seq()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("rows", rows).str("path", path, REPLY_TEXT_LIMIT)
+            .num("seq", ull(gpu_ws_census_seq())).end_object().text("\n");
+    });
 }
 
 void handle_vorn_freshfix(int id, const char* line)
@@ -698,9 +734,11 @@ void handle_vorn_freshfix(int id, const char* line)
     if (on >= 0) gpu_ws_vorn_set_freshfix(on);
     int total = 0, bad = -1;
     if (json_get_int(line, "validate", 0) > 0) total = gpu_ws_vorn_validate(&bad);
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"freshfix\":%d,\"last_refill_cols\":%d,\"validate_total\":%d,\"validate_bad\":%d}\n",
-        id, gpu_ws_vorn_freshfix_get(), gpu_ws_vorn_refill_cols(), total, bad);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("freshfix", gpu_ws_vorn_freshfix_get())
+            .num("last_refill_cols", gpu_ws_vorn_refill_cols()).num("validate_total", total).num("validate_bad", bad)
+            .end_object().text("\n");
+    });
 }
 
 void handle_pgxp(int id, const char* line)
@@ -719,9 +757,8 @@ void handle_pgxp(int id, const char* line)
     double tolerance = 0.0;
     if (find_tolerance(line, &tolerance)) pgxp_set_tolerance(static_cast<float>(tolerance));
     std::string out = reply_head(id);
-    out += ',';
     append_pgxp_settings(out);
-    debug_appendf(out, ",\"suppress\":%u,\"active\":%d", pgxp_test_suppress_depth(), pgxp_test_active());
+    JsonWriter(out).num("suppress", pgxp_test_suppress_depth()).num("active", pgxp_test_active());
     send_reply(out);
 }
 
@@ -734,20 +771,18 @@ void handle_geom_correction(int id, const char*)
     PgxpStats p{};
     pgxp_get_stats(&p);
     std::string out = reply_head(id);
-    debug_appendf(out,
-                  ",\"geometry_correction\":%d,\"geometry_vertex_hits\":%u,\"perspective_triangles\":%u,"
-                  "\"texcorr\":{\"attempts\":%llu,\"armed\":%llu,\"no_correction\":%llu,\"no_source\":%llu,"
-                  "\"no_depth\":%llu},\"lookups\":%u,\"miss_unrecorded\":%u,\"miss_ambiguous\":%u,\"pgxp\":{",
-                  gte_geometry_correction_enabled(), hits, static_cast<unsigned>(gpu_texture_correction_hits()),
-                  ull(attempts), ull(armed), ull(no_correction), ull(no_source), ull(no_depth), lookups, unrecorded,
-                  ambiguous);
+    JsonWriter(out).num("geometry_correction", gte_geometry_correction_enabled()).num("geometry_vertex_hits", hits)
+        .num("perspective_triangles", static_cast<unsigned>(gpu_texture_correction_hits())).key("texcorr")
+        .begin_object().num("attempts", ull(attempts)).num("armed", ull(armed))
+        .num("no_correction", ull(no_correction)).num("no_source", ull(no_source)).num("no_depth", ull(no_depth))
+        .end_object().num("lookups", lookups).num("miss_unrecorded", unrecorded).num("miss_ambiguous", ambiguous)
+        .key("pgxp").begin_object();
     append_pgxp_settings(out);
-    debug_appendf(out,
-                  ",\"lookups\":%llu,\"dataflow_hit\":%llu,\"fallback_hit\":%llu,\"native\":%llu,"
-                  "\"value_mismatch\":%llu,\"trunc_reject\":%llu,\"tolerance_reject\":%llu,\"w_valid\":%llu,"
-                  "\"produced\":%llu,\"swc2_stores\":%llu}",
-                  ull(p.lookups), ull(p.dataflow_hit), ull(p.fallback_hit), ull(p.native), ull(p.value_mismatch),
-                  ull(p.trunc_reject), ull(p.tolerance_reject), ull(p.w_valid), ull(p.produced), ull(p.swc2_stores));
+    JsonWriter(out).num("lookups", ull(p.lookups)).num("dataflow_hit", ull(p.dataflow_hit))
+        .num("fallback_hit", ull(p.fallback_hit)).num("native", ull(p.native))
+        .num("value_mismatch", ull(p.value_mismatch)).num("trunc_reject", ull(p.trunc_reject))
+        .num("tolerance_reject", ull(p.tolerance_reject)).num("w_valid", ull(p.w_valid))
+        .num("produced", ull(p.produced)).num("swc2_stores", ull(p.swc2_stores)).end_object();
     send_reply(out);
 }
 
@@ -755,14 +790,14 @@ void handle_gte_state(int id, const char*)
 {
     const CPUState* cpu = debug_cpu_ptr;
     if (!cpu) return debug_reply_error(id, "no cpu");
-    char buf[kGteStateBytes];
-    size_t pos = static_cast<size_t>(std::snprintf(buf, sizeof(buf), "{\"id\":%d,\"ok\":true,\"gte_exec\":%llu,\"gte_ctrl\":",
-                                                   id, ull(gte_get_exec_count())));
-    append_word_array(buf, sizeof(buf), &pos, cpu->gte_ctrl, 32);
-    pos += static_cast<size_t>(std::snprintf(buf + pos, sizeof(buf) - pos, ",\"gte_data\":"));
-    append_word_array(buf, sizeof(buf), &pos, cpu->gte_data, 32);
-    std::snprintf(buf + pos, sizeof(buf) - pos, "}\n");
-    debug_server_send_line(buf);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("gte_exec", ull(gte_get_exec_count()));
+        w.key("gte_ctrl").begin_array();
+        for (uint32_t word : cpu->gte_ctrl) w.hex(word, 8);
+        w.end_array().key("gte_data").begin_array();
+        for (uint32_t word : cpu->gte_data) w.hex(word, 8);
+        w.end_array().end_object().text("\n");
+    });
 }
 
 void handle_gte_ring_dump(int id, const char* line)
@@ -774,8 +809,10 @@ void handle_gte_ring_dump(int id, const char* line)
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");
     const int emitted = gte_rtp_ring_dump_json(list.get(), size, shape.count, newest);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"emitted\":%d,\"entries\":[%s]}\n", id,
-                          ull(gte_rtp_ring_total()), emitted, list.get());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", ull(gte_rtp_ring_total()))
+            .num("emitted", emitted).key("entries").begin_array().raw(list.get()).end_array().end_object().text("\n");
+    });
 }
 
 void handle_gte_intpl_dump(int id, const char* line)
@@ -788,8 +825,11 @@ void handle_gte_intpl_dump(int id, const char* line)
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");
     const int emitted = gte_intpl_ring_dump_json(list.get(), size, shape.count, newest);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"emitted\":%d,\"offset\":%d,\"entries\":[%s]}\n", id,
-                          ull(gte_intpl_ring_total()), emitted, offset, list.get());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", ull(gte_intpl_ring_total()))
+            .num("emitted", emitted).num("offset", offset).key("entries").begin_array().raw(list.get()).end_array()
+            .end_object().text("\n");
+    });
 }
 
 void handle_gte_frame_stats(int id, const char* line)
@@ -799,7 +839,10 @@ void handle_gte_frame_stats(int id, const char* line)
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");
     const int emitted = gte_fstat_dump_json(list.get(), size, shape.count);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"emitted\":%d,\"frames\":[%s]}\n", id, emitted, list.get());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("emitted", emitted).key("frames").begin_array()
+            .raw(list.get()).end_array().end_object().text("\n");
+    });
 }
 
 void handle_gte_latch_dump(int id, const char* line)
@@ -809,6 +852,8 @@ void handle_gte_latch_dump(int id, const char* line)
     std::unique_ptr<char[]> list = gte_list_buffer(shape, &size);
     if (!list) return debug_reply_error(id, "oom");
     const int emitted = gte_latch_dump_json(list.get(), size, shape.count);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"latch_total\":%llu,\"emitted\":%d,\"entries\":[%s]}\n", id,
-                          ull(gte_latch_total()), emitted, list.get());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("latch_total", ull(gte_latch_total()))
+            .num("emitted", emitted).key("entries").begin_array().raw(list.get()).end_array().end_object().text("\n");
+    });
 }

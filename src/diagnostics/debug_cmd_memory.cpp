@@ -45,20 +45,12 @@ const FrameRecord* held_record(int64_t f)
     return r.frame == static_cast<uint32_t>(f) ? &r : nullptr;
 }
 
-void append_hex_bytes(std::string& out, const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
-}
-
 void append_gpr(std::string& out, const uint32_t* gpr)
 {
-    out += "\"gpr\":[";
-    for (int i = 0; i < 32; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", gpr[i]);
-    out += "]";
+    JsonWriter w(out);
+    w.key("gpr").begin_array();
+    for (int i = 0; i < 32; ++i) w.hex(gpr[i], 8);
+    w.end_array();
 }
 
 // "start"/"end" of the range commands; false with the error answered.
@@ -89,12 +81,11 @@ void handle_get_registers(int id, const char*)
     const CPUState* cpu = debug_cpu_ptr;
     if (!cpu) return debug_reply_error(id, "no cpu");
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%llu,", id, static_cast<unsigned long long>(s_frame_count));
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count);
     append_gpr(out, cpu->gpr);
-    debug_appendf(out,
-                  ",\"hi\":\"0x%08X\",\"lo\":\"0x%08X\",\"cop0_sr\":\"0x%08X\",\"cop0_cause\":\"0x%08X\","
-                  "\"cop0_epc\":\"0x%08X\",\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\",\"pc\":\"0x%08X\"}",
-                  cpu->hi, cpu->lo, cpu->cop0[12], cpu->cop0[13], cpu->cop0[14], i_stat, i_mask, cpu->pc);
+    w.hex("hi", cpu->hi).hex("lo", cpu->lo).hex("cop0_sr", cpu->cop0[12]).hex("cop0_cause", cpu->cop0[13])
+        .hex("cop0_epc", cpu->cop0[14]).hex("i_stat", i_stat).hex("i_mask", i_mask).hex("pc", cpu->pc).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -105,12 +96,10 @@ void handle_read_ram(int id, const char* line)
     const int len = clamp_int(json_get_int(line, "len", 1), 1, kReadRamMax);
     std::string out;
     out.reserve(static_cast<size_t>(len) * 2 + 256);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"len\":%d,\"hex\":\"", id, addr, len);
-    for (int i = 0; i < len; ++i) {
-        const uint8_t b = static_cast<uint8_t>(psx_read_byte(addr + static_cast<uint32_t>(i)));
-        append_hex_bytes(out, &b, 1);
-    }
-    out += "\"}";
+    std::vector<uint8_t> bytes(static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) bytes[i] = static_cast<uint8_t>(psx_read_byte(addr + static_cast<uint32_t>(i)));
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).hex("addr", addr).num("len", len).key("hex")
+        .hex_bytes(bytes.data(), bytes.size(), JSON_HEX_LOWER).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -130,10 +119,11 @@ void handle_mem_words(int id, const char* line)
     if (!read_addr(id, line, addr)) return;
     const int count = clamp_int(json_get_int(line, "count", 16), 1, kMemWordsMax);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%08X\",\"words\":[", id, addr);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).hex("addr", addr).key("words").begin_array();
     for (int i = 0; i < count; ++i)
-        debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", psx_read_word(addr + 4 * static_cast<uint32_t>(i)));
-    out += "]}";
+        w.hex(psx_read_word(addr + 4 * static_cast<uint32_t>(i)), 8);
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -145,7 +135,9 @@ void handle_watch(int id, const char* line)
         Watchpoint& w = s_watchpoints[slot];
         if (w.active) continue;
         w = {addr, static_cast<uint8_t>(psx_read_byte(addr)), 1};
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"slot\":%d,\"addr\":\"0x%08X\"}", id, slot, addr);
+        debug_send_json([&](JsonWriter& jw) {
+            jw.begin_object().num("id", id).boolean("ok", true).num("slot", slot).hex("addr", addr).end_object();
+        });
         return;
     }
     debug_reply_error(id, "all watchpoint slots full (max 8)");
@@ -165,16 +157,19 @@ void handle_unwatch(int id, const char* line)
 
 void handle_frame(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%llu}", id, static_cast<unsigned long long>(s_frame_count));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", s_frame_count).end_object();
+    });
 }
 
 void handle_history(int id, const char*)
 {
     const uint64_t count = debug_frame_history() ? s_history_count : 0;
     const uint64_t oldest = count >= FRAME_HISTORY_SIZE ? count - FRAME_HISTORY_SIZE : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"count\":%llu,\"oldest\":%llu,\"newest\":%llu}", id,
-                          static_cast<unsigned long long>(count), static_cast<unsigned long long>(oldest),
-                          static_cast<unsigned long long>(count ? count - 1 : 0));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("count", count).num("oldest", oldest)
+            .num("newest", count ? count - 1 : 0).end_object();
+    });
 }
 
 void handle_get_frame(int id, const char* line)
@@ -186,21 +181,17 @@ void handle_get_frame(int id, const char* line)
     if (!r) return debug_reply_error(id, "frame record mismatch");
     char last_func[sizeof(r->last_func) + 1] = {};
     std::memcpy(last_func, r->last_func, sizeof(r->last_func));
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(last_func, escaped, sizeof escaped - 1);
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"frame\":%u,\"verify_pass\":%d,\"diff_count\":%d,\"cop0_sr\":\"0x%08X\","
-                  "\"cop0_cause\":\"0x%08X\",\"cop0_epc\":\"0x%08X\",\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\","
-                  "\"display\":{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"disabled\":%d},\"pad_buttons\":\"0x%04X\","
-                  "\"sio_stat\":\"0x%04X\",\"sio_ctrl\":\"0x%04X\",\"dispatch_count\":%u,\"total_dispatches\":%llu,"
-                  "\"last_func\":\"%s\",",
-                  id, r->frame, r->verify, r->diff_count, r->cop0_sr, r->cop0_cause, r->cop0_epc, r->i_stat, r->i_mask,
-                  r->display_x, r->display_y, r->display_w, r->display_h, r->display_disabled, r->pad_buttons,
-                  r->sio_stat, r->sio_ctrl, r->dispatch_count, static_cast<unsigned long long>(r->total_dispatches),
-                  escaped);
+    JsonWriter jw(out);
+    jw.begin_object().num("id", id).boolean("ok", true).num("frame", r->frame).num("verify_pass", r->verify)
+        .num("diff_count", r->diff_count).hex("cop0_sr", r->cop0_sr).hex("cop0_cause", r->cop0_cause)
+        .hex("cop0_epc", r->cop0_epc).hex("i_stat", r->i_stat).hex("i_mask", r->i_mask).key("display").begin_object()
+        .num("x", r->display_x).num("y", r->display_y).num("w", r->display_w).num("h", r->display_h)
+        .num("disabled", r->display_disabled).end_object().hex("pad_buttons", r->pad_buttons, 4)
+        .hex("sio_stat", r->sio_stat, 4).hex("sio_ctrl", r->sio_ctrl, 4).num("dispatch_count", r->dispatch_count)
+        .num("total_dispatches", r->total_dispatches).str("last_func", last_func, REPLY_TEXT_LIMIT);
     append_gpr(out, r->gpr);
-    out += "}";
+    jw.end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -209,16 +200,16 @@ void handle_frame_range(int id, const char* line)
     int start = 0, end = 0;
     if (!read_span(id, line, start, end)) return;
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frames\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("frames").begin_array();
     for (int f = start; f <= end; ++f) {
-        const char* sep = f > start ? "," : "";
         if (const FrameRecord* r = held_record(f))
-            debug_appendf(out, "%s{\"frame\":%u,\"verify\":%d,\"sr\":\"0x%08X\",\"i_stat\":\"0x%08X\",\"pad\":\"0x%04X\"}",
-                          sep, r->frame, r->verify, r->cop0_sr, r->i_stat, r->pad_buttons);
+            w.begin_object().num("frame", r->frame).num("verify", r->verify).hex("sr", r->cop0_sr)
+                .hex("i_stat", r->i_stat).hex("pad", r->pad_buttons, 4).end_object();
         else
-            debug_appendf(out, "%s{\"frame\":%d,\"available\":false}", sep, f);
+            w.begin_object().num("frame", f).boolean("available", false).end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -227,18 +218,16 @@ void handle_frame_timeseries(int id, const char* line)
     int start = 0, end = 0;
     if (!read_span(id, line, start, end)) return;
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"ts\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("ts").begin_array();
     for (int f = start; f <= end; ++f) {
-        const char* sep = f > start ? "," : "";
         if (const FrameRecord* r = held_record(f))
-            debug_appendf(out,
-                          "%s{\"f\":%u,\"v\":%d,\"sr\":\"0x%08X\",\"ist\":\"0x%08X\",\"imk\":\"0x%08X\",\"pad\":\"0x%04X\","
-                          "\"dc\":%u}",
-                          sep, r->frame, r->verify, r->cop0_sr, r->i_stat, r->i_mask, r->pad_buttons, r->dispatch_count);
+            w.begin_object().num("f", r->frame).num("v", r->verify).hex("sr", r->cop0_sr).hex("ist", r->i_stat)
+                .hex("imk", r->i_mask).hex("pad", r->pad_buttons, 4).num("dc", r->dispatch_count).end_object();
         else
-            debug_appendf(out, "%snull", sep);
+            w.null();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -248,11 +237,17 @@ void handle_first_failure(int id, const char*)
         for (uint64_t f = oldest_held(); f < s_history_count; ++f) {
             const FrameRecord* r = held_record(static_cast<int64_t>(f));
             if (!r || r->verify != 0) continue;
-            debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%u,\"diff_count\":%d}", id, r->frame, r->diff_count);
+            debug_send_json([&](JsonWriter& w) {
+                w.begin_object().num("id", id).boolean("ok", true).num("frame", r->frame)
+                    .num("diff_count", r->diff_count).end_object();
+            });
             return;
         }
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":-1,\"message\":\"no failures found\"}", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("frame", -1).str("message", "no failures found")
+            .end_object();
+    });
 }
 
 void handle_read_frame_ram(int id, const char* line)
@@ -268,10 +263,11 @@ void handle_read_frame_ram(int id, const char* line)
     for (int s = 0; s < SNAPSHOT_SLOTS; ++s) {
         const uint64_t a = r.snapshot_addrs[s];
         if (a == 0 || addr < a || static_cast<uint64_t>(addr) + static_cast<uint64_t>(len) > a + SNAPSHOT_BYTES) continue;
-        std::string hex;
-        append_hex_bytes(hex, r.snapshot_bytes[s] + (addr - a), static_cast<size_t>(len));
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%d,\"addr\":\"0x%08X\",\"len\":%d,\"hex\":\"%s\"}", id,
-                              frame, addr, len, hex.c_str());
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).num("frame", frame).hex("addr", addr).num("len", len)
+                .key("hex").hex_bytes(r.snapshot_bytes[s] + (addr - a), static_cast<size_t>(len), JSON_HEX_LOWER)
+                .end_object();
+        });
         return;
     }
     debug_reply_error(id, "address not in any snapshot region for this frame");
@@ -285,17 +281,20 @@ void handle_set_snapshot(int id, const char* line)
     if (!read_addr(id, line, addr)) return;
     s_snapshot_addrs[slot] = addr;
     s_snapshot_active[slot] = addr != 0 ? 1 : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"slot\":%d,\"addr\":\"0x%08X\"}", id, slot, addr);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("slot", slot).hex("addr", addr).end_object();
+    });
 }
 
 void handle_get_snapshots(int id, const char*)
 {
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"snapshots\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("snapshots").begin_array();
     for (int s = 0; s < SNAPSHOT_SLOTS; ++s)
-        debug_appendf(out, "%s{\"slot\":%d,\"addr\":\"0x%08X\",\"active\":%d}", s ? "," : "", s, s_snapshot_addrs[s],
-                      s_snapshot_active[s]);
-    out += "]}";
+        w.begin_object().num("slot", s).hex("addr", s_snapshot_addrs[s]).num("active", s_snapshot_active[s])
+            .end_object();
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -305,8 +304,10 @@ void handle_record_frame(int id, const char* line)
     s_rec_frame = frame < 0 ? -1 : frame;
     s_rec_count = 0;
     s_rec_overflow = 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed_frame\":%lld,\"cur_frame\":%llu}", id,
-                          static_cast<long long>(s_rec_frame), static_cast<unsigned long long>(s_frame_count));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed_frame", s_rec_frame)
+            .num("cur_frame", s_frame_count).end_object();
+    });
 }
 
 void handle_record_frame_dump(int id, const char* line)
@@ -316,21 +317,19 @@ void handle_record_frame_dump(int id, const char* line)
     const int count = clamp_int(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
     const int kind = json_get_int(line, "kind", -1);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"overflow\":%u,\"offset\":%d,\"entries\":[",
-                  id, static_cast<long long>(s_rec_frame), s_rec_count, s_rec_overflow, offset);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_rec_frame).num("total", s_rec_count)
+        .num("overflow", s_rec_overflow).num("offset", offset).key("entries").begin_array();
     int listed = 0;
     const DebugRecordEntry* buf = s_rec_buf.get();
     for (uint32_t i = static_cast<uint32_t>(offset); buf && i < s_rec_count && listed < count; ++i) {
         const DebugRecordEntry& e = buf[i];
         if (kind >= 0 && e.kind != kind) continue;
-        debug_appendf(out,
-                      "%s{\"i\":%u,\"kind\":\"%s\",\"addr\":\"0x%08X\",\"val\":\"0x%08X\",\"pc\":\"0x%08X\","
-                      "\"ra\":\"0x%08X\",\"cyc\":%llu}",
-                      listed ? "," : "", i, rec_kind_name(e.kind), e.addr, e.val, e.pc, e.ra,
-                      static_cast<unsigned long long>(e.cyc));
+        w.begin_object().num("i", i).str("kind", rec_kind_name(e.kind)).hex("addr", e.addr).hex("val", e.val)
+            .hex("pc", e.pc).hex("ra", e.ra).num("cyc", e.cyc).end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -340,8 +339,9 @@ void handle_record_reads_dump(int id, const char* line)
     if (offset < 0) offset = 0;
     const int count = clamp_int(json_get_int(line, "count", kRecDumpDefault), 1, kRecDumpMax);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"frame\":%lld,\"total\":%u,\"offset\":%d,\"entries\":[", id,
-                  static_cast<long long>(s_rec_frame), s_rec_count, offset);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("frame", s_rec_frame).num("total", s_rec_count)
+        .num("offset", offset).key("entries").begin_array();
     int skipped = 0, listed = 0;
     const DebugRecordEntry* buf = s_rec_buf.get();
     for (uint32_t i = 0; buf && i < s_rec_count && listed < count; ++i) {
@@ -351,11 +351,10 @@ void handle_record_reads_dump(int id, const char* line)
             ++skipped;
             continue;
         }
-        debug_appendf(out, "%s{\"i\":%u,\"addr\":\"0x%08X\",\"val\":\"0x%08X\",\"pc\":\"0x%08X\"}", listed ? "," : "", i,
-                      e.addr, e.val, e.pc);
+        w.begin_object().num("i", i).hex("addr", e.addr).hex("val", e.val).hex("pc", e.pc).end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -367,24 +366,23 @@ void handle_frame_fingerprint(int id, const char* line)
     const uint32_t available = s_fp_total < FP_RING_SIZE ? static_cast<uint32_t>(s_fp_total) : FP_RING_SIZE;
     const uint32_t start = s_fp_total < FP_RING_SIZE ? 0 : s_fp_head;
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%u,\"entries\":[", id,
-                  static_cast<unsigned long long>(s_fp_total), available);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", s_fp_total).num("available", available)
+        .key("entries").begin_array();
     int listed = 0;
     const FingerprintEntry* ring = s_fp_ring.get();
     for (uint32_t k = 0; ring && k < available && listed < count; ++k) {
         const FingerprintEntry& e = ring[(start + k) % FP_RING_SIZE];
         if (frame_lo >= 0 && e.frame < static_cast<uint32_t>(frame_lo)) continue;
         if (frame_hi >= 0 && e.frame > static_cast<uint32_t>(frame_hi)) continue;
-        debug_appendf(out,
-                      "%s{\"frame\":%u,\"wr\":\"0x%016llx\",\"pc\":\"0x%016llx\",\"wc\":%llu,\"mmio\":\"0x%016llx\","
-                      "\"mc\":%llu,\"sp\":\"0x%016llx\",\"sc\":%llu,\"cyc\":%llu}",
-                      listed ? "," : "", e.frame, static_cast<unsigned long long>(e.wr),
-                      static_cast<unsigned long long>(e.pc), static_cast<unsigned long long>(e.wc),
-                      static_cast<unsigned long long>(e.mmio), static_cast<unsigned long long>(e.mc),
-                      static_cast<unsigned long long>(e.sp), static_cast<unsigned long long>(e.sc),
-                      static_cast<unsigned long long>(e.cyc));
+        w.begin_object().num("frame", e.frame)
+            .hex("wr", static_cast<unsigned long long>(e.wr), 16, JSON_HEX_LOWER)
+            .hex("pc", static_cast<unsigned long long>(e.pc), 16, JSON_HEX_LOWER).num("wc", e.wc)
+            .hex("mmio", static_cast<unsigned long long>(e.mmio), 16, JSON_HEX_LOWER).num("mc", e.mc)
+            .hex("sp", static_cast<unsigned long long>(e.sp), 16, JSON_HEX_LOWER).num("sc", e.sc).num("cyc", e.cyc)
+            .end_object();
         ++listed;
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }

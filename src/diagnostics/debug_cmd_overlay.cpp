@@ -67,28 +67,25 @@ char s_shadow_detail_text[kShadowDetailBytes];
 char s_compile_text[kCompileStatusBytes];
 
 // JSON-escapes text onto out, at most limit characters, never cutting an escape in half.
-void escape_cut(std::string& out, const char* text, size_t limit)
-{
-    std::string piece(limit + 1, '\0');
-    piece.resize(json_escape(text, piece.data(), limit));
-    out += piece;
-}
-
 void append_regs(std::string& out, const uint32_t* gpr)
 {
-    out += "{";
-    for (int r = 0; r < 32; ++r) debug_appendf(out, "%s\"%s\":\"0x%08X\"", r ? "," : "", kRegNames[r], gpr[r]);
-    out += "}";
+    JsonWriter w(out);
+    w.begin_object();
+    for (int r = 0; r < 32; ++r) w.hex(kRegNames[r], gpr[r]);
+    w.end_object();
 }
 
 // {"id":N,"ok":true,"key":<text>} with a line feed of its own when lf.
 void send_text_reply(int id, const char* key, const char* text, bool lf)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"%s\":%s}%s", id, key, text, lf ? "\n" : "");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member(key, text).end_object().text(lf ? "\n" : "");
+    });
 }
 
 void append_status_loader(std::string& out)
 {
+    JsonWriter w(out);
     int active = 0, registered = 0, checked = 0, checked_n = 0, file_found = 0;
     char dir[kCacheDirChars + 1] = "";
     char game[kGameIdChars + 1] = "";
@@ -96,64 +93,48 @@ void append_status_loader(std::string& out)
     uint32_t last_crc = 0;
     overlay_loader_get_status(&active, &registered, &checked, dir, sizeof(dir), game, sizeof(game), regions,
                               kCheckedShown, &checked_n, &last_crc, &file_found);
-    debug_appendf(out,
-                  "\"active\":%d,\"registered\":%d,\"regions_checked\":%d,\"last_crc\":\"0x%08X\","
-                  "\"file_found\":%d",
-                  active, registered, checked, last_crc, file_found);
-    out += ",\"cache_dir\":\"";
-    escape_cut(out, dir, kCacheDirEscaped);
-    out += "\",\"game_id\":\"";
-    escape_cut(out, game, kGameIdChars * 6);
-    out += "\",\"last_msg\":\"";
-    escape_cut(out, overlay_loader_last_msg(), kLastMsgEscaped);
-    out += "\"";
+    w.num("active", active).num("registered", registered).num("regions_checked", checked)
+        .hex("last_crc", last_crc).num("file_found", file_found);
+    w.str("cache_dir", dir, kCacheDirEscaped).str("game_id", game, kGameIdChars * 6)
+        .str("last_msg", overlay_loader_last_msg(), kLastMsgEscaped);
     if (checked > 0) {
-        out += ",\"checked\":[";
-        for (int i = 0; i < checked_n; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", regions[i]);
-        out += "]";
+        w.key("checked").begin_array();
+        for (int i = 0; i < checked_n; ++i) w.hex(regions[i], 8);
+        w.end_array();
     }
 }
 
 void append_status_counters(std::string& out)
 {
+    JsonWriter w(out);
     uint32_t libraries = 0, invalidations = 0, no_manifest = 0, write_pc = 0, write_addr = 0, write_size = 0;
     uint32_t libraries2 = 0, revalidations = 0;
     uint64_t native = 0, interpreted = 0, stale = 0;
     overlay_loader_get_counters(&libraries, &invalidations, &no_manifest, &native, &interpreted, &stale, &write_pc,
                                 &write_addr, &write_size, &libraries2, &revalidations);
-    debug_appendf(out,
-                  ",\"regions\":%d,\"loads\":%u,\"invalidations\":%u,\"revalidations\":%u,\"unregistered_funcs\":%u,"
-                  "\"dispatch_native\":%llu,\"dispatch_interp_fallback\":%llu,\"stale_blocked\":%llu,"
-                  "\"last_write_pc\":\"0x%08X\",\"last_write_addr\":\"0x%08X\",\"last_write_size\":%u",
-                  static_cast<int>(libraries), libraries2, invalidations, revalidations, no_manifest,
-                  static_cast<unsigned long long>(native), static_cast<unsigned long long>(interpreted),
-                  static_cast<unsigned long long>(stale), write_pc, write_addr, write_size);
+    w.num("regions", static_cast<int>(libraries)).num("loads", libraries2)
+        .num("invalidations", invalidations).num("revalidations", revalidations).num("unregistered_funcs", no_manifest)
+        .num("dispatch_native", native).num("dispatch_interp_fallback", interpreted).num("stale_blocked", stale)
+        .hex("last_write_pc", write_pc).hex("last_write_addr", write_addr).num("last_write_size", write_size);
     int valid = 0, candidates = 0;
     uint32_t selfmod = 0, loaded = 0, crc = 0, rehashes = 0, misses = 0, crc2 = 0;
     overlay_loader_get_reload_debug(&valid, &selfmod, &candidates, &loaded, &crc, &rehashes, &misses, &crc2);
-    debug_appendf(out,
-                  ",\"r0_valid\":%d,\"r0_writes_since_invalid\":%u,\"r0_fn_lo\":\"0x%08X\",\"r0_fn_hi\":\"0x%08X\","
-                  "\"r0_crc_live\":\"0x%08X\",\"reval_attempts\":%u,\"reval_crc_miss\":%u,"
-                  "\"last_reval_crc\":\"0x%08X\"",
-                  valid, selfmod, static_cast<uint32_t>(candidates), loaded, crc, rehashes, misses, crc2);
-    debug_appendf(out,
-                  ",\"gen_fastpath\":%llu,\"range_links\":%d,\"range_index_overflow\":%d,\"lazy_manifests\":%d,"
-                  "\"lazy_manifest_overflow\":%d,\"candidate_overflow\":%llu,\"pair_aliases\":%llu",
-                  static_cast<unsigned long long>(overlay_loader_gen_fastpath()), overlay_loader_range_link_count(),
-                  overlay_loader_range_index_overflow(), overlay_loader_lazy_manifest_count(),
-                  overlay_loader_lazy_manifest_overflow(),
-                  static_cast<unsigned long long>(overlay_loader_candidate_overflow()),
-                  static_cast<unsigned long long>(overlay_loader_pair_aliases()));
+    w.num("r0_valid", valid).num("r0_writes_since_invalid", selfmod)
+        .hex("r0_fn_lo", static_cast<uint32_t>(candidates)).hex("r0_fn_hi", loaded).hex("r0_crc_live", crc)
+        .num("reval_attempts", rehashes).num("reval_crc_miss", misses).hex("last_reval_crc", crc2);
+    w.num("gen_fastpath", overlay_loader_gen_fastpath())
+        .num("range_links", overlay_loader_range_link_count())
+        .num("range_index_overflow", overlay_loader_range_index_overflow())
+        .num("lazy_manifests", overlay_loader_lazy_manifest_count())
+        .num("lazy_manifest_overflow", overlay_loader_lazy_manifest_overflow())
+        .num("candidate_overflow", overlay_loader_candidate_overflow())
+        .num("pair_aliases", overlay_loader_pair_aliases());
     uint64_t defer = 0, delivery = 0, none = 0, sr = 0, cooldown = 0, nested = 0;
     psx_interrupt_delivery_diag(&defer, &delivery, &none, &sr, &cooldown, &nested);
-    debug_appendf(out,
-                  ",\"irq_need_defer\":%llu,\"irq_need_delivery\":%llu,\"irq_skip_none\":%llu,\"irq_skip_sr\":%llu,"
-                  "\"irq_skip_cooldown\":%llu,\"irq_skip_nested\":%llu,\"image_warm_loaded\":%d,"
-                  "\"image_warm_pending\":%d",
-                  static_cast<unsigned long long>(defer), static_cast<unsigned long long>(delivery),
-                  static_cast<unsigned long long>(none), static_cast<unsigned long long>(sr),
-                  static_cast<unsigned long long>(cooldown), static_cast<unsigned long long>(nested),
-                  g_overlay_image_warm_loaded.load(), g_overlay_image_warm_pending.load());
+    w.num("irq_need_defer", defer).num("irq_need_delivery", delivery).num("irq_skip_none", none)
+        .num("irq_skip_sr", sr).num("irq_skip_cooldown", cooldown).num("irq_skip_nested", nested)
+        .num("image_warm_loaded", g_overlay_image_warm_loaded.load())
+        .num("image_warm_pending", g_overlay_image_warm_pending.load());
 }
 
 // A dump that filled its buffer may end cut; the reply then carries null in its place.
@@ -169,11 +150,12 @@ const char* whole_text(const char* text, int len, int size)
 void handle_overlay_loader_status(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     out.reserve(kStatusBytes);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,", id);
+    w.begin_object().num("id", id).boolean("ok", true);
     append_status_loader(out);
     append_status_counters(out);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -196,7 +178,9 @@ void handle_overlay_native_ring(int id, const char*)
 {
     std::unique_ptr<char[]> buf(new (std::nothrow) char[kNativeRingBytes]);
     if (!buf) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"oom\"}\n", id);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", false).str("error", "oom").end_object().text("\n");
+        });
         return;
     }
     const int len = overlay_loader_dump_native_ring(buf.get(), kNativeRingBytes);
@@ -219,32 +203,36 @@ void handle_overlay_fp_dump(int id, const char* line)
 {
     char path[256];
     if (!debug_request_file_name(id, line, "path", "overlay_fp.json", path)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
     const int written = overlay_loader_write_fp_file(path);
-    if (written < 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"overlay_fp file not written: %s\"}", id, escaped);
-        return;
-    }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped, written);
+    if (written < 0) return reply_error_naming(id, "overlay_fp file not written: ", path);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT).num("entries", written)
+            .end_object().text("\n");
+    });
 }
 
 void handle_overlay_rescan(int id, const char*)
 {
     overlay_loader_rescan();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object().text("\n"); });
 }
 
 // ---- native execution control ----
 
 void handle_overlay_native_on(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":%d}\n", id, overlay_loader_set_native_exec(1));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("native_exec", overlay_loader_set_native_exec(1))
+            .end_object().text("\n");
+    });
 }
 
 void handle_overlay_native_off(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":%d}\n", id, overlay_loader_set_native_exec(0));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("native_exec", overlay_loader_set_native_exec(0))
+            .end_object().text("\n");
+    });
 }
 
 void handle_overlay_native_block(int id, const char* line)
@@ -255,18 +243,21 @@ void handle_overlay_native_block(int id, const char* line)
     uint32_t list[kNativeBlockMax];
     const int count = overlay_loader_native_block_list(list, kNativeBlockMax);
     std::string out;
+    JsonWriter w(out);
     out.reserve(kNativeBlockReply);
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%d,\"hits\":%llu,\"blocked\":[", id, count,
-                  static_cast<unsigned long long>(overlay_loader_native_block_hits()));
-    for (int i = 0; i < count && i < kNativeBlockMax; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", list[i]);
-    out += "]}\n";
+    w.begin_object().num("id", id).boolean("ok", true).num("count", count)
+        .num("hits", overlay_loader_native_block_hits()).key("blocked").begin_array();
+    for (int i = 0; i < count && i < kNativeBlockMax; ++i) w.hex(list[i], 8);
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
 void handle_overlay_irq_suppress_on(int id, const char*)
 {
     overlay_loader_set_irq_suppress(1, 0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("irq_suppress", 1).end_object().text("\n");
+    });
 }
 
 void handle_overlay_irq_suppress_off(int id, const char*)
@@ -274,8 +265,10 @@ void handle_overlay_irq_suppress_off(int id, const char*)
     uint64_t suppressed = 0;
     overlay_loader_get_irq_suppress(nullptr, nullptr, &suppressed);
     overlay_loader_set_irq_suppress(0, 0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":0,\"was_suppressed\":%llu}\n", id,
-                          static_cast<unsigned long long>(suppressed));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("irq_suppress", 0).num("was_suppressed", suppressed)
+            .end_object().text("\n");
+    });
 }
 
 void handle_overlay_irq_ratelimit(int id, const char* line)
@@ -283,7 +276,10 @@ void handle_overlay_irq_ratelimit(int id, const char* line)
     int n = json_get_int(line, "n", 1);
     if (n < 1) n = 1;
     overlay_loader_set_irq_suppress(1, static_cast<uint32_t>(n));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1,\"ratelimit\":%d}\n", id, n);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("irq_suppress", 1).num("ratelimit", n).end_object()
+            .text("\n");
+    });
 }
 
 void handle_overlay_native_event_granularity(int id, const char* line)
@@ -292,20 +288,26 @@ void handle_overlay_native_event_granularity(int id, const char* line)
     if (!json_get_str(line, "mode", mode, sizeof(mode)))
         return debug_reply_error(id, "missing mode (conservative|normal)");
     g_event_step_conservative = std::strcmp(mode, "conservative") == 0 ? 1 : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"event_granularity\":\"%s\"}\n", id,
-                          g_event_step_conservative ? "conservative" : "normal");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true)
+            .str("event_granularity", g_event_step_conservative ? "conservative" : "normal").end_object().text("\n");
+    });
 }
 
 void handle_overlay_diff_on(int id, const char*)
 {
     overlay_loader_set_diff_mode(1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":1}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("diff_mode", 1).end_object().text("\n");
+    });
 }
 
 void handle_overlay_diff_off(int id, const char*)
 {
     overlay_loader_set_diff_mode(0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":0}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("diff_mode", 0).end_object().text("\n");
+    });
 }
 
 void handle_overlay_cps_probe(int id, const char* line)
@@ -315,10 +317,11 @@ void handle_overlay_cps_probe(int id, const char* line)
     uint32_t pc = 0, count = 0, chosen = 0;
     int ci = 0, nranges = 0, matched = 0, outcome = 0, in_range = 0;
     overlay_loader_cps_probe_get(&pc, &count, &chosen, &ci, &nranges, &matched, &outcome, &in_range);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"probe_pc\":\"0x%08X\",\"count\":%llu,\"chosen_addr\":\"0x%08X\","
-                          "\"ci\":%d,\"chosen_nranges\":%d,\"cands_in_range\":%d,\"crc_matched\":%d,\"outcome\":%d}\n",
-                          id, pc, static_cast<unsigned long long>(count), chosen, ci, nranges, in_range, matched,
-                          outcome);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("probe_pc", pc).num("count", count)
+            .hex("chosen_addr", chosen).num("ci", ci).num("chosen_nranges", nranges).num("cands_in_range", in_range)
+            .num("crc_matched", matched).num("outcome", outcome).end_object().text("\n");
+    });
 }
 
 // ---- capture and compile job ----
@@ -326,8 +329,10 @@ void handle_overlay_cps_probe(int id, const char* line)
 void handle_overlay_capture_dump(int id, const char*)
 {
     overlay_capture_write_json();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"capture_entries\":%d}\n", id,
-                          static_cast<int>(overlay_capture_count()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true)
+            .num("capture_entries", static_cast<int>(overlay_capture_count())).end_object().text("\n");
+    });
 }
 
 void handle_autocompile_status(int id, const char*)
@@ -343,48 +348,49 @@ void handle_autocompile_status(int id, const char*)
     const uint64_t since = overlay_autocapture_ms_since_sample();
     const int wedged = enabled && since > kWedgedAfterMs ? 1 : 0;
     const int len = autocompile_status_json(s_compile_text, kCompileStatusBytes);
-    char gate[JSON_ESCAPE_CAPACITY];
-    json_escape(overlay_autocapture_gate_name(), gate, sizeof gate - 1);
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"autocapture_enabled\":%d,\"triggers\":%u,\"futile_skips\":%u,\"backoff_mult\":%u,"
-        "\"last_pressure\":%llu,\"last_insns_pressure\":%llu,\"autocapture\":{\"wedged\":%d,\"gate\":\"%s\","
-        "\"ms_since_sample\":%llu,\"capture_active\":%d,\"write_state\":%d,\"write_job_pending\":%d,"
-        "\"write_job_attempts\":%u,\"provider_pending\":%d,\"provider_attempts\":%u},\"compile\":%s}\n",
-        id, static_cast<int>(enabled), triggers, static_cast<uint32_t>(futile), static_cast<uint32_t>(backoff),
-        static_cast<unsigned long long>(pressure),
-        static_cast<unsigned long long>(overlay_autocapture_last_insns_delta()), wedged, gate,
-        static_cast<unsigned long long>(since), active, write_state, job_pending,
-        static_cast<uint32_t>(job_attempts), provider_pending, static_cast<uint32_t>(provider_attempts),
-        whole_text(s_compile_text, len, kCompileStatusBytes));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("autocapture_enabled", static_cast<int>(enabled))
+            .num("triggers", triggers).num("futile_skips", static_cast<uint32_t>(futile))
+            .num("backoff_mult", static_cast<uint32_t>(backoff)).num("last_pressure", pressure)
+            .num("last_insns_pressure", overlay_autocapture_last_insns_delta()).key("autocapture").begin_object()
+            .num("wedged", wedged).str("gate", overlay_autocapture_gate_name(), REPLY_TEXT_LIMIT)
+            .num("ms_since_sample", since).num("capture_active", active).num("write_state", write_state)
+            .num("write_job_pending", job_pending).num("write_job_attempts", static_cast<uint32_t>(job_attempts))
+            .num("provider_pending", provider_pending)
+            .num("provider_attempts", static_cast<uint32_t>(provider_attempts)).end_object()
+            .raw_member("compile", whole_text(s_compile_text, len, kCompileStatusBytes)).end_object().text("\n");
+    });
 }
 
 void handle_autocompile_run(int id, const char*)
 {
     const CodeProvider* provider = code_provider_active();
     const int started = provider && provider->request ? provider->request() : 0;
-    char name[JSON_ESCAPE_CAPACITY];
-    json_escape(provider ? provider->name : "", name, sizeof name - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":%d,\"backend\":\"%s\"}\n", id, started, name);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("started", started)
+            .str("backend", provider ? provider->name : "", REPLY_TEXT_LIMIT).end_object().text("\n");
+    });
 }
 
 void handle_load_transitions(int id, const char* line)
 {
     const int count = clamp_int(json_get_int(line, "count", kTransitionsDefault), 1, kTransitionsMax);
     const uint64_t total = load_transition_total();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"edges\":[", id,
-                          static_cast<unsigned long long>(total));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).key("edges").begin_array();
+    });
     const uint64_t from = total > static_cast<uint64_t>(count) ? total - static_cast<uint64_t>(count) : 0;
     bool first = true;
     for (uint64_t seq = from; seq < total; ++seq) {
         LoadTransitionEntry e{};
         if (!load_transition_get(seq, &e)) continue;
-        debug_server_send_fmt("%s{\"seq\":%llu,\"frame\":%u,\"host_ms\":%u,\"read\":%u,\"load\":%u,\"turbo\":%u,"
-                              "\"load_run\":%u}",
-                              first ? "" : ",", static_cast<unsigned long long>(seq), e.frame, e.host_ms, e.read,
-                              e.load, e.turbo, e.load_run);
+        debug_send_json([&](JsonWriter& w) {
+            w.text(first ? "" : ",").begin_object().num("seq", seq).num("frame", e.frame).num("host_ms", e.host_ms)
+                .num("read", e.read).num("load", e.load).num("turbo", e.turbo).num("load_run", e.load_run).end_object();
+        });
         first = false;
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 // ---- RAM page dump ----
@@ -401,9 +407,9 @@ void handle_overlay_dump(int id, const char* line)
     std::filesystem::create_directory(dir, ignored);
     const uint8_t* ram = memory_get_ram_ptr();
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"regions\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("regions").begin_array();
     std::string failed;
-    bool first = true;
     uint32_t page = lo / kPageBytes < kRamPages ? static_cast<uint32_t>(lo / kPageBytes) : kRamPages;
     while (page < kRamPages) {
         auto dirty = [](uint32_t p) { return (dirty_ram_get_bitmap_word(p / 32) >> (p % 32)) & 1u; };
@@ -420,15 +426,13 @@ void handle_overlay_dump(int id, const char* line)
         std::snprintf(name, sizeof(name), "%08X.bin", crc);
         const std::string path = std::string(dir) + "/" + name;
         if ((!ram || !platform::atomic_replace_bytes(path, ram + addr, size)) && failed.empty()) failed = path;
-        debug_appendf(out, "%s{\"addr\":\"0x%08X\",\"size\":%u,\"crc32\":\"0x%08X\",\"file\":\"%s\"}",
-                      first ? "" : ",", addr, size, crc, name);
-        first = false;
+        w.begin_object().hex("addr", addr).num("size", size).hex("crc32", crc).str("file", name).end_object();
     }
     if (!failed.empty()) {
         const std::string text = "overlay_dump region file not written: " + failed;
         return debug_reply_error(id, text.c_str());
     }
-    out += "]}\n";
+    w.end_array().end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -441,16 +445,19 @@ void handle_insn_freeze(int id, const char* line)
     g_insn_freeze_nth = static_cast<uint32_t>(json_get_int(line, "nth", 1));
     g_insn_freeze_count = 0;
     g_insn_log_frozen = 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_addr\":\"0x%08X\",\"nth\":%u}\n", id, g_insn_freeze_addr,
-                          g_insn_freeze_nth);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("freeze_addr", g_insn_freeze_addr)
+            .num("nth", g_insn_freeze_nth).end_object().text("\n");
+    });
 }
 
 void handle_insn_freeze_status(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_addr\":\"0x%08X\",\"nth\":%u,\"count\":%u,\"frozen\":%d,"
-                          "\"insn_log_seq\":%llu}\n",
-                          id, g_insn_freeze_addr, g_insn_freeze_nth, g_insn_freeze_count, g_insn_log_frozen,
-                          static_cast<unsigned long long>(g_dirty_ram_insn_log_seq));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("freeze_addr", g_insn_freeze_addr)
+            .num("nth", g_insn_freeze_nth).num("count", g_insn_freeze_count).num("frozen", g_insn_log_frozen)
+            .num("insn_log_seq", g_dirty_ram_insn_log_seq).end_object().text("\n");
+    });
 }
 
 void handle_insn_freeze_target(int id, const char* line)
@@ -459,19 +466,21 @@ void handle_insn_freeze_target(int id, const char* line)
     if (json_get_hex32(line, "target", &target)) g_insn_freeze_on_target = target;
     g_insn_log_frozen = 0;
     g_freeze_snap_valid = 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"freeze_on_target\":\"0x%08X\"}\n", id, g_insn_freeze_on_target);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("freeze_on_target", g_insn_freeze_on_target)
+            .end_object().text("\n");
+    });
 }
 
 void handle_insn_freeze_snapshot(int id, const char*)
 {
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"valid\":%d,\"pc\":\"0x%08X\",\"insn\":\"0x%08X\",\"tcb\":\"0x%08X\","
-                  "\"target\":\"0x%08X\",\"regs\":",
-                  id, static_cast<int>(g_freeze_snap_valid), g_freeze_snap_pc, g_freeze_snap_insn, g_freeze_snap_tcb,
-                  g_insn_freeze_on_target);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("valid", static_cast<int>(g_freeze_snap_valid))
+        .hex("pc", g_freeze_snap_pc).hex("insn", g_freeze_snap_insn).hex("tcb", g_freeze_snap_tcb)
+        .hex("target", g_insn_freeze_on_target).key("regs");
     append_regs(out, g_freeze_snap_gpr);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -487,12 +496,14 @@ void handle_s3_smear_watch(int id, const char* line)
         g_s3_smear_excl = excl;
         g_s3_smear_valid = 0;
     }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%s,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\",\"excl\":\"0x%08X\","
-                          "\"valid\":%d,\"pc\":\"0x%08X\",\"insn\":\"0x%08X\",\"s3_old\":\"0x%08X\","
-                          "\"s3_new\":\"0x%08X\",\"call_target\":\"0x%08X\",\"frame\":%u}\n",
-                          id, g_s3_smear_lo < g_s3_smear_hi ? "true" : "false", g_s3_smear_lo, g_s3_smear_hi,
-                          g_s3_smear_excl, static_cast<int>(g_s3_smear_valid), g_s3_smear_pc, g_s3_smear_insn,
-                          g_s3_smear_old, g_s3_smear_new, g_s3_smear_tgt, g_s3_smear_frame);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true)
+            .boolean("armed", g_s3_smear_lo < g_s3_smear_hi).hex("lo", g_s3_smear_lo)
+            .hex("hi", g_s3_smear_hi).hex("excl", g_s3_smear_excl).num("valid", static_cast<int>(g_s3_smear_valid))
+            .hex("pc", g_s3_smear_pc).hex("insn", g_s3_smear_insn).hex("s3_old", g_s3_smear_old)
+            .hex("s3_new", g_s3_smear_new).hex("call_target", g_s3_smear_tgt).num("frame", g_s3_smear_frame)
+            .end_object().text("\n");
+    });
 }
 
 void handle_ra_load_watch(int id, const char* line)
@@ -503,13 +514,13 @@ void handle_ra_load_watch(int id, const char* line)
         g_ra_load_snap_valid = 0;
     }
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"watch\":\"0x%08X\",\"valid\":%d,\"load_pc\":\"0x%08X\",\"insn\":\"0x%08X\","
-                  "\"before_ra\":\"0x%08X\",\"src_addr\":\"0x%08X\",\"regs\":",
-                  id, g_ra_load_watch, static_cast<int>(g_ra_load_snap_valid), g_ra_load_snap_pc,
-                  g_ra_load_snap_insn, g_ra_load_snap_before_ra, g_ra_load_snap_srcaddr);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).hex("watch", g_ra_load_watch)
+        .num("valid", static_cast<int>(g_ra_load_snap_valid)).hex("load_pc", g_ra_load_snap_pc)
+        .hex("insn", g_ra_load_snap_insn).hex("before_ra", g_ra_load_snap_before_ra)
+        .hex("src_addr", g_ra_load_snap_srcaddr).key("regs");
     append_regs(out, g_ra_load_snap_gpr);
-    out += "}\n";
+    w.end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -517,6 +528,8 @@ void handle_dirty_insn_gate(int id, const char* line)
 {
     json_get_hex32(line, "lo", &g_insn_gate_lo);
     json_get_hex32(line, "hi", &g_insn_gate_hi);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"gate_lo\":\"0x%08X\",\"gate_hi\":\"0x%08X\"}\n", id,
-                          g_insn_gate_lo, g_insn_gate_hi);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("gate_lo", g_insn_gate_lo)
+            .hex("gate_hi", g_insn_gate_hi).end_object().text("\n");
+    });
 }

@@ -37,30 +37,26 @@ bool is_switch(int v)
     return v == 0 || v == 1;
 }
 
-void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps, bool first)
+void append_parity_entry(std::string& out, const ParityRecord& r, uint32_t reps)
 {
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"frame\":%u,\"cycle\":%llu,\"reps\":%u,\"kind\":\"%s\",\"cur_tcb\":\"0x%08X\","
-                  "\"pc\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\",\"epc\":\"0x%08X\",\"state\":\"0x%08X\","
-                  "\"target\":\"0x%08X\",",
-                  first ? "" : ",", static_cast<unsigned long long>(r.seq), r.frame,
-                  static_cast<unsigned long long>(r.cycle), reps, parity_kind_str(r.kind), r.cur_tcb, r.pc, r.ra, r.sp,
-                  r.epc, r.state, r.target);
+    JsonWriter jw(out);
+    jw.begin_object().num("seq", r.seq).num("frame", r.frame).num("cycle", r.cycle).num("reps", reps)
+        .str("kind", parity_kind_str(r.kind)).hex("cur_tcb", r.cur_tcb).hex("pc", r.pc).hex("ra", r.ra).hex("sp", r.sp)
+        .hex("epc", r.epc).hex("state", r.state).hex("target", r.target);
     auto words = [&](const char* key, const uint32_t* w) {
-        debug_appendf(out, "\"%s\":[", key);
-        for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) debug_appendf(out, "%s\"0x%08X\"", i ? "," : "", w[i]);
-        out += "],";
+        jw.key(key).begin_array();
+        for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.hex(w[i], 8);
+        jw.end_array();
     };
     words("w", r.w);
     words("wwpc", r.wwpc);
-    out += "\"wwcy\":[";
-    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i)
-        debug_appendf(out, "%s%llu", i ? "," : "", static_cast<unsigned long long>(r.wwcy[i]));
-    out += "],\"wwf\":[";
-    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) debug_appendf(out, "%s%u", i ? "," : "", r.wwf[i]);
-    out += "],";
+    jw.key("wwcy").begin_array();
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num(r.wwcy[i]);
+    jw.end_array().key("wwf").begin_array();
+    for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) jw.num(r.wwf[i]);
+    jw.end_array();
     words("wwt", r.wwt);
-    out.back() = '}';
+    jw.end_object();
 }
 
 // Consecutive dispatch records with equal epc, state and watched words form one run.
@@ -89,9 +85,10 @@ void handle_parity_ctl(int id, const char* line)
     if (json_get_int(line, "reset", 0) != 0) parity_trace_reset();
     const int arm = json_get_int(line, "arm", -1);
     if (is_switch(arm)) parity_trace_arm(arm);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"frozen\":%d,\"total\":%llu}\n", id,
-                          parity_trace_is_armed(), parity_trace_is_frozen(),
-                          static_cast<unsigned long long>(parity_trace_total()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed", parity_trace_is_armed())
+            .num("frozen", parity_trace_is_frozen()).num("total", parity_trace_total()).end_object().text("\n");
+    });
 }
 
 void handle_devtrace_ctl(int id, const char* line)
@@ -99,14 +96,18 @@ void handle_devtrace_ctl(int id, const char* line)
     if (json_get_int(line, "reset", 0) != 0) device_trace_reset();
     const int arm = json_get_int(line, "arm", -1);
     if (is_switch(arm)) device_trace_arm(arm);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"total\":%llu}\n", id, device_trace_is_armed(),
-                          static_cast<unsigned long long>(device_trace_total()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed", device_trace_is_armed())
+            .num("total", device_trace_total()).end_object().text("\n");
+    });
 }
 
 void handle_event_ring_clear(int id, const char*)
 {
     event_ring_clear();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"cleared\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).boolean("cleared", true).end_object().text("\n");
+    });
 }
 
 void handle_event_ring_tail(int id, const char* line)
@@ -115,24 +116,24 @@ void handle_event_ring_tail(int id, const char* line)
     const size_t size = static_cast<size_t>(n + 2) * 256;
     std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
     if (!buf) return debug_reply_error(id, "alloc failed");
-    const int head = std::snprintf(buf.get(), size, "{\"id\":%d,\"ok\":true,\"ring\":", id);
-    const int body = event_ring_dump_json(buf.get() + head, static_cast<int32_t>(size - head - 2), n);
-    std::memcpy(buf.get() + head + body, "}", 2);
-    debug_server_send_line(buf.get());
+    std::string out;
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("ring");
+    const int body = event_ring_dump_json(buf.get(), static_cast<int32_t>(size - out.size() - 2), n);
+    w.raw(buf.get(), static_cast<size_t>(body)).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 void handle_event_ring_dump(int id, const char* line)
 {
     char path[256];
     if (!debug_request_file_name(id, line, "path", "event_ring.json", path)) return;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(path, escaped, sizeof escaped - 1);
     const int32_t written = event_ring_dump_file(path);
-    if (written < 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"event_ring file open failed: %s\"}", id, escaped);
-        return;
-    }
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}\n", id, escaped, written);
+    if (written < 0) return reply_error_naming(id, "event_ring file open failed: ", path);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).str("file", path, REPLY_TEXT_LIMIT).num("entries", written)
+            .end_object().text("\n");
+    });
 }
 
 void handle_parity_dump(int id, const char* line)
@@ -141,11 +142,12 @@ void handle_parity_dump(int id, const char* line)
     const bool transitions = json_get_int(line, "transitions", 0) != 0;
     std::vector<ParityRecord> records;
     std::string out;
+    JsonWriter w(out);
     if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = parity_trace_get(records.data(), static_cast<uint32_t>(count));
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"frozen\":%d,\"count\":%u,\"entries\":[",
-                  id, static_cast<unsigned long long>(parity_trace_total()), parity_trace_is_armed(),
-                  parity_trace_is_frozen(), got);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", parity_trace_total())
+        .num("armed", parity_trace_is_armed()).num("frozen", parity_trace_is_frozen()).num("count", got).key("entries")
+        .begin_array();
     uint32_t emitted = 0;
     for (uint32_t i = 0; i < got && out.size() <= kParityStop; ++i) {
         uint32_t reps = 1;
@@ -154,10 +156,10 @@ void handle_parity_dump(int id, const char* line)
                 ++i;
                 ++reps;
             }
-        append_parity_entry(out, records[i], reps, emitted == 0);
+        append_parity_entry(out, records[i], reps);
         ++emitted;
     }
-    debug_appendf(out, "],\"emitted\":%u}\n", emitted);
+    w.end_array().num("emitted", emitted).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -169,22 +171,21 @@ void handle_devtrace_dump(int id, const char* line)
     const int src = json_get_int(line, "src", -1);
     std::vector<DeviceTraceRecord> records;
     std::string out;
+    JsonWriter w(out);
     if (!reserve_dump(id, records, count, out)) return;
     const uint32_t got = device_trace_get(records.data(), static_cast<uint32_t>(count));
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"armed\":%d,\"count\":%u,\"events\":[", id,
-                  static_cast<unsigned long long>(device_trace_total()), device_trace_is_armed(), got);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", device_trace_total())
+        .num("armed", device_trace_is_armed()).num("count", got).key("events").begin_array();
     uint32_t emitted = 0;
     for (uint32_t i = 0; i < got && out.size() <= kDevtraceStop; ++i) {
         const DeviceTraceRecord& r = records[i];
         if (r.cycle < cyc_lo || r.cycle >= cyc_hi) continue;
         if (src >= 0 && r.source != static_cast<uint32_t>(src)) continue;
-        debug_appendf(out, "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"srcn\":%u,\"src\":\"%s\",\"detail\":%u}",
-                      emitted ? "," : "", static_cast<unsigned long long>(r.seq),
-                      static_cast<unsigned long long>(r.cycle), r.frame, r.source, device_source_str(r.source),
-                      r.value);
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle).num("frame", r.frame).num("srcn", r.source)
+            .str("src", device_source_str(r.source)).num("detail", r.value).end_object();
         ++emitted;
     }
-    debug_appendf(out, "],\"emitted\":%u}\n", emitted);
+    w.end_array().num("emitted", emitted).end_object().text("\n");
     debug_server_send_line(out.c_str());
 }
 
@@ -208,14 +209,16 @@ void handle_phase_profile(int id, const char* line)
     }
     const uint32_t classified = interp + native + stat + gpu;
     const uint32_t other = total > classified ? total - classified : 0;
-    debug_server_send_fmt(
-        "{\"id\":%d,\"ok\":true,\"window_s\":%d,\"samples\":%u,\"interp_samples\":%u,\"interp_share\":%.4f,"
-        "\"native_samples\":%u,\"native_share\":%.4f,\"static_samples\":%u,\"static_share\":%.4f,\"gpu_samples\":%u,"
-        "\"gpu_share\":%.4f,\"other_samples\":%u,\"other_share\":%.4f,\"exc_samples\":%u,\"exc_share\":%.4f,"
-        "\"samples_total\":%llu,\"interp_total\":%llu}",
-        id, window, total, interp, share(interp, total), native, share(native, total), stat, share(stat, total), gpu,
-        share(gpu, total), other, share(other, total), exc, share(exc, total),
-        static_cast<unsigned long long>(p.samples_all), static_cast<unsigned long long>(p.interp_all));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("window_s", window).num("samples", total)
+            .num("interp_samples", interp).fixed("interp_share", share(interp, total), 4).num("native_samples", native)
+            .fixed("native_share", share(native, total), 4).num("static_samples", stat)
+            .fixed("static_share", share(stat, total), 4).num("gpu_samples", gpu)
+            .fixed("gpu_share", share(gpu, total), 4).num("other_samples", other)
+            .fixed("other_share", share(other, total), 4).num("exc_samples", exc)
+            .fixed("exc_share", share(exc, total), 4).num("samples_total", p.samples_all)
+            .num("interp_total", p.interp_all).end_object();
+    });
 }
 
 void handle_phase_hot(int id, const char* line)
@@ -240,13 +243,13 @@ void handle_phase_hot(int id, const char* line)
         if (kept.size() > static_cast<size_t>(top)) kept.pop_back();
     }
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"set\":\"%s\",\"phase_samples_total\":%llu,\"hash_drops\":%llu,\"top\":[",
-                  id, is_static ? "static" : "native", static_cast<unsigned long long>(total),
-                  static_cast<unsigned long long>(drops));
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).str("set", is_static ? "static" : "native")
+        .num("phase_samples_total", total).num("hash_drops", drops).key("top").begin_array();
     for (size_t k = 0; k < kept.size() && out.size() < kHotStop; ++k)
-        debug_appendf(out, "%s{\"addr\":\"0x%08X\",\"samples\":%llu,\"share\":%.4f}", k ? "," : "", addrs[kept[k]],
-                      static_cast<unsigned long long>(counts[kept[k]]), share(counts[kept[k]], total));
-    out += "]}";
+        w.begin_object().hex("addr", addrs[kept[k]]).num("samples", counts[kept[k]])
+            .fixed("share", share(counts[kept[k]], total), 4).end_object();
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -254,11 +257,11 @@ void handle_idle_skip(int id, const char* line)
 {
     const int enable = json_get_int(line, "enable", -1);
     if (is_switch(enable)) g_idle_skip_enabled = enable;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d,\"skips\":%llu,\"cycles_skipped\":%llu,"
-                          "\"last_pc\":\"0x%08X\",\"last_quantum\":%u}",
-                          id, g_idle_skip_enabled, static_cast<unsigned long long>(g_idle_skip_count),
-                          static_cast<unsigned long long>(g_idle_skip_cycles), g_idle_skip_last_pc,
-                          g_idle_skip_last_quantum);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", g_idle_skip_enabled)
+            .num("skips", g_idle_skip_count).num("cycles_skipped", g_idle_skip_cycles)
+            .hex("last_pc", g_idle_skip_last_pc).num("last_quantum", g_idle_skip_last_quantum).end_object();
+    });
 }
 
 void handle_vsync_query_hle(int id, const char* line)
@@ -271,7 +274,9 @@ void handle_vsync_query_hle(int id, const char* line)
     if (is_switch(extra)) psx_vsync_query_hle_set_extra_horizon_enabled(extra);
     char stats[512] = "";
     psx_vsync_query_hle_stats_json(stats, sizeof(stats));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, stats);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).members(stats).end_object();
+    });
 }
 
 void handle_data_shards(int id, const char* line)
@@ -280,7 +285,9 @@ void handle_data_shards(int id, const char* line)
     if (is_switch(enable)) ds_set_enabled(enable);
     char stats[1024] = "";
     ds_stats_json(stats, sizeof(stats));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, stats);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).members(stats).end_object();
+    });
 }
 
 void handle_lockstep(int id, const char* line)
@@ -292,7 +299,9 @@ void handle_lockstep(int id, const char* line)
     if (lo >= 0 && hi >= 0) ls_set_window(lo, hi);
     char text[4096] = "";
     ls_get_diverge_json(text, sizeof(text));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lockstep\":%s}", id, text[0] ? text : "null");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member("lockstep", text[0] ? text : "null").end_object();
+    });
 }
 
 void handle_lockstep_func(int id, const char* line)
@@ -305,7 +314,10 @@ void handle_lockstep_func(int id, const char* line)
     static char text[8192];
     text[0] = '\0';
     ls_get_func_json(text, sizeof(text));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lockstep_func\":%s}", id, text[0] ? text : "null");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member("lockstep_func", text[0] ? text : "null")
+            .end_object();
+    });
 }
 
 void handle_starv_ring(int id, const char* line)
@@ -313,8 +325,10 @@ void handle_starv_ring(int id, const char* line)
     // The front end's starvation ring keeps no entries: only its count is reported.
     (void)json_get_int(line, "count", 128);
     (void)json_get_int(line, "kind", -1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"returned\":0,\"entries\":[]}", id,
-                          static_cast<unsigned long long>(starvation_ring_total()));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", starvation_ring_total()).num("returned", 0)
+            .key("entries").begin_array().end_array().end_object();
+    });
 }
 
 void handle_xlate(int id, const char* line)
@@ -327,5 +341,7 @@ void handle_xlate(int id, const char* line)
     if (n < 0) n = 0;
     if (n >= kXlateBuffer) n = kXlateBuffer - 1;
     buf[n] = '\0';
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"xlate\":%s}", id, n ? buf.get() : "null");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).raw_member("xlate", n ? buf.get() : "null").end_object();
+    });
 }

@@ -53,10 +53,6 @@ constexpr unsigned kRegV0 = 2, kRegA0 = 4, kRegA1 = 5;
 
 constexpr uint8_t kIrqSourceCard = 1, kIrqSourcePad = 2;
 
-const char* yes_no(bool v)
-{
-    return v ? "true" : "false";
-}
 
 // The k-th newest slot (k = 0 the newest) of a ring whose next write goes to index.
 uint32_t newest_slot(uint32_t index, uint32_t cap, uint32_t k)
@@ -83,12 +79,13 @@ bool read_window_key(int id, const char* line, const char* key, const char* erro
 
 void send_sio_trace_entry(const SioTraceRecord& r)
 {
-    debug_server_send_fmt("{\"seq\":%u,\"tx\":\"0x%02X\",\"rx\":\"0x%02X\",\"mc_pre\":%d,\"mc_post\":%d,\"dev_pre\":%d,"
-                          "\"dev_post\":%d,\"ctrl\":\"0x%04X\",\"func\":\"0x%08X\",\"abort\":%d,\"irq_cd\":%d,"
-                          "\"in_exc\":%d,\"ctr\":%d,\"sr\":\"0x%08X\",\"slot0\":%d,\"slot1\":%d}",
-                          r.seq, r.tx, r.rx, r.mc_state_before, r.mc_state_after, r.device_before, r.device_after,
-                          r.ctrl, r.func, r.abort, r.countdown, r.in_exception, r.guest_7514, r.sr,
-                          r.parked_state[0], r.parked_state[1]);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("seq", r.seq).hex("tx", r.tx, 2).hex("rx", r.rx, 2).num("mc_pre", r.mc_state_before)
+            .num("mc_post", r.mc_state_after).num("dev_pre", r.device_before).num("dev_post", r.device_after)
+            .hex("ctrl", r.ctrl, 4).hex("func", r.func).num("abort", r.abort).num("irq_cd", r.countdown)
+            .num("in_exc", r.in_exception).num("ctr", r.guest_7514).hex("sr", r.sr).num("slot0", r.parked_state[0])
+            .num("slot1", r.parked_state[1]).end_object();
+    });
 }
 
 const char* irq_source_name(uint8_t source)
@@ -99,11 +96,13 @@ const char* irq_source_name(uint8_t source)
 
 void send_sio_irq_entry(const SioIrqRecord& r)
 {
-    debug_server_send_fmt("{\"seq\":%u,\"src\":\"%s\",\"slot\":%u,\"delay\":%u,\"byte_seq\":%u,\"mc_state\":%u,"
-                          "\"active_device\":%u,\"ctrl\":\"0x%04X\",\"func\":\"0x%08X\",\"counter_7514\":%u,"
-                          "\"i_stat_before\":\"0x%08X\",\"i_stat_after\":\"0x%08X\"}",
-                          r.seq, irq_source_name(r.source), r.slot, r.delay, r.byte_seq, r.mc_state, r.active_device,
-                          r.ctrl & 0xFFFFu, r.func, r.guest_7514, r.istat_before, r.istat_after);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("seq", r.seq).str("src", irq_source_name(r.source)).num("slot", r.slot)
+            .num("delay", r.delay).num("byte_seq", r.byte_seq).num("mc_state", r.mc_state)
+            .num("active_device", r.active_device).hex("ctrl", r.ctrl & 0xFFFFu, 4).hex("func", r.func)
+            .num("counter_7514", r.guest_7514).hex("i_stat_before", r.istat_before).hex("i_stat_after", r.istat_after)
+            .end_object();
+    });
 }
 
 bool irq_source_matches(const SioIrqRecord& r, int src)
@@ -114,14 +113,13 @@ bool irq_source_matches(const SioIrqRecord& r, int src)
 // The comma travels with the entry.
 void send_ctrl_reg_entry(const SioCtrlRegRecord& r, bool first)
 {
-    debug_server_send_fmt("%s{\"seq\":%llu,\"pc\":\"0x%08X\",\"func\":\"0x%08X\",\"value\":\"0x%08X\",\"byte_seq\":%u,"
-                          "\"cpu_pc\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\",\"v0\":\"0x%08X\",\"v1\":\"0x%08X\","
-                          "\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\",\"sr\":\"0x%08X\","
-                          "\"epc\":\"0x%08X\",\"istat\":\"0x%08X\",\"imask\":\"0x%08X\",\"width\":%u,\"in_exc\":%u,"
-                          "\"ctr\":%u}",
-                          first ? "" : ",", static_cast<unsigned long long>(r.seq), r.pc, r.func, r.value, r.byte_seq,
-                          r.cpu_pc, r.ra, r.sp, r.v0, r.v1, r.a0, r.a1, r.a2, r.a3, r.sr, r.epc, r.istat, r.imask,
-                          r.width, r.in_exc, r.ctr);
+    debug_send_json([&](JsonWriter& w) {
+        w.text(first ? "" : ",").begin_object().num("seq", r.seq).hex("pc", r.pc).hex("func", r.func)
+            .hex("value", r.value).num("byte_seq", r.byte_seq).hex("cpu_pc", r.cpu_pc).hex("ra", r.ra).hex("sp", r.sp)
+            .hex("v0", r.v0).hex("v1", r.v1).hex("a0", r.a0).hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3)
+            .hex("sr", r.sr).hex("epc", r.epc).hex("istat", r.istat).hex("imask", r.imask).num("width", r.width)
+            .num("in_exc", r.in_exc).num("ctr", r.ctr).end_object();
+    });
 }
 
 uint64_t ctrl_reg_oldest()
@@ -143,7 +141,7 @@ void send_byte_lines(const uint8_t* bytes, uint32_t count)
 {
     for (uint32_t i = 0; i < count; ++i) {
         if (i) debug_server_send_line(",");
-        debug_server_send_fmt("\"0x%02X\"", bytes[i]);
+        debug_send_json([&](JsonWriter& w) { w.hex(bytes[i], 2); });
     }
 }
 
@@ -156,38 +154,22 @@ void send_slot_status(std::string& out, int slot)
     char text[3];
     for (int i = 0; i < 2; ++i) text[i] = magic[i] >= 32 && magic[i] <= 126 ? static_cast<char>(magic[i]) : '?';
     text[2] = '\0';
-    char path_json[JSON_ESCAPE_CAPACITY], magic_json[JSON_ESCAPE_CAPACITY];
-    json_escape(path, path_json, sizeof path_json - 1);
-    json_escape(text, magic_json, sizeof magic_json - 1);
-    debug_appendf(out, "\"slot%d\":{\"present\":%s,\"dirty\":%s,\"path\":\"%s\",\"magic\":\"%s\",\"magic_hex\":\"%02X%02X\"}",
-                  slot, yes_no(present != 0), yes_no(dirty != 0), path_json, magic_json, magic[0], magic[1]);
+    JsonWriter(out).key(slot ? "slot1" : "slot0").begin_object().boolean("present", present != 0)
+        .boolean("dirty", dirty != 0).str("path", path, REPLY_TEXT_LIMIT).str("magic", text, REPLY_TEXT_LIMIT)
+        .key("magic_hex").hex_bytes(magic, 2).end_object();
 }
 
-constexpr char kHexLower[] = "0123456789abcdef";
-constexpr char kHexUpper[] = "0123456789ABCDEF";
-
-void append_hex(char* out, const uint8_t* bytes, size_t n, const char* digits)
+void append_card_mgr_entry(std::string& out, const CardMgrRecord& r)
 {
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 0xF];
-    }
-    out[2 * n] = '\0';
-}
-
-void append_card_mgr_entry(std::string& out, const CardMgrRecord& r, bool first)
-{
+    JsonWriter w(out);
     static const char* const kWordKeys[CARD_MGR_WORDS] = {
         "s9f20", "s9f24", "s9f28", "s9f2c", "s9f30", "s9f34", "s7258", "s725c", "s7264", "s74bc", "s7500", "s7504",
         "s7508", "s750c", "s7510", "s7514", "s7518", "s751c", "s7520", "s7528", "s752c", "s7558", "s7568", "s756c"};
-    debug_appendf(out,
-                  "%s{\"seq\":%llu,\"src\":%u,\"rep\":%u,\"frame\":%u,\"func\":\"0x%08X\",\"pc\":\"0x%08X\","
-                  "\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\",\"a2\":\"0x%08X\",\"a3\":\"0x%08X\","
-                  "\"v0\":\"0x%08X\",\"t0\":\"0x%08X\",\"t1\":\"0x%08X\"",
-                  first ? "" : ",", static_cast<unsigned long long>(r.seq), r.src, r.rep, r.frame, r.func, r.pc, r.ra,
-                  r.a0, r.a1, r.a2, r.a3, r.v0, r.t0, r.t1);
-    for (int i = 0; i < CARD_MGR_WORDS; ++i) debug_appendf(out, ",\"%s\":\"0x%08X\"", kWordKeys[i], r.words[i]);
-    out += "}";
+    w.begin_object().num("seq", r.seq).num("src", r.src).num("rep", r.rep).num("frame", r.frame)
+        .hex("func", r.func).hex("pc", r.pc).hex("ra", r.ra).hex("a0", r.a0).hex("a1", r.a1).hex("a2", r.a2)
+        .hex("a3", r.a3).hex("v0", r.v0).hex("t0", r.t0).hex("t1", r.t1);
+    for (int i = 0; i < CARD_MGR_WORDS; ++i) w.hex(kWordKeys[i], r.words[i]);
+    w.end_object();
 }
 
 // ---- BIOS event callbacks ----
@@ -221,20 +203,24 @@ void evcb_read_blocks(EvcbSnapshot& s)
 
 void handle_sio_state(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"sio_stat\":\"0x%04X\",\"sio_ctrl\":\"0x%04X\",\"sio_rx\":\"0x%02X\","
-                          "\"pad_buttons\":\"0x%04X\",\"mc_probes\":%d,\"mc_acks\":%d,\"mc_cmds\":%d,\"mc_reads\":%d,"
-                          "\"mc_read_done\":%d,\"mc_last_caller\":\"0x%08X\",\"mc_aborts\":%d,\"mc_abort_state\":%d,"
-                          "\"mc_abort_ctrl\":\"0x%04X\",\"mc_max_state\":%d,\"tx_writes\":%d,\"tx_gated\":%d,"
-                          "\"last_ctrl_on_tx\":\"0x%04X\"}",
-                          id, sio_peek_stat(), sio_peek_ctrl(), sio_peek_rx_data(),
-                          static_cast<unsigned>(sio_get_pad_buttons()) & 0xFFFFu,
-                          static_cast<int>(sio_get_mc_probe_count()), static_cast<int>(sio_get_mc_ack_count()),
-                          static_cast<int>(sio_get_mc_cmd_count()), static_cast<int>(sio_get_mc_read_count()),
-                          static_cast<int>(sio_get_mc_read_done()), sio_get_mc_last_caller(),
-                          static_cast<int>(sio_get_mc_abort_count()), static_cast<int>(sio_get_mc_abort_state()),
-                          sio_get_mc_abort_ctrl() & 0xFFFFu, static_cast<int>(sio_get_mc_max_state()),
-                          static_cast<int>(sio_get_tx_writes()), static_cast<int>(sio_get_tx_gated()),
-                          sio_get_last_ctrl_on_tx() & 0xFFFFu);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).hex("sio_stat", sio_peek_stat(), 4)
+            .hex("sio_ctrl", sio_peek_ctrl(), 4).hex("sio_rx", sio_peek_rx_data(), 2)
+            .hex("pad_buttons", static_cast<unsigned>(sio_get_pad_buttons()) & 0xFFFFu, 4)
+            .num("mc_probes", static_cast<int>(sio_get_mc_probe_count()))
+            .num("mc_acks", static_cast<int>(sio_get_mc_ack_count()))
+            .num("mc_cmds", static_cast<int>(sio_get_mc_cmd_count()))
+            .num("mc_reads", static_cast<int>(sio_get_mc_read_count()))
+            .num("mc_read_done", static_cast<int>(sio_get_mc_read_done()))
+            .hex("mc_last_caller", sio_get_mc_last_caller())
+            .num("mc_aborts", static_cast<int>(sio_get_mc_abort_count()))
+            .num("mc_abort_state", static_cast<int>(sio_get_mc_abort_state()))
+            .hex("mc_abort_ctrl", sio_get_mc_abort_ctrl() & 0xFFFFu, 4)
+            .num("mc_max_state", static_cast<int>(sio_get_mc_max_state()))
+            .num("tx_writes", static_cast<int>(sio_get_tx_writes()))
+            .num("tx_gated", static_cast<int>(sio_get_tx_gated()))
+            .hex("last_ctrl_on_tx", sio_get_last_ctrl_on_tx() & 0xFFFFu, 4).end_object();
+    });
 }
 
 void handle_sio_arm_audit(int id, const char*)
@@ -242,17 +228,20 @@ void handle_sio_arm_audit(int id, const char*)
     SioArmAudit audit[3] = {};
     sio_get_card_arm_audit(audit);
     static const char* const kDevices[3] = {"card", "pad", "none"};
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"countdown_after_last_card\":%d,\"by_device\":{", id,
-                          sio_get_card_arm_countdown_after());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true)
+            .num("countdown_after_last_card", sio_get_card_arm_countdown_after()).key("by_device").begin_object();
+    });
     for (int i = 0; i < 3; ++i) {
         if (i) debug_server_send_line(",");
         const SioArmAudit& a = audit[i];
-        debug_server_send_fmt("\"%s\":{\"tx_total\":%u,\"armed\":%u,\"no_ack\":%u,\"no_ackirqen\":%u,"
-                              "\"ctrl_last\":\"0x%04X\",\"stat_pre_last\":\"0x%04X\",\"stat_post_last\":\"0x%04X\"}",
-                              kDevices[i], a.arms, a.acked_irq, a.not_acked, a.acked_irq_disabled, a.last_ctrl,
-                              a.stat_before, a.stat_after);
+        debug_send_json([&](JsonWriter& w) {
+            w.key(kDevices[i]).begin_object().num("tx_total", a.arms).num("armed", a.acked_irq)
+                .num("no_ack", a.not_acked).num("no_ackirqen", a.acked_irq_disabled).hex("ctrl_last", a.last_ctrl, 4)
+                .hex("stat_pre_last", a.stat_before, 4).hex("stat_post_last", a.stat_after, 4).end_object();
+        });
     }
-    debug_server_send_fmt("}}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_object().end_object().text("\n"); });
 }
 
 void handle_sio_burst_stats(int id, const char*)
@@ -263,13 +252,12 @@ void handle_sio_burst_stats(int id, const char*)
     static_assert(sizeof(s) == 80, "the burst record is 80 bytes");
     sio_get_burst_stats(s);
     const char* reason = s[8] == 1 ? "idle" : s[8] == 2 ? "mode_clear" : s[8] == 3 ? "capped" : "n/a";
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"calls\":%llu,\"iters_total\":%llu,\"iter_max\":%llu,"
-                          "\"break_idle\":%llu,\"break_mode_clear\":%llu,\"break_capped\":%llu,\"fires_in_burst\":%llu,"
-                          "\"last_iters\":%llu,\"last_break_reason\":\"%s\"}\n",
-                          id, static_cast<unsigned long long>(s[0]), static_cast<unsigned long long>(s[1]),
-                          static_cast<unsigned long long>(s[2]), static_cast<unsigned long long>(s[3]),
-                          static_cast<unsigned long long>(s[4]), static_cast<unsigned long long>(s[5]),
-                          static_cast<unsigned long long>(s[6]), static_cast<unsigned long long>(s[7]), reason);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("calls", s[0]).num("iters_total", s[1])
+            .num("iter_max", s[2]).num("break_idle", s[3]).num("break_mode_clear", s[4])
+            .num("break_capped", s[5]).num("fires_in_burst", s[6]).num("last_iters", s[7])
+            .str("last_break_reason", reason).end_object().text("\n");
+    });
 }
 
 void handle_pace_state(int id, const char*)
@@ -280,19 +268,19 @@ void handle_pace_state(int id, const char*)
     const char* owner = p.bus_owner >= 0 && p.bus_owner < 3 ? kOwners[p.bus_owner] : "unknown";
     auto u = [](int64_t v) { return static_cast<unsigned long long>(v); };
     // The port's timing flag is the one the pace record carries.
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"sio_model\":\"%s\",\"sio_quantum_cycles\":%llu,\"timing_active\":%d,"
-                          "\"shift_active\":%llu,\"shift_remaining\":%llu,\"tx_buffered\":%llu,\"ack_active\":%llu,"
-                          "\"ack_remaining\":%llu,\"bus_owner\":\"%s\",\"bus_byte_index\":%llu,"
-                          "\"tx_writes_buffered\":%llu,\"tx_writes_dropped_busy\":%llu,"
-                          "\"tx_writes_dropped_cross_device\":%llu,\"tx_buffer_promoted\":%llu,"
-                          "\"tx_buffer_promoted_during_card\":%llu,\"pad_byte_processed_in_card_data\":%llu,"
-                          "\"cross_device_pad_during_card\":%llu}\n",
-                          id, p.model == 1 ? "cycle_paced" : "access_legacy", u(p.quantum), p.timing_active,
-                          u(p.shift_active), u(p.shift_remaining), u(p.tx_buffered), u(p.pending_ack),
-                          u(p.ack_remaining), owner, u(p.bus_byte_index), u(static_cast<int64_t>(p.buffered)),
-                          u(static_cast<int64_t>(p.dropped_full)), 0ULL, u(static_cast<int64_t>(p.promoted)),
-                          u(static_cast<int64_t>(p.promoted_during_card)),
-                          u(static_cast<int64_t>(p.pad_bytes_during_card)), 0ULL);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true)
+            .str("sio_model", p.model == 1 ? "cycle_paced" : "access_legacy").num("sio_quantum_cycles", u(p.quantum))
+            .num("timing_active", p.timing_active).num("shift_active", u(p.shift_active))
+            .num("shift_remaining", u(p.shift_remaining)).num("tx_buffered", u(p.tx_buffered))
+            .num("ack_active", u(p.pending_ack)).num("ack_remaining", u(p.ack_remaining)).str("bus_owner", owner)
+            .num("bus_byte_index", u(p.bus_byte_index)).num("tx_writes_buffered", u(static_cast<int64_t>(p.buffered)))
+            .num("tx_writes_dropped_busy", u(static_cast<int64_t>(p.dropped_full)))
+            .num("tx_writes_dropped_cross_device", 0ULL).num("tx_buffer_promoted", u(static_cast<int64_t>(p.promoted)))
+            .num("tx_buffer_promoted_during_card", u(static_cast<int64_t>(p.promoted_during_card)))
+            .num("pad_byte_processed_in_card_data", u(static_cast<int64_t>(p.pad_bytes_during_card)))
+            .num("cross_device_pad_during_card", 0ULL).end_object().text("\n");
+    });
 }
 
 void handle_sio_trace(int id, const char* line)
@@ -303,13 +291,15 @@ void handle_sio_trace(int id, const char* line)
     const uint32_t total = sio_get_trace(&ring, &index);
     const uint32_t held = std::min(total, SIO_TRACE_RING_SIZE);
     const uint32_t n = std::min(static_cast<uint32_t>(count), held);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"count\":%d,\"entries\":[", id, total,
-                          static_cast<int>(n));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("count", static_cast<int>(n))
+            .key("entries").begin_array();
+    });
     for (uint32_t k = n; ring && k-- > 0;) {
         send_sio_trace_entry(ring[newest_slot(index, SIO_TRACE_RING_SIZE, k)]);
         if (k) debug_server_send_line(",");
     }
-    debug_server_send_fmt("]}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_array().end_object().text("\n"); });
 }
 
 void handle_sio_trace_window(int id, const char* line)
@@ -322,8 +312,10 @@ void handle_sio_trace_window(int id, const char* line)
     uint32_t index = 0;
     const uint32_t total = sio_get_trace(&ring, &index);
     const uint32_t oldest = total > SIO_TRACE_RING_SIZE ? total - SIO_TRACE_RING_SIZE : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"oldest\":%u,\"seq\":%d,\"entries\":[", id, total,
-                          oldest, seq);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("oldest", oldest).num("seq", seq)
+            .key("entries").begin_array();
+    });
     int emitted = 0;
     if (total > 0 && ring) {
         const uint64_t lo = std::max<uint64_t>(oldest, window_low(seq, before));
@@ -336,7 +328,7 @@ void handle_sio_trace_window(int id, const char* line)
             send_sio_trace_entry(r);
         }
     }
-    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", emitted).end_object().text("\n"); });
 }
 
 void handle_sio_irq_dump(int id, const char* line)
@@ -348,8 +340,10 @@ void handle_sio_irq_dump(int id, const char* line)
     const uint32_t total = sio_get_irq_ring(&ring, &index);
     const uint32_t held = std::min(total, SIO_IRQ_RING_SIZE);
     const uint32_t shown = std::min(static_cast<uint32_t>(count), held);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"shown\":%d,\"src_filter\":%d,\"entries\":[", id, total,
-                          static_cast<int>(shown), src);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("shown", static_cast<int>(shown))
+            .num("src_filter", src).key("entries").begin_array();
+    });
     int emitted = 0;
     for (uint32_t k = shown; ring && k-- > 0;) {
         const SioIrqRecord& r = ring[newest_slot(index, SIO_IRQ_RING_SIZE, k)];
@@ -357,7 +351,7 @@ void handle_sio_irq_dump(int id, const char* line)
         if (emitted++) debug_server_send_line(",");
         send_sio_irq_entry(r);
     }
-    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", emitted).end_object().text("\n"); });
 }
 
 void handle_sio_irq_window(int id, const char* line)
@@ -371,9 +365,10 @@ void handle_sio_irq_window(int id, const char* line)
     uint32_t index = 0;
     const uint32_t total = sio_get_irq_ring(&ring, &index);
     const uint32_t held = std::min(total, SIO_IRQ_RING_SIZE);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"available\":%u,\"byte_seq\":%d,\"src_filter\":%d,"
-                          "\"entries\":[",
-                          id, total, held, byte_seq, src);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", held)
+            .num("byte_seq", byte_seq).num("src_filter", src).key("entries").begin_array();
+    });
     const uint64_t lo = window_low(byte_seq, before);
     const uint64_t hi = static_cast<uint64_t>(byte_seq) + static_cast<uint64_t>(after);
     int emitted = 0;
@@ -383,7 +378,7 @@ void handle_sio_irq_window(int id, const char* line)
         if (emitted++) debug_server_send_line(",");
         send_sio_irq_entry(r);
     }
-    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", emitted).end_object().text("\n"); });
 }
 
 void handle_sio_ctrl_reg_trace(int id, const char* line)
@@ -393,8 +388,10 @@ void handle_sio_ctrl_reg_trace(int id, const char* line)
     const uint64_t oldest = ctrl_reg_oldest();
     const uint64_t held = total - oldest;
     const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(count), held);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                          static_cast<unsigned long long>(total), static_cast<unsigned long long>(held));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", held)
+            .key("entries").begin_array();
+    });
     bool first = true;
     const SioCtrlRegRecord* ring = s_sio_ctrl_reg_trace.get();
     for (uint64_t s = total - n; ring && s < total; ++s) {
@@ -403,7 +400,7 @@ void handle_sio_ctrl_reg_trace(int id, const char* line)
         send_ctrl_reg_entry(r, first);
         first = false;
     }
-    debug_server_send_fmt("]}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_array().end_object().text("\n"); });
 }
 
 void handle_sio_ctrl_reg_window(int id, const char* line)
@@ -414,9 +411,10 @@ void handle_sio_ctrl_reg_window(int id, const char* line)
     const int after = std::max(0, json_get_int(line, "after", 16));
     const uint64_t total = s_sio_ctrl_reg_trace_seq;
     const uint64_t oldest = ctrl_reg_oldest();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"byte_seq\":%d,\"entries\":[", id,
-                          static_cast<unsigned long long>(total), static_cast<unsigned long long>(total - oldest),
-                          byte_seq);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", total - oldest)
+            .num("byte_seq", byte_seq).key("entries").begin_array();
+    });
     const uint64_t lo = window_low(byte_seq, before);
     const uint64_t hi = static_cast<uint64_t>(byte_seq) + static_cast<uint64_t>(after);
     int emitted = 0;
@@ -427,7 +425,7 @@ void handle_sio_ctrl_reg_window(int id, const char* line)
         send_ctrl_reg_entry(r, emitted == 0);
         ++emitted;
     }
-    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", emitted).end_object().text("\n"); });
 }
 
 void handle_sio_ctrl_reg_clear(int id, const char*)
@@ -444,23 +442,31 @@ void handle_sio_pc_trace(int id, const char* line)
     (void)json_get_int(line, "count", 200);
     (void)json_get_str(line, "addr_lo", lo, sizeof(lo));
     (void)json_get_str(line, "addr_hi", hi, sizeof(hi));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[", id);
-    debug_server_send_fmt("]}\n");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("available", 0).key("entries")
+            .begin_array();
+    });
+    debug_send_json([&](JsonWriter& w) { w.end_array().end_object().text("\n"); });
 }
 
 void handle_sio_pc_window(int id, const char* line)
 {
     int byte_seq = 0;
     if (!read_window_key(id, line, "byte_seq", "missing byte_seq", byte_seq)) return;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"byte_seq\":%d,\"entries\":[", id,
-                          byte_seq);
-    debug_server_send_fmt("],\"emitted\":0}\n");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("available", 0)
+            .num("byte_seq", byte_seq).key("entries").begin_array();
+    });
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", 0).end_object().text("\n"); });
 }
 
 void handle_chain_trace(int id, const char* line)
 {
     (void)json_get_int(line, "count", 200);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}", id);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("available", 0).key("entries")
+            .begin_array().end_array().end_object();
+    });
 }
 
 // ---- memory cards ----
@@ -468,11 +474,11 @@ void handle_chain_trace(int id, const char* line)
 void handle_mc_status(int id, const char*)
 {
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true);
     send_slot_status(out, 0);
-    out += ",";
     send_slot_status(out, 1);
-    out += "}";
+    w.end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -489,30 +495,27 @@ void handle_card_buffer_dump(int id, const char* line)
     if (!bytes) return debug_reply_error(id, "alloc failed");
     const int n = memcard_debug_read_buffer(slot, static_cast<uint32_t>(offset), static_cast<uint32_t>(len), bytes.get());
     if (n <= 0) return debug_reply_error(id, "slot empty or read failed");
-    const size_t size = 2 * static_cast<size_t>(n) + 256;
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
-    if (!text) return debug_reply_error(id, "alloc failed");
-    int at = std::snprintf(text.get(), size, "{\"id\":%d,\"ok\":true,\"slot\":%d,\"offset\":%d,\"len\":%d,\"hex\":\"", id,
-                           slot, offset, n);
-    append_hex(text.get() + at, bytes.get(), static_cast<size_t>(n), kHexLower);
-    at += 2 * n;
-    std::snprintf(text.get() + at, size - static_cast<size_t>(at), "\"}");
-    debug_server_send_line(text.get());
+    std::string out;
+    if (!debug_reserve(out, 2 * static_cast<size_t>(n) + 256)) return debug_reply_error(id, "alloc failed");
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).num("slot", slot).num("offset", offset)
+        .num("len", n).key("hex").hex_bytes(bytes.get(), static_cast<size_t>(n), JSON_HEX_LOWER).end_object();
+    debug_server_send_line(out.c_str());
 }
 
 static void emit_card_txn_json(const SioCardTxn& t, bool live)
 {
-    debug_server_send_fmt("{\"txn_seq\":%u,\"slot\":%u,\"cmd\":\"0x%02X\",\"sector\":\"0x%04X\",\"bytes\":%u,\"acks\":%u,"
-                          "\"start_byte_seq\":%u,\"end_byte_seq\":%u,\"start_func\":\"0x%08X\",\"end_func\":\"0x%08X\","
-                          "\"end_reason\":\"%s\",\"terminal_state\":%u,\"live\":%s,\"tx\":[",
-                          t.number, t.slot, t.cmd, static_cast<uint16_t>(t.sector), t.byte_count, t.acks, t.start_seq,
-                          t.end_seq, t.start_func, t.end_func, txn_end_name(t.end_reason), t.terminal_state,
-                          yes_no(live));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("txn_seq", t.number).num("slot", t.slot).hex("cmd", t.cmd, 2)
+            .hex("sector", static_cast<uint16_t>(t.sector), 4).num("bytes", t.byte_count).num("acks", t.acks)
+            .num("start_byte_seq", t.start_seq).num("end_byte_seq", t.end_seq).hex("start_func", t.start_func)
+            .hex("end_func", t.end_func).str("end_reason", txn_end_name(t.end_reason))
+            .num("terminal_state", t.terminal_state).boolean("live", live).key("tx").begin_array();
+    });
     const uint32_t n = std::min<uint32_t>(t.byte_count, SIO_TXN_BYTES);
     send_byte_lines(t.tx, n);
-    debug_server_send_line("],\"rx\":[");
+    debug_send_json([](JsonWriter& w) { w.end_array().key("rx").begin_array(); });
     send_byte_lines(t.rx, n);
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_card_txn_dump(int id, const char* line)
@@ -524,9 +527,11 @@ void handle_card_txn_dump(int id, const char* line)
     int open = 0;
     const uint32_t closed = sio_get_card_txns(&ring, &index, &open);
     const uint32_t n = std::min({static_cast<uint32_t>(count), closed, SIO_TXN_RING_SIZE});
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total_closed\":%u,\"open\":%s,\"slot_filter\":%d,\"count\":%d,"
-                          "\"entries\":[",
-                          id, closed, yes_no(open != 0), slot, static_cast<int>(n));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total_closed", closed)
+            .boolean("open", open != 0).num("slot_filter", slot).num("count", static_cast<int>(n))
+            .key("entries").begin_array();
+    });
     int emitted = 0;
     auto emit = [&](const SioCardTxn& t, bool live) {
         if (slot >= 0 && t.slot != static_cast<uint32_t>(slot)) return;
@@ -535,7 +540,7 @@ void handle_card_txn_dump(int id, const char* line)
     };
     for (uint32_t k = n; ring && k-- > 0;) emit(ring[newest_slot(index, SIO_TXN_RING_SIZE, k)], false);
     if (const SioCardTxn* live = open ? sio_get_card_txn_live() : nullptr) emit(*live, true);
-    debug_server_send_fmt("],\"emitted\":%d}\n", emitted);
+    debug_send_json([&](JsonWriter& w) { w.end_array().num("emitted", emitted).end_object().text("\n"); });
 }
 
 // No card trace is recorded: the reply reports the request's shape only.
@@ -557,26 +562,24 @@ void handle_card_read_summary(int id, const char*)
     const CardReadSummary* ring = nullptr;
     const uint32_t count = std::min<uint32_t>(card_read_summary_get(&ring), kReadSummaryCap);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%u,\"cap\":%d,\"entries\":[", id, count, kReadSummaryCap);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("count", count).num("cap", kReadSummaryCap)
+        .key("entries").begin_array();
     for (uint32_t i = 0; ring && i < count && out.size() <= kReadSummaryStop; ++i) {
         const CardReadSummary& r = ring[i];
-        char peek[2 * sizeof(r.data) + 1];
-        append_hex(peek, r.data, sizeof(r.data), kHexUpper);
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"cyc\":%llu,\"slot\":%u,\"cmd\":\"0x%02X\",\"sector\":%u,\"checksum\":\"0x%02X\","
-                      "\"data_idx\":%u,\"current_func\":\"0x%08X\",\"last_store_pc\":\"0x%08X\",\"dest_ram\":\"0x%08X\","
-                      "\"data_peek\":\"%s\"}",
-                      i ? "," : "", static_cast<unsigned long long>(r.seq), static_cast<unsigned long long>(r.cycle),
-                      r.slot, r.cmd, r.sector, r.checksum, r.data_idx, r.func, r.last_store_pc, r.dest, peek);
+        w.begin_object().num("seq", r.seq).num("cyc", r.cycle).num("slot", r.slot).hex("cmd", r.cmd, 2)
+            .num("sector", r.sector).hex("checksum", r.checksum, 2).num("data_idx", r.data_idx)
+            .hex("current_func", r.func).hex("last_store_pc", r.last_store_pc).hex("dest_ram", r.dest)
+            .key("data_peek").hex_bytes(r.data, sizeof(r.data)).end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
 void handle_card_read_summary_reset(int id, const char*)
 {
     card_read_summary_reset();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object().text("\n"); });
 }
 
 void handle_card_data_writes(int id, const char* line)
@@ -588,27 +591,23 @@ void handle_card_data_writes(int id, const char* line)
     const uint32_t held = std::min(card_data_writes_get(&ring, &total, &head), CARD_DATA_WRITES_CAP);
     const uint32_t n = std::min(held, static_cast<uint32_t>(count));
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total_seq\":%llu,\"avail\":%u,\"count\":%d,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), held, static_cast<int>(n));
-    bool first = true;
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total_seq", total).num("avail", held)
+        .num("count", static_cast<int>(n)).key("entries").begin_array();
     for (uint32_t k = n; ring && k-- > 0 && out.size() < kDataWritesStop;) {
         const CardDataWrite& r = ring[newest_slot(head, CARD_DATA_WRITES_CAP, k)];
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"cyc\":%llu,\"addr\":\"0x%08X\",\"value\":\"0x%08X\",\"width\":%u,"
-                      "\"mc_state\":%u,\"mc_idx\":%u,\"slot\":%u,\"store_pc\":\"0x%08X\",\"func\":\"0x%08X\"}",
-                      first ? "" : ",", static_cast<unsigned long long>(r.seq),
-                      static_cast<unsigned long long>(r.cycle), r.address, r.value, r.width, r.mc_state, r.data_idx,
-                      r.slot, r.last_store_pc, r.func);
-        first = false;
+        w.begin_object().num("seq", r.seq).num("cyc", r.cycle).hex("addr", r.address).hex("value", r.value)
+            .num("width", r.width).num("mc_state", r.mc_state).num("mc_idx", r.data_idx).num("slot", r.slot)
+            .hex("store_pc", r.last_store_pc).hex("func", r.func).end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
 void handle_card_data_writes_reset(int id, const char*)
 {
     card_data_writes_reset();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object().text("\n"); });
 }
 
 void handle_card_handoff(int id, const char* line)
@@ -620,18 +619,20 @@ void handle_card_handoff(int id, const char* line)
     const uint32_t cap = sio_card_handoff_cap();
     const uint64_t n64 = count > 0 ? std::min<uint64_t>({static_cast<uint64_t>(count), cap, total}) : 0;
     const uint32_t n = ring && cap ? static_cast<uint32_t>(n64) : 0;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"total\":%d,\"count\":%d,\"entries\":[", id,
-                          sio_card_handoff_armed(), static_cast<int>(total), static_cast<int>(n));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("armed", sio_card_handoff_armed())
+            .num("total", static_cast<int>(total)).num("count", static_cast<int>(n)).key("entries").begin_array();
+    });
     for (uint32_t k = n; k-- > 0;) {
         const CardHandoffRecord& r = ring[newest_slot(index, cap, k)];
-        debug_server_send_fmt("{\"kind\":\"%s\",\"byte\":\"0x%02X\",\"imask\":\"0x%03X\",\"pc\":\"0x%08X\","
-                              "\"func\":\"0x%08X\",\"a6c10\":\"0x%08X\",\"b4e30\":\"0x%08X\",\"b4e38\":\"0x%08X\","
-                              "\"cyc\":%llu}",
-                              sio_card_handoff_kind_name(r.kind), r.byte, r.imask & 0x7FFu, r.last_store_pc, r.func,
-                              r.w1, r.w2, r.w3, static_cast<unsigned long long>(r.cycle));
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().str("kind", sio_card_handoff_kind_name(r.kind)).hex("byte", r.byte, 2)
+                .hex("imask", r.imask & 0x7FFu, 3).hex("pc", r.last_store_pc).hex("func", r.func).hex("a6c10", r.w1)
+                .hex("b4e30", r.w2).hex("b4e38", r.w3).num("cyc", r.cycle).end_object();
+        });
         if (k) debug_server_send_line(",");
     }
-    debug_server_send_fmt("]}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_array().end_object().text("\n"); });
 }
 
 void handle_card_mgr_trace(int id, const char* line)
@@ -645,20 +646,19 @@ void handle_card_mgr_trace(int id, const char* line)
     const uint64_t lower = upper > oldest + static_cast<uint64_t>(count) ? upper - static_cast<uint64_t>(count) : oldest;
     const size_t size = static_cast<size_t>(count) * kCardMgrEntryBytes + 256;
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve_or_oom(id, out, size)) return;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"oldest\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(oldest));
-    bool first = true;
+    w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("oldest", oldest)
+        .key("entries").begin_array();
     const CardMgrRecord* ring = s_card_mgr_trace.get();
     for (uint64_t i = 0; ring && lower + i < upper; ++i) {
         if (size - out.size() < kCardMgrEntryBytes) break;
         const uint64_t s = newest_first ? upper - 1 - i : lower + i;
         const CardMgrRecord& r = ring[s % CARD_MGR_TRACE_SIZE];
         if (r.seq != s) continue;
-        append_card_mgr_entry(out, r, first);
-        first = false;
+        append_card_mgr_entry(out, r);
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -673,22 +673,23 @@ void handle_card_mgr_clear(int id, const char*)
 
 static void emit_evcb_snapshot_json(const EvcbSnapshot& s)
 {
-    debug_server_send_fmt("{\"seq\":%llu,\"fn_entry_seq\":%llu,\"tag\":\"%s\",\"evcb_base\":\"0x%08X\","
-                          "\"evcb_total_bytes\":%u,\"entry_count\":%u,\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
-                          "\"v0\":\"0x%08X\",\"counter_7514\":%u,\"flag_755A\":\"0x%08X\",\"flag_75C0\":\"0x%08X\","
-                          "\"frame\":%u,\"entries\":[",
-                          static_cast<unsigned long long>(s.seq), static_cast<unsigned long long>(s.fn_entry_seq),
-                          s.tag == 0 ? "entry" : "exit", s.base, s.total_bytes, s.entry_count, s.a0, s.a1, s.v0,
-                          s.counter_7514, s.flag_755a, s.flag_75c0, s.frame);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("seq", s.seq).num("fn_entry_seq", s.fn_entry_seq)
+            .str("tag", s.tag == 0 ? "entry" : "exit").hex("evcb_base", s.base).num("evcb_total_bytes", s.total_bytes)
+            .num("entry_count", s.entry_count).hex("a0", s.a0).hex("a1", s.a1).hex("v0", s.v0)
+            .num("counter_7514", s.counter_7514).hex("flag_755A", s.flag_755a).hex("flag_75C0", s.flag_75c0)
+            .num("frame", s.frame).key("entries").begin_array();
+    });
     const uint32_t n = std::min<uint32_t>(s.entry_count, EVCB_MAX_ENTRIES);
     for (uint32_t i = 0; i < n; ++i) {
         if (i) debug_server_send_line(",");
         const uint32_t* b = s.block[i];
-        debug_server_send_fmt("{\"i\":%u,\"class\":\"0x%08X\",\"status\":\"0x%08X\",\"spec\":\"0x%08X\","
-                              "\"mode\":\"0x%08X\",\"fhandler\":\"0x%08X\"}",
-                              i, b[0], b[1], b[2], b[3], b[4]);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("i", i).hex("class", b[0]).hex("status", b[1]).hex("spec", b[2]).hex("mode", b[3])
+                .hex("fhandler", b[4]).end_object();
+        });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 void handle_evcb_snapshot(int id, const char*)
@@ -710,9 +711,9 @@ void handle_evcb_snapshot(int id, const char*)
     s.flag_75c0 = guest_word(kGuestFlag75C0);
     s.frame = static_cast<uint32_t>(s_frame_count);
     evcb_read_blocks(s);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"snapshot\":", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).key("snapshot"); });
     emit_evcb_snapshot_json(s);
-    debug_server_send_fmt("}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_object().text("\n"); });
 }
 
 void handle_evcb_walk_dump(int id, const char* line)
@@ -722,25 +723,25 @@ void handle_evcb_walk_dump(int id, const char* line)
     if (!ring) return debug_reply_error(id, "evcb ring not allocated");
     const uint64_t total = s_evcb_ring_seq;
     const uint64_t shown = std::min<uint64_t>({static_cast<uint64_t>(count), total, EVCB_RING_SIZE});
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entry_count\":%llu,\"exit_count\":%llu,\"shown\":%d,"
-                          "\"snapshots\":[",
-                          id, static_cast<unsigned long long>(total),
-                          static_cast<unsigned long long>(s_evcb_ring_entry_count),
-                          static_cast<unsigned long long>(s_evcb_ring_exit_count), static_cast<int>(shown));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total)
+            .num("entry_count", s_evcb_ring_entry_count).num("exit_count", s_evcb_ring_exit_count)
+            .num("shown", static_cast<int>(shown)).key("snapshots").begin_array();
+    });
     for (uint64_t s = total - shown; s < total; ++s) {
         if (s != total - shown) debug_server_send_line(",");
         emit_evcb_snapshot_json(ring[s % EVCB_RING_SIZE]);
     }
-    debug_server_send_fmt("]}\n");
+    debug_send_json([&](JsonWriter& w) { w.end_array().end_object().text("\n"); });
 }
 
 void handle_evcb_walk_stats(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entry_count\":%llu,\"exit_count\":%llu,"
-                          "\"unwound_count\":%llu,\"pending_active\":%d,\"ring_cap\":%d,\"max_entries\":%d}\n",
-                          id, static_cast<unsigned long long>(s_evcb_ring_seq),
-                          static_cast<unsigned long long>(s_evcb_ring_entry_count),
-                          static_cast<unsigned long long>(s_evcb_ring_exit_count),
-                          static_cast<unsigned long long>(s_evcb_unwound_count), s_evcb_pending_active,
-                          static_cast<int>(EVCB_RING_SIZE), EVCB_MAX_ENTRIES);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", s_evcb_ring_seq)
+            .num("entry_count", s_evcb_ring_entry_count).num("exit_count", s_evcb_ring_exit_count)
+            .num("unwound_count", s_evcb_unwound_count).num("pending_active", s_evcb_pending_active)
+            .num("ring_cap", static_cast<int>(EVCB_RING_SIZE)).num("max_entries", EVCB_MAX_ENTRIES).end_object()
+            .text("\n");
+    });
 }

@@ -45,24 +45,23 @@ template <size_t N> const char* kind_name(const char* const (&names)[N], unsigne
 
 void reply_err(int id, const char* text)
 {
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(text, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"err\":\"%s\"}", id, escaped);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false).str("err", text, REPLY_TEXT_LIMIT).end_object();
+    });
 }
 
 
-void append_voice(std::string& out, int v, bool first)
+void append_voice(std::string& out, int v)
 {
+    JsonWriter w(out);
     SpuVoiceState s;
     spu_get_voice_state(v, &s);
-    debug_appendf(out,
-                  "%s{\"v\":%d,\"active\":%d,\"vol_l\":\"0x%04X\",\"vol_r\":\"0x%04X\",\"pitch\":\"0x%04X\","
-                  "\"start\":\"0x%05X\",\"loop\":\"0x%05X\",\"adsr_lo\":\"0x%04X\",\"adsr_hi\":\"0x%04X\","
-                  "\"cur_addr\":\"0x%05X\",\"repeat_addr\":\"0x%05X\",\"flags\":\"0x%02X\",\"sample_idx\":%d,"
-                  "\"phase\":\"0x%04X\",\"env\":\"0x%04X\",\"env_phase\":%d,\"vol_cur_l\":%d,\"vol_cur_r\":%d}",
-                  first ? "" : ",", v, s.active, s.vol_l, s.vol_r, s.pitch, s.start_addr, s.loop_addr, s.adsr1,
-                  s.adsr2, s.cur_addr, s.repeat_addr, s.flags, s.sample_index, s.pitch_counter,
-                  static_cast<uint32_t>(s.adsr_level), s.adsr_phase, s.vol_cur_l, s.vol_cur_r);
+    w.begin_object().num("v", v).num("active", s.active).hex("vol_l", s.vol_l, 4).hex("vol_r", s.vol_r, 4)
+        .hex("pitch", s.pitch, 4).hex("start", s.start_addr, 5).hex("loop", s.loop_addr, 5).hex("adsr_lo", s.adsr1, 4)
+        .hex("adsr_hi", s.adsr2, 4).hex("cur_addr", s.cur_addr, 5).hex("repeat_addr", s.repeat_addr, 5)
+        .hex("flags", s.flags, 2).num("sample_idx", s.sample_index).hex("phase", s.pitch_counter, 4)
+        .hex("env", static_cast<uint32_t>(s.adsr_level), 4).num("env_phase", s.adsr_phase)
+        .num("vol_cur_l", s.vol_cur_l).num("vol_cur_r", s.vol_cur_r).end_object();
 }
 
 // "start": text or number, signed 64-bit in base 0; -1 when absent or empty.
@@ -82,41 +81,36 @@ void handle_spu_status(int id, const char*)
     spu_debug_info(&d);
     spu_get_global_state(&g);
     std::string out;
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"ctrl\":\"0x%04X\",\"active_mask\":\"0x%06X\",\"main_l\":%d,\"main_r\":%d,"
-                  "\"cd_l\":%d,\"cd_r\":%d,\"key_on_count\":%u,\"render_frames\":%llu,\"nonzero_frames\":%llu,"
-                  "\"last_peak\":%d,\"peak\":%d,\"cd_frames\":%u,\"cd_push_frames\":%llu,\"cd_overflow_frames\":%llu,"
-                  "\"cd_underflow_frames\":%llu,",
-                  id, d.ctrl, d.active_mask & kVoiceMask, d.main_l, d.main_r, d.cd_l, d.cd_r, d.key_on_count,
-                  static_cast<unsigned long long>(d.render_frames), static_cast<unsigned long long>(d.nonzero_frames),
-                  d.last_peak, d.peak, d.cd_frames, static_cast<unsigned long long>(d.cd_push_frames),
-                  static_cast<unsigned long long>(d.cd_overflow_frames),
-                  static_cast<unsigned long long>(d.cd_underflow_frames));
-    debug_appendf(out,
-                  "\"pmon\":\"0x%06X\",\"non\":\"0x%06X\",\"eon\":\"0x%06X\",\"endx\":\"0x%06X\",\"irq_flag\":%u,"
-                  "\"irq_addr\":\"0x%05X\",\"reverb_on\":%u,\"reverb_mbase\":\"0x%05X\",\"reverb_cur\":\"0x%05X\","
-                  "\"capture_pos\":\"0x%03X\",\"noise_lfsr\":\"0x%04X\",\"sweep_l_mask\":\"0x%06X\","
-                  "\"sweep_r_mask\":\"0x%06X\",\"sweep_main\":%u}",
-                  g.pmon & kVoiceMask, g.non & kVoiceMask, g.eon & kVoiceMask, g.endx & kVoiceMask, g.irq_flag,
-                  g.irq_addr & kSpuAddrMask, g.reverb_on, g.reverb_mbase & kSpuAddrMask, g.reverb_cur & kSpuAddrMask,
-                  g.capture_pos & kCapturePosMask, g.noise_lfsr, g.sweep_l_mask & kVoiceMask,
-                  g.sweep_r_mask & kVoiceMask, g.sweep_main);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).hex("ctrl", d.ctrl, 4)
+        .hex("active_mask", d.active_mask & kVoiceMask, 6).num("main_l", d.main_l).num("main_r", d.main_r)
+        .num("cd_l", d.cd_l).num("cd_r", d.cd_r).num("key_on_count", d.key_on_count)
+        .num("render_frames", d.render_frames).num("nonzero_frames", d.nonzero_frames)
+        .num("last_peak", d.last_peak).num("peak", d.peak).num("cd_frames", d.cd_frames)
+        .num("cd_push_frames", d.cd_push_frames).num("cd_overflow_frames", d.cd_overflow_frames)
+        .num("cd_underflow_frames", d.cd_underflow_frames);
+    w.hex("pmon", g.pmon & kVoiceMask, 6).hex("non", g.non & kVoiceMask, 6).hex("eon", g.eon & kVoiceMask, 6)
+        .hex("endx", g.endx & kVoiceMask, 6).num("irq_flag", g.irq_flag).hex("irq_addr", g.irq_addr & kSpuAddrMask, 5)
+        .num("reverb_on", g.reverb_on).hex("reverb_mbase", g.reverb_mbase & kSpuAddrMask, 5)
+        .hex("reverb_cur", g.reverb_cur & kSpuAddrMask, 5).hex("capture_pos", g.capture_pos & kCapturePosMask, 3)
+        .hex("noise_lfsr", g.noise_lfsr, 4).hex("sweep_l_mask", g.sweep_l_mask & kVoiceMask, 6)
+        .hex("sweep_r_mask", g.sweep_r_mask & kVoiceMask, 6).num("sweep_main", g.sweep_main).end_object();
     debug_server_send_line(out.c_str());
 }
 
 void handle_spu_voices(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, kVoicesBuffer)) return reply_err(id, "alloc");
     SpuGlobalState g;
     spu_get_global_state(&g);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"ctrl\":\"0x%04X\",\"main_l\":\"0x%04X\",\"main_r\":\"0x%04X\","
-                  "\"kon\":\"0x%06X\",\"koff\":\"0x%06X\",\"pmon\":\"0x%06X\",\"non\":\"0x%06X\",\"eon\":\"0x%06X\","
-                  "\"endx\":\"0x%06X\",\"active_mask\":\"0x%06X\",\"voices\":[",
-                  id, g.ctrl, g.main_vol_l, g.main_vol_r, g.kon, g.koff, g.pmon, g.non, g.eon, g.endx, g.active_mask);
-    for (int v = 0; v < kVoices; ++v) append_voice(out, v, v == 0);
-    out += "]}";
+    w.begin_object().num("id", id).boolean("ok", true).hex("ctrl", g.ctrl, 4).hex("main_l", g.main_vol_l, 4)
+        .hex("main_r", g.main_vol_r, 4).hex("kon", g.kon, 6).hex("koff", g.koff, 6).hex("pmon", g.pmon, 6)
+        .hex("non", g.non, 6).hex("eon", g.eon, 6).hex("endx", g.endx, 6).hex("active_mask", g.active_mask, 6)
+        .key("voices").begin_array();
+    for (int v = 0; v < kVoices; ++v) append_voice(out, v);
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -128,13 +122,8 @@ void handle_spu_ram(int id, const char* line)
     std::string out;
     if (!bytes || !debug_reserve(out, 2 * static_cast<size_t>(len) + kReplyHeadBytes)) return reply_err(id, "alloc");
     const uint32_t n = spu_ram_peek(addr, bytes.get(), static_cast<uint32_t>(len));
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"addr\":\"0x%05X\",\"len\":%u,\"hex\":\"", id, addr, n);
-    static const char kDigits[] = "0123456789ABCDEF";
-    for (uint32_t i = 0; i < n; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0xF];
-    }
-    out += "\"}";
+    JsonWriter(out).begin_object().num("id", id).boolean("ok", true).hex("addr", addr, 5).num("len", n).key("hex")
+        .hex_bytes(bytes.get(), n).end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -145,25 +134,24 @@ void handle_spu_events(int id, const char* line)
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = spu_event_get(events.get(), static_cast<uint32_t>(count));
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, (n + 1) * kSpuEventBytes)) return reply_err(id, "alloc");
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"count\":%u,\"events\":[", id,
-                  static_cast<unsigned long long>(spu_event_total()), n);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", spu_event_total()).num("count", n)
+        .key("events").begin_array();
     for (uint32_t i = 0; i < n; ++i) {
         const SpuEvent& e = events[i];
-        debug_appendf(out,
-                      "%s{\"seq\":%llu,\"frame\":%u,\"kind\":\"%s\",\"v\":%d,\"pitch\":\"0x%04X\",\"addr\":\"0x%05X\","
-                      "\"adsr_lo\":\"0x%04X\",\"adsr_hi\":\"0x%04X\",\"vol_l\":\"0x%04X\",\"vol_r\":\"0x%04X\"}",
-                      i ? "," : "", static_cast<unsigned long long>(e.seq), e.frame, kind_name(kSpuEventKinds, e.kind),
-                      e.voice, e.pitch, e.addr, e.adsr1, e.adsr2, e.vol_l, e.vol_r);
+        w.begin_object().num("seq", e.seq).num("frame", e.frame).str("kind", kind_name(kSpuEventKinds, e.kind))
+            .num("v", e.voice).hex("pitch", e.pitch, 4).hex("addr", e.addr, 5).hex("adsr_lo", e.adsr1, 4)
+            .hex("adsr_hi", e.adsr2, 4).hex("vol_l", e.vol_l, 4).hex("vol_r", e.vol_r, 4).end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
 void handle_spu_events_reset(int id, const char*)
 {
     spu_event_reset();
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}\n", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object().text("\n"); });
 }
 
 void handle_audio_events(int id, const char* line)
@@ -173,16 +161,17 @@ void handle_audio_events(int id, const char* line)
     if (!events) return reply_err(id, "alloc");
     const uint32_t n = audio_trace_events_get(events.get(), static_cast<uint32_t>(count));
     std::string out;
+    JsonWriter w(out);
     if (!debug_reserve(out, n * kAudioEventBytes + kReplyHeadBytes)) return reply_err(id, "alloc");
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"count\":%u,\"events\":[", id,
-                  static_cast<unsigned long long>(audio_trace_events_total()), n);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", audio_trace_events_total())
+        .num("count", n).key("events").begin_array();
     for (uint32_t i = 0; i < n; ++i) {
         const AudioTraceEvent& e = events[i];
-        debug_appendf(out, "%s{\"seq\":%llu,\"smp\":%llu,\"frame\":%u,\"kind\":\"%s\",\"a\":\"0x%X\",\"b\":\"0x%X\"}",
-                      i ? "," : "", static_cast<unsigned long long>(e.seq), static_cast<unsigned long long>(e.sample),
-                      e.frame, kind_name(kAudioEventKinds, e.type), static_cast<uint32_t>(e.value), e.extra);
+        w.begin_object().num("seq", e.seq).num("smp", e.sample).num("frame", e.frame)
+            .str("kind", kind_name(kAudioEventKinds, e.type)).hex("a", static_cast<uint32_t>(e.value), 1)
+            .hex("b", e.extra, 1).end_object();
     }
-    out += "]}";
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -196,28 +185,21 @@ void handle_audio_stats(int id, const char*)
     int host_rate = kHostRatePreset;
     const int active = psx_audio_out_stats(&fill_ms, &target_ms, &underruns, &drops, &correction, &legacy, &host_rate);
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"taps\":[", id);
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).key("taps").begin_array();
     for (int t = 0; t < kStatsTaps; ++t) {
         const AudioTraceTapStats& s = st.taps[t];
-        debug_appendf(out,
-                      "%s{\"name\":\"%s\",\"frames\":%llu,\"nonzero\":%llu,\"audible\":%llu,\"peak\":%d,"
-                      "\"rate\":%u}",
-                      t ? "," : "", kTapNames[t], static_cast<unsigned long long>(s.total),
-                      static_cast<unsigned long long>(s.nonzero), static_cast<unsigned long long>(s.loud), s.peak,
-                      audio_trace_tap_rate(t));
+        w.begin_object().str("name", kTapNames[t]).num("frames", s.total).num("nonzero", s.nonzero)
+            .num("audible", s.loud).num("peak", s.peak).num("rate", audio_trace_tap_rate(t)).end_object();
     }
-    debug_appendf(out,
-                  "],\"pump_calls\":%llu,\"pump_skips\":%llu,\"underruns\":%llu,\"queue_hiwater\":%u,"
-                  "\"queue_lowater\":%u,\"mutes\":%llu,\"unmutes\":%llu,\"events_total\":%llu,",
-                  static_cast<unsigned long long>(st.pump_calls), static_cast<unsigned long long>(st.pump_skips),
-                  static_cast<unsigned long long>(st.underruns), st.queue_high_water, st.queue_low_water,
-                  static_cast<unsigned long long>(st.mutes), static_cast<unsigned long long>(st.unmutes),
-                  static_cast<unsigned long long>(st.events_total));
-    debug_appendf(out,
-                  "\"out\":{\"active\":%d,\"mode\":\"%s\",\"host_rate\":%d,\"fill_ms\":%.1f,\"target_ms\":%.1f,"
-                  "\"underruns\":%llu,\"overflow_drops\":%llu,\"correction\":%.5f}}",
-                  active, legacy ? "legacy-push" : "bridge-pull", host_rate, fill_ms, target_ms,
-                  static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(drops), correction);
+    w.end_array().num("pump_calls", st.pump_calls).num("pump_skips", st.pump_skips)
+        .num("underruns", st.underruns).num("queue_hiwater", st.queue_high_water)
+        .num("queue_lowater", st.queue_low_water).num("mutes", st.mutes).num("unmutes", st.unmutes)
+        .num("events_total", st.events_total);
+    w.key("out").begin_object().num("active", active).str("mode", legacy ? "legacy-push" : "bridge-pull")
+        .num("host_rate", host_rate).fixed("fill_ms", fill_ms, 1).fixed("target_ms", target_ms, 1)
+        .num("underruns", underruns).num("overflow_drops", drops).fixed("correction", correction, 5).end_object()
+        .end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -235,16 +217,19 @@ void handle_audio_wav(int id, const char* line)
     const uint64_t count = json_get_u64(line, "count", 64, 0);
     const int64_t frames = audio_trace_dump_wav(tap, path, start, count);
     if (frames < 0) return reply_err(id, "dump failed (bad tap/path or empty ring)");
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"tap\":%d,\"frames\":%lld,\"rate\":%u,\"tap_total\":%llu}", id, tap,
-                          static_cast<long long>(frames), audio_trace_tap_rate(tap),
-                          static_cast<unsigned long long>(audio_trace_tap_total(tap)));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("tap", tap).num("frames", frames)
+            .num("rate", audio_trace_tap_rate(tap)).num("tap_total", audio_trace_tap_total(tap)).end_object();
+    });
 }
 
 void handle_turbo_audio_sink(int id, const char* line)
 {
     const int n = json_get_int(line, "n", -1);
     if (n == 0 || n == 1) g_turbo_audio_sink_enabled = n;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d,\"active\":%d,\"discarded_spu_frames\":%llu}\n", id,
-                          g_turbo_audio_sink_enabled, g_turbo_audio_sink_active ? 1 : 0,
-                          static_cast<unsigned long long>(g_turbo_audio_sink_frames));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("enabled", g_turbo_audio_sink_enabled)
+            .num("active", g_turbo_audio_sink_active ? 1 : 0).num("discarded_spu_frames", g_turbo_audio_sink_frames)
+            .end_object().text("\n");
+    });
 }

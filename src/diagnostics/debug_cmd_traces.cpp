@@ -116,11 +116,12 @@ public:
     }
     size_t size() const { return text_.size(); }
     std::string& text() { return text_; }
-    // False (nothing added) when the entry and closing bytes would not fit.
+    // False (nothing added) when the entry, its comma and closing bytes would not fit.
     bool entry(const std::string& e, size_t closing)
     {
-        if (text_.size() + e.size() + closing > cap_) return false;
-        text_ += e;
+        JsonWriter w(text_);
+        if (text_.size() + (w.after_value() ? 1 : 0) + e.size() + closing > cap_) return false;
+        w.raw(e.data(), e.size());
         return true;
     }
     void send() { debug_server_send_line(text_.c_str()); }
@@ -147,24 +148,26 @@ struct WordKey {
 
 void put_words(std::string& out, const uint32_t* words, const WordKey* keys, size_t n)
 {
+    JsonWriter w(out);
     for (size_t i = 0; i < n; ++i) {
         switch (keys[i].type) {
         case HEX8:
-            debug_appendf(out, ",\"%s\":\"0x%08X\"", keys[i].key, words[i]);
+            w.hex(keys[i].key, words[i]);
             break;
         case U32:
-            debug_appendf(out, ",\"%s\":%u", keys[i].key, words[i]);
+            w.num(keys[i].key, words[i]);
             break;
         case I32:
-            debug_appendf(out, ",\"%s\":%d", keys[i].key, static_cast<int32_t>(words[i]));
+            w.num(keys[i].key, static_cast<int32_t>(words[i]));
             break;
         }
     }
 }
 
-void put_seq(std::string& out, uint64_t seq, bool first)
+void put_seq(std::string& out, uint64_t seq)
 {
-    debug_appendf(out, "%s{\"seq\":%llu", first ? "" : ",", static_cast<unsigned long long>(seq));
+    JsonWriter w(out);
+    w.begin_object().num("seq", seq);
 }
 
 // ---- ring windows ----
@@ -197,12 +200,12 @@ uint64_t newest_of(uint64_t total)
 void reply_ring_stats(int id, uint64_t total, uint32_t cap, const char* tail_key, int tail)
 {
     std::string out;
-    debug_appendf(out, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"capacity\":%d,\"oldest_seq\":%llu,\"newest_seq\":%llu", id,
-                  static_cast<unsigned long long>(total), static_cast<int>(cap),
-                  static_cast<unsigned long long>(oldest_of(total, cap)),
-                  static_cast<unsigned long long>(newest_of(total)));
-    if (tail_key) debug_appendf(out, ",\"%s\":%d", tail_key, tail);
-    out += "}";
+    JsonWriter w(out);
+    w.begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("capacity", static_cast<int>(cap)).num("oldest_seq", oldest_of(total, cap))
+        .num("newest_seq", newest_of(total));
+    if (tail_key) w.num(tail_key, tail);
+    w.end_object();
     debug_server_send_line(out.c_str());
 }
 
@@ -216,14 +219,15 @@ constexpr WordKey kWtraceKeys[] = {
 };
 constexpr size_t kBootWords = 16; // the boot log's entries end at t1
 
-std::string wtrace_entry(const WriteTraceRecord& r, bool first, size_t words, bool with_dma)
+std::string wtrace_entry(const WriteTraceRecord& r, size_t words, bool with_dma)
 {
     std::string e;
-    put_seq(e, r.seq, first);
+    JsonWriter jw(e);
+    put_seq(e, r.seq);
     put_words(e, &r.addr, kWtraceKeys, words);
-    debug_appendf(e, ",\"frame\":%u,\"w\":%u", static_cast<uint32_t>(r.frame), r.w);
-    if (with_dma) debug_appendf(e, ",\"dma_ch\":%d", r.dma_ch);
-    e += "}";
+    jw.num("frame", static_cast<uint32_t>(r.frame)).num("w", r.w);
+    if (with_dma) jw.num("dma_ch", r.dma_ch);
+    jw.end_object();
     return e;
 }
 
@@ -275,13 +279,14 @@ constexpr WordKey kRestoreKeys[] = {
     {"istat", HEX8}, {"imask", HEX8}, {"frame", U32},
 };
 
-std::string restore_entry(const RestoreTraceRecord& r, bool first)
+std::string restore_entry(const RestoreTraceRecord& r)
 {
     std::string e;
-    put_seq(e, r.seq, first);
-    debug_appendf(e, ",\"kind\":%u,\"name\":\"%s\"", r.kind, restore_kind_name(r.kind));
+    JsonWriter w(e);
+    put_seq(e, r.seq);
+    w.num("kind", r.kind).str("name", restore_kind_name(r.kind));
     put_words(e, &r.jmp, kRestoreKeys, std::size(kRestoreKeys));
-    debug_appendf(e, ",\"in_exc\":%u}", r.in_exc);
+    w.num("in_exc", r.in_exc).end_object();
     return e;
 }
 
@@ -298,7 +303,7 @@ uint32_t walk_head_ring(BoundedText& t, const Record* ring, const HeadWalk& walk
         if (t.size() >= guard) break;
         const Record& r = ring[walk.slot(i)];
         if (!pass(r)) continue;
-        if (!t.entry(format(r, emitted == 0), kClosingRoom)) break;
+        if (!t.entry(format(r), kClosingRoom)) break;
         ++emitted;
     }
     return emitted;
@@ -306,7 +311,7 @@ uint32_t walk_head_ring(BoundedText& t, const Record* ring, const HeadWalk& walk
 
 void finish_counted(BoundedText& t, uint32_t emitted)
 {
-    debug_appendf(t.text(), "],\"emitted\":%u}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -315,10 +320,14 @@ void finish_counted(BoundedText& t, uint32_t emitted)
 void reply_range(int id, int slot, const TraceRange& r)
 {
     if (slot < 0)
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\"}", id, r.lo, r.hi);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).hex("lo", r.lo).hex("hi", r.hi).end_object();
+        });
     else
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"slot\":%d,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\"}", id, slot, r.lo,
-                              r.hi);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).num("slot", slot).hex("lo", r.lo).hex("hi", r.hi)
+                .end_object();
+        });
 }
 
 // ---- MMIO dumps ----
@@ -335,16 +344,17 @@ void mmio_dump(int id, const char* line, const MmioTraceRecord* ring, uint64_t t
     const size_t size = std::min<size_t>(size_t{count} * 512 + 256, kMmioTextMax);
     BoundedText t;
     if (!t.init(size)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%u,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), walk.available());
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size - 256,
         [&](const MmioTraceRecord& r) { return (!by_addr || r.addr == addr) && frames.pass(r.frame); },
-        [](const MmioTraceRecord& r, bool first) {
+        [](const MmioTraceRecord& r) {
             std::string e;
-            put_seq(e, r.seq, first);
+            JsonWriter jw(e);
+            put_seq(e, r.seq);
             put_words(e, &r.addr, kMmioKeys, std::size(kMmioKeys));
-            debug_appendf(e, ",\"w\":%u}", r.w);
+            jw.num("w", r.w).end_object();
             return e;
         });
     finish_counted(t, emitted);
@@ -362,11 +372,12 @@ bool sreg_intact(uint64_t seq, SregTraceRecord* out)
     return true;
 }
 
-std::string sreg_find_entry(const SregTraceRecord& r, bool first)
+std::string sreg_find_entry(const SregTraceRecord& r)
 {
     std::string e;
-    put_seq(e, r.seq, first);
-    debug_appendf(e, ",\"frame\":%u", r.frame);
+    JsonWriter jw(e);
+    put_seq(e, r.seq);
+    jw.num("frame", r.frame);
     const struct {
         const char* key;
         uint32_t value;
@@ -377,8 +388,8 @@ std::string sreg_find_entry(const SregTraceRecord& r, bool first)
         {"stk18", r.stk18},     {"stk1c", r.stk1c},     {"stk20", r.stk20},   {"stk40", r.stk40},
         {"task_state", r.task_state}, {"task_mode", r.task_mode},
     };
-    for (const auto& w : words) debug_appendf(e, ",\"%s\":\"0x%08X\"", w.key, w.value);
-    debug_appendf(e, ",\"reason\":%u}", r.reason);
+    for (const auto& w : words) jw.hex(w.key, w.value);
+    jw.num("reason", r.reason).end_object();
     return e;
 }
 
@@ -465,12 +476,14 @@ void handle_wtrace_disarm_all(int id, const char*)
 void handle_wtrace_ranges(int id, const char*)
 {
     std::string out;
+    JsonWriter w(out);
     try {
-        debug_appendf(out, "{\"id\":%d,\"ok\":true,\"count\":%d,\"ranges\":[", id, s_wtrace_range_count);
+        w.begin_object().num("id", id).boolean("ok", true).num("count", s_wtrace_range_count).key("ranges")
+            .begin_array();
         for (int i = 0; i < s_wtrace_range_count; ++i)
-            debug_appendf(out, "%s{\"slot\":%d,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\"}", i ? "," : "", i,
-                          s_wtrace_ranges[i].lo, s_wtrace_ranges[i].hi);
-        out += "]}";
+            w.begin_object().num("slot", i).hex("lo", s_wtrace_ranges[i].lo).hex("hi", s_wtrace_ranges[i].hi)
+                .end_object();
+        w.end_array().end_object();
     } catch (const std::bad_alloc&) {
         return debug_reply_error(id, "oom");
     }
@@ -502,12 +515,12 @@ void handle_wtrace_dump(int id, const char* line)
     const HeadWalk walk{WTRACE_SIZE, s_wtrace_head, s_wtrace_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 512 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%u,\"entries\":[", id,
-                  static_cast<unsigned long long>(walk.total), walk.available());
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", walk.total)
+        .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size_t{count} * 512,
         [&](const WriteTraceRecord& r) { return addrs.pass(r.addr) && frames.pass(r.frame); },
-        [](const WriteTraceRecord& r, bool first) { return wtrace_entry(r, first, std::size(kWtraceKeys), true); });
+        [](const WriteTraceRecord& r) { return wtrace_entry(r, std::size(kWtraceKeys), true); });
     finish_counted(t, emitted);
 }
 
@@ -517,11 +530,12 @@ void handle_wtrace_boot_stats(int id, const char*)
 {
     const uint64_t total = s_wtrace_boot_total;
     const uint32_t stored = s_wtrace_boot_count;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"stored\":%u,\"capacity\":%d,\"newest_seq\":%llu,"
-                          "\"ranges\":%d,\"full\":%s}",
-                          id, static_cast<unsigned long long>(total), stored, static_cast<int>(WTRACE_BOOT_SIZE),
-                          static_cast<unsigned long long>(newest_of(total)), s_wtrace_boot_range_count,
-                          stored >= WTRACE_BOOT_SIZE ? "true" : "false");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("stored", stored)
+            .num("capacity", static_cast<int>(WTRACE_BOOT_SIZE)).num("newest_seq", newest_of(total))
+            .num("ranges", s_wtrace_boot_range_count).boolean("full", stored >= WTRACE_BOOT_SIZE)
+            .end_object();
+    });
 }
 
 void handle_wtrace_boot_reset(int id, const char*)
@@ -542,14 +556,14 @@ void handle_wtrace_boot_dump(int id, const char* line)
     const uint32_t stored = std::min(s_wtrace_boot_count, WTRACE_BOOT_SIZE);
     BoundedText t;
     if (!t.init(size_t{count} * 512 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"stored\":%u,\"entries\":[", id,
-                  static_cast<unsigned long long>(s_wtrace_boot_total), stored);
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", s_wtrace_boot_total)
+        .num("stored", stored).key("entries").begin_array();
     uint32_t emitted = 0;
     for (uint32_t i = 0; i < stored && emitted < count; ++i) {
         if (t.size() >= size_t{count} * 512) break;
         const WriteTraceRecord& r = log[newest ? stored - 1 - i : i];
         if (!addrs.pass(r.addr)) continue;
-        if (!t.entry(wtrace_entry(r, emitted == 0, kBootWords, false), kClosingRoom)) break;
+        if (!t.entry(wtrace_entry(r, kBootWords, false), kClosingRoom)) break;
         ++emitted;
     }
     finish_counted(t, emitted);
@@ -612,31 +626,27 @@ void summary_note(BootAddressSummary& s, const WriteTraceRecord& r)
     }
 }
 
-std::string summary_text(const BootAddressSummary& s, bool first, size_t text_at, size_t transitions_guard)
+// text_at: where the entry will start in the reply, after its comma.
+std::string summary_text(const BootAddressSummary& s, size_t text_at, size_t transitions_guard)
 {
     std::string e;
-    debug_appendf(e,
-                  "%s{\"addr\":\"0x%08X\",\"writes\":%llu,\"first_seq\":%llu,\"last_seq\":%llu,\"first_new\":\"0x%08X\","
-                  "\"last_new\":\"0x%08X\",\"first_pc\":\"0x%08X\",\"last_pc\":\"0x%08X\",\"first_ra\":\"0x%08X\","
-                  "\"last_ra\":\"0x%08X\",\"first_func\":\"0x%08X\",\"last_func\":\"0x%08X\",\"first_frame\":%u,"
-                  "\"last_frame\":%u,\"first_w\":%u,\"last_w\":%u,\"nonzero_writes\":%u,\"min_new\":\"0x%08X\","
-                  "\"max_new\":\"0x%08X\",\"or_new\":\"0x%08X\",\"has_ff\":%s,\"has_ffff\":%s",
-                  first ? "" : ",", s.addr, static_cast<unsigned long long>(s.writes),
-                  static_cast<unsigned long long>(s.first_seq), static_cast<unsigned long long>(s.last_seq),
-                  s.first_new, s.last_new, s.first_pc, s.last_pc, s.first_ra, s.last_ra, s.first_func, s.last_func,
-                  s.first_frame, s.last_frame, s.first_w, s.last_w, s.nonzero_writes, s.min_new, s.max_new, s.or_new,
-                  s.has_ff ? "true" : "false", s.has_ffff ? "true" : "false");
+    JsonWriter w(e);
+    w.begin_object().hex("addr", s.addr).num("writes", s.writes).num("first_seq", s.first_seq)
+        .num("last_seq", s.last_seq).hex("first_new", s.first_new).hex("last_new", s.last_new)
+        .hex("first_pc", s.first_pc).hex("last_pc", s.last_pc).hex("first_ra", s.first_ra).hex("last_ra", s.last_ra)
+        .hex("first_func", s.first_func).hex("last_func", s.last_func).num("first_frame", s.first_frame)
+        .num("last_frame", s.last_frame).num("first_w", s.first_w).num("last_w", s.last_w)
+        .num("nonzero_writes", s.nonzero_writes).hex("min_new", s.min_new).hex("max_new", s.max_new)
+        .hex("or_new", s.or_new).boolean("has_ff", s.has_ff)
+        .boolean("has_ffff", s.has_ffff);
     if (s.nonzero_writes > 0)
-        debug_appendf(e,
-                      ",\"first_nonzero_seq\":%llu,\"first_nonzero_new\":\"0x%08X\",\"first_nonzero_pc\":\"0x%08X\","
-                      "\"first_nonzero_frame\":%u",
-                      static_cast<unsigned long long>(s.first_nonzero_seq), s.first_nonzero_new, s.first_nonzero_pc,
-                      s.first_nonzero_frame);
-    e += ",\"transitions\":[";
+        w.num("first_nonzero_seq", s.first_nonzero_seq).hex("first_nonzero_new", s.first_nonzero_new)
+            .hex("first_nonzero_pc", s.first_nonzero_pc).num("first_nonzero_frame", s.first_nonzero_frame);
+    w.key("transitions").begin_array();
     const uint32_t held = std::min<uint32_t>(s.transition_count, 8);
     for (uint32_t i = 0; i < held && text_at + e.size() < transitions_guard; ++i)
-        debug_appendf(e, "%s\"0x%08X\"", i ? "," : "", s.transitions[i]);
-    debug_appendf(e, "],\"transition_count\":%u}", s.transition_count);
+        w.hex(s.transitions[i], 8);
+    w.end_array().num("transition_count", s.transition_count).end_object();
     return e;
 }
 
@@ -678,13 +688,13 @@ void handle_wtrace_boot_summary(int id, const char* line)
         delete[] table;
         return debug_reply_error(id, "oom");
     }
-    debug_appendf(t.text(),
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"stored\":%u,\"distinct\":%d,\"overflow\":%s,\"entries\":[", id,
-                  static_cast<unsigned long long>(s_wtrace_boot_total), stored, distinct, overflow ? "true" : "false");
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", s_wtrace_boot_total)
+        .num("stored", stored).num("distinct", distinct).boolean("overflow", overflow)
+        .key("entries").begin_array();
     for (int k = 0; k < distinct && t.size() < guard; ++k)
-        if (!t.entry(summary_text(table[k], k == 0, t.size(), guard + 448), 2)) break;
+        if (!t.entry(summary_text(table[k], t.size() + (k ? 1 : 0), guard + 448), 2)) break;
     delete[] table;
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -712,16 +722,16 @@ void handle_wtrace_all_dump(int id, const char* line)
     const HeadWalk walk{WTRACE_ALL_SIZE, s_wtrace_all_head, s_wtrace_all_seq, json_get_int(line, "newest", 0) != 0};
     BoundedText t;
     if (!t.init(size_t{count} * 200 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%u,\"entries\":[", id,
-                  static_cast<unsigned long long>(walk.total), walk.available());
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", walk.total)
+        .num("available", walk.available()).key("entries").begin_array();
     const uint32_t emitted = walk_head_ring(
         t, ring, walk, count, size_t{count} * 200, [&](const WriteAllRecord& r) { return addrs.pass(r.addr); },
-        [](const WriteAllRecord& r, bool first) {
+        [](const WriteAllRecord& r) {
             std::string e;
-            put_seq(e, r.seq, first);
-            debug_appendf(e, ",\"addr\":\"0x%08X\",\"new\":\"0x%08X\",\"pc\":\"0x%08X\",\"ra\":\"0x%08X\",\"frame\":%u,"
-                             "\"w\":%u}",
-                          r.addr, r.new_value, r.pc, r.ra, r.frame, r.w);
+            JsonWriter jw(e);
+            put_seq(e, r.seq);
+            jw.hex("addr", r.addr).hex("new", r.new_value).hex("pc", r.pc).hex("ra", r.ra).num("frame", r.frame)
+                .num("w", r.w).end_object();
             return e;
         });
     finish_counted(t, emitted);
@@ -757,8 +767,8 @@ void handle_wtrace_trans_dump(int id, const char* line)
     const size_t guard = size_t{count} * 448 - 192;
     BoundedText t;
     if (!t.init(size_t{count} * 448 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     const uint64_t from = newest ? oldest : seq_lo;
     const uint64_t n = total - from;
     int emitted = 0;
@@ -768,13 +778,14 @@ void handle_wtrace_trans_dump(int id, const char* line)
         const WriteTransRecord& r = ring[s % WTRACE_TRANS_SIZE];
         if (!addrs.pass(r.addr)) continue;
         std::string e;
-        put_seq(e, r.seq, emitted == 0);
+        JsonWriter jw(e);
+        put_seq(e, r.seq);
         put_words(e, &r.addr, kTransKeys, std::size(kTransKeys));
-        debug_appendf(e, ",\"w\":%u}", r.w);
+        jw.num("w", r.w).end_object();
         if (!t.entry(e, kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -820,12 +831,9 @@ void handle_call_focus_dump(int id, const char* line)
     const size_t guard = size_t{count} * 1280 - 1024;
     BoundedText t;
     if (!t.init(size_t{count} * 1280 + 256)) return (void)oom(id);
-    debug_appendf(t.text(),
-                  "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"oldest\":%llu,\"seq_lo\":%llu,"
-                  "\"seq_hi\":%llu,\"entries\":[",
-                  id, static_cast<unsigned long long>(total), static_cast<unsigned long long>(available),
-                  static_cast<unsigned long long>(oldest), static_cast<unsigned long long>(seq_lo),
-                  static_cast<unsigned long long>(seq_hi));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest", oldest).num("seq_lo", seq_lo).num("seq_hi", seq_hi)
+        .key("entries").begin_array();
     const uint64_t n = seq_hi > seq_lo ? seq_hi - seq_lo : 0;
     int emitted = 0;
     for (uint64_t i = 0; i < n && static_cast<uint32_t>(emitted) < count; ++i) {
@@ -835,13 +843,14 @@ void handle_call_focus_dump(int id, const char* line)
         if (r.seq != s) continue;
         if (r.func < func_lo || r.func >= func_hi || r.frame < frame_lo || r.frame >= frame_hi) continue;
         std::string e;
-        put_seq(e, r.seq, emitted == 0);
+        JsonWriter w(e);
+        put_seq(e, r.seq);
         put_words(e, &r.func, kCallFocusKeys, std::size(kCallFocusKeys));
-        e += "}";
+        w.end_object();
         if (!t.entry(e, kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -891,22 +900,29 @@ void handle_rtrace_arm(int id, const char* line)
 
 void handle_rtrace_ranges(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"count\":%d,\"ranges\":[", id, s_mmio_rtrace_range_count);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("count", s_mmio_rtrace_range_count).key("ranges")
+            .begin_array();
+    });
     for (int i = 0; i < s_mmio_rtrace_range_count; ++i) {
         if (i) debug_server_send_line(",");
-        debug_server_send_fmt("{\"slot\":%d,\"lo\":\"0x%08X\",\"hi\":\"0x%08X\"}", i, s_mmio_rtrace_ranges[i].lo,
-                              s_mmio_rtrace_ranges[i].hi);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("slot", i).hex("lo", s_mmio_rtrace_ranges[i].lo).hex("hi", s_mmio_rtrace_ranges[i].hi)
+                .end_object();
+        });
     }
-    debug_server_send_line("]}");
+    debug_send_list_end(false);
 }
 
 // ---- s-register ring ----
 
 void handle_sreg_trace_stats(int id, const char*)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"capacity\":%u}", id,
-                          static_cast<unsigned long long>(s_sreg_trace_seq),
-                          static_cast<unsigned long long>(min_u64(s_sreg_trace_seq, SREG_TRACE_SIZE)), SREG_TRACE_SIZE);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", s_sreg_trace_seq)
+            .num("available", min_u64(s_sreg_trace_seq, SREG_TRACE_SIZE)).num("capacity", SREG_TRACE_SIZE)
+            .end_object();
+    });
 }
 
 void handle_sreg_trace_clear(int id, const char*)
@@ -941,9 +957,8 @@ void handle_sreg_trace_dump(int id, const char* line)
     const size_t guard = size_t{count} * 1024 - 768;
     BoundedText t;
     if (!t.init(size_t{count} * 1024 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"oldest_seq\":%llu,\"entries\":[",
-                  id, static_cast<unsigned long long>(total), static_cast<unsigned long long>(available),
-                  static_cast<unsigned long long>(oldest));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest_seq", oldest).key("entries").begin_array();
     const uint64_t n = total - lower;
     int emitted = 0;
     for (uint64_t i = 0; i < n && static_cast<uint32_t>(emitted) < count; ++i) {
@@ -955,13 +970,14 @@ void handle_sreg_trace_dump(int id, const char* line)
                          r.frame > frame_hi))
             continue;
         std::string e;
-        put_seq(e, r.seq, emitted == 0);
+        JsonWriter w(e);
+        put_seq(e, r.seq);
         put_words(e, &r.tcb, kSregKeys, std::size(kSregKeys));
-        debug_appendf(e, ",\"reason\":%u}", r.reason);
+        w.num("reason", r.reason).end_object();
         if (!t.entry(e, kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -969,7 +985,10 @@ void handle_sreg_trace_find(int id, const char* line)
 {
     const uint64_t total = s_sreg_trace_seq;
     if (total == 0) {
-        debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"found\":false,\"total\":0,\"entries\":[]}", id);
+        debug_send_json([&](JsonWriter& w) {
+            w.begin_object().num("id", id).boolean("ok", true).boolean("found", false).num("total", 0).key("entries")
+                .begin_array().end_array().end_object();
+        });
         return;
     }
     uint32_t tcb = 0;
@@ -985,9 +1004,8 @@ void handle_sreg_trace_find(int id, const char* line)
     const size_t span = (2 * window + 1) * 640;
     BoundedText t;
     if (!t.init(span + 512)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"oldest_seq\":%llu", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available),
-                  static_cast<unsigned long long>(oldest));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("oldest_seq", oldest);
     bool found = false;
     uint64_t m = 0;
     SregTraceRecord match{};
@@ -1007,20 +1025,18 @@ void handle_sreg_trace_find(int id, const char* line)
         t.text() += ",\"found\":false,\"entries\":[]}";
         return t.send();
     }
-    debug_appendf(t.text(), ",\"found\":true,\"match_seq\":%llu,\"match_frame\":%u,\"entries\":[",
-                  static_cast<unsigned long long>(m), match.frame);
+    JsonWriter(t.text()).boolean("found", true).num("match_seq", m).num("match_frame", match.frame).key("entries")
+        .begin_array();
     const uint64_t lo = (window >= m || m - window <= oldest) ? oldest : m - window;
     const uint64_t hi = min_u64(total, m + window + 1);
     const size_t guard = span - 128;
-    bool first = true;
     for (uint64_t s = lo; s < hi; ++s) {
         if (t.size() >= guard) break;
         SregTraceRecord r;
         if (!sreg_intact(s, &r) || (by_tcb && r.tcb != tcb)) continue;
-        if (!t.entry(sreg_find_entry(r, first), 2)) break;
-        first = false;
+        if (!t.entry(sreg_find_entry(r), 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1032,17 +1048,20 @@ void handle_probe_trace(int id, const char* line)
     const uint64_t total = s_probe_trace_seq;
     const uint64_t available = ring ? min_u64(total, PROBE_TRACE_SIZE) : 0;
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 200), 0, 65536)), available);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                          static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", total).num("available", available)
+            .key("entries").begin_array();
+    });
     for (uint64_t s = total - n; s < total; ++s) {
         const ProbeTraceRecord& r = ring[s % PROBE_TRACE_SIZE];
-        std::string e;
-        put_seq(e, r.seq, s == total - n);
+        std::string e = s == total - n ? "" : ","; // one entry a line, the comma leading it
+        JsonWriter jw(e);
+        put_seq(e, r.seq);
         put_words(e, &r.pc, kProbeKeys, std::size(kProbeKeys));
-        debug_appendf(e, ",\"in_exc\":%u}", r.in_exc);
+        jw.num("in_exc", r.in_exc).end_object();
         debug_server_send_line(e.c_str());
     }
-    debug_server_send_line("]}\n");
+    debug_send_list_end(true);
 }
 
 void handle_probe_clear(int id, const char*)
@@ -1074,8 +1093,8 @@ void handle_thread_trace(int id, const char* line)
     const int64_t guard = static_cast<int64_t>(n) * 1152 - 896;
     BoundedText t;
     if (!t.init(n * 1152 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     const uint64_t from = std::max(start, oldest);
     const uint64_t visits = total - from;
     uint64_t emitted = 0;
@@ -1085,12 +1104,11 @@ void handle_thread_trace(int id, const char* line)
         const ThreadTraceRecord& r = ring[s % THREAD_TRACE_SIZE];
         if (filter.filtered && !filter.pass(r)) continue;
         char e[2048];
-        const size_t len = append_thread_entry(e, 0, sizeof e, r, emitted == 0);
+        const size_t len = append_thread_entry(e, 0, sizeof e, r, true); // the entry adds the comma
         if (!t.entry(std::string(e, len), kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d,\"oldest_seq\":%llu}", static_cast<int>(emitted),
-                  static_cast<unsigned long long>(oldest));
+    JsonWriter(t.text()).end_array().num("emitted", static_cast<int>(emitted)).num("oldest_seq", oldest).end_object();
     t.send();
 }
 
@@ -1108,19 +1126,19 @@ void handle_thread_ctx_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 0, 256)), available);
     BoundedText t;
     if (!t.init(n * 240 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         const ThreadCtxRecord& r = g_thread_ctx_ring[s % THREAD_CTX_RING_SIZE];
         std::string e;
-        debug_appendf(e,
-                      "%s{\"seq\":%u,\"frame\":%u,\"op\":\"%s\",\"tcb\":\"0x%08X\",\"resume_pc\":\"0x%08X\","
-                      "\"sp\":\"0x%08X\",\"ra\":\"0x%08X\",\"sr\":\"0x%08X\",\"epc\":\"0x%08X\"}",
-                      s == total - n ? "" : ",", static_cast<uint32_t>(r.seq), r.frame,
-                      r.is_restore ? "restore" : "save", r.tcb, r.resume_pc, r.sp, r.ra, r.sr, r.epc);
+        JsonWriter w(e);
+        w.begin_object().num("seq", static_cast<uint32_t>(r.seq))
+            .num("frame", r.frame).str("op", r.is_restore ? "restore" : "save").hex("tcb", r.tcb)
+            .hex("resume_pc", r.resume_pc).hex("sp", r.sp).hex("ra", r.ra).hex("sr", r.sr).hex("epc", r.epc)
+            .end_object();
         if (!t.entry(e, 4)) break;
     }
-    t.text() += "]}\n";
+    JsonWriter(t.text()).end_array().end_object().text("\n");
     t.send();
 }
 
@@ -1135,13 +1153,13 @@ void handle_restore_trace(int id, const char* line)
     const int64_t guard = static_cast<int64_t>(n) * 512 - 256;
     BoundedText t;
     if (!t.init(n * 512 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).key("entries").begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (static_cast<int64_t>(t.size()) > guard) break;
-        if (!t.entry(restore_entry(ring[s % RESTORE_TRACE_SIZE], s == total - n), 2)) break;
+        if (!t.entry(restore_entry(ring[s % RESTORE_TRACE_SIZE]), 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1160,17 +1178,17 @@ void handle_restore_trace_window(int id, const char* line)
     constexpr size_t kStop = 4193792;
     BoundedText t;
     if (!t.init(kSize)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%llu,\"byte_seq\":%d,\"entries\":[", id,
-                  static_cast<unsigned long long>(total), static_cast<unsigned long long>(available), byte_seq);
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total)
+        .num("available", available).num("byte_seq", byte_seq).key("entries").begin_array();
     int emitted = 0;
     for (uint64_t s = total - available; s < total; ++s) {
         const RestoreTraceRecord& r = ring[s % RESTORE_TRACE_SIZE];
         if (r.byte_seq < lo || r.byte_seq > hi) continue;
         if (t.size() > kStop) break;
-        if (!t.entry(restore_entry(r, emitted == 0), kClosingRoom)) break;
+        if (!t.entry(restore_entry(r), kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -1189,21 +1207,21 @@ void handle_d44_ring(int id, const char*)
     const uint64_t n = min_u64(total, WATCHED_WORD_RING_SIZE);
     BoundedText t;
     t.init(8192);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
+        .begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (t.size() > 7935) break;
         const WatchedWordRecord& r = g_d44_ring[s % WATCHED_WORD_RING_SIZE];
         std::string e;
-        debug_appendf(e,
-                      "%s{\"seq\":%llu,\"frame\":%u,\"old\":\"0x%08X\",\"new\":\"0x%08X\",\"store_pc\":\"0x%08X\","
-                      "\"dma_depth\":%d,\"dma_ch\":%d,\"dma_madr\":\"0x%08X\",\"dma_bcr\":\"0x%08X\"}",
-                      s == total - n ? "" : ",", static_cast<unsigned long long>(r.seq), r.frame, r.old_value, r.value,
-                      r.store_pc, static_cast<int32_t>(r.dma_exec_depth), static_cast<int32_t>(r.dma_channel),
-                      r.dma_madr, r.dma_bcr);
+        JsonWriter w(e);
+        w.begin_object().num("seq", r.seq).num("frame", r.frame)
+            .hex("old", r.old_value).hex("new", r.value).hex("store_pc", r.store_pc)
+            .num("dma_depth", static_cast<int32_t>(r.dma_exec_depth))
+            .num("dma_ch", static_cast<int32_t>(r.dma_channel)).hex("dma_madr", r.dma_madr).hex("dma_bcr", r.dma_bcr)
+            .end_object();
         if (!t.entry(e, 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1216,8 +1234,8 @@ void handle_irqctx_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 128), 1, 4096)), available);
     BoundedText t;
     if (!t.init(n * 410 + 512)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
+        .begin_array();
     int emitted = 0;
     for (uint64_t s = total - n; s < total; ++s) {
         if (t.size() >= n * 410) break;
@@ -1225,23 +1243,19 @@ void handle_irqctx_ring(int id, const char* line)
         const int32_t frame = static_cast<int32_t>(r.frame);
         if ((frame_lo >= 0 && frame < frame_lo) || (frame_hi >= 0 && frame > frame_hi)) continue;
         std::string e;
-        debug_appendf(e,
-                      "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"vblank\":%u,\"d44\":\"0x%08X\",\"cdrom_active\":%u,"
-                      "\"dma_depth\":%d,\"sr\":\"0x%08X\",\"istat\":\"0x%08X\",\"imask\":\"0x%08X\","
-                      "\"take_pc\":\"0x%08X\",\"real_epc\":\"0x%08X\",\"exit_pc\":\"0x%08X\",\"exit_reason\":%u,"
-                      "\"same_thread\":%u,\"restored\":%u,\"v0_exit\":\"0x%08X\",\"v0_saved\":\"0x%08X\","
-                      "\"v1_exit\":\"0x%08X\",\"v1_saved\":\"0x%08X\",\"ra_exit\":\"0x%08X\",\"ra_saved\":\"0x%08X\","
-                      "\"redirects\":%u,\"entry_sp\":\"0x%08X\",\"pump_site\":%u}",
-                      emitted ? "," : "", static_cast<unsigned long long>(r.seq),
-                      static_cast<unsigned long long>(r.cycle), r.frame, r.vblank_pending, r.watched_word,
-                      r.cdrom_dma_active, static_cast<int32_t>(r.dma_depth), r.sr, r.istat, r.imask,
-                      r.resume_candidate, r.epc, r.exit_pc, r.escape_reason, r.same_thread, r.restored, r.v0_exit,
-                      r.v0_entry, r.v1_exit, r.v1_entry, r.ra_exit, r.ra_entry, r.restore_escapes, r.sp_entry,
-                      r.pump_site);
+        JsonWriter w(e);
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle).num("frame", r.frame)
+            .num("vblank", r.vblank_pending).hex("d44", r.watched_word).num("cdrom_active", r.cdrom_dma_active)
+            .num("dma_depth", static_cast<int32_t>(r.dma_depth)).hex("sr", r.sr).hex("istat", r.istat)
+            .hex("imask", r.imask).hex("take_pc", r.resume_candidate).hex("real_epc", r.epc).hex("exit_pc", r.exit_pc)
+            .num("exit_reason", r.escape_reason).num("same_thread", r.same_thread).num("restored", r.restored)
+            .hex("v0_exit", r.v0_exit).hex("v0_saved", r.v0_entry).hex("v1_exit", r.v1_exit)
+            .hex("v1_saved", r.v1_entry).hex("ra_exit", r.ra_exit).hex("ra_saved", r.ra_entry)
+            .num("redirects", r.restore_escapes).hex("entry_sp", r.sp_entry).num("pump_site", r.pump_site).end_object();
         if (!t.entry(e, kClosingRoom)) break;
         ++emitted;
     }
-    debug_appendf(t.text(), "],\"emitted\":%d}", emitted);
+    JsonWriter(t.text()).end_array().num("emitted", emitted).end_object();
     t.send();
 }
 
@@ -1252,20 +1266,19 @@ void handle_sp_ring(int id, const char* line)
     const uint64_t n = min_u64(static_cast<uint64_t>(clamp_int(json_get_int(line, "count", 64), 1, 512)), available);
     BoundedText t;
     if (!t.init(n * 200 + 256)) return (void)oom(id);
-    debug_appendf(t.text(), "{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
-                  static_cast<unsigned long long>(total));
+    JsonWriter(t.text()).begin_object().num("id", id).boolean("ok", true).num("total", total).key("entries")
+        .begin_array();
     for (uint64_t s = total - n; s < total; ++s) {
         if (t.size() >= n * 200) break;
         const StackDomainRecord& r = g_spdom_ring[s % STACK_DOMAIN_RING_SIZE];
         std::string e;
-        debug_appendf(e,
-                      "%s{\"seq\":%llu,\"cycle\":%llu,\"frame\":%u,\"prev_sp\":\"0x%08X\",\"new_sp\":\"0x%08X\","
-                      "\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"tcb\":\"0x%08X\"}",
-                      s == total - n ? "" : ",", static_cast<unsigned long long>(r.seq),
-                      static_cast<unsigned long long>(r.cycle), r.frame, r.prev_sp, r.sp, r.pc, r.ra, r.thread);
+        JsonWriter w(e);
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle)
+            .num("frame", r.frame).hex("prev_sp", r.prev_sp).hex("new_sp", r.sp).hex("target", r.pc).hex("ra", r.ra)
+            .hex("tcb", r.thread).end_object();
         if (!t.entry(e, 2)) break;
     }
-    t.text() += "]}";
+    JsonWriter(t.text()).end_array().end_object();
     t.send();
 }
 
@@ -1341,58 +1354,43 @@ void handle_freeze_check(int id, const char* line)
     constexpr uint32_t kRunTo = 0;
 
     std::string out;
+    JsonWriter w(out);
     out.reserve(8192);
-    debug_appendf(out,
-                  "{\"id\":%d,\"ok\":true,\"current_func\":\"0x%08X\",\"last_store_pc\":\"0x%08X\",\"total_checks\":%llu,"
-                  "\"dispatch_count\":%u,\"in_exception\":%d,\"post_exception_cooldown\":%d,\"exception_entries\":%llu,"
-                  "\"exception_reentry_blocks\":%llu,",
-                  id, g_debug_current_func_addr, g_debug_last_store_pc, static_cast<unsigned long long>(total_checks),
-                  dispatch_count, static_cast<int>(in_exception), static_cast<int>(cooldown),
-                  static_cast<unsigned long long>(exception_entries), static_cast<unsigned long long>(reentry_blocks));
-    debug_appendf(out,
-                  "\"sio_irq_pending\":%d,\"sio_irq_countdown\":%d,\"sio_stat\":\"0x%04X\",\"sio_ctrl\":\"0x%04X\","
-                  "\"sio_card_active\":%d,\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\",\"async_rfe_resume_pc\":\"0x%08X\","
-                  "\"dirty_safe_resume_pc\":\"0x%08X\",\"async_rfe_set\":%llu,\"async_rfe_fire\":%llu,",
-                  sio_pending, sio_countdown, sio_stat, sio_ctrl, card_active, i_stat, i_mask, kAsyncRfeResumePc,
-                  g_dirty_safe_resume_pc, static_cast<unsigned long long>(kAsyncRfeSet),
-                  static_cast<unsigned long long>(g_async_rfe_fire_count));
-    debug_appendf(out,
-                  "\"reach_dirty\":%llu,\"reach_traps\":%llu,\"reach_async\":\"0x%08X\",\"dirty_ram_blocks\":%llu,"
-                  "\"dirty_ram_insns\":%llu,\"dirty_ram_aborts\":%llu,\"dirty_ram_guard_yields\":%llu,",
-                  static_cast<unsigned long long>(g_sentinel_reach_dirty),
-                  static_cast<unsigned long long>(g_sentinel_reach_traps), kReachAsync,
-                  static_cast<unsigned long long>(g_dirty_ram_blocks_run),
-                  static_cast<unsigned long long>(g_dirty_ram_insns_run), static_cast<unsigned long long>(g_dirty_ram_aborts),
-                  static_cast<unsigned long long>(g_dirty_ram_guard_yields));
-    debug_appendf(out,
-                  "\"slice_fired\":%llu,\"slice_irq_taken\":%llu,\"slice_block\":\"0x%08X\",\"slice_first_pc\":\"0x%08X\","
-                  "\"slice_first_insn\":\"0x%08X\",\"slice_committed\":\"0x%08X\",\"slice_istat\":\"0x%08X\","
-                  "\"slice_imask\":\"0x%08X\",\"slice_sr\":\"0x%08X\",\"slice_entry_deliverable\":%u,",
-                  static_cast<unsigned long long>(g_slice_fired), static_cast<unsigned long long>(g_slice_irq_taken),
-                  g_slice_last_block, g_slice_last_first_pc, g_slice_last_first_insn, g_slice_last_committed,
-                  g_slice_last_istat, g_slice_last_imask, g_slice_last_sr, g_slice_entry_deliverable);
-    debug_appendf(out,
-                  "\"fn_entry_total\":%llu,\"sio_irq_total\":%u,\"sio_byte_seq\":%u,\"mc_max_state\":%d,\"mc_aborts\":%d,"
-                  "\"mc_read_done\":%d,\"tx_writes\":%d,\"psx_cycle_count\":%llu,\"frame_count\":%llu,\"paused\":%d,"
-                  "\"step_count\":%d,\"run_to\":%u,\"client_connected\":%d,\"window\":%d,",
-                  static_cast<unsigned long long>(fn_total), sio_irq_total, sio_get_seq(),
-                  static_cast<int>(sio_get_mc_max_state()), static_cast<int>(sio_get_mc_abort_count()),
-                  static_cast<int>(sio_get_mc_read_done()), static_cast<int>(sio_get_tx_writes()),
-                  static_cast<unsigned long long>(psx_get_cycle_count()), static_cast<unsigned long long>(s_frame_count),
-                  kPaused, kStepCount, kRunTo, debug_server_is_connected(), window);
-    debug_appendf(out,
-                  "\"recent_func_min\":\"0x%08X\",\"recent_func_max\":\"0x%08X\",\"recent_total\":%u,\"pczero_count\":%llu,"
-                  "\"pczero_addr\":\"0x%08X\",\"pczero_ra\":\"0x%08X\",\"pczero_in_exc\":%u,"
-                  "\"pczero_async_rfe\":\"0x%08X\",\"pczero_dirty_safe\":\"0x%08X\",",
-                  hist.func_min, hist.func_max, hist.recent_total, static_cast<unsigned long long>(g_pczero_count),
-                  g_pczero_addr, g_pczero_ra, g_pczero_in_exc, kPczeroAsyncRfe, g_pczero_dirty_safe);
-    debug_appendf(out,
-                  "\"nestgate_depth\":%llu,\"nestgate_rfepend\":%llu,\"nestgate_escreason\":%llu,\"nestgate_iec\":%llu,"
-                  "\"hist\":[",
-                  static_cast<unsigned long long>(g_nestgate_depth), static_cast<unsigned long long>(g_nestgate_rfepend),
-                  static_cast<unsigned long long>(g_nestgate_escreason), static_cast<unsigned long long>(g_nestgate_iec));
+    w.begin_object().num("id", id).boolean("ok", true).hex("current_func", g_debug_current_func_addr)
+        .hex("last_store_pc", g_debug_last_store_pc).num("total_checks", total_checks)
+        .num("dispatch_count", dispatch_count).num("in_exception", static_cast<int>(in_exception))
+        .num("post_exception_cooldown", static_cast<int>(cooldown)).num("exception_entries", exception_entries)
+        .num("exception_reentry_blocks", reentry_blocks);
+    w.num("sio_irq_pending", sio_pending).num("sio_irq_countdown", sio_countdown)
+        .hex("sio_stat", sio_stat, 4).hex("sio_ctrl", sio_ctrl, 4).num("sio_card_active", card_active)
+        .hex("i_stat", i_stat).hex("i_mask", i_mask).hex("async_rfe_resume_pc", kAsyncRfeResumePc)
+        .hex("dirty_safe_resume_pc", g_dirty_safe_resume_pc).num("async_rfe_set", kAsyncRfeSet)
+        .num("async_rfe_fire", g_async_rfe_fire_count);
+    w.num("reach_dirty", g_sentinel_reach_dirty).num("reach_traps", g_sentinel_reach_traps)
+        .hex("reach_async", kReachAsync).num("dirty_ram_blocks", g_dirty_ram_blocks_run)
+        .num("dirty_ram_insns", g_dirty_ram_insns_run).num("dirty_ram_aborts", g_dirty_ram_aborts)
+        .num("dirty_ram_guard_yields", g_dirty_ram_guard_yields);
+    w.num("slice_fired", g_slice_fired).num("slice_irq_taken", g_slice_irq_taken)
+        .hex("slice_block", g_slice_last_block).hex("slice_first_pc", g_slice_last_first_pc)
+        .hex("slice_first_insn", g_slice_last_first_insn).hex("slice_committed", g_slice_last_committed)
+        .hex("slice_istat", g_slice_last_istat).hex("slice_imask", g_slice_last_imask).hex("slice_sr", g_slice_last_sr)
+        .num("slice_entry_deliverable", g_slice_entry_deliverable);
+    w.num("fn_entry_total", fn_total).num("sio_irq_total", sio_irq_total)
+        .num("sio_byte_seq", sio_get_seq()).num("mc_max_state", static_cast<int>(sio_get_mc_max_state()))
+        .num("mc_aborts", static_cast<int>(sio_get_mc_abort_count()))
+        .num("mc_read_done", static_cast<int>(sio_get_mc_read_done()))
+        .num("tx_writes", static_cast<int>(sio_get_tx_writes())).num("psx_cycle_count", psx_get_cycle_count())
+        .num("frame_count", s_frame_count).num("paused", kPaused).num("step_count", kStepCount).num("run_to", kRunTo)
+        .num("client_connected", debug_server_is_connected()).num("window", window);
+    w.hex("recent_func_min", hist.func_min).hex("recent_func_max", hist.func_max)
+        .num("recent_total", hist.recent_total).num("pczero_count", g_pczero_count).hex("pczero_addr", g_pczero_addr)
+        .hex("pczero_ra", g_pczero_ra).num("pczero_in_exc", g_pczero_in_exc).hex("pczero_async_rfe", kPczeroAsyncRfe)
+        .hex("pczero_dirty_safe", g_pczero_dirty_safe);
+    w.num("nestgate_depth", g_nestgate_depth).num("nestgate_rfepend", g_nestgate_rfepend)
+        .num("nestgate_escreason", g_nestgate_escreason).num("nestgate_iec", g_nestgate_iec).key("hist")
+        .begin_array();
     for (int i = 0; i < hist.used && out.size() <= 8127; ++i)
-        debug_appendf(out, "%s{\"func\":\"0x%08X\",\"count\":%u}", i ? "," : "", hist.slot[i].func, hist.slot[i].count);
-    out += "]}";
+        w.begin_object().hex("func", hist.slot[i].func).num("count", hist.slot[i].count).end_object();
+    w.end_array().end_object();
     debug_server_send_line(out.c_str());
 }

@@ -102,10 +102,9 @@ void serve_line(const char* line)
     s_in_command = 0;
     if (s_resp_overflow) {
         s_resp.clear();
-        char text[160];
-        std::snprintf(text, sizeof(text),
-                      "{\"id\":%d,\"ok\":false,\"error\":\"reply exceeds %zu bytes\"}\n", id, s_reply_limit);
-        s_resp = text;
+        const std::string text = "reply exceeds " + std::to_string(s_reply_limit) + " bytes";
+        JsonWriter(s_resp).begin_object().num("id", id).boolean("ok", false).str("error", text.c_str()).end_object()
+            .text("\n");
     }
 }
 
@@ -499,9 +498,26 @@ void debug_server_send_fmt(const char* format, ...)
 
 void debug_reply_error(int id, const char* text)
 {
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(text, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"%s\"}", id, escaped);
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false).str("error", text, REPLY_TEXT_LIMIT).end_object();
+    });
+}
+
+void debug_send_list_end(bool blank_line)
+{
+    debug_send_json([&](JsonWriter& w) {
+        w.end_array().end_object();
+        if (blank_line) w.text("\n");
+    });
+}
+
+void reply_error_naming(int id, const char* text, const char* name)
+{
+    const std::string message = std::string(text) + (name ? name : "");
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", false)
+            .str("error", message.c_str(), std::strlen(text) + REPLY_TEXT_LIMIT).end_object();
+    });
 }
 
 bool debug_reserve(std::string& out, size_t bytes)
@@ -523,25 +539,16 @@ bool debug_reserve_or_oom(int id, std::string& out, size_t bytes)
 
 void debug_reply_ok(int id)
 {
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
+    debug_send_json([&](JsonWriter& w) { w.begin_object().num("id", id).boolean("ok", true).end_object(); });
 }
 
-void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count)
+std::string hex_words16(const uint16_t* words, size_t n)
 {
-    size_t p = *pos;
-    auto put = [&](const char* text) {
-        const int n = std::snprintf(buf + p, p < size ? size - p : 0, "%s", text);
-        if (n > 0) p = (p + static_cast<size_t>(n) < size) ? p + static_cast<size_t>(n) : size - 1;
-    };
-    put("[");
-    for (int i = 0; i < count; ++i) {
-        if (p + 16 >= size) break;
-        char word[16];
-        std::snprintf(word, sizeof(word), "%s\"0x%08X\"", i ? "," : "", words[i]);
-        put(word);
-    }
-    put("]");
-    *pos = p;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(4 * n, '0');
+    for (size_t i = 0; i < n; ++i)
+        for (int d = 0; d < 4; ++d) text[4 * i + d] = kDigits[(words[i] >> (12 - 4 * d)) & 0xF];
+    return text;
 }
 
 bool debug_bare_file_name(const char* name)
@@ -553,26 +560,6 @@ bool debug_bare_file_name(const char* name)
     return std::strstr(name, "..") == nullptr;
 }
 
-void debug_appendf(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    char local[512];
-    const int n = std::vsnprintf(local, sizeof(local), format, args);
-    va_end(args);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof(local)) {
-        out.append(local, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(n) + 1);
-        std::vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, again);
-        out.resize(at + static_cast<size_t>(n));
-    }
-    va_end(again);
-}
-
 bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256])
 {
     if (!json_get_str(line, key, out, sizeof(out))) {
@@ -580,10 +567,7 @@ bool debug_request_file_name(int id, const char* line, const char* key, const ch
         out[sizeof(out) - 1] = '\0';
     }
     if (debug_bare_file_name(out)) return true;
-    char escaped[JSON_ESCAPE_CAPACITY];
-    json_escape(out, escaped, sizeof escaped - 1);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":false,\"error\":\"not a bare file name in the working folder: %s\"}",
-                          id, escaped);
+    reply_error_naming(id, "not a bare file name in the working folder: ", out);
     return false;
 }
 
@@ -607,7 +591,7 @@ const char* debug_server_fmt_for_tests(size_t chars)
     s_resp.clear();
     s_resp_overflow = false;
     s_in_command = 1;
-    debug_server_send_fmt("%s", text.c_str());
+    debug_send_json([&](JsonWriter& w) { w.raw(text.c_str()); });
     s_in_command = 0;
     return s_resp.c_str();
 }

@@ -239,9 +239,10 @@ int debug_server_check_watchpoints()
         const uint8_t now = static_cast<uint8_t>(psx_read_byte(w.addr));
         last = now;
         if (now == w.old) continue;
-        debug_server_send_fmt(
-            "{\"event\":\"watchpoint\",\"addr\":\"0x%08X\",\"old\":\"0x%02X\",\"new\":\"0x%02X\",\"frame\":%llu}", w.addr,
-            w.old, now, static_cast<unsigned long long>(s_frame_count));
+        debug_send_json([&](JsonWriter& jw) {
+            jw.begin_object().str("event", "watchpoint").hex("addr", w.addr).hex("old", w.old, 2).hex("new", now, 2)
+                .num("frame", s_frame_count).end_object();
+        });
         w.old = now;
     }
     return last;

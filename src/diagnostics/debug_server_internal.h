@@ -46,22 +46,34 @@ uint64_t json_get_u64(const char* request, const char* key, size_t capacity, uin
 void debug_server_send_line(const char* text);
 // printf-style; appends the result as one line.
 void debug_server_send_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Builds one reply line with a JSON writer and appends it to the reply.
+template <class Build> void debug_send_json(Build&& build)
+{
+    std::string line;
+    JsonWriter w(line);
+    build(w);
+    debug_server_send_line(line.c_str());
+}
+// The last line of a reply sent a line at a time: the list and the reply closed ("]}"),
+// a blank line after it when blank_line is set.
+void debug_send_list_end(bool blank_line);
 // {"id":N,"ok":false,"error":"text"} with text JSON-escaped.
 void debug_reply_error(int id, const char* text);
 // {"id":N,"ok":true}
 void debug_reply_ok(int id);
+// {"id":N,"ok":false,"error":"<text><name>"}; text needs no escape, name is escaped.
+void reply_error_naming(int id, const char* text, const char* name);
 // Reserves bytes in out for a reply; false when the memory cannot be had.
 bool debug_reserve(std::string& out, size_t bytes);
 // The same, answering "oom" to request id when it fails.
 bool debug_reserve_or_oom(int id, std::string& out, size_t bytes);
 
-// The usual room for one escaped text in a reply.
-constexpr size_t JSON_ESCAPE_CAPACITY = 1024;
-// Appends ["0xXXXXXXXX",...] at *pos, stopping before a word once *pos >= size - 16.
-void append_word_array(char* buf, size_t size, size_t* pos, const uint32_t* words, int count);
+// The most characters of one escaped text in a reply.
+constexpr size_t REPLY_TEXT_LIMIT = 1023;
 
-// printf-style append to a reply under construction.
-void debug_appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// 16-bit words as four lower-case hexadecimal digits each, run together.
+std::string hex_words16(const uint16_t* words, size_t n);
+
 // The request's file name (key, capacity 256, fallback when absent) when it is a bare file
 // name; otherwise answers the error naming it and returns false.
 bool debug_request_file_name(int id, const char* line, const char* key, const char* fallback, char (&out)[256]);

@@ -5,19 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/cpu_state.h"
-
 #include <string>
 
-// ---- JSON text (json_text.cpp) ----
-
-// The one JSON string escaper of the program: a quote or a backslash gets a backslash,
-// characters 0..31 become \u00XX, other bytes are copied. Writes at most max_out characters
-// and a terminator (out holds max_out + 1), never half an escape; null text is empty.
-// Returns the characters written. Uses no heap, lock or stdio, so crash paths may call it.
-size_t json_escape(const char* in, char* out, size_t max_out);
-// The same, whole, as a string.
-std::string json_escaped(const char* in);
+#include "core/cpu_state.h"
+#include "diagnostics/json_text.h"
 
 // ---- fatal path, crash and exit handlers (fatal_path.cpp, exit_handlers.cpp) ----
 

@@ -36,14 +36,12 @@ uint64_t held_count()
     return s_seq < EVENT_RING_SIZE ? s_seq : EVENT_RING_SIZE;
 }
 
-int format_event(char* out, size_t size, const EventRecord& e)
+void write_event(JsonTextOut& w, const EventRecord& e)
 {
-    return std::snprintf(out, size,
-                         "{\"seq\":%" PRIu64 ",\"cycle\":%" PRIu64 ",\"kind\":\"%s\",\"mode\":\"%s\",\"pc\":\"0x%08X\","
-                         "\"func\":\"0x%08X\",\"ovl\":\"0x%08X\",\"istat\":\"0x%08X\",\"imask\":\"0x%08X\","
-                         "\"detail\":%u,\"aux\":\"0x%08X\"}",
-                         e.seq, e.cycle, event_kind_str(e.kind), event_mode_str(e.mode), e.pc, e.func, e.ovl, e.istat,
-                         e.imask, static_cast<unsigned>(e.detail), e.aux);
+    w.begin_object().num("seq", e.seq).num("cycle", e.cycle).str("kind", event_kind_str(e.kind))
+        .str("mode", event_mode_str(e.mode)).hex("pc", e.pc).hex("func", e.func).hex("ovl", e.ovl)
+        .hex("istat", e.istat).hex("imask", e.imask).num("detail", static_cast<unsigned>(e.detail)).hex("aux", e.aux)
+        .end_object();
 }
 
 } // namespace
@@ -102,7 +100,9 @@ int32_t event_ring_dump_file(const char* path)
     std::fputs("[", f);
     char line[512];
     for (uint64_t i = 0; i < n; ++i) {
-        format_event(line, sizeof line, s_ring.get()[(s_seq - n + i) % EVENT_RING_SIZE]);
+        TextOut text(line, sizeof line);
+        JsonTextOut w(text);
+        write_event(w, s_ring.get()[(s_seq - n + i) % EVENT_RING_SIZE]);
         std::fprintf(f, "%s%s", i ? ",\n" : "", line);
     }
     std::fputs("]\n", f);
@@ -116,13 +116,12 @@ int32_t event_ring_dump_json(char* buf, int32_t size, int32_t n)
     if (!buf || size <= 0) return 0;
     const uint64_t want = static_cast<uint64_t>(n <= 0 ? kJsonDefaultEvents : n);
     const uint64_t count = want < held_count() ? want : held_count();
-    int len = std::snprintf(buf, static_cast<size_t>(size), "{\"total\":%" PRIu64 ",\"events\":[", s_seq);
-    if (len < 0 || len >= size) return 0;
-    for (uint64_t i = 0; i < count && len < size - kJsonEventRoom; ++i) {
-        if (i) buf[len++] = ',';
-        len += format_event(buf + len, static_cast<size_t>(size - len),
-                            s_ring.get()[(s_seq - count + i) % EVENT_RING_SIZE]);
-    }
-    len += std::snprintf(buf + len, static_cast<size_t>(size - len), "]}");
-    return len < size ? len : size - 1;
+    TextOut text(buf, static_cast<size_t>(size));
+    JsonTextOut w(text);
+    w.begin_object().num("total", s_seq).key("events").begin_array();
+    if (text.overflowed()) return 0;
+    for (uint64_t i = 0; i < count && static_cast<int32_t>(text.size()) < size - kJsonEventRoom; ++i)
+        write_event(w, s_ring.get()[(s_seq - count + i) % EVENT_RING_SIZE]);
+    w.end_array().end_object();
+    return static_cast<int32_t>(text.size());
 }

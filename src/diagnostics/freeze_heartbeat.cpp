@@ -90,14 +90,12 @@ void sleep_ms(long ms)
 
 void sample_line(TextOut& o, const HeartbeatSample& s, bool last)
 {
-    o.lit("    {\"wall\":").sdec(s.wall).lit(",\"frame\":").dec(s.frame).lit(",\"cyc\":").dec(s.cycles);
-    o.lit(",\"exc_re\":").dec(s.exc_re).lit(",\"dirty_insns\":").dec(s.dirty_insns);
-    o.lit(",\"cur_fn\":\"").hex8(s.cur_fn).lit("\",\"store_pc\":\"").hex8(s.store_pc);
-    o.lit("\",\"i_stat\":\"").hex8(s.i_stat).lit("\",\"sio_stat\":\"0x").hex(s.sio_stat, 4);
-    o.lit("\",\"sio_ctrl\":\"0x").hex(s.sio_ctrl, 4).lit("\",\"in_exc\":").dec(s.in_exc);
-    o.lit(",\"mc_max\":").dec(s.mc_max).lit(",\"t1_count\":").dec(s.t1_count);
-    o.lit(",\"t1_irq_fired\":").dec(s.t1_irq_fired).lit(",\"tcp_ms\":").dec(s.tcp_ms);
-    o.lit(last ? "}\n" : "},\n");
+    JsonTextOut w(o);
+    w.text("    ").begin_object().num("wall", s.wall).num("frame", s.frame).num("cyc", s.cycles)
+        .num("exc_re", s.exc_re).num("dirty_insns", s.dirty_insns).hex("cur_fn", s.cur_fn).hex("store_pc", s.store_pc)
+        .hex("i_stat", s.i_stat).hex("sio_stat", s.sio_stat, 4).hex("sio_ctrl", s.sio_ctrl, 4).num("in_exc", s.in_exc)
+        .num("mc_max", s.mc_max).num("t1_count", s.t1_count).num("t1_irq_fired", s.t1_irq_fired)
+        .num("tcp_ms", s.tcp_ms).end_object().text(last ? "\n" : ",\n");
 }
 
 void key(TextOut& o, const char* name)
@@ -166,15 +164,14 @@ size_t format_cpu_block(char* buffer, size_t size)
     static const CPUState kNone{};
     const CPUState& c = debug_cpu_ptr ? *debug_cpu_ptr : kNone;
     const uint32_t sr = c.cop0[kCop0Sr];
-    o.lit("  \"cpu\":{\"pc\":\"").hex8(c.pc).lit("\",\"hi\":\"").hex8(c.hi).lit("\",\"lo\":\"").hex8(c.lo);
-    o.lit("\",\"sr\":\"").hex8(sr).lit("\",\"cause\":\"").hex8(c.cop0[kCop0Cause]);
-    o.lit("\",\"epc\":\"").hex8(c.cop0[kCop0Epc]).lit("\",\"iec\":").dec((sr & kSrIec) ? 1 : 0);
-    o.lit(",\"im2\":").dec((sr & kSrIm2) ? 1 : 0).lit(",\"gpr\":[");
-    for (int i = 0; i < 32; ++i) o.lit(i ? ",\"" : "\"").hex8(c.gpr[i]).ch('"');
-    o.lit("]},\n  \"scratchpad\":\"");
-    if (const uint8_t* sp = memory_get_scratchpad_ptr())
-        for (uint32_t i = 0; i < kScratchpadBytes; ++i) o.hex(sp[i], 2, false);
-    o.lit("\",\n  \"ram_peeks\":{");
+    JsonTextOut w(o);
+    w.text("  ").key("cpu").begin_object().hex("pc", c.pc).hex("hi", c.hi).hex("lo", c.lo).hex("sr", sr)
+        .hex("cause", c.cop0[kCop0Cause]).hex("epc", c.cop0[kCop0Epc]).num("iec", (sr & kSrIec) ? 1 : 0)
+        .num("im2", (sr & kSrIm2) ? 1 : 0).key("gpr").begin_array();
+    for (uint32_t r : c.gpr) w.hex(r, 8);
+    const uint8_t* sp = memory_get_scratchpad_ptr();
+    w.end_array().end_object().text(",\n  ").key("scratchpad").hex_bytes(sp, sp ? kScratchpadBytes : 0, JSON_HEX_LOWER)
+        .text(",\n  ").key("ram_peeks").begin_object();
     const uint32_t ra = c.gpr[kRegRa] & ~3u;
     const uint32_t s0 = c.gpr[kRegS0] & ~3u;
     report_ram_peek(o, "ra", ra >= kRaPeekBack ? ra - kRaPeekBack : ra, kRaPeekBytes, false);
@@ -182,7 +179,7 @@ size_t format_cpu_block(char* buffer, size_t size)
     const uint32_t target = report_call_target_before(ra);
     report_ram_peek(o, "jal_target", target, target ? kJalPeekBytes : 0, true);
     report_ram_peek(o, "overlay_80165000", kOverlayPeekAddr, kOverlayPeekBytes, true);
-    o.ch('}');
+    w.end_object();
     return o.size();
 }
 
@@ -224,15 +221,12 @@ void tcp_and_bail_totals(TextOut& o)
 void fatal_member(TextOut& o)
 {
     key(o, "fatal");
-    const char* reason = g_psx_fatal_reason.load();
-    if (!reason) {
-        o.lit("null\n");
-        return;
-    }
-    char escaped[kFatalReasonBytes];
-    const size_t n = json_escape(reason, escaped, sizeof escaped - 1);
-    escaped[n] = '\0';
-    o.ch('"').lit(escaped).lit("\"\n");
+    JsonTextOut w(o);
+    if (const char* reason = g_psx_fatal_reason.load())
+        w.str(reason, kFatalReasonBytes - 1);
+    else
+        w.null();
+    w.text("\n");
 }
 
 void exception_members(TextOut& o, const FreezeGather& g)

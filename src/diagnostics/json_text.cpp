@@ -1,5 +1,5 @@
-// The JSON string escaper shared by every JSON file and reply the program writes.
-#include "diagnostics/diagnostics.h"
+// The JSON string escape behind the writer, and into fixed buffers for the crash paths.
+#include "diagnostics/json_text.h"
 
 #include <cstring>
 
@@ -8,8 +8,9 @@ namespace {
 constexpr unsigned char kLastControl = 0x1F;
 constexpr size_t kLongestEscape = 6;  // \u00XX
 
-// The escape of c into piece; returns its length.
-size_t escape_char(unsigned char c, char* piece)
+} // namespace
+
+size_t json_escape_char(unsigned char c, char* piece)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (c == '"' || c == '\\') {
@@ -27,26 +28,16 @@ size_t escape_char(unsigned char c, char* piece)
     return 1;
 }
 
-} // namespace
-
 size_t json_escape(const char* in, char* out, size_t max_out)
 {
     size_t n = 0;
     for (const char* p = in ? in : ""; *p; ++p) {
         char piece[kLongestEscape];
-        const size_t len = escape_char(static_cast<unsigned char>(*p), piece);
+        const size_t len = json_escape_char(static_cast<unsigned char>(*p), piece);
         if (n + len > max_out) break;
         std::memcpy(out + n, piece, len);
         n += len;
     }
     out[n] = '\0';
     return n;
-}
-
-std::string json_escaped(const char* in)
-{
-    const size_t room = (in ? std::strlen(in) : 0) * kLongestEscape;
-    std::string out(room + 1, '\0');
-    out.resize(json_escape(in, out.data(), room));
-    return out;
 }

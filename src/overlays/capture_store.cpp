@@ -205,18 +205,19 @@ FILE* addendum_open()
 
 std::string line_head(const char* schema, const char* reason, uint64_t sig)
 {
-    return format("{\"schema\":\"%s\",\"game\":\"%s\",\"session\":\"%s\",\"sequence\":%u,\"reason\":\"%s\","
-                  "\"fnv64\":\"%016llX\"",
-                  schema, s_history_game_id.c_str(), s_history_session.c_str(), s_history_sequence, reason,
-                  static_cast<unsigned long long>(sig));
+    std::string text;
+    JsonWriter(text).begin_object().str("schema", schema).str("game", s_history_game_id.c_str())
+        .str("session", s_history_session.c_str()).num("sequence", s_history_sequence).str("reason", reason)
+        .hex("fnv64", sig, 16, JSON_HEX_BARE);
+    return text;
 }
 
 bool append_reference(const char* reason, uint64_t sig, const std::string& persist)
 {
     FILE* f = addendum_open();
     if (!f) return false;
-    std::string line = line_head("corvantis overlay capture addendum v2", reason, sig) + ",\"snapshot\":\"" +
-                       json_escaped(persist.c_str()) + "\"}\n";
+    std::string line = line_head("corvantis overlay capture addendum v2", reason, sig);
+    JsonWriter(line).str("snapshot", persist.c_str()).end_object().text("\n");
     fwrite(line.data(), 1, line.size(), f);
     return finish(f);
 }
@@ -254,7 +255,8 @@ bool append_embedded(const char* reason, uint64_t sig, const std::string& histor
         fclose(in);
         return false;
     }
-    std::string head = line_head("corvantis overlay capture addendum v1", reason, sig) + ",\"captures\":";
+    std::string head = line_head("corvantis overlay capture addendum v1", reason, sig);
+    JsonWriter(head).key("captures");
     fwrite(head.data(), 1, head.size(), f);
     bool ok = copy_minified(in, f);
     fclose(in);

@@ -156,8 +156,6 @@ void autocompile_report_broken_once()
 
 int autocompile_status_json(char* buf, int size)
 {
-    char reason[REASON_ESCAPE_CAP];
-    json_escape(s_job.degraded, reason, sizeof reason - 1);
     std::string tail;
     uint32_t ready = 0, highwater = 0, preparing = 0, count = 0, fail = 0, retry = 0, giveup = 0;
     unsigned long long total = 0, longest = 0, last = 0;
@@ -175,22 +173,21 @@ int autocompile_status_json(char* buf, int size)
         longest = s_job.prepare_max_us;
         last = s_job.prepare_last_us;
     }
-    char tail_text[TAIL_ESCAPE_CAP];
-    json_escape(tail.c_str(), tail_text, sizeof tail_text - 1);
     uint64_t now = now_ms();
     unsigned long long retry_ms = s_job.retry_not_before_ms > now ? s_job.retry_not_before_ms - now : 0;
-    return snprintf(
-        buf, size_t(std::max(size, 0)),
-        "{\"degraded\":%d,\"degraded_reason\":\"%s\",\"configured\":%d,\"state\":\"%s\",\"runs\":%u,\"fails\":%u,"
-        "\"rescans\":%u,\"last_exit\":%d,\"consecutive_fails\":%u,\"retry_ms\":%llu,\"shard_ok\":%u,"
-        "\"shard_fail\":%u,\"shard_skipped\":%u,\"shard_fail_total\":%u,\"shard_result_seen\":%d,"
-        "\"publish_ready\":%u,\"publish_ready_highwater\":%u,\"publish_preparing\":%u,"
-        "\"publish_prepare_count\":%u,\"publish_prepare_fail\":%u,\"publish_prepare_retry\":%u,"
-        "\"publish_prepare_giveup\":%u,\"publish_prepare_total_us\":%llu,\"publish_prepare_max_us\":%llu,"
-        "\"publish_prepare_last_us\":%llu,\"output_tail\":\"%s\",\"last_signal\":%d,\"timed_out\":%d}",
-        s_job.degraded[0] ? 1 : 0, reason, s_job.cmd[0] ? 1 : 0, state_name(s_job.state.load()), s_job.runs,
-        s_job.fails, s_job.rescans, s_job.exit_code.load(), s_job.consecutive_fails, retry_ms, s_job.shard_ok,
-        s_job.shard_fail, s_job.shard_skipped, s_job.shard_fail_total, s_job.shard_result_seen, ready, highwater,
-        preparing, count, fail, retry, giveup, total, longest, last, tail_text, s_job.last_signal.load(),
-        s_job.timed_out.load());
+    std::string text;
+    JsonWriter(text).begin_object().num("degraded", s_job.degraded[0] ? 1 : 0)
+        .str("degraded_reason", s_job.degraded, REASON_ESCAPE_CAP - 1).num("configured", s_job.cmd[0] ? 1 : 0)
+        .str("state", state_name(s_job.state.load())).num("runs", s_job.runs).num("fails", s_job.fails)
+        .num("rescans", s_job.rescans).num("last_exit", s_job.exit_code.load())
+        .num("consecutive_fails", s_job.consecutive_fails).num("retry_ms", retry_ms).num("shard_ok", s_job.shard_ok)
+        .num("shard_fail", s_job.shard_fail).num("shard_skipped", s_job.shard_skipped)
+        .num("shard_fail_total", s_job.shard_fail_total).num("shard_result_seen", s_job.shard_result_seen)
+        .num("publish_ready", ready).num("publish_ready_highwater", highwater).num("publish_preparing", preparing)
+        .num("publish_prepare_count", count).num("publish_prepare_fail", fail).num("publish_prepare_retry", retry)
+        .num("publish_prepare_giveup", giveup).num("publish_prepare_total_us", total)
+        .num("publish_prepare_max_us", longest).num("publish_prepare_last_us", last)
+        .str("output_tail", tail.c_str(), TAIL_ESCAPE_CAP - 1).num("last_signal", s_job.last_signal.load())
+        .num("timed_out", s_job.timed_out.load()).end_object();
+    return snprintf(buf, size_t(std::max(size, 0)), "%s", text.c_str());
 }

@@ -147,6 +147,35 @@ TEST(DebugServerReplies, OverLimitGivesErrorReply)
     debug_server_set_limits_for_tests(0, 0);
 }
 
+// Replies whose text is put together in pieces, to the byte (line ends included).
+TEST(DebugServerReplies, ExactTextOfPieceBuiltReplies)
+{
+    const struct {
+        const char* request;
+        const char* reply;
+    } cases[] = {
+        {R"({"cmd":"callret_watch","id":3,"lo":"0"})",
+         R"({"id":3,"ok":true,"armed":false,"lo":"0x00000000","hi":"0x00000000",)"
+         R"j("note":"disarmed (legacy lo=0 spelling; prefer disarm=true)"})j" "\n\n"},
+        {R"({"cmd":"callret_watch","id":4,"lo":"80020000","hi":"80010000"})",
+         R"({"id":4,"ok":true,"lo":"0x80020000","hi":"0x80010000","armed":false,)"
+         R"("note":"empty window (hi <= lo) - NOT recording"})" "\n\n"},
+        {R"({"cmd":"callret_watch","id":5,"disarm":1})",
+         R"({"id":5,"ok":true,"armed":false,"lo":"0x00000000","hi":"0x00000000"})" "\n\n"},
+        {R"({"cmd":"event_ring_dump","id":6,"path":"dir/x.json"})",
+         R"({"id":6,"ok":false,"error":"not a bare file name in the working folder: dir/x.json"})" "\n"},
+        {R"({"cmd":"dirty_block_dump_file","id":7,"path":"../x.json"})",
+         R"({"id":7,"ok":false,"error":"not a bare file name in the working folder: ../x.json"})" "\n"},
+        {R"({"cmd":"no_such_command","id":8})", R"({"id":8,"ok":false,"error":"unknown command"})" "\n"},
+        {R"({"cmd":"cyc_watch_clear","id":9})", R"({"id":9,"ok":true})" "\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(debug_server_run_line_for_tests(c.request), std::string(c.reply));
+    debug_server_set_limits_for_tests(40, 0);
+    EXPECT_EQ(debug_server_run_line_for_tests(R"({"cmd":"read_ram","id":10,"addr":"0","len":100})"),
+              std::string(R"({"id":10,"ok":false,"error":"reply exceeds 40 bytes"})" "\n"));
+    debug_server_set_limits_for_tests(0, 0);
+}
+
 TEST_F(DebugServer, RequestCarriesItsId)
 {
     Json j = parse_reply(ask_line("{\"cmd\":\"frame\",\"id\":41}"));

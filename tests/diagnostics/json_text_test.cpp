@@ -23,7 +23,9 @@ TEST(JsonText, EscapeTable)
         char buf[64];
         EXPECT_EQ(json_escape(c.in.c_str(), buf, sizeof buf - 1), std::strlen(c.out)) << c.in;
         EXPECT_STREQ(buf, c.out) << c.in;
-        EXPECT_EQ(json_escaped(c.in.c_str()), c.out) << c.in;
+        std::string quoted;
+        JsonWriter(quoted).str(c.in.c_str());
+        EXPECT_EQ(quoted, "\"" + std::string(c.out) + "\"") << c.in;
     }
 }
 
@@ -36,7 +38,66 @@ TEST(JsonText, StopsBeforeAnEscapeThatDoesNotFit)
     EXPECT_STREQ(buf, "\\\"\\\"\\\"");
     EXPECT_EQ(json_escape(nullptr, buf, 7), 0u);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(json_escaped(nullptr), "");
     const std::string long_text(2000, '"');
-    EXPECT_EQ(json_escaped(long_text.c_str()).size(), 4000u);
+    std::string quoted;
+    JsonWriter(quoted).str(long_text.c_str());
+    EXPECT_EQ(quoted.size(), 4002u);
+}
+
+TEST(JsonWriter, CompactWithCommasPlaced)
+{
+    std::string out;
+    JsonWriter w(out);
+    w.begin_object().num("id", 7).boolean("ok", true).key("list").begin_array();
+    for (int i = 0; i < 3; ++i) w.begin_object().num("v", -i).end_object();
+    w.end_array().key("empty").begin_array().end_array().key("o").begin_object().end_object();
+    w.null("n").str("s", "a\"b\n").raw_member("r", "[1,2]").end_object();
+    EXPECT_EQ(out, R"({"id":7,"ok":true,"list":[{"v":0},{"v":-1},{"v":-2}],"empty":[],"o":{},"n":null,)"
+                   R"("s":"a\"b\u000A","r":[1,2]})");
+}
+
+TEST(JsonWriter, ValuesAsPrintfSpellsThem)
+{
+    const struct {
+        void (*write)(JsonWriter&);
+        const char* out;
+    } cases[] = {
+        {[](JsonWriter& w) { w.hex(0x1Fu, 8); }, "\"0x0000001F\""},
+        {[](JsonWriter& w) { w.hex(0xABCDEFu, 4); }, "\"0xABCDEF\""},
+        {[](JsonWriter& w) { w.hex(0, 0); }, "\"0x0\""},
+        {[](JsonWriter& w) { w.hex(0xBEEFu, 8, JSON_HEX_LOWER | JSON_HEX_BARE); }, "\"0000beef\""},
+        {[](JsonWriter& w) { w.hex(~uint64_t{0}, 16); }, "\"0xFFFFFFFFFFFFFFFF\""},
+        {[](JsonWriter& w) { w.num(INT64_MIN); }, "-9223372036854775808"},
+        {[](JsonWriter& w) { w.num(UINT64_MAX); }, "18446744073709551615"},
+        {[](JsonWriter& w) { w.fixed(0.00005, 4); }, "0.0001"},
+        {[](JsonWriter& w) { w.fixed(2.0 / 3.0, 3); }, "0.667"},
+        {[](JsonWriter& w) { w.fixed(-1.25, 1); }, "-1.2"},
+        {[](JsonWriter& w) { w.str("x\\y", 2); }, "\"x\""},
+        {[](JsonWriter& w) { w.str(nullptr); }, "\"\""},
+        {[](JsonWriter& w) { w.begin_object().members("").members("\"a\":1").num("b", 2).end_object(); },
+         "{\"a\":1,\"b\":2}"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        JsonWriter w(out);
+        c.write(w);
+        EXPECT_EQ(out, c.out);
+    }
+    char printed[32];
+    for (double v : {0.00005, 2.0 / 3.0, -1.25, 1e10 / 3, 0.125}) {
+        std::string out;
+        JsonWriter(out).fixed(v, 2);
+        std::snprintf(printed, sizeof printed, "%.2f", v);
+        EXPECT_EQ(out, printed) << v;
+    }
+}
+
+TEST(JsonWriter, OnTextOutStopsAtCapacity)
+{
+    char buf[16];
+    TextOut t(buf, sizeof buf);
+    JsonTextOut w(t);
+    w.begin_object().hex("pc", 0x80010000u).end_object();
+    EXPECT_STREQ(buf, "{\"pc\":");  // a value goes in whole or not at all
+    EXPECT_TRUE(t.overflowed());
 }

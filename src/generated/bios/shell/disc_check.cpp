@@ -16,7 +16,20 @@ constexpr uint32_t SECTOR_BUFFER = 0x80043D90, SECTOR_BYTES = 0x800;
 constexpr uint32_t LEAD_IN = 150, SECTORS_PER_MINUTE = 4500, SECTORS_PER_SECOND = 75, SECTORS_PER_TEN = 750;
 constexpr uint32_t CMD_SETLOC = 0x02;
 
-uint32_t bcd(uint32_t tens, uint32_t ones) { return tens << 4 | ones; }
+// bnez divisor, past the trap; divu (delay slot): true when the divisor is not zero.
+inline bool guarded_divu(CPUState* ctx, uint32_t dividend, uint32_t divisor)
+{
+    steps(ctx, 1);
+    divu(ctx, dividend, divisor);
+    return reg(ctx, divisor) != 0;
+}
+
+// break 7 after a zero divisor (never reached: the divisors are constants).
+[[noreturn]] inline void divide_trap(CPUState* ctx, uint32_t pc)
+{
+    steps(ctx, 1);
+    psx_break(ctx, BREAK_DIV_ZERO, pc);
+}
 
 } // namespace
 
@@ -32,6 +45,18 @@ uint32_t bcd(uint32_t tens, uint32_t ones) { return tens << 4 | ones; }
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B5FC
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B604
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B60C
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B630
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B634
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B648
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B64C
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B660
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B664
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B674
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B678
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B68C
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B690
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B6A8
+//@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B6AC
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B6F0
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B700
 //@psx cont ZozoDIRA_func_1FC0B594 0x1FC0B594 0xBFC0B714
@@ -104,52 +129,101 @@ void ZozoDIRA_func_1FC0B594(CPUState* ctx)
             PSX_LEAVE();
         PSX_JUMP(ctx, EPILOGUE);
     }
-    PSX_RESUME(0xBFC0B60C)                              // Setloc of the root extent + 150, in BCD
-    PSX_BLOCK(ctx, 0x8003110C, 43) {
+    PSX_RESUME(0xBFC0B60C)                              // Setloc of the root extent + 150, in BCD;
+    PSX_BLOCK(ctx, 0x8003110C, 9) {                     // each division guarded against a zero divisor
         if (!lh(ctx, 0x8003110C, V0, S0, ROOT_LOCATION_LO, false) ||
             !lh(ctx, 0x80031110, V1, S0, ROOT_LOCATION_HI, false))
             PSX_LEAVE();
-        steps(ctx, 4);                                  // sll; or; addiu 150; li a0, 4500
+        steps(ctx, 5);                                  // nop; sll; or; addiu 150; li a0, 4500
         set(ctx, V0, (reg(ctx, V0) | reg(ctx, V1) << 16) + LEAD_IN);
         set(ctx, A0, SECTORS_PER_MINUTE);
-        divu(ctx, V0, A0);
+        const bool nonzero = guarded_divu(ctx, V0, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B634, 0xBFC0B630);
+    }
+    PSX_RESUME(0xBFC0B630)
+    PSX_BLOCK(ctx, 0x80031130, 1) {
+        divide_trap(ctx, 0x80031130);
+    }
+    PSX_RESUME(0xBFC0B634)
+    PSX_BLOCK(ctx, 0x80031134, 5) {
         mflo(ctx, A1);                                  // minute
         mfhi(ctx, A2);                                  // r
         steps(ctx, 1);
         set(ctx, A0, SECTORS_PER_SECOND);
-        divu(ctx, A2, A0);
+        const bool nonzero = guarded_divu(ctx, A2, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B64C, 0xBFC0B648);
+    }
+    PSX_RESUME(0xBFC0B648)
+    PSX_BLOCK(ctx, 0x80031148, 1) {
+        divide_trap(ctx, 0x80031148);
+    }
+    PSX_RESUME(0xBFC0B64C)
+    PSX_BLOCK(ctx, 0x8003114C, 5) {
         mflo(ctx, A3);                                  // second
         mfhi(ctx, T0);                                  // sector
         steps(ctx, 1);
         set(ctx, A0, SECTORS_PER_TEN);
-        divu(ctx, A2, A0);
+        const bool nonzero = guarded_divu(ctx, A2, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B664, 0xBFC0B660);
+    }
+    PSX_RESUME(0xBFC0B660)
+    PSX_BLOCK(ctx, 0x80031160, 1) {
+        divide_trap(ctx, 0x80031160);
+    }
+    PSX_RESUME(0xBFC0B664)
+    PSX_BLOCK(ctx, 0x80031164, 4) {
         mflo(ctx, T1);                                  // tens of the second
-        steps(ctx, 6);                                  // second's ones; its BCD
-        set(ctx, T1, bcd(reg(ctx, T1), reg(ctx, A3) - 10 * reg(ctx, T1)));
         steps(ctx, 1);
         set(ctx, A0, 10);
-        divu(ctx, A1, A0);
+        const bool nonzero = guarded_divu(ctx, A3, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B678, 0xBFC0B674);
+    }
+    PSX_RESUME(0xBFC0B674)
+    PSX_BLOCK(ctx, 0x80031174, 1) {
+        divide_trap(ctx, 0x80031174);
+    }
+    PSX_RESUME(0xBFC0B678)
+    PSX_BLOCK(ctx, 0x80031178, 5) {
+        mfhi(ctx, T2);                                  // ones of the second
+        steps(ctx, 2);                                  // sll t1, t1, 4; or t1, t1, t2
+        set(ctx, T1, reg(ctx, T1) << 4 | reg(ctx, T2));
+        const bool nonzero = guarded_divu(ctx, A1, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B690, 0xBFC0B68C);
+    }
+    PSX_RESUME(0xBFC0B68C)
+    PSX_BLOCK(ctx, 0x8003118C, 1) {
+        divide_trap(ctx, 0x8003118C);
+    }
+    PSX_RESUME(0xBFC0B690)
+    PSX_BLOCK(ctx, 0x80031190, 6) {
         mflo(ctx, T2);
         mfhi(ctx, T3);
-        steps(ctx, 2);
-        set(ctx, A1, bcd(reg(ctx, T2), reg(ctx, T3)));
-        divu(ctx, T0, A0);
+        steps(ctx, 2);                                  // sll t2, t2, 4; or a1, t2, t3
+        set(ctx, A1, reg(ctx, T2) << 4 | reg(ctx, T3));
+        const bool nonzero = guarded_divu(ctx, T0, A0);
+        PSX_BRANCH(ctx, nonzero, 0xBFC0B6AC, 0xBFC0B6A8);
+    }
+    PSX_RESUME(0xBFC0B6A8)
+    PSX_BLOCK(ctx, 0x800311A8, 1) {
+        divide_trap(ctx, 0x800311A8);
+    }
+    PSX_RESUME(0xBFC0B6AC)
+    PSX_BLOCK(ctx, 0x800311AC, 14) {
         mflo(ctx, T2);
         mfhi(ctx, T3);
-        steps(ctx, 2);
-        set(ctx, T0, bcd(reg(ctx, T2), reg(ctx, T3)));
-        steps(ctx, 1);                                  // lui a0, 0x1F80
+        steps(ctx, 3);                                  // sll t2, t2, 4; or t0, t2, t3; lui a0, 0x1F80
+        set(ctx, T0, reg(ctx, T2) << 4 | reg(ctx, T3));
         set(ctx, A0, IO_PAGE);
-        sb(ctx, 0x80031190, ZERO, A0, CD_INDEX);
-        sb(ctx, 0x80031194, A1, A0, CD_REG2);
-        sb(ctx, 0x80031198, T1, A0, CD_REG2);
-        sb(ctx, 0x8003119C, T0, A0, CD_REG2);
+        sb(ctx, 0x800311C0, ZERO, A0, CD_INDEX);
+        sb(ctx, 0x800311C4, A1, A0, CD_REG2);
+        sb(ctx, 0x800311C8, T1, A0, CD_REG2);
+        sb(ctx, 0x800311CC, T0, A0, CD_REG2);
         steps(ctx, 1);
         set(ctx, V0, CMD_SETLOC);
-        sb(ctx, 0x800311A4, V0, A0, CD_REG1);
+        sb(ctx, 0x800311D4, V0, A0, CD_REG1);
         steps(ctx, 2);                                  // li v0, 10; j epilogue
         set(ctx, V0, 10);
-        if (!sw(ctx, 0x800311B0, V0, S0, CD_STATE))
+        if (!sw(ctx, 0x800311E0, V0, S0, CD_STATE))
             PSX_LEAVE();
         PSX_JUMP(ctx, EPILOGUE);
     }

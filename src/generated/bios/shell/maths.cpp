@@ -19,8 +19,8 @@ inline void fx_into(CPUState* ctx, uint32_t a, uint32_t b, uint32_t hi_reg, uint
     set(ctx, hi_reg, (reg(ctx, hi_reg) << 8) + (reg(ctx, lo_reg) >> 24));
 }
 
-// subu v0, zero, a3 (-s), then the nine words from the given registers into the matrix at t0;
-// a branch on to the epilogue, where the block has one, is charged by the caller's count.
+// subu v0, zero, a3 (-s), then the first eight words from the given registers into the
+// matrix at t0 (axis 2, which runs on into the store of the last word).
 inline bool write_rows(CPUState* ctx, uint32_t pc, std::initializer_list<uint32_t> regs)
 {
     steps(ctx, 1);
@@ -32,7 +32,24 @@ inline bool write_rows(CPUState* ctx, uint32_t pc, std::initializer_list<uint32_
             return false;
         offset += 4;
     }
-    rest(ctx);
+    return true;
+}
+
+// lui v1, 0x0100, the first eight words from the given registers (v1 = 1.0 among them), then
+// b to the last word's store with move v1, a1 (c) in the delay slot (axes 0 and 1).
+inline bool write_tail_rows(CPUState* ctx, uint32_t pc, std::initializer_list<uint32_t> regs)
+{
+    steps(ctx, 1);
+    set(ctx, V1, 0x01000000);
+    int16_t offset = 0;
+    for (uint32_t r : regs) {
+        pc += 4;
+        if (!sw(ctx, pc, r, T0, offset))
+            return false;
+        offset += 4;
+    }
+    steps(ctx, 2);                                      // b; move v1, a1
+    set(ctx, V1, reg(ctx, A1));
     return true;
 }
 
@@ -117,7 +134,8 @@ void ZozoDIRA_func_1FC0C354(CPUState* ctx)
 
 // Rotation matrix about axis a2 (0, 1, 2) by angle a1 into a0: s = cos(angle - quarter turn),
 // c = cos(angle); any other axis writes nothing. t0 = the matrix, t1 = the angle, a3 = s,
-// a1 = c, v1 = 1.0; ra in a 24-byte frame.
+// a1 = c, v1 = 1.0, v0 = -s; ra in a 24-byte frame. The last word is stored from v1 by the
+// shared tail: 1.0 for axis 2, c (moved there on the way) for axes 0 and 1.
 //@psx routine ZozoDIRA_func_1FC0C3C0
 //@psx bios 0x1FC0C3C0 ZozoDIRA_func_1FC0C3C0
 //@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3DC
@@ -125,11 +143,13 @@ void ZozoDIRA_func_1FC0C354(CPUState* ctx)
 //@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3E8
 //@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C3F4
 //@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C400
-//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C40C
-//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C414
-//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C440
-//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C46C
-//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C494
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C408
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C410
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C434
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C438
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C448
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C450
+//@psx cont ZozoDIRA_func_1FC0C3C0 0x1FC0C3C0 0xBFC0C47C
 void ZozoDIRA_func_1FC0C3C0(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0C3C0)
@@ -166,48 +186,63 @@ void ZozoDIRA_func_1FC0C3C0(CPUState* ctx)
     }
     PSX_RESUME(0xBFC0C3F4)
     PSX_BLOCK(ctx, 0x80031EF4, 3) {
-        rest(ctx);                                      // move a1, v0; beqz a2; lui v1, 0x0100
+        rest(ctx);                                      // move a1, v0; beqz a2, axes 0/1; li v0, 1
         set(ctx, A1, reg(ctx, V0));
-        set(ctx, V1, ONE);
-        PSX_BRANCH(ctx, reg(ctx, A2) == 0, 0xBFC0C440, 0xBFC0C400);
+        set(ctx, V0, 1);
+        PSX_BRANCH(ctx, reg(ctx, A2) == 0, 0xBFC0C448, 0xBFC0C400);
     }
     PSX_RESUME(0xBFC0C400)
-    PSX_BLOCK(ctx, 0x80031F00, 3) {
-        rest(ctx);                                      // li v0, 1; beq a2, v0; li v0, 2
-        const bool one = reg(ctx, A2) == 1;
+    PSX_BLOCK(ctx, 0x80031F00, 2) {
+        rest(ctx);                                      // beq a2, v0, axes 0/1; li v0, 2
+        const bool one = reg(ctx, A2) == reg(ctx, V0);
         set(ctx, V0, 2);
-        PSX_BRANCH(ctx, one, 0xBFC0C46C, 0xBFC0C40C);
+        PSX_BRANCH(ctx, one, 0xBFC0C448, 0xBFC0C408);
     }
-    PSX_RESUME(0xBFC0C40C)
-    PSX_BLOCK(ctx, 0x80031F0C, 2) {
-        rest(ctx);                                      // bne a2, v0; nop
-        PSX_BRANCH(ctx, reg(ctx, A2) != reg(ctx, V0), 0xBFC0C494, 0xBFC0C414);
+    PSX_RESUME(0xBFC0C408)
+    PSX_BLOCK(ctx, 0x80031F08, 2) {
+        rest(ctx);                                      // bne a2, v0, out; lui v1, 0x0100
+        const bool other = reg(ctx, A2) != reg(ctx, V0);
+        set(ctx, V1, ONE);
+        PSX_BRANCH(ctx, other, 0xBFC0C438, 0xBFC0C410);
     }
-    PSX_RESUME(0xBFC0C414)                              // axis 2: (c, s, 0), (-s, c, 0), (0, 0, 1)
-    PSX_BLOCK(ctx, 0x80031F14, 11) {
-        if (!write_rows(ctx, 0x80031F14, {A1, A3, ZERO, V0, A1, ZERO, ZERO, ZERO, V1}))
-            PSX_LEAVE();
-        PSX_GOTO(ctx, 0xBFC0C494);
-    }
-    PSX_RESUME(0xBFC0C440)                              // axis 0: (1, 0, 0), (0, c, s), (0, -s, c)
-    PSX_BLOCK(ctx, 0x80031F40, 11) {
-        if (!write_rows(ctx, 0x80031F40, {V1, ZERO, ZERO, ZERO, A1, A3, ZERO, V0, A1}))
-            PSX_LEAVE();
-        PSX_GOTO(ctx, 0xBFC0C494);
-    }
-    PSX_RESUME(0xBFC0C46C)                              // axis 1: (c, 0, -s), (0, 1, 0), (s, 0, c)
-    PSX_BLOCK(ctx, 0x80031F6C, 10) {
-        if (!write_rows(ctx, 0x80031F6C, {A1, ZERO, V0, ZERO, V1, ZERO, A3, ZERO, A1}))
+    PSX_RESUME(0xBFC0C410)                              // axis 2: (c, s, 0), (-s, c, 0), (0, 0, 1)
+    PSX_BLOCK(ctx, 0x80031F10, 9) {
+        if (!write_rows(ctx, 0x80031F10, {A1, A3, ZERO, V0, A1, ZERO, ZERO, ZERO}))
             PSX_LEAVE();
     }
     [[fallthrough]];
-    PSX_RESUME(0xBFC0C494)
-    PSX_BLOCK(ctx, 0x80031F94, 4) {
-        if (!lw(ctx, 0x80031F94, RA, SP, 20))
+    PSX_RESUME(0xBFC0C434)                              // last word from v1
+    PSX_BLOCK(ctx, 0x80031F34, 1) {
+        if (!sw(ctx, 0x80031F34, V1, T0, 32))
+            PSX_LEAVE();
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0C438)
+    PSX_BLOCK(ctx, 0x80031F38, 4) {
+        if (!lw(ctx, 0x80031F38, RA, SP, 20))
             PSX_LEAVE();
         rest(ctx);                                      // nop; jr ra; addiu sp, sp, 24
         set(ctx, SP, reg(ctx, SP) + 24);
         PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0xBFC0C448)                              // axes 0 and 1: -s, then by axis
+    PSX_BLOCK(ctx, 0x80031F48, 2) {
+        rest(ctx);                                      // bnez a2, axis 1; subu v0, zero, a3
+        const bool axis1 = reg(ctx, A2) != 0;
+        set(ctx, V0, 0 - reg(ctx, A3));
+        PSX_BRANCH(ctx, axis1, 0xBFC0C47C, 0xBFC0C450);
+    }
+    PSX_RESUME(0xBFC0C450)                              // axis 0: (1, 0, 0), (0, c, s), (0, -s, c)
+    PSX_BLOCK(ctx, 0x80031F50, 11) {
+        if (!write_tail_rows(ctx, 0x80031F50, {V1, ZERO, ZERO, ZERO, A1, A3, ZERO, V0}))
+            PSX_LEAVE();
+        PSX_GOTO(ctx, 0xBFC0C434);
+    }
+    PSX_RESUME(0xBFC0C47C)                              // axis 1: (c, 0, -s), (0, 1, 0), (s, 0, c)
+    PSX_BLOCK(ctx, 0x80031F7C, 11) {
+        if (!write_tail_rows(ctx, 0x80031F7C, {A1, ZERO, V0, ZERO, V1, ZERO, A3, ZERO}))
+            PSX_LEAVE();
+        PSX_GOTO(ctx, 0xBFC0C434);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -346,21 +381,33 @@ void ZozoDIRA_func_1FC0CAB0(CPUState* ctx)
 
 // Signed 8.24 division: v0 = (a0 << 24) / a1 truncated toward zero, low 32 bits. Magnitudes in
 // a0 (n) and a1 (d), sign in t3; N = a2:a3, D = t0:a1, the quotient bit B = t1:t2, Q = v0.
+// The normalising loop tests bit 63 and zero only after a shift (D = d, not 0, on entry).
 //@psx routine ZozoDIRA_func_1FC0CB20
 //@psx bios 0x1FC0CB20 ZozoDIRA_func_1FC0CB20
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB28
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB30
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB38
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB40
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB54
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB5C
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB60
-//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB68
-//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB6C
-//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB70
-//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB94
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB78
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB84
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CB88
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBA4
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBAC
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBB4
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBBC
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBC4
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBCC
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBD4
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBD8
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBE0
 //@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBE8
-//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CC14
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CBF0
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CC08
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CC0C
+//@psx cont ZozoDIRA_func_1FC0CB20 0x1FC0CB20 0xBFC0CC30
 void ZozoDIRA_func_1FC0CB20(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0CB20)
@@ -388,80 +435,146 @@ void ZozoDIRA_func_1FC0CB20(CPUState* ctx)
         set(ctx, T3, 0 - reg(ctx, T3));
     }
     [[fallthrough]];
-    PSX_RESUME(0xBFC0CB40)
-    PSX_BLOCK(ctx, 0x80032640, 8) {
-        rest(ctx);                                      // N, D, B, Q; sltu; bnez
+    PSX_RESUME(0xBFC0CB40)                              // N; high word below d: no reduction
+    PSX_BLOCK(ctx, 0x80032640, 5) {
+        steps(ctx, 4);                                  // sra a2, a0, 8; sll a3, a0, 24; sltu; bnez
         set(ctx, A2, static_cast<uint32_t>(sreg(ctx, A0) >> 8));
         set(ctx, A3, reg(ctx, A0) << 24);
+        set(ctx, V1, reg(ctx, A2) < reg(ctx, A1) ? 1 : 0);
+        divu(ctx, A2, A1);                              // delay slot
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CB60, 0xBFC0CB54);
+    }
+    PSX_RESUME(0xBFC0CB54)                              // reduce the high word modulo d
+    PSX_BLOCK(ctx, 0x80032654, 2) {
+        steps(ctx, 1);                                  // bnez a1
+        mfhi(ctx, A2);                                  // delay slot
+        PSX_BRANCH(ctx, reg(ctx, A1) != 0, 0xBFC0CB60, 0xBFC0CB5C);
+    }
+    PSX_RESUME(0xBFC0CB5C)
+    PSX_BLOCK(ctx, 0x8003265C, 1) {
+        steps(ctx, 1);
+        psx_break(ctx, BREAK_DIV_ZERO, 0x8003265C);
+    }
+    PSX_RESUME(0xBFC0CB60)                              // D = d, B = 1, Q = 0; to the test
+    PSX_BLOCK(ctx, 0x80032660, 6) {
+        rest(ctx);                                      // move t0; move t1; li t2, 1; move v0; b; nop
         set(ctx, T0, 0);
         set(ctx, T1, 0);
         set(ctx, T2, 1);
-        set(ctx, V1, reg(ctx, A2) < reg(ctx, A1) ? 1 : 0);
         set(ctx, V0, 0);
-        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CB70, 0xBFC0CB60);
+        PSX_GOTO(ctx, 0xBFC0CBA4);
     }
-    PSX_RESUME(0xBFC0CB60)                              // reduce the high word modulo d
-    PSX_BLOCK(ctx, 0x80032660, 2) {
-        steps(ctx, 1);                                  // bnez a1
-        divu(ctx, A2, A1);                              // delay slot
-        PSX_BRANCH(ctx, reg(ctx, A1) != 0, 0xBFC0CB6C, 0xBFC0CB68);
+    PSX_RESUME(0xBFC0CB78)                              // normalise: D left by one, carry by branch
+    PSX_BLOCK(ctx, 0x80032678, 3) {
+        rest(ctx);                                      // sll t0, t0, 1; bgez a1; sll a1, a1, 1
+        const bool no_carry = sreg(ctx, A1) >= 0;
+        set(ctx, T0, reg(ctx, T0) << 1);
+        set(ctx, A1, reg(ctx, A1) << 1);
+        PSX_BRANCH(ctx, no_carry, 0xBFC0CB88, 0xBFC0CB84);
     }
-    PSX_RESUME(0xBFC0CB68)
-    PSX_BLOCK(ctx, 0x80032668, 1) {
-        steps(ctx, 1);
-        psx_break(ctx, BREAK_DIV_ZERO, 0x80032668);
-    }
-    PSX_RESUME(0xBFC0CB6C)
-    PSX_BLOCK(ctx, 0x8003266C, 1) {
-        mfhi(ctx, A2);
+    PSX_RESUME(0xBFC0CB84)
+    PSX_BLOCK(ctx, 0x80032684, 1) {
+        rest(ctx);                                      // ori t0, t0, 1
+        set(ctx, T0, reg(ctx, T0) | 1);
     }
     [[fallthrough]];
-    PSX_RESUME(0xBFC0CB70)                              // normalise: D below N, bit 63 clear, not 0
-    PSX_BLOCK(ctx, 0x80032670, 9) {
-        rest(ctx);
-        const uint64_t n = uint64_t(reg(ctx, A2)) << 32 | reg(ctx, A3);
-        const uint64_t d = uint64_t(reg(ctx, T0)) << 32 | reg(ctx, A1);
-        set(ctx, V1, (d >> 63) == 0 && d != 0 && d < n ? 1 : 0);
-        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC0CBBC, 0xBFC0CB94);
-    }
-    PSX_RESUME(0xBFC0CB94)
-    PSX_BLOCK(ctx, 0x80032694, 10) {
-        rest(ctx);                                      // D and B left by one; b
-        set(ctx, T0, reg(ctx, T0) << 1 | reg(ctx, A1) >> 31);
-        set(ctx, A1, reg(ctx, A1) << 1);
-        set(ctx, T1, reg(ctx, T1) << 1 | reg(ctx, T2) >> 31);
+    PSX_RESUME(0xBFC0CB88)                              // B left by one; D zero: divide
+    PSX_BLOCK(ctx, 0x80032688, 7) {
+        rest(ctx);                                      // srl; sll; or; sll; or v1, t0, a1; beqz; nop
+        set(ctx, V1, reg(ctx, T2) >> 31);
+        set(ctx, T1, reg(ctx, T1) << 1 | reg(ctx, V1));
         set(ctx, T2, reg(ctx, T2) << 1);
-        PSX_GOTO(ctx, 0xBFC0CB70);
+        set(ctx, V1, reg(ctx, T0) | reg(ctx, A1));
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0xBFC0CBC4, 0xBFC0CBA4);
     }
-    PSX_RESUME(0xBFC0CBBC)                              // divide: N not below D?
-    PSX_BLOCK(ctx, 0x800326BC, 6) {
-        rest(ctx);
-        const uint64_t n = uint64_t(reg(ctx, A2)) << 32 | reg(ctx, A3);
-        const uint64_t d = uint64_t(reg(ctx, T0)) << 32 | reg(ctx, A1);
-        set(ctx, V1, n < d ? 1 : 0);
-        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBE8, 0xBFC0CBD4);
+    PSX_RESUME(0xBFC0CBA4)                              // bit 63 of D set: divide
+    PSX_BLOCK(ctx, 0x800326A4, 2) {
+        rest(ctx);                                      // bltz t0; sltu v1, t0, a2
+        const bool top = sreg(ctx, T0) < 0;
+        set(ctx, V1, reg(ctx, T0) < reg(ctx, A2) ? 1 : 0);
+        PSX_BRANCH(ctx, top, 0xBFC0CBC4, 0xBFC0CBAC);
     }
-    PSX_RESUME(0xBFC0CBD4)
-    PSX_BLOCK(ctx, 0x800326D4, 5) {
-        rest(ctx);                                      // N -= D with borrow; Q += B.lo
+    PSX_RESUME(0xBFC0CBAC)                              // D.hi below N.hi: shift
+    PSX_BLOCK(ctx, 0x800326AC, 2) {
+        rest(ctx);                                      // bnez v1; sltu v1, a1, a3
+        const bool below = reg(ctx, V1) != 0;
+        set(ctx, V1, reg(ctx, A1) < reg(ctx, A3) ? 1 : 0);
+        PSX_BRANCH(ctx, below, 0xBFC0CB78, 0xBFC0CBB4);
+    }
+    PSX_RESUME(0xBFC0CBB4)                              // high words differ: D above N, divide
+    PSX_BLOCK(ctx, 0x800326B4, 2) {
+        rest(ctx);                                      // bne t0, a2; nop
+        PSX_BRANCH(ctx, reg(ctx, T0) != reg(ctx, A2), 0xBFC0CBC4, 0xBFC0CBBC);
+    }
+    PSX_RESUME(0xBFC0CBBC)                              // equal high words: D.lo below N.lo?
+    PSX_BLOCK(ctx, 0x800326BC, 2) {
+        rest(ctx);                                      // bnez v1; nop
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CB78, 0xBFC0CBC4);
+    }
+    PSX_RESUME(0xBFC0CBC4)                              // divide: v1 = N below D
+    PSX_BLOCK(ctx, 0x800326C4, 2) {
+        rest(ctx);                                      // bne a2, t0; sltu v1, a2, t0
+        const bool differ = reg(ctx, A2) != reg(ctx, T0);
+        set(ctx, V1, reg(ctx, A2) < reg(ctx, T0) ? 1 : 0);
+        PSX_BRANCH(ctx, differ, 0xBFC0CBD4, 0xBFC0CBCC);
+    }
+    PSX_RESUME(0xBFC0CBCC)
+    PSX_BLOCK(ctx, 0x800326CC, 2) {
+        rest(ctx);                                      // sltu v1, a3, a1; nop
         set(ctx, V1, reg(ctx, A3) < reg(ctx, A1) ? 1 : 0);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CBD4)
+    PSX_BLOCK(ctx, 0x800326D4, 1) {
+        rest(ctx);                                      // sltu a0, a3, a1 (the borrow)
+        set(ctx, A0, reg(ctx, A3) < reg(ctx, A1) ? 1 : 0);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CBD8)
+    PSX_BLOCK(ctx, 0x800326D8, 2) {
+        rest(ctx);                                      // bnez v1; nop
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBF0, 0xBFC0CBE0);
+    }
+    PSX_RESUME(0xBFC0CBE0)                              // N -= D with the borrow; Q += B.lo
+    PSX_BLOCK(ctx, 0x800326E0, 2) {
+        rest(ctx);                                      // subu a3, a3, a1; subu a2, a2, t0
         set(ctx, A3, reg(ctx, A3) - reg(ctx, A1));
-        set(ctx, A2, reg(ctx, A2) - reg(ctx, T0) - reg(ctx, V1));
-        set(ctx, V0, reg(ctx, V0) + reg(ctx, T2));
+        set(ctx, A2, reg(ctx, A2) - reg(ctx, T0));
     }
     [[fallthrough]];
     PSX_RESUME(0xBFC0CBE8)
-    PSX_BLOCK(ctx, 0x800326E8, 11) {
-        rest(ctx);                                      // D and B right by one; until B is 0
-        set(ctx, A1, reg(ctx, A1) >> 1 | reg(ctx, T0) << 31);
-        set(ctx, T0, reg(ctx, T0) >> 1);
-        set(ctx, T2, reg(ctx, T2) >> 1 | reg(ctx, T1) << 31);
-        set(ctx, T1, reg(ctx, T1) >> 1);
-        set(ctx, V1, reg(ctx, T1) | reg(ctx, T2));
-        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBBC, 0xBFC0CC14);
+    PSX_BLOCK(ctx, 0x800326E8, 2) {
+        rest(ctx);                                      // subu a2, a2, a0; addu v0, v0, t2
+        set(ctx, A2, reg(ctx, A2) - reg(ctx, A0));
+        set(ctx, V0, reg(ctx, V0) + reg(ctx, T2));
     }
-    PSX_RESUME(0xBFC0CC14)
-    PSX_BLOCK(ctx, 0x80032714, 4) {
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CBF0)                              // D right by one; B's carry bit by branch
+    PSX_BLOCK(ctx, 0x800326F0, 6) {
+        rest(ctx);                                      // sll v1, t0, 31; srl a1; or a1; andi v1, t1, 1;
+        set(ctx, A1, reg(ctx, A1) >> 1 | reg(ctx, T0) << 31); // beqz v1; move a0, zero
+        const bool no_carry = (reg(ctx, T1) & 1) == 0;
+        set(ctx, V1, reg(ctx, T1) & 1);
+        set(ctx, A0, 0);
+        PSX_BRANCH(ctx, no_carry, 0xBFC0CC0C, 0xBFC0CC08);
+    }
+    PSX_RESUME(0xBFC0CC08)
+    PSX_BLOCK(ctx, 0x80032708, 1) {
+        rest(ctx);                                      // lui a0, 0x8000
+        set(ctx, A0, 0x80000000u);
+    }
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0CC0C)                              // B right by one; until B is 0
+    PSX_BLOCK(ctx, 0x8003270C, 9) {
+        rest(ctx);                                      // srl t0; srl t1; srl t2; or t2, t2, a0;
+        set(ctx, T0, reg(ctx, T0) >> 1);               // or v1, t1, t2; nop; nop; bnez; nop
+        set(ctx, T1, reg(ctx, T1) >> 1);
+        set(ctx, T2, reg(ctx, T2) >> 1 | reg(ctx, A0));
+        set(ctx, V1, reg(ctx, T1) | reg(ctx, T2));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0xBFC0CBC4, 0xBFC0CC30);
+    }
+    PSX_RESUME(0xBFC0CC30)
+    PSX_BLOCK(ctx, 0x80032730, 4) {
         mult(ctx, V0, T3);
         mflo(ctx, V0);
         rest(ctx);                                      // jr ra; nop

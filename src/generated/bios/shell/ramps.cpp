@@ -18,29 +18,29 @@ constexpr uint32_t CD_SERVICE_STEP = 0x80030DB0, MUSIC_TICK = 0x80032798;
 } // namespace
 
 // Preset loader: a0 = preset. v1 = the variable page, a2 = ramp_unit; touches no t register
-// and no stack.
+// and no stack. Presets 3 and 4 store the colour targets from a1 (0xFFFF for white, whose low
+// byte is the blue 0xFF; zero for black).
 //@psx routine ZozoDIRA_func_1FC0C110
 //@psx bios 0x1FC0C110 ZozoDIRA_func_1FC0C110
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C18C
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C198
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1A0
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C19C
 //@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1A8
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1B0
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1B4
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1BC
 //@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1D4
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1F8
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C228
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C244
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C264
-//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C26C
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C1F4
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C210
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C240
+//@psx cont ZozoDIRA_func_1FC0C110 0x1FC0C110 0xBFC0C280
 void ZozoDIRA_func_1FC0C110(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x1FC0C110)
-    PSX_BLOCK(ctx, 0x80031C10, 31) {                    // entries 0-5 restart from their live values
+    PSX_BLOCK(ctx, 0x80031C10, 35) {                    // entries 0-5 restart from their live values
         steps(ctx, 1);                                  // lui v1, 0x8004
         set(ctx, V1, VAR_PAGE);
         if (!lw(ctx, 0x80031C14, A2, V1, RAMP_UNIT))
             PSX_LEAVE();
-        uint32_t pc = 0x80031C18;
+        steps(ctx, 1);                                  // nop (load delay)
+        uint32_t pc = 0x80031C1C;
         for (int e = 0; e < 6; ++e) {
             if (!lw(ctx, pc, A1, V1, entry(e, R_LIVE)) || !lw(ctx, pc + 4, V0, A1, 0) ||
                 !sw(ctx, pc + 8, V0, V1, entry(e, R_START)) || !sw(ctx, pc + 12, ZERO, V1, entry(e, R_PROGRESS)))
@@ -52,143 +52,135 @@ void ZozoDIRA_func_1FC0C110(CPUState* ctx)
                 pc += 4;
             }
         }
-    }
-    [[fallthrough]];
-    PSX_RESUME(0xBFC0C18C)
-    PSX_BLOCK(ctx, 0x80031C8C, 3) {
-        rest(ctx);                                      // li v0, 3; beq a0, v0; li v0, 4
+        rest(ctx);                                      // li v0, 3; beq a0, v0; li a1, 0xFFFF
         const bool three = reg(ctx, A0) == 3;
+        set(ctx, V0, 3);
+        set(ctx, A1, 0xFFFF);
+        PSX_BRANCH(ctx, three, 0xBFC0C240, 0xBFC0C19C);
+    }
+    PSX_RESUME(0xBFC0C19C)
+    PSX_BLOCK(ctx, 0x80031C9C, 3) {
+        rest(ctx);                                      // li v0, 4; beq a0, v0; nop
         set(ctx, V0, 4);
-        PSX_BRANCH(ctx, three, 0xBFC0C244, 0xBFC0C198);
-    }
-    PSX_RESUME(0xBFC0C198)
-    PSX_BLOCK(ctx, 0x80031C98, 2) {
-        rest(ctx);                                      // beq a0, v0; li v0, 1
-        const bool four = reg(ctx, A0) == reg(ctx, V0);
-        set(ctx, V0, 1);
-        PSX_BRANCH(ctx, four, 0xBFC0C264, 0xBFC0C1A0);
-    }
-    PSX_RESUME(0xBFC0C1A0)
-    PSX_BLOCK(ctx, 0x80031CA0, 2) {
-        rest(ctx);                                      // beq a0, v0; li v0, 2
-        const bool one = reg(ctx, A0) == reg(ctx, V0);
-        set(ctx, V0, 2);
-        PSX_BRANCH(ctx, one, 0xBFC0C1D4, 0xBFC0C1A8);
+        PSX_BRANCH(ctx, reg(ctx, A0) == 4, 0xBFC0C280, 0xBFC0C1A8);
     }
     PSX_RESUME(0xBFC0C1A8)
-    PSX_BLOCK(ctx, 0x80031CA8, 2) {
-        rest(ctx);                                      // beq a0, v0; nop
-        PSX_BRANCH(ctx, reg(ctx, A0) == reg(ctx, V0), 0xBFC0C1F8, 0xBFC0C1B0);
+    PSX_BLOCK(ctx, 0x80031CA8, 3) {
+        rest(ctx);                                      // li v0, 1; beq a0, v0; li v0, 2
+        const bool one = reg(ctx, A0) == 1;
+        set(ctx, V0, 2);
+        PSX_BRANCH(ctx, one, 0xBFC0C1F4, 0xBFC0C1B4);
     }
-    PSX_RESUME(0xBFC0C1B0)                              // preset 0 (and any other number)
-    PSX_BLOCK(ctx, 0x80031CB0, 9) {
-        steps(ctx, 1);
+    PSX_RESUME(0xBFC0C1B4)
+    PSX_BLOCK(ctx, 0x80031CB4, 2) {
+        rest(ctx);                                      // beq a0, v0; li v0, 0x4000
+        const bool two = reg(ctx, A0) == reg(ctx, V0);
         set(ctx, V0, 0x4000);
-        if (!sh(ctx, 0x80031CB4, V0, V1, entry(0, R_TARGET)))
+        PSX_BRANCH(ctx, two, 0xBFC0C210, 0xBFC0C1BC);
+    }
+    PSX_RESUME(0xBFC0C1BC)                              // preset 0 (and any other number)
+    PSX_BLOCK(ctx, 0x80031CBC, 6) {
+        if (!sh(ctx, 0x80031CBC, V0, V1, entry(0, R_TARGET)))
             PSX_LEAVE();
         steps(ctx, 1);
         set(ctx, V0, 0x5B);
-        sb(ctx, 0x80031CBC, V0, V1, entry(0, R_TARGET_B));
+        sb(ctx, 0x80031CC4, V0, V1, entry(0, R_TARGET_B));
         steps(ctx, 1);
         set(ctx, V0, 0xDC9C);
-        if (!sh(ctx, 0x80031CC4, V0, V1, entry(1, R_TARGET)))
+        if (!sh(ctx, 0x80031CCC, V0, V1, entry(1, R_TARGET)))
             PSX_LEAVE();
-        steps(ctx, 2);                                  // li v0, 0xDA; b scalars
+        steps(ctx, 1);
         set(ctx, V0, 0xDA);
-        sb(ctx, 0x80031CD0, V0, V1, entry(1, R_TARGET_B));
-        PSX_GOTO(ctx, 0xBFC0C228);
     }
-    PSX_RESUME(0xBFC0C1D4)                              // preset 1
-    PSX_BLOCK(ctx, 0x80031CD4, 9) {
-        steps(ctx, 1);
-        set(ctx, V0, 0x5B24);
-        if (!sh(ctx, 0x80031CD8, V0, V1, entry(0, R_TARGET)))
-            PSX_LEAVE();
-        sb(ctx, 0x80031CDC, ZERO, V1, entry(0, R_TARGET_B));
-        steps(ctx, 1);
-        set(ctx, V0, 0xE098);
-        if (!sh(ctx, 0x80031CE4, V0, V1, entry(1, R_TARGET)))
-            PSX_LEAVE();
-        steps(ctx, 1);
-        set(ctx, V0, 0x9B);
-        sb(ctx, 0x80031CEC, V0, V1, entry(1, R_TARGET_B));
-        rest(ctx);                                      // b scalars; nop
-        PSX_GOTO(ctx, 0xBFC0C228);
-    }
-    PSX_RESUME(0xBFC0C1F8)                              // preset 2
-    PSX_BLOCK(ctx, 0x80031CF8, 12) {
-        steps(ctx, 1);
-        set(ctx, V0, 0x123C);
-        if (!sh(ctx, 0x80031CFC, V0, V1, entry(0, R_TARGET)))
-            PSX_LEAVE();
-        sb(ctx, 0x80031D00, ZERO, V1, entry(0, R_TARGET_B));
-        steps(ctx, 1);
-        set(ctx, V0, 0x9CDC);
-        if (!sh(ctx, 0x80031D08, V0, V1, entry(1, R_TARGET)))
-            PSX_LEAVE();
-        steps(ctx, 1);
-        set(ctx, V0, 0x9C);
-        sb(ctx, 0x80031D10, V0, V1, entry(1, R_TARGET_B));
-        if (!sw(ctx, 0x80031D14, ZERO, V1, entry(3, R_TARGET)))
-            PSX_LEAVE();
-        steps(ctx, 1);
-        set(ctx, V0, 0x0AAA);
-        if (!sw(ctx, 0x80031D1C, V0, V1, entry(4, R_TARGET)))
-            PSX_LEAVE();
-        steps(ctx, 1);                                  // jr ra
-        if (!sw(ctx, 0x80031D24, ZERO, V1, entry(5, R_TARGET)))
-            PSX_LEAVE();
-        PSX_RETURN(ctx, RA);
-    }
-    PSX_RESUME(0xBFC0C228)                              // scalar targets of presets 0 and 1
-    PSX_BLOCK(ctx, 0x80031D28, 7) {
+    [[fallthrough]];
+    PSX_RESUME(0xBFC0C1D4)                              // entry 1's blue from v0, scalar targets
+    PSX_BLOCK(ctx, 0x80031CD4, 8) {                     // of presets 0 and 1
+        sb(ctx, 0x80031CD4, V0, V1, entry(1, R_TARGET_B));
         steps(ctx, 1);
         set(ctx, V0, 0x3000);
-        if (!sw(ctx, 0x80031D2C, V0, V1, entry(3, R_TARGET)))
+        if (!sw(ctx, 0x80031CDC, V0, V1, entry(3, R_TARGET)))
             PSX_LEAVE();
         steps(ctx, 1);
         set(ctx, V0, 0x2AAA);
-        if (!sw(ctx, 0x80031D34, V0, V1, entry(4, R_TARGET)))
+        if (!sw(ctx, 0x80031CE4, V0, V1, entry(4, R_TARGET)))
             PSX_LEAVE();
         steps(ctx, 2);                                  // li v0, 0x2000; jr ra
         set(ctx, V0, 0x2000);
-        if (!sw(ctx, 0x80031D40, V0, V1, entry(5, R_TARGET)))
+        if (!sw(ctx, 0x80031CF0, V0, V1, entry(5, R_TARGET)))
             PSX_LEAVE();
         PSX_RETURN(ctx, RA);
     }
-    PSX_RESUME(0xBFC0C244)                              // preset 3: white, entry 6 starts, scalars stop
-    PSX_BLOCK(ctx, 0x80031D44, 8) {
+    PSX_RESUME(0xBFC0C1F4)                              // preset 1
+    PSX_BLOCK(ctx, 0x80031CF4, 7) {
+        steps(ctx, 1);
+        set(ctx, V0, 0x5B24);
+        if (!sh(ctx, 0x80031CF8, V0, V1, entry(0, R_TARGET)))
+            PSX_LEAVE();
+        sb(ctx, 0x80031CFC, ZERO, V1, entry(0, R_TARGET_B));
+        steps(ctx, 1);
+        set(ctx, V0, 0xE098);
+        if (!sh(ctx, 0x80031D04, V0, V1, entry(1, R_TARGET)))
+            PSX_LEAVE();
+        rest(ctx);                                      // b; li v0, 0x9B
+        set(ctx, V0, 0x9B);
+        PSX_GOTO(ctx, 0xBFC0C1D4);
+    }
+    PSX_RESUME(0xBFC0C210)                              // preset 2
+    PSX_BLOCK(ctx, 0x80031D10, 12) {
+        steps(ctx, 1);
+        set(ctx, V0, 0x123C);
+        if (!sh(ctx, 0x80031D14, V0, V1, entry(0, R_TARGET)))
+            PSX_LEAVE();
+        sb(ctx, 0x80031D18, ZERO, V1, entry(0, R_TARGET_B));
+        steps(ctx, 1);
+        set(ctx, V0, 0x9CDC);
+        if (!sh(ctx, 0x80031D20, V0, V1, entry(1, R_TARGET)))
+            PSX_LEAVE();
+        steps(ctx, 1);
+        set(ctx, V0, 0x9C);
+        sb(ctx, 0x80031D28, V0, V1, entry(1, R_TARGET_B));
+        if (!sw(ctx, 0x80031D2C, ZERO, V1, entry(3, R_TARGET)))
+            PSX_LEAVE();
+        steps(ctx, 1);
+        set(ctx, V0, 0x0AAA);
+        if (!sw(ctx, 0x80031D34, V0, V1, entry(4, R_TARGET)))
+            PSX_LEAVE();
+        steps(ctx, 1);                                  // jr ra
+        if (!sw(ctx, 0x80031D3C, ZERO, V1, entry(5, R_TARGET)))
+            PSX_LEAVE();
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_RESUME(0xBFC0C240)                              // preset 3: white at a quarter pace, entry 6
+    PSX_BLOCK(ctx, 0x80031D40, 16) {                    // starts, the scalars stop
         steps(ctx, 1);                                  // sra a0, a2, 2
         set(ctx, A0, static_cast<uint32_t>(sreg(ctx, A2) >> 2));
-        if (!sw(ctx, 0x80031D48, A0, V1, entry(6, R_STEP)) || !sw(ctx, 0x80031D4C, ZERO, V1, entry(3, R_STEP)) ||
-            !sw(ctx, 0x80031D50, ZERO, V1, entry(4, R_STEP)) || !sw(ctx, 0x80031D54, ZERO, V1, entry(5, R_STEP)))
+        if (!sw(ctx, 0x80031D44, A0, V1, entry(6, R_STEP)) || !sw(ctx, 0x80031D48, A0, V1, entry(0, R_STEP)) ||
+            !sw(ctx, 0x80031D4C, A0, V1, entry(1, R_STEP)) || !sw(ctx, 0x80031D50, A0, V1, entry(2, R_STEP)) ||
+            !sw(ctx, 0x80031D54, ZERO, V1, entry(3, R_STEP)) || !sw(ctx, 0x80031D58, ZERO, V1, entry(4, R_STEP)) ||
+            !sw(ctx, 0x80031D5C, ZERO, V1, entry(5, R_STEP)) || !sh(ctx, 0x80031D60, A1, V1, entry(0, R_TARGET)) ||
+            !sh(ctx, 0x80031D64, A1, V1, entry(1, R_TARGET)) || !sh(ctx, 0x80031D68, A1, V1, entry(2, R_TARGET)))
             PSX_LEAVE();
-        rest(ctx);                                      // li a1, 0xFFFF; b colours; li v0, 0xFF
-        set(ctx, A1, 0xFFFF);
-        set(ctx, V0, 0xFF);
-        PSX_GOTO(ctx, 0xBFC0C26C);
+        sb(ctx, 0x80031D6C, A1, V1, entry(0, R_TARGET_B));
+        sb(ctx, 0x80031D70, A1, V1, entry(1, R_TARGET_B));
+        sb(ctx, 0x80031D74, A1, V1, entry(2, R_TARGET_B));
+        rest(ctx);                                      // jr ra; nop
+        PSX_RETURN(ctx, RA);
     }
-    PSX_RESUME(0xBFC0C264)                              // preset 4: black
-    PSX_BLOCK(ctx, 0x80031D64, 2) {
-        rest(ctx);                                      // move a1, zero; move v0, zero
-        set(ctx, A1, 0);
-        set(ctx, V0, 0);
-    }
-    [[fallthrough]];
-    PSX_RESUME(0xBFC0C26C)                              // colours 0-2 to a1 (R, G) and v0 (B), slow steps
-    PSX_BLOCK(ctx, 0x80031D6C, 12) {
-        if (!sh(ctx, 0x80031D6C, A1, V1, entry(0, R_TARGET)) || !sh(ctx, 0x80031D70, A1, V1, entry(1, R_TARGET)) ||
-            !sh(ctx, 0x80031D74, A1, V1, entry(2, R_TARGET)))
+    PSX_RESUME(0xBFC0C280)                              // preset 4: black at a quarter pace
+    PSX_BLOCK(ctx, 0x80031D80, 11) {
+        if (!sh(ctx, 0x80031D80, ZERO, V1, entry(0, R_TARGET)) || !sh(ctx, 0x80031D84, ZERO, V1, entry(1, R_TARGET)) ||
+            !sh(ctx, 0x80031D88, ZERO, V1, entry(2, R_TARGET)))
             PSX_LEAVE();
-        sb(ctx, 0x80031D78, V0, V1, entry(0, R_TARGET_B));
-        sb(ctx, 0x80031D7C, V0, V1, entry(1, R_TARGET_B));
-        sb(ctx, 0x80031D80, V0, V1, entry(2, R_TARGET_B));
+        sb(ctx, 0x80031D8C, ZERO, V1, entry(0, R_TARGET_B));
+        sb(ctx, 0x80031D90, ZERO, V1, entry(1, R_TARGET_B));
+        sb(ctx, 0x80031D94, ZERO, V1, entry(2, R_TARGET_B));
         steps(ctx, 1);                                  // sra a1, a2, 2
         set(ctx, A1, static_cast<uint32_t>(sreg(ctx, A2) >> 2));
-        if (!sw(ctx, 0x80031D88, A1, V1, entry(0, R_STEP)) || !sw(ctx, 0x80031D8C, A1, V1, entry(1, R_STEP)) ||
-            !sw(ctx, 0x80031D90, A1, V1, entry(2, R_STEP)))
+        if (!sw(ctx, 0x80031D9C, A1, V1, entry(0, R_STEP)) || !sw(ctx, 0x80031DA0, A1, V1, entry(1, R_STEP)))
             PSX_LEAVE();
-        rest(ctx);                                      // jr ra; nop
+        steps(ctx, 1);                                  // jr ra
+        if (!sw(ctx, 0x80031DA8, A1, V1, entry(2, R_STEP)))
+            PSX_LEAVE();
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

@@ -227,4 +227,72 @@ inline bool staged_mask(CPUState* ctx, uint32_t rd, uint32_t lo_address)
     return true;
 }
 
+// ---- key-on path ----
+// KeyOnBlock fields by address (block at KEY_ON_BLOCK)
+constexpr uint32_t KB_TONE_COUNT = 0x80097E40, KB_BANK = 0x80097E41, KB_NOTE = 0x80097E42;
+constexpr uint32_t KB_FINE = 0x80097E43, KB_VOLUME = 0x80097E44, KB_PAN = 0x80097E45;
+constexpr uint32_t KB_PROGRAM = 0x80097E46, KB_TONE_BLOCK = 0x80097E47;
+constexpr uint32_t KB_PROGRAM_VOLUME = 0x80097E4A, KB_PROGRAM_PAN = 0x80097E4B, KB_TONE = 0x80097E4C;
+constexpr uint32_t KB_TONE_VOLUME = 0x80097E4D, KB_TONE_PAN = 0x80097E4E, KB_PRIORITY = 0x80097E4F;
+constexpr uint32_t KB_CENTRE = 0x80097E50, KB_TONE_FINE = 0x80097E51, KB_LOWEST = 0x80097E52;
+constexpr uint32_t KB_HIGHEST = 0x80097E53, KB_MODE = 0x80097E54, KB_SAMPLE = 0x80097E58;
+constexpr uint32_t KB_VOICE_X8 = 0x80097E5C, KB_TONE_INDEX = 0x80097E5E;
+constexpr uint32_t MODE_REVERB = 0x04;
+constexpr uint32_t SAMPLE_NOISE = 255;
+constexpr uint32_t CHANGE_ENVELOPES = 0x30;
+
+// ProgramRecord and ToneRecord fields
+constexpr int16_t PR_VOLUME = 0x01, PR_PAN = 0x04;
+constexpr int16_t TN_PRIORITY = 0x00, TN_MODE = 0x01, TN_VOLUME = 0x02, TN_PAN = 0x03, TN_CENTRE = 0x04;
+constexpr int16_t TN_FINE = 0x05, TN_LOWEST = 0x06, TN_HIGHEST = 0x07, TN_ADSR1 = 0x10, TN_ADSR2 = 0x12;
+constexpr int16_t TN_SAMPLE = 0x16;
+constexpr uint32_t TONE_BYTES = 32, TONES_PER_BLOCK = 16;
+constexpr int16_t BH_MASTER_VOLUME = 0x18;
+
+// The driver's pitch table: 12 semitones of 16 steps.
+constexpr uint32_t PITCH_TABLE = 0x80073208;
+
+constexpr uint32_t KEY_ON_PICKED = 0x8005D76C;
+constexpr uint32_t KEY_ON_VOICE = 0x8005DC1C;
+constexpr uint32_t GET_VOLUME = 0x8005DFFC;
+constexpr uint32_t SET_VOLUME_RAW = 0x8005E038;
+constexpr uint32_t GET_VOLUME_LEVELS = 0x8005E09C;
+constexpr uint32_t SET_VOLUME_LEVELS = 0x8005E148;
+constexpr uint32_t READ_VOLUME_REGISTERS = 0x8005E1CC;
+constexpr uint32_t PICK_VOICE = 0x8005E22C;
+constexpr uint32_t SET_UP_SAMPLE = 0x8005E4BC;
+constexpr uint32_t START_BY_OWNER = 0x8005F42C;
+constexpr uint32_t RELEASE_BY_OWNER_NOTE = 0x8005F9A0;
+constexpr uint32_t START_BY_NOTE = 0x8005FB08;
+constexpr uint32_t RELEASE_BY_NOTE = 0x8005FBF4;
+constexpr uint32_t EMPTY_ROUTINE = 0x8005FC28;
+constexpr uint32_t PITCH_FROM_REQUEST = 0x8005FC3C;
+constexpr uint32_t PITCH_FROM_NOTE = 0x8005FD10;
+constexpr uint32_t PITCH_FROM_ARGUMENTS = 0x8005FE18;
+constexpr uint32_t NOISE_KEY_ON = 0x8005FEFC;
+constexpr uint32_t SET_NOISE_CLOCK = 0x8006047C;
+constexpr uint32_t KEY_ON_VOLUMES = 0x800605DC;
+constexpr uint32_t SET_TRACK_VOLUMES = 0x80060AAC;
+constexpr uint32_t GET_TRACK_VOLUMES = 0x80061030;
+constexpr uint32_t GET_TRACK_LEFT = 0x80061094;
+constexpr uint32_t GET_TRACK_RIGHT = 0x800610DC;
+constexpr uint32_t LIST_TONES = 0x800611DC;
+constexpr uint32_t SELECT_BANK_PROGRAM = 0x800612AC;
+
+void select_bank_program(CPUState* ctx);
+void pick_voice(CPUState* ctx);
+void set_up_sample(CPUState* ctx);
+void pitch_from_note(CPUState* ctx);
+void pitch_from_request(CPUState* ctx);
+void key_on_volumes(CPUState* ctx);
+void noise_key_on(CPUState* ctx);
+void set_noise_clock(CPUState* ctx);
+void list_tones(CPUState* ctx);
+void release_by_owner_note(CPUState* ctx);
+void read_volume_registers(CPUState* ctx);
+
+// rt := the byte at address, unsigned or signed (lui; lbu/lb: 2 instructions).
+inline void load_u8(CPUState* ctx, uint32_t rt, uint32_t address) { load_byte(ctx, rt, address, false); }
+inline void load_s8(CPUState* ctx, uint32_t rt, uint32_t address) { load_byte(ctx, rt, address, true); }
+
 } // namespace sdk_voices

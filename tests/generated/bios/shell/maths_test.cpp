@@ -235,6 +235,32 @@ TEST_F(ShellRotation, RowsPerAxisAndNothingForOtherAxes)
     EXPECT_EQ(ctx.gpr[29], sp);
 }
 
+// A state saved where axes 0 and 1 join (after both lookups) resumes from its registers and
+// frame alone: t0 = matrix, a1 = c, a3 = s, a2 = axis, ra at sp + 20.
+TEST_F(ShellRotation, ResumesWhereAxesZeroAndOneJoin)
+{
+    constexpr uint32_t ONE = 0x01000000, C = 0x00ABCDEF, S = 0xFF123456, N = 0 - S;
+    const std::array<uint32_t, 9> expected[2] = {
+        {ONE, 0, 0, 0, C, S, 0, N, C},
+        {C, 0, N, 0, ONE, 0, S, 0, C},
+    };
+    for (uint32_t axis = 0; axis < 2; ++axis) {
+        for (uint32_t k = 0; k < 9; ++k)
+            poke(M + 4 * k, 0xDDDDDDDD);
+        const uint32_t sp = ctx.gpr[29];
+        ctx.gpr[29] = sp - 24;
+        poke(sp - 24 + 20, STOP);
+        ctx.gpr[8] = M;
+        ctx.gpr[5] = C;
+        ctx.gpr[7] = S;
+        ctx.gpr[6] = axis;
+        ASSERT_EQ(resume(0x80031F48), Outcome::RETURNED);
+        for (uint32_t k = 0; k < 9; ++k)
+            EXPECT_EQ(peek(M + 4 * k), expected[axis][k]) << "axis " << axis << " word " << k;
+        EXPECT_EQ(ctx.gpr[29], sp);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -265,6 +291,47 @@ TEST_F(ShellDivision, SignedQuotientsKeepTheLow32Bits)
         ASSERT_EQ(run(DIVIDE, {c.n, c.d}), Outcome::RETURNED);
         EXPECT_EQ(ctx.gpr[2], c.q) << std::hex << c.n << " / " << c.d;
     }
+}
+
+// 1 / 3 resumed inside its loops from registers alone: N = a2:a3, D = t0:a1, B = t1:t2,
+// Q = v0, the sign in t3.
+TEST_F(ShellDivision, ResumesInsideItsLoopsFromRegistersAlone)
+{
+    struct Case {
+        uint32_t at, d_lo, b_lo, sign, q;
+    };
+    const Case cases[] = {
+        {0x80032678, 3, 1, 1, 0x00555555},                      // normalising: D and B from the start
+        {0x800326C4, 0x01800000, 0x00800000, 1, 0x00555555},    // dividing: D normalised
+        {0x800326C4, 0x01800000, 0x00800000, 0xFFFFFFFF, 0xFFAAAAAB},
+    };
+    for (const Case& c : cases) {
+        ctx.gpr[6] = 0;             // N
+        ctx.gpr[7] = 0x01000000;
+        ctx.gpr[8] = 0;             // D
+        ctx.gpr[5] = c.d_lo;
+        ctx.gpr[9] = 0;             // B
+        ctx.gpr[10] = c.b_lo;
+        ctx.gpr[2] = 0;             // Q
+        ctx.gpr[11] = c.sign;
+        ctx.gpr[31] = STOP;
+        ASSERT_EQ(resume(c.at), Outcome::RETURNED) << std::hex << c.at;
+        EXPECT_EQ(ctx.gpr[2], c.q) << std::hex << c.at;
+    }
+}
+
+// Against the wide quotient, truncated toward zero, for magnitudes that take every path of the
+// normalising and dividing loops (equal high words, borrows, carries across the word halves).
+TEST_F(ShellDivision, MatchesTheWideQuotient)
+{
+    const int32_t ns[] = {1, 0x100, 0x00FFFFFF, 0x01000000, 0x01000001, 0x12345678, 0x7FFFFFFF, -0x100, -0x00ABCDEF};
+    const int32_t ds[] = {1, 2, 3, 0x100, 0xFFFF, 0x00010000, 0x01000000, 0x0FFFFFFF, 0x7FFFFFFF, -7, -0x01000000};
+    for (int32_t n : ns)
+        for (int32_t d : ds) {
+            const int64_t wide = (static_cast<int64_t>(n) * (int64_t(1) << 24)) / d;
+            ASSERT_EQ(run(DIVIDE, {static_cast<uint32_t>(n), static_cast<uint32_t>(d)}), Outcome::RETURNED);
+            EXPECT_EQ(ctx.gpr[2], static_cast<uint32_t>(wide)) << std::hex << n << " / " << d;
+        }
 }
 
 } // namespace

@@ -74,6 +74,38 @@ TEST_F(ShellRamps, PresetsTargetsAndSteps)
     }
 }
 
+// A state saved after the restart, before the preset tests, resumes from its registers alone
+// (v1 = the variable page, a2 = ramp_unit, a1 = 0xFFFF, a0 = preset, already found not to be 3):
+// the starts are not taken again.
+TEST_F(ShellRamps, ResumesAfterTheRestartFromRegistersAlone)
+{
+    struct Case {
+        uint32_t preset, t0, t1, s0, s3;
+    };
+    const uint32_t slow = S >> 2;
+    const Case cases[] = {
+        {4, 0x77000000, 0x77000000, slow, 0x1234},
+        {2, 0x7700123C, 0x779C9CDC, 0x1234, 0x1234},
+        {1, 0x77005B24, 0x779BE098, 0x1234, 0x1234},
+        {9, 0x775B4000, 0x77DADC9C, 0x1234, 0x1234},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ctx.gpr[4] = c.preset;
+        ctx.gpr[5] = 0xFFFF;
+        ctx.gpr[6] = S;
+        ctx.gpr[3] = 0x80040000;
+        ctx.gpr[31] = STOP;
+        ASSERT_EQ(resume(0x80031C9C), Outcome::RETURNED) << c.preset;
+        EXPECT_EQ(target(0), c.t0) << c.preset;
+        EXPECT_EQ(target(1), c.t1) << c.preset;
+        EXPECT_EQ(step(0), c.s0) << c.preset;
+        EXPECT_EQ(step(3), c.s3) << c.preset;
+        EXPECT_EQ(peek(field(0, 0)), 0xEEEE0000u) << "no restart";
+        EXPECT_EQ(peek(field(0, 12)), 0x00800000u) << "no restart";
+    }
+}
+
 TEST_F(ShellRamps, PresetZeroTwiceRestartsFromTheValuesReached)
 {
     ASSERT_EQ(run(PRESET, {0}), Outcome::RETURNED);

@@ -2,7 +2,9 @@
 // voice-table set-up gives the voices their defaults through the driver's attribute writer, the
 // driver's tick runs the per-tick service that keys a released voice off, and a bank is opened,
 // uploaded by DMA into its allocated area, seen finished through the SPU transfer event and
-// closed. The system layer's event calls are stubbed: the event test reports the event once the
+// closed; a key-on of a planted bank reaches the voice's registers and the key-on register at
+// the next tick, and a release by program and note keys it off at the tick after. The system
+// layer's event calls are stubbed: the event test reports the event once the
 // driver's completion handler has delivered it.
 #include "generated/game/sdk_sound/sound_driver.h"
 #include "generated/game/sdk_voices/voice_tables.h"
@@ -122,6 +124,49 @@ TEST_F(VoicesOnSpuTest, ABankIsOpenedUploadedByDmaAndClosed)
     EXPECT_EQ(peek_byte(BANK_STATE), 0u);
     EXPECT_EQ(peek(AREA_ENTRIES), AREA_END | SPU_RAM_FIRST);
     EXPECT_EQ(peek_half(OPEN_BANKS), 0u);
+}
+
+TEST_F(VoicesOnSpuTest, AKeyOnReachesTheSpuAtTheNextTickAndAReleaseKeysItOff)
+{
+    run(VOICE_TABLE_SETUP, {24});
+    // A ready bank 0 planted: program 0 with tone 0 (sample 1 at SPU address 0x2020), 0x80 slots.
+    const uint32_t programs = H + 0x20, tones = programs + 16 * 0x80;
+    for (uint32_t a = H; a < tones + 512; a += 4)
+        poke(a, 0);
+    poke_byte(H + 0x18, 127);
+    poke_byte(programs, 1);
+    poke_byte(programs + 1, 127);
+    poke_byte(programs + 4, 64);
+    poke_half(programs + 0x0C, 0x2020 >> 3);
+    poke_words(tones, {0x407F0005, 0x7F00003C});  // priority 5, volume 127, pan 64, centre 60, range 0-127
+    poke_half(tones + 0x10, 0x80FF);
+    poke_half(tones + 0x12, 0x5FC0);
+    poke_half(tones + 0x16, 1);
+    poke_byte(BANK_STATE, BANK_READY);
+    poke(BANK_HEADER, H);
+    poke(BANK_PROGRAMS, programs);
+    poke(BANK_TONES, tones);
+    poke_half(PROGRAM_SLOTS, 0x80);
+    poke_half(PITCH_TABLE, 0x1000);  // entry 0
+    poke(STACK + 0x10, 0);
+    poke(STACK + 0x14, 127);
+    poke(STACK + 0x18, 127);
+    io.clear();
+    EXPECT_EQ(run(KEY_ON_PICKED, {0, 0, 0, 72}), 0u);
+    EXPECT_TRUE(writes_to(SPU + 0x188).empty());
+    run(sdk_sound::TICK_HANDLER_ROUTINE, {});
+    EXPECT_EQ(psx_read_half(SPU + 0), 0x3FFFu);
+    EXPECT_EQ(psx_read_half(SPU + 2), 0x3FFFu);
+    EXPECT_EQ(psx_read_half(SPU + 4), 0x2000u);
+    EXPECT_EQ(psx_read_half(SPU + 6), 0x2020u >> 3);
+    EXPECT_EQ(psx_read_half(SPU + 8), 0x80FFu);
+    EXPECT_EQ(psx_read_half(SPU + 0xA), 0x5FC0u);
+    EXPECT_EQ(writes_to(SPU + 0x188), (std::vector<uint32_t>{0x0001}));
+    io.clear();
+    EXPECT_EQ(run(RELEASE_BY_NOTE, {0, 0, 72}), 1u);
+    EXPECT_TRUE(writes_to(KEY_OFF_REG).empty());
+    run(sdk_sound::TICK_HANDLER_ROUTINE, {});
+    EXPECT_EQ(writes_to(KEY_OFF_REG), (std::vector<uint32_t>{0x0001}));
 }
 
 } // namespace
