@@ -173,6 +173,14 @@ constexpr uint32_t SPAWN_2300 = 0x80025170;
 constexpr uint32_t SPAWN_LAYER_2_THREE = 0x80025240;
 constexpr uint32_t SPAWN_TABLE_TYPED = 0x80025380;
 constexpr uint32_t SPAWN_2600 = 0x8002546C;
+// Scene set-up.
+constexpr uint32_t SCENE_SETUP = 0x800255B8;
+constexpr uint32_t SCENE_EMPTY = 0x800255B0;
+constexpr uint32_t SCENE_TAIL_EXIT = 0x800257DC;
+constexpr uint32_t SCENE_TAIL_2300_SETUP = 0x800257E8;
+constexpr uint32_t SCENE_TAIL_2300_HEAD = 0x800257F8;
+constexpr uint32_t SCENE_TAIL = 0x80025800;
+constexpr uint32_t SCENE_EXIT = 0x80025984;
 // Module set-up per selection.
 constexpr uint32_t MODULE_SETUP = 0x80058274;
 constexpr uint32_t MODULE_ENTRIES = 0x800582A4;  // 13 entries, 0x28 apart
@@ -335,6 +343,13 @@ void spawn_2300(CPUState* ctx);
 void scene_layer_2_three(CPUState* ctx);
 void spawn_table_typed(CPUState* ctx);
 void spawn_2600(CPUState* ctx);
+void scene_empty(CPUState* ctx);
+void scene_setup(CPUState* ctx);
+void scene_entries(CPUState* ctx, uint32_t entry);
+void scene_tail_exit(CPUState* ctx);
+void scene_tail_2300_setup(CPUState* ctx);
+void scene_tail_2300_head(CPUState* ctx);
+void scene_tail(CPUState* ctx);
 void module_setup(CPUState* ctx);
 void module_entries(CPUState* ctx, uint32_t entry);
 void release_check(CPUState* ctx);
