@@ -217,7 +217,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80025664);
     }
     PSX_RESUME(0x80025664)
-    PSX_BLOCK(ctx, 0x80025664, 23) {
+    PSX_BLOCK(ctx, 0x80025664, 21) {
         OBJ_TRY(stw(ctx, S1, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x8001049C, S1));
@@ -233,14 +233,14 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_CALL_NATIVE(ctx, CREATE, 0x800256A8, create_object);
     }
     PSX_RESUME(0x800256A8)
-    PSX_BLOCK(ctx, 0x800256A8, 5) {
+    PSX_BLOCK(ctx, 0x800256A8, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x800256B0);
     }
     PSX_RESUME(0x800256B0)
-    PSX_BLOCK(ctx, 0x800256B0, 5) {
+    PSX_BLOCK(ctx, 0x800256B0, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -253,7 +253,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x800256C0);
     }
     PSX_RESUME(0x800256C0)
-    PSX_BLOCK(ctx, 0x800256C0, 10) {
+    PSX_BLOCK(ctx, 0x800256C0, 8) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 3 ? 1 : 0);
@@ -273,7 +273,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80025704);
     }
     PSX_RESUME(0x80025704)
-    PSX_BLOCK(ctx, 0x80025704, 30) {
+    PSX_BLOCK(ctx, 0x80025704, 28) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x800104A8, S1));
@@ -290,14 +290,14 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_CALL_NATIVE(ctx, CREATE, 0x8002574C, create_object);
     }
     PSX_RESUME(0x8002574C)
-    PSX_BLOCK(ctx, 0x8002574C, 5) {
+    PSX_BLOCK(ctx, 0x8002574C, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025754);
     }
     PSX_RESUME(0x80025754)
-    PSX_BLOCK(ctx, 0x80025754, 5) {
+    PSX_BLOCK(ctx, 0x80025754, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -387,7 +387,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80025800);
     }
     PSX_RESUME(0x80025800)
-    PSX_BLOCK(ctx, 0x80025800, 20) {
+    PSX_BLOCK(ctx, 0x80025800, 18) {
         alu(ctx, T0, reg(ctx, T2) << 8);
         OBJ_TRY(arg(ctx, 32));
         OBJ_TRY(ldh(ctx, T0, S3, 0));
@@ -402,14 +402,14 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80025840, create_object);
     }
     PSX_RESUME(0x80025840)
-    PSX_BLOCK(ctx, 0x80025840, 5) {
+    PSX_BLOCK(ctx, 0x80025840, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025848);
     }
     PSX_RESUME(0x80025848)
-    PSX_BLOCK(ctx, 0x80025848, 5) {
+    PSX_BLOCK(ctx, 0x80025848, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -422,7 +422,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80025858);
     }
     PSX_RESUME(0x80025858)
-    PSX_BLOCK(ctx, 0x80025858, 12) {
+    PSX_BLOCK(ctx, 0x80025858, 10) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, S2, reg(ctx, S2) + 2);
@@ -454,7 +454,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x800258BC);
     }
     PSX_RESUME(0x800258BC)
-    PSX_BLOCK(ctx, 0x800258BC, 32) {
+    PSX_BLOCK(ctx, 0x800258BC, 30) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x80010554, S1));
@@ -481,7 +481,7 @@ void scene_entries(CPUState* ctx, uint32_t entry)
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025918);
     }
     PSX_RESUME(0x80025918)
-    PSX_BLOCK(ctx, 0x80025918, 5) {
+    PSX_BLOCK(ctx, 0x80025918, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);

@@ -140,7 +140,7 @@ void scene_tail(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, SCENE_TAIL)
     // the rest of the type-2300 loop
-    PSX_BLOCK(ctx, 0x80025800, 20) {
+    PSX_BLOCK(ctx, 0x80025800, 18) {
         alu(ctx, T0, reg(ctx, T2) << 8);
         OBJ_TRY(arg(ctx, 32));
         OBJ_TRY(ldh(ctx, T0, S3, 0));
@@ -155,14 +155,14 @@ void scene_tail(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80025840, create_object);
     }
     PSX_RESUME(0x80025840)
-    PSX_BLOCK(ctx, 0x80025840, 5) {
+    PSX_BLOCK(ctx, 0x80025840, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025848);
     }
     PSX_RESUME(0x80025848)
-    PSX_BLOCK(ctx, 0x80025848, 5) {
+    PSX_BLOCK(ctx, 0x80025848, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -175,7 +175,7 @@ void scene_tail(CPUState* ctx)
         PSX_GOTO(ctx, 0x80025858);
     }
     PSX_RESUME(0x80025858)
-    PSX_BLOCK(ctx, 0x80025858, 12) {
+    PSX_BLOCK(ctx, 0x80025858, 10) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, S2, reg(ctx, S2) + 2);
@@ -207,7 +207,7 @@ void scene_tail(CPUState* ctx)
         PSX_GOTO(ctx, 0x800258BC);
     }
     PSX_RESUME(0x800258BC)
-    PSX_BLOCK(ctx, 0x800258BC, 32) {
+    PSX_BLOCK(ctx, 0x800258BC, 30) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x80010554, S1));
@@ -234,7 +234,7 @@ void scene_tail(CPUState* ctx)
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025918);
     }
     PSX_RESUME(0x80025918)
-    PSX_BLOCK(ctx, 0x80025918, 5) {
+    PSX_BLOCK(ctx, 0x80025918, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);

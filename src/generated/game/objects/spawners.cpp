@@ -122,7 +122,7 @@ void scene_layer_1_pair(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024304);
     }
     PSX_RESUME(0x80024304)
-    PSX_BLOCK(ctx, 0x80024304, 27) {
+    PSX_BLOCK(ctx, 0x80024304, 25) {
         OBJ_TRY(stw(ctx, S1, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x8001048C, S1));
@@ -139,7 +139,7 @@ void scene_layer_1_pair(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x8002434C, create_object);
     }
     PSX_RESUME(0x8002434C)
-    PSX_BLOCK(ctx, 0x8002434C, 28) {
+    PSX_BLOCK(ctx, 0x8002434C, 26) {
         alu(ctx, S0, reg(ctx, V0));
         OBJ_TRY(fill_slot(ctx, S1));
         alu(ctx, T7, hi(LAYER_LIST));
@@ -160,7 +160,7 @@ void scene_layer_1_pair(CPUState* ctx)
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024388);
     }
     PSX_RESUME(0x80024388)
-    PSX_BLOCK(ctx, 0x80024388, 5) {
+    PSX_BLOCK(ctx, 0x80024388, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -182,7 +182,7 @@ void scene_layer_1_pair(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80024304, 0x800243D0);
     }
     PSX_RESUME(0x800243D0)
-    PSX_BLOCK(ctx, 0x800243D0, 10) {
+    PSX_BLOCK(ctx, 0x800243D0, 9) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -283,7 +283,7 @@ void spawn_1610_after(CPUState* ctx)
         PSX_BRANCH_OUT(ctx, reg(ctx, T1) != 0, 0x80024494, 0x80024510);
     }
     PSX_RESUME(0x80024510)
-    PSX_BLOCK(ctx, 0x80024510, 8) {
+    PSX_BLOCK(ctx, 0x80024510, 7) {
         OBJ_TRY(ldw(ctx, RA, SP, 60));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
@@ -381,7 +381,7 @@ void spawn_1700_body(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80024564, 0x800245EC);
     }
     PSX_RESUME(0x800245EC)
-    PSX_BLOCK(ctx, 0x800245EC, 10) {
+    PSX_BLOCK(ctx, 0x800245EC, 9) {
         OBJ_TRY(ldw(ctx, RA, SP, 68));
         OBJ_TRY(ldw(ctx, S4, SP, 64));
         OBJ_TRY(ldw(ctx, S3, SP, 60));
@@ -430,7 +430,7 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024658);
     }
     PSX_RESUME(0x80024658)
-    PSX_BLOCK(ctx, 0x80024658, 30) {
+    PSX_BLOCK(ctx, 0x80024658, 28) {
         OBJ_TRY(stw(ctx, S1, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x800104CC, S1));
@@ -447,14 +447,14 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x800246A0, create_object);
     }
     PSX_RESUME(0x800246A0)
-    PSX_BLOCK(ctx, 0x800246A0, 5) {
+    PSX_BLOCK(ctx, 0x800246A0, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x800246A8);
     }
     PSX_RESUME(0x800246A8)
-    PSX_BLOCK(ctx, 0x800246A8, 5) {
+    PSX_BLOCK(ctx, 0x800246A8, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -467,7 +467,7 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x800246B8);
     }
     PSX_RESUME(0x800246B8)
-    PSX_BLOCK(ctx, 0x800246B8, 12) {
+    PSX_BLOCK(ctx, 0x800246B8, 11) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, T0, 1);
         stb(ctx, T0, S0, OBJ_WORK_B0);
@@ -484,7 +484,7 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x800246F0);
     }
     PSX_RESUME(0x800246F0)
-    PSX_BLOCK(ctx, 0x800246F0, 22) {
+    PSX_BLOCK(ctx, 0x800246F0, 20) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(local_word(ctx, T0, 48, S1));
@@ -500,14 +500,14 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80024738, create_object);
     }
     PSX_RESUME(0x80024738)
-    PSX_BLOCK(ctx, 0x80024738, 5) {
+    PSX_BLOCK(ctx, 0x80024738, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024740);
     }
     PSX_RESUME(0x80024740)
-    PSX_BLOCK(ctx, 0x80024740, 5) {
+    PSX_BLOCK(ctx, 0x80024740, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -520,7 +520,7 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024750);
     }
     PSX_RESUME(0x80024750)
-    PSX_BLOCK(ctx, 0x80024750, 12) {
+    PSX_BLOCK(ctx, 0x80024750, 10) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, T0, 1);
         stb(ctx, T0, S0, OBJ_WORK_B0);
@@ -531,7 +531,7 @@ void scene_emitter_pairs(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x800246F0, 0x80024768);
     }
     PSX_RESUME(0x80024768)
-    PSX_BLOCK(ctx, 0x80024768, 10) {
+    PSX_BLOCK(ctx, 0x80024768, 9) {
         OBJ_TRY(ldw(ctx, S0, SP, 56));
         OBJ_TRY(ldw(ctx, S1, SP, 60));
         OBJ_TRY(ldw(ctx, S2, SP, 64));
@@ -574,7 +574,7 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x800249B8);
     }
     PSX_RESUME(0x800249B8)
-    PSX_BLOCK(ctx, 0x800249B8, 23) {
+    PSX_BLOCK(ctx, 0x800249B8, 21) {
         OBJ_TRY(stw(ctx, S1, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_half(ctx, T0, 0x800104F4, S1));
@@ -590,14 +590,14 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x800249FC, create_object);
     }
     PSX_RESUME(0x800249FC)
-    PSX_BLOCK(ctx, 0x800249FC, 5) {
+    PSX_BLOCK(ctx, 0x800249FC, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024A04);
     }
     PSX_RESUME(0x80024A04)
-    PSX_BLOCK(ctx, 0x80024A04, 5) {
+    PSX_BLOCK(ctx, 0x80024A04, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -610,7 +610,7 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024A14);
     }
     PSX_RESUME(0x80024A14)
-    PSX_BLOCK(ctx, 0x80024A14, 10) {
+    PSX_BLOCK(ctx, 0x80024A14, 8) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 2 ? 1 : 0);
@@ -625,7 +625,7 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024A40);
     }
     PSX_RESUME(0x80024A40)
-    PSX_BLOCK(ctx, 0x80024A40, 23) {
+    PSX_BLOCK(ctx, 0x80024A40, 21) {
         OBJ_TRY(stw(ctx, S1, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_half(ctx, T0, 0x800104F8, S1));
@@ -641,14 +641,14 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80024A84, create_object);
     }
     PSX_RESUME(0x80024A84)
-    PSX_BLOCK(ctx, 0x80024A84, 5) {
+    PSX_BLOCK(ctx, 0x80024A84, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024A8C);
     }
     PSX_RESUME(0x80024A8C)
-    PSX_BLOCK(ctx, 0x80024A8C, 5) {
+    PSX_BLOCK(ctx, 0x80024A8C, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -661,7 +661,7 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024A9C);
     }
     PSX_RESUME(0x80024A9C)
-    PSX_BLOCK(ctx, 0x80024A9C, 10) {
+    PSX_BLOCK(ctx, 0x80024A9C, 8) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 2 ? 1 : 0);
@@ -670,7 +670,7 @@ void scene_1900_pairs(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80024A40, 0x80024ABC);
     }
     PSX_RESUME(0x80024ABC)
-    PSX_BLOCK(ctx, 0x80024ABC, 8) {
+    PSX_BLOCK(ctx, 0x80024ABC, 7) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -715,7 +715,7 @@ void scene_typed_four(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024B28);
     }
     PSX_RESUME(0x80024B28)
-    PSX_BLOCK(ctx, 0x80024B28, 5) {
+    PSX_BLOCK(ctx, 0x80024B28, 3) {
         alu(ctx, T1, sreg(ctx, S1) < 2 ? 1 : 0);
         fill(ctx, 2);
         nops(ctx, 2);
@@ -727,7 +727,7 @@ void scene_typed_four(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024B38);
     }
     PSX_RESUME(0x80024B38)
-    PSX_BLOCK(ctx, 0x80024B38, 31) {
+    PSX_BLOCK(ctx, 0x80024B38, 29) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x800104FC, S1));
@@ -745,14 +745,14 @@ void scene_typed_four(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80024B78, create_object);
     }
     PSX_RESUME(0x80024B78)
-    PSX_BLOCK(ctx, 0x80024B78, 5) {
+    PSX_BLOCK(ctx, 0x80024B78, 4) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024B88);
     }
     PSX_RESUME(0x80024B88)
-    PSX_BLOCK(ctx, 0x80024B88, 5) {
+    PSX_BLOCK(ctx, 0x80024B88, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -765,7 +765,7 @@ void scene_typed_four(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024B98);
     }
     PSX_RESUME(0x80024B98)
-    PSX_BLOCK(ctx, 0x80024B98, 14) {
+    PSX_BLOCK(ctx, 0x80024B98, 12) {
         OBJ_TRY(enable_and_face(ctx, S0));
         OBJ_TRY(stw(ctx, ZERO, S0, OBJ_WORK_W0));
         OBJ_TRY(stw(ctx, ZERO, S0, OBJ_WORK_W1));
@@ -778,7 +778,7 @@ void scene_typed_four(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80024B28, 0x80024BC8);
     }
     PSX_RESUME(0x80024BC8)
-    PSX_BLOCK(ctx, 0x80024BC8, 11) {
+    PSX_BLOCK(ctx, 0x80024BC8, 10) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -821,7 +821,7 @@ void scene_2120_pair(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024DE4);
     }
     PSX_RESUME(0x80024DE4)
-    PSX_BLOCK(ctx, 0x80024DE4, 30) {
+    PSX_BLOCK(ctx, 0x80024DE4, 28) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_half(ctx, T0, 0x80010524, S1));
@@ -839,14 +839,14 @@ void scene_2120_pair(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80024E34, create_object);
     }
     PSX_RESUME(0x80024E34)
-    PSX_BLOCK(ctx, 0x80024E34, 5) {
+    PSX_BLOCK(ctx, 0x80024E34, 4) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80024E44);
     }
     PSX_RESUME(0x80024E44)
-    PSX_BLOCK(ctx, 0x80024E44, 5) {
+    PSX_BLOCK(ctx, 0x80024E44, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -859,7 +859,7 @@ void scene_2120_pair(CPUState* ctx)
         PSX_GOTO(ctx, 0x80024E54);
     }
     PSX_RESUME(0x80024E54)
-    PSX_BLOCK(ctx, 0x80024E54, 10) {
+    PSX_BLOCK(ctx, 0x80024E54, 8) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 2 ? 1 : 0);
@@ -868,7 +868,7 @@ void scene_2120_pair(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80024DE4, 0x80024E6C);
     }
     PSX_RESUME(0x80024E6C)
-    PSX_BLOCK(ctx, 0x80024E6C, 9) {
+    PSX_BLOCK(ctx, 0x80024E6C, 8) {
         OBJ_TRY(ldw(ctx, S0, SP, 56));
         OBJ_TRY(ldw(ctx, S1, SP, 60));
         OBJ_TRY(ldw(ctx, S2, SP, 64));
@@ -983,7 +983,7 @@ void scene_slot_objects(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80025008, 0x80024FB8);
     }
     PSX_RESUME(0x80024FB8)
-    PSX_BLOCK(ctx, 0x80024FB8, 18) {
+    PSX_BLOCK(ctx, 0x80024FB8, 17) {
         alu(ctx, T0, 1);
         stb(ctx, T0, GP, GP_THIRD_OBJECT);
         OBJ_TRY(ldw(ctx, T0, S2, lo(0x8001052C + 8)));
@@ -1046,7 +1046,7 @@ void scene_slot_objects(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8002506C, 0x80025048);
     }
     PSX_RESUME(0x80025048)
-    PSX_BLOCK(ctx, 0x80025048, 10) {
+    PSX_BLOCK(ctx, 0x80025048, 9) {
         alu(ctx, T9, reg(ctx, S3) << 2);
         alu(ctx, T9, reg(ctx, T9) + reg(ctx, S5));
         OBJ_TRY(ldw(ctx, T1, T9, lo(SCENE_SLOTS)));
@@ -1059,7 +1059,7 @@ void scene_slot_objects(CPUState* ctx)
         PSX_GOTO(ctx, 0x8002503C);
     }
     PSX_RESUME(0x8002506C)
-    PSX_BLOCK(ctx, 0x8002506C, 12) {
+    PSX_BLOCK(ctx, 0x8002506C, 11) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -1099,7 +1099,7 @@ void spawn_2300(CPUState* ctx)
         PSX_GOTO(ctx, 0x8002519C);
     }
     PSX_RESUME(0x8002519C)
-    PSX_BLOCK(ctx, 0x8002519C, 27) {
+    PSX_BLOCK(ctx, 0x8002519C, 25) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_half(ctx, T0, 0x80010544, S1));
@@ -1116,14 +1116,14 @@ void spawn_2300(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x800251E4, create_object);
     }
     PSX_RESUME(0x800251E4)
-    PSX_BLOCK(ctx, 0x800251E4, 5) {
+    PSX_BLOCK(ctx, 0x800251E4, 3) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x800251EC);
     }
     PSX_RESUME(0x800251EC)
-    PSX_BLOCK(ctx, 0x800251EC, 5) {
+    PSX_BLOCK(ctx, 0x800251EC, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -1136,7 +1136,7 @@ void spawn_2300(CPUState* ctx)
         PSX_GOTO(ctx, 0x800251FC);
     }
     PSX_RESUME(0x800251FC)
-    PSX_BLOCK(ctx, 0x800251FC, 10) {
+    PSX_BLOCK(ctx, 0x800251FC, 9) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 3 ? 1 : 0);
@@ -1145,7 +1145,7 @@ void spawn_2300(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x8002519C, 0x80025220);
     }
     PSX_RESUME(0x80025220)
-    PSX_BLOCK(ctx, 0x80025220, 9) {
+    PSX_BLOCK(ctx, 0x80025220, 8) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -1181,7 +1181,7 @@ void scene_layer_2_three(CPUState* ctx)
         PSX_GOTO(ctx, 0x80025268);
     }
     PSX_RESUME(0x80025268)
-    PSX_BLOCK(ctx, 0x80025268, 23) {
+    PSX_BLOCK(ctx, 0x80025268, 21) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_half(ctx, T0, 0x800727D4, S1));
@@ -1197,7 +1197,7 @@ void scene_layer_2_three(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x800252AC, create_object);
     }
     PSX_RESUME(0x800252AC)
-    PSX_BLOCK(ctx, 0x800252AC, 9) {
+    PSX_BLOCK(ctx, 0x800252AC, 7) {
         alu(ctx, S0, reg(ctx, V0));
         OBJ_TRY(fill_slot(ctx, S1));
         fill(ctx, 2);  // jal; nop
@@ -1205,7 +1205,7 @@ void scene_layer_2_three(CPUState* ctx)
         PSX_CALL(ctx, MATCH_COUNTER, 0x800252BC);
     }
     PSX_RESUME(0x800252BC)
-    PSX_BLOCK(ctx, 0x800252BC, 5) {
+    PSX_BLOCK(ctx, 0x800252BC, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -1218,7 +1218,7 @@ void scene_layer_2_three(CPUState* ctx)
         PSX_GOTO(ctx, 0x800252D4);
     }
     PSX_RESUME(0x800252D4)
-    PSX_BLOCK(ctx, 0x800252D4, 10) {
+    PSX_BLOCK(ctx, 0x800252D4, 8) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) + 1);
         alu(ctx, T1, sreg(ctx, S1) < 3 ? 1 : 0);
@@ -1227,7 +1227,7 @@ void scene_layer_2_three(CPUState* ctx)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80025268, 0x800252F4);
     }
     PSX_RESUME(0x800252F4)
-    PSX_BLOCK(ctx, 0x800252F4, 8) {
+    PSX_BLOCK(ctx, 0x800252F4, 7) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
@@ -1264,7 +1264,7 @@ void spawn_table_typed(CPUState* ctx)
         PSX_GOTO(ctx, 0x800253C4);
     }
     PSX_RESUME(0x800253C4)
-    PSX_BLOCK(ctx, 0x800253C4, 32) {
+    PSX_BLOCK(ctx, 0x800253C4, 30) {
         OBJ_TRY(stw(ctx, ZERO, SP, 16));
         OBJ_TRY(common_arguments(ctx));
         OBJ_TRY(table_word(ctx, T0, 0x80010554, S1));
@@ -1283,14 +1283,14 @@ void spawn_table_typed(CPUState* ctx)
         PSX_CALL_NATIVE(ctx, CREATE, 0x80025410, create_object);
     }
     PSX_RESUME(0x80025410)
-    PSX_BLOCK(ctx, 0x80025410, 5) {
+    PSX_BLOCK(ctx, 0x80025410, 4) {
         alu(ctx, S0, reg(ctx, V0));
         fill(ctx, 2);  // jal; nop
         nops(ctx, 2);
         PSX_CALL(ctx, MATCH_COUNTER, 0x80025420);
     }
     PSX_RESUME(0x80025420)
-    PSX_BLOCK(ctx, 0x80025420, 5) {
+    PSX_BLOCK(ctx, 0x80025420, 3) {
         alu(ctx, V0, reg(ctx, V0) & 0xFF);
         fill(ctx, 2);  // bnez v0; nop
         nops(ctx, 2);
@@ -1303,7 +1303,7 @@ void spawn_table_typed(CPUState* ctx)
         PSX_GOTO(ctx, 0x80025430);
     }
     PSX_RESUME(0x80025430)
-    PSX_BLOCK(ctx, 0x80025430, 9) {
+    PSX_BLOCK(ctx, 0x80025430, 7) {
         OBJ_TRY(enable_and_face(ctx, S0));
         alu(ctx, S1, reg(ctx, S1) - 1);
         fill(ctx, 2);  // branch; nop
@@ -1311,7 +1311,7 @@ void spawn_table_typed(CPUState* ctx)
         PSX_BRANCH(ctx, sreg(ctx, S1) >= 0, 0x800253C4, 0x80025448);
     }
     PSX_RESUME(0x80025448)
-    PSX_BLOCK(ctx, 0x80025448, 10) {
+    PSX_BLOCK(ctx, 0x80025448, 9) {
         OBJ_TRY(ldw(ctx, S0, SP, 48));
         OBJ_TRY(ldw(ctx, S1, SP, 52));
         OBJ_TRY(ldw(ctx, S2, SP, 56));
