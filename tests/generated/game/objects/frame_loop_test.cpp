@@ -1,6 +1,6 @@
-// The pool, creation, the per-type update and the view update together, as the in-play frame
-// loop drives them: the live list walked from its tail, every object updated, the sides clamped,
-// then the view moved.
+// The pool, creation, a scene set-up, the per-type update and the view update together, as the
+// in-play frame loop drives them: the live list walked from its tail, every object updated, the
+// sides clamped, then the view moved.
 #include "objects_test.h"
 
 namespace {
@@ -38,9 +38,14 @@ protected:
                            false});
         poke(BOX_LISTS + 4 * RECORD, 0x80100800);
         poke(0x80100800, 0x80100900);  // frame 0: no boxes
-        poke(LAYER_LIST, LAYER);
-        poke(psx::GAME_GP + 0x3D4, 1);
-        poke_words(LAYER, {0x1000, 0x2000, 0x100, 0x80, 0, 0, 0x2000});
+        for (uint32_t k = 0; k < 3; ++k)
+            poke(LAYER_LIST + 4 * k, LAYER + 0x20 * k);
+        poke(psx::GAME_GP + 0x3D4, 3);
+        for (uint32_t k = 0; k < 3; ++k)
+            poke_words(LAYER + 0x20 * k, {0x1000, 0x2000, 0x100, 0x80, 0, 0, 0x2000});
+        stub_result(0x80036A48, 0);                     // the match counter
+        poke(0x80010594 + 4 * 9, 0x80025884);           // scene 9: the type-2400 slot objects
+        poke_words(0x800727D4, {0x0014FFF6, 0x00000000});  // their x offsets: -10, 20, 0
     }
     uint32_t create(uint32_t type)
     {
@@ -71,7 +76,8 @@ TEST_F(FrameLoopTest, SixtyFramesOfTheLiveListWalk)
     }
     const uint32_t sway = create(2000);
     const uint32_t line = create(2030);
-    ASSERT_EQ(live_count(), 4u);
+    run(SCENE_SETUP, 9);
+    ASSERT_EQ(live_count(), 7u);
     calls.clear();
 
     for (int frame = 0; frame < 60; ++frame) {
@@ -81,12 +87,12 @@ TEST_F(FrameLoopTest, SixtyFramesOfTheLiveListWalk)
             walked.push_back(j);
             run(UPDATE_OBJECT, object_address(j));
         }
-        ASSERT_EQ(walked, (std::vector<uint32_t>{3, 2, 1, 0}));
+        ASSERT_EQ(walked, (std::vector<uint32_t>{6, 5, 4, 3, 2, 1, 0}));
         run(CLAMP_SIDE, object_address(0));
         run(CLAMP_SIDE, object_address(1));
         run(VIEW_UPDATE);
     }
-    EXPECT_EQ(count(SCRIPT_STEP), 240u);  // one script step per object per frame
+    EXPECT_EQ(count(SCRIPT_STEP), 420u);  // one script step per object per frame
     EXPECT_EQ(count(SIDE_0_CODE), 60u);
     EXPECT_EQ(count(SIDE_1_CODE), 60u);
     EXPECT_EQ(count(SINE), 180u);         // type 2000 once, type 2030 twice a frame
@@ -99,6 +105,12 @@ TEST_F(FrameLoopTest, SixtyFramesOfTheLiveListWalk)
     const uint32_t zoom = peek(VIEW + VIEW_ZOOM);
     for (uint32_t o : {object_address(0), object_address(1), sway, line})
         EXPECT_EQ(peek_half(o + OBJ_ZOOM), zoom);
+    // the scene's slot objects sit on layer 2 every frame, 194 pixels down
+    const int32_t layer_x = static_cast<int32_t>(peek(LAYER + 0x40 + 0x14));
+    EXPECT_EQ(static_cast<int32_t>(peek(object_address(4) + OBJ_X)), layer_x - (10 << 8));
+    EXPECT_EQ(static_cast<int32_t>(peek(object_address(5) + OBJ_X)), layer_x + (20 << 8));
+    EXPECT_EQ(peek(object_address(6) + OBJ_Y), peek(LAYER + 0x40 + 0x18) + 0xC200);
+    EXPECT_EQ(peek(SCENE_SLOTS), object_address(4));
     EXPECT_EQ(peek_byte(VIEW + VIEW_FOLLOW), 3u);
     EXPECT_EQ(ctx.gpr[psx::SP], STACK);
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
