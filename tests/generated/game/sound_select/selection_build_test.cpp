@@ -308,6 +308,33 @@ TEST_F(SelectionBuildTest, OptionPanelGroups)
             EXPECT_EQ(peek_byte(t + 16 * k + b), peek_byte(t + 128 + 16 * k + b));
 }
 
+TEST_F(SelectionBuildTest, LooksUpPerCopyAndWritesOnlyItsAreas)
+{
+    plant_names();
+    poke(STACK, 0);
+    snapshot_ram();
+    run(BUILD_SELECTION_SCREEN, {GAME_RECORD});
+    std::vector<uint32_t> keys;
+    for (const Call& c : calls_to(FIND_KEY))
+        keys.push_back(c.a[0]);
+    EXPECT_EQ(keys, (std::vector<uint32_t>{0x6E, 0x6F, 0x7F, 0x7F, 0x7A, 0x7A}));
+    EXPECT_EQ(count(TEXTURE_PAGE), 8u);
+    EXPECT_EQ(count(DIGIT_GLYPH), 18u);
+    EXPECT_EQ(count(GLYPH_8X8), 4 * total() + 4 + 2 * (8 + 2 + 8 + 2 + 5 + 4 + 8 + 3 + 4 + 3 + 2 + 4) + 4 + 4);
+    EXPECT_EQ(calls[0].address, FIND_KEY);
+    EXPECT_EQ(calls[2].address, TEXTURE_PAGE);
+    EXPECT_EQ(calls[3].a[0], 0x80096350u);
+    const uint32_t end = AREA + 16 * total() + 0xCF0 + 0xF18; // 0x2058 bytes with 69 letters
+    EXPECT_EQ(peek(0x8007C084) + 0x20, end);
+    expect_only_changed({{STACK - 0x108, 0x10C},
+                         {0x80096350, 0x18},
+                         {0x80096370, 0x1E0},
+                         {0x80096550, 0x2D},
+                         {0x8007BC20, 4},
+                         {0x8007BFE8, 0xA0},
+                         {AREA, end - AREA}});
+}
+
 // Guest fault reproduced: more than 69 name letters overlap the list copies.
 TEST_F(SelectionBuildTest, MoreThan69LettersOverlapTheListCopies)
 {
