@@ -180,14 +180,15 @@ protected:
     {
         SelectionScreenTest::SetUp();
         unstub(UPDATE_SELECTION_SCREEN);
-        for (uint32_t j = 0; j < 19; ++j)
-            poke(0x8007BFE8 + 4 * j, 0x800C0000 + 0x1000 * j);
-        for (uint32_t i = 0; i < 13; ++i)
-            poke_byte(0x80096570 + i, 3);
+        unstub(BUILD_SELECTION_SCREEN); // the build writes the group words and name lengths
         stub(0x80046880, {[](CPUState& c) { c.gpr[psx::V0] = 0x80072AE4 + 10 * c.gpr[psx::A0]; }, {}, {}, false});
-        for (uint32_t a : {0x8003D0A4u, LINK_PACKET, 0x80045C34u, 0x800692BCu, DRAW_SYNC, 0x80068D2Cu})
+        stub_result(STRING_LENGTH, 3);
+        for (uint32_t a : {0x8003D0A4u, LINK_PACKET, 0x80045C34u, 0x800692BCu, DRAW_SYNC, 0x80068D2Cu,
+                           FIND_KEY, TEXTURE_PAGE, DRAW_MODE_PACKET, 0x80069E34u, INIT_FREE_SPRITE, GLYPH_8X16,
+                           SET_SEMI_TRANSPARENT, SET_RAW_TEXTURE, INIT_FLAT_RECT, 0x8006BF3Cu, 0x8006BFDCu,
+                           0x8006BEBCu, 0x8006BEDCu, 0x8006BEFCu})
             stub(a, {});
-        poke_byte(0x8007C024, 0);
+        poke_byte(0x8007C024, 0x55);
         poke(GP + 0x4C, 0);
     }
 };
@@ -207,6 +208,7 @@ TEST_F(SelectionScreenIntegrationTest, ChoiceFadeClosingFramesAndFadeOut)
     EXPECT_EQ(peek_byte(side_field(1, SIDE_SELECTION)), 5u);
     EXPECT_EQ(peek_byte(side_field(1, SIDE_VARIANT)), 3u);
     EXPECT_EQ(peek_byte(0x8007C024), 255u);
+    EXPECT_EQ(peek(0x8007BFEC), 0x801F4800u + 16 * 39 + 0xCF0); // built: 13 names of 3 letters
     // Sounds: cursor, confirm, cursor + confirm, then the fade's.
     std::vector<uint32_t> sounds;
     for (const Call& k : calls_to(KEY_ON))
