@@ -315,6 +315,9 @@ TEST_F(SideExtrasTest, AfterimageTints)
         {2, 100, 0, 0, 0x302010, 0x322212}, {4, 100, 0, 0, 0x302010, 0x322212},
         {4, 101, 0, 0, 0x312111, 0x332313}, {6, 101, 0, 0, 0x302010, 0x322212},
         {5, 101, 0, 1, 0x312111, 0x332313},
+        // A negative odd frame_count gives k = -1: the bytes before each tint array
+        // (afterimage_active, afterimage_r[3], afterimage_g[3]).
+        {4, u(-1), 0, 0, 0x231303, 0x312111},
     };
     for (const Case& c : cases) {
         calls.clear();
