@@ -7,7 +7,7 @@
 
 namespace scene_rig {
 
-struct SceneFrameSpec {
+struct SceneFramePlan {
     uint32_t boxes = 0;
     int16_t width = 8, height = 1;
     uint32_t flags = 0x40000000;
@@ -16,10 +16,10 @@ struct SceneFrameSpec {
     std::vector<uint8_t> pixels;  // empty: width / 4 * height * 2 bytes of a pattern
 };
 
-struct SceneRecordSpec {
+struct SceneRecordPlan {
     uint16_t key = 0;
     std::vector<std::vector<uint8_t>> scripts{{0x00}};  // opcodes of 4-byte instructions
-    std::vector<SceneFrameSpec> frames;
+    std::vector<SceneFramePlan> frames;
 };
 
 struct SceneFile {
@@ -31,7 +31,7 @@ struct SceneFile {
 class SceneFileBuilder {
 public:
     uint32_t clut_blocks = 1;
-    std::vector<SceneRecordSpec> records;
+    std::vector<SceneRecordPlan> records;
     std::vector<uint32_t> extra_sizes;  // sections appended after the records' own (empty ones)
 
     SceneFile build() const

@@ -110,9 +110,9 @@ protected:
 TEST_F(SceneLoaderTest, TwoRecordsWithScriptsClutsAndFrames)
 {
     SceneFileBuilder b;
-    SceneFrameSpec big{1, 64, 80, 0x40000000, 64, 0, 0, 0, {}};
-    SceneFrameSpec kept{0, 8, 1, 0x80000010u, 0, 0, 0, 0, {}};
-    SceneFrameSpec small{2, 8, 1, 0x40000000, 128, 32, 0, 0, {}};
+    SceneFramePlan big{1, 64, 80, 0x40000000, 64, 0, 0, 0, {}};
+    SceneFramePlan kept{0, 8, 1, 0x80000010u, 0, 0, 0, 0, {}};
+    SceneFramePlan small{2, 8, 1, 0x40000000, 128, 32, 0, 0, {}};
     b.records = {{0x0101, {{0x00, 0x05}, {0x00}}, {big, kept}}, {0x0202, {{0x00}}, {small}}};
     ASSERT_EQ(load(b, 3, 0x1ABCD), Outcome::RETURNED);
     EXPECT_EQ(ctx.gpr[psx::SP], STACK);
@@ -220,7 +220,7 @@ TEST_F(SceneLoaderTest, CompressedImagesByUnits)
         poke(DATA_PTR, DATA);
         poke(TABLE_PTR, TABLES);
         SceneFileBuilder b;
-        SceneFrameSpec f{0, c.width, c.height, 0xF0ABCDEF, 0, 0, 0, 0, {}};
+        SceneFramePlan f{0, c.width, c.height, 0xF0ABCDEF, 0, 0, 0, 0, {}};
         f.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
         b.records = {{0x0044, {{0x00}}, {f}}};
         ASSERT_EQ(load(b, 2, 0x10000), Outcome::RETURNED);

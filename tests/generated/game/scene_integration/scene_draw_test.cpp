@@ -150,9 +150,9 @@ protected:
 TEST_F(SceneDrawTest, LoadedFramesDrawnIntoTheOrderingTable)
 {
     SceneFileBuilder b;
-    SceneFrameSpec standing{1, 16, 8, 0x40000000, 320, 0, 8, 8, {}};
-    SceneFrameSpec side_frame{0, 8, 8, 0x40000000, 336, 64, 4, 8, {}};
-    SceneFrameSpec packed{2, 16, 4, 0xC0000020, 384, 16, 0, 0, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}};
+    SceneFramePlan standing{1, 16, 8, 0x40000000, 320, 0, 8, 8, {}};
+    SceneFramePlan side_frame{0, 8, 8, 0x40000000, 336, 64, 4, 8, {}};
+    SceneFramePlan packed{2, 16, 4, 0xC0000020, 384, 16, 0, 0, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}};
     b.records = {{0x0010, {{0x00}}, {standing, side_frame}}, {0x0020, {{0x00}, {0x00, 0x07}}, {packed}}};
     file = b.build();
     ASSERT_EQ(call(RESET_CLUTS_3), Outcome::RETURNED);
