@@ -51,6 +51,10 @@ constexpr uint32_t EMIT_SCALED_ROTATED_QUAD = 0x8001D8D0;
 constexpr uint32_t EMIT_SCALED_QUAD = 0x8001DB80;
 constexpr uint32_t EMIT_MOVED_QUAD = 0x8001DE14;
 
+constexpr uint32_t LOAD_SCENE_FILE = 0x8001FD18;
+constexpr uint32_t DRAW_OBJECT_FRAME = 0x80020530;
+constexpr uint32_t DRAW_OBJECT = 0x8001E148;
+constexpr uint32_t DRAW_OBJECT_BODY = 0x8001E14C;
 constexpr uint32_t SET_WAIT_BY_TIMING = 0x8002084C;
 constexpr uint32_t OBJECT_IN_STATE_2 = 0x800208A0;
 constexpr uint32_t INTERPOLATE = 0x800208CC;
@@ -121,6 +125,17 @@ constexpr uint32_t INIT_GOURAUD_QUAD = 0x8006BEFC;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
 constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
+constexpr uint32_t SET_RAW_TEXTURE = 0x8006BE2C;
+constexpr uint32_t TAKE_FILE_SLOT = 0x8001A6A4;
+constexpr uint32_t FREE_FILE_SLOT = 0x8001A6F4;
+constexpr uint32_t READ_FILE_SECTORS = 0x8001A714;
+constexpr uint32_t REGISTER_KEY = 0x8002C630;
+constexpr uint32_t FIND_KEY_IN_GROUP = 0x8002C9D0;
+constexpr uint32_t CLUT_OF_KEY = 0x8002CAA0;
+constexpr uint32_t DECODE_PACKED_0 = 0x80046FF4;
+constexpr uint32_t DECODE_PACKED_1 = 0x80047398;
+constexpr uint32_t REVEAL_STEP = 0x80042D30;
+constexpr uint32_t OUTLINE_TEST = 0x8004A538;
 
 // ---- guest words (gp-relative offsets; gp = 0x8007B9AC) ----
 constexpr int16_t GP_BUFFER_INDEX = 0x4C;   // 0x8007B9F8: buffer the frame is built in
@@ -183,6 +198,34 @@ inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
     rk::sb(ctx, here(), rt, base, offset);
+}
+
+// Pads the running block's charges up to its estimated instruction count (the rest of the
+// block's non-memory instructions).
+inline void pad_to(CPUState* ctx, uint32_t count)
+{
+    if (rk::g_block.charged < count)
+        rk::steps(ctx, count - rk::g_block.charged);
+}
+
+// lwl/lwr pair: the word at any address, read byte by byte (two instructions).
+inline uint32_t load_word_any(CPUState* ctx, uint32_t address)
+{
+    rk::steps(ctx, 2);
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        v |= (ctx->read_byte(address + i) & 0xFF) << (8 * i);
+    return v;
+}
+
+// swl/swr pair: the word to any address, written byte by byte (two instructions).
+inline void store_word_any(CPUState* ctx, uint32_t address, uint32_t value)
+{
+    rk::steps(ctx, 1);
+    g_debug_last_store_pc = here();
+    rk::steps(ctx, 1);
+    for (uint32_t i = 0; i < 4; ++i)
+        ctx->write_byte(address + i, (value >> (8 * i)) & 0xFF);
 }
 
 // addiu sp, -size / addiu sp, size (1 instruction each).

@@ -5,6 +5,8 @@
 #include "generated/game/scene/scene.h"
 #include "routine_fixture.h"
 
+#include <vector>
+
 namespace scene_rig {
 
 using namespace routine_test;
@@ -41,6 +43,40 @@ protected:
                            {},
                            {},
                            false});
+    }
+
+    // The SDK's code-byte switches: bit 0x02 (semi-transparent) or 0x01 (raw texture) of +7.
+    void stub_code_bits()
+    {
+        for (uint32_t entry : {SET_SEMI_TRANSPARENT, SET_RAW_TEXTURE}) {
+            const uint32_t bit = entry == SET_SEMI_TRANSPARENT ? 2 : 1;
+            stub(entry, {[bit](CPUState& c) {
+                             const uint32_t code = c.gpr[psx::A0] + 7;
+                             poke_byte(code, c.gpr[psx::A1] ? (peek_byte(code) | bit) : (peek_byte(code) & ~bit));
+                         },
+                         {},
+                         {},
+                         false});
+        }
+    }
+
+    // The packets of one ordering-table entry in drawing order (the chain from the entry to the
+    // 0xFFFFFF terminator).
+    static std::vector<uint32_t> walk_ot(uint32_t entry)
+    {
+        std::vector<uint32_t> out;
+        for (uint32_t next = peek(entry) & 0xFFFFFF; next != 0xFFFFFF && out.size() < 1000;
+             next = peek(0x80000000 | next) & 0xFFFFFF)
+            out.push_back(0x80000000 | next);
+        return out;
+    }
+
+    // Every entry of a display buffer's ordering table terminated (both buffers).
+    static void clear_ots()
+    {
+        for (uint32_t b = 0; b < 2; ++b)
+            for (uint32_t e = 0; e < 32; ++e)
+                poke(BUFFER_0 + b * 0x3DE8 + 0x70 + 4 * e, 0x00FFFFFF);
     }
 
     // 8.8 to integer, rounded toward zero.
