@@ -1,0 +1,120 @@
+// The side reaction step and the round judgement with the routines around them: match bytes,
+// side-entry accessors, per-side flag bytes, push-apart and slow-down. Routine entries,
+// neighbour entries, guest records and the small access forms.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define REACTION_TRY(access)                                                                       \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_reaction {
+
+// ---- the match state area ----
+constexpr uint32_t MATCH_STATE = 0x80091270;  // side entries first, match bytes at the end
+constexpr uint32_t SIDE_ENTRY_SIZE = 0xAC;
+constexpr uint32_t MATCH_HIGH = 0x80090000;   // lui of the match bytes' stores
+constexpr uint32_t SIDE_RECORDS = 0x8007C8B8;
+constexpr uint32_t SIDE_RECORD_SIZE = 0x2D0;
+constexpr uint32_t OBJECTS = 0x80089030;
+constexpr uint32_t OBJECT_SIZE = 0xFC;
+constexpr uint32_t INPUT_RECORDS = 0x80088DE0;
+constexpr uint32_t INPUT_RECORD_SIZE = 0x128;
+
+constexpr uint32_t entry_of(uint32_t side) { return MATCH_STATE + SIDE_ENTRY_SIZE * side; }
+constexpr uint32_t record_of(uint32_t side) { return SIDE_RECORDS + SIDE_RECORD_SIZE * side; }
+constexpr uint32_t object_of(uint32_t side) { return OBJECTS + OBJECT_SIZE * side; }
+constexpr uint32_t input_of(uint32_t side) { return INPUT_RECORDS + INPUT_RECORD_SIZE * side; }
+
+// SideEntry fields.
+constexpr int16_t ENTRY_READY = 0x02, ENTRY_OBJECT_SLOTS = 0x5C;
+constexpr uint32_t ENTRY_SLOT_COUNT = 20;
+
+// The match bytes (offsets from MATCH_HIGH).
+constexpr int16_t ROUND_NUMBER = 0x1FCC, ROUND_LIMIT = 0x1FCD, DRAW_COUNT = 0x1FCE,
+                  SPECIAL_FINISH = 0x1FCF, PERFECT_ROUND = 0x1FD0, ROUND_WINNER = 0x1FD1,
+                  MATCH_WINNER = 0x1FD2, ROUND_DECIDED = 0x1FD3, KO_HANDLED = 0x1FD4,
+                  TIMEOUT_STATE = 0x1FD5, SETUP_FLAG = 0x1FD6, WINS_NEEDED = 0x1FD7,
+                  HUD_VISIBLE = 0x1FD8, FIGHT_ACTIVE = 0x1FD9, BONUS_GATE = 0x1FDA,
+                  TIMEOUT_COUNTED = 0x1FDB;
+constexpr uint32_t match_byte(int16_t offset) { return MATCH_HIGH + static_cast<uint32_t>(offset); }
+// The same bytes from the MatchState base.
+constexpr int16_t from_base(int16_t offset) { return static_cast<int16_t>(match_byte(offset) - MATCH_STATE); }
+
+// ---- routines of this area ----
+// Match bytes.
+constexpr uint32_t SET_ROUND_LIMIT = 0x800369E0;
+constexpr uint32_t GET_ROUND_LIMIT = 0x800369EC;
+constexpr uint32_t SET_SPECIAL_FINISH = 0x800369FC;
+constexpr uint32_t IS_SPECIAL_FINISH = 0x80036A08;
+constexpr uint32_t CLEAR_ROUND_NUMBER = 0x80036A20;
+constexpr uint32_t NEXT_ROUND_NUMBER = 0x80036A2C;
+constexpr uint32_t GET_ROUND_NUMBER = 0x80036A48;
+constexpr uint32_t SET_PERFECT_ROUND = 0x80036A58;
+constexpr uint32_t IS_PERFECT_ROUND = 0x80036A64;
+constexpr uint32_t SET_ROUND_WINNER = 0x80036A7C;
+constexpr uint32_t GET_ROUND_WINNER = 0x80036A88;
+constexpr uint32_t SET_MATCH_WINNER = 0x80036A98;
+constexpr uint32_t GET_MATCH_WINNER = 0x80036AA4;
+constexpr uint32_t SET_DRAW_COUNT = 0x80036AB4;
+constexpr uint32_t GET_DRAW_COUNT = 0x80036AC0;
+constexpr uint32_t IS_LAST_ROUND = 0x80036AD0;
+constexpr uint32_t SET_ROUND_DECIDED = 0x80036AF0;
+constexpr uint32_t SET_KO_HANDLED = 0x80036AFC;
+constexpr uint32_t GET_KO_HANDLED = 0x80036B08;
+constexpr uint32_t SET_TIMEOUT_STATE = 0x80036B18;
+constexpr uint32_t SET_SETUP_FLAG = 0x80037334;
+constexpr uint32_t SET_WINS_NEEDED = 0x80037340;
+constexpr uint32_t GET_WINS_NEEDED = 0x8003734C;
+constexpr uint32_t SET_HUD_VISIBLE = 0x8003735C;
+constexpr uint32_t GET_HUD_VISIBLE = 0x80037368;
+constexpr uint32_t GET_FIGHT_ACTIVE = 0x800373DC;
+constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
+constexpr uint32_t SET_BONUS_GATE = 0x800373F8;
+constexpr uint32_t GET_BONUS_GATE = 0x80037404;
+constexpr uint32_t GET_TIMEOUT_COUNTED = 0x8003745C;
+// Side-entry ready flag and object slots.
+constexpr uint32_t SET_READY_FLAG = 0x80037378;
+constexpr uint32_t GET_READY_FLAG = 0x800373A8;
+constexpr uint32_t CLEAR_OBJECT_SLOTS = 0x80037414;
+constexpr uint32_t CLEAR_SLOTS_LOOP = 0x80037444;
+constexpr uint32_t CLEAR_SLOTS_DONE = 0x80037454;
+
+// ---- access forms ----
+
+using rk::here;
+
+// One instruction naming the registers of mask that sets rd to value (lui, addiu, an ALU
+// operation ...).
+inline void op(CPUState* ctx, uint32_t register_mask, uint32_t rd, uint32_t value)
+{
+    rk::step(ctx, register_mask);
+    rk::set(ctx, rd, value);
+}
+
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
+{
+    return rk::lh(ctx, here(), rt, base, offset, is_signed);
+}
+
+} // namespace game_reaction
