@@ -31,7 +31,8 @@ constexpr uint32_t object_of(uint32_t side) { return OBJECTS + OBJECT_SIZE * sid
 constexpr uint32_t input_of(uint32_t side) { return INPUT_RECORDS + INPUT_RECORD_SIZE * side; }
 
 // SideEntry fields.
-constexpr int16_t ENTRY_READY = 0x02, ENTRY_OBJECT_SLOTS = 0x5C;
+constexpr int16_t ENTRY_SELECTION = 0x00, ENTRY_READY = 0x02, ENTRY_OUTGOING = 0x04, ENTRY_INCOMING = 0x18,
+                  ENTRY_LATCHED = 0x50, ENTRY_OBJECT_SLOTS = 0x5C;
 constexpr uint32_t ENTRY_SLOT_COUNT = 20;
 
 // The match bytes (offsets from MATCH_HIGH).
@@ -83,6 +84,16 @@ constexpr uint32_t GET_READY_FLAG = 0x800373A8;
 constexpr uint32_t CLEAR_OBJECT_SLOTS = 0x80037414;
 constexpr uint32_t CLEAR_SLOTS_LOOP = 0x80037444;
 constexpr uint32_t CLEAR_SLOTS_DONE = 0x80037454;
+// Side-entry record.
+constexpr uint32_t SET_SELECTIONS = 0x800363E0;
+constexpr uint32_t GET_SELECTION = 0x800363F4;
+constexpr uint32_t SET_OUTGOING_SET = 0x800364AC;
+constexpr uint32_t SET_INCOMING_SET = 0x800364CC;
+constexpr uint32_t APPLY_HANDOVER_SET = 0x800364EC;
+constexpr uint32_t SET_LATCHED_SEQUENCE = 0x80036514;
+constexpr uint32_t EMPTY_ENTRY_ROUTINE = 0x80036788;
+constexpr uint32_t GET_EDGE_DISTANCE = 0x80036790;
+constexpr uint32_t EDGE_DISTANCE = 0x80091FC8;
 
 // ---- access forms ----
 
@@ -115,6 +126,24 @@ inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
 {
     return rk::lh(ctx, here(), rt, base, offset, is_signed);
+}
+
+// v1 := MatchState; v0 := MatchState + 0xAC × a0 by shifts and adds (3a0, 11a0, 43a0, 172a0):
+// ten instructions.
+inline void entry_address(CPUState* ctx)
+{
+    using namespace rk;
+    const uint32_t a0 = reg(ctx, A0);
+    op(ctx, mask(V1), V1, MATCH_HIGH);
+    op(ctx, mask(V1), V1, MATCH_STATE);
+    op(ctx, mask(V0, A0), V0, a0 + a0);
+    op(ctx, mask(V0, A0), V0, reg(ctx, V0) + a0);
+    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
+    op(ctx, mask(V0, A0), V0, reg(ctx, V0) - a0);
+    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
+    op(ctx, mask(V0, A0), V0, reg(ctx, V0) - a0);
+    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
+    op(ctx, mask(V0, V1), V0, reg(ctx, V0) + reg(ctx, V1));
 }
 
 } // namespace game_reaction

@@ -6,26 +6,6 @@ namespace game_reaction {
 
 using namespace rk;
 
-namespace {
-
-// v1 := MatchState; v0 := MatchState + 0xAC × a0 by shifts and adds (3a0, 11a0, 43a0, 172a0).
-void entry_address(CPUState* ctx)
-{
-    const uint32_t a0 = reg(ctx, A0);
-    op(ctx, mask(V1), V1, MATCH_HIGH);
-    op(ctx, mask(V1), V1, MATCH_STATE);
-    op(ctx, mask(V0, A0), V0, a0 + a0);
-    op(ctx, mask(V0, A0), V0, reg(ctx, V0) + a0);
-    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
-    op(ctx, mask(V0, A0), V0, reg(ctx, V0) - a0);
-    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
-    op(ctx, mask(V0, A0), V0, reg(ctx, V0) - a0);
-    op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
-    op(ctx, mask(V0, V1), V0, reg(ctx, V0) + reg(ctx, V1));
-}
-
-} // namespace
-
 // Side a0's ready flag := a1 (low 8 bits).
 //@psx routine game_reaction::set_ready_flag 0x80037378:0x30
 //@psx game 0x80037378 game_reaction::set_ready_flag
