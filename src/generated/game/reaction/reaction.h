@@ -31,6 +31,7 @@ constexpr uint32_t object_of(uint32_t side) { return OBJECTS + OBJECT_SIZE * sid
 constexpr uint32_t input_of(uint32_t side) { return INPUT_RECORDS + INPUT_RECORD_SIZE * side; }
 
 // SideEntry fields.
+constexpr int16_t ENTRY_REACTION = 0x3A, ENTRY_FLAGS = 0x4A, ENTRY_SEQUENCE = 0x4C;
 constexpr int16_t ENTRY_SELECTION = 0x00, ENTRY_READY = 0x02, ENTRY_OUTGOING = 0x04, ENTRY_INCOMING = 0x18,
                   ENTRY_LATCHED = 0x50, ENTRY_OBJECT_SLOTS = 0x5C;
 constexpr uint32_t ENTRY_SLOT_COUNT = 20;
@@ -84,6 +85,31 @@ constexpr uint32_t GET_READY_FLAG = 0x800373A8;
 constexpr uint32_t CLEAR_OBJECT_SLOTS = 0x80037414;
 constexpr uint32_t CLEAR_SLOTS_LOOP = 0x80037444;
 constexpr uint32_t CLEAR_SLOTS_DONE = 0x80037454;
+// Side-entry flags, side switch and mode set.
+constexpr uint32_t SET_MATCH_FLAG = 0x8003510C;
+constexpr uint32_t GET_MATCH_FLAG = 0x80035118;
+constexpr uint32_t SET_FLAG_8 = 0x800355A4;
+constexpr uint32_t SIDE_SWITCH = 0x80035618;
+constexpr uint32_t SET_CONTACT_FLAG = 0x80035780;
+constexpr uint32_t SET_FLAG_4 = 0x80035824;
+constexpr uint32_t STOP_MOTION = 0x80035898;
+constexpr uint32_t EMPTY_FLAG_ROUTINE = 0x800358D8;
+constexpr uint32_t HAS_FLAG_8 = 0x800358E0;
+constexpr uint32_t HAS_SWITCH = 0x8003591C;
+constexpr uint32_t HAS_CONTACT_FLAG = 0x80035958;
+constexpr uint32_t HAS_FLAG_4 = 0x8003598C;
+constexpr uint32_t SET_SIDE_MODE = 0x800359C8;
+// Object clean-up and count.
+constexpr uint32_t COUNT_TYPE_OBJECTS = 0x80035060;
+constexpr uint32_t FREE_MODE_OBJECTS = 0x80035470;
+constexpr uint32_t FREE_KEY_OBJECTS = 0x80035504;
+// Small routines.
+constexpr uint32_t FRAMES_SINCE_STAMP = 0x800350E4;
+constexpr uint32_t CLEAR_RECORD_BYTES = 0x800350F8;
+constexpr uint32_t ABS_DIFFERENCE = 0x80035458;
+// Body extent and push-apart delay count.
+constexpr uint32_t BODY_EXTENT = 0x80035BBC;
+constexpr uint32_t DELAY_COUNT_STEP = 0x80035C80;
 // Side-entry record.
 constexpr uint32_t SET_SELECTIONS = 0x800363E0;
 constexpr uint32_t GET_SELECTION = 0x800363F4;
@@ -94,6 +120,28 @@ constexpr uint32_t SET_LATCHED_SEQUENCE = 0x80036514;
 constexpr uint32_t EMPTY_ENTRY_ROUTINE = 0x80036788;
 constexpr uint32_t GET_EDGE_DISTANCE = 0x80036790;
 constexpr uint32_t EDGE_DISTANCE = 0x80091FC8;
+
+// Side-entry flag bits (+0x4A).
+constexpr uint32_t FLAG_CONTACT = 0x1, FLAG_SWITCH = 0x2, FLAG_4 = 0x4, FLAG_8 = 0x8;
+// Attachment-mode bits of the objects a side switch or clean-up frees.
+constexpr uint32_t FREED_MODES = 0x6A;
+// SideRecord and GameObject fields.
+constexpr int16_t RECORD_FLAGS = 0x30, RECORD_DELAY = 0x2C8;
+constexpr int16_t OBJECT_MODE = 0x00, OBJECT_FACING = 0x08, OBJECT_X = 0x10, OBJECT_Y = 0x14,
+                  OBJECT_SIDE = 0x58, OBJECT_KEY = 0x5A, OBJECT_TYPE = 0x5C;
+
+// ---- guest globals (gp-relative, gp = 0x8007B9AC) ----
+constexpr int16_t GP_MATCH_FLAG = 0x52C;  // 0x8007BED8
+constexpr int16_t GP_FRAME_STAMP = 0x528; // 0x8007BED4
+constexpr uint32_t MATCH_FLAG = 0x8007BED8;
+constexpr uint32_t FRAME_COUNTER = 0x8007B9F4;
+constexpr uint32_t FRAME_STAMP = 0x8007BED4;
+constexpr uint32_t FREEZE_FLAG = 0x8007BFB0;
+
+// ---- neighbours (other areas and other issues) ----
+constexpr uint32_t MARK_RECORD = 0x800196E8;   // SideRecord a0: flag half |= 0x40
+constexpr uint32_t FREE_OBJECT = 0x80026B08;
+constexpr uint32_t FREEZE_RUNS = 0x8004630C;   // v0 = the freeze flag byte
 
 // ---- access forms ----
 
@@ -144,6 +192,25 @@ inline void entry_address(CPUState* ctx)
     op(ctx, mask(V0, A0), V0, reg(ctx, V0) - a0);
     op(ctx, mask(V0), V0, reg(ctx, V0) << 2);
     op(ctx, mask(V0, V1), V0, reg(ctx, V0) + reg(ctx, V1));
+}
+
+// Routines of this area that others in it call natively.
+void side_switch(CPUState* ctx);
+
+// Address forms from a side number in a register (shifts and adds; estimates).
+constexpr uint32_t RECORD_ADDRESS_STEPS = 7;  // estimate: 0x2D0 × s by shifts, lui/addiu of the base, add
+constexpr uint32_t OBJECT_ADDRESS_STEPS = 6;  // estimate: 0xFC × s by shifts, lui/addiu of the base, add
+constexpr uint32_t TABLE_ADDRESS_STEPS = 5;   // estimate: 0x600 × s by shifts, lui/addiu of the base, add
+
+inline void record_address(CPUState* ctx, uint32_t rd, uint32_t side_reg)
+{
+    rk::steps(ctx, RECORD_ADDRESS_STEPS - 1);
+    op(ctx, rk::mask(rd, side_reg), rd, record_of(rk::reg(ctx, side_reg)));
+}
+inline void object_address(CPUState* ctx, uint32_t rd, uint32_t side_reg)
+{
+    rk::steps(ctx, OBJECT_ADDRESS_STEPS - 1);
+    op(ctx, rk::mask(rd, side_reg), rd, object_of(rk::reg(ctx, side_reg)));
 }
 
 } // namespace game_reaction
