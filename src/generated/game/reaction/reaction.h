@@ -110,6 +110,23 @@ constexpr uint32_t ABS_DIFFERENCE = 0x80035458;
 // Body extent and push-apart delay count.
 constexpr uint32_t BODY_EXTENT = 0x80035BBC;
 constexpr uint32_t DELAY_COUNT_STEP = 0x80035C80;
+// Per-side flag bytes and slow-down.
+constexpr uint32_t SET_PAIR_1 = 0x80036280;
+constexpr uint32_t GET_PAIR_1 = 0x80036294;
+constexpr uint32_t SET_PAIR_2 = 0x800362AC;
+constexpr uint32_t GET_PAIR_2 = 0x800362C0;
+constexpr uint32_t SET_PAIR_3 = 0x800362D8;
+constexpr uint32_t GET_PAIR_3 = 0x800362EC;
+constexpr uint32_t BOTH_RECORDS_CLEAR = 0x80036304;
+constexpr uint32_t SLOW_DOWN_STEP = 0x80036338;
+constexpr uint32_t SLOW_DOWN_BODY = 0x8003633C;
+constexpr uint32_t START_SLOW_DOWN = 0x80036390;
+constexpr uint32_t CANCEL_SLOW_DOWN = 0x800363A0;
+constexpr uint32_t SET_PAIR_4 = 0x800363B0;
+constexpr uint32_t GET_PAIR_4 = 0x800363C8;
+constexpr uint32_t PAIR_1 = 0x8007BEDA, PAIR_2 = 0x8007BEDC, PAIR_3 = 0x8007BEDE, PAIR_4 = 0x8007BEE0;
+constexpr uint32_t SLOW_FRAMES = 0x8007BEE4, SLOW_EXTRA = 0x8007BEE8;
+constexpr int16_t GP_SLOW_FRAMES = 0x538, GP_SLOW_EXTRA = 0x53C;
 // Side-entry record.
 constexpr uint32_t SET_SELECTIONS = 0x800363E0;
 constexpr uint32_t GET_SELECTION = 0x800363F4;
@@ -142,6 +159,7 @@ constexpr uint32_t FREEZE_FLAG = 0x8007BFB0;
 constexpr uint32_t MARK_RECORD = 0x800196E8;   // SideRecord a0: flag half |= 0x40
 constexpr uint32_t FREE_OBJECT = 0x80026B08;
 constexpr uint32_t FREEZE_RUNS = 0x8004630C;   // v0 = the freeze flag byte
+constexpr uint32_t WAIT_BLANK = 0x800623DC;    // a0 = 0: waits for the next vertical blank
 
 // ---- access forms ----
 
