@@ -110,6 +110,8 @@ constexpr uint32_t ABS_DIFFERENCE = 0x80035458;
 // Body extent and push-apart delay count.
 constexpr uint32_t BODY_EXTENT = 0x80035BBC;
 constexpr uint32_t DELAY_COUNT_STEP = 0x80035C80;
+// Life loss.
+constexpr uint32_t LIFE_LOSS = 0x80035124;
 // Per-side flag bytes and slow-down.
 constexpr uint32_t SET_PAIR_1 = 0x80036280;
 constexpr uint32_t GET_PAIR_1 = 0x80036294;
@@ -154,11 +156,23 @@ constexpr uint32_t MATCH_FLAG = 0x8007BED8;
 constexpr uint32_t FRAME_COUNTER = 0x8007B9F4;
 constexpr uint32_t FRAME_STAMP = 0x8007BED4;
 constexpr uint32_t FREEZE_FLAG = 0x8007BFB0;
+constexpr uint32_t GAME_STATE_POINTER = 0x8007BD88;
+constexpr uint32_t TYPE_TABLE = 0x80072934;      // 16 bytes per object type
+constexpr uint32_t MODE_1_TABLE = 0x80072A00;    // signed words
+// The life loss's last-computation words.
+constexpr uint32_t LAST_RAISE = 0x8007BEB8, LAST_BASE = 0x8007BEBC, LAST_CUT = 0x8007BEC0,
+                   LAST_OTHER_298 = 0x8007BEC4, LAST_OWN_298 = 0x8007BEC8, LAST_COLUMN = 0x8007BECC,
+                   LAST_AMOUNT = 0x8007BED0;
 
 // ---- neighbours (other areas and other issues) ----
 constexpr uint32_t MARK_RECORD = 0x800196E8;   // SideRecord a0: flag half |= 0x40
 constexpr uint32_t FREE_OBJECT = 0x80026B08;
 constexpr uint32_t FREEZE_RUNS = 0x8004630C;   // v0 = the freeze flag byte
+constexpr uint32_t FLAG_8_SET = 0x800197BC;   // SideRecord a0: v0 = 1 when flag half bit 0x8 is set
+constexpr uint32_t INT_TO_DOUBLE = 0x80058CFC;
+constexpr uint32_t DOUBLE_TO_INT = 0x80058BFC;
+constexpr uint32_t DOUBLE_MUL = 0x800591CC;
+constexpr uint32_t LIFE_STEP = 0x8004477C;     // a0 = side, a1 = signed amount added to the life
 constexpr uint32_t WAIT_BLANK = 0x800623DC;    // a0 = 0: waits for the next vertical blank
 
 // ---- access forms ----
