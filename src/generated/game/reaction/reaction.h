@@ -110,6 +110,8 @@ constexpr uint32_t ABS_DIFFERENCE = 0x80035458;
 // Body extent and push-apart delay count.
 constexpr uint32_t BODY_EXTENT = 0x80035BBC;
 constexpr uint32_t DELAY_COUNT_STEP = 0x80035C80;
+// Round judgement.
+constexpr uint32_t ROUND_JUDGEMENT = 0x80036B24;
 // Life loss.
 constexpr uint32_t LIFE_LOSS = 0x80035124;
 // Per-side flag bytes and slow-down.
@@ -173,7 +175,14 @@ constexpr uint32_t INT_TO_DOUBLE = 0x80058CFC;
 constexpr uint32_t DOUBLE_TO_INT = 0x80058BFC;
 constexpr uint32_t DOUBLE_MUL = 0x800591CC;
 constexpr uint32_t LIFE_STEP = 0x8004477C;     // a0 = side, a1 = signed amount added to the life
-constexpr uint32_t WAIT_BLANK = 0x800623DC;    // a0 = 0: waits for the next vertical blank
+constexpr uint32_t WAIT_BLANK = 0x800623DC;
+constexpr uint32_t SIDE_DOWN = 0x8001993C;         // SideRecord a0: v0 = 1 when its life is 0 or below
+constexpr uint32_t DOWN_RESET = 0x80019698;        // SideRecord a0: flag half bits for the down state
+constexpr uint32_t SCRIPT_START = 0x8002EAD4;      // object, variant, script
+constexpr uint32_t TIMER_LEFT = 0x8004461C;        // v0 = the round-timer word
+constexpr uint32_t TIMER_RUN = 0x80044628;         // a0 = run flag
+constexpr uint32_t SELECT_SEQUENCE = 0x8004A5FC;   // a0 = in-play sequence
+constexpr uint32_t SET_SEQUENCE_STEP = 0x8004A624; // a0 = its step    // a0 = 0: waits for the next vertical blank
 
 // ---- access forms ----
 
@@ -228,6 +237,7 @@ inline void entry_address(CPUState* ctx)
 
 // Routines of this area that others in it call natively.
 void side_switch(CPUState* ctx);
+void get_wins_needed(CPUState* ctx);
 
 // Address forms from a side number in a register (shifts and adds; estimates).
 constexpr uint32_t RECORD_ADDRESS_STEPS = 7;  // estimate: 0x2D0 × s by shifts, lui/addiu of the base, add
