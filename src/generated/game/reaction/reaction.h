@@ -110,6 +110,8 @@ constexpr uint32_t ABS_DIFFERENCE = 0x80035458;
 // Body extent and push-apart delay count.
 constexpr uint32_t BODY_EXTENT = 0x80035BBC;
 constexpr uint32_t DELAY_COUNT_STEP = 0x80035C80;
+// Push-apart.
+constexpr uint32_t PUSH_APART = 0x80035D24;
 // Round judgement.
 constexpr uint32_t ROUND_JUDGEMENT = 0x80036B24;
 // Life loss.
@@ -176,6 +178,8 @@ constexpr uint32_t DOUBLE_TO_INT = 0x80058BFC;
 constexpr uint32_t DOUBLE_MUL = 0x800591CC;
 constexpr uint32_t LIFE_STEP = 0x8004477C;     // a0 = side, a1 = signed amount added to the life
 constexpr uint32_t WAIT_BLANK = 0x800623DC;
+constexpr uint32_t FLAG_1_NOT_8 = 0x80019750;      // SideRecord a0: flag half bit 0x1 set and 0x8 clear
+constexpr uint32_t FLAG_2_SET = 0x80019778;        // SideRecord a0: flag half bit 0x2 set
 constexpr uint32_t SIDE_DOWN = 0x8001993C;         // SideRecord a0: v0 = 1 when its life is 0 or below
 constexpr uint32_t DOWN_RESET = 0x80019698;        // SideRecord a0: flag half bits for the down state
 constexpr uint32_t SCRIPT_START = 0x8002EAD4;      // object, variant, script
@@ -217,6 +221,13 @@ inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, boo
     return rk::lh(ctx, here(), rt, base, offset, is_signed);
 }
 
+// A branch's two instructions: the test and a nop in its delay slot.
+inline void branch_nop(CPUState* ctx, uint32_t register_mask)
+{
+    rk::step(ctx, register_mask);
+    rk::steps(ctx, 1);
+}
+
 // v1 := MatchState; v0 := MatchState + 0xAC × a0 by shifts and adds (3a0, 11a0, 43a0, 172a0):
 // ten instructions.
 inline void entry_address(CPUState* ctx)
@@ -238,6 +249,7 @@ inline void entry_address(CPUState* ctx)
 // Routines of this area that others in it call natively.
 void side_switch(CPUState* ctx);
 void get_wins_needed(CPUState* ctx);
+void body_extent(CPUState* ctx);
 
 // Address forms from a side number in a register (shifts and adds; estimates).
 constexpr uint32_t RECORD_ADDRESS_STEPS = 7;  // estimate: 0x2D0 × s by shifts, lui/addiu of the base, add

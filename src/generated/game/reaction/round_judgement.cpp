@@ -91,13 +91,6 @@ bool variant_pair(CPUState* ctx, uint32_t o, uint32_t variant)
     return true;
 }
 
-// Two instructions of a branch: the test and its delay slot (a nop).
-void branch_nop(CPUState* ctx, uint32_t register_mask)
-{
-    step(ctx, register_mask);
-    steps(ctx, 1);
-}
-
 } // namespace
 
 // a0/a1 = side records A and B, a2/a3 = side objects A and B. s0-s3 = the arguments, s4 = the
