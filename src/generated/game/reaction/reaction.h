@@ -85,6 +85,9 @@ constexpr uint32_t GET_READY_FLAG = 0x800373A8;
 constexpr uint32_t CLEAR_OBJECT_SLOTS = 0x80037414;
 constexpr uint32_t CLEAR_SLOTS_LOOP = 0x80037444;
 constexpr uint32_t CLEAR_SLOTS_DONE = 0x80037454;
+// Reaction step companions.
+constexpr uint32_t EMPTY_TABLE_STEP = 0x80035058;
+constexpr uint32_t STAMP_FRAME = 0x800350CC;
 // Side-entry flags, side switch and mode set.
 constexpr uint32_t SET_MATCH_FLAG = 0x8003510C;
 constexpr uint32_t GET_MATCH_FLAG = 0x80035118;

@@ -1,5 +1,5 @@
-// Three small leaves: frames since the frame stamp, the clear of both side records' byte
-// +0x13B, and the absolute difference of two words.
+// Small leaves: the empty per-table step, the frame stamp and the frames since it, the clear of
+// both side records' byte +0x13B, and the absolute difference of two words.
 #include "reaction.h"
 
 namespace game_reaction {
@@ -10,8 +10,42 @@ namespace {
 
 constexpr int16_t GP_FRAME_COUNTER = static_cast<int16_t>(FRAME_COUNTER - 0x8007B9AC);
 constexpr int16_t RECORD_BYTE_13B = 0x13B;
+constexpr uint32_t COUNTER_HIGH = 0x80080000;
 
 } // namespace
+
+// a0 = a side object table (not read): returns at once.
+//@psx routine game_reaction::empty_table_step 0x80035058:0x8
+//@psx game 0x80035058 game_reaction::empty_table_step
+void empty_table_step(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, EMPTY_TABLE_STEP)
+    PSX_BLOCK(ctx, 0x80035058, 2) {
+        step(ctx, mask(RA));
+        steps(ctx, 1);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Frame stamp := frame counter.
+//@psx routine game_reaction::stamp_frame 0x800350CC:0x18
+//@psx game 0x800350CC game_reaction::stamp_frame
+void stamp_frame(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, STAMP_FRAME)
+    // lui v1, 0x8008; lw v0, counter(v1); nop; sw v0, stamp(v1); jr ra; nop
+    PSX_BLOCK(ctx, 0x800350CC, 6) {
+        op(ctx, mask(V1), V1, COUNTER_HIGH);
+        REACTION_TRY(lw_at(ctx, V0, V1, static_cast<int16_t>(FRAME_COUNTER - COUNTER_HIGH)));
+        steps(ctx, 1);
+        REACTION_TRY(sw_at(ctx, V0, V1, static_cast<int16_t>(FRAME_STAMP - COUNTER_HIGH)));
+        step(ctx, mask(RA));
+        steps(ctx, 1);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
 
 // v0 := frame counter − frame stamp.
 //@psx routine game_reaction::frames_since_stamp 0x800350E4:0x14

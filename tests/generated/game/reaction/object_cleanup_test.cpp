@@ -98,6 +98,17 @@ TEST_F(ObjectCleanupTest, SmallRoutines)
         poke(FRAME_STAMP, stamp);
         EXPECT_EQ(run(FRAMES_SINCE_STAMP), v0);
     }
+    // The stamp takes the counter; right after it, no frames have passed.
+    poke(FRAME_COUNTER, 0x1234);
+    snapshot_ram();
+    run(STAMP_FRAME);
+    EXPECT_EQ(peek(FRAME_STAMP), 0x1234u);
+    expect_only_changed({{FRAME_STAMP, 4}});
+    EXPECT_EQ(run(FRAMES_SINCE_STAMP), 0u);
+    ctx.gpr[psx::V0] = 0x77;
+    snapshot_ram();
+    EXPECT_EQ(run(EMPTY_TABLE_STEP, {0x800913C8}), 0x77u);
+    expect_only_changed({});
     poke(record_of(0) + 0x138, 0xFFFFFFFF);
     poke(record_of(1) + 0x138, 0xFFFFFFFF);
     snapshot_ram();
