@@ -85,7 +85,8 @@ constexpr uint32_t GET_READY_FLAG = 0x800373A8;
 constexpr uint32_t CLEAR_OBJECT_SLOTS = 0x80037414;
 constexpr uint32_t CLEAR_SLOTS_LOOP = 0x80037444;
 constexpr uint32_t CLEAR_SLOTS_DONE = 0x80037454;
-// Reaction step companions.
+// Reaction step and its companions.
+constexpr uint32_t REACTION_STEP = 0x80033F98;
 constexpr uint32_t EMPTY_TABLE_STEP = 0x80035058;
 constexpr uint32_t STAMP_FRAME = 0x800350CC;
 // Side-entry flags, side switch and mode set.
@@ -183,6 +184,39 @@ constexpr uint32_t LIFE_STEP = 0x8004477C;     // a0 = side, a1 = signed amount 
 constexpr uint32_t WAIT_BLANK = 0x800623DC;
 constexpr uint32_t FLAG_1_NOT_8 = 0x80019750;      // SideRecord a0: flag half bit 0x1 set and 0x8 clear
 constexpr uint32_t FLAG_2_SET = 0x80019778;        // SideRecord a0: flag half bit 0x2 set
+constexpr uint32_t STATE_1_TEST = 0x8001978C;      // SideRecord a0: flag 0x2 set, 0x4 clear
+constexpr uint32_t STATE_2_TEST = 0x800197A4;      // SideRecord a0: flags 0x2 and 0x4 set
+constexpr uint32_t FLAG_10_SET = 0x800197D0;       // SideRecord a0: flag 0x10 set
+constexpr uint32_t FLAG_100_SET = 0x80019818;      // SideRecord a0: flag 0x100 set
+constexpr uint32_t UNMARK_RECORD = 0x800196FC;     // SideRecord a0: flag half &= ~0x40
+constexpr uint32_t TINT = 0x80023958;              // duration, period, red, green, blue (stack)
+constexpr uint32_t POPUP_DRAW = 0x80029ADC;        // side, x, y
+constexpr uint32_t POPUP_TEXT = 0x80029CD0;        // text, time, side
+constexpr uint32_t CLEAR_MOTION_WORDS = 0x8002BE48; // side
+constexpr uint32_t MOTION_END = 0x8002C154;        // side
+constexpr uint32_t MASK_STATE = 0x8002C5B4;        // side
+constexpr uint32_t SIDE_CONDITION = 0x8002BD6C;    // side, condition number
+constexpr uint32_t CONDITION = 0x8002EDDC;         // attribute word address, condition number
+constexpr uint32_t HIT_CLASS = 0x8002EF2C;         // attribute word address: bits 6-7
+constexpr uint32_t FRAME_BIT_2000 = 0x8002F064;    // attribute word address
+constexpr uint32_t REACTION_MOTION = 0x80030BB4;   // side, direction, class
+constexpr uint32_t SET_COUNTDOWN = 0x80031008;     // code
+constexpr uint32_t SET_RECORD_COUNTDOWN = 0x80031334; // record, code
+constexpr uint32_t ACCUMULATOR = 0x80031470;       // side, record, class
+constexpr uint32_t CLASS_OF_22 = 0x8003161C;       // record
+constexpr uint32_t HEIGHT_TEST = 0x800317C8;       // object, y
+constexpr uint32_t BURST = 0x80037594;             // x, y
+constexpr uint32_t PARTICLES = 0x80037968;         // side, x, y
+constexpr uint32_t SMALL_EFFECT = 0x80037EE0;      // x, y
+constexpr uint32_t SPARKS_RED_FIXED = 0x80038EE8;  // side
+constexpr uint32_t SPARKS_BLUE_FIXED = 0x80039128; // side
+constexpr uint32_t SPARKS_RED_RANDOM = 0x80039364; // side
+constexpr uint32_t SPARKS_BLUE_RANDOM = 0x80039658; // side
+constexpr uint32_t RING_APPEND = 0x8003EAC8;       // count, side
+constexpr uint32_t GAUGE_ADD = 0x800451DC;         // record, amount
+constexpr uint32_t POINTS = 0x80045DB4;            // amount: v0 = points
+constexpr uint32_t FREEZE_START = 0x80046090;      // side
+constexpr uint32_t RECENT_INPUT = 0x80046324;      // side, frame record
 constexpr uint32_t SIDE_DOWN = 0x8001993C;         // SideRecord a0: v0 = 1 when its life is 0 or below
 constexpr uint32_t DOWN_RESET = 0x80019698;        // SideRecord a0: flag half bits for the down state
 constexpr uint32_t SCRIPT_START = 0x8002EAD4;      // object, variant, script
@@ -253,6 +287,12 @@ inline void entry_address(CPUState* ctx)
 void side_switch(CPUState* ctx);
 void get_wins_needed(CPUState* ctx);
 void body_extent(CPUState* ctx);
+void has_switch(CPUState* ctx);
+void stamp_frame(CPUState* ctx);
+void life_loss(CPUState* ctx);
+void set_incoming_set(CPUState* ctx);
+void start_slow_down(CPUState* ctx);
+void set_round_winner(CPUState* ctx);
 
 // Address forms from a side number in a register (shifts and adds; estimates).
 constexpr uint32_t RECORD_ADDRESS_STEPS = 7;  // estimate: 0x2D0 × s by shifts, lui/addiu of the base, add
