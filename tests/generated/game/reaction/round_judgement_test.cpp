@@ -120,6 +120,7 @@ TEST_F(RoundJudgementTest, KnockDownOutcomeComparesWinsWithTwo)
         {50, 0, 0, 0, 2, 2, 2, 1, 0},   // below 2: nothing
         {50, 0, 1, 2, 2, 2, 2, 2, 2},   // both reach 2: match_winner 2, round_winner kept
         {0, 50, 5, 1, 2, 2, 2, 5, 2},   // A has 5 already: both at 2 or more
+        {50, 0, 255, 0, 2, 2, 2, 0, 0}, // the win count byte wraps to 0: below 2
     };
     for (const Road& r : roads) {
         poke_byte(match_byte(ROUND_DECIDED), 0);
