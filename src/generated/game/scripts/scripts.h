@@ -157,6 +157,39 @@ inline void close_frame(CPUState* ctx, uint32_t size)
 // The side record of a side index (no bound: the guest computes it for any index).
 constexpr uint32_t side_record(uint32_t side) { return SIDE_RECORDS + SIDE_RECORD_SIZE * side; }
 
+// v = index × 0x2D0, the side record's offset (4 shifts and adds).
+inline void side_offset(CPUState* ctx, uint32_t v, uint32_t index_reg)
+{
+    rk::steps(ctx, 3);
+    li(ctx, v, rk::reg(ctx, index_reg) * SIDE_RECORD_SIZE);
+}
+
+// The script record of number n (n × 4 as a full word) in the list of the object's record:
+// lw v0, keyed_index(o); sll v0, 2; lui at; addu at, v0; lw v0, lists(at); sll v1, n, 2;
+// addu v1, v0; lw v1, 0(v1)  (v1 = the record)
+inline bool look_up_record(CPUState* ctx, uint32_t o, uint32_t n)
+{
+    if (!lw_at(ctx, rk::V0, o, OBJ_KEYED_INDEX))
+        return false;
+    li(ctx, rk::V0, rk::reg(ctx, rk::V0) << 2);
+    li(ctx, rk::AT, hi_part(SCRIPT_LISTS));
+    li(ctx, rk::AT, rk::reg(ctx, rk::AT) + rk::reg(ctx, rk::V0));
+    if (!lw_at(ctx, rk::V0, rk::AT, lo_part(SCRIPT_LISTS)))
+        return false;
+    li(ctx, rk::V1, rk::reg(ctx, n) << 2);
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) + rk::reg(ctx, rk::V0));
+    return lw_at(ctx, rk::V1, rk::V1, 0);
+}
+
+// sw v1, script_record(o); addiu v1, 8; sw v1, script_ptr(o)
+inline bool point_at_record(CPUState* ctx, uint32_t o)
+{
+    if (!sw_at(ctx, rk::V1, o, OBJ_SCRIPT_RECORD))
+        return false;
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) + 8);
+    return sw_at(ctx, rk::V1, o, OBJ_SCRIPT_PTR);
+}
+
 // ---- the run loop (every runner repeats it; o = the object's register) ----
 
 // lw a0, script_ptr(o); jal <interpreter or advance>; move a1, o (or nop)
@@ -184,5 +217,7 @@ void instruction_length_body(CPUState* ctx, uint32_t entry);
 void next_instruction(CPUState* ctx);
 void previous_instruction(CPUState* ctx);
 void interpreter_body(CPUState* ctx, uint32_t entry);
+void restart_script_tail(CPUState* ctx);
+void start_new_object_tail(CPUState* ctx);
 
 } // namespace game_scripts

@@ -6,6 +6,7 @@
 #include "generated/game/scripts/scripts.h"
 #include "routine_fixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace scripts_rig {
@@ -77,6 +78,42 @@ protected:
         EXPECT_EQ(call(entry), Outcome::RETURNED) << std::hex << entry;
         EXPECT_EQ(ctx.gpr[psx::SP], STACK) << std::hex << entry;
         return ctx.gpr[psx::V0];
+    }
+
+    // Stubs every handler but the given ones (routines of this area under test); each stub
+    // leaves 0x0C in v0, which a plain case drops. The yield stub also stores a0 in yield_ptr.
+    void stub_handlers(std::initializer_list<uint32_t> keep = {})
+    {
+        for (const CaseEntry& c : case_entries()) {
+            if (c.handler == 0 || std::find(keep.begin(), keep.end(), c.handler) != keep.end())
+                continue;
+            if (c.handler == YIELD)
+                stub(c.handler, {[](CPUState& s) { poke(s.gpr[psx::A1] + OBJ_YIELD_PTR, s.gpr[psx::A0]); },
+                                 {STATUS_JUMPED},
+                                 {},
+                                 false});
+            else
+                stub_result(c.handler, STATUS_JUMPED);
+        }
+    }
+
+    // The side test as the game has it: 1 for an index below 2.
+    void stub_is_side()
+    {
+        stub(IS_SIDE_INDEX, {[](CPUState& s) { s.gpr[psx::V0] = s.gpr[psx::A0] < 2 ? 1 : 0; }, {}, {}, false});
+    }
+
+    // Script list of keyed record ki at list: script n's record at record.
+    static void plant_list(uint32_t ki, uint32_t list) { poke(SCRIPT_LISTS + 4 * ki, list); }
+    static void plant_record(uint32_t list, uint32_t n, uint32_t record) { poke(list + 4 * n, record); }
+
+    // Handler addresses called, in order (stubs only).
+    std::vector<uint32_t> called() const
+    {
+        std::vector<uint32_t> v;
+        for (const Call& c : calls)
+            v.push_back(c.address);
+        return v;
     }
 
     // Writes instructions (opcode, byte 1, half 2, padded to the opcode's length) from at;
