@@ -109,4 +109,38 @@ TEST_F(AttachmentTest, AnObjectOwnedByItselfMovesOnEveryCall)
     }
 }
 
+TEST_F(AttachmentTest, StandaloneRoutinesPlaceAsTheirEntries)
+{
+    struct Case {
+        uint32_t routine, mode;
+    } cases[] = {{0x8002CBC8, 0}, {0x8002CCC0, 1}, {0x8002CDAC, 2}, {0x8002CE90, 3}};
+    const uint32_t other = object(8);
+    for (const Case& c : cases)
+        for (uint32_t countdown : {0u, 1u})
+            for (uint32_t dz : {0u, 1u, 2u, 9u})
+                for (uint32_t owner_facing : {0x8000u, 0x2000u}) {
+                    stub_result(COUNTDOWN_RUNS, countdown);
+                    poke_half(OWNER + OBJ_FACING, owner_facing);
+                    attached(OBJ, 3, c.mode, dz);
+                    attached(other, 3, 0x7777, dz);
+                    run(ATTACH_UPDATE, {OBJ});
+                    calls.clear();
+                    run(c.routine, {other});
+                    for (int16_t field : {OBJ_POS_X, OBJ_POS_Y, OBJ_POS_Z})
+                        EXPECT_EQ(peek(other + field), peek(OBJ + field)) << std::hex << c.routine << " " << field;
+                    EXPECT_EQ(peek(other + OBJ_FACING), peek(OBJ + OBJ_FACING)) << std::hex << c.routine;
+                    EXPECT_EQ(peek_byte(other + OBJ_WAIT), peek_byte(OBJ + OBJ_WAIT)) << std::hex << c.routine;
+                    EXPECT_EQ(count(COUNTDOWN_RUNS), c.mode == 3 ? 0u : 1u);
+                }
+}
+
+TEST_F(AttachmentTest, EndOpcodeTest)
+{
+    const uint32_t at = 0x80100003;
+    for (uint32_t b : {0xFFu, 0xFEu, 0x00u, 0x7Fu}) {
+        poke_byte(at, b);
+        EXPECT_EQ(run(IS_END_OPCODE, {at}), b == 0xFF ? 1u : 0u) << b;
+    }
+}
+
 } // namespace
