@@ -66,6 +66,10 @@ constexpr uint32_t KEYED_INDEX_OF = 0x8002C970;
 constexpr uint32_t COUNTDOWN_RUNS = 0x800310BC;
 constexpr uint32_t FREE_FLAGGED_SIDE_OBJECTS = 0x80035470;
 constexpr uint32_t SET_SIDE_WORD_50 = 0x80036514;
+constexpr uint32_t FLIP_OPERATION = 0x8001D130;
+constexpr uint32_t BIT_0 = 0x8001D1A4;
+constexpr uint32_t BIT_0_CLEAR = 0x8001D1B8;
+constexpr uint32_t BIT_1_CLEAR_AS_2 = 0x8001D1C4;
 
 // ---- game data ----
 constexpr uint32_t LENGTH_TABLE = 0x80010988;
