@@ -68,6 +68,10 @@ constexpr uint32_t FREE_FLAGGED_SIDE_OBJECTS = 0x80035470;
 constexpr uint32_t SET_SIDE_WORD_50 = 0x80036514;
 constexpr uint32_t FLIP_OPERATION = 0x8001D130;
 constexpr uint32_t CREATE_OBJECT = 0x80026DA8;
+constexpr uint32_t PLAY_SOUND = 0x80050C40;
+constexpr uint32_t RANDOM_PICK = 0x80022888;
+constexpr uint32_t SPLIT_BY_16 = 0x800227E8;
+constexpr uint32_t KEY_ON_TONE = 0x8005D76C;
 constexpr uint32_t SIDE_ENTRY_OF = 0x800322EC;
 constexpr uint32_t FREE_SIDE_OBJECTS_BY_KEY = 0x80035504;
 constexpr uint32_t BIT_0 = 0x8001D1A4;
@@ -226,5 +230,6 @@ void previous_instruction(CPUState* ctx);
 void interpreter_body(CPUState* ctx, uint32_t entry);
 void restart_script_tail(CPUState* ctx);
 void start_new_object_tail(CPUState* ctx);
+void bit_1000_set(CPUState* ctx);
 
 } // namespace game_scripts
