@@ -54,6 +54,8 @@ constexpr uint32_t SELECT_FRAME = 0x8002EC0C;
 constexpr uint32_t START_PLAIN = 0x8002EC40;
 constexpr uint32_t START_NEW_OBJECT = 0x8002ED08;
 constexpr uint32_t START_NEW_OBJECT_TAIL = 0x8002ED44;
+constexpr uint32_t TEST_CONDITION = 0x8002EDDC;
+constexpr uint32_t CLASSIFY = 0x8002EFE8;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
@@ -83,6 +85,7 @@ constexpr uint32_t LENGTH_TABLE = 0x80010988;
 constexpr uint32_t CASE_TABLE = 0x80010D88;
 constexpr uint32_t END_MODE_TABLE = 0x80011188;
 constexpr uint32_t ATTACH_TABLE = 0x80010840;
+constexpr uint32_t CONDITION_TABLE = 0x800111A0;
 constexpr uint32_t LENGTH_MESSAGE = 0x80010820;
 constexpr uint32_t SCRIPT_LISTS = 0x8007CF58;
 constexpr uint32_t FRAME_IMAGE_LISTS = 0x80088CE0;
@@ -231,5 +234,6 @@ void interpreter_body(CPUState* ctx, uint32_t entry);
 void restart_script_tail(CPUState* ctx);
 void start_new_object_tail(CPUState* ctx);
 void bit_1000_set(CPUState* ctx);
+void condition_body(CPUState* ctx, uint32_t entry);
 
 } // namespace game_scripts
