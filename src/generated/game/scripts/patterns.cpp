@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t SINGLE = 1;
 constexpr int16_t GP_SPAWN_SINGLE = 0x4EC;  // 0x8007BE98
 constexpr int16_t GP_SPAWN_LAST = 0x4F0;    // 0x8007BE9C
+constexpr int16_t GP_SPAWN_GRADE = 0x4F4;   // 0x8007BEA0
 constexpr uint32_t EFFECT_DEPTH = 19;
 constexpr uint32_t FACING_ADDS = 0x8000, FACING_OTHER = 0x2000;
 constexpr uint32_t SINGLE_SCALE_STEP = 60, CHAIN_SCALE_STEP = 100;
@@ -47,14 +48,14 @@ bool create_arguments(CPUState* ctx, const Creation& c, uint32_t count)
     return sw_at(ctx, c.flip_reg, SP, 0x18);
 }
 
-// lhu v1, scale(v0); sw v0, last(gp); (sb s0, blend_rate(v0): the flag, 1); addiu v1, 60;
+// lhu v1, scale(v0); sw v0, last(gp); (sb flag, blend_rate(v0): the flag's 1); addiu v1, 60;
 // j end; sh v1, scale(v0)
-bool single_after(CPUState* ctx, bool blend, uint32_t count)
+bool single_after(CPUState* ctx, bool blend, uint32_t flag, uint32_t count)
 {
     if (!lhu_at(ctx, V1, V0, OBJ_SCALE) || !sw_at(ctx, V0, GP, GP_SPAWN_LAST))
         return false;
     if (blend)
-        sb_at(ctx, S0, V0, OBJ_BLEND_RATE);
+        sb_at(ctx, flag, V0, OBJ_BLEND_RATE);
     steps(ctx, count - (blend ? 5 : 4));
     li(ctx, V1, reg(ctx, V1) + SINGLE_SCALE_STEP);
     return sh_at(ctx, V1, V0, OBJ_SCALE);
@@ -80,12 +81,13 @@ bool lone_after_deferred(CPUState* ctx)
     return true;
 }
 
-// lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
-bool chain_after(CPUState* ctx)
+// lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; (j end;) sh v1, scale(v0)
+bool chain_after(CPUState* ctx, bool jump)
 {
     if (!lhu_at(ctx, V1, V0, OBJ_SCALE) || !sw_at(ctx, V0, GP, GP_SPAWN_LAST))
         return false;
     li(ctx, V1, reg(ctx, V1) + CHAIN_SCALE_STEP);
+    steps(ctx, jump ? 1 : 0);
     return sh_at(ctx, V1, V0, OBJ_SCALE);
 }
 
@@ -118,6 +120,22 @@ bool open_pattern_48(CPUState* ctx, uint32_t flag)
     if (!lw_at(ctx, flag, GP, GP_SPAWN_SINGLE))
         return false;
     li(ctx, V0, SINGLE);
+    steps(ctx, 2);
+    return true;
+}
+
+// addiu sp, -0x48; sw s0-s4, ra; lw v1, selector (the caller's sp+0x10); move s1-s4, a0-a3;
+// li v0, 1; beq v1, v0, selector 1; nop
+bool open_driver(CPUState* ctx)
+{
+    open_frame(ctx, 0x48);
+    if (!save_regs(ctx, here(), 0x30, {S0, S1, S2, S3, S4, RA}) || !lw_at(ctx, V1, SP, 0x58))
+        return false;
+    li(ctx, S1, reg(ctx, A0));
+    li(ctx, S2, reg(ctx, A1));
+    li(ctx, S3, reg(ctx, A2));
+    li(ctx, S4, reg(ctx, A3));
+    li(ctx, V0, 1);
     steps(ctx, 2);
     return true;
 }
@@ -215,7 +233,7 @@ void pattern_0_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002F14C)
     PSX_BLOCK(ctx, 0x8002F14C, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002F1A8);
     }
     PSX_RESUME(0x8002F168)
@@ -261,7 +279,7 @@ void pattern_0_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002F21C)
     PSX_BLOCK(ctx, 0x8002F21C, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002F278);
     }
     PSX_RESUME(0x8002F238)
@@ -356,7 +374,7 @@ void pattern_1_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002F3C4)
     PSX_BLOCK(ctx, 0x8002F3C4, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002F490);
     }
     PSX_RESUME(0x8002F3E0)
@@ -366,7 +384,7 @@ void pattern_1_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002F418)
     PSX_BLOCK(ctx, 0x8002F418, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F428);
     }
     PSX_RESUME(0x8002F428)
@@ -427,7 +445,7 @@ void pattern_1_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002F524)
     PSX_BLOCK(ctx, 0x8002F524, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002F5F0);
     }
     PSX_RESUME(0x8002F540)
@@ -437,7 +455,7 @@ void pattern_1_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002F578)
     PSX_BLOCK(ctx, 0x8002F578, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F588);
     }
     PSX_RESUME(0x8002F588)
@@ -500,7 +518,7 @@ void pattern_1_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002F684)
     PSX_BLOCK(ctx, 0x8002F684, 6) {
-        SCRIPTS_TRY(single_after(ctx, false, 6));
+        SCRIPTS_TRY(single_after(ctx, false, S0, 6));
         PSX_GOTO(ctx, 0x8002F794);
     }
     PSX_RESUME(0x8002F69C)
@@ -510,7 +528,7 @@ void pattern_1_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002F6D4)
     PSX_BLOCK(ctx, 0x8002F6D4, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F6E4);
     }
     PSX_RESUME(0x8002F6E4)
@@ -520,7 +538,7 @@ void pattern_1_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002F71C)
     PSX_BLOCK(ctx, 0x8002F71C, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F72C);
     }
     PSX_RESUME(0x8002F72C)
@@ -581,7 +599,7 @@ void pattern_2_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002F828)
     PSX_BLOCK(ctx, 0x8002F828, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002F8F4);
     }
     PSX_RESUME(0x8002F844)
@@ -591,7 +609,7 @@ void pattern_2_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002F87C)
     PSX_BLOCK(ctx, 0x8002F87C, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F88C);
     }
     PSX_RESUME(0x8002F88C)
@@ -652,7 +670,7 @@ void pattern_2_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002F988)
     PSX_BLOCK(ctx, 0x8002F988, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002FA54);
     }
     PSX_RESUME(0x8002F9A4)
@@ -662,7 +680,7 @@ void pattern_2_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002F9DC)
     PSX_BLOCK(ctx, 0x8002F9DC, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002F9EC);
     }
     PSX_RESUME(0x8002F9EC)
@@ -725,7 +743,7 @@ void pattern_2_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002FAE8)
     PSX_BLOCK(ctx, 0x8002FAE8, 6) {
-        SCRIPTS_TRY(single_after(ctx, false, 6));
+        SCRIPTS_TRY(single_after(ctx, false, S0, 6));
         PSX_GOTO(ctx, 0x8002FBF8);
     }
     PSX_RESUME(0x8002FB00)
@@ -735,7 +753,7 @@ void pattern_2_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002FB38)
     PSX_BLOCK(ctx, 0x8002FB38, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002FB48);
     }
     PSX_RESUME(0x8002FB48)
@@ -745,7 +763,7 @@ void pattern_2_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002FB80)
     PSX_BLOCK(ctx, 0x8002FB80, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002FB90);
     }
     PSX_RESUME(0x8002FB90)
@@ -806,7 +824,7 @@ void pattern_3_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002FC8C)
     PSX_BLOCK(ctx, 0x8002FC8C, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002FD58);
     }
     PSX_RESUME(0x8002FCA8)
@@ -816,7 +834,7 @@ void pattern_3_grade_0(CPUState* ctx)
     }
     PSX_RESUME(0x8002FCE0)
     PSX_BLOCK(ctx, 0x8002FCE0, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002FCF0);
     }
     PSX_RESUME(0x8002FCF0)
@@ -877,7 +895,7 @@ void pattern_3_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002FDEC)
     PSX_BLOCK(ctx, 0x8002FDEC, 7) {
-        SCRIPTS_TRY(single_after(ctx, true, 7));
+        SCRIPTS_TRY(single_after(ctx, true, S0, 7));
         PSX_GOTO(ctx, 0x8002FEB8);
     }
     PSX_RESUME(0x8002FE08)
@@ -887,7 +905,7 @@ void pattern_3_grade_1(CPUState* ctx)
     }
     PSX_RESUME(0x8002FE40)
     PSX_BLOCK(ctx, 0x8002FE40, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002FE50);
     }
     PSX_RESUME(0x8002FE50)
@@ -948,7 +966,7 @@ void pattern_3_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002FF4C)
     PSX_BLOCK(ctx, 0x8002FF4C, 6) {
-        SCRIPTS_TRY(single_after(ctx, false, 6));
+        SCRIPTS_TRY(single_after(ctx, false, S0, 6));
         PSX_GOTO(ctx, 0x80030014);
     }
     PSX_RESUME(0x8002FF64)
@@ -958,7 +976,7 @@ void pattern_3_other(CPUState* ctx)
     }
     PSX_RESUME(0x8002FF9C)
     PSX_BLOCK(ctx, 0x8002FF9C, 4) {
-        SCRIPTS_TRY(chain_after(ctx));
+        SCRIPTS_TRY(chain_after(ctx, false));
         PSX_GOTO(ctx, 0x8002FFAC);
     }
     PSX_RESUME(0x8002FFAC)
@@ -985,6 +1003,722 @@ void pattern_3_other(CPUState* ctx)
     }
     PSX_RESUME(0x80030014)
     PSX_BLOCK(ctx, 0x80030014, 8) {
+        SCRIPTS_TRY(close_pattern_48(ctx));
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+
+// The pattern driver: a0 = A, a1 = B, a2 = x, a3 = y, the selector at the caller's sp+0x10
+// (signed: 1; below 2: 0, negative none; 2; 3; else none), the grade class by spawn_grade
+// (0, 1, other), the variant by spawn_single_flag. Ten cells inline; selectors 1 and 2 of the
+// other grades call their pattern routines. Frame 0x48: s0 +0x30 ... s4 +0x40, ra +0x44;
+// s1 = A, s2 = B, s3 = x, s4 = y, t7 = the flag, t4 = the lone type of selector 0.
+//@psx routine game_scripts::spawn_pattern 0x80030034:0x9B8
+//@psx game 0x80030034 game_scripts::spawn_pattern
+//@psx game-resume 0x80030070 game_scripts::spawn_pattern
+//@psx game-resume 0x8003007C game_scripts::spawn_pattern
+//@psx game-resume 0x80030084 game_scripts::spawn_pattern
+//@psx game-resume 0x8003008C game_scripts::spawn_pattern
+//@psx game-resume 0x80030098 game_scripts::spawn_pattern
+//@psx game-resume 0x800300A0 game_scripts::spawn_pattern
+//@psx game-resume 0x800300A8 game_scripts::spawn_pattern
+//@psx game-resume 0x800300B8 game_scripts::spawn_pattern
+//@psx game-resume 0x800300C8 game_scripts::spawn_pattern
+//@psx game-resume 0x80030100 game_scripts::spawn_pattern
+//@psx game-resume 0x8003011C game_scripts::spawn_pattern
+//@psx game-resume 0x80030124 game_scripts::spawn_pattern
+//@psx game-resume 0x8003012C game_scripts::spawn_pattern
+//@psx game-resume 0x8003013C game_scripts::spawn_pattern
+//@psx game-resume 0x80030164 game_scripts::spawn_pattern
+//@psx game-resume 0x80030180 game_scripts::spawn_pattern
+//@psx game-resume 0x80030184 game_scripts::spawn_pattern
+//@psx game-resume 0x800301AC game_scripts::spawn_pattern
+//@psx game-resume 0x800301B4 game_scripts::spawn_pattern
+//@psx game-resume 0x800301C4 game_scripts::spawn_pattern
+//@psx game-resume 0x80030200 game_scripts::spawn_pattern
+//@psx game-resume 0x80030214 game_scripts::spawn_pattern
+//@psx game-resume 0x80030224 game_scripts::spawn_pattern
+//@psx game-resume 0x80030234 game_scripts::spawn_pattern
+//@psx game-resume 0x80030270 game_scripts::spawn_pattern
+//@psx game-resume 0x8003028C game_scripts::spawn_pattern
+//@psx game-resume 0x800302B8 game_scripts::spawn_pattern
+//@psx game-resume 0x800302C8 game_scripts::spawn_pattern
+//@psx game-resume 0x80030300 game_scripts::spawn_pattern
+//@psx game-resume 0x80030320 game_scripts::spawn_pattern
+//@psx game-resume 0x80030324 game_scripts::spawn_pattern
+//@psx game-resume 0x8003032C game_scripts::spawn_pattern
+//@psx game-resume 0x80030334 game_scripts::spawn_pattern
+//@psx game-resume 0x80030344 game_scripts::spawn_pattern
+//@psx game-resume 0x80030380 game_scripts::spawn_pattern
+//@psx game-resume 0x8003039C game_scripts::spawn_pattern
+//@psx game-resume 0x800303C8 game_scripts::spawn_pattern
+//@psx game-resume 0x800303D8 game_scripts::spawn_pattern
+//@psx game-resume 0x80030410 game_scripts::spawn_pattern
+//@psx game-resume 0x80030430 game_scripts::spawn_pattern
+//@psx game-resume 0x80030434 game_scripts::spawn_pattern
+//@psx game-resume 0x8003043C game_scripts::spawn_pattern
+//@psx game-resume 0x8003044C game_scripts::spawn_pattern
+//@psx game-resume 0x80030454 game_scripts::spawn_pattern
+//@psx game-resume 0x80030464 game_scripts::spawn_pattern
+//@psx game-resume 0x80030474 game_scripts::spawn_pattern
+//@psx game-resume 0x800304B0 game_scripts::spawn_pattern
+//@psx game-resume 0x800304CC game_scripts::spawn_pattern
+//@psx game-resume 0x800304F8 game_scripts::spawn_pattern
+//@psx game-resume 0x80030508 game_scripts::spawn_pattern
+//@psx game-resume 0x80030540 game_scripts::spawn_pattern
+//@psx game-resume 0x80030560 game_scripts::spawn_pattern
+//@psx game-resume 0x80030564 game_scripts::spawn_pattern
+//@psx game-resume 0x8003056C game_scripts::spawn_pattern
+//@psx game-resume 0x80030574 game_scripts::spawn_pattern
+//@psx game-resume 0x80030584 game_scripts::spawn_pattern
+//@psx game-resume 0x800305C0 game_scripts::spawn_pattern
+//@psx game-resume 0x800305DC game_scripts::spawn_pattern
+//@psx game-resume 0x80030608 game_scripts::spawn_pattern
+//@psx game-resume 0x80030618 game_scripts::spawn_pattern
+//@psx game-resume 0x80030650 game_scripts::spawn_pattern
+//@psx game-resume 0x80030670 game_scripts::spawn_pattern
+//@psx game-resume 0x80030674 game_scripts::spawn_pattern
+//@psx game-resume 0x8003067C game_scripts::spawn_pattern
+//@psx game-resume 0x8003068C game_scripts::spawn_pattern
+//@psx game-resume 0x80030694 game_scripts::spawn_pattern
+//@psx game-resume 0x800306A4 game_scripts::spawn_pattern
+//@psx game-resume 0x800306B4 game_scripts::spawn_pattern
+//@psx game-resume 0x800306F0 game_scripts::spawn_pattern
+//@psx game-resume 0x8003070C game_scripts::spawn_pattern
+//@psx game-resume 0x80030738 game_scripts::spawn_pattern
+//@psx game-resume 0x80030748 game_scripts::spawn_pattern
+//@psx game-resume 0x80030780 game_scripts::spawn_pattern
+//@psx game-resume 0x800307A0 game_scripts::spawn_pattern
+//@psx game-resume 0x800307A4 game_scripts::spawn_pattern
+//@psx game-resume 0x800307AC game_scripts::spawn_pattern
+//@psx game-resume 0x800307B4 game_scripts::spawn_pattern
+//@psx game-resume 0x800307C4 game_scripts::spawn_pattern
+//@psx game-resume 0x80030800 game_scripts::spawn_pattern
+//@psx game-resume 0x8003081C game_scripts::spawn_pattern
+//@psx game-resume 0x80030848 game_scripts::spawn_pattern
+//@psx game-resume 0x80030858 game_scripts::spawn_pattern
+//@psx game-resume 0x80030890 game_scripts::spawn_pattern
+//@psx game-resume 0x800308B0 game_scripts::spawn_pattern
+//@psx game-resume 0x800308B4 game_scripts::spawn_pattern
+//@psx game-resume 0x800308BC game_scripts::spawn_pattern
+//@psx game-resume 0x800308CC game_scripts::spawn_pattern
+//@psx game-resume 0x80030908 game_scripts::spawn_pattern
+//@psx game-resume 0x80030920 game_scripts::spawn_pattern
+//@psx game-resume 0x80030954 game_scripts::spawn_pattern
+//@psx game-resume 0x80030964 game_scripts::spawn_pattern
+//@psx game-resume 0x8003099C game_scripts::spawn_pattern
+//@psx game-resume 0x800309C4 game_scripts::spawn_pattern
+//@psx game-resume 0x800309C8 game_scripts::spawn_pattern
+//@psx game-resume 0x800309CC game_scripts::spawn_pattern
+void spawn_pattern(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, 0x80030034)
+    // addiu sp, -0x48; save s0-s4, ra; lw v1, selector(sp); move s1-s4, a0-a3; li v0, 1;
+    // beq v1, v0, selector 1; nop
+    PSX_BLOCK(ctx, 0x80030034, 15) {
+        SCRIPTS_TRY(open_driver(ctx));
+        PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, V0), 0x80030214, 0x80030070);
+    }
+    // slti v0, v1, 2; beq v0, zero, 2 or more; nop
+    PSX_RESUME(0x80030070)
+    PSX_BLOCK(ctx, 0x80030070, 3) {
+        li(ctx, V0, sreg(ctx, V1) < 2 ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8003008C, 0x8003007C);
+    }
+    // beq v1, zero, selector 0; nop
+    PSX_RESUME(0x8003007C)
+    PSX_BLOCK(ctx, 0x8003007C, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) == 0, 0x800300A8, 0x80030084);
+    }
+    // j end; nop (no pattern)
+    PSX_RESUME(0x80030084)
+    PSX_BLOCK(ctx, 0x80030084, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // li v0, 2; beq v1, v0, selector 2; li v0, 3
+    PSX_RESUME(0x8003008C)
+    PSX_BLOCK(ctx, 0x8003008C, 3) {
+        li(ctx, V0, 2);
+        steps(ctx, 1);
+        const bool two = reg(ctx, V1) == reg(ctx, V0);
+        li(ctx, V0, 3);
+        PSX_BRANCH(ctx, two, 0x80030454, 0x80030098);
+    }
+    // beq v1, v0, selector 3; nop
+    PSX_RESUME(0x80030098)
+    PSX_BLOCK(ctx, 0x80030098, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, V0), 0x80030694, 0x800300A0);
+    }
+    // j end; nop (no pattern)
+    PSX_RESUME(0x800300A0)
+    PSX_BLOCK(ctx, 0x800300A0, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw v1, grade(gp); li v0, 1; bne v1, zero, grade not 0; nop
+    PSX_RESUME(0x800300A8)
+    PSX_BLOCK(ctx, 0x800300A8, 4) {
+        SCRIPTS_TRY(lw_at(ctx, V1, GP, GP_SPAWN_GRADE));
+        li(ctx, V0, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80030124, 0x800300B8);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x800300B8)
+    PSX_BLOCK(ctx, 0x800300B8, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x8003011C, 0x800300C8);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x800300C8)
+    PSX_BLOCK(ctx, 0x800300C8, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030100);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030100)
+    PSX_BLOCK(ctx, 0x80030100, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // j lone; li t4, 0x49
+    PSX_RESUME(0x8003011C)
+    PSX_BLOCK(ctx, 0x8003011C, 2) {
+        steps(ctx, 1);
+        li(ctx, T4, 0x49);
+        PSX_GOTO(ctx, 0x80030184);
+    }
+    // bne v1, v0 (1), other grades; nop
+    PSX_RESUME(0x80030124)
+    PSX_BLOCK(ctx, 0x80030124, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x800301B4, 0x8003012C);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x8003012C)
+    PSX_BLOCK(ctx, 0x8003012C, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x80030180, 0x8003013C);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x8003013C)
+    PSX_BLOCK(ctx, 0x8003013C, 10) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 10));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030164);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030164)
+    PSX_BLOCK(ctx, 0x80030164, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // li t4, 0x48
+    PSX_RESUME(0x80030180)
+    PSX_BLOCK(ctx, 0x80030180, 1) {
+        li(ctx, T4, 0x48);
+        PSX_GOTO(ctx, 0x80030184);
+    }
+    // create(type in t4, B, A)
+    PSX_RESUME(0x80030184)
+    PSX_BLOCK(ctx, 0x80030184, 10) {
+        SCRIPTS_TRY(create_arguments(ctx, {reg(ctx, T4), S2, S1, S3, S4, V0, S0}, 10));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800301AC);
+    }
+    // j end; sw v0, last(gp)
+    PSX_RESUME(0x800301AC)
+    PSX_BLOCK(ctx, 0x800301AC, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sw_at(ctx, V0, GP, GP_SPAWN_LAST));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw t7, single(gp); li v0, 1; beq t7, v0, one object 0x50; nop
+    PSX_RESUME(0x800301B4)
+    PSX_BLOCK(ctx, 0x800301B4, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        li(ctx, V0, SINGLE);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, T7) == reg(ctx, V0), 0x800308CC, 0x800301C4);
+    }
+    // create(0x48, B, A)
+    PSX_RESUME(0x800301C4)
+    PSX_BLOCK(ctx, 0x800301C4, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x48, S2, S1, S3, S4, V0, S0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030200);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030200)
+    PSX_BLOCK(ctx, 0x80030200, 5) {
+        SCRIPTS_TRY(chain_after(ctx, 1));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw v1, grade(gp); li v0, 1; bne v1, zero, grade not 0; nop
+    PSX_RESUME(0x80030214)
+    PSX_BLOCK(ctx, 0x80030214, 4) {
+        SCRIPTS_TRY(lw_at(ctx, V1, GP, GP_SPAWN_GRADE));
+        li(ctx, V0, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8003032C, 0x80030224);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x80030224)
+    PSX_BLOCK(ctx, 0x80030224, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x8003028C, 0x80030234);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x80030234)
+    PSX_BLOCK(ctx, 0x80030234, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030270);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030270)
+    PSX_BLOCK(ctx, 0x80030270, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4A, B, A)
+    PSX_RESUME(0x8003028C)
+    PSX_BLOCK(ctx, 0x8003028C, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4A, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800302B8);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x800302B8)
+    PSX_BLOCK(ctx, 0x800302B8, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x800302C8);
+    }
+    // create(0x41, A, B)
+    PSX_RESUME(0x800302C8)
+    PSX_BLOCK(ctx, 0x800302C8, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x41, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030300);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030300)
+    PSX_BLOCK(ctx, 0x80030300, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80030324, 0x80030320);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x80030320)
+    PSX_BLOCK(ctx, 0x80030320, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x80030324);
+    }
+    PSX_RESUME(0x80030324)
+    PSX_BLOCK(ctx, 0x80030324, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // bne v1, v0 (1), other grades; nop
+    PSX_RESUME(0x8003032C)
+    PSX_BLOCK(ctx, 0x8003032C, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x8003043C, 0x80030334);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x80030334)
+    PSX_BLOCK(ctx, 0x80030334, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x8003039C, 0x80030344);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x80030344)
+    PSX_BLOCK(ctx, 0x80030344, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030380);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030380)
+    PSX_BLOCK(ctx, 0x80030380, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4A, B, A)
+    PSX_RESUME(0x8003039C)
+    PSX_BLOCK(ctx, 0x8003039C, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4A, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800303C8);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x800303C8)
+    PSX_BLOCK(ctx, 0x800303C8, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x800303D8);
+    }
+    // create(0x41, A, B)
+    PSX_RESUME(0x800303D8)
+    PSX_BLOCK(ctx, 0x800303D8, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x41, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030410);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030410)
+    PSX_BLOCK(ctx, 0x80030410, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80030434, 0x80030430);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x80030430)
+    PSX_BLOCK(ctx, 0x80030430, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x80030434);
+    }
+    PSX_RESUME(0x80030434)
+    PSX_BLOCK(ctx, 0x80030434, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // move a0, s1; move a1, s2; jal pattern; move a2, s3 (a3 is still y)
+    PSX_RESUME(0x8003043C)
+    PSX_BLOCK(ctx, 0x8003043C, 4) {
+        li(ctx, A0, reg(ctx, S1));
+        li(ctx, A1, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A2, reg(ctx, S3));
+        PSX_CALL(ctx, 0x8002F610, 0x8003044C);
+    }
+    // j end; nop
+    PSX_RESUME(0x8003044C)
+    PSX_BLOCK(ctx, 0x8003044C, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw v1, grade(gp); li v0, 1; bne v1, zero, grade not 0; nop
+    PSX_RESUME(0x80030454)
+    PSX_BLOCK(ctx, 0x80030454, 4) {
+        SCRIPTS_TRY(lw_at(ctx, V1, GP, GP_SPAWN_GRADE));
+        li(ctx, V0, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x8003056C, 0x80030464);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x80030464)
+    PSX_BLOCK(ctx, 0x80030464, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x800304CC, 0x80030474);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x80030474)
+    PSX_BLOCK(ctx, 0x80030474, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800304B0);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x800304B0)
+    PSX_BLOCK(ctx, 0x800304B0, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4B, B, A)
+    PSX_RESUME(0x800304CC)
+    PSX_BLOCK(ctx, 0x800304CC, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4B, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800304F8);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x800304F8)
+    PSX_BLOCK(ctx, 0x800304F8, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x80030508);
+    }
+    // create(0x41, A, B)
+    PSX_RESUME(0x80030508)
+    PSX_BLOCK(ctx, 0x80030508, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x41, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030540);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030540)
+    PSX_BLOCK(ctx, 0x80030540, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80030564, 0x80030560);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x80030560)
+    PSX_BLOCK(ctx, 0x80030560, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x80030564);
+    }
+    PSX_RESUME(0x80030564)
+    PSX_BLOCK(ctx, 0x80030564, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // bne v1, v0 (1), other grades; nop
+    PSX_RESUME(0x8003056C)
+    PSX_BLOCK(ctx, 0x8003056C, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x8003067C, 0x80030574);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x80030574)
+    PSX_BLOCK(ctx, 0x80030574, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x800305DC, 0x80030584);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x80030584)
+    PSX_BLOCK(ctx, 0x80030584, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800305C0);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x800305C0)
+    PSX_BLOCK(ctx, 0x800305C0, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4B, B, A)
+    PSX_RESUME(0x800305DC)
+    PSX_BLOCK(ctx, 0x800305DC, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4B, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030608);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x80030608)
+    PSX_BLOCK(ctx, 0x80030608, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x80030618);
+    }
+    // create(0x41, A, B)
+    PSX_RESUME(0x80030618)
+    PSX_BLOCK(ctx, 0x80030618, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x41, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030650);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030650)
+    PSX_BLOCK(ctx, 0x80030650, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x80030674, 0x80030670);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x80030670)
+    PSX_BLOCK(ctx, 0x80030670, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x80030674);
+    }
+    PSX_RESUME(0x80030674)
+    PSX_BLOCK(ctx, 0x80030674, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // move a0, s1; move a1, s2; jal pattern; move a2, s3 (a3 is still y)
+    PSX_RESUME(0x8003067C)
+    PSX_BLOCK(ctx, 0x8003067C, 4) {
+        li(ctx, A0, reg(ctx, S1));
+        li(ctx, A1, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A2, reg(ctx, S3));
+        PSX_CALL(ctx, 0x8002FA74, 0x8003068C);
+    }
+    // j end; nop
+    PSX_RESUME(0x8003068C)
+    PSX_BLOCK(ctx, 0x8003068C, 2) {
+        steps(ctx, 2);
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw v1, grade(gp); li v0, 1; bne v1, zero, grade not 0; nop
+    PSX_RESUME(0x80030694)
+    PSX_BLOCK(ctx, 0x80030694, 4) {
+        SCRIPTS_TRY(lw_at(ctx, V1, GP, GP_SPAWN_GRADE));
+        li(ctx, V0, 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x800307AC, 0x800306A4);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x800306A4)
+    PSX_BLOCK(ctx, 0x800306A4, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x8003070C, 0x800306B4);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x800306B4)
+    PSX_BLOCK(ctx, 0x800306B4, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800306F0);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x800306F0)
+    PSX_BLOCK(ctx, 0x800306F0, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4B, B, A)
+    PSX_RESUME(0x8003070C)
+    PSX_BLOCK(ctx, 0x8003070C, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4B, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030738);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x80030738)
+    PSX_BLOCK(ctx, 0x80030738, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x80030748);
+    }
+    // create(0x42, A, B)
+    PSX_RESUME(0x80030748)
+    PSX_BLOCK(ctx, 0x80030748, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x42, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030780);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030780)
+    PSX_BLOCK(ctx, 0x80030780, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x800307A4, 0x800307A0);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x800307A0)
+    PSX_BLOCK(ctx, 0x800307A0, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x800307A4);
+    }
+    PSX_RESUME(0x800307A4)
+    PSX_BLOCK(ctx, 0x800307A4, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // bne v1, v0 (1), other grades; nop
+    PSX_RESUME(0x800307AC)
+    PSX_BLOCK(ctx, 0x800307AC, 2) {
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x800308BC, 0x800307B4);
+    }
+    // lw t7, single(gp); nop; bne t7, v0 (1), multi; nop
+    PSX_RESUME(0x800307B4)
+    PSX_BLOCK(ctx, 0x800307B4, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        steps(ctx, 3);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x8003081C, 0x800307C4);
+    }
+    // create(0x4F, B, A)
+    PSX_RESUME(0x800307C4)
+    PSX_BLOCK(ctx, 0x800307C4, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4F, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030800);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030800)
+    PSX_BLOCK(ctx, 0x80030800, 7) {
+        SCRIPTS_TRY(single_after(ctx, true, T7, 7));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x4B, B, A)
+    PSX_RESUME(0x8003081C)
+    PSX_BLOCK(ctx, 0x8003081C, 11) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x4B, S2, S1, S3, S4, V0, S0}, 11));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030848);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x80030848)
+    PSX_BLOCK(ctx, 0x80030848, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x80030858);
+    }
+    // create(0x43, A, B)
+    PSX_RESUME(0x80030858)
+    PSX_BLOCK(ctx, 0x80030858, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x43, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030890);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x80030890)
+    PSX_BLOCK(ctx, 0x80030890, 8) {
+        SCRIPTS_TRY(final_after(ctx, S2, 8));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x800308B4, 0x800308B0);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x800308B0)
+    PSX_BLOCK(ctx, 0x800308B0, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x800308B4);
+    }
+    PSX_RESUME(0x800308B4)
+    PSX_BLOCK(ctx, 0x800308B4, 2) {
+        steps(ctx, 1);
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw t7, single(gp); li v0, 1; bne t7, v0, multi; nop
+    PSX_RESUME(0x800308BC)
+    PSX_BLOCK(ctx, 0x800308BC, 4) {
+        SCRIPTS_TRY(lw_at(ctx, T7, GP, GP_SPAWN_SINGLE));
+        li(ctx, V0, SINGLE);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, T7) != reg(ctx, V0), 0x80030920, 0x800308CC);
+    }
+    // create(0x50, B, A)
+    PSX_RESUME(0x800308CC)
+    PSX_BLOCK(ctx, 0x800308CC, 15) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x50, S2, S1, S3, S4, V1, V0}, 15));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030908);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
+    PSX_RESUME(0x80030908)
+    PSX_BLOCK(ctx, 0x80030908, 6) {
+        SCRIPTS_TRY(single_after(ctx, false, T7, 6));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // create(0x48, B, A)
+    PSX_RESUME(0x80030920)
+    PSX_BLOCK(ctx, 0x80030920, 13) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x48, S2, S1, S3, S4, V0, S0}, 13));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80030954);
+    }
+    // lhu v1, scale(v0); sw v0, last(gp); addiu v1, 100; sh v1, scale(v0)
+    PSX_RESUME(0x80030954)
+    PSX_BLOCK(ctx, 0x80030954, 4) {
+        SCRIPTS_TRY(chain_after(ctx, 0));
+        PSX_GOTO(ctx, 0x80030964);
+    }
+    // create(0x43, A, B)
+    PSX_RESUME(0x80030964)
+    PSX_BLOCK(ctx, 0x80030964, 14) {
+        SCRIPTS_TRY(create_arguments(ctx, {0x43, S1, S2, S3, S4, V0, S0}, 14));
+        PSX_CALL(ctx, CREATE_OBJECT, 0x8003099C);
+    }
+    // the final object: scale + 60, spawn_last_object, facing from B's flip flags
+    PSX_RESUME(0x8003099C)
+    PSX_BLOCK(ctx, 0x8003099C, 10) {
+        SCRIPTS_TRY(final_after(ctx, S2, 10));
+        PSX_BRANCH(ctx, reg(ctx, V1) != 0, 0x800309C8, 0x800309C4);
+    }
+    // li v0, 0x8000
+    PSX_RESUME(0x800309C4)
+    PSX_BLOCK(ctx, 0x800309C4, 1) {
+        li(ctx, V0, FACING_ADDS);
+        PSX_GOTO(ctx, 0x800309C8);
+    }
+    PSX_RESUME(0x800309C8)
+    PSX_BLOCK(ctx, 0x800309C8, 1) {
+        SCRIPTS_TRY(sh_at(ctx, V0, A0, OBJ_FACING));
+        PSX_GOTO(ctx, 0x800309CC);
+    }
+    // lw ra; lw s4; lw s3; lw s2; lw s1; lw s0; jr ra; addiu sp, 0x48
+    PSX_RESUME(0x800309CC)
+    PSX_BLOCK(ctx, 0x800309CC, 8) {
         SCRIPTS_TRY(close_pattern_48(ctx));
         PSX_RETURN(ctx, RA);
     }
