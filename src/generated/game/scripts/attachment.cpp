@@ -2,7 +2,7 @@
 // one of five entries places the object at the owner's position plus its offsets (x mirrored
 // by facing), at a depth by the depth rule, copying the owner's facing (and flip flags), and
 // holding the object's wait while the match countdown runs; the fifth does nothing. The one
-// guest routine is split into pieces that run on into each other; every piece and entry is an
+// guest routine is split into sections that run on into each other; every section and entry is an
 // entry of the one body here. Beside it: four routines that place an object by one entry
 // directly, and the end-opcode test.
 #include "scripts.h"

@@ -143,4 +143,20 @@ TEST_F(RunnerTest, AnEndInstructionGoesToTheEndRoutineWithThePointerTakenBeforeT
     EXPECT_EQ(peek_byte(OBJ + OBJ_SCRIPT_STATE), 0u);
 }
 
+TEST_F(RunnerTest, ARunLeftInsideAHandlerResumesFromTheGuestState)
+{
+    object_bytes(1, 0);
+    stub(HOLD_HANDLER, {{}, {}, {}, true});  // the run leaves at the hold handler
+    ctx.gpr[psx::A0] = OBJ;
+    ASSERT_EQ(call(STEP_SCRIPT), Outcome::ESCAPED);
+    const uint32_t back = calls.back().ra;
+    EXPECT_EQ(back, 0x8002D56Cu);  // the hold case's return inside the interpreter
+    stub_result(HOLD_HANDLER, 0);
+    calls.clear();
+    ASSERT_EQ(resume(back), Outcome::RETURNED);
+    EXPECT_EQ(called(), (std::vector<uint32_t>{YIELD, BUILD_BOXES}));
+    EXPECT_EQ(peek(OBJ + OBJ_SCRIPT_PTR), SCRIPT + 20);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+}
+
 } // namespace
