@@ -32,26 +32,6 @@ constexpr uint32_t BAR_LEFT = 124, BAR_RIGHT = 198, BAR_TOP = 218, BAR_BOTTOM = 
 constexpr uint32_t GREY = 127, GLYPH_W = 8, GLYPH_H = 16;
 constexpr uint32_t HOLD_FRAMES = 240, SMALL_WORD_LAST = 81, SLIDE_FRAMES = 33;
 
-// rd := base + stride * s0 (the buffer): la v0; li t0; mult; mflo; addu (6 instructions).
-void element(CPUState* ctx, uint32_t rd, uint32_t base, uint32_t stride)
-{
-    la(ctx, V0, base);
-    li(ctx, T0, stride);
-    rk::mult(ctx, S0, T0);
-    mflo(ctx, T0);
-    li(ctx, rd, reg(ctx, V0) + reg(ctx, T0));
-}
-
-// rd := base + stride * s0 + size * s1 (the buffer, the element): 10 instructions.
-void element_at(CPUState* ctx, uint32_t rd, uint32_t base, uint32_t stride, uint32_t size)
-{
-    element(ctx, V0, base, stride);
-    li(ctx, T1, size);
-    rk::mult(ctx, S1, T1);
-    mflo(ctx, T1);
-    li(ctx, rd, reg(ctx, V0) + reg(ctx, T1));
-}
-
 // move a0, s2; jal; li a1, flag (3 instructions) for the semi-transparency and raw flags.
 void flag_arguments(CPUState* ctx, uint32_t flag)
 {
@@ -84,15 +64,6 @@ bool large_sprite_fields(CPUState* ctx, uint32_t x0, uint32_t count)
     li(ctx, S1, reg(ctx, S1) + 1);
     li(ctx, V0, sreg(ctx, S1) < static_cast<int32_t>(count) ? 1 : 0);
     steps(ctx, 2);  // bnez v0, loop; nop
-    return reg(ctx, V0) != 0;
-}
-
-// s1 += 1; slti v0, s1, count; bnez; nop (4). True while elements remain.
-bool next(CPUState* ctx, uint32_t count)
-{
-    li(ctx, S1, reg(ctx, S1) + 1);
-    li(ctx, V0, sreg(ctx, S1) < static_cast<int32_t>(count) ? 1 : 0);
-    steps(ctx, 2);
     return reg(ctx, V0) != 0;
 }
 
@@ -249,7 +220,7 @@ void banner_build(CPUState* ctx)
         li(ctx, V0, SMALL_LETTER_V);
         sb_at(ctx, V0, S2, 13);
         sh_at(ctx, S3, S2, 14);
-        const bool more = next(ctx, SMALL_COUNT);
+        const bool more = next_index(ctx, S1, SMALL_COUNT);
         PSX_BRANCH(ctx, more, 0x8003BF1C, 0x8003BFA8);
     }
     PSX_RESUME(0x8003BFA8)
@@ -409,7 +380,7 @@ void banner_step(CPUState* ctx)
     PSX_ROUTINE(ctx, BANNER_STEP)
     PSX_BLOCK(ctx, 0x8003C26C, 1) {
         lbu_at(ctx, V0, GP, GP_STATE);
-        HUD_RUN_ON_NATIVE(ctx, BANNER_STEP_BODY, banner_step_body);
+        HUD_RUN_ON_NATIVE(ctx, BANNER_STEP_BODY, banner_step_body(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -472,7 +443,7 @@ void banner_step_body(CPUState* ctx)
     }
     PSX_RESUME(0x8003C2F8)
     PSX_BLOCK(ctx, 0x8003C2F8, 4) {
-        const bool more = next(ctx, SMALL_COUNT);
+        const bool more = next_index(ctx, S1, SMALL_COUNT);
         PSX_BRANCH(ctx, more, 0x8003C2C8, 0x8003C308);
     }
     PSX_RESUME(0x8003C308)
@@ -547,7 +518,7 @@ void banner_step_body(CPUState* ctx)
     }
     PSX_RESUME(0x8003C44C)
     PSX_BLOCK(ctx, 0x8003C44C, 4) {
-        const bool more = next(ctx, LARGE_COUNT);
+        const bool more = next_index(ctx, S1, LARGE_COUNT);
         PSX_BRANCH(ctx, more, 0x8003C41C, 0x8003C45C);
     }
     PSX_RESUME(0x8003C45C)
@@ -562,7 +533,7 @@ void banner_step_body(CPUState* ctx)
     }
     PSX_RESUME(0x8003C490)
     PSX_BLOCK(ctx, 0x8003C490, 4) {
-        const bool more = next(ctx, DIGIT_COUNT);
+        const bool more = next_index(ctx, S1, DIGIT_COUNT);
         PSX_BRANCH(ctx, more, 0x8003C460, 0x8003C4A0);
     }
     PSX_RESUME(0x8003C4A0)

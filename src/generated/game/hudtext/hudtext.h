@@ -15,12 +15,12 @@
 
 // An entry that loads a value and runs on into the next routine: that routine's function is
 // called directly while its text is intact, else its address is left for the dispatcher.
-#define HUD_RUN_ON_NATIVE(ctx, next, routine)                                                      \
+#define HUD_RUN_ON_NATIVE(ctx, next, call)                                                         \
     do {                                                                                           \
         rk::block_end(ctx, next);                                                                  \
         if (psx_game_text_native_ok(next)) {                                                       \
             (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
+            call;                                                                                  \
         } else {                                                                                   \
             (ctx)->pc = (next);                                                                    \
         }                                                                                          \
@@ -71,6 +71,16 @@ constexpr uint32_t DISPLAY_BUFFER_SIZE = 0x3DE8;
 constexpr uint32_t OT_ENTRY_20 = 0x80081180;  // entries of buffer 0's ordering table
 constexpr uint32_t OT_ENTRY_21 = 0x80081184;
 constexpr uint32_t OT_ENTRY_22 = 0x80081188;
+
+// ---- side label bars (side 0; side 1's areas lie 0x1F0 further, its x 192 further) ----
+constexpr uint32_t LABEL_GLYPHS = 0x800935E8;
+constexpr uint32_t LABEL_QUADS = 0x800936B8;
+constexpr uint32_t LABEL_MODE = 0x80093788;
+constexpr uint32_t LABEL_LINE = 0x800937A8;
+constexpr uint32_t SIDE_AREA_SHIFT = 0x1F0, SIDE_X_SHIFT = 192;
+// The twin of a side routine runs at a non-zero copy offset.
+constexpr uint32_t side_shift(uint32_t copy_offset) { return copy_offset ? SIDE_AREA_SHIFT : 0; }
+constexpr uint32_t side_x(uint32_t copy_offset) { return copy_offset ? SIDE_X_SHIFT : 0; }
 
 // ---- font ----
 constexpr uint32_t LETTER = 0x41;
@@ -156,19 +166,45 @@ inline bool buffer_element(CPUState* ctx, uint32_t rd, uint32_t base_reg, uint32
     return true;
 }
 
-// The ordering-table entry of the current buffer: rd := entry0 + index * buffer size
-// (lw v0; li v1; mult; mflo; lui; addiu; addu = 7 instructions).
-inline bool current_entry(CPUState* ctx, uint32_t rd, uint32_t entry0)
+// rd := entry0 + s0 (the buffer) * the buffer size: li v1; mult; mflo v0; lui; addiu; addu
+// (6 instructions).
+inline void entry_of_buffer(CPUState* ctx, uint32_t rd, uint32_t entry0)
 {
-    if (!lw_at(ctx, rk::V0, rk::GP, GP_BUFFER_INDEX))
-        return false;
     li(ctx, rk::V1, DISPLAY_BUFFER_SIZE);
-    rk::mult(ctx, rk::V0, rk::V1);
-    rk::mflo(ctx, rd);
+    rk::mult(ctx, rk::S0, rk::V1);
+    rk::mflo(ctx, rk::V0);
     li(ctx, rk::V1, hi_part(entry0));
     li(ctx, rk::V1, entry0);
-    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, rk::V1));
-    return true;
+    li(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, rk::V1));
+}
+
+// rd := base + stride * s0 (the buffer): la v0; li t0; mult; mflo; addu (6 instructions).
+inline void element(CPUState* ctx, uint32_t rd, uint32_t base, uint32_t stride)
+{
+    la(ctx, rk::V0, base);
+    li(ctx, rk::T0, stride);
+    rk::mult(ctx, rk::S0, rk::T0);
+    rk::mflo(ctx, rk::T0);
+    li(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, rk::T0));
+}
+
+// rd := base + stride * s0 + size * s1 (the buffer, the element): 10 instructions.
+inline void element_at(CPUState* ctx, uint32_t rd, uint32_t base, uint32_t stride, uint32_t size)
+{
+    element(ctx, rk::V0, base, stride);
+    li(ctx, rk::T1, size);
+    rk::mult(ctx, rk::S1, rk::T1);
+    rk::mflo(ctx, rk::T1);
+    li(ctx, rd, rk::reg(ctx, rk::V0) + rk::reg(ctx, rk::T1));
+}
+
+// r += 1; slti v0, r, count; bnez; nop (4). True while elements remain.
+inline bool next_index(CPUState* ctx, uint32_t r, uint32_t count)
+{
+    li(ctx, r, rk::reg(ctx, r) + 1);
+    li(ctx, rk::V0, rk::sreg(ctx, r) < static_cast<int32_t>(count) ? 1 : 0);
+    rk::steps(ctx, 2);
+    return rk::reg(ctx, rk::V0) != 0;
 }
 
 // Glyph u of a letter code: ((c & 0xFF) - 'A') * 8, low 8 bits.
@@ -182,5 +218,11 @@ void row_ee_glyph(CPUState* ctx);
 void banner_build(CPUState* ctx);
 void banner_step(CPUState* ctx);
 void banner_step_body(CPUState* ctx);
+void label_build(CPUState* ctx, uint32_t entry);
+void label_link(CPUState* ctx, uint32_t entry);
+void ring_reset(CPUState* ctx, uint32_t entry);
+void ring_draw(CPUState* ctx, uint32_t entry);
+void ring_draw_body(CPUState* ctx, uint32_t entry);
+void ring_append(CPUState* ctx);
 
 } // namespace game_hudtext
