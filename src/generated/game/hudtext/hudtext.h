@@ -30,9 +30,16 @@
 namespace game_hudtext {
 
 // ---- routines of this area ----
+constexpr uint32_t FLASH_FILL = 0x8003BDB4;
+constexpr uint32_t FLASH_DRAW = 0x8003BE00;
 constexpr uint32_t BANNER_BUILD = 0x8003BE2C;
 constexpr uint32_t BANNER_STEP = 0x8003C26C;
 constexpr uint32_t BANNER_STEP_BODY = 0x8003C270;
+constexpr uint32_t OPENING_SETUP = 0x8003C5F0;
+constexpr uint32_t ZOOM_STEP = 0x8003C6B4;
+constexpr uint32_t ZOOM_STEP_BODY = 0x8003C6BC;
+constexpr uint32_t READY_CLEAR = 0x8003C83C;
+constexpr uint32_t BOTH_READY = 0x8003C874;
 constexpr uint32_t LARGE_LETTER_GLYPH = 0x8003D070;
 constexpr uint32_t DIGIT_GLYPH = 0x8003D08C;
 constexpr uint32_t SMALL_LETTER_GLYPH = 0x8003D0A4;
@@ -50,6 +57,16 @@ constexpr uint32_t RING_DRAW_BODY_1 = 0x8003E2B8;
 constexpr uint32_t RING_APPEND = 0x8003EAC8;
 
 // ---- neighbours (other areas) ----
+constexpr uint32_t INTERPOLATE = 0x800208CC;
+constexpr uint32_t FULL_SCREEN_GOURAUD = 0x800221E8;
+constexpr uint32_t NORMAL_BUFFERS = 0x80023494;
+constexpr uint32_t PERSISTENT_BUFFERS = 0x80023568;
+constexpr uint32_t SET_HUD_FLAG = 0x8003735C;
+constexpr uint32_t SET_READY = 0x80037378;
+constexpr uint32_t GET_READY = 0x800373A8;
+constexpr uint32_t SET_FLOW_BYTE = 0x800373EC;
+constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
+constexpr uint32_t APPLY_DISPLAY_ENV = 0x800698D8;
 constexpr uint32_t KEYED_LOOKUP = 0x8002CAA0;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
@@ -215,9 +232,16 @@ void large_letter_glyph(CPUState* ctx);
 void digit_glyph(CPUState* ctx);
 void small_letter_glyph(CPUState* ctx);
 void row_ee_glyph(CPUState* ctx);
+void flash_fill(CPUState* ctx);
+void flash_draw(CPUState* ctx);
 void banner_build(CPUState* ctx);
 void banner_step(CPUState* ctx);
 void banner_step_body(CPUState* ctx);
+void opening_setup(CPUState* ctx);
+void zoom_step(CPUState* ctx);
+void zoom_step_body(CPUState* ctx);
+void ready_clear(CPUState* ctx);
+void both_ready(CPUState* ctx);
 void label_build(CPUState* ctx, uint32_t entry);
 void label_link(CPUState* ctx, uint32_t entry);
 void ring_reset(CPUState* ctx, uint32_t entry);
