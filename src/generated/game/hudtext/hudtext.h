@@ -55,16 +55,24 @@ constexpr uint32_t RING_DRAW_BODY_0 = 0x8003DAA8;
 constexpr uint32_t RING_DRAW_1 = 0x8003E2B4;
 constexpr uint32_t RING_DRAW_BODY_1 = 0x8003E2B8;
 constexpr uint32_t RING_APPEND = 0x8003EAC8;
+constexpr uint32_t ANNOUNCE_BUILD = 0x8003EB54;
+constexpr uint32_t ANNOUNCE_STEP = 0x8003EE48;
+constexpr uint32_t ANNOUNCE_STEP_BODY = 0x8003EE54;
+constexpr uint32_t SECOND_WORD_BUILD = 0x8003F684;
+constexpr uint32_t DIGIT_BUILD = 0x8003F830;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t INTERPOLATE = 0x800208CC;
 constexpr uint32_t FULL_SCREEN_GOURAUD = 0x800221E8;
 constexpr uint32_t NORMAL_BUFFERS = 0x80023494;
 constexpr uint32_t PERSISTENT_BUFFERS = 0x80023568;
+constexpr uint32_t BOUT_COUNTER = 0x80036A48;
+constexpr uint32_t LAST_BOUT = 0x80036AD0;
 constexpr uint32_t SET_HUD_FLAG = 0x8003735C;
 constexpr uint32_t SET_READY = 0x80037378;
 constexpr uint32_t GET_READY = 0x800373A8;
 constexpr uint32_t SET_FLOW_BYTE = 0x800373EC;
+constexpr uint32_t PLAY_SOUND = 0x80050C40;
 constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
 constexpr uint32_t APPLY_DISPLAY_ENV = 0x800698D8;
 constexpr uint32_t KEYED_LOOKUP = 0x8002CAA0;
@@ -74,6 +82,7 @@ constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
 constexpr uint32_t SET_SEMI = 0x8006BDFC;
 constexpr uint32_t SET_RAW = 0x8006BE2C;
 constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
+constexpr uint32_t INIT_GOURAUD_QUAD = 0x8006BEFC;
 constexpr uint32_t INIT_GOURAUD_TEXTURED_QUAD = 0x8006BF1C;
 constexpr uint32_t INIT_SPRITE_8 = 0x8006BF3C;
 constexpr uint32_t INIT_SPRITE = 0x8006BF7C;
@@ -102,7 +111,12 @@ constexpr uint32_t side_x(uint32_t copy_offset) { return copy_offset ? SIDE_X_SH
 // ---- font ----
 constexpr uint32_t LETTER = 0x41;
 constexpr uint32_t LARGE_LETTER_V = 0xE0, DIGIT_V = 0xF0, SMALL_LETTER_V = 0xF6, ROW_EE_V = 0xEE;
-constexpr uint32_t SMALL_FONT_KEY = 0x6E, LARGE_FONT_KEY = 0x6F;
+constexpr uint32_t SMALL_FONT_KEY = 0x6E, LARGE_FONT_KEY = 0x6F, BACK_FONT_KEY = 0x7D;
+constexpr uint32_t SPRITE_BYTES = 20;  // a free-size textured sprite
+
+// ---- panels (one runs at a time; each build resets the state and counter) ----
+constexpr int16_t GP_PANEL_STATE = 0x5C1;    // 0x8007BF6D
+constexpr int16_t GP_PANEL_COUNTER = 0x5C6;  // 0x8007BF72, 16 bits
 
 // ---- access forms ----
 
@@ -248,5 +262,10 @@ void ring_reset(CPUState* ctx, uint32_t entry);
 void ring_draw(CPUState* ctx, uint32_t entry);
 void ring_draw_body(CPUState* ctx, uint32_t entry);
 void ring_append(CPUState* ctx);
+void announce_build(CPUState* ctx);
+void announce_step(CPUState* ctx);
+void announce_step_body(CPUState* ctx, uint32_t entry);
+void second_word_build(CPUState* ctx);
+void digit_build(CPUState* ctx);
 
 } // namespace game_hudtext
