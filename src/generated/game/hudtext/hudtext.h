@@ -60,18 +60,35 @@ constexpr uint32_t ANNOUNCE_STEP = 0x8003EE48;
 constexpr uint32_t ANNOUNCE_STEP_BODY = 0x8003EE54;
 constexpr uint32_t SECOND_WORD_BUILD = 0x8003F684;
 constexpr uint32_t DIGIT_BUILD = 0x8003F830;
+constexpr uint32_t RESULTS_SPRITE_BUILD = 0x8003F974;
+constexpr uint32_t GAUGE_ROW = 0x8003FA7C;
+constexpr uint32_t TIME_ROW = 0x8003FB3C;
+constexpr uint32_t FIRST_BONUS_ROW = 0x8003FBFC;
+constexpr uint32_t SECOND_BONUS_ROW = 0x8003FCA4;
+constexpr uint32_t SCORE_ROW = 0x8003FD4C;
+constexpr uint32_t RESULTS_BUILD = 0x8003FDFC;
+constexpr uint32_t RESULTS_LINK = 0x80040278;
+constexpr uint32_t BONUS_BUILD = 0x800405B0;
+constexpr uint32_t BONUS_STEP = 0x80040704;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t INTERPOLATE = 0x800208CC;
 constexpr uint32_t FULL_SCREEN_GOURAUD = 0x800221E8;
 constexpr uint32_t NORMAL_BUFFERS = 0x80023494;
 constexpr uint32_t PERSISTENT_BUFFERS = 0x80023568;
+constexpr uint32_t SECOND_BONUS = 0x80036A08;
 constexpr uint32_t BOUT_COUNTER = 0x80036A48;
+constexpr uint32_t FIRST_BONUS = 0x80036A64;
+constexpr uint32_t WINNER = 0x80036A88;
 constexpr uint32_t LAST_BOUT = 0x80036AD0;
 constexpr uint32_t SET_HUD_FLAG = 0x8003735C;
 constexpr uint32_t SET_READY = 0x80037378;
 constexpr uint32_t GET_READY = 0x800373A8;
 constexpr uint32_t SET_FLOW_BYTE = 0x800373EC;
+constexpr uint32_t TIME_LEFT = 0x8004461C;
+constexpr uint32_t WRITE_COUNTER = 0x80045C54;
+constexpr uint32_t DECIMAL_SPLIT = 0x80045D38;
+constexpr uint32_t GAME_STATE = 0x8004C504;
 constexpr uint32_t PLAY_SOUND = 0x80050C40;
 constexpr uint32_t APPLY_DRAW_ENV = 0x8006970C;
 constexpr uint32_t APPLY_DISPLAY_ENV = 0x800698D8;
@@ -267,5 +284,10 @@ void announce_step(CPUState* ctx);
 void announce_step_body(CPUState* ctx, uint32_t entry);
 void second_word_build(CPUState* ctx);
 void digit_build(CPUState* ctx);
+void results_sprite_build(CPUState* ctx);
+void figure_row(CPUState* ctx, uint32_t entry);
+void bonus_row(CPUState* ctx, uint32_t entry);
+void score_row(CPUState* ctx);
+void results_build(CPUState* ctx);
 
 } // namespace game_hudtext
