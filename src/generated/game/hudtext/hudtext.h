@@ -98,7 +98,9 @@ constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t INIT_DRAW_MODE = 0x80069F7C;
 constexpr uint32_t SET_SEMI = 0x8006BDFC;
 constexpr uint32_t SET_RAW = 0x8006BE2C;
+constexpr uint32_t INIT_TEXTURE_WINDOW = 0x80069E34;
 constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
+constexpr uint32_t INIT_TEXTURED_QUAD = 0x8006BEDC;
 constexpr uint32_t INIT_GOURAUD_QUAD = 0x8006BEFC;
 constexpr uint32_t INIT_GOURAUD_TEXTURED_QUAD = 0x8006BF1C;
 constexpr uint32_t INIT_SPRITE_8 = 0x8006BF3C;
@@ -289,5 +291,8 @@ void figure_row(CPUState* ctx, uint32_t entry);
 void bonus_row(CPUState* ctx, uint32_t entry);
 void score_row(CPUState* ctx);
 void results_build(CPUState* ctx);
+void results_link(CPUState* ctx);
+void bonus_build(CPUState* ctx);
+void bonus_step(CPUState* ctx, uint32_t entry);
 
 } // namespace game_hudtext

@@ -16,8 +16,7 @@ using namespace game_hudtext;
 constexpr uint32_t GP = GameRoutineTest::GP;
 constexpr uint32_t BUFFER_INDEX = 0x8007B9F8, FRAME_COUNTER = 0x8007B9F4;
 constexpr uint32_t END = 0x00FFFFFF;
-constexpr uint32_t INIT_TEXTURE_WINDOW = 0x80069E34, INIT_FLAT_TRIANGLE = 0x8006BE5C,
-                   INIT_TEXTURED_QUAD = 0x8006BEDC, INIT_GOURAUD_QUAD = 0x8006BEFC;
+constexpr uint32_t INIT_FLAT_TRIANGLE = 0x8006BE5C;
 constexpr uint32_t KEYED_TABLE = 0x80091070;
 
 // Entry n of buffer b's ordering table.
