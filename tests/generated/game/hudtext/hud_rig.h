@@ -16,7 +16,7 @@ using namespace game_hudtext;
 constexpr uint32_t GP = GameRoutineTest::GP;
 constexpr uint32_t BUFFER_INDEX = 0x8007B9F8, FRAME_COUNTER = 0x8007B9F4;
 constexpr uint32_t END = 0x00FFFFFF;
-constexpr uint32_t INIT_FLAT_TRIANGLE = 0x8006BE5C;
+
 constexpr uint32_t KEYED_TABLE = 0x80091070;
 
 // Entry n of buffer b's ordering table.
@@ -99,6 +99,24 @@ protected:
         };
         stub(SET_SEMI, flag(2));
         stub(SET_RAW, flag(1));
+    }
+
+    // a + sign(d) ((|d| 256 t + 0x8000) >> 16) on signed halves.
+    void stub_interpolate()
+    {
+        stub(INTERPOLATE, {[](CPUState& c) {
+                               const int32_t a = static_cast<int16_t>(c.gpr[psx::A0]),
+                                             b = static_cast<int16_t>(c.gpr[psx::A1]),
+                                             t = static_cast<int16_t>(c.gpr[psx::A2]);
+                               const int32_t d = b - a;
+                               const int32_t step = static_cast<int32_t>(
+                                   (static_cast<int64_t>(d < 0 ? -d : d) * 256 * t + 0x8000) >> 16);
+                               c.gpr[psx::V0] =
+                                   static_cast<uint32_t>(static_cast<int16_t>(a + (d < 0 ? -step : step)));
+                           },
+                           {},
+                           {},
+                           false});
     }
 
     uint32_t run(uint32_t entry, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0)

@@ -1,6 +1,5 @@
 #include "hud_rig.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -23,17 +22,7 @@ protected:
         stub(SET_FLOW_BYTE, {[](CPUState& c) { poke_byte(FLOW_BYTE, c.gpr[psx::A0]); }, {}, {}, false});
         stub(SET_READY, {[](CPUState& c) { poke_byte(ready_flag(c.gpr[psx::A0]), c.gpr[psx::A1]); }, {}, {}, false});
         stub(GET_READY, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(ready_flag(c.gpr[psx::A0])); }, {}, {}, false});
-        stub(INTERPOLATE, {[](CPUState& c) {
-                               const int32_t a = static_cast<int16_t>(c.gpr[psx::A0]),
-                                             b = static_cast<int16_t>(c.gpr[psx::A1]),
-                                             t = static_cast<int16_t>(c.gpr[psx::A2]);
-                               const int32_t d = b - a;
-                               const int32_t step = static_cast<int32_t>((std::abs(d) * 256 * t + 0x8000) >> 16);
-                               c.gpr[psx::V0] = static_cast<uint32_t>(static_cast<int16_t>(a + (d < 0 ? -step : step)));
-                           },
-                           {},
-                           {},
-                           false});
+        stub_interpolate();
         for (uint32_t a : {NORMAL_BUFFERS, PERSISTENT_BUFFERS, APPLY_DRAW_ENV, APPLY_DISPLAY_ENV})
             stub(a, {{}, {}, {}, false});
         poke(CENTRE_X, 160);
