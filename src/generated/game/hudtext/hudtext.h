@@ -211,19 +211,6 @@ inline void close_frame(CPUState* ctx, uint32_t size)
     rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) + size);
 }
 
-// rd := base_reg + the buffer index (read afresh into v0) times size: lw v0; li v1; mult;
-// mflo; addu (5 instructions).
-inline bool buffer_element(CPUState* ctx, uint32_t rd, uint32_t base_reg, uint32_t size)
-{
-    if (!lw_at(ctx, rk::V0, rk::GP, GP_BUFFER_INDEX))
-        return false;
-    li(ctx, rk::V1, size);
-    rk::mult(ctx, rk::V0, rk::V1);
-    rk::mflo(ctx, rd);
-    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, base_reg));
-    return true;
-}
-
 // rd := entry0 + s0 (the buffer) * the buffer size: li v1; mult; mflo v0; lui; addiu; addu
 // (6 instructions).
 inline void entry_of_buffer(CPUState* ctx, uint32_t rd, uint32_t entry0)

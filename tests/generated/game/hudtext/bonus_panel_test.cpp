@@ -117,13 +117,13 @@ TEST_F(BonusPanelTest, RunsItsTimelineAndCountsTheBonusIntoTheWinnersScore)
         EXPECT_EQ(calls_to(WRITE_COUNTER).back().a[1], 1000u + c.bonus);
         int closing = 0;
         while (peek_byte(STATE) == 3) {
-            EXPECT_EQ(step(), 0u);
+            EXPECT_EQ(step(1, 1), 0u);  // presses change nothing while closing
             ++closing;
             EXPECT_TRUE(chain(ot_entry((frame - 1) & 1, 31)).empty());
         }
         EXPECT_EQ(closing, 21);
         for (int k = 0; k < 2; ++k) {
-            EXPECT_EQ(step(), 1u);
+            EXPECT_EQ(step(1, 1), 1u);
             const uint32_t b = (frame - 1) & 1;
             EXPECT_EQ(chain(ot_entry(b, 20)), (std::vector<uint32_t>{first_window(b), quad(b), second_window(b)}));
             EXPECT_EQ(half(quad(b) + 32), 80);

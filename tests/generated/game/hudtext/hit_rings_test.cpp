@@ -117,7 +117,7 @@ TEST_F(HitRingTest, OneValueIsDrawnFor25FramesWithTheTabledGeometry)
                             {14, 14, 14, 52, 72}, {16, 16, 16, 56, 80}, {18, 14, 16, 56, 80}};
     for (uint32_t side : {0u, 1u}) {
         SCOPED_TRACE(side);
-        append(7, side ^ 1 ? 0 : 1);
+        append(7, side);
         const int x = side ? 192 : 0;
         for (int f = 1; f <= 26; ++f) {
             const uint32_t b = f & 1;
