@@ -158,4 +158,17 @@ TEST_F(SpinningRayTest, TheAngleKeepsTheSignOfANegativeStart)
     EXPECT_EQ(peek(ANGLE), 46u);
 }
 
+TEST_F(SpinningRayTest, ASideOtherThanZeroOrOneWritesPastTheArrays)
+{
+    run(RAY_START, 0, 0xA000 + 100 * 256, 200 * 256);
+    poke_half(side_record(2) + 0x20, 0x40);
+    run(RAY_START, 2, 0xA000 + 7 * 256, 9 * 256);
+    EXPECT_EQ(peek_half(side_record(2) + 0x20), 0u);
+    EXPECT_EQ(peek(APEX_Y), 7u);             // side 2's apex x over side 0's apex y
+    EXPECT_EQ(peek(ANGLE), 9u);              // its apex y over side 0's angle
+    EXPECT_EQ(peek_byte(FRAMES), 0u);        // its angle word over the frames-left bytes
+    EXPECT_EQ(peek_byte(FRAMES + 2), 20u);
+    EXPECT_EQ(peek_byte(0x80092E20 + 400 + 3), 4u);  // its first triangle over the x table
+}
+
 } // namespace
