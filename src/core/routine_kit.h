@@ -484,6 +484,22 @@ inline void game_syscall(CPUState* ctx)
         goto psx_exit_;                                                                            \
     } while (0)
 
+// Runs on past the routine's end into the routine at next (ra kept): a direct call while next's
+// text is intact, else next is left for the dispatcher.
+#define PSX_RUN_ON_NATIVE(ctx, next, routine) PSX_RUN_ON_NATIVE_WITH(ctx, next, routine(ctx))
+
+#define PSX_RUN_ON_NATIVE_WITH(ctx, next, call)                                                    \
+    do {                                                                                           \
+        rk::block_end(ctx, next);                                                                  \
+        if (psx_game_text_native_ok(next)) {                                                       \
+            (ctx)->pc = 0;                                                                         \
+            call;                                                                                  \
+        } else {                                                                                   \
+            (ctx)->pc = (next);                                                                    \
+        }                                                                                          \
+        goto psx_exit_;                                                                            \
+    } while (0)
+
 // A block end whose successor is a resume point of this routine (first copy's address).
 #define PSX_GOTO(ctx, address)                                                                     \
     do {                                                                                           \

@@ -321,7 +321,7 @@ void announce_step(CPUState* ctx)
         HUD_TRY(lw_at(ctx, V0, GP, GP_BUFFER_INDEX));
         lbu_at(ctx, A0, GP, GP_PANEL_STATE);
         steps(ctx, 1);  // nop
-        HUD_RUN_ON_NATIVE(ctx, ANNOUNCE_STEP_BODY,
+        PSX_RUN_ON_NATIVE_WITH(ctx, ANNOUNCE_STEP_BODY,
                           PSX_ENTRY_STUB(ctx, announce_step_body, ANNOUNCE_STEP_BODY));
     }
     PSX_ROUTINE_END(ctx)

@@ -380,7 +380,7 @@ void banner_step(CPUState* ctx)
     PSX_ROUTINE(ctx, BANNER_STEP)
     PSX_BLOCK(ctx, 0x8003C26C, 1) {
         lbu_at(ctx, V0, GP, GP_STATE);
-        HUD_RUN_ON_NATIVE(ctx, BANNER_STEP_BODY, banner_step_body(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, BANNER_STEP_BODY, banner_step_body(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -13,20 +13,6 @@
             PSX_LEAVE();                                                                           \
     } while (0)
 
-// An entry that loads a value and runs on into the next routine: that routine's function is
-// called directly while its text is intact, else its address is left for the dispatcher.
-#define HUD_RUN_ON_NATIVE(ctx, next, call)                                                         \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            call;                                                                                  \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        goto psx_exit_;                                                                            \
-    } while (0)
-
 namespace game_hudtext {
 
 // ---- routines of this area ----

@@ -140,7 +140,7 @@ void zoom_step(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8003C6B4, 2) {
         HUD_TRY(lh_at(ctx, V0, GP, GP_ZOOM_CALLS));
         lbu_at(ctx, V1, GP, GP_ZOOM_PHASE);
-        HUD_RUN_ON_NATIVE(ctx, ZOOM_STEP_BODY, zoom_step_body(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, ZOOM_STEP_BODY, zoom_step_body(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

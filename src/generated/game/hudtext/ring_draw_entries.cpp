@@ -21,7 +21,7 @@ void ring_draw(CPUState* ctx, uint32_t entry)
     PSX_SHARED_ROUTINE(ctx, entry, 0x8003DAA4, 0x8003E2B4)
     PSX_BLOCK(ctx, PSX_AT(0x8003DAA4), 1) {
         lbu_at(ctx, A0, GP, static_cast<int16_t>(GP_PENDING + (psx_offset_ ? 4 : 0)));
-        HUD_RUN_ON_NATIVE(ctx, PSX_AT(RING_DRAW_BODY_0), ring_draw_body(ctx, PSX_AT(RING_DRAW_BODY_0)));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PSX_AT(RING_DRAW_BODY_0), ring_draw_body(ctx, PSX_AT(RING_DRAW_BODY_0)));
     }
     PSX_ROUTINE_END(ctx)
 }

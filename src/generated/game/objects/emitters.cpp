@@ -204,7 +204,7 @@ void emit_groups(CPUState* ctx)
         OBJ_TRY(ldw(ctx, RA, SP, 72));
         OBJ_TRY(ldw(ctx, S5, SP, 68));
         OBJ_TRY(ldw(ctx, S4, SP, 64));
-        OBJ_RUN_ON(ctx, EMIT_GROUPS_RETURN, emit_groups_return);
+        PSX_RUN_ON_NATIVE(ctx, EMIT_GROUPS_RETURN, emit_groups_return);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -130,7 +130,7 @@ void negate_byte(CPUState* ctx)
     PSX_ROUTINE(ctx, NEGATE_BYTE)
     PSX_BLOCK(ctx, 0x80025A70, 1) {
         alu(ctx, V0, 0u - reg(ctx, A0));
-        OBJ_RUN_ON(ctx, LOW_BYTE, low_byte);
+        PSX_RUN_ON_NATIVE(ctx, LOW_BYTE, low_byte);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -204,7 +204,7 @@ void create_object(CPUState* ctx)
         OBJ_TRY(ldw(ctx, S7, SP, 52));
         OBJ_TRY(ldw(ctx, S6, SP, 48));
         OBJ_TRY(ldw(ctx, S5, SP, 44));
-        OBJ_RUN_ON(ctx, CREATE_RETURN, create_object_return);
+        PSX_RUN_ON_NATIVE(ctx, CREATE_RETURN, create_object_return);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -30,7 +30,7 @@ void pool_reset(CPUState* ctx)
         alu(ctx, A1, 0);
         alu(ctx, A2, NO_OBJECT);
         alu(ctx, V0, POOL_HI);
-        OBJ_RUN_ON(ctx, POOL_RESET_BODY, pool_reset_body);
+        PSX_RUN_ON_NATIVE(ctx, POOL_RESET_BODY, pool_reset_body);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -109,7 +109,7 @@ void allocate(CPUState* ctx)
         load_address(ctx, S0, FREE_RING);
         index_address(ctx, V0, V1, S0);
         ldbu(ctx, S1, V0, 0);
-        OBJ_RUN_ON(ctx, ALLOCATE_BODY, allocate_body);
+        PSX_RUN_ON_NATIVE(ctx, ALLOCATE_BODY, allocate_body);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -524,7 +524,7 @@ void free_object(CPUState* ctx)
         ldbu(ctx, V0, A1, 0);
         index_address(ctx, V1, V1, A3);
         stb(ctx, V0, V1, PREV_FROM_NEXT);
-        OBJ_RUN_ON(ctx, FREE_UNLINK_MIDDLE, free_unlink_middle);
+        PSX_RUN_ON_NATIVE(ctx, FREE_UNLINK_MIDDLE, free_unlink_middle);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -539,7 +539,7 @@ void free_unlink_middle(CPUState* ctx)
         ldbu(ctx, V1, A2, 0);
         ldbu(ctx, V0, A1, 0);
         index_address(ctx, V0, V0, A3);
-        OBJ_RUN_ON(ctx, FREE_CLOSE_UNLINK, free_close_unlink);
+        PSX_RUN_ON_NATIVE(ctx, FREE_CLOSE_UNLINK, free_close_unlink);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -551,7 +551,7 @@ void free_close_unlink(CPUState* ctx)
     PSX_ROUTINE(ctx, FREE_CLOSE_UNLINK)
     PSX_BLOCK(ctx, 0x80026D70, 1) {
         stb(ctx, V1, V0, 0);
-        OBJ_RUN_ON(ctx, FREE_READ_SLOT, free_read_slot);
+        PSX_RUN_ON_NATIVE(ctx, FREE_READ_SLOT, free_read_slot);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -565,7 +565,7 @@ void free_read_slot(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80026D74, 2) {
         OBJ_TRY(ldh(ctx, A1, S0, OBJ_SIDE_SLOT));
         alu(ctx, V0, 0xFFFFFFFF);
-        OBJ_RUN_ON(ctx, FREE_RELEASE_SLOT, free_release_slot);
+        PSX_RUN_ON_NATIVE(ctx, FREE_RELEASE_SLOT, free_release_slot);
     }
     PSX_ROUTINE_END(ctx)
 }

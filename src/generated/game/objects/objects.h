@@ -16,20 +16,6 @@
             PSX_LEAVE();                                                                           \
     } while (0)
 
-// Runs on past the routine's end into the next routine: natively while its text is intact,
-// else through the dispatcher (ra kept).
-#define OBJ_RUN_ON(ctx, next, routine)                                                             \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        goto psx_exit_;                                                                            \
-    } while (0)
-
 namespace game_objects {
 
 // ---- the object record: 0xFC bytes, object i at OBJECTS + OBJECT_BYTES * i ----

@@ -101,7 +101,7 @@ void scene_tail_2300_setup(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800257E8, 4) {
         load_address(ctx, S2, 0x80010544);
         load_address(ctx, S3, 0x8001054C);
-        OBJ_RUN_ON(ctx, SCENE_TAIL_2300_HEAD, scene_tail_2300_head);
+        PSX_RUN_ON_NATIVE(ctx, SCENE_TAIL_2300_HEAD, scene_tail_2300_head);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -115,7 +115,7 @@ void scene_tail_2300_head(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800257F8, 2) {
         OBJ_TRY(ldh(ctx, T2, S2, 0));
         nops(ctx, 1);
-        OBJ_RUN_ON(ctx, SCENE_TAIL, scene_tail);
+        PSX_RUN_ON_NATIVE(ctx, SCENE_TAIL, scene_tail);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -210,7 +210,7 @@ void spawn_1610(CPUState* ctx)
         OBJ_TRY(stw(ctx, S0, SP, 48));
         alu(ctx, S1, 0);
         load_address(ctx, S2, 0x8001049C);
-        OBJ_RUN_ON(ctx, 0x80024494, spawn_1610_loop);
+        PSX_RUN_ON_NATIVE(ctx, 0x80024494, spawn_1610_loop);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -243,7 +243,7 @@ void spawn_1610_store(CPUState* ctx)
     PSX_ROUTINE(ctx, 0x800244D4)
     PSX_BLOCK(ctx, 0x800244D4, 1) {
         OBJ_TRY(stw(ctx, V1, SP, 32));
-        OBJ_RUN_ON(ctx, 0x800244D8, spawn_1610_after);
+        PSX_RUN_ON_NATIVE(ctx, 0x800244D8, spawn_1610_after);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -304,7 +304,7 @@ void spawn_1700(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8002452C, 2) {
         open_frame(ctx, 72);
         OBJ_TRY(stw(ctx, S4, SP, 64));
-        OBJ_RUN_ON(ctx, 0x80024534, spawn_1700_body);
+        PSX_RUN_ON_NATIVE(ctx, 0x80024534, spawn_1700_body);
     }
     PSX_ROUTINE_END(ctx)
 }

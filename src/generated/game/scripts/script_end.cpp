@@ -90,7 +90,7 @@ void restart_script(CPUState* ctx)
         li(ctx, AT, hi_part(SCRIPT_LISTS));
         li(ctx, AT, SCRIPT_LISTS);
         li(ctx, V1, reg(ctx, V0) + reg(ctx, AT));
-        SCRIPTS_RUN_ON(ctx, RESTART_SCRIPT_TAIL, restart_script_tail);
+        PSX_RUN_ON_NATIVE(ctx, RESTART_SCRIPT_TAIL, restart_script_tail);
     }
     PSX_ROUTINE_END(ctx)
 }

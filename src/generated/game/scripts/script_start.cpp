@@ -400,7 +400,7 @@ void start_new_object(CPUState* ctx)
         li(ctx, AT, hi_part(SCRIPT_LISTS));
         li(ctx, AT, SCRIPT_LISTS);
         li(ctx, V0, reg(ctx, V0) + reg(ctx, AT));
-        SCRIPTS_RUN_ON(ctx, START_NEW_OBJECT_TAIL, start_new_object_tail);
+        PSX_RUN_ON_NATIVE(ctx, START_NEW_OBJECT_TAIL, start_new_object_tail);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -11,20 +11,6 @@
             PSX_LEAVE();                                                                           \
     } while (0)
 
-// Running on past the routine's end into the next routine: called directly while its text is
-// intact, otherwise left to the dispatcher (ra kept).
-#define SCRIPTS_RUN_ON(ctx, next, routine)                                                         \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        PSX_LEAVE();                                                                               \
-    } while (0)
-
 namespace game_scripts {
 
 // ---- routines of this area ----

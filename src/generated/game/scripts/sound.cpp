@@ -58,7 +58,7 @@ void nonzero_then_bit_1000(CPUState* ctx)
     PSX_ROUTINE(ctx, 0x8002E2B0)
     PSX_BLOCK(ctx, 0x8002E2B0, 1) {
         li(ctx, V0, reg(ctx, V0) != 0 ? 1 : 0);
-        SCRIPTS_RUN_ON(ctx, 0x8002E2B4, bit_1000_set);
+        PSX_RUN_ON_NATIVE(ctx, 0x8002E2B4, bit_1000_set);
     }
     PSX_ROUTINE_END(ctx)
 }

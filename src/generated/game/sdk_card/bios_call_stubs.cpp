@@ -33,7 +33,7 @@ void call_card_check_a0_ab(CPUState* ctx)
     PSX_RESUME(0x8006E014)
     PSX_BLOCK(ctx, 0x8006E014, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E018, call_card_check_a0_ac);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E018, call_card_check_a0_ac);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -52,7 +52,7 @@ void call_card_check_a0_ac(CPUState* ctx)
     PSX_RESUME(0x8006E024)
     PSX_BLOCK(ctx, 0x8006E024, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E028, call_card_sector);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E028, call_card_sector);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -71,7 +71,7 @@ void call_card_sector(CPUState* ctx)
     PSX_RESUME(0x8006E034)
     PSX_BLOCK(ctx, 0x8006E034, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E038, call_card_clear);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E038, call_card_clear);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -90,7 +90,7 @@ void call_card_clear(CPUState* ctx)
     PSX_RESUME(0x8006E044)
     PSX_BLOCK(ctx, 0x8006E044, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E048, card_call_pair);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E048, card_call_pair);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -146,7 +146,7 @@ void call_file_open(CPUState* ctx)
     PSX_RESUME(0x8006E094)
     PSX_BLOCK(ctx, 0x8006E094, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E098, call_file_seek);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E098, call_file_seek);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -165,7 +165,7 @@ void call_file_seek(CPUState* ctx)
     PSX_RESUME(0x8006E0A4)
     PSX_BLOCK(ctx, 0x8006E0A4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0A8, call_file_transfer_34);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0A8, call_file_transfer_34);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -184,7 +184,7 @@ void call_file_transfer_34(CPUState* ctx)
     PSX_RESUME(0x8006E0B4)
     PSX_BLOCK(ctx, 0x8006E0B4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0B8, call_file_transfer_35);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0B8, call_file_transfer_35);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -203,7 +203,7 @@ void call_file_transfer_35(CPUState* ctx)
     PSX_RESUME(0x8006E0C4)
     PSX_BLOCK(ctx, 0x8006E0C4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0C8, call_file_close);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0C8, call_file_close);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -222,7 +222,7 @@ void call_file_close(CPUState* ctx)
     PSX_RESUME(0x8006E0D4)
     PSX_BLOCK(ctx, 0x8006E0D4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0D8, call_card_device_41);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0D8, call_card_device_41);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -241,7 +241,7 @@ void call_card_device_41(CPUState* ctx)
     PSX_RESUME(0x8006E0E4)
     PSX_BLOCK(ctx, 0x8006E0E4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0E8, call_next_entry);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0E8, call_next_entry);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -260,7 +260,7 @@ void call_next_entry(CPUState* ctx)
     PSX_RESUME(0x8006E0F4)
     PSX_BLOCK(ctx, 0x8006E0F4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E0F8, call_file_delete);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E0F8, call_file_delete);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -279,7 +279,7 @@ void call_file_delete(CPUState* ctx)
     PSX_RESUME(0x8006E104)
     PSX_BLOCK(ctx, 0x8006E104, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, 0x8006E108, first_entry);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006E108, first_entry);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -298,7 +298,7 @@ void call_device_walk(CPUState* ctx)
     PSX_RESUME(0x8006E3B4)
     PSX_BLOCK(ctx, 0x8006E3B4, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, EMPTY_LIST, empty_list);
+        PSX_RUN_ON_NATIVE(ctx, EMPTY_LIST, empty_list);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -317,7 +317,7 @@ void call_a0_70(CPUState* ctx)
     PSX_RESUME(0x8006EB78)
     PSX_BLOCK(ctx, 0x8006EB78, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, BIOS_CARD_START, driver_init);
+        PSX_RUN_ON_NATIVE(ctx, BIOS_CARD_START, driver_init);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -336,7 +336,7 @@ void call_b0_4a(CPUState* ctx)
     PSX_RESUME(0x8006EC58)
     PSX_BLOCK(ctx, 0x8006EC58, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, CALL_B0_4B, call_b0_4b);
+        PSX_RUN_ON_NATIVE(ctx, CALL_B0_4B, call_b0_4b);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -355,7 +355,7 @@ void call_b0_4b(CPUState* ctx)
     PSX_RESUME(0x8006EC68)
     PSX_BLOCK(ctx, 0x8006EC68, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, CALL_B0_4C, call_b0_4c);
+        PSX_RUN_ON_NATIVE(ctx, CALL_B0_4C, call_b0_4c);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -374,7 +374,7 @@ void call_b0_4c(CPUState* ctx)
     PSX_RESUME(0x8006EC78)
     PSX_BLOCK(ctx, 0x8006EC78, 1) {
         steps(ctx, 1);
-        CARD_RUN_ON_NATIVE(ctx, PORT_SELECT_FRAGMENT, port_select_fragment);
+        PSX_RUN_ON_NATIVE(ctx, PORT_SELECT_FRAGMENT, port_select_fragment);
     }
     PSX_ROUTINE_END(ctx)
 }

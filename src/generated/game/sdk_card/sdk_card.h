@@ -210,20 +210,6 @@ inline void move_sp(CPUState* ctx, int32_t delta)
 
 } // namespace sdk_card
 
-// Runs on past the routine's end into the next routine: natively while its text is intact,
-// else through the dispatcher.
-#define CARD_RUN_ON_NATIVE(ctx, next, routine)                                                     \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        goto psx_exit_;                                                                            \
-    } while (0)
-
 // A word load or store at the block's next instruction; a misaligned one leaves the routine.
 #define CARD_LW(ctx, rt, base, offset)                                                             \
     do {                                                                                           \

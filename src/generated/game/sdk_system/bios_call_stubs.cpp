@@ -47,7 +47,7 @@ void call_system_exit(CPUState* ctx)
     PSX_RESUME(0x8006C058)
     PSX_BLOCK(ctx, 0x8006C058, 3) {
         steps(ctx, 3);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C064, call_put_text);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C064, call_put_text);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -66,7 +66,7 @@ void call_put_text(CPUState* ctx)
     PSX_RESUME(0x8006C070)
     PSX_BLOCK(ctx, 0x8006C070, 3) {
         steps(ctx, 3);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C07C, call_save_jump_buffer);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C07C, call_save_jump_buffer);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -85,7 +85,7 @@ void call_save_jump_buffer(CPUState* ctx)
     PSX_RESUME(0x8006C088)
     PSX_BLOCK(ctx, 0x8006C088, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C08C, call_text_append);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C08C, call_text_append);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -104,7 +104,7 @@ void call_text_append(CPUState* ctx)
     PSX_RESUME(0x8006C098)
     PSX_BLOCK(ctx, 0x8006C098, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C09C, call_text_compare);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C09C, call_text_compare);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -123,7 +123,7 @@ void call_text_compare(CPUState* ctx)
     PSX_RESUME(0x8006C0A8)
     PSX_BLOCK(ctx, 0x8006C0A8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0AC, call_text_compare_n);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0AC, call_text_compare_n);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -142,7 +142,7 @@ void call_text_compare_n(CPUState* ctx)
     PSX_RESUME(0x8006C0B8)
     PSX_BLOCK(ctx, 0x8006C0B8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0BC, call_text_copy);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0BC, call_text_copy);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -161,7 +161,7 @@ void call_text_copy(CPUState* ctx)
     PSX_RESUME(0x8006C0C8)
     PSX_BLOCK(ctx, 0x8006C0C8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0CC, call_text_length);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0CC, call_text_length);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -180,7 +180,7 @@ void call_text_length(CPUState* ctx)
     PSX_RESUME(0x8006C0D8)
     PSX_BLOCK(ctx, 0x8006C0D8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0DC, call_block_copy);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0DC, call_block_copy);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -199,7 +199,7 @@ void call_block_copy(CPUState* ctx)
     PSX_RESUME(0x8006C0E8)
     PSX_BLOCK(ctx, 0x8006C0E8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0EC, call_block_fill);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0EC, call_block_fill);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -218,7 +218,7 @@ void call_block_fill(CPUState* ctx)
     PSX_RESUME(0x8006C0F8)
     PSX_BLOCK(ctx, 0x8006C0F8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C0FC, call_random);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C0FC, call_random);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -237,7 +237,7 @@ void call_random(CPUState* ctx)
     PSX_RESUME(0x8006C108)
     PSX_BLOCK(ctx, 0x8006C108, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C10C, call_seed_random);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C10C, call_seed_random);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -256,7 +256,7 @@ void call_seed_random(CPUState* ctx)
     PSX_RESUME(0x8006C118)
     PSX_BLOCK(ctx, 0x8006C118, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C11C, call_heap_alloc);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C11C, call_heap_alloc);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -275,7 +275,7 @@ void call_heap_alloc(CPUState* ctx)
     PSX_RESUME(0x8006C128)
     PSX_BLOCK(ctx, 0x8006C128, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C12C, call_heap_free);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C12C, call_heap_free);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -294,7 +294,7 @@ void call_heap_free(CPUState* ctx)
     PSX_RESUME(0x8006C138)
     PSX_BLOCK(ctx, 0x8006C138, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C13C, call_print);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C13C, call_print);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -313,7 +313,7 @@ void call_print(CPUState* ctx)
     PSX_RESUME(0x8006C148)
     PSX_BLOCK(ctx, 0x8006C148, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C14C, call_heap_init);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C14C, call_heap_init);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -332,7 +332,7 @@ void call_heap_init(CPUState* ctx)
     PSX_RESUME(0x8006C158)
     PSX_BLOCK(ctx, 0x8006C158, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C15C, call_flush_icache);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C15C, call_flush_icache);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -351,7 +351,7 @@ void call_flush_icache(CPUState* ctx)
     PSX_RESUME(0x8006C168)
     PSX_BLOCK(ctx, 0x8006C168, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C16C, call_gpu_driver_setup);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C16C, call_gpu_driver_setup);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -370,7 +370,7 @@ void call_gpu_driver_setup(CPUState* ctx)
     PSX_RESUME(0x8006C178)
     PSX_BLOCK(ctx, 0x8006C178, 3) {
         steps(ctx, 3);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C184, call_bios_a0_72);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C184, call_bios_a0_72);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -389,7 +389,7 @@ void call_bios_a0_72(CPUState* ctx)
     PSX_RESUME(0x8006C190)
     PSX_BLOCK(ctx, 0x8006C190, 3) {
         steps(ctx, 3);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C19C, call_bios_a0_9f);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C19C, call_bios_a0_9f);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -408,7 +408,7 @@ void call_bios_a0_9f(CPUState* ctx)
     PSX_RESUME(0x8006C1A8)
     PSX_BLOCK(ctx, 0x8006C1A8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1AC, call_deliver_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1AC, call_deliver_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -427,7 +427,7 @@ void call_deliver_event(CPUState* ctx)
     PSX_RESUME(0x8006C1B8)
     PSX_BLOCK(ctx, 0x8006C1B8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1BC, call_open_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1BC, call_open_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -446,7 +446,7 @@ void call_open_event(CPUState* ctx)
     PSX_RESUME(0x8006C1C8)
     PSX_BLOCK(ctx, 0x8006C1C8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1CC, call_close_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1CC, call_close_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -465,7 +465,7 @@ void call_close_event(CPUState* ctx)
     PSX_RESUME(0x8006C1D8)
     PSX_BLOCK(ctx, 0x8006C1D8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1DC, call_test_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1DC, call_test_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -484,7 +484,7 @@ void call_test_event(CPUState* ctx)
     PSX_RESUME(0x8006C1E8)
     PSX_BLOCK(ctx, 0x8006C1E8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1EC, call_enable_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1EC, call_enable_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -503,7 +503,7 @@ void call_enable_event(CPUState* ctx)
     PSX_RESUME(0x8006C1F8)
     PSX_BLOCK(ctx, 0x8006C1F8, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C1FC, call_disable_event);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C1FC, call_disable_event);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -522,7 +522,7 @@ void call_disable_event(CPUState* ctx)
     PSX_RESUME(0x8006C208)
     PSX_BLOCK(ctx, 0x8006C208, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C20C, call_driver_poll);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C20C, call_driver_poll);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -541,7 +541,7 @@ void call_driver_poll(CPUState* ctx)
     PSX_RESUME(0x8006C218)
     PSX_BLOCK(ctx, 0x8006C218, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C21C, call_return_from_exception);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C21C, call_return_from_exception);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -560,7 +560,7 @@ void call_return_from_exception(CPUState* ctx)
     PSX_RESUME(0x8006C228)
     PSX_BLOCK(ctx, 0x8006C228, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C22C, call_default_exception_exit);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C22C, call_default_exception_exit);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -579,7 +579,7 @@ void call_default_exception_exit(CPUState* ctx)
     PSX_RESUME(0x8006C238)
     PSX_BLOCK(ctx, 0x8006C238, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C23C, call_set_exception_exit);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C23C, call_set_exception_exit);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -598,7 +598,7 @@ void call_set_exception_exit(CPUState* ctx)
     PSX_RESUME(0x8006C248)
     PSX_BLOCK(ctx, 0x8006C248, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C24C, enter_critical_section);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C24C, enter_critical_section);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -643,7 +643,7 @@ void call_vblank_switch(CPUState* ctx)
     PSX_RESUME(0x8006C278)
     PSX_BLOCK(ctx, 0x8006C278, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C27C, call_set_auto_ack);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C27C, call_set_auto_ack);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -662,7 +662,7 @@ void call_set_auto_ack(CPUState* ctx)
     PSX_RESUME(0x8006C288)
     PSX_BLOCK(ctx, 0x8006C288, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C28C, program_counter);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C28C, program_counter);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -681,7 +681,7 @@ void call_driver_start_12(CPUState* ctx)
     PSX_RESUME(0x8006C708)
     PSX_BLOCK(ctx, 0x8006C708, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C70C, call_driver_resume);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C70C, call_driver_resume);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -700,7 +700,7 @@ void call_driver_resume(CPUState* ctx)
     PSX_RESUME(0x8006C718)
     PSX_BLOCK(ctx, 0x8006C718, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C71C, call_driver_stop);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C71C, call_driver_stop);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -719,7 +719,7 @@ void call_driver_stop(CPUState* ctx)
     PSX_RESUME(0x8006C728)
     PSX_BLOCK(ctx, 0x8006C728, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C72C, call_driver_start);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C72C, call_driver_start);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -738,7 +738,7 @@ void call_driver_start(CPUState* ctx)
     PSX_RESUME(0x8006C738)
     PSX_BLOCK(ctx, 0x8006C738, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C73C, call_link_handler);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C73C, call_link_handler);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -757,7 +757,7 @@ void call_link_handler(CPUState* ctx)
     PSX_RESUME(0x8006C748)
     PSX_BLOCK(ctx, 0x8006C748, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C74C, call_unlink_handler);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C74C, call_unlink_handler);
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -776,7 +776,7 @@ void call_unlink_handler(CPUState* ctx)
     PSX_RESUME(0x8006C758)
     PSX_BLOCK(ctx, 0x8006C758, 1) {
         steps(ctx, 1);
-        SDK_RUN_ON_NATIVE(ctx, 0x8006C75C, jump_hook_a);
+        PSX_RUN_ON_NATIVE(ctx, 0x8006C75C, jump_hook_a);
     }
     PSX_ROUTINE_END(ctx)
 }

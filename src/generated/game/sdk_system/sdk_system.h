@@ -244,16 +244,3 @@ inline void li(CPUState* ctx, uint32_t rt, uint32_t value, uint32_t reg_mask = 0
 
 } // namespace sdk_system
 
-// A block end that runs on past the routine's end into the routine at next: a direct call
-// while next's text is intact, else next is left for the dispatcher (ra kept).
-#define SDK_RUN_ON_NATIVE(ctx, next, routine)                                                      \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            routine(ctx);                                                                          \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        goto psx_exit_;                                                                            \
-    } while (0)
