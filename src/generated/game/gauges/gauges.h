@@ -1,0 +1,159 @@
+// The match HUD's values and counters: round timer, vitality gauges, power meters, digits and
+// points, the freeze countdown and the side condition tests. Routine entries, neighbour entries,
+// guest words and the small access forms.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define GAUGE_TRY(access)                                                                          \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_gauges {
+
+// ---- guest data ----
+constexpr uint32_t GP_BASE = 0x8007B9AC;
+constexpr uint32_t FRAME_COUNTER = 0x8007B9F4;
+constexpr uint32_t SIDE_RECORDS = 0x8007C8B8, SIDE_RECORD_SIZE = 0x2D0;
+constexpr uint32_t SIDE_RECORD_1 = SIDE_RECORDS + SIDE_RECORD_SIZE;
+constexpr uint32_t OBJECTS = 0x80089030, OBJECT_SIZE = 0xFC;
+constexpr uint32_t record_of(uint32_t side) { return SIDE_RECORDS + SIDE_RECORD_SIZE * side; }
+
+// Round timer.
+constexpr uint32_t TIMER_ACCUMULATOR = 0x8007BF90, TIMER_START_COUNT = 0x8007BF94,
+                   TIMER_FRAMES = 0x8007BF98, TIMER_SECONDS = 0x8007BF9C, TIMER_RUN = 0x8007BFA0,
+                   TIMER_MODE = 0x8007BFA1;
+constexpr uint32_t TIMER_COUNT_TABLE = 0x800114E4;
+
+// Gauges.
+constexpr uint32_t SIDE1_SOLO_GAUGE = 0x8007BD8C;
+constexpr uint32_t SHOWN_VALUES = 0x8007BFA4;
+constexpr uint32_t TILES_LAYER0 = 0x80095298, TILES_LAYER1 = 0x800952D8, TILES_LAG1 = 0x80095318,
+                   TILES_LAG0 = 0x80095358;
+
+// Freeze.
+constexpr uint32_t FREEZE_COUNT = 0x8007BB5C, FREEZE_RUNNING = 0x8007BFB0, FREEZE_SIDE = 0x8007BFB1,
+                   FREEZE_LATCH = 0x8007BFB2;
+
+// Side condition tests.
+constexpr uint32_t TYPE_TEST_TABLE = 0x800114F8;
+
+// ---- neighbours ----
+constexpr uint32_t GAME_STATE = 0x8004C504;     // v0 = the GameStateRecord
+constexpr uint32_t PLAY_SOUND = 0x80050C40;     // a0 voice selector, a1 bank, a2 effect
+constexpr uint32_t PAD_FEEDBACK = 0x8001CD50;   // a0 PadRecord, a2/a3 levels
+constexpr uint32_t MAKE_TILE = 0x8006BFBC;      // a0 packet: flat rectangle
+constexpr uint32_t LOW_VITALITY = 0x8001991C;   // a0 SideRecord: vitality <= 0x5E
+constexpr uint32_t SIDE_ENTRY = 0x800322EC;     // a0 side: its SideEntry
+constexpr uint32_t SET_FLAG_40 = 0x800196E8;    // a0 SideRecord
+constexpr uint32_t FLAG_08 = 0x800197BC, FLAG_20 = 0x800197E4;
+constexpr uint32_t RECORD_BYTE_13A = 0x80031388;
+constexpr uint32_t SET_BYTE_EDA = 0x80036280, SET_BYTE_EDC = 0x800362AC, SET_BYTE_EDE = 0x800362D8;
+
+// ---- routines of this area ----
+constexpr uint32_t START_TIMER = 0x800445B0;
+constexpr uint32_t TIMER_COUNT_30 = 0x800445DC, TIMER_COUNT_60 = 0x800445E4, TIMER_COUNT_90 = 0x800445EC,
+                   TIMER_COUNT_1000 = 0x800445F4, TIMER_COUNT_3 = 0x800445FC;
+constexpr uint32_t TIMER_SECONDS_LEFT = 0x8004461C, SET_TIMER_RUN = 0x80044628, TIMER_TICK = 0x80044634;
+constexpr uint32_t GAUGE_STEP = 0x8004477C, SHOWN_EMPTY = 0x800449B0, LAG_UPDATE = 0x800449CC;
+constexpr uint32_t REFILL_SIDE1 = 0x80043A0C;
+constexpr uint32_t METER_ADD = 0x800451DC, METER_HALVE = 0x80045274, METER_AT_LEAST = 0x8004528C,
+                   METER_FULL = 0x800452A0, METER_EMPTY = 0x800452B4, LOW_OR_FULL = 0x800452C0;
+constexpr uint32_t SPLIT_DIGITS = 0x80045D38, POINTS_BY_COUNT = 0x80045DB4;
+constexpr uint32_t COMBINED_TEST = 0x80045E4C, STATE_TEST = 0x80045EFC, TYPE_TEST = 0x80045F70,
+                   TYPE_CASE_A = 0x80045F9C, TYPE_CASE_B = 0x80045FE8;
+constexpr uint32_t FREEZE_IDLE = 0x80046054, SET_FREEZE_LATCH = 0x8004605C, FREEZE_LATCH_VALUE = 0x80046068,
+                   RESET_FREEZE = 0x80046074, FREEZE_COUNTDOWN = 0x80046084, START_FREEZE = 0x80046090,
+                   START_FREEZE_KEEP = 0x80046198, STEP_FREEZE = 0x80046298;
+
+// ---- access forms ----
+
+using rk::here;
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+// gp-relative offset of a small-data word.
+constexpr int16_t gp_off(uint32_t address) { return static_cast<int16_t>(address - GP_BASE); }
+
+// One instruction that sets rt to value (li, lui, addiu, move, an ALU operation ...).
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
+{
+    return rk::lh(ctx, here(), rt, base, offset, is_signed);
+}
+inline void lb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool is_signed)
+{
+    rk::lb(ctx, rt, base, offset, is_signed);
+}
+
+// gp-relative forms (one instruction each).
+inline bool lw_gp(CPUState* ctx, uint32_t rt, uint32_t address) { return lw_at(ctx, rt, rk::GP, gp_off(address)); }
+inline bool lh_gp(CPUState* ctx, uint32_t rt, uint32_t address, bool is_signed)
+{
+    return lh_at(ctx, rt, rk::GP, gp_off(address), is_signed);
+}
+inline void lb_gp(CPUState* ctx, uint32_t rt, uint32_t address, bool is_signed)
+{
+    lb_at(ctx, rt, rk::GP, gp_off(address), is_signed);
+}
+inline bool sw_gp(CPUState* ctx, uint32_t rt, uint32_t address) { return sw_at(ctx, rt, rk::GP, gp_off(address)); }
+inline bool sh_gp(CPUState* ctx, uint32_t rt, uint32_t address) { return sh_at(ctx, rt, rk::GP, gp_off(address)); }
+inline void sb_gp(CPUState* ctx, uint32_t rt, uint32_t address) { sb_at(ctx, rt, rk::GP, gp_off(address)); }
+
+// Absolute forms: lui of the base, then the access (two instructions). Loads use their
+// destination as the base; stores use at.
+inline bool lh_abs(CPUState* ctx, uint32_t rt, uint32_t address, bool is_signed)
+{
+    li(ctx, rt, hi_part(address));
+    return lh_at(ctx, rt, rt, lo_part(address), is_signed);
+}
+inline bool sh_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return sh_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline void sb_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    sb_at(ctx, rt, rk::AT, lo_part(address));
+}
+
+// Charges the block's remaining instructions (branches, delay slots, register moves): the
+// block sizes come from the routines' block addresses.
+inline void fill(CPUState* ctx)
+{
+    if (rk::g_block.charged < rk::g_block.count)
+        rk::steps(ctx, rk::g_block.count - rk::g_block.charged);
+}
+
+// Frame open (addiu sp, -size) and close.
+inline void open_frame(CPUState* ctx, uint32_t size) { li(ctx, rk::SP, rk::reg(ctx, rk::SP) - size); }
+inline void close_frame(CPUState* ctx, uint32_t size) { li(ctx, rk::SP, rk::reg(ctx, rk::SP) + size); }
+
+inline uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
+
+} // namespace game_gauges
