@@ -157,3 +157,19 @@ inline void close_frame(CPUState* ctx, uint32_t size) { li(ctx, rk::SP, rk::reg(
 inline uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+// HUD packets.
+constexpr uint32_t ROUND_MARKS = 0x800951D8;
+constexpr uint32_t PORTRAIT_0 = 0x800953B8, PORTRAIT_1 = 0x80095408;
+
+// Quad cuts and the portrait setter.
+constexpr uint32_t MIRROR_BIT = 0x8001D1A4;  // a0 draw flags: v0 = a0 AND 1
+constexpr uint32_t CUT_TOP = 0x80042A7C, CUT_HEIGHT = 0x80042B04, CUT_RIGHT = 0x80042B70, CUT_LEFT = 0x80042C4C,
+                   QUAD_CUT = 0x80042D30, PORTRAIT_CLUT_RUN_ON = 0x80042FF0, PORTRAIT_CLUT = 0x80042FF4;
+constexpr uint32_t ROUND_MARK_IMAGE = 0x80044B30;
+
+void set_portrait_clut(CPUState* ctx);
+
+} // namespace game_gauges
