@@ -173,3 +173,23 @@ constexpr uint32_t ROUND_MARK_IMAGE = 0x80044B30;
 void set_portrait_clut(CPUState* ctx);
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+// SDK graphics and HUD text services.
+constexpr uint32_t KEYED_VALUE = 0x8002CAA0;   // a0 key: v0 = the record's value (a CLUT id)
+constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;  // a0 mode, a1 rate, a2 x, a3 y: v0 = page word
+constexpr uint32_t SET_DRAW_MODE = 0x80069F7C; // a0 packet, a1, a2, a3 page, sp+0x10 window
+constexpr uint32_t LINK_PACKET = 0x8006BD9C;   // a0 entry, a1 packet
+constexpr uint32_t SET_SEMI_TRANS = 0x8006BDFC, SET_RAW_TEXTURE = 0x8006BE2C;
+constexpr uint32_t INIT_POLY_FT4 = 0x8006BEDC, INIT_SPRITE_16 = 0x8006BF5C, INIT_SPRITE = 0x8006BF7C;
+constexpr uint32_t FONT_GLYPH = 0x8003D070, DIGIT_GLYPH = 0x8003D08C;
+constexpr uint32_t HUD_BUILD = 0x80043044;
+
+// Match HUD packets (buffer b: + size x b; per side: + size x (2s + b)).
+constexpr uint32_t PANEL_MODE = 0x80095048, TIMER_PANEL = 0x80095068, CLOCK_HAND = 0x80095098,
+                   GAUGE_FRAMES = 0x800950E8, SIDE_LABELS = 0x80095138, PORTRAIT_0_MODE = 0x80095398,
+                   PORTRAIT_1_MODE = 0x800953E8, FRAME_MODE = 0x80095438, TIMER_DIGIT = 0x80095458,
+                   UNTIMED_GLYPH = 0x800954A8, GLYPH_MODE = 0x800954D8;
+
+} // namespace game_gauges
