@@ -171,6 +171,7 @@ constexpr uint32_t CUT_TOP = 0x80042A7C, CUT_HEIGHT = 0x80042B04, CUT_RIGHT = 0x
 constexpr uint32_t ROUND_MARK_IMAGE = 0x80044B30;
 
 void set_portrait_clut(CPUState* ctx);
+void lag_update(CPUState* ctx);
 
 } // namespace game_gauges
 
@@ -191,5 +192,16 @@ constexpr uint32_t PANEL_MODE = 0x80095048, TIMER_PANEL = 0x80095068, CLOCK_HAND
                    GAUGE_FRAMES = 0x800950E8, SIDE_LABELS = 0x80095138, PORTRAIT_0_MODE = 0x80095398,
                    PORTRAIT_1_MODE = 0x800953E8, FRAME_MODE = 0x80095438, TIMER_DIGIT = 0x80095458,
                    UNTIMED_GLYPH = 0x800954A8, GLYPH_MODE = 0x800954D8;
+
+} // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t HUD_DRAW = 0x80043BC0;
+constexpr uint32_t BUFFER_INDEX = 0x8007B9F8;
+constexpr uint32_t ORDERING_TABLES = 0x80081130, DISPLAY_BUFFER_SIZE = 0x3DE8;
+constexpr uint32_t MODE_PANEL_STEP = 0x8003C26C;   // game mode 2's panel
+constexpr uint32_t SET_CLUT_COLOUR = 0x80021AE0;   // a0 CLUT, a1 index, a2 colour
+constexpr uint32_t ROTATE_QUAD = 0x80020F50;       // a0 polygon, a1 angle
 
 } // namespace game_gauges
