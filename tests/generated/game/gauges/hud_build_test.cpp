@@ -4,7 +4,6 @@ namespace {
 
 using namespace gauges_rig;
 
-constexpr uint32_t CLUT_HUD = 0x7E40, CLUT_GLYPHS = 0x7E80, CLUT_DIGITS = 0x7EC0;
 constexpr uint32_t PORTRAIT_0_DM = 0x80095398, PORTRAIT_1_DM = 0x800953E8;
 
 // Stand-ins for the SDK's packet initialisers and page/draw-mode routines, the keyed records
@@ -14,78 +13,10 @@ protected:
     void SetUp() override
     {
         GaugeTest::SetUp();
-        stub(KEYED_VALUE, {[](CPUState& c) {
-                               const uint32_t key = c.gpr[psx::A0];
-                               c.gpr[psx::V0] = key == 0x7A ? CLUT_HUD : key == 0x6F ? CLUT_GLYPHS : CLUT_DIGITS;
-                           },
-                           {},
-                           {},
-                           false});
-        stub(TEXTURE_PAGE, {[](CPUState& c) {
-                                const uint32_t a0 = c.gpr[psx::A0], a1 = c.gpr[psx::A1], a2 = c.gpr[psx::A2],
-                                               a3 = c.gpr[psx::A3];
-                                c.gpr[psx::V0] = ((a0 & 3) << 7) | ((a1 & 3) << 5) | ((a2 & 0x3FF) >> 6) |
-                                                 ((a3 & 0x100) >> 4) | ((a3 & 0x200) << 2);
-                            },
-                            {},
-                            {},
-                            false});
-        stub(SET_DRAW_MODE, {[](CPUState& c) {
-                                 const uint32_t p = c.gpr[psx::A0];
-                                 EXPECT_EQ(peek(c.gpr[psx::SP] + 0x10), 0u) << "no texture window";
-                                 poke_byte(p + 3, 2);
-                                 poke(p + 4, 0xE1000000 | (c.gpr[psx::A3] & 0x9FF));
-                                 poke(p + 8, 0);
-                             },
-                             {},
-                             {},
-                             false});
-        init(INIT_SPRITE, 4, 0x64);
-        init(INIT_SPRITE_16, 3, 0x7C);
-        init(MAKE_TILE, 3, 0x60);
-        init(INIT_POLY_FT4, 9, 0x2C);
-        stub(SET_SEMI_TRANS, {[](CPUState& c) {
-                                  const uint32_t p = c.gpr[psx::A0] + 7;
-                                  poke_byte(p, c.gpr[psx::A1] ? peek_byte(p) | 2 : peek_byte(p) & 0xFD);
-                              },
-                              {},
-                              {},
-                              false});
-        stub(SET_RAW_TEXTURE, {[](CPUState& c) {
-                                   const uint32_t p = c.gpr[psx::A0] + 7;
-                                   poke_byte(p, c.gpr[psx::A1] ? peek_byte(p) | 1 : peek_byte(p) & 0xFE);
-                               },
-                               {},
-                               {},
-                               false});
-        stub(FONT_GLYPH, {[](CPUState& c) {
-                              poke_byte(c.gpr[psx::A1], ((c.gpr[psx::A0] & 0xFF) - 0x41) * 8);
-                              poke_byte(c.gpr[psx::A2], 0xE0);
-                          },
-                          {},
-                          {},
-                          false});
-        stub(DIGIT_GLYPH, {[](CPUState& c) {
-                               poke_byte(c.gpr[psx::A1], (c.gpr[psx::A0] & 0xFF) * 8);
-                               poke_byte(c.gpr[psx::A2], 0xF0);
-                           },
-                           {},
-                           {},
-                           false});
+        stub_graphics();
         // old contents: tags, gaps and the portraits' CLUT halves must survive
         for (uint32_t a = 0x80095048; a < 0x800954F0; a += 4)
             poke(a, 0xA5A5A5A5);
-    }
-
-    void init(uint32_t address, uint32_t length, uint32_t code)
-    {
-        stub(address, {[length, code](CPUState& c) {
-                           poke_byte(c.gpr[psx::A0] + 3, length);
-                           poke_byte(c.gpr[psx::A0] + 7, code);
-                       },
-                       {},
-                       {},
-                       false});
     }
 
     // The 4-point polygon at p: corners, texels.
