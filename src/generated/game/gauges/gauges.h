@@ -205,3 +205,12 @@ constexpr uint32_t SET_CLUT_COLOUR = 0x80021AE0;   // a0 CLUT, a1 index, a2 colo
 constexpr uint32_t ROTATE_QUAD = 0x80020F50;       // a0 polygon, a1 angle
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t METER_BUILD = 0x80044BCC, METER_DRAW = 0x80044D90;
+constexpr uint32_t METER_TILES = 0x800954F0, METER_FRAMES = 0x80095530, METER_MODES = 0x80095580;
+
+void meter_full(CPUState* ctx);
+
+} // namespace game_gauges
