@@ -214,3 +214,12 @@ constexpr uint32_t METER_TILES = 0x800954F0, METER_FRAMES = 0x80095530, METER_MO
 void meter_full(CPUState* ctx);
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t SCORE_DRAW = 0x80045A8C, SET_DIGIT_GLYPH = 0x80045C34, SET_COUNTER_DIGITS = 0x80045C54;
+constexpr uint32_t MESSAGE_FIRST = 0x800455B0, MESSAGE_SECOND = 0x800457D8;
+constexpr uint32_t COUNTER_DIGITS = 0x80095598, COUNTER_MODES = 0x80095758;
+constexpr uint32_t GLYPH_BASE_U = 0x8007BFA8, GLYPH_BASE_V = 0x8007BFA9;
+
+} // namespace game_gauges
