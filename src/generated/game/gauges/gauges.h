@@ -223,3 +223,11 @@ constexpr uint32_t COUNTER_DIGITS = 0x80095598, COUNTER_MODES = 0x80095758;
 constexpr uint32_t GLYPH_BASE_U = 0x8007BFA8, GLYPH_BASE_V = 0x8007BFA9;
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t SCORE_SPRITES_BUILD = 0x80045308;
+constexpr uint32_t INIT_SPRITE_8 = 0x8006BF3C;
+constexpr uint32_t MESSAGE_AREA_A = 0x80095778, MESSAGE_AREA_B = 0x80095978, SPARE_MODES = 0x80095B78;
+
+} // namespace game_gauges
