@@ -231,3 +231,11 @@ constexpr uint32_t INIT_SPRITE_8 = 0x8006BF3C;
 constexpr uint32_t MESSAGE_AREA_A = 0x80095778, MESSAGE_AREA_B = 0x80095978, SPARE_MODES = 0x80095B78;
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t MESSAGE_TEXTS_FIRST = 0x80072A5C, MESSAGE_TEXTS_SECOND = 0x80072AA0;
+constexpr uint32_t MESSAGE_INDEX = 0x8007BB58, MESSAGE_INDEX_SPARE = 0x8007BB59;
+constexpr uint32_t LETTER_GLYPH = 0x8003D0A4;  // a0 character, a1/a2 u/v bytes
+
+} // namespace game_gauges
