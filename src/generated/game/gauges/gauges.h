@@ -239,3 +239,15 @@ constexpr uint32_t MESSAGE_INDEX = 0x8007BB58, MESSAGE_INDEX_SPARE = 0x8007BB59;
 constexpr uint32_t LETTER_GLYPH = 0x8003D0A4;  // a0 character, a1/a2 u/v bytes
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t MESSAGE_DRAW = 0x80042894, MESSAGE_DRAW_TAIL = 0x80042A54, MESSAGE_MARK = 0x8004252C;
+constexpr uint32_t MESSAGE_TEXT = 0x80072A24;
+constexpr uint32_t BOX_LEVEL = 0x8007BB52, BOX_STEP = 0x8007BB54;
+constexpr uint32_t MESSAGE_MODE_A = 0x800947D8, MESSAGE_MODE_B = 0x800947F0, MESSAGE_BOX = 0x80094808,
+                   MESSAGE_GLYPHS = 0x80094828, SIDE0_MARK = 0x80094FA8, SIDE1_MARK = 0x80094FC8;
+
+void message_draw_tail(CPUState* ctx);
+
+} // namespace game_gauges
