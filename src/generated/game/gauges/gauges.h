@@ -251,3 +251,12 @@ constexpr uint32_t MESSAGE_MODE_A = 0x800947D8, MESSAGE_MODE_B = 0x800947F0, MES
 void message_draw_tail(CPUState* ctx);
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+constexpr uint32_t MESSAGE_BUILD = 0x80042660, MESSAGE_MARKS_BUILD = 0x80042324;
+constexpr uint32_t STRING_LENGTH = 0x8006C0CC;
+constexpr uint32_t MESSAGE_LENGTH = 0x8007BB50, MESSAGE_LETTERS = 0x8007BB4C;
+constexpr uint32_t MESSAGE_LETTER_SPRITES = 0x80094FE8;
+
+} // namespace game_gauges
