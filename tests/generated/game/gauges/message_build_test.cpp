@@ -70,8 +70,9 @@ TEST_F(MessageBuildTest, GlyphsWrapAtCharacterNineteen)
             EXPECT_EQ(peek_half(MESSAGE_BOX + 16 * b + 0xE), 28u);
             EXPECT_EQ(peek(MESSAGE_MODE_B + 12 * b + 4), 0xE100006Bu);
         }
-        if (c.glyphs)
+        if (c.glyphs) {
             EXPECT_EQ(peek_byte(glyph(0, 1) + 0xC), 8u) << "B";
+        }
         for (uint32_t a = 0x80094828; a < 0x80094FA8; a += 4)
             poke(a, 0x3C3C3C3C);
     }

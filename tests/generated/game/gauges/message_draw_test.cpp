@@ -81,10 +81,11 @@ TEST_F(MessageDrawTest, WhichMarkIsLinked)
         const auto order = chain(1, 24);
         ASSERT_GE(order.size(), 2u);
         EXPECT_EQ(order[1], MESSAGE_MODE_A + 12);
-        if (c.mark)
+        if (c.mark) {
             EXPECT_EQ(order.back(), c.mark + 16) << c.mode << c.pad0 << c.byte0 << c.pad1 << c.byte1;
-        else
+        } else {
             EXPECT_EQ(order.size(), 2u) << "no mark";
+        }
     }
 }
 

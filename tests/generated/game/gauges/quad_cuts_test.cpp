@@ -128,8 +128,9 @@ TEST_F(QuadCutsTest, TheCutOfEachKind)
         EXPECT_EQ(peek_half(QUAD + 0xE), 0x5678u);
         EXPECT_EQ(peek_half(QUAD + 0x16), 0x9ABCu);
         EXPECT_EQ(count(MIRROR_BIT), 0u + (c.kind == 3 || c.kind == 4)) << c.what;
-        if (count(MIRROR_BIT))
+        if (count(MIRROR_BIT)) {
             EXPECT_EQ(calls_to(MIRROR_BIT)[0].a[0], c.flags);
+        }
         calls.clear();
     }
 }

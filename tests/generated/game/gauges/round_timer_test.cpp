@@ -131,8 +131,9 @@ TEST_F(RoundTimerTest, AThreeSecondRoundEndsOnTheHundredEightiethCountedFrame)
     uint32_t last = 0;
     for (uint32_t frame = 1; frame <= 180; ++frame) {
         last = run(TIMER_TICK);
-        if (frame < 180)
+        if (frame < 180) {
             ASSERT_EQ(last, 0u) << frame;
+        }
     }
     EXPECT_EQ(last, 0xFFFFFFFFu);
     EXPECT_EQ(peek(TIMER_SECONDS), 0u);
