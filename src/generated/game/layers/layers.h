@@ -64,6 +64,15 @@ constexpr uint32_t EFFECT_BACKDROP_LAYERS = 0x80024194;
 constexpr uint32_t EFFECT_BACKDROP_END = 0x800241D0;
 constexpr uint32_t EFFECT_EPILOGUE = 0x80024274;
 
+constexpr uint32_t SOUND_SHUTDOWN = 0x80022410;
+constexpr uint32_t SLOT_FILE_SIZE = 0x80022448;
+constexpr uint32_t LOAD_BANK_HEADER = 0x8002246C;
+constexpr uint32_t OPEN_LOADED_BANK = 0x8002250C;
+constexpr uint32_t UPLOAD_SAMPLES = 0x80022570;
+constexpr uint32_t UPLOAD_LOOP = 0x800225BC;
+constexpr uint32_t UPLOAD_PIECE = 0x800225D8;
+constexpr uint32_t UPLOAD_END = 0x80022604;
+
 constexpr uint32_t SET_BACKGROUND = 0x80022DB8;
 constexpr uint32_t LOAD_LAYERS = 0x80022E7C;
 constexpr uint32_t DRAW_LAYER = 0x800231C4;
@@ -85,6 +94,20 @@ constexpr uint32_t FILL_DISP_ENV = 0x80068270;
 constexpr uint32_t DRAW_SYNC = 0x800690A8;
 constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
+
+constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t TAKE_FILE_SLOT = 0x8001A6A4;
+constexpr uint32_t FREE_FILE_SLOT = 0x8001A6F4;
+constexpr uint32_t READ_SECTORS = 0x8001A714;
+constexpr uint32_t FIND_FILE_SIZE = 0x8001A81C;
+constexpr uint32_t FILE_SLOT_SIZE = 0x8001AB54;
+constexpr uint32_t CLOSE_SEQUENCE = 0x80059878;
+constexpr uint32_t STOP_SEQUENCER = 0x800598CC;
+constexpr uint32_t SPU_SHUTDOWN = 0x8005AB1C;
+constexpr uint32_t CLOSE_SOUND_BANK = 0x8006138C;
+constexpr uint32_t OPEN_SOUND_BANK = 0x8006178C;
+constexpr uint32_t SEND_SAMPLES = 0x8006206C;
+constexpr uint32_t TRANSFER_STATUS = 0x8006225C;
 
 // ---- guest words and data ----
 constexpr uint32_t SCRATCHPAD = 0x1F800000;
@@ -176,5 +199,9 @@ void lzss_decode_sized(CPUState* ctx);
 void lzss_decode(CPUState* ctx);
 void side_clut_copy_from(CPUState* ctx);
 void side_clut_copy_body(CPUState* ctx);
+void open_loaded_bank(CPUState* ctx);
+void upload_loop(CPUState* ctx);
+void upload_piece(CPUState* ctx);
+void upload_end(CPUState* ctx);
 
 } // namespace game_layers
