@@ -20,7 +20,6 @@ namespace {
 constexpr int16_t GP_BUFFER_INDEX = 0x4C;  // 0x8007B9F8
 constexpr int16_t GP_LAYER_COUNT = 0x3D4;  // 0x8007BD80
 constexpr uint32_t VIEW_HI = 0x80080000;   // the view's zoom half at -0x2F9C from it
-constexpr uint32_t LIST_HI = hi_part(LAYER_LIST);
 
 // Estimates: the colour-cycle step of one value (add, store, direction tests and the
 // direction store or the branch past it); the start routines' frame and argument moves.
@@ -52,29 +51,32 @@ bool layers_start(CPUState* ctx)
     return sreg(ctx, V1) <= 0;
 }
 
-// sll v1, s0, 2; lui at; addu at, v1; lw a0, list(at); lh a1, zoom(v0); nop; sll a2, s0, 16;
-// jal draw layer; sra a2, 16 (9)
+// addiu s2, v0, -0x2FA8 (the view); ori s1, v0, 0x8C90 (the layer list), v0 = 0x80080000
+void layers_base(CPUState* ctx)
+{
+    li(ctx, S2, reg(ctx, V0) + static_cast<uint32_t>(lo_part(VIEW)));
+    li(ctx, S1, reg(ctx, V0) | (LAYER_LIST & 0xFFFF));
+}
+
+// lw a0, 0(s1); lh a1, 0xC(s2); sll a2, s0, 16; addiu s1, 4; nop; jal draw layer; sra a2, 16
 bool layer_arguments(CPUState* ctx)
 {
-    li(ctx, V1, reg(ctx, S0) << 2);
-    li(ctx, AT, LIST_HI);
-    li(ctx, AT, reg(ctx, AT) + reg(ctx, V1));
-    if (!lw_at(ctx, A0, AT, lo_part(LAYER_LIST)) || !lh_at(ctx, A1, V0, lo_part(VIEW_ZOOM), true))
+    if (!lw_at(ctx, A0, S1, 0) || !lh_at(ctx, A1, S2, 0xC, true))
         return false;
-    steps(ctx, 1);
     li(ctx, A2, reg(ctx, S0) << 16);
-    steps(ctx, 1);
+    li(ctx, S1, reg(ctx, S1) + 4);
+    steps(ctx, 2);
     li(ctx, A2, sx16(reg(ctx, A2) >> 16));
     return true;
 }
 
-// addiu s0, 1; lw v1, count(gp); lui v0, 0x8008; slt v1, s0, v1; bne v1, zero, loop; nop (6).
+// addiu s0, 1; lw v1, count(gp); nop; slt v1, s0, v1; bne v1, zero, loop; nop (6).
 // True: another layer (the count is read again).
 bool layers_next(CPUState* ctx)
 {
     li(ctx, S0, reg(ctx, S0) + 1);
     lw_at(ctx, V1, GP, GP_LAYER_COUNT);
-    li(ctx, V0, VIEW_HI);
+    steps(ctx, 1);
     li(ctx, V1, sreg(ctx, S0) < sreg(ctx, V1) ? 1 : 0);
     steps(ctx, 2);
     return reg(ctx, V1) != 0;
@@ -578,13 +580,15 @@ void effect_frame(CPUState* ctx)
 
 // One frame of the state machine, v1 = the state (6 or more unsigned: nothing). The states'
 // code is reached through the game's table at 0x8001057C. Frame 32 bytes: s0 +16, s1 +20,
-// s2 +24, ra +28; s0 counts the layers. Every path leaves through the shared epilogue.
+// s2 +24, ra +28; in the layer passes s0 = the layer index, s1 = the list entry, s2 = the view.
+// Every path leaves through the shared epilogue.
 //@psx alias game_layers::effect_frame_body 0x80023C50:0x63C
 //@psx game 0x80023C50 game_layers::effect_frame_body
 //@psx game-resume 0x80023C74 game_layers::effect_frame_body
 //@psx game 0x80023C8C game_layers::effect_frame_body
 //@psx game-resume 0x80023CA0 game_layers::effect_frame_body
 //@psx game-resume 0x80023CB4 game_layers::effect_frame_body
+//@psx game-resume 0x80023CBC game_layers::effect_frame_body
 //@psx game-resume 0x80023CD8 game_layers::effect_frame_body
 //@psx game-resume 0x80023CF0 game_layers::effect_frame_body
 //@psx game 0x80023CF8 game_layers::effect_frame_body
@@ -595,6 +599,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x80023D34 game_layers::effect_frame_body
 //@psx game-resume 0x80023D4C game_layers::effect_frame_body
 //@psx game-resume 0x80023D60 game_layers::effect_frame_body
+//@psx game-resume 0x80023D68 game_layers::effect_frame_body
 //@psx game-resume 0x80023D84 game_layers::effect_frame_body
 //@psx game-resume 0x80023D9C game_layers::effect_frame_body
 //@psx game 0x80023DA4 game_layers::effect_frame_body
@@ -605,6 +610,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x80023E20 game_layers::effect_frame_body
 //@psx game-resume 0x80023E34 game_layers::effect_frame_body
 //@psx game-resume 0x80023E48 game_layers::effect_frame_body
+//@psx game-resume 0x80023E50 game_layers::effect_frame_body
 //@psx game-resume 0x80023E6C game_layers::effect_frame_body
 //@psx game-resume 0x80023E84 game_layers::effect_frame_body
 //@psx game-resume 0x80023E8C game_layers::effect_frame_body
@@ -615,6 +621,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x80023EC8 game_layers::effect_frame_body
 //@psx game-resume 0x80023EE0 game_layers::effect_frame_body
 //@psx game-resume 0x80023EF4 game_layers::effect_frame_body
+//@psx game-resume 0x80023EFC game_layers::effect_frame_body
 //@psx game-resume 0x80023F18 game_layers::effect_frame_body
 //@psx game-resume 0x80023F30 game_layers::effect_frame_body
 //@psx game 0x80023F38 game_layers::effect_frame_body
@@ -625,6 +632,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x80023F74 game_layers::effect_frame_body
 //@psx game-resume 0x80023F8C game_layers::effect_frame_body
 //@psx game-resume 0x80023FA0 game_layers::effect_frame_body
+//@psx game-resume 0x80023FA8 game_layers::effect_frame_body
 //@psx game-resume 0x80023FC4 game_layers::effect_frame_body
 //@psx game-resume 0x80023FDC game_layers::effect_frame_body
 //@psx game 0x80023FE4 game_layers::effect_frame_body
@@ -635,6 +643,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x80024020 game_layers::effect_frame_body
 //@psx game-resume 0x80024038 game_layers::effect_frame_body
 //@psx game-resume 0x8002404C game_layers::effect_frame_body
+//@psx game-resume 0x80024054 game_layers::effect_frame_body
 //@psx game-resume 0x80024070 game_layers::effect_frame_body
 //@psx game-resume 0x80024088 game_layers::effect_frame_body
 //@psx game-resume 0x80024090 game_layers::effect_frame_body
@@ -643,12 +652,14 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x800240E4 game_layers::effect_frame_body
 //@psx game-resume 0x800240F8 game_layers::effect_frame_body
 //@psx game-resume 0x8002410C game_layers::effect_frame_body
+//@psx game-resume 0x80024114 game_layers::effect_frame_body
 //@psx game-resume 0x80024130 game_layers::effect_frame_body
 //@psx game-resume 0x80024148 game_layers::effect_frame_body
 //@psx game-resume 0x80024160 game_layers::effect_frame_body
 //@psx game-resume 0x8002416C game_layers::effect_frame_body
 //@psx game-resume 0x80024180 game_layers::effect_frame_body
 //@psx game 0x80024194 game_layers::effect_frame_body
+//@psx game-resume 0x8002419C game_layers::effect_frame_body
 //@psx game-resume 0x800241B8 game_layers::effect_frame_body
 //@psx game 0x800241D0 game_layers::effect_frame_body
 //@psx game-resume 0x800241E0 game_layers::effect_frame_body
@@ -658,6 +669,7 @@ void effect_frame(CPUState* ctx)
 //@psx game-resume 0x8002420C game_layers::effect_frame_body
 //@psx game-resume 0x80024224 game_layers::effect_frame_body
 //@psx game-resume 0x80024238 game_layers::effect_frame_body
+//@psx game-resume 0x80024240 game_layers::effect_frame_body
 //@psx game-resume 0x8002425C game_layers::effect_frame_body
 //@psx game 0x80024274 game_layers::effect_frame_body
 void effect_frame_body(CPUState* ctx, uint32_t entry)
@@ -704,13 +716,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80023CF0, 0x80023CB4);
     }
     PSX_RESUME(0x80023CB4)
-    PSX_BLOCK(ctx, 0x80023CB4, 9) {
+    PSX_BLOCK(ctx, 0x80023CB4, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80023CBC);
+    }
+    PSX_RESUME(0x80023CBC)
+    PSX_BLOCK(ctx, 0x80023CBC, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80023CD8);
     }
     PSX_RESUME(0x80023CD8)
     PSX_BLOCK(ctx, 0x80023CD8, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80023CB4, 0x80023CF0);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80023CBC, 0x80023CF0);
     }
     // j out; nop
     PSX_RESUME(0x80023CF0)
@@ -757,13 +774,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80023D9C, 0x80023D60);
     }
     PSX_RESUME(0x80023D60)
-    PSX_BLOCK(ctx, 0x80023D60, 9) {
+    PSX_BLOCK(ctx, 0x80023D60, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80023D68);
+    }
+    PSX_RESUME(0x80023D68)
+    PSX_BLOCK(ctx, 0x80023D68, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80023D84);
     }
     PSX_RESUME(0x80023D84)
     PSX_BLOCK(ctx, 0x80023D84, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80023D60, 0x80023D9C);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80023D68, 0x80023D9C);
     }
     PSX_RESUME(0x80023D9C)
     PSX_BLOCK(ctx, 0x80023D9C, 2) {
@@ -816,13 +838,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80023E84, 0x80023E48);
     }
     PSX_RESUME(0x80023E48)
-    PSX_BLOCK(ctx, 0x80023E48, 9) {
+    PSX_BLOCK(ctx, 0x80023E48, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80023E50);
+    }
+    PSX_RESUME(0x80023E50)
+    PSX_BLOCK(ctx, 0x80023E50, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80023E6C);
     }
     PSX_RESUME(0x80023E6C)
     PSX_BLOCK(ctx, 0x80023E6C, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80023E48, 0x80023E84);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80023E50, 0x80023E84);
     }
     PSX_RESUME(0x80023E84)
     PSX_BLOCK(ctx, 0x80023E84, 2) {
@@ -866,13 +893,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80023F30, 0x80023EF4);
     }
     PSX_RESUME(0x80023EF4)
-    PSX_BLOCK(ctx, 0x80023EF4, 9) {
+    PSX_BLOCK(ctx, 0x80023EF4, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80023EFC);
+    }
+    PSX_RESUME(0x80023EFC)
+    PSX_BLOCK(ctx, 0x80023EFC, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80023F18);
     }
     PSX_RESUME(0x80023F18)
     PSX_BLOCK(ctx, 0x80023F18, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80023EF4, 0x80023F30);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80023EFC, 0x80023F30);
     }
     PSX_RESUME(0x80023F30)
     PSX_BLOCK(ctx, 0x80023F30, 2) {
@@ -917,13 +949,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80023FDC, 0x80023FA0);
     }
     PSX_RESUME(0x80023FA0)
-    PSX_BLOCK(ctx, 0x80023FA0, 9) {
+    PSX_BLOCK(ctx, 0x80023FA0, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80023FA8);
+    }
+    PSX_RESUME(0x80023FA8)
+    PSX_BLOCK(ctx, 0x80023FA8, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80023FC4);
     }
     PSX_RESUME(0x80023FC4)
     PSX_BLOCK(ctx, 0x80023FC4, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80023FA0, 0x80023FDC);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80023FA8, 0x80023FDC);
     }
     PSX_RESUME(0x80023FDC)
     PSX_BLOCK(ctx, 0x80023FDC, 2) {
@@ -968,13 +1005,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80024088, 0x8002404C);
     }
     PSX_RESUME(0x8002404C)
-    PSX_BLOCK(ctx, 0x8002404C, 9) {
+    PSX_BLOCK(ctx, 0x8002404C, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80024054);
+    }
+    PSX_RESUME(0x80024054)
+    PSX_BLOCK(ctx, 0x80024054, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80024070);
     }
     PSX_RESUME(0x80024070)
     PSX_BLOCK(ctx, 0x80024070, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x8002404C, 0x80024088);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80024054, 0x80024088);
     }
     PSX_RESUME(0x80024088)
     PSX_BLOCK(ctx, 0x80024088, 2) {
@@ -1008,13 +1050,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80024148, 0x8002410C);
     }
     PSX_RESUME(0x8002410C)
-    PSX_BLOCK(ctx, 0x8002410C, 9) {
+    PSX_BLOCK(ctx, 0x8002410C, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80024114);
+    }
+    PSX_RESUME(0x80024114)
+    PSX_BLOCK(ctx, 0x80024114, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x80024130);
     }
     PSX_RESUME(0x80024130)
     PSX_BLOCK(ctx, 0x80024130, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x8002410C, 0x80024148);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80024114, 0x80024148);
     }
     // lw v0, flashes; nop; addiu v0, -1; sw v0, flashes; bne v0, zero, check; nop
     PSX_RESUME(0x80024148)
@@ -1042,15 +1089,20 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
     PSX_BLOCK(ctx, 0x80024180, 5) {
         PSX_BRANCH(ctx, layers_start(ctx), 0x800241D0, 0x80024194);
     }
-    // Entered with s0 = 0 and v0 = 0x80080000.
+    // Entered with s0 = 0 and v0 = 0x80080000: the view and list pointers from v0.
     PSX_ALIAS_ENTRY(0x80024194)
-    PSX_BLOCK(ctx, 0x80024194, 9) {
+    PSX_BLOCK(ctx, 0x80024194, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x8002419C);
+    }
+    PSX_RESUME(0x8002419C)
+    PSX_BLOCK(ctx, 0x8002419C, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x800241B8);
     }
     PSX_RESUME(0x800241B8)
     PSX_BLOCK(ctx, 0x800241B8, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80024194, 0x800241D0);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x8002419C, 0x800241D0);
     }
     // The counter at 0: the end sequence, whose layer pass draws the layers a second time.
     PSX_ALIAS_ENTRY(0x800241D0)
@@ -1089,13 +1141,18 @@ void effect_frame_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, layers_start(ctx), 0x80024274, 0x80024238);
     }
     PSX_RESUME(0x80024238)
-    PSX_BLOCK(ctx, 0x80024238, 9) {
+    PSX_BLOCK(ctx, 0x80024238, 2) {
+        layers_base(ctx);
+        PSX_GOTO(ctx, 0x80024240);
+    }
+    PSX_RESUME(0x80024240)
+    PSX_BLOCK(ctx, 0x80024240, 7) {
         LAYERS_TRY(layer_arguments(ctx));
         PSX_CALL(ctx, DRAW_LAYER, 0x8002425C);
     }
     PSX_RESUME(0x8002425C)
     PSX_BLOCK(ctx, 0x8002425C, 6) {
-        PSX_BRANCH(ctx, layers_next(ctx), 0x80024238, 0x80024274);
+        PSX_BRANCH(ctx, layers_next(ctx), 0x80024240, 0x80024274);
     }
 
     // ---- the shared epilogue ----
