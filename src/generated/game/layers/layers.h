@@ -73,6 +73,11 @@ constexpr uint32_t UPLOAD_LOOP = 0x800225BC;
 constexpr uint32_t UPLOAD_PIECE = 0x800225D8;
 constexpr uint32_t UPLOAD_END = 0x80022604;
 
+constexpr uint32_t PARSE_SEQUENCES = 0x800270F8;
+constexpr uint32_t PARSE_SEQUENCES_BODY = 0x8002714C;
+constexpr uint32_t SEQUENCE_ENTRIES = 0x80027E00;
+constexpr uint32_t SEQUENCE_TABLE = 0x80027EA8;
+
 constexpr uint32_t SET_BACKGROUND = 0x80022DB8;
 constexpr uint32_t LOAD_LAYERS = 0x80022E7C;
 constexpr uint32_t DRAW_LAYER = 0x800231C4;
@@ -203,5 +208,6 @@ void open_loaded_bank(CPUState* ctx);
 void upload_loop(CPUState* ctx);
 void upload_piece(CPUState* ctx);
 void upload_end(CPUState* ctx);
+void parse_sequences_body(CPUState* ctx);
 
 } // namespace game_layers

@@ -5,6 +5,7 @@
 #include "generated/game/layers/layers.h"
 #include "routine_fixture.h"
 
+#include <array>
 #include <vector>
 
 namespace layers_rig {
