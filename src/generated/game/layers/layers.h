@@ -87,6 +87,15 @@ constexpr uint32_t UPLOAD_LOOP = 0x800225BC;
 constexpr uint32_t UPLOAD_PIECE = 0x800225D8;
 constexpr uint32_t UPLOAD_END = 0x80022604;
 
+constexpr uint32_t WITHIN_TOLERANCE = 0x80026FBC;
+constexpr uint32_t OWNER_OBJECT = 0x80026FDC;
+constexpr uint32_t SET_OBJECT_COLOUR = 0x80027000;
+constexpr uint32_t FLAG_TEST = 0x80027010;
+constexpr uint32_t FLAG_TEST_RETURN = 0x80027084;
+constexpr uint32_t SET_STEP_PAUSE = 0x8002708C;
+constexpr uint32_t STEP_PAUSE = 0x80027098;
+constexpr uint32_t TICK_STEP_PAUSE = 0x800270A4;
+constexpr uint32_t IS_DIAGONAL = 0x800270C4;
 constexpr uint32_t PARSE_SEQUENCES = 0x800270F8;
 constexpr uint32_t PARSE_SEQUENCES_BODY = 0x8002714C;
 constexpr uint32_t SEQUENCE_ENTRIES = 0x80027E00;
