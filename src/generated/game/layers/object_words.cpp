@@ -131,21 +131,46 @@ void flag_test(CPUState* ctx)
 void flag_test_body(CPUState* ctx, uint32_t entry)
 {
     PSX_ALIAS_BODY(ctx, entry)
-    // lw v1, 0(a0); j test; andi v1, bit
-#define LAYERS_BIT_TEST(address, bit)                                                              \
-    PSX_ALIAS_ENTRY(address)                                                                       \
-    PSX_BLOCK(ctx, address, 3) {                                                                   \
-        LAYERS_TRY(lw_at(ctx, V1, A0, 0));                                                         \
-        steps(ctx, 1);                                                                             \
-        li(ctx, V1, reg(ctx, V1) & (bit));                                                         \
-        PSX_GOTO(ctx, 0x80027078);                                                                 \
+    // lw v1, 0(a0); j test; andi v1, 0x1
+    PSX_ALIAS_ENTRY(0x8002703C)
+    PSX_BLOCK(ctx, 0x8002703C, 3) {
+        LAYERS_TRY(lw_at(ctx, V1, A0, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x1);
+        PSX_GOTO(ctx, 0x80027078);
     }
-    LAYERS_BIT_TEST(0x8002703C, 0x1)
-    LAYERS_BIT_TEST(0x80027048, 0x2)
-    LAYERS_BIT_TEST(0x80027054, 0x4)
-    LAYERS_BIT_TEST(0x80027060, 0x8)
-    LAYERS_BIT_TEST(0x8002706C, 0x10)
-#undef LAYERS_BIT_TEST
+    // lw v1, 0(a0); j test; andi v1, 0x2
+    PSX_ALIAS_ENTRY(0x80027048)
+    PSX_BLOCK(ctx, 0x80027048, 3) {
+        LAYERS_TRY(lw_at(ctx, V1, A0, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x2);
+        PSX_GOTO(ctx, 0x80027078);
+    }
+    // lw v1, 0(a0); j test; andi v1, 0x4
+    PSX_ALIAS_ENTRY(0x80027054)
+    PSX_BLOCK(ctx, 0x80027054, 3) {
+        LAYERS_TRY(lw_at(ctx, V1, A0, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x4);
+        PSX_GOTO(ctx, 0x80027078);
+    }
+    // lw v1, 0(a0); j test; andi v1, 0x8
+    PSX_ALIAS_ENTRY(0x80027060)
+    PSX_BLOCK(ctx, 0x80027060, 3) {
+        LAYERS_TRY(lw_at(ctx, V1, A0, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x8);
+        PSX_GOTO(ctx, 0x80027078);
+    }
+    // lw v1, 0(a0); j test; andi v1, 0x10
+    PSX_ALIAS_ENTRY(0x8002706C)
+    PSX_BLOCK(ctx, 0x8002706C, 3) {
+        LAYERS_TRY(lw_at(ctx, V1, A0, 0));
+        steps(ctx, 1);
+        li(ctx, V1, reg(ctx, V1) & 0x10);
+        PSX_GOTO(ctx, 0x80027078);
+    }
     // beq v1, zero, return; nop
     PSX_RESUME(0x80027078)
     PSX_BLOCK(ctx, 0x80027078, 2) {
