@@ -110,6 +110,13 @@ constexpr uint32_t SEQUENCE_ENTRIES = 0x80027E00;
 constexpr uint32_t HELD_WORD = 0x80027E1C;
 constexpr uint32_t SIDE_FLAG_QUERY = 0x80027E28;
 constexpr uint32_t RESTART_ENTRY = 0x80027EC4;
+constexpr uint32_t CHANGE_GAUGE = 0x80027F34;
+constexpr uint32_t STEP_TRAIL = 0x80027F64;
+constexpr uint32_t DRAW_GAUGES = 0x80027FA8;
+constexpr uint32_t TICK_COUNTDOWN = 0x80028558;
+constexpr uint32_t DIGIT_U = 0x800285DC;
+constexpr uint32_t DRAW_COUNTDOWN = 0x80028600;
+constexpr uint32_t SET_COUNTDOWN = 0x800288DC;
 constexpr uint32_t SEQUENCE_TABLE = 0x80027EA8;
 
 constexpr uint32_t SET_BACKGROUND = 0x80022DB8;
@@ -133,6 +140,7 @@ constexpr uint32_t FILL_DISP_ENV = 0x80068270;
 constexpr uint32_t DRAW_SYNC = 0x800690A8;
 constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
+constexpr uint32_t LINK_PACKET = 0x8006BD9C;
 
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t RANDOM_NUMBER = 0x8006C0FC;
