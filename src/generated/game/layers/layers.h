@@ -117,6 +117,10 @@ constexpr uint32_t TICK_COUNTDOWN = 0x80028558;
 constexpr uint32_t DIGIT_U = 0x800285DC;
 constexpr uint32_t DRAW_COUNTDOWN = 0x80028600;
 constexpr uint32_t SET_COUNTDOWN = 0x800288DC;
+constexpr uint32_t LINK_CAPTIONS = 0x80028B50;
+constexpr uint32_t INDICATOR_STEP = 0x800290C8;
+constexpr uint32_t INDICATOR_BAR = 0x800293F4;
+constexpr uint32_t INDICATOR_BAR_LINK = 0x80029400;
 constexpr uint32_t SEQUENCE_TABLE = 0x80027EA8;
 
 constexpr uint32_t SET_BACKGROUND = 0x80022DB8;
@@ -141,6 +145,8 @@ constexpr uint32_t DRAW_SYNC = 0x800690A8;
 constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
+constexpr uint32_t GAME_STATE = 0x8004C504;
+constexpr uint32_t DIGIT_CELL = 0x8003D08C;
 
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 constexpr uint32_t RANDOM_NUMBER = 0x8006C0FC;
@@ -261,6 +267,8 @@ void parse_sequences_body(CPUState* ctx);
 void play_slot_b_voice(CPUState* ctx);
 void look_ahead_test(CPUState* ctx);
 void look_ahead_end(CPUState* ctx);
+void indicator_bar(CPUState* ctx);
+void indicator_bar_link(CPUState* ctx);
 void play_slot_b_common(CPUState* ctx);
 void play_slot_b_bank(CPUState* ctx);
 void play_slot_b_tail(CPUState* ctx);
