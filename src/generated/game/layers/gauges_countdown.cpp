@@ -45,6 +45,29 @@ bool bar_corners(CPUState* ctx, int16_t offset, int16_t field, bool left)
     return true;
 }
 
+// The page word (s7), colour 0x7F x 3 and the corners (x0, 28), (x1, 28), (x0, 44), (x1, 44) of
+// the quad at q (17 instructions).
+bool quad_fields(CPUState* ctx, uint32_t q, uint32_t x0, uint32_t x1)
+{
+    if (!sh_at(ctx, S7, q, 0x16))
+        return false;
+    li(ctx, T0, 0x7F);
+    for (int16_t i = 4; i < 7; ++i)
+        sb_at(ctx, T0, q, i);
+    li(ctx, T1, x0);
+    li(ctx, T2, x1);
+    li(ctx, T3, 28);
+    li(ctx, T4, 44);
+    const struct {
+        int16_t offset;
+        uint32_t r;
+    } halves[] = {{8, T1}, {0xA, T3}, {0x10, T2}, {0x12, T3}, {0x18, T1}, {0x1A, T4}, {0x20, T2}, {0x22, T4}};
+    for (const auto& h : halves)
+        if (!sh_at(ctx, h.r, q, h.offset))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // Gauge a0 += a1; stored as 0 when negative; v0 = the sum.
@@ -233,6 +256,169 @@ void draw_gauges(CPUState* ctx)
                    lw_at(ctx, S1, SP, 20) && lw_at(ctx, S0, SP, 16));
         steps(ctx, 1);
         close_frame(ctx, 40);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Starts a countdown of mode a0 (0: 3 s, 1: 60 s, 2: 90 s, 3 or more: the seconds kept) and
+// prepares the four digit quads from the template (units quad copy 0): page 0x74, colour
+// 0x7F, opaque raw texture, their corners. s0 = the mode, s1 = the buffer, s2 = the tens quad,
+// s3 = the units quad, s7 = the page word.
+//@psx routine game_layers::start_countdown 0x800282AC:0x2AC
+//@psx game 0x800282AC game_layers::start_countdown
+//@psx game-resume 0x800282F0 game_layers::start_countdown
+//@psx game-resume 0x8002831C game_layers::start_countdown
+//@psx game-resume 0x80028328 game_layers::start_countdown
+//@psx game-resume 0x80028334 game_layers::start_countdown
+//@psx game-resume 0x80028340 game_layers::start_countdown
+//@psx game-resume 0x80028368 game_layers::start_countdown
+//@psx game-resume 0x8002839C game_layers::start_countdown
+//@psx game-resume 0x800283CC game_layers::start_countdown
+//@psx game-resume 0x800283D8 game_layers::start_countdown
+//@psx game-resume 0x800283E4 game_layers::start_countdown
+//@psx game-resume 0x80028434 game_layers::start_countdown
+//@psx game-resume 0x80028440 game_layers::start_countdown
+//@psx game-resume 0x8002844C game_layers::start_countdown
+//@psx game-resume 0x800284A0 game_layers::start_countdown
+void start_countdown(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, START_COUNTDOWN)
+    // addiu sp, -56; sw s0-s7, fp, ra; move s0, a0; page(0, 255, 0x100, 0x1E0)
+    PSX_BLOCK(ctx, 0x800282AC, 17) {
+        open_frame(ctx, 56);
+        LAYERS_TRY(save_regs(ctx, here(), 16, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+        li(ctx, S0, reg(ctx, A0));
+        li(ctx, A0, 0);
+        li(ctx, A1, 255);
+        li(ctx, A2, 0x100);
+        steps(ctx, 1);
+        li(ctx, A3, 0x1E0);
+        PSX_CALL(ctx, TEXTURE_PAGE, 0x800282F0);
+    }
+    // move s7, v0; the mode byte := a0; read back; the mode chain
+    PSX_RESUME(0x800282F0)
+    PSX_BLOCK(ctx, 0x800282F0, 11) {
+        li(ctx, S7, reg(ctx, V0));
+        li(ctx, T0, reg(ctx, S0) & 0xFF);
+        sb_at(ctx, T0, GP, GP_COUNTDOWN_MODE);
+        lb_at(ctx, T0, GP, GP_COUNTDOWN_MODE, false);
+        steps(ctx, 7);
+        switch (reg(ctx, T0)) {
+        case 1: PSX_GOTO(ctx, 0x8002831C);
+        case 2: PSX_GOTO(ctx, 0x80028328);
+        case 0: PSX_GOTO(ctx, 0x80028334);
+        default: PSX_GOTO(ctx, 0x80028340);
+        }
+    }
+    // li t1, seconds; j copy; sh t1, seconds
+    PSX_RESUME(0x8002831C)
+    PSX_BLOCK(ctx, 0x8002831C, 3) {
+        li(ctx, T1, 60);
+        steps(ctx, 1);
+        LAYERS_TRY(sh_at(ctx, T1, GP, GP_SECONDS));
+        PSX_GOTO(ctx, 0x80028340);
+    }
+    PSX_RESUME(0x80028328)
+    PSX_BLOCK(ctx, 0x80028328, 3) {
+        li(ctx, T1, 90);
+        steps(ctx, 1);
+        LAYERS_TRY(sh_at(ctx, T1, GP, GP_SECONDS));
+        PSX_GOTO(ctx, 0x80028340);
+    }
+    PSX_RESUME(0x80028334)
+    PSX_BLOCK(ctx, 0x80028334, 3) {
+        li(ctx, T1, 3);
+        steps(ctx, 1);
+        LAYERS_TRY(sh_at(ctx, T1, GP, GP_SECONDS));
+        PSX_GOTO(ctx, 0x80028340);
+    }
+    // The three 40-byte copies word by word: units 0 to units 1, units 1 to tens 0, tens 0 to
+    // tens 1. a0-a3 the four quads, t9 the words left; move s1, zero
+    PSX_RESUME(0x80028340)
+    PSX_BLOCK(ctx, 0x80028340, 10) {
+        la(ctx, A0, UNITS_QUADS);
+        la(ctx, A1, UNITS_QUADS + 40);
+        la(ctx, A2, TENS_QUADS);
+        la(ctx, A3, TENS_QUADS + 40);
+        li(ctx, T9, 10);
+        li(ctx, S1, 0);
+        PSX_GOTO(ctx, 0x80028368);
+    }
+    PSX_RESUME(0x80028368)
+    PSX_BLOCK(ctx, 0x80028368, 13) {
+        LAYERS_TRY(lw_at(ctx, T0, A0, 0) && sw_at(ctx, T0, A1, 0) && lw_at(ctx, T0, A1, 0) &&
+                   sw_at(ctx, T0, A2, 0) && lw_at(ctx, T0, A2, 0) && sw_at(ctx, T0, A3, 0));
+        for (uint32_t r : {A0, A1, A2, A3})
+            li(ctx, r, reg(ctx, r) + 4);
+        li(ctx, T9, reg(ctx, T9) - 1);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, T9) != 0, 0x80028368, 0x8002839C);
+    }
+    // Buffer s1: s2 = tens quad, s3 = units quad; init the tens quad
+    PSX_RESUME(0x8002839C)
+    PSX_BLOCK(ctx, 0x8002839C, 12) {
+        li(ctx, T0, reg(ctx, S1) << 2);
+        li(ctx, T0, reg(ctx, T0) + reg(ctx, S1));
+        li(ctx, T0, reg(ctx, T0) << 3);
+        la(ctx, T1, TENS_QUADS);
+        li(ctx, S2, reg(ctx, T1) + reg(ctx, T0));
+        la(ctx, T2, UNITS_QUADS);
+        li(ctx, S3, reg(ctx, T2) + reg(ctx, T0));
+        li(ctx, A0, reg(ctx, S2));
+        steps(ctx, 2);
+        PSX_CALL(ctx, INIT_TEXTURED_QUAD, 0x800283CC);
+    }
+    PSX_RESUME(0x800283CC)
+    PSX_BLOCK(ctx, 0x800283CC, 3) {
+        li(ctx, A0, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A1, 1);
+        PSX_CALL(ctx, SET_RAW_TEXTURE, 0x800283D8);
+    }
+    PSX_RESUME(0x800283D8)
+    PSX_BLOCK(ctx, 0x800283D8, 3) {
+        li(ctx, A0, reg(ctx, S2));
+        steps(ctx, 1);
+        li(ctx, A1, 0);
+        PSX_CALL(ctx, SET_SEMI_TRANSPARENT, 0x800283E4);
+    }
+    // The tens quad's page, colour and corners; init the units quad
+    PSX_RESUME(0x800283E4)
+    PSX_BLOCK(ctx, 0x800283E4, 20) {
+        LAYERS_TRY(quad_fields(ctx, S2, 148, 164));
+        li(ctx, A0, reg(ctx, S3));
+        steps(ctx, 2);
+        PSX_CALL(ctx, INIT_TEXTURED_QUAD, 0x80028434);
+    }
+    PSX_RESUME(0x80028434)
+    PSX_BLOCK(ctx, 0x80028434, 3) {
+        li(ctx, A0, reg(ctx, S3));
+        steps(ctx, 1);
+        li(ctx, A1, 1);
+        PSX_CALL(ctx, SET_RAW_TEXTURE, 0x80028440);
+    }
+    PSX_RESUME(0x80028440)
+    PSX_BLOCK(ctx, 0x80028440, 3) {
+        li(ctx, A0, reg(ctx, S3));
+        steps(ctx, 1);
+        li(ctx, A1, 0);
+        PSX_CALL(ctx, SET_SEMI_TRANSPARENT, 0x8002844C);
+    }
+    // The units quad's fields; addiu s1, 1; slti v0, s1, 2; bne v0, zero, buffer; nop
+    PSX_RESUME(0x8002844C)
+    PSX_BLOCK(ctx, 0x8002844C, 21) {
+        LAYERS_TRY(quad_fields(ctx, S3, 164, 180));
+        li(ctx, S1, reg(ctx, S1) + 1);
+        li(ctx, V0, sreg(ctx, S1) < 2 ? 1 : 0);
+        steps(ctx, 2);
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8002839C, 0x800284A0);
+    }
+    PSX_RESUME(0x800284A0)
+    PSX_BLOCK(ctx, 0x800284A0, 12) {
+        LAYERS_TRY(load_regs(ctx, here(), 16, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+        steps(ctx, 1);
+        close_frame(ctx, 56);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

@@ -113,6 +113,7 @@ constexpr uint32_t RESTART_ENTRY = 0x80027EC4;
 constexpr uint32_t CHANGE_GAUGE = 0x80027F34;
 constexpr uint32_t STEP_TRAIL = 0x80027F64;
 constexpr uint32_t DRAW_GAUGES = 0x80027FA8;
+constexpr uint32_t START_COUNTDOWN = 0x800282AC;
 constexpr uint32_t TICK_COUNTDOWN = 0x80028558;
 constexpr uint32_t DIGIT_U = 0x800285DC;
 constexpr uint32_t DRAW_COUNTDOWN = 0x80028600;
@@ -146,6 +147,9 @@ constexpr uint32_t LOAD_IMAGE = 0x80069354;
 constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
 constexpr uint32_t LINK_PACKET = 0x8006BD9C;
 constexpr uint32_t GAME_STATE = 0x8004C504;
+constexpr uint32_t INIT_TEXTURED_QUAD = 0x8006BEDC;
+constexpr uint32_t SET_RAW_TEXTURE = 0x8006BE2C;
+constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
 constexpr uint32_t DIGIT_CELL = 0x8003D08C;
 
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;

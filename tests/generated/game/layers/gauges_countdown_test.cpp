@@ -119,3 +119,67 @@ TEST_F(GaugesCountdownTest, CountdownDigitsFromTheGivenDivision)
 }
 
 } // namespace
+
+namespace {
+
+using namespace layers_rig;
+
+class CountdownSetUpTest : public LayersTest {
+protected:
+    void SetUp() override
+    {
+        LayersTest::SetUp();
+        stub(TEXTURE_PAGE, {{}, {0x74}, {}, false});
+        stub(INIT_TEXTURED_QUAD, {[](CPUState& c) {
+                                      poke_byte(c.gpr[psx::A0] + 3, 9);
+                                      poke_byte(c.gpr[psx::A0] + 7, 0x2C);
+                                  },
+                                  {},
+                                  {},
+                                  false});
+        stub(SET_RAW_TEXTURE, {[](CPUState& c) {
+                                   const uint32_t p = c.gpr[psx::A0] + 7;
+                                   poke_byte(p, peek_byte(p) | (c.gpr[psx::A1] ? 1 : 0));
+                               },
+                               {},
+                               {},
+                               false});
+        stub(SET_SEMI_TRANSPARENT, {});
+    }
+};
+
+TEST_F(CountdownSetUpTest, ModesStartTheCountAndTheQuadsComeFromTheTemplate)
+{
+    struct Case {
+        uint32_t mode;
+        int16_t seconds;
+    } cases[] = {{0, 3}, {1, 60}, {2, 90}, {4, 77}, {0x103, 77}};
+    for (const Case& c : cases) {
+        poke_half(0x8007BE70, 77);
+        for (uint32_t i = 0; i < 40; i += 4)
+            poke(0x80090010 + i, 0x01010101 * (i + 1));
+        poke_half(0x80090010 + 0xE, 0x7E05);  // the template's CLUT id
+        run(START_COUNTDOWN, c.mode);
+        EXPECT_EQ(static_cast<int16_t>(peek_half(0x8007BE70)), c.seconds) << c.mode;
+        EXPECT_EQ(peek_byte(0x8007BE72), c.mode & 0xFF);
+        const struct {
+            uint32_t quad, x0, x1;
+        } quads[] = {{0x8008FFC0, 148, 164}, {0x8008FFE8, 148, 164}, {0x80090010, 164, 180}, {0x80090038, 164, 180}};
+        for (const auto& q : quads) {
+            EXPECT_EQ(peek_half(q.quad + 0xE), 0x7E05u) << std::hex << q.quad;
+            EXPECT_EQ(peek_half(q.quad + 0x16), 0x74u);
+            EXPECT_EQ(peek_bytes(q.quad + 4, 4), (std::vector<uint8_t>{0x7F, 0x7F, 0x7F, 0x2D}));
+            EXPECT_EQ(peek_half(q.quad + 8), q.x0);
+            EXPECT_EQ(peek_half(q.quad + 0xA), 28u);
+            EXPECT_EQ(peek_half(q.quad + 0x20), q.x1);
+            EXPECT_EQ(peek_half(q.quad + 0x22), 44u);
+            EXPECT_EQ(peek(q.quad + 0x24), 0x25252525u);  // copied texture corners
+        }
+    }
+    const auto page = calls_to(TEXTURE_PAGE)[0];
+    EXPECT_EQ(page.a[1], 255u);
+    EXPECT_EQ(page.a[2], 0x100u);
+    EXPECT_EQ(page.a[3], 0x1E0u);
+}
+
+} // namespace
