@@ -106,6 +106,7 @@ void timed_attribute_test(CPUState* ctx)
         CHARS_TRY(lw_at(ctx, V1, GP, FRAME_COUNT_GP));
         CHARS_TRY(lw_at(ctx, V0, V0, INPUT_STAMP));
         li(ctx, V1, reg(ctx, V1) - STAMP_WINDOW);
+        steps(ctx, 1);  // nop
         li(ctx, V0, sreg(ctx, V1) < sreg(ctx, V0) ? 1 : 0);
         steps(ctx, 2);  // beq v0, zero; nop
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80046374, 0x8004635C);
