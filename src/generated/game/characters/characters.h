@@ -52,6 +52,8 @@ constexpr uint32_t EMPTY_ROUTINE = 0x80046758;
 constexpr uint32_t COMPOSE_FILE_NAME = 0x80046BE4;
 constexpr uint32_t LOAD_CPU_TABLE = 0x80048984;
 constexpr uint32_t PARSE_CPU_TABLE = 0x80047A68;
+constexpr uint32_t RECORD_POSITION = 0x8004785C;
+constexpr uint32_t SORT_PAIRS = 0x800479CC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -67,6 +69,7 @@ constexpr uint32_t ADVANCE_LOAD_POINTER = 0x8001F738;
 constexpr uint32_t ROUND_LOAD_POINTER = 0x8001F780;
 constexpr uint32_t READ_FILE = 0x8001A864;
 constexpr uint32_t TEXT_SCREEN = 0x80019B14;
+constexpr uint32_t FATAL_SCREEN = 0x800199C8;
 
 // ---- small instruction forms ----
 
@@ -167,5 +170,9 @@ void empty_routine(CPUState* ctx);
 void compose_file_name(CPUState* ctx);
 void file_name_body(CPUState* ctx, uint32_t entry);
 void load_cpu_table(CPUState* ctx);
+
+void record_position(CPUState* ctx);
+void sort_pairs(CPUState* ctx);
+void parse_cpu_table(CPUState* ctx);
 
 } // namespace game_characters
