@@ -54,6 +54,7 @@ constexpr uint32_t LOAD_CPU_TABLE = 0x80048984;
 constexpr uint32_t PARSE_CPU_TABLE = 0x80047A68;
 constexpr uint32_t RECORD_POSITION = 0x8004785C;
 constexpr uint32_t SORT_PAIRS = 0x800479CC;
+constexpr uint32_t CHECK_CPU_RECORD = 0x80048B10;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -174,5 +175,10 @@ void load_cpu_table(CPUState* ctx);
 void record_position(CPUState* ctx);
 void sort_pairs(CPUState* ctx);
 void parse_cpu_table(CPUState* ctx);
+
+void cpu_table_pointers(CPUState* ctx);
+void cpu_work_area(CPUState* ctx);
+void cpu_control_record(CPUState* ctx);
+void check_cpu_record(CPUState* ctx);
 
 } // namespace game_characters
