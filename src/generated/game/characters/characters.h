@@ -55,6 +55,10 @@ constexpr uint32_t PARSE_CPU_TABLE = 0x80047A68;
 constexpr uint32_t RECORD_POSITION = 0x8004785C;
 constexpr uint32_t SORT_PAIRS = 0x800479CC;
 constexpr uint32_t CHECK_CPU_RECORD = 0x80048B10;
+constexpr uint32_t PICK_COMMAND = 0x80047C60;
+constexpr uint32_t SCRIPT_NUMBER = 0x8004802C;
+constexpr uint32_t START_SCRIPT = 0x8004803C;
+constexpr uint32_t STEP_SCRIPT = 0x800480C0;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -71,6 +75,7 @@ constexpr uint32_t ROUND_LOAD_POINTER = 0x8001F780;
 constexpr uint32_t READ_FILE = 0x8001A864;
 constexpr uint32_t TEXT_SCREEN = 0x80019B14;
 constexpr uint32_t FATAL_SCREEN = 0x800199C8;
+constexpr uint32_t RANDOM = 0x8006C0FC;
 
 // ---- small instruction forms ----
 
@@ -180,5 +185,11 @@ void cpu_table_pointers(CPUState* ctx);
 void cpu_work_area(CPUState* ctx);
 void cpu_control_record(CPUState* ctx);
 void check_cpu_record(CPUState* ctx);
+
+void pick_command(CPUState* ctx);
+void script_number(CPUState* ctx);
+void start_script(CPUState* ctx);
+void empty_script_routine(CPUState* ctx);
+void step_script(CPUState* ctx);
 
 } // namespace game_characters
