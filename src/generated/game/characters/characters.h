@@ -59,6 +59,11 @@ constexpr uint32_t PICK_COMMAND = 0x80047C60;
 constexpr uint32_t SCRIPT_NUMBER = 0x8004802C;
 constexpr uint32_t START_SCRIPT = 0x8004803C;
 constexpr uint32_t STEP_SCRIPT = 0x800480C0;
+constexpr uint32_t OVERLAPPING_OBJECT = 0x80049C64;
+constexpr uint32_t FACING_CHANCE_ROUTINE = 0x80049D80;
+constexpr uint32_t SIDE_BAR_DRAWN = 0x8004A538;
+constexpr uint32_t ANY_CPU_FLAG_ONE = 0x8004A588;
+constexpr uint32_t NO_CPU_SIDE = 0x8004A5BC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -191,5 +196,11 @@ void script_number(CPUState* ctx);
 void start_script(CPUState* ctx);
 void empty_script_routine(CPUState* ctx);
 void step_script(CPUState* ctx);
+
+void overlapping_object(CPUState* ctx);
+void facing_chance(CPUState* ctx);
+void side_bar_drawn(CPUState* ctx);
+void any_cpu_flag_one(CPUState* ctx);
+void no_cpu_side(CPUState* ctx);
 
 } // namespace game_characters
