@@ -64,6 +64,13 @@ constexpr uint32_t FACING_CHANCE_ROUTINE = 0x80049D80;
 constexpr uint32_t SIDE_BAR_DRAWN = 0x8004A538;
 constexpr uint32_t ANY_CPU_FLAG_ONE = 0x8004A588;
 constexpr uint32_t NO_CPU_SIDE = 0x8004A5BC;
+constexpr uint32_t REPORT_CONTACT = 0x800475DC;
+constexpr uint32_t CONTACT_TIMER_RUNNING = 0x80047604;
+constexpr uint32_t STREAK_CHECK_START = 0x80047610;
+constexpr uint32_t STREAK_CHECK = 0x8004761C;
+constexpr uint32_t CLEAR_CONTACT_TIMER = 0x800476B8;
+constexpr uint32_t START_TINT = 0x800476C4;
+constexpr uint32_t SET_TINT_FLAGS = 0x80047774;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -202,5 +209,17 @@ void facing_chance(CPUState* ctx);
 void side_bar_drawn(CPUState* ctx);
 void any_cpu_flag_one(CPUState* ctx);
 void no_cpu_side(CPUState* ctx);
+
+void report_contact(CPUState* ctx);
+void contact_timer_running(CPUState* ctx);
+void streak_check_start(CPUState* ctx);
+void streak_check(CPUState* ctx);
+void clear_contact_timer(CPUState* ctx);
+void start_tint(CPUState* ctx);
+void set_tint_flags(CPUState* ctx);
+void set_colour_0(CPUState* ctx);
+void set_colour_1(CPUState* ctx);
+void set_colour_2(CPUState* ctx);
+void set_colour_3(CPUState* ctx);
 
 } // namespace game_characters
