@@ -204,3 +204,100 @@ TEST_F(CpuScriptTest, EndAndStandStill)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t TRACKERS = 0x80027E00, GAUGE_FULL = 0x800452A0;
+
+class CpuPickWithoutTest : public CharactersTest {
+protected:
+    void SetUp() override
+    {
+        CharactersTest::SetUp();
+        stub(FATAL_SCREEN, {{}, {}, {}, true});
+        stub(TRACKERS, {[](CPUState& c) { c.gpr[psx::V0] = 0x8008F658 + 0x402 * c.gpr[psx::A0] + 0x282; }, {}, {}, false});
+        stub_result(GAUGE_FULL, 0);
+    }
+    static void needs_full_gauge(uint32_t side, uint32_t move, bool needs)
+    {
+        poke_half(0x8008F658 + 0x402 * side + 0x282 + 18 * (move - 0x33) + 6, needs ? 0x0009 : 0x0001);
+    }
+};
+
+TEST_F(CpuPickWithoutTest, DrawsOverTheRemainingWeights)
+{
+    struct Case {
+        Entries table;
+        uint32_t left_out;
+        std::vector<uint32_t> draws;
+        uint32_t expected;
+        size_t rand_calls;
+    };
+    const std::vector<Case> cases = {
+        {{}, 3, {7}, 0xFFFFFFFF, 1},
+        {{{3, 50}, {3, 50}}, 3, {7}, 0xFFFFFFFF, 1},                // everything left out: sum 0 -> 1
+        {{{5, 10}, {9, 90}}, 9, {12345}, 5, 1},                     // normalised to the weight 10
+        {{{5, 10}, {9, 90}, {7, 20}}, 9, {10}, 7, 1},              // r = 10 of 30
+        {{{5, 0}, {7, 0}}, 9, {0}, 0xFFFFFFFF, 1},                  // weight 0 is never hit
+    };
+    for (const Case& c : cases) {
+        plant_table(PICKS, c.table);
+        stub(RANDOM, {{}, c.draws, {}, false});
+        calls.clear();
+        EXPECT_EQ(run(PICK_COMMAND_WITHOUT, PICKS, c.left_out, 0), c.expected) << c.draws[0];
+        EXPECT_EQ(count(RANDOM), c.rand_calls);
+    }
+}
+
+TEST_F(CpuPickWithoutTest, ThirtyTwoEntriesPassAndAThirtyThirdIsFatal)
+{
+    Entries entries(32, {4, 1});
+    plant_table(PICKS, entries);
+    stub_result(RANDOM, 31);
+    EXPECT_EQ(run(PICK_COMMAND_WITHOUT, PICKS, 9, 0), 4u);
+    entries.push_back({4, 1});
+    plant_table(PICKS, entries);
+    calls.clear();
+    ctx.gpr[psx::A0] = PICKS;
+    ctx.gpr[psx::A1] = 9;
+    ctx.gpr[psx::A2] = 0;
+    EXPECT_EQ(call(PICK_COMMAND_WITHOUT), Outcome::ESCAPED);
+    ASSERT_EQ(count(FATAL_SCREEN), 1u);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[0], 0x800117D0u);
+    EXPECT_EQ(calls_to(FATAL_SCREEN)[0].a[1], 0u);
+    EXPECT_EQ(count(RANDOM), 0u);
+}
+
+TEST_F(CpuPickWithoutTest, ASpecialMoveNeedingTheFullGaugeIsRedrawnOnce)
+{
+    struct Case {
+        bool needs, full;
+        Entries table;
+        std::vector<uint32_t> draws;
+        uint32_t expected;
+        size_t rand_calls, gauge_tests;
+    };
+    const Entries three = {{0x35, 50}, {0x20, 30}, {0x21, 20}};
+    const std::vector<Case> cases = {
+        {false, false, three, {0}, 0x35, 1, 0},
+        {true, true, three, {0}, 0x35, 1, 1},
+        {true, false, three, {0, 40}, 0x21, 2, 1},        // second draw: r = 40 of 50 over 0x20, 0x21
+        {true, false, three, {0, 10}, 0x20, 2, 1},
+        {true, false, {{0x35, 50}, {0x3A, 50}}, {0, 0}, 0x35, 2, 1},  // nothing left: the first pick
+    };
+    for (const Case& c : cases) {
+        plant_table(PICKS, c.table);
+        needs_full_gauge(1, 0x35, c.needs);
+        stub_result(GAUGE_FULL, c.full ? 1 : 0);
+        stub(RANDOM, {{}, c.draws, {}, false});
+        calls.clear();
+        EXPECT_EQ(run(PICK_COMMAND_WITHOUT, PICKS, 0x3A, 1), c.expected);
+        EXPECT_EQ(count(RANDOM), c.rand_calls);
+        ASSERT_EQ(count(GAUGE_FULL), c.gauge_tests);
+        if (c.gauge_tests) {
+            EXPECT_EQ(calls_to(GAUGE_FULL)[0].a[0], side_record(1));
+        }
+    }
+}
+
+} // namespace
