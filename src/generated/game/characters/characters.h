@@ -57,6 +57,7 @@ constexpr uint32_t SORT_PAIRS = 0x800479CC;
 constexpr uint32_t CHECK_CPU_RECORD = 0x80048B10;
 constexpr uint32_t PICK_COMMAND = 0x80047C60;
 constexpr uint32_t PICK_COMMAND_WITHOUT = 0x80047D4C;
+constexpr uint32_t DECIDE_SITUATION = 0x80048234;
 constexpr uint32_t SCRIPT_NUMBER = 0x8004802C;
 constexpr uint32_t START_SCRIPT = 0x8004803C;
 constexpr uint32_t STEP_SCRIPT = 0x800480C0;
@@ -201,6 +202,7 @@ void check_cpu_record(CPUState* ctx);
 
 void pick_command(CPUState* ctx);
 void pick_command_without(CPUState* ctx);
+void decide_situation(CPUState* ctx);
 void script_number(CPUState* ctx);
 void start_script(CPUState* ctx);
 void empty_script_routine(CPUState* ctx);
