@@ -82,3 +82,62 @@ TEST_F(CpuStepActionTest, RestartEntrySetsTheCodesAndPassesItsArguments)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t STEP_TABLE = 0x80011CF4;
+
+class CpuStepDriverTest : public CpuStepActionTest {
+protected:
+    void SetUp() override
+    {
+        CpuStepActionTest::SetUp();
+        const std::vector<uint32_t> targets = {0x80049770, 0x80049788, 0x8004979C, 0x800497B0};
+        for (uint32_t code = 1; code <= 11; ++code)
+            poke(STEP_TABLE + 4 * (code - 1), code <= 4 ? targets[code - 1] : 0x800497BC);
+        poke_half(TRACKER + 2, 3);     // three steps
+        poke_byte(TRACKER + 0xA, 2);   // the next step's action code
+        poke_half(TRACKER + 0xC, 0x1020);
+        poke_half(PROGRESS + 4, 0x17);
+    }
+    void drive() { run(DRIVE_STEP, 0, TRACKER, PROGRESS, RECORD); }
+};
+
+TEST_F(CpuStepDriverTest, ActionsThenTheNextStepOrTheEnd)
+{
+    struct Case {
+        uint8_t code, toggle;
+        uint16_t step, command;
+        uint8_t script;
+        uint32_t code_after, busy_after, command_after, direction;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, 1, 0x25, 0, 2, 1, 0x25, 0x1000, "one-call step, next code from the tracker"},
+        {1, 0, 1, 0x25, 0, 1, 1, 0x25, 0x1000, "tracker pad, state 0x17: not done"},
+        {3, 1, 1, 0x25, 0, 3, 1, 0x25, 0, "release call"},
+        {4, 0, 1, 0x25, 0, 4, 1, 0x25, 0x1000, "no press yet"},
+        {2, 0, 3, 0x25, 0, 10, 0, 0x25, 0x1000, "last step: the move ends"},
+        {2, 0, 3, 0x25, 1, 10, 1, 0x25, 0x1000, "a script keeps the busy byte"},
+        {2, 0, 4, 42, 0, 10, 1, 249, 0x1000, "command 42 ends as 249"},
+        {9, 0, 1, 0x25, 0, 2, 1, 0x25, 0xAAAA, "code 9: no action, next code"},
+        {0, 0, 1, 0x25, 0, 0, 1, 0x25, 0xAAAA, "code 0: nothing"},
+        {12, 0, 1, 0x25, 0, 12, 1, 0x25, 0xAAAA, "code 12: nothing"},
+    };
+    for (const Case& c : cases) {
+        plant(c.toggle, c.code);
+        poke_byte(RECORD + 1, 1);
+        poke_byte(RECORD + 3, c.script);
+        poke_byte(RECORD + 0x2C, 5);
+        poke_half(RECORD + 0xA, c.command);
+        poke_half(PROGRESS, c.step);
+        drive();
+        EXPECT_EQ(peek_byte(RECORD + 0x1B), c.code_after) << c.what;
+        EXPECT_EQ(peek_byte(RECORD + 1), c.busy_after) << c.what;
+        EXPECT_EQ(peek_half(RECORD + 0xA), c.command_after) << c.what;
+        EXPECT_EQ(peek_half(RECORD + 6), c.direction) << c.what;
+        EXPECT_EQ(peek_byte(RECORD + 0x2C), c.command == 42 ? 0u : 5u) << c.what;
+    }
+}
+
+} // namespace
