@@ -141,3 +141,120 @@ TEST_F(CpuStepDriverTest, ActionsThenTheNextStepOrTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t MOVE_TABLE = 0x80011D24;
+constexpr uint32_t SEQUENCE_TABLE = 0x80027EA8;
+
+class CpuMoveMappingTest : public CharactersTest {
+protected:
+    void SetUp() override
+    {
+        CharactersTest::SetUp();
+        for (uint32_t c = 0; c < 14; ++c)
+            poke(MOVE_TABLE + 4 * c, 0x800499A0 + 12 * c);
+        poke(MOVE_TABLE + 4 * 14, 0x80049A48);
+        poke(MOVE_TABLE + 4 * 15, 0x80049B70);
+        stub(SEQUENCE_TABLE, {[](CPUState& c) { c.gpr[psx::V0] = 0x8008F658 + 1026 * c.gpr[psx::A0]; }, {}, {}, false});
+        stub(RESTART_ENTRY, {});
+    }
+    uint32_t map(uint32_t side, uint32_t command, uint8_t level)
+    {
+        poke_byte(RECORD, level);
+        poke_half(RECORD + 0xA, command);
+        poke_byte(RECORD + 0x18, 0);
+        poke_byte(RECORD + 0x19, 0x77);
+        poke_byte(RECORD + 0x1A, 1);
+        poke_byte(RECORD + 0x1B, 4);
+        calls.clear();
+        run(MAP_MOVE, side, command, RECORD);
+        return peek_half(RECORD + 0xA);
+    }
+    // The started move's index, or -1 when nothing was started.
+    int started(uint32_t side)
+    {
+        if (count(RESTART_ENTRY) == 0) {
+            EXPECT_EQ(peek_byte(RECORD + 0x19), 0x77u);
+            EXPECT_EQ(peek_byte(RECORD + 0x1B), 4u);
+            return -1;
+        }
+        const Call c = calls_to(RESTART_ENTRY)[0];
+        const uint32_t k = peek_byte(RECORD + 0x19);
+        const uint32_t table = 0x8008F658 + 1026 * side;
+        EXPECT_EQ(c.a[0], side);
+        EXPECT_EQ(c.a[1], table + 0x282 + 18 * k);
+        EXPECT_EQ(c.a[2], table + 0x3A2 + 6 * k);
+        EXPECT_EQ(peek_byte(RECORD + 0x1B), 9u);
+        EXPECT_EQ(peek_byte(RECORD + 0x18), 1u);
+        EXPECT_EQ(peek_byte(RECORD + 0x1A), 0u);
+        return static_cast<int>(k);
+    }
+};
+
+TEST_F(CpuMoveMappingTest, PlainMovesAndCommandsOutsideTheRange)
+{
+    struct Case {
+        uint32_t command, expected_command;
+        int move;
+    };
+    const std::vector<Case> cases = {
+        {0x33, 0x23, 0}, {0x3F, 0x2F, 12}, {0x40, 0x30, 13}, {0x32, 0x32, 0}, {0x43, 0x43, 0},
+        {0xFFFFFFFF, 0xFFFF, 0}, {0x10033, 0x23, 0},  // the low 16 bits of command - 0x33
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(map(1, c.command, 2), c.expected_command) << c.command;
+        EXPECT_EQ(started(1), c.move) << c.command;
+        EXPECT_EQ(count(RANDOM), 0u);
+    }
+}
+
+TEST_F(CpuMoveMappingTest, MoveFourteenMayBeDeclined)
+{
+    struct Case {
+        uint8_t level;
+        int16_t bar;
+        std::vector<uint32_t> draws;
+        size_t rand_calls;
+        bool declined;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, {4, 5}, 1, true},     // below 0x5E, first draw declines
+        {0, 10, {5, 8}, 2, true},     // second draw declines
+        {0, 10, {5, 9}, 2, false},
+        {0, 0x5E, {8}, 1, true},      // at 0x5E: one draw
+        {0, 0x5E, {9}, 1, false},
+        {1, 0, {17}, 1, true},        // 17 mod 12 = 5
+        {1, 0, {16}, 1, false},
+        {2, 0, {29}, 1, true},        // 29 mod 24 = 5
+        {2, 0, {17}, 1, false},
+        {3, 0, {5}, 0, false},
+    };
+    for (const Case& c : cases) {
+        poke_half(side_record(0), static_cast<uint16_t>(c.bar));
+        stub(RANDOM, {{}, c.draws, {}, false});
+        const uint32_t command = map(0, 0x41, c.level);
+        EXPECT_EQ(count(RANDOM), c.rand_calls) << int(c.level) << " " << c.draws[0];
+        EXPECT_EQ(command, c.declined ? 1u : 0x31u);
+        EXPECT_EQ(started(0), c.declined ? -1 : 14);
+    }
+}
+
+TEST_F(CpuMoveMappingTest, MoveFifteenMayBeUpgraded)
+{
+    struct Case {
+        uint8_t level;
+        uint32_t draw;
+        size_t rand_calls;
+        uint32_t command;
+    };
+    const std::vector<Case> cases = {{0, 10, 1, 0x32}, {0, 11, 1, 1}, {1, 3, 0, 0x32}, {2, 3, 0, 0x32}, {7, 0, 0, 1}};
+    for (const Case& c : cases) {
+        stub_result(RANDOM, c.draw);
+        EXPECT_EQ(map(1, 0x42, c.level), c.command) << int(c.level);
+        EXPECT_EQ(count(RANDOM), c.rand_calls);
+        EXPECT_EQ(started(1), 15);
+    }
+}
+
+} // namespace
