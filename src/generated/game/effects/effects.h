@@ -1,0 +1,158 @@
+// Match effects and overlay graphics: routine entries, neighbour entries, guest words and the
+// small access forms the routines repeat.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define FX_TRY(access)                                                                             \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_effects {
+
+// ---- routines of this area ----
+constexpr uint32_t BUILD_BANNER_A = 0x80039CE0;
+constexpr uint32_t BANNER_A_STEP_ENTRY = 0x80039F18;
+constexpr uint32_t BANNER_A_STEP = 0x80039F1C;
+constexpr uint32_t BUILD_BANNER_B = 0x8003A2B0;
+constexpr uint32_t BANNER_B_STEP_ENTRY = 0x8003A3E0;
+constexpr uint32_t BANNER_B_STEP = 0x8003A3EC;
+constexpr uint32_t BANNER_B_PHASE_0 = 0x8003A444, BANNER_B_PHASE_1 = 0x8003A4A0,
+                   BANNER_B_PHASE_2 = 0x8003A524, BANNER_B_PHASE_3 = 0x8003A5AC,
+                   BANNER_B_PHASE_4 = 0x8003A5E4;
+constexpr uint32_t BANNER_B_DRAW_TEST = 0x8003A618;
+
+// ---- neighbours (other areas) ----
+constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
+constexpr uint32_t FIND_KEY = 0x8002CAA0;
+constexpr uint32_t CREATE_OBJECT = 0x80026DA8;
+constexpr uint32_t PLAY_SOUND = 0x80050C40;
+constexpr uint32_t RANDOM = 0x8006C0FC;
+constexpr uint32_t SCREEN_EFFECT = 0x8002392C;
+constexpr uint32_t SCREEN_TINT = 0x80023958;
+constexpr uint32_t INTERPOLATE = 0x800208CC;
+constexpr uint32_t ROTATE_QUAD = 0x80020F50;
+constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
+constexpr uint32_t DRAW_MODE_PACKET = 0x80069F7C;
+constexpr uint32_t LINK_PACKET = 0x8006BD9C;
+constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
+constexpr uint32_t SET_RAW_TEXTURE = 0x8006BE2C;
+constexpr uint32_t INIT_FLAT_TRIANGLE = 0x8006BE5C;
+constexpr uint32_t INIT_FLAT_QUAD = 0x8006BEBC;
+constexpr uint32_t INIT_TEXTURED_QUAD = 0x8006BEDC;
+constexpr uint32_t INIT_SPRITE_8 = 0x8006BF3C;
+constexpr uint32_t INIT_FREE_RECT = 0x8006BF7C;
+
+// ---- guest words ----
+constexpr uint32_t FRAME_COUNT = 0x8007B9F4;
+constexpr uint32_t BUFFER_INDEX = 0x8007B9F8;
+constexpr uint32_t OT_ENTRY_20 = 0x80081180; // buffer 0; buffer b at + 0x3DE8 x b
+constexpr uint32_t DISPLAY_BUFFER_BYTES = 0x3DE8;
+constexpr uint32_t PHASE_TABLE_B = 0x80011420;
+
+// gp-relative state of the overlay graphics (gp = 0x8007B9AC)
+constexpr int16_t GP_LEFT_X = 0x104;      // 0x8007BAB0, word
+constexpr int16_t GP_RIGHT_X = 0x108;     // 0x8007BAB4, word
+constexpr int16_t GP_HALF_WIDTH = 0x10C;  // 0x8007BAB8, word
+constexpr int16_t GP_BRIGHTNESS = 0x110;  // 0x8007BABC, half
+constexpr int16_t GP_SCALE = 0x114;       // 0x8007BAC0, word
+constexpr int16_t GP_B_PHASE = 0x118;     // 0x8007BAC4, half
+constexpr int16_t GP_HOLD = 0x11A;        // 0x8007BAC6, half
+constexpr int16_t GP_ANGLE = 0x11C;       // 0x8007BAC8, word
+constexpr int16_t GP_SOUND_ONCE = 0x55C;  // 0x8007BF08, byte
+constexpr int16_t GP_STEP_COUNT = 0x564;  // 0x8007BF10, half
+
+// Packets of graphic A (B draws with A's quads).
+constexpr uint32_t CENTRE_QUADS = 0x80092AE0, QUAD_BYTES = 40;
+constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
+constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
+
+// ---- access forms ----
+
+using rk::here;
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+// One instruction that sets rt to value (li, lui, addiu, move, andi, sll ...).
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// la rt, address: lui; addiu (2 instructions).
+inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rt, hi_part(address));
+    li(ctx, rt, address);
+}
+
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, true);
+}
+inline bool lhu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, false);
+}
+inline void lbu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::lb(ctx, rt, base, offset, false);
+}
+
+// Frame open / close: addiu sp, -size / +size (1 instruction).
+inline void open_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) - size);
+}
+inline void close_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) + size);
+}
+
+// rd := the current buffer's ordering-table entry 20 for the buffer index in rb: li; mult;
+// mflo; lui; addiu; addu (6 instructions), scratch for the constant.
+inline void entry_20(CPUState* ctx, uint32_t rd, uint32_t rb, uint32_t scratch)
+{
+    li(ctx, scratch, DISPLAY_BUFFER_BYTES);
+    rk::mult(ctx, rb, scratch);
+    rk::mflo(ctx, scratch);
+    la(ctx, rd, OT_ENTRY_20);
+    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, scratch));
+}
+
+// rd := (rt's signed remainder by divisor): li; div; mfhi (3 instructions), scratch for the
+// divisor.
+inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor, uint32_t scratch)
+{
+    li(ctx, scratch, divisor);
+    rk::div(ctx, rt, scratch);
+    rk::mfhi(ctx, rd);
+}
+
+void banner_a_step(CPUState* ctx);
+void banner_b_step(CPUState* ctx);
+
+} // namespace game_effects
