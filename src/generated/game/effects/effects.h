@@ -24,10 +24,18 @@ constexpr uint32_t BANNER_B_PHASE_0 = 0x8003A444, BANNER_B_PHASE_1 = 0x8003A4A0,
                    BANNER_B_PHASE_2 = 0x8003A524, BANNER_B_PHASE_3 = 0x8003A5AC,
                    BANNER_B_PHASE_4 = 0x8003A5E4;
 constexpr uint32_t BANNER_B_DRAW_TEST = 0x8003A618;
+constexpr uint32_t BUILD_BANNER_C = 0x8003A728;
+constexpr uint32_t BANNER_C_STEP_ENTRY = 0x8003A854;
+constexpr uint32_t BANNER_C_STEP = 0x8003A860;
+constexpr uint32_t BANNER_C_PHASE_0 = 0x8003A8B8, BANNER_C_PHASE_1 = 0x8003A8F0,
+                   BANNER_C_PHASE_2 = 0x8003A918, BANNER_C_PHASE_3 = 0x8003A94C,
+                   BANNER_C_PHASE_4 = 0x8003A9E4;
+constexpr uint32_t BANNER_C_DRAW = 0x8003AA04;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
 constexpr uint32_t FIND_KEY = 0x8002CAA0;
+constexpr uint32_t GET_ROUND_WINNER = 0x80036A88;
 constexpr uint32_t CREATE_OBJECT = 0x80026DA8;
 constexpr uint32_t PLAY_SOUND = 0x80050C40;
 constexpr uint32_t RANDOM = 0x8006C0FC;
@@ -52,6 +60,7 @@ constexpr uint32_t BUFFER_INDEX = 0x8007B9F8;
 constexpr uint32_t OT_ENTRY_20 = 0x80081180; // buffer 0; buffer b at + 0x3DE8 x b
 constexpr uint32_t DISPLAY_BUFFER_BYTES = 0x3DE8;
 constexpr uint32_t PHASE_TABLE_B = 0x80011420;
+constexpr uint32_t PHASE_TABLE_C = 0x80011438;
 
 // gp-relative state of the overlay graphics (gp = 0x8007B9AC)
 constexpr int16_t GP_LEFT_X = 0x104;      // 0x8007BAB0, word
@@ -63,12 +72,17 @@ constexpr int16_t GP_B_PHASE = 0x118;     // 0x8007BAC4, half
 constexpr int16_t GP_HOLD = 0x11A;        // 0x8007BAC6, half
 constexpr int16_t GP_ANGLE = 0x11C;       // 0x8007BAC8, word
 constexpr int16_t GP_SOUND_ONCE = 0x55C;  // 0x8007BF08, byte
+constexpr int16_t GP_C_PHASE = 0x56C;     // 0x8007BF18, byte
+constexpr int16_t GP_C_INSET = 0x56D;     // 0x8007BF19, byte
+constexpr int16_t GP_C_HALF_HEIGHT = 0x56E; // 0x8007BF1A, byte
+constexpr int16_t GP_C_LEVEL = 0x56F;     // 0x8007BF1B, byte
 constexpr int16_t GP_STEP_COUNT = 0x564;  // 0x8007BF10, half
 
 // Packets of graphic A (B draws with A's quads).
 constexpr uint32_t CENTRE_QUADS = 0x80092AE0, QUAD_BYTES = 40;
 constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
 constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
+constexpr uint32_t BANNER_C_PACKETS = 0x80092D60;
 
 // ---- access forms ----
 
@@ -154,5 +168,6 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
 
 void banner_a_step(CPUState* ctx);
 void banner_b_step(CPUState* ctx);
+void banner_c_step(CPUState* ctx);
 
 } // namespace game_effects

@@ -17,6 +17,7 @@ using namespace game_effects;
 
 constexpr uint32_t GP = GameRoutineTest::GP;
 constexpr uint32_t FIGHT_ACTIVE = 0x80091FD9;
+constexpr uint32_t ROUND_WINNER = 0x80091FD1;
 constexpr uint32_t OT_END = 0x00FFFFFF;
 constexpr uint32_t LEFT_X = GP + GP_LEFT_X, RIGHT_X = GP + GP_RIGHT_X, HALF_WIDTH = GP + GP_HALF_WIDTH,
                    BRIGHTNESS = GP + GP_BRIGHTNESS, SCALE = GP + GP_SCALE, B_PHASE = GP + GP_B_PHASE,
@@ -173,6 +174,7 @@ protected:
                              {},
                              false});
         stub(PLAY_SOUND, {{}, {3}, {}, false});
+        stub(GET_ROUND_WINNER, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(ROUND_WINNER); }, {}, {}, false});
         stub(SCREEN_EFFECT, {{}, {}, {}, false});
         stub(SCREEN_TINT, {{}, {}, {}, false});
         stub(ROTATE_QUAD, {{}, {}, {}, false});
@@ -188,6 +190,15 @@ protected:
                            {},
                            {},
                            false});
+    }
+
+    // Slot k of a phase table holds entries[order[k]].
+    void plant_table(uint32_t table, std::initializer_list<uint32_t> entries, std::initializer_list<int> order)
+    {
+        const std::vector<uint32_t> e(entries);
+        uint32_t k = 0;
+        for (int p : order)
+            text_word(table + 4 * k++, e[static_cast<size_t>(p)]);
     }
 
     // The sound ids played, in order.
