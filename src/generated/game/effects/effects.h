@@ -31,6 +31,9 @@ constexpr uint32_t BANNER_C_PHASE_0 = 0x8003A8B8, BANNER_C_PHASE_1 = 0x8003A8F0,
                    BANNER_C_PHASE_2 = 0x8003A918, BANNER_C_PHASE_3 = 0x8003A94C,
                    BANNER_C_PHASE_4 = 0x8003A9E4;
 constexpr uint32_t BANNER_C_DRAW = 0x8003AA04;
+constexpr uint32_t BUILD_BANNER_E = 0x8003B198;
+constexpr uint32_t BANNER_E_STEP_ENTRY = 0x8003B354;
+constexpr uint32_t BANNER_E_STEP = 0x8003B358;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
@@ -72,6 +75,14 @@ constexpr int16_t GP_B_PHASE = 0x118;     // 0x8007BAC4, half
 constexpr int16_t GP_HOLD = 0x11A;        // 0x8007BAC6, half
 constexpr int16_t GP_ANGLE = 0x11C;       // 0x8007BAC8, word
 constexpr int16_t GP_SOUND_ONCE = 0x55C;  // 0x8007BF08, byte
+constexpr int16_t GP_DE_PHASE = 0x55D;    // 0x8007BF09, byte (also the curtain's)
+constexpr int16_t GP_DE_LEFT = 0x55E;     // 0x8007BF0A, half
+constexpr int16_t GP_DE_TOP = 0x560;      // 0x8007BF0C, half
+constexpr int16_t GP_DE_WIDTH = 0x562;    // 0x8007BF0E, half
+constexpr int16_t GP_DE_COUNT = 0x564;    // 0x8007BF10, half (A's step count)
+constexpr int16_t GP_DE_ZOOM = 0x566;     // 0x8007BF12, half
+constexpr int16_t GP_DE_SWEEP = 0x568;    // 0x8007BF14, half
+constexpr int16_t GP_DE_SPARE = 0x56A;    // 0x8007BF16, half
 constexpr int16_t GP_C_PHASE = 0x56C;     // 0x8007BF18, byte
 constexpr int16_t GP_C_INSET = 0x56D;     // 0x8007BF19, byte
 constexpr int16_t GP_C_HALF_HEIGHT = 0x56E; // 0x8007BF1A, byte
@@ -83,6 +94,7 @@ constexpr uint32_t CENTRE_QUADS = 0x80092AE0, QUAD_BYTES = 40;
 constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
 constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
 constexpr uint32_t BANNER_C_PACKETS = 0x80092D60;
+constexpr uint32_t BANNER_DE_P = 0x80092CC0, BANNER_DE_Q = 0x80092D10;
 
 // ---- access forms ----
 
@@ -169,5 +181,6 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
 void banner_a_step(CPUState* ctx);
 void banner_b_step(CPUState* ctx);
 void banner_c_step(CPUState* ctx);
+void banner_e_step(CPUState* ctx);
 
 } // namespace game_effects
