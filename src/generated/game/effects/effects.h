@@ -34,6 +34,12 @@ constexpr uint32_t BANNER_C_DRAW = 0x8003AA04;
 constexpr uint32_t BUILD_BANNER_E = 0x8003B198;
 constexpr uint32_t BANNER_E_STEP_ENTRY = 0x8003B354;
 constexpr uint32_t BANNER_E_STEP = 0x8003B358;
+constexpr uint32_t BUILD_CURTAIN = 0x8003B470;
+constexpr uint32_t CURTAIN_STEP = 0x8003B618;
+constexpr uint32_t CURTAIN_RISE_OUTER = 0x8003B708, CURTAIN_RISE_INNER = 0x8003B740,
+                   CURTAIN_CLOSED = 0x8003B780, CURTAIN_DRAW_ONLY = 0x8003B784;
+constexpr uint32_t CURTAIN_DRAW = 0x8003B788;
+constexpr uint32_t RESET_CURTAIN = 0x8003B8EC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
@@ -64,6 +70,7 @@ constexpr uint32_t OT_ENTRY_20 = 0x80081180; // buffer 0; buffer b at + 0x3DE8 x
 constexpr uint32_t DISPLAY_BUFFER_BYTES = 0x3DE8;
 constexpr uint32_t PHASE_TABLE_B = 0x80011420;
 constexpr uint32_t PHASE_TABLE_C = 0x80011438;
+constexpr uint32_t PHASE_TABLE_CURTAIN = 0x80011468;
 
 // gp-relative state of the overlay graphics (gp = 0x8007B9AC)
 constexpr int16_t GP_LEFT_X = 0x104;      // 0x8007BAB0, word
@@ -87,6 +94,10 @@ constexpr int16_t GP_C_PHASE = 0x56C;     // 0x8007BF18, byte
 constexpr int16_t GP_C_INSET = 0x56D;     // 0x8007BF19, byte
 constexpr int16_t GP_C_HALF_HEIGHT = 0x56E; // 0x8007BF1A, byte
 constexpr int16_t GP_C_LEVEL = 0x56F;     // 0x8007BF1B, byte
+// curtain corner halves 0x8007BF1C..0x8007BF3A: left x0..x3, y0..y3, then right x0..x3, y0..y3
+constexpr int16_t GP_CORNERS = 0x570;
+constexpr int16_t corner(uint32_t half_index) { return static_cast<int16_t>(GP_CORNERS + 2 * half_index); }
+constexpr uint32_t LEFT_X0 = 0, LEFT_Y0 = 4, RIGHT_X0 = 8, RIGHT_Y0 = 12;
 constexpr int16_t GP_STEP_COUNT = 0x564;  // 0x8007BF10, half
 
 // Packets of graphic A (B draws with A's quads).
@@ -95,6 +106,7 @@ constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
 constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
 constexpr uint32_t BANNER_C_PACKETS = 0x80092D60;
 constexpr uint32_t BANNER_DE_P = 0x80092CC0, BANNER_DE_Q = 0x80092D10;
+constexpr uint32_t CURTAIN_LEFT = 0x80092DB0, CURTAIN_RIGHT = 0x80092DE0, CURTAIN_BYTES = 24;
 
 // ---- access forms ----
 
@@ -182,5 +194,6 @@ void banner_a_step(CPUState* ctx);
 void banner_b_step(CPUState* ctx);
 void banner_c_step(CPUState* ctx);
 void banner_e_step(CPUState* ctx);
+void curtain_step(CPUState* ctx);
 
 } // namespace game_effects
