@@ -40,6 +40,12 @@ constexpr uint32_t CURTAIN_RISE_OUTER = 0x8003B708, CURTAIN_RISE_INNER = 0x8003B
                    CURTAIN_CLOSED = 0x8003B780, CURTAIN_DRAW_ONLY = 0x8003B784;
 constexpr uint32_t CURTAIN_DRAW = 0x8003B788;
 constexpr uint32_t RESET_CURTAIN = 0x8003B8EC;
+constexpr uint32_t CURTAIN_COVER = 0x8003B954;
+constexpr uint32_t COVER_WIPE = 0x8003B9B8, COVER_DARKEN = 0x8003BA20, COVER_DONE = 0x8003BA78,
+                   COVER_DRAW_ONLY = 0x8003BA7C;
+constexpr uint32_t COVER_DRAW = 0x8003BA80;
+constexpr uint32_t CURTAIN_FULL_COVER = 0x8003BB58;
+constexpr uint32_t CURTAIN_REVEAL = 0x8003BBAC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
@@ -71,6 +77,7 @@ constexpr uint32_t DISPLAY_BUFFER_BYTES = 0x3DE8;
 constexpr uint32_t PHASE_TABLE_B = 0x80011420;
 constexpr uint32_t PHASE_TABLE_C = 0x80011438;
 constexpr uint32_t PHASE_TABLE_CURTAIN = 0x80011468;
+constexpr uint32_t PHASE_TABLE_COVER = 0x80011480;
 
 // gp-relative state of the overlay graphics (gp = 0x8007B9AC)
 constexpr int16_t GP_LEFT_X = 0x104;      // 0x8007BAB0, word
@@ -195,5 +202,6 @@ void banner_b_step(CPUState* ctx);
 void banner_c_step(CPUState* ctx);
 void banner_e_step(CPUState* ctx);
 void curtain_step(CPUState* ctx);
+void curtain_cover(CPUState* ctx);
 
 } // namespace game_effects
