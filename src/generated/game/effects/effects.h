@@ -14,6 +14,8 @@
 namespace game_effects {
 
 // ---- routines of this area ----
+constexpr uint32_t SORT_PAIRS = 0x80036544;
+constexpr uint32_t WEIGHTED_PICK = 0x800365EC;
 constexpr uint32_t BUILD_BANNER_A = 0x80039CE0;
 constexpr uint32_t BANNER_A_STEP_ENTRY = 0x80039F18;
 constexpr uint32_t BANNER_A_STEP = 0x80039F1C;
@@ -195,6 +197,28 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
     li(ctx, scratch, divisor);
     rk::div(ctx, rt, scratch);
     rk::mfhi(ctx, rd);
+}
+
+// lwl/lwr of a word at any alignment (2 instructions).
+inline void load_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    const uint32_t address = rk::addr(ctx, base, offset);
+    rk::advance(ctx);
+    rk::set(ctx, rt, psx_lwl(ctx, address + 3, rk::reg(ctx, rt), rt, rk::mask(base)));
+    rk::advance(ctx);
+    rk::set(ctx, rt, psx_lwr(ctx, address, rk::reg(ctx, rt), rt, rk::mask(base)));
+}
+
+// swl/swr of a word at any alignment (2 instructions).
+inline void store_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    const uint32_t address = rk::addr(ctx, base, offset);
+    rk::step(ctx, rk::mask(rt, base));
+    g_debug_last_store_pc = here() - 4;
+    psx_swl(ctx, address + 3, rk::reg(ctx, rt));
+    rk::step(ctx, rk::mask(rt, base));
+    g_debug_last_store_pc = here() - 4;
+    psx_swr(ctx, address, rk::reg(ctx, rt));
 }
 
 void banner_a_step(CPUState* ctx);
