@@ -14,6 +14,10 @@
 namespace game_effects {
 
 // ---- routines of this area ----
+constexpr uint32_t DISTANCE_CLASS = 0x80036428;
+constexpr uint32_t OTHER_FRAME_FLAG = 0x8003646C;
+constexpr uint32_t DISTANCE_BITS = 0x800367A0;
+constexpr uint32_t BODY_EDGE = 0x800367C8;
 constexpr uint32_t SORT_PAIRS = 0x80036544;
 constexpr uint32_t WEIGHTED_PICK = 0x800365EC;
 constexpr uint32_t BUILD_BANNER_A = 0x80039CE0;
@@ -51,6 +55,8 @@ constexpr uint32_t CURTAIN_REVEAL = 0x8003BBAC;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
+constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t FRAME_FLAG_2000 = 0x8002F064;
 constexpr uint32_t FIND_KEY = 0x8002CAA0;
 constexpr uint32_t GET_ROUND_WINNER = 0x80036A88;
 constexpr uint32_t CREATE_OBJECT = 0x80026DA8;
