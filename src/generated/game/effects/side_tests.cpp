@@ -224,4 +224,58 @@ void body_edge(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// 2 when the frame attribute of the object a1 meets condition 0x12, else 0 when bit 0x20 of the
+// record a2's flag half is set and 1 when it is clear; both tests are always made.
+// s0 = record, s1 = the condition's answer.
+//@psx routine game_effects::frame_and_flag 0x80036868:0x58
+//@psx game 0x80036868 game_effects::frame_and_flag
+//@psx game-resume 0x8003688C game_effects::frame_and_flag
+//@psx game-resume 0x80036898 game_effects::frame_and_flag
+//@psx game-resume 0x800368A4 game_effects::frame_and_flag
+//@psx game-resume 0x800368A8 game_effects::frame_and_flag
+void frame_and_flag(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, FRAME_AND_FLAG)
+    PSX_BLOCK(ctx, 0x80036868, 9) {
+        open_frame(ctx, 0x20);
+        FX_TRY(sw_at(ctx, S0, SP, 0x10));
+        FX_TRY(sw_at(ctx, S1, SP, 0x14));
+        FX_TRY(sw_at(ctx, RA, SP, 0x18));
+        li(ctx, S0, reg(ctx, A2));
+        FX_TRY(lw_at(ctx, A0, A1, 0x3C));
+        steps(ctx, 2); // nop; jal
+        li(ctx, A1, 0x12);
+        PSX_CALL(ctx, ATTRIBUTE_TEST, 0x8003688C);
+    }
+    PSX_RESUME(0x8003688C)
+    PSX_BLOCK(ctx, 0x8003688C, 3) {
+        li(ctx, S1, reg(ctx, V0));
+        steps(ctx, 1); // jal
+        li(ctx, A0, reg(ctx, S0));
+        PSX_CALL(ctx, RECORD_FLAG_20, 0x80036898);
+    }
+    PSX_RESUME(0x80036898)
+    PSX_BLOCK(ctx, 0x80036898, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 1); // bne s1, v1
+        li(ctx, V0, reg(ctx, V0) ^ 1);
+        PSX_BRANCH(ctx, reg(ctx, S1) != reg(ctx, V1), 0x800368A8, 0x800368A4);
+    }
+    PSX_RESUME(0x800368A4)
+    PSX_BLOCK(ctx, 0x800368A4, 1) {
+        li(ctx, V0, 2);
+        PSX_GOTO(ctx, 0x800368A8);
+    }
+    PSX_RESUME(0x800368A8)
+    PSX_BLOCK(ctx, 0x800368A8, 5) {
+        FX_TRY(lw_at(ctx, RA, SP, 0x18));
+        FX_TRY(lw_at(ctx, S1, SP, 0x14));
+        FX_TRY(lw_at(ctx, S0, SP, 0x10));
+        steps(ctx, 1); // jr ra
+        close_frame(ctx, 0x20);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace game_effects

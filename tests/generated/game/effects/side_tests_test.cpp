@@ -117,4 +117,26 @@ INSTANTIATE_TEST_SUITE_P(Sides, OtherFrameFlagTest,
                          ::testing::Values(OtherCase{0, 0x80095100}, OtherCase{1, 0x80095000},
                                            OtherCase{2, 0x80095000}, OtherCase{0xFFFFFFFF, 0x80095000}));
 
+struct StateCase {
+    uint32_t condition, flag, result;
+};
+
+class FrameAndFlagTest : public SideTestsTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(FrameAndFlagTest, ThreeWayAnswer)
+{
+    poke(OBJECT_1 + 0x3C, 0x80095100);
+    stub(ATTRIBUTE_TEST, {{}, {GetParam().condition}, {}, false});
+    stub(RECORD_FLAG_20, {{}, {GetParam().flag}, {}, false});
+    EXPECT_EQ(run(FRAME_AND_FLAG, {0x77, OBJECT_1, RECORD_0}), GetParam().result);
+    ASSERT_EQ(order(), (std::vector<uint32_t>{ATTRIBUTE_TEST, RECORD_FLAG_20}));
+    EXPECT_EQ(calls[0].a[0], 0x80095100u);
+    EXPECT_EQ(calls[0].a[1], 0x12u);
+    EXPECT_EQ(calls[1].a[0], RECORD_0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameAndFlagTest,
+                         ::testing::Values(StateCase{1, 0, 2}, StateCase{1, 1, 2}, StateCase{0, 1, 0},
+                                           StateCase{0, 0, 1}, StateCase{2, 0, 1}));
+
 } // namespace
