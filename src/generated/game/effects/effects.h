@@ -28,6 +28,7 @@ constexpr uint32_t CREATE_PAIR_OF_LEVEL = 0x80038910;
 constexpr uint32_t CREATE_MARKER = 0x80038C2C;
 constexpr uint32_t SPRAY_RED = 0x80039364, SPRAY_BLUE = 0x80039658;
 constexpr uint32_t SPARK_RED = 0x8003952C, SPARK_BLUE = 0x80039804;
+constexpr uint32_t SPARK_CLUSTER = 0x80039BD4;
 constexpr uint32_t STEP_MARKER = 0x80038CDC;
 constexpr uint32_t WEIGHTED_PICK = 0x800365EC;
 constexpr uint32_t BUILD_BANNER_A = 0x80039CE0;

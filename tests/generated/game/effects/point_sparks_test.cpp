@@ -1,0 +1,48 @@
+#include "effects_rig.h"
+
+namespace {
+
+using namespace effects_rig;
+
+constexpr uint32_t X = 0x30000, Y = 0x20000;
+
+class SparkClusterTest : public EffectsTest {};
+
+TEST_F(SparkClusterTest, NoSparksAndNoDrawsForCountsBelowOne)
+{
+    for (uint32_t n : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+        run(SPARK_CLUSTER, {n, X, Y});
+        EXPECT_EQ(count(RANDOM), 0u);
+        EXPECT_TRUE(created.empty());
+    }
+}
+
+TEST_F(SparkClusterTest, ThreeSparksDrawSixNumbersInOrder)
+{
+    randoms = {0, 0, 47, 31, 24, 16};
+    run(SPARK_CLUSTER, {3, X, Y});
+    EXPECT_EQ(count(RANDOM), 6u);
+    ASSERT_EQ(created.size(), 3u);
+    const int32_t dx[] = {-0x1800, 0x1700, 0}, dy[] = {-0x1000, 0xF00, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Created& o = created[static_cast<size_t>(i)];
+        EXPECT_EQ((std::vector<uint32_t>{o.type, o.key, o.mode, o.variant, o.script, o.owner, o.flags, o.registered,
+                                         o.x, o.y, o.depth}),
+                  (std::vector<uint32_t>{0x54, 0x54, 0, 0, 2, 0, 3, 0, X + static_cast<uint32_t>(dx[i]),
+                                         Y + static_cast<uint32_t>(dy[i]), 0x13}));
+    }
+}
+
+TEST_F(SparkClusterTest, KeepsTheCallersRegisters)
+{
+    ctx.gpr[psx::S0] = 0xA0;
+    ctx.gpr[psx::S4] = 0xA4;
+    snapshot_ram();
+    run(SPARK_CLUSTER, {1, X, Y});
+    EXPECT_EQ(ctx.gpr[psx::S0], 0xA0u);
+    EXPECT_EQ(ctx.gpr[psx::S4], 0xA4u);
+    expect_only_changed({{STACK - 0x48, 0x48}});
+}
+
+} // namespace
