@@ -45,4 +45,37 @@ TEST_F(SparkClusterTest, KeepsTheCallersRegisters)
     expect_only_changed({{STACK - 0x48, 0x48}});
 }
 
+struct NearCase {
+    uint32_t r1, r2, r3, operation;
+    int32_t dx, dy;
+};
+
+class EffectNearPointTest : public EffectsTest, public ::testing::WithParamInterface<NearCase> {};
+
+TEST_P(EffectNearPointTest, MadeAtThePointThenMoved)
+{
+    const NearCase c = GetParam();
+    const uint32_t obj = next_object;
+    poke_half(obj + 0x1E, 0x100);
+    stub(HALF_BIT_OPERATION, {{}, {}, {}, false});
+    randoms = {c.r1, c.r2, c.r3};
+    run(EFFECT_NEAR_POINT, {X, Y, 9});
+    ASSERT_EQ(created.size(), 1u);
+    const Created& o = created[0];
+    EXPECT_EQ((std::vector<uint32_t>{o.type, o.key, o.mode, o.variant, o.script, o.owner, o.flags, o.registered,
+                                     o.x, o.y, o.depth}),
+              (std::vector<uint32_t>{0x41, 0x41, 0, 0, 0, 0, 0, 0, X, Y, 9}));
+    EXPECT_EQ(peek_half(obj + 0x1E), 0x100u + 60);
+    ASSERT_EQ(count(HALF_BIT_OPERATION), 1u);
+    EXPECT_EQ(calls_to(HALF_BIT_OPERATION)[0].a[0], obj + 0xA);
+    EXPECT_EQ(calls_to(HALF_BIT_OPERATION)[0].a[1], c.operation);
+    EXPECT_EQ(static_cast<int32_t>(peek(obj + 0x10) - X), c.dx);
+    EXPECT_EQ(static_cast<int32_t>(peek(obj + 0x14) - Y), c.dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, EffectNearPointTest,
+                         ::testing::Values(NearCase{0, 0, 0, 3, -0x2400, -0x1800},
+                                           NearCase{1, 71, 51, 1, 0x2300, -0x4B00},
+                                           NearCase{0x7FFF, 72, 52, 1, -0x2400, -0x1800}));
+
 } // namespace
