@@ -29,6 +29,7 @@ constexpr uint32_t CREATE_MARKER = 0x80038C2C;
 constexpr uint32_t SPRAY_RED = 0x80039364, SPRAY_BLUE = 0x80039658;
 constexpr uint32_t SPARK_RED = 0x8003952C, SPARK_BLUE = 0x80039804;
 constexpr uint32_t SPARK_CLUSTER = 0x80039BD4;
+constexpr uint32_t EDGE_GROUP = 0x80039924;
 constexpr uint32_t EFFECT_NEAR_POINT = 0x80039AA8;
 constexpr uint32_t STEP_MARKER = 0x80038CDC;
 constexpr uint32_t WEIGHTED_PICK = 0x800365EC;

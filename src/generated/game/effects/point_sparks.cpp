@@ -11,7 +11,128 @@ namespace {
 constexpr uint32_t CLUSTER_FRAME = 0x48;
 constexpr uint32_t CLUSTER_TYPE = 0x54, CLUSTER_SCRIPT = 2, CLUSTER_FLAGS = 3, CLUSTER_DEPTH = 0x13;
 
+constexpr uint32_t RIGHT_EDGE_X = 0x26C00, LEFT_EDGE_X = 0x1000, EDGE_Y = 0xD400, EDGE_DEPTH = 0xB;
+constexpr uint32_t ROW_SCALE_STEP = 40, ROW_DROP = 0xE00;
+
+// The stack words of a row object: script 1, owner 0, flag 0, unregistered, x and y from the
+// first object (s0) at +d and 14 pixels down, depth 0xB (13 instructions).
+bool row_arguments(CPUState* ctx, int32_t d)
+{
+    li(ctx, V0, 1);
+    if (!sw_at(ctx, V0, SP, 0x10) || !sw_at(ctx, ZERO, SP, 0x14) || !sw_at(ctx, ZERO, SP, 0x18) ||
+        !sw_at(ctx, ZERO, SP, 0x1C) || !lw_at(ctx, V0, S0, 0x10) || !lw_at(ctx, V1, S0, 0x14))
+        return false;
+    li(ctx, V0, reg(ctx, V0) + static_cast<uint32_t>(d));
+    li(ctx, V1, reg(ctx, V1) + ROW_DROP);
+    if (!sw_at(ctx, V0, SP, 0x20) || !sw_at(ctx, V1, SP, 0x24))
+        return false;
+    li(ctx, V0, EDGE_DEPTH);
+    return sw_at(ctx, V0, SP, 0x28);
+}
+
+// li a0; li a1; li a2, 0; jal; li a3, 0 (5 instructions)
+void create_row_object(CPUState* ctx)
+{
+    li(ctx, A0, 0x46);
+    li(ctx, A1, 0x46);
+    li(ctx, A2, 0);
+    steps(ctx, 1); // jal
+    li(ctx, A3, 0);
+}
+
 } // namespace
+
+// a0 = flag: an object of type 0x79 near the right edge (x 620 pixels, flag half 1) when the
+// flag is 0, else near the left edge (x 16 pixels, flag half 3), its work word +0xD0 := 2; then
+// three type-0x46 objects 14 pixels below it, 24 pixels apart, left to right, each with its scale
+// + 40. The first object's x and y are read again before each of the three. s0 = the first.
+//@psx routine game_effects::edge_group 0x80039924:0x184
+//@psx game 0x80039924 game_effects::edge_group
+//@psx game-resume 0x80039944 game_effects::edge_group
+//@psx game-resume 0x8003994C game_effects::edge_group
+//@psx game-resume 0x80039984 game_effects::edge_group
+//@psx game-resume 0x800399D8 game_effects::edge_group
+//@psx game-resume 0x80039A30 game_effects::edge_group
+//@psx game-resume 0x80039A88 game_effects::edge_group
+void edge_group(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, EDGE_GROUP)
+    PSX_BLOCK(ctx, 0x80039924, 8) {
+        open_frame(ctx, 0x40);
+        FX_TRY(sw_at(ctx, S0, SP, 0x2C));
+        FX_TRY(sw_at(ctx, RA, SP, 0x30));
+        la(ctx, V1, RIGHT_EDGE_X);
+        li(ctx, V0, 1);
+        steps(ctx, 2); // beqz a0; nop
+        PSX_BRANCH(ctx, reg(ctx, A0) == 0, 0x8003994C, 0x80039944);
+    }
+    PSX_RESUME(0x80039944)
+    PSX_BLOCK(ctx, 0x80039944, 2) {
+        li(ctx, V1, LEFT_EDGE_X);
+        li(ctx, V0, 3);
+        PSX_GOTO(ctx, 0x8003994C);
+    }
+    PSX_RESUME(0x8003994C)
+    PSX_BLOCK(ctx, 0x8003994C, 14) {
+        FX_TRY(sw_at(ctx, ZERO, SP, 0x10));
+        FX_TRY(sw_at(ctx, ZERO, SP, 0x14));
+        FX_TRY(sw_at(ctx, V0, SP, 0x18));
+        FX_TRY(sw_at(ctx, ZERO, SP, 0x1C));
+        FX_TRY(sw_at(ctx, V1, SP, 0x20));
+        li(ctx, V0, EDGE_Y);
+        FX_TRY(sw_at(ctx, V0, SP, 0x24));
+        li(ctx, V0, EDGE_DEPTH);
+        FX_TRY(sw_at(ctx, V0, SP, 0x28));
+        li(ctx, A0, 0x79);
+        li(ctx, A1, 0x79);
+        li(ctx, A2, 4);
+        steps(ctx, 1); // jal
+        li(ctx, A3, 0);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039984);
+    }
+    PSX_RESUME(0x80039984)
+    PSX_BLOCK(ctx, 0x80039984, 21) {
+        li(ctx, S0, reg(ctx, V0));
+        li(ctx, V0, 2);
+        FX_TRY(sw_at(ctx, V0, S0, 0xD0));
+        FX_TRY(row_arguments(ctx, -0x1800));
+        create_row_object(ctx);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800399D8);
+    }
+    PSX_RESUME(0x800399D8)
+    PSX_BLOCK(ctx, 0x800399D8, 22) {
+        FX_TRY(lhu_at(ctx, V1, V0, 0x1E));
+        steps(ctx, 1); // nop
+        li(ctx, V1, reg(ctx, V1) + ROW_SCALE_STEP);
+        FX_TRY(sh_at(ctx, V1, V0, 0x1E));
+        FX_TRY(row_arguments(ctx, 0));
+        create_row_object(ctx);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039A30);
+    }
+    PSX_RESUME(0x80039A30)
+    PSX_BLOCK(ctx, 0x80039A30, 22) {
+        FX_TRY(lhu_at(ctx, V1, V0, 0x1E));
+        steps(ctx, 1); // nop
+        li(ctx, V1, reg(ctx, V1) + ROW_SCALE_STEP);
+        FX_TRY(sh_at(ctx, V1, V0, 0x1E));
+        FX_TRY(row_arguments(ctx, 0x1800));
+        create_row_object(ctx);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039A88);
+    }
+    PSX_RESUME(0x80039A88)
+    PSX_BLOCK(ctx, 0x80039A88, 8) {
+        FX_TRY(lhu_at(ctx, V1, V0, 0x1E));
+        steps(ctx, 1); // nop
+        li(ctx, V1, reg(ctx, V1) + ROW_SCALE_STEP);
+        FX_TRY(sh_at(ctx, V1, V0, 0x1E));
+        FX_TRY(lw_at(ctx, RA, SP, 0x30));
+        FX_TRY(lw_at(ctx, S0, SP, 0x2C));
+        steps(ctx, 1); // jr ra
+        close_frame(ctx, 0x40);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
 
 // a0 = x, a1 = y, a2 = depth: the object made at (x, y), its scale + 60, facing operation 1 or 3
 // on its flag half by an odd or even draw, then moved to x + ((r mod 72) - 36) pixels and

@@ -79,3 +79,56 @@ INSTANTIATE_TEST_SUITE_P(Draws, EffectNearPointTest,
                                            NearCase{0x7FFF, 72, 52, 1, -0x2400, -0x1800}));
 
 } // namespace
+
+namespace {
+
+struct EdgeCase {
+    uint32_t flag, x, flags;
+};
+
+class EdgeGroupTest : public effects_rig::EffectsTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeGroupTest, FirstObjectThenARowBelowIt)
+{
+    const EdgeCase c = GetParam();
+    const uint32_t first = next_object;
+    // the first object's script moves it before the row is placed
+    stub(effects_rig::CREATE_OBJECT, {[this, first](CPUState& cs) {
+                                          const uint32_t sp = cs.gpr[psx::SP];
+                                          created.push_back({cs.gpr[psx::A0], cs.gpr[psx::A1], cs.gpr[psx::A2],
+                                                             cs.gpr[psx::A3], peek(sp + 0x10), peek(sp + 0x14),
+                                                             peek(sp + 0x18), peek(sp + 0x1C), peek(sp + 0x20),
+                                                             peek(sp + 0x24), peek(sp + 0x28)});
+                                          poke(next_object + 0x10, peek(sp + 0x20) + (next_object == first ? 0x100 : 0));
+                                          poke(next_object + 0x14, peek(sp + 0x24) - (next_object == first ? 0x200 : 0));
+                                          poke_half(next_object + 0x1E, 0x100);
+                                          cs.gpr[psx::V0] = next_object;
+                                          next_object += 0xFC;
+                                      },
+                                      {},
+                                      {},
+                                      false});
+    run(effects_rig::EDGE_GROUP, {c.flag});
+    ASSERT_EQ(created.size(), 4u);
+    const auto& m = created[0];
+    EXPECT_EQ((std::vector<uint32_t>{m.type, m.key, m.mode, m.variant, m.script, m.owner, m.flags, m.registered, m.x,
+                                     m.y, m.depth}),
+              (std::vector<uint32_t>{0x79, 0x79, 4, 0, 0, 0, c.flags, 0, c.x, 0xD400, 0xB}));
+    EXPECT_EQ(peek(first + 0xD0), 2u);
+    const int32_t d[] = {-0x1800, 0, 0x1800};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& b = created[static_cast<size_t>(i + 1)];
+        EXPECT_EQ((std::vector<uint32_t>{b.type, b.key, b.mode, b.variant, b.script, b.owner, b.flags, b.registered,
+                                         b.x, b.y, b.depth}),
+                  (std::vector<uint32_t>{0x46, 0x46, 0, 0, 1, 0, 0, 0, c.x + 0x100 + static_cast<uint32_t>(d[i]),
+                                         0xD400 - 0x200 + 0xE00, 0xB}));
+        EXPECT_EQ(peek_half(first + 0xFC * static_cast<uint32_t>(i + 1) + 0x1E), 0x100u + 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, EdgeGroupTest,
+                         ::testing::Values(EdgeCase{0, 0x26C00, 1}, EdgeCase{1, 0x1000, 3},
+                                           EdgeCase{0xFFFFFFFF, 0x1000, 3}, EdgeCase{0x100, 0x1000, 3}));
+
+} // namespace
