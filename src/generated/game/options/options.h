@@ -41,3 +41,27 @@ constexpr uint32_t hi_part(uint32_t a) { return (a + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo_part(uint32_t a) { return static_cast<int16_t>(a & 0xFFFF); }
 
 } // namespace game_options
+
+namespace game_options {
+
+constexpr uint32_t OPTION_MENU = 0x800544B4;
+constexpr uint32_t ITEM_BLOCKS[5] = {0x80054620, 0x8005469C, 0x80054714, 0x8005478C, 0x80054800};
+constexpr uint32_t ITEM_TABLE = 0x80011DC0;
+constexpr uint32_t MENU_PASS = 0x8005451C;  // the pass head
+constexpr uint32_t MENU_AFTER_ITEM = 0x80054808;
+
+// ---- neighbours of the menu driver ----
+constexpr uint32_t GAME_STATE_GET = 0x8004C504;
+constexpr uint32_t BUILD_MENU_SCREEN = 0x80051D2C;
+constexpr uint32_t TEXT_FRAME_STEP = 0x8002B01C;
+constexpr uint32_t PRESENT_MENU_FRAME = 0x800537C4;
+constexpr uint32_t READ_INPUT_RECORDS = 0x8001BD44;
+constexpr uint32_t MAP_INPUT_RECORDS = 0x8001C7C0;
+constexpr uint32_t PLAY_SOUND = 0x80050C40;
+constexpr uint32_t LOADER_STEP = 0x80013574;
+constexpr uint32_t RESET_HELD = 0x8001CCF0;
+constexpr uint32_t MESSAGE_TEXT = 0x80042894;
+
+constexpr uint32_t SIDE_0_WORD_24 = 0x8007C8DC, SIDE_1_WORD_24 = 0x8007CBAC;
+
+} // namespace game_options
