@@ -65,3 +65,44 @@ constexpr uint32_t MESSAGE_TEXT = 0x80042894;
 constexpr uint32_t SIDE_0_WORD_24 = 0x8007C8DC, SIDE_1_WORD_24 = 0x8007CBAC;
 
 } // namespace game_options
+
+namespace game_options {
+
+constexpr uint32_t PRESENT_FRAME = 0x800537C4;
+
+// ---- neighbours of the presentation step ----
+constexpr uint32_t LINK_PACKET = 0x8006BD9C;
+constexpr uint32_t DRAW_DEBUG_TEXT = 0x80068644;
+constexpr uint32_t DRAW_SYNC = 0x800690A8;
+constexpr uint32_t VSYNC = 0x800623DC;
+constexpr uint32_t PUT_DRAW_ENV = 0x8006970C;
+constexpr uint32_t PUT_DISP_ENV = 0x800698D8;
+constexpr uint32_t DRAW_OT = 0x8006969C;
+constexpr uint32_t CLEAR_OT = 0x800694CC;
+
+// ---- menu screen words ----
+constexpr uint32_t BUFFER_INDEX = 0x8007B9F8, FRAME_TIME = 0x8007BDA4;
+constexpr uint32_t DISPLAY_BUFFERS = 0x800810C0, DISPLAY_BUFFER_SIZE = 0x3DE8, OT_OFFSET = 0x70;
+constexpr uint32_t MENU_OT_ENTRY = 10;
+constexpr uint32_t BOX_X_TABLE = 0x80073054, BOX_Y_TABLE = 0x80073060;
+constexpr uint32_t MARKER_BASE_Y = 0x8007C160;
+constexpr uint32_t BOX_PAIR = 0x8007C138, MARKER_PAIRS = 0x8007C140;
+constexpr uint32_t MODE_A = 0x80096C80, MODE_B = 0x80096CA0, ITEM_LINES = 0x80096CC0;
+
+// The links of the text step in order: text runs 1-20 (pointer pair, text, glyph size) with the
+// two draw-mode primitives (pair 0: mode A after run 2, mode B after run 20).
+struct MenuLink {
+    uint32_t pair, text, stride;
+};
+constexpr MenuLink MENU_LINKS[22] = {
+    {0x8007C098, 0x8007306C, 20}, {0x8007C0A0, 0x8007BCB8, 20}, {0, MODE_A, 0},
+    {0x8007C0A8, 0x8007BCC0, 16}, {0x8007C0C8, 0x8007BCE0, 16}, {0x8007C0D0, 0x8007BCE8, 16},
+    {0x8007C0D8, 0x8007BCF0, 16}, {0x8007C0B0, 0x8007BCC8, 16}, {0x8007C0E0, 0x8007BCF8, 16},
+    {0x8007C0E8, 0x8007BCFC, 16}, {0x8007C0B8, 0x8007BCD0, 16}, {0x8007C0F0, 0x8007BD00, 16},
+    {0x8007C0F8, 0x8007BD08, 16}, {0x8007C0C0, 0x8007BCD8, 16}, {0x8007C130, 0x8007BD00, 16},
+    {0x8007C118, 0x8007BD24, 16}, {0x8007C120, 0x8007BD28, 16}, {0x8007C128, 0x8007BD2C, 16},
+    {0x8007C100, 0x8007BD0C, 16}, {0x8007C108, 0x8007BD14, 16}, {0x8007C110, 0x8007BD1C, 16},
+    {0, MODE_B, 0},
+};
+
+} // namespace game_options
