@@ -106,3 +106,56 @@ constexpr MenuLink MENU_LINKS[22] = {
 };
 
 } // namespace game_options
+
+namespace game_options {
+
+constexpr uint32_t BUILD_SCREEN = 0x80051D2C;
+
+// ---- neighbours of the screen build ----
+constexpr uint32_t KEYED_VALUE = 0x8002CAA0;
+constexpr uint32_t SET_CLEAR_COLOUR = 0x8002233C;
+constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
+constexpr uint32_t SET_DRAW_MODE = 0x80069F7C;
+constexpr uint32_t INIT_LINE = 0x8006BFDC, INIT_SPRITE = 0x8006BF7C, INIT_SPRITE_8 = 0x8006BF3C,
+                   INIT_TILE = 0x8006BFBC, INIT_GOURAUD_QUAD = 0x8006BEFC, SET_SEMI_TRANSPARENT = 0x8006BDFC;
+constexpr uint32_t LARGE_GLYPH = 0x8003D070, SMALL_GLYPH = 0x8003D0A4;
+constexpr uint32_t TEXT_LENGTH = 0x8006C0CC;
+constexpr uint32_t SCREEN_PRIMS = 0x801F4800;
+
+// The text runs as the build lays them out: the text whose length centres the run, the x base
+// (0/1: X(0)/X(1) plus the centre, else an absolute x), the row and the share per character.
+enum class RunX : uint8_t { ABSOLUTE, ITEM_0, ITEM_1, BOTTOM_FIRST, BOTTOM_SECOND, BOTTOM_THIRD };
+enum class RunY : uint8_t { ABSOLUTE, ITEM_0, ITEM_2 };
+struct RunLayout {
+    uint32_t centre_text;
+    RunX x_kind;
+    int32_t x;  // the absolute x
+    RunY y_kind;
+    int32_t y;  // absolute row or offset from the item's y
+    uint32_t share;
+    int marker;  // the option whose marker base row this run's row is (0: none)
+};
+constexpr RunLayout RUN_LAYOUTS[20] = {
+    {0, RunX::ABSOLUTE, 100, RunY::ABSOLUTE, 26, 80, 0},
+    {0, RunX::ABSOLUTE, 172, RunY::ABSOLUTE, 26, 80, 0},
+    {0x8007BCC0, RunX::ITEM_0, 0, RunY::ITEM_0, 4, 80, 0},
+    {0x8007BCE0, RunX::ITEM_0, 0, RunY::ITEM_0, 20, 80, 1},
+    {0x8007BCE8, RunX::ITEM_0, 0, RunY::ITEM_0, 32, 80, 0},
+    {0x8007BCF0, RunX::ITEM_0, 0, RunY::ITEM_0, 44, 80, 0},
+    {0x8007BCC8, RunX::ITEM_1, 0, RunY::ITEM_0, 4, 80, 0},
+    {0x8007BCF8, RunX::ITEM_1, 0, RunY::ITEM_0, 20, 80, 2},
+    {0x8007BCFC, RunX::ITEM_1, 0, RunY::ITEM_0, 32, 80, 0},
+    {0x8007BCD0, RunX::ITEM_0, 0, RunY::ITEM_2, 4, 80, 0},
+    {0x8007BD00, RunX::ITEM_0, 0, RunY::ITEM_2, 20, 80, 3},
+    {0x8007BD08, RunX::ITEM_0, 0, RunY::ITEM_2, 32, 80, 0},
+    {0x8007BCD8, RunX::ITEM_1, 0, RunY::ITEM_2, 4, 80, 0},
+    {0x8007BCD8, RunX::ITEM_1, 0, RunY::ITEM_2, 20, 80, 4},  // centred by run 13's text
+    {0x8007BD24, RunX::ITEM_1, 0, RunY::ITEM_2, 32, 80, 0},
+    {0x8007BD28, RunX::ITEM_1, 0, RunY::ITEM_2, 44, 80, 0},
+    {0x8007BD2C, RunX::ITEM_1, 0, RunY::ITEM_2, 56, 80, 0},
+    {0x8007BD0C, RunX::BOTTOM_FIRST, 0, RunY::ABSOLUTE, 200, 64, 0},
+    {0x8007BD0C, RunX::BOTTOM_SECOND, 0, RunY::ABSOLUTE, 200, 64, 0},  // placed by run 18's length
+    {0x8007BD1C, RunX::BOTTOM_THIRD, 0, RunY::ABSOLUTE, 200, 64, 0},
+};
+
+} // namespace game_options

@@ -163,8 +163,9 @@ TEST_F(BackHoldTest, FrameFlagsMakeTheHoldWord)
         EXPECT_EQ(feed.a[2], static_cast<uint32_t>(static_cast<int16_t>(c.relative)));
         EXPECT_EQ(feed.a[3], 0u);
         // the feed writes side 1's current pad word
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(peek_half(INPUT_1), c.pad);
+        }
     }
 }
 
