@@ -1,6 +1,6 @@
 // The option menu run through the dispatch table: the driver with its item blocks and its own
 // frame presentation over scripted pads, then the option application in the next match frame.
-// The screen's pointer words are planted; the SDK's packet link and table clear are stand-ins.
+// The screen is built by the real build; the SDK's packet link and table clear are stand-ins.
 #include "generated/game/options/options_rig.h"
 
 #include <vector>
@@ -10,7 +10,6 @@ namespace {
 using namespace options_rig;
 
 constexpr uint32_t R0 = 0x80088DE0, R1 = 0x80088F08, STATE = 0x80096298;
-constexpr uint32_t PRIMS = 0x801F4800;
 constexpr uint32_t TERMINATOR = 0x00FFFFFF;
 
 uint32_t ot_entry(uint32_t b, uint32_t e) { return DISPLAY_BUFFERS + DISPLAY_BUFFER_SIZE * b + OT_OFFSET + 4 * e; }
@@ -32,24 +31,25 @@ protected:
         OptionsTest::SetUp();
         text_words(ITEM_TABLE, {ITEM_BLOCKS[0], ITEM_BLOCKS[1], ITEM_BLOCKS[2], ITEM_BLOCKS[3], ITEM_BLOCKS[4],
                                 ITEM_BLOCKS[4]});
-        // the screen as the build leaves it: one glyph per run text, pointer words per buffer
-        uint32_t p = PRIMS;
-        for (const MenuLink& link : MENU_LINKS) {
-            if (link.pair == 0)
-                continue;
-            poke_string(link.text, "A");
-            ++glyphs;
-            for (uint32_t b = 0; b < 2; ++b, p += 0x40)
-                poke(link.pair + 4 * b, p);
+        // the screen built by the real build: one character per run text, item columns
+        for (const MenuLink& link : MENU_LINKS)
+            if (link.pair != 0) {
+                poke_string(link.text, "A");
+                ++glyphs;
+            }
+        for (uint32_t i = 0; i < 6; ++i) {
+            poke_half(BOX_X_TABLE + 2 * i, 20 + 130 * (i & 1));
+            poke_half(BOX_Y_TABLE + 2 * i, 50 + 30 * i);
         }
-        for (uint32_t b = 0; b < 2; ++b) {
-            for (uint32_t i = 0; i < 6; ++i, p += 0x40)
-                poke(ITEM_LINES + 24 * b + 4 * i, p);
-            for (uint32_t k = 0; k < 4; ++k, p += 0x40)
-                poke(MARKER_PAIRS + 8 * k + 4 * b, p);
-            poke(BOX_PAIR + 4 * b, p);
-            p += 0x40;
-        }
+        stub_result(KEYED_VALUE, 0x7F40);
+        stub_result(TEXTURE_PAGE, 0x33);
+        for (uint32_t a : {SET_CLEAR_COLOUR, SET_DRAW_MODE, INIT_LINE, INIT_SPRITE, INIT_SPRITE_8, INIT_TILE,
+                           INIT_GOURAUD_QUAD, SET_SEMI_TRANSPARENT, LARGE_GLYPH, SMALL_GLYPH})
+            stub(a, {});
+        stub(TEXT_LENGTH, {[](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(peek_string(c.gpr[psx::A0]).size()); },
+                           {},
+                           {},
+                           false});
         for (uint32_t b = 0; b < 2; ++b)
             for (uint32_t e = 0; e < 32; ++e)
                 poke(ot_entry(b, e), TERMINATOR);
@@ -58,7 +58,7 @@ protected:
 
         stub_result(GAME_STATE_GET, STATE);
         poke_byte(STATE + 0x25, 0x41);
-        for (uint32_t a : {BUILD_MENU_SCREEN, READ_INPUT_RECORDS, PLAY_SOUND, LOADER_STEP, MESSAGE_TEXT, DRAW_DEBUG_TEXT,
+        for (uint32_t a : {READ_INPUT_RECORDS, PLAY_SOUND, LOADER_STEP, MESSAGE_TEXT, DRAW_DEBUG_TEXT,
                            DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV})
             stub(a, {});
         stub_result(RESET_HELD, 0);
@@ -143,6 +143,9 @@ TEST_F(MenuRunTest, MoveChangeTwoOptionsCloseThenApply)
     EXPECT_EQ(peek_byte(OPTION_1), 2u);
     EXPECT_EQ(peek_byte(OPTION_2), 1u);
     EXPECT_EQ(peek_byte(CURSOR), 0u);
+    // the markers follow the changed options: option 1 two rows, option 2 one row down
+    EXPECT_EQ(peek_half(peek(MARKER_PAIRS + 4 * ((START_COUNTER + 5) & 1)) + 0xA), peek_half(MARKER_BASE_Y) + 24);
+    EXPECT_EQ(peek_half(peek(MARKER_PAIRS + 8 + 4 * ((START_COUNTER + 5) & 1)) + 0xA), peek_half(MARKER_BASE_Y + 2) + 12);
 
     // the next match frame applies them: up held, no back-hold response
     poke_half(R1, 0);
