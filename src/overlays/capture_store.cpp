@@ -133,14 +133,6 @@ void write_pc_list(JsonWriter& w, const uint32_t* bitmap, uint32_t start, uint32
     w.end_array();
 }
 
-// Writes all of text but its last character, which tells the writer whether a comma is due.
-void flush_but_last(std::string& text, FILE* f)
-{
-    if (text.size() < 2) return;
-    fwrite(text.data(), 1, text.size() - 1, f);
-    text.erase(0, text.size() - 1);
-}
-
 // Windows of the page range [first_page, end_page): runs of pages whose page bit is set.
 void write_json_window(std::string& text, FILE* f, uint32_t first_page, uint32_t end_page, const uint32_t* page_bitmap,
                        const uint32_t* dispatch_bitmap, const uint32_t* executed_bitmap, const uint8_t* ram)
@@ -170,7 +162,7 @@ void write_json_window(std::string& text, FILE* f, uint32_t first_page, uint32_t
         w.gap("\n    ").key("function_entry_pcs").begin_array().end_array().gap("\n    ").key("seeds");
         write_pc_list(w, dispatch_bitmap, start, length);
         w.text("\n  ").end_object();
-        flush_but_last(text, f);
+        json_flush_but_last(text, f);
     }
 }
 
@@ -417,6 +409,13 @@ uint64_t capture_commit_temp(const std::string& temp, const char* reason, uint64
     if (history_failed) return 0;
     record_history(reason, sig, copy);
     return sig;
+}
+
+void json_flush_but_last(std::string& text, FILE* f)
+{
+    if (text.size() < 2) return;
+    fwrite(text.data(), 1, text.size() - 1, f);
+    text.erase(0, text.size() - 1);
 }
 
 uint64_t capture_file_sig(const std::string& path) { return s_sig_fn ? s_sig_fn(path) : fnv_file(path); }

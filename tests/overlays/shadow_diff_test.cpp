@@ -306,6 +306,11 @@ TEST(NativeFingerprints, RingKeepsTheNewestInOrder)
     unlink(path.c_str());
     ASSERT_EQ(text.substr(0, 16), "[{\"seq\":4464,\"cy");
     EXPECT_EQ(text.substr(text.size() - 3), "}]\n");
+    // One record a line; the registers as hexadecimal strings.
+    EXPECT_NE(text.find("\"]},\n{\"seq\":4465,\"cycle\":"), std::string::npos);
+    const size_t regs = text.find(",\"native\":0,\"in_regs\":[\"0x");
+    ASSERT_NE(regs, std::string::npos);
+    EXPECT_EQ(text.compare(regs + 23, 26, "\"0x00000000\",\"0x00000000\","), 0) << text.substr(regs, 80);
     size_t last = text.rfind("{\"seq\":");
     EXPECT_EQ(text.compare(last, 13, "{\"seq\":69999,"), 0);
     char out_crc[32];
