@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace corv_app {
 
@@ -32,28 +33,27 @@ bool write_exit_trace(CPUState& cpu, const char* path)
     FILE* f = std::fopen(path, "wb");
     if (f == nullptr) return false;
     const uint64_t seq = g_fntrace_seq;
-    std::fprintf(f,
-                 "{\n  \"final_pc\": \"0x%08X\",\n  \"final_ra\": \"0x%08X\",\n  \"final_sp\": \"0x%08X\",\n  "
-                 "\"fntrace_seq\": %llu,\n  \"tail\": [\n",
-                 cpu.pc, cpu.gpr[kRa], cpu.gpr[kSp], static_cast<unsigned long long>(seq));
+    std::string text;
+    JsonWriter w(text, JSON_SPACED);
+    JsonWriter entry(text);
+    w.begin_object().gap("\n  ").hex("final_pc", cpu.pc).gap("\n  ").hex("final_ra", cpu.gpr[kRa])
+        .gap("\n  ").hex("final_sp", cpu.gpr[kSp]).gap("\n  ").num("fntrace_seq", seq).gap("\n  ").key("tail")
+        .begin_array();
     // The ring is mapped at the first traced dispatch; without it there is no tail to print.
     const uint64_t n = g_fntrace_ring != nullptr ? std::min(seq, kExitTraceTail) : 0;
     for (uint64_t k = seq - n; k < seq; ++k) {
         const FnTraceRecord& r = g_fntrace_ring[k & (FNTRACE_RING_SIZE - 1)];
-        std::fprintf(f,
-                     "    {\"seq\":%llu,\"frame\":%u,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\","
-                     "\"a0\":\"0x%08X\",\"a1\":\"0x%08X\"}%s\n",
-                     static_cast<unsigned long long>(k), r.frame, r.pc, r.ra, r.sp, r.a0, r.a1,
-                     k + 1 < seq ? "," : "");
+        entry.gap("\n    ").begin_object().num("seq", k).num("frame", r.frame).hex("target", r.pc).hex("ra", r.ra)
+            .hex("sp", r.sp).hex("a0", r.a0).hex("a1", r.a1).end_object();
     }
-    std::fprintf(f, "  ],\n  \"stack\": [\n");
+    w.text("\n  ").end_array().gap("\n  ").key("stack").begin_array();
     const uint32_t base = (cpu.gpr[kSp] - kStackBelowSp) & ~3u;
     for (uint32_t i = 0; i < kStackWords; ++i) {
         const uint32_t address = base + 4 * i;
-        std::fprintf(f, "    {\"addr\":\"0x%08X\",\"val\":\"0x%08X\"}%s\n", address, cpu.read_word(address),
-                     i + 1 < kStackWords ? "," : "");
+        entry.gap("\n    ").begin_object().hex("addr", address).hex("val", cpu.read_word(address)).end_object();
     }
-    std::fprintf(f, "  ]\n}\n");
+    w.text("\n  ").end_array().text("\n").end_object().text("\n");
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     return true;
 }

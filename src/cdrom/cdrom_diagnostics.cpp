@@ -435,27 +435,28 @@ int cdrom_timing_stats_json(char* buf, int size)
     uint64_t latency = 0;
     for (uint64_t c : s_probe_cycles)
         latency += c;
-    using ull = unsigned long long;
-    return std::snprintf(
-        buf, size_t(size),
-        "\"stream_starts\":%llu,\"records\":%llu,\"dropped\":%llu,\"data_sectors\":%llu,\"schedule_exact\":%llu,"
-        "\"schedule_early\":%llu,\"schedule_late\":%llu,\"late_cycles_avg\":%llu,\"late_cycles_max\":%llu,"
-        "\"late_bins\":[%llu,%llu,%llu,%llu,%llu],\"irq_armed\":%llu,\"arm_delay_avg\":%llu,\"arm_delay_max\":%llu,"
-        "\"intc_exposed\":%llu,\"exposure_delay_avg\":%llu,\"exposure_delay_max\":%llu,"
-        "\"exposure_over_1x_sector\":%llu,\"pended\":%llu,\"lost\":%llu,\"dma_refills\":%llu,"
-        "\"data_span_cycles\":%llu,\"window_cycles\":%llu,\"read_start_count\":%llu,\"read_start_cycles\":%llu,"
-        "\"pause_count\":%llu,\"pause_cycles\":%llu,\"seek_count\":%llu,\"seek_cycles\":%llu,\"motor_count\":%llu,"
-        "\"motor_cycles\":%llu,\"stop_count\":%llu,\"stop_cycles\":%llu,\"latency_upper_cycles\":%llu",
-        ull(s_stream_starts), ull(records), ull(records > CDROM_TIMING_RECORDS ? records - CDROM_TIMING_RECORDS : 0),
-        ull(st.counted), ull(st.exact), ull(st.early), ull(st.late), ull(avg(st.late_sum, st.late)),
-        ull(st.late_max), ull(st.bins[0]), ull(st.bins[1]), ull(st.bins[2]), ull(st.bins[3]), ull(st.bins[4]),
-        ull(st.armed), ull(avg(st.arm_sum, st.armed)), ull(st.arm_max), ull(st.exposed),
-        ull(avg(st.expo_sum, st.exposed)), ull(st.expo_max), ull(st.expo_over), ull(st.pended), ull(st.lost),
-        ull(st.refills), ull(st.counted ? st.last_read - st.first_due : 0), ull(now() - s_timing_reset_cycle),
-        ull(s_probe_count[PROBE_READ_START]), ull(s_probe_cycles[PROBE_READ_START]), ull(s_probe_count[PROBE_PAUSE]),
-        ull(s_probe_cycles[PROBE_PAUSE]), ull(s_probe_count[PROBE_SEEK]), ull(s_probe_cycles[PROBE_SEEK]),
-        ull(s_probe_count[PROBE_MOTOR]), ull(s_probe_cycles[PROBE_MOTOR]), ull(s_probe_count[PROBE_STOP]),
-        ull(s_probe_cycles[PROBE_STOP]), ull(latency));
+    JsonBuffer text(buf, static_cast<size_t>(size));
+    JsonBufferWriter w(text);
+    w.num("stream_starts", s_stream_starts).num("records", records)
+        .num("dropped", records > CDROM_TIMING_RECORDS ? records - CDROM_TIMING_RECORDS : 0)
+        .num("data_sectors", st.counted).num("schedule_exact", st.exact).num("schedule_early", st.early)
+        .num("schedule_late", st.late).num("late_cycles_avg", avg(st.late_sum, st.late))
+        .num("late_cycles_max", st.late_max).key("late_bins").begin_array();
+    for (uint64_t bin : st.bins)
+        w.num(bin);
+    w.end_array().num("irq_armed", st.armed).num("arm_delay_avg", avg(st.arm_sum, st.armed))
+        .num("arm_delay_max", st.arm_max).num("intc_exposed", st.exposed)
+        .num("exposure_delay_avg", avg(st.expo_sum, st.exposed)).num("exposure_delay_max", st.expo_max)
+        .num("exposure_over_1x_sector", st.expo_over).num("pended", st.pended).num("lost", st.lost)
+        .num("dma_refills", st.refills).num("data_span_cycles", st.counted ? st.last_read - st.first_due : 0)
+        .num("window_cycles", now() - s_timing_reset_cycle)
+        .num("read_start_count", s_probe_count[PROBE_READ_START])
+        .num("read_start_cycles", s_probe_cycles[PROBE_READ_START]).num("pause_count", s_probe_count[PROBE_PAUSE])
+        .num("pause_cycles", s_probe_cycles[PROBE_PAUSE]).num("seek_count", s_probe_count[PROBE_SEEK])
+        .num("seek_cycles", s_probe_cycles[PROBE_SEEK]).num("motor_count", s_probe_count[PROBE_MOTOR])
+        .num("motor_cycles", s_probe_cycles[PROBE_MOTOR]).num("stop_count", s_probe_count[PROBE_STOP])
+        .num("stop_cycles", s_probe_cycles[PROBE_STOP]).num("latency_upper_cycles", latency);
+    return static_cast<int>(text.length());
 }
 
 uint64_t cdrom_get_dataready_fires()

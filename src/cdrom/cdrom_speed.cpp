@@ -3,6 +3,8 @@
 // the post-load boost.
 #include "cdrom/cdrom_internal.h"
 
+#include "diagnostics/diagnostics.h"
+
 #include "frontend/frontend.h"
 #include "platform/platform.h"
 
@@ -286,19 +288,16 @@ int cdrom_warm_route_stats_json(char* buf, int size)
     const WarmRoute* shown = g_speed.route_active ? active_route() : nullptr;
     if (!g_speed.route_active && g_speed.route_count > 0)
         shown = &g_speed.routes[0];
-    return std::snprintf(
-        buf, size_t(size),
-        "\"configured\":%d,\"enabled\":%d,\"armed\":%d,\"active\":%d,\"routes\":%d,\"active_route\":%d,"
-        "\"arm_lba\":%d,\"route_entries\":%d,\"next_entry\":%d,\"rate\":%d,\"matches\":%llu,"
-        "\"mismatches\":%llu,\"sectors\":%llu,\"consumer_waits\":%llu,\"consumer_wait_cycles\":%llu",
-        g_speed.route_configured, g_speed.route_enabled, g_speed.route_armed, g_speed.route_active,
-        g_speed.route_count, g_speed.route_active ? g_speed.route_active_index : -1, shown ? shown->arm_lba : -1,
-        shown ? shown->entry_count : 0, g_speed.route_next, shown ? shown->sectors_per_frame : 0,
-        static_cast<unsigned long long>(g_speed.route_matches),
-        static_cast<unsigned long long>(g_speed.route_mismatches),
-        static_cast<unsigned long long>(g_speed.route_sectors),
-        static_cast<unsigned long long>(g_speed.route_consumer_waits),
-        static_cast<unsigned long long>(g_speed.route_consumer_wait_cycles));
+    JsonBuffer text(buf, static_cast<size_t>(size));
+    JsonBufferWriter(text).num("configured", g_speed.route_configured).num("enabled", g_speed.route_enabled)
+        .num("armed", g_speed.route_armed).num("active", g_speed.route_active).num("routes", g_speed.route_count)
+        .num("active_route", g_speed.route_active ? g_speed.route_active_index : -1)
+        .num("arm_lba", shown ? shown->arm_lba : -1).num("route_entries", shown ? shown->entry_count : 0)
+        .num("next_entry", g_speed.route_next).num("rate", shown ? shown->sectors_per_frame : 0)
+        .num("matches", g_speed.route_matches).num("mismatches", g_speed.route_mismatches)
+        .num("sectors", g_speed.route_sectors).num("consumer_waits", g_speed.route_consumer_waits)
+        .num("consumer_wait_cycles", g_speed.route_consumer_wait_cycles);
+    return static_cast<int>(text.length());
 }
 
 int cdrom_get_bursts(CdromBurst* out, int max)

@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,25 +120,14 @@ uint32_t host_stack_kb()
     return here < r.high ? uint32_t((r.high - here) / 1024) : 0;
 }
 
-int append(char* buffer, int size, int at, const char* fmt, auto... args)
-{
-    if (at >= size - 1)
-        return at;
-    int n = std::snprintf(buffer + at, size_t(size - at), fmt, args...);
-    return n < 0 ? at : std::min(at + n, size - 1);
-}
-
-int detail_json(char* b, int size, int at, const XprobeDetailRecord& d, bool first, bool full)
+void detail_json(JsonBufferWriter& w, const XprobeDetailRecord& d, bool full)
 {
     const char* op = d.op < (full ? 6u : 7u) ? OP_NAMES[d.op] : "?";
-    at = append(b, size, at,
-                "%s{\"f\":%u,\"cyc\":%llu,\"op\":\"%s\",\"site\":%u,\"src\":\"0x%08X\",\"tgt\":\"0x%08X\","
-                "\"ds\":\"0x%08X\",\"sp\":\"0x%08X\",\"ra\":\"0x%08X\",\"d\":%u,\"stk\":%u",
-                first ? "" : ",", d.frame, (unsigned long long)d.cycle, op, d.site, d.src, d.tgt, d.ds, d.sp, d.ra,
-                d.depth, d.stk_kb);
+    w.begin_object().num("f", d.frame).num("cyc", d.cycle).str("op", op).num("site", d.site).hex("src", d.src)
+        .hex("tgt", d.tgt).hex("ds", d.ds).hex("sp", d.sp).hex("ra", d.ra).num("d", d.depth).num("stk", d.stk_kb);
     if (full)
-        at = append(b, size, at, ",\"ist\":\"0x%X\",\"imk\":\"0x%X\"", d.ist, d.imk);
-    return append(b, size, at, "}");
+        w.hex("ist", d.ist, 1).hex("imk", d.imk, 1);
+    w.end_object();
 }
 
 } // namespace
@@ -204,37 +192,36 @@ int dirty_ram_xprobe_json(char* b, int size)
 {
     if (!b || size <= 0)
         return 0;
-    b[0] = '\0';
+    JsonBuffer text(b, static_cast<size_t>(size));
+    JsonBufferWriter w(text);
+    auto room = [&] { return size - static_cast<int>(text.kept()); };
     if (s_xf_frame != NO_FRAME)
         append_summary();
-    int at = append(b, size, 0,
-                    "{\"tripped\":%d,\"trip_frame\":%u,\"mixed_depth_now\":%d,\"first_depth_frame\":%u,"
-                    "\"first_depth_cycle\":%llu,\"frame_trip\":%d,\"stk_kb_trip\":%d,\"warmup\":%d,\"watched\":[",
-                    s_tripped ? 1 : 0, s_xf_frame, g_mixed_depth, s_first_depth_frame,
-                    (unsigned long long)s_first_depth_cycle, g_xprobe_frame_trip, g_xprobe_stk_kb, g_xprobe_warmup);
+    w.begin_object().num("tripped", s_tripped ? 1 : 0).num("trip_frame", s_xf_frame).num("mixed_depth_now", g_mixed_depth)
+        .num("first_depth_frame", s_first_depth_frame).num("first_depth_cycle", s_first_depth_cycle)
+        .num("frame_trip", g_xprobe_frame_trip).num("stk_kb_trip", g_xprobe_stk_kb).num("warmup", g_xprobe_warmup)
+        .key("watched").begin_array();
     uint64_t held = std::min<uint64_t>(g_xdet_seq, XPROBE_DETAIL_SIZE);
-    bool first = true;
-    for (uint64_t i = g_xdet_seq - held; i < g_xdet_seq && size - at >= DETAIL_RESERVE; ++i) {
+    for (uint64_t i = g_xdet_seq - held; i < g_xdet_seq && room() >= DETAIL_RESERVE; ++i) {
         const XprobeDetailRecord& d = g_xdet[i & (XPROBE_DETAIL_SIZE - 1)];
         if (d.op != OP_RES && !watched(d.tgt))
             continue;
-        at = detail_json(b, size, at, d, first, false);
-        first = false;
+        detail_json(w, d, false);
     }
-    at = append(b, size, at, "],\"summary\":[");
+    w.end_array().key("summary").begin_array();
     uint64_t sums = std::min<uint64_t>(g_xsum_seq, XPROBE_SUMMARY_SIZE);
-    for (uint64_t i = g_xsum_seq - sums; i < g_xsum_seq && size - at >= SUMMARY_RESERVE; ++i) {
+    for (uint64_t i = g_xsum_seq - sums; i < g_xsum_seq && room() >= SUMMARY_RESERVE; ++i) {
         const XprobeSummaryRecord& s = g_xsum[i & (XPROBE_SUMMARY_SIZE - 1)];
-        at = append(b, size, at, "%s{\"f\":%u,\"cr\":%u,\"a954\":%u,\"dmax\":%u,\"stk\":%u,\"cyc\":%llu}",
-                    i == g_xsum_seq - sums ? "" : ",", s.frame, s.crossings, s.a954, s.max_depth, s.max_stack_kb,
-                    (unsigned long long)s.cycles);
+        w.begin_object().num("f", s.frame).num("cr", s.crossings).num("a954", s.a954).num("dmax", s.max_depth)
+            .num("stk", s.max_stack_kb).num("cyc", s.cycles).end_object();
     }
-    at = append(b, size, at, "],\"detail\":[");
+    w.end_array().key("detail").begin_array();
     uint64_t from = g_xdet_seq - std::min<uint64_t>(g_xdet_seq, DETAIL_CONTEXT);
     if (s_xf_frame != NO_FRAME && s_xf_first_detail < g_xdet_seq && g_xdet_seq - s_xf_first_detail <= held)
         from = s_xf_first_detail >= DETAIL_CONTEXT ? s_xf_first_detail - DETAIL_CONTEXT : 0;
     from = std::max(from, g_xdet_seq - held);
-    for (uint64_t i = from; i < g_xdet_seq && size - at >= DETAIL_RESERVE; ++i)
-        at = detail_json(b, size, at, g_xdet[i & (XPROBE_DETAIL_SIZE - 1)], i == from, true);
-    return append(b, size, at, "]\n  }");
+    for (uint64_t i = from; i < g_xdet_seq && room() >= DETAIL_RESERVE; ++i)
+        detail_json(w, g_xdet[i & (XPROBE_DETAIL_SIZE - 1)], true);
+    w.end_array().text("\n  ").end_object();
+    return static_cast<int>(text.kept());
 }

@@ -4,9 +4,9 @@
 #include "core/core.h"
 
 #include "cdrom/cdrom.h"
+#include "diagnostics/diagnostics.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -570,16 +570,15 @@ void ds_persist(const DataShard* s)
 int ds_stats_json(char* buffer, int size)
 {
     const Stats& t = s_st;
-    return std::snprintf(
-        buffer, size_t(std::max(size, 0)),
-        "\"enabled\":%d,\"enters\":%" PRIu64 ",\"replays\":%" PRIu64 ",\"captures_armed\":%" PRIu64
-        ",\"captures_ok\":%" PRIu64 ",\"captures_poisoned\":%" PRIu64 ",\"verify_fail\":%" PRIu64
-        ",\"shards\":%u,\"bytes_replayed\":%" PRIu64 ",\"cyc_credited\":%" PRIu64
-        ",\"recording\":%d,\"last_key\":\"0x%08X\",\"last_poison_key\":\"0x%08X\",\"poison_mmio\":%u"
-        ",\"poison_dma\":%u,\"poison_thread\":%u,\"poison_budget\":%u,\"poison_stale\":%u",
-        s_enabled, t.enters, t.replays, t.captures_armed, t.captures_ok, t.captures_poisoned, t.verify_fail, t.shards,
-        t.bytes_replayed, t.cyc_credited, g_ds_recording, t.last_key, t.last_poison_key, t.poison_mmio, t.poison_dma,
-        t.poison_thread, t.poison_budget, t.poison_stale);
+    JsonBuffer text(buffer, static_cast<size_t>(std::max(size, 0)));
+    JsonBufferWriter(text).num("enabled", s_enabled).num("enters", t.enters).num("replays", t.replays)
+        .num("captures_armed", t.captures_armed).num("captures_ok", t.captures_ok)
+        .num("captures_poisoned", t.captures_poisoned).num("verify_fail", t.verify_fail).num("shards", t.shards)
+        .num("bytes_replayed", t.bytes_replayed).num("cyc_credited", t.cyc_credited).num("recording", g_ds_recording)
+        .hex("last_key", t.last_key).hex("last_poison_key", t.last_poison_key).num("poison_mmio", t.poison_mmio)
+        .num("poison_dma", t.poison_dma).num("poison_thread", t.poison_thread).num("poison_budget", t.poison_budget)
+        .num("poison_stale", t.poison_stale);
+    return static_cast<int>(text.length());
 }
 
 void ds_reset_for_tests()

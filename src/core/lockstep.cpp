@@ -6,9 +6,6 @@
 #include "diagnostics/diagnostics.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 int32_t g_ls_mode = 0;
@@ -330,32 +327,27 @@ void lsf_replay_and_compare(CPUState* live, uint32_t frame, uint32_t entry)
 
 // ---- JSON ----
 
+// The writer on a caller's buffer; the text is cut at its end.
 struct Json {
-    char* buf;
+    JsonBuffer text;
+    JsonBufferWriter w{text};
     int size;
-    int len;
-    void add(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
-    {
-        if (len >= size)
-            return;
-        va_list ap;
-        va_start(ap, fmt);
-        int n = std::vsnprintf(buf + len, size_t(size - len), fmt, ap);
-        va_end(ap);
-        if (n > 0)
-            len = std::min(len + n, size - 1);
-    }
+
+    Json(char* buf, int n) : text(buf, static_cast<size_t>(n)), size(n) {}
+    int len() const { return static_cast<int>(text.kept()); }
 };
 
 void json_trace(Json& j, const Divergence& d)
 {
-    j.add("\"trace\":[");
-    for (int i = 0; i < d.trace_n && j.size - j.len >= JSON_TRACE_RESERVE; ++i) {
+    j.w.key("trace").begin_array();
+    for (int i = 0; i < d.trace_n && j.size - j.len() >= JSON_TRACE_RESERVE; ++i) {
         const TraceEntry& e = d.trace[i];
-        j.add("%s\"%c%u:%08X=%08X\"", i ? "," : "", e.kind == ACCESS_WRITE ? 'W' : 'R', unsigned(e.width), e.address,
-              e.value);
+        char entry[24];
+        TextOut t(entry, sizeof entry);
+        t.ch(e.kind == ACCESS_WRITE ? 'W' : 'R').dec(e.width).ch(':').hex(e.address, 8).ch('=').hex(e.value, 8);
+        j.w.str(entry);
     }
-    j.add("]}");
+    j.w.end_array().end_object();
 }
 
 const char* kind_name(const char* const* names, int count, int kind)
@@ -365,9 +357,14 @@ const char* kind_name(const char* const* names, int count, int kind)
 
 void json_head(Json& j, const Divergence& d, const char* name, const char* where_key)
 {
-    j.add("{\"found\":%d,\"kind\":\"%s\",\"frame\":%u,\"%s\":\"0x%08X\",\"pc\":\"0x%08X\",\"addr\":\"0x%08X\","
-          "\"interp_expected\":\"0x%08X\",\"compiled_actual\":\"0x%08X\",\"reg\":%d,",
-          d.found, name, d.frame, where_key, d.where, d.pc, d.addr, d.expected, d.actual, d.reg);
+    j.w.begin_object().num("found", d.found).str("kind", name).num("frame", d.frame).hex(where_key, d.where)
+        .hex("pc", d.pc).hex("addr", d.addr).hex("interp_expected", d.expected).hex("compiled_actual", d.actual)
+        .num("reg", d.reg);
+}
+
+void json_window(Json& j, uint32_t lo, uint32_t hi)
+{
+    j.w.key("window").begin_array().num(lo).num(hi).end_array();
 }
 
 } // namespace
@@ -604,32 +601,32 @@ int ls_get_diverge_json(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    Json j{buffer, size, 0};
-    buffer[0] = 0;
+    Json j(buffer, size);
     const Divergence& d = s_ls_div;
     json_head(j, d, kind_name(BLOCK_KIND_NAMES, int(std::size(BLOCK_KIND_NAMES)), d.kind), "block");
-    j.add("\"blocks_checked\":%" PRIu64 ",\"window\":[%u,%u],\"div_idx\":%d,", s_ls_blocks_checked, s_ls_frame_lo,
-          s_ls_frame_hi, d.replay_ops);
+    j.w.num("blocks_checked", s_ls_blocks_checked);
+    json_window(j, s_ls_frame_lo, s_ls_frame_hi);
+    j.w.num("div_idx", d.replay_ops);
     json_trace(j, d);
-    return j.len;
+    return j.len();
 }
 
 int ls_get_func_json(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    Json j{buffer, size, 0};
-    buffer[0] = 0;
+    Json j(buffer, size);
     const Divergence& d = s_lsf_div;
     const FuncCounts& c = s_lsf_counts;
     json_head(j, d, kind_name(FUNC_KIND_NAMES, int(std::size(FUNC_KIND_NAMES)), d.kind), "entry");
-    j.add("\"segments_checked\":%" PRIu64 ",\"skipped_irq\":%" PRIu64 ",\"skipped_overflow\":%" PRIu64
-          ",\"skipped_unhandled\":%" PRIu64 ",\"skipped_conflict\":%" PRIu64 ",\"skipped_disabled\":%" PRIu64
-          ",\"window\":[%u,%u],\"trace_ops\":%d,\"replay_ops\":%d,\"steps\":%u,\"div_idx\":%d,",
-          c.checked, c.skipped_irq, c.skipped_overflow, c.skipped_unhandled, c.skipped_conflict, c.skipped_disabled,
-          s_lsf_frame_lo, s_lsf_frame_hi, d.trace_ops, d.replay_ops, d.steps, d.replay_ops);
+    j.w.num("segments_checked", c.checked).num("skipped_irq", c.skipped_irq).num("skipped_overflow", c.skipped_overflow)
+        .num("skipped_unhandled", c.skipped_unhandled).num("skipped_conflict", c.skipped_conflict)
+        .num("skipped_disabled", c.skipped_disabled);
+    json_window(j, s_lsf_frame_lo, s_lsf_frame_hi);
+    j.w.num("trace_ops", d.trace_ops).num("replay_ops", d.replay_ops).num("steps", d.steps)
+        .num("div_idx", d.replay_ops);
     json_trace(j, d);
-    return j.len;
+    return j.len();
 }
 
 const char* ls_block_kind_name(int kind) { return kind_name(BLOCK_KIND_NAMES, int(std::size(BLOCK_KIND_NAMES)), kind); }

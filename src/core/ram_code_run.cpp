@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cstdio>
 
 int g_exec_phase = 0;
 int g_dirty_interp_active = 0;
@@ -584,29 +583,22 @@ void site_count(SiteRecord& site)
 
 namespace {
 
-int append(char* buffer, int size, int at, const char* fmt, auto... args)
+// One site as a member of the report; the members after it are written without the writer,
+// so its comma goes after it.
+void site_json(JsonBuffer& text, int size, const char* name, const SiteRecord& s)
 {
-    if (at >= size)
-        return at;
-    int n = std::snprintf(buffer + at, size_t(size - at), fmt, args...);
-    if (n < 0)
-        return at;
-    return std::min(at + n, size - 1);
-}
-
-int site_json(char* buffer, int size, int at, const char* name, const SiteRecord& s)
-{
-    at = append(buffer, size, at, "  \"%s\": {\"max_per_frame\": %u, \"cur_frame\": %u, \"cur_count\": %u, \"history\": [",
-                name, s.max_per_frame, s.cur_frame, s.cur_count);
+    JsonBufferWriter w(text, JSON_SPACED);
+    w.gap("  ").key(name).begin_object().num("max_per_frame", s.max_per_frame).gap(" ").num("cur_frame", s.cur_frame)
+        .gap(" ").num("cur_count", s.cur_count).gap(" ").key("history").begin_array();
     uint64_t held = std::min<uint64_t>(s.entries, 32);
     for (uint64_t i = 0; i < held; ++i) {
-        if (size - at < JSON_HISTORY_RESERVE)
+        if (size - static_cast<int>(text.kept()) < JSON_HISTORY_RESERVE)
             break;
         const SiteHistoryEntry& e = s.history[(s.entries - held + i) & 31];
-        at = append(buffer, size, at, "%s{\"f\": %u, \"n\": %u, \"cyc\": %llu}", i ? ", " : "", e.frame, e.count,
-                    (unsigned long long)e.cycle);
+        w.gap(i ? " " : "").begin_object().num("f", e.frame).gap(" ").num("n", e.count).gap(" ").num("cyc", e.cycle)
+            .end_object();
     }
-    return append(buffer, size, at, "]},\n");
+    w.end_array().end_object().text(",\n");
 }
 
 } // namespace
@@ -615,8 +607,9 @@ int dirty_ram_re954_json(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    buffer[0] = '\0';
-    int at = site_json(buffer, size, 0, "reentry_interp_8001A954", g_site_interp);
-    at = site_json(buffer, size, at, "dispatch_8001A954", g_site_dd954);
-    return site_json(buffer, size, at, "dispatch_80046264", g_site_dd264);
+    JsonBuffer text(buffer, static_cast<size_t>(size));
+    site_json(text, size, "reentry_interp_8001A954", g_site_interp);
+    site_json(text, size, "dispatch_8001A954", g_site_dd954);
+    site_json(text, size, "dispatch_80046264", g_site_dd264);
+    return static_cast<int>(text.kept());
 }

@@ -6,8 +6,8 @@
 #include "core/vsync_query_internal.h"
 
 #include "cdrom/cdrom.h"
+#include "diagnostics/diagnostics.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -232,20 +232,15 @@ int psx_vsync_query_hle_stats_json(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    int n = std::snprintf(
-        buffer, size_t(size),
-        "\"enabled\":%d,\"horizon_enabled\":%d,\"extra_horizon_enabled\":%d,\"horizon_any\":%d,"
-        "\"calls\":%llu,\"handled\":%llu,\"fallback_mode\":%llu,\"fallback_diagnostic\":%llu,"
-        "\"fallback_layout\":%llu,\"horizon_sites\":%d,\"horizon_hits\":%llu,\"horizon_cycles\":%llu,"
-        "\"extra_horizon_sites\":%d,\"extra_horizon_hits\":%llu,\"extra_horizon_cycles\":%llu",
-        s_enabled, s_horizon_enabled, s_extra_horizon_enabled, s_horizon_any, (unsigned long long)s_calls,
-        (unsigned long long)s_handled, (unsigned long long)s_fallback_mode,
-        (unsigned long long)s_fallback_diagnostic, (unsigned long long)s_fallback_layout, s_horizon.count,
-        (unsigned long long)s_horizon.hits, (unsigned long long)s_horizon.cycles, s_extra.count,
-        (unsigned long long)s_extra.hits, (unsigned long long)s_extra.cycles);
-    if (n < 0)
-        return 0;
-    return n < size ? n : size - 1;
+    JsonBuffer text(buffer, static_cast<size_t>(size));
+    JsonBufferWriter(text).num("enabled", s_enabled).num("horizon_enabled", s_horizon_enabled)
+        .num("extra_horizon_enabled", s_extra_horizon_enabled).num("horizon_any", s_horizon_any).num("calls", s_calls)
+        .num("handled", s_handled).num("fallback_mode", s_fallback_mode).num("fallback_diagnostic", s_fallback_diagnostic)
+        .num("fallback_layout", s_fallback_layout).num("horizon_sites", s_horizon.count)
+        .num("horizon_hits", s_horizon.hits).num("horizon_cycles", s_horizon.cycles)
+        .num("extra_horizon_sites", s_extra.count).num("extra_horizon_hits", s_extra.hits)
+        .num("extra_horizon_cycles", s_extra.cycles);
+    return static_cast<int>(text.kept());
 }
 
 void psx_vsync_query_hle_horizon_totals(uint64_t* hits, uint64_t* cycles)

@@ -30,7 +30,6 @@ constexpr int kCtrlRegMax = static_cast<int>(SIO_CTRL_REG_TRACE_SIZE);
 constexpr uint32_t kCardBytes = 131072;
 constexpr int kTxnMax = static_cast<int>(SIO_TXN_RING_SIZE);
 constexpr int kCardTraceMax = 65536;
-constexpr size_t kCardTraceBuffer = 2097152;
 constexpr int kReadSummaryCap = 32;
 constexpr size_t kReadSummaryStop = 15871;
 constexpr int kDataWritesMax = static_cast<int>(CARD_DATA_WRITES_CAP);
@@ -549,12 +548,10 @@ void handle_card_trace_dump(int id, const char* line)
     const int count = std::min(json_get_int(line, "count", 200), kCardTraceMax);
     char lo[32], hi[32];
     const bool filtered = json_get_str(line, "addr_lo", lo, sizeof(lo)) || json_get_str(line, "addr_hi", hi, sizeof(hi));
-    std::unique_ptr<char[]> text(new (std::nothrow) char[kCardTraceBuffer]);
-    if (!text) return debug_reply_error(id, "oom");
-    std::snprintf(text.get(), kCardTraceBuffer,
-                  "{\"id\":%d,\"ok\":true,\"total\":0,\"count\":%d,\"filtered\":%d,\"entries\":[]}\n", id, count,
-                  filtered ? 1 : 0);
-    debug_server_send_line(text.get());
+    debug_send_json([&](JsonWriter& w) {
+        w.begin_object().num("id", id).boolean("ok", true).num("total", 0).num("count", count)
+            .num("filtered", filtered ? 1 : 0).key("entries").begin_array().end_array().end_object().text("\n");
+    });
 }
 
 void handle_card_read_summary(int id, const char*)

@@ -1104,7 +1104,7 @@ void handle_thread_trace(int id, const char* line)
         const ThreadTraceRecord& r = ring[s % THREAD_TRACE_SIZE];
         if (filter.filtered && !filter.pass(r)) continue;
         char e[2048];
-        const size_t len = append_thread_entry(e, 0, sizeof e, r, true); // the entry adds the comma
+        const size_t len = append_thread_entry(e, 0, sizeof e, r);
         if (!t.entry(std::string(e, len), kClosingRoom)) break;
         ++emitted;
     }

@@ -1,5 +1,4 @@
 // Formatting shared by the debug commands: thread-trace objects and the function-trace filter.
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -49,16 +48,6 @@ constexpr uint64_t kFnWindow = 1048576;
 constexpr int kFnCountDefault = 256;
 constexpr int kFnCountMax = 2048;
 
-// Appends formatted text at pos; text that would not fit is cut and the offset stops
-// at the terminator.
-size_t put(char* buf, size_t pos, size_t size, const char* format, unsigned long long a, const char* b = nullptr)
-{
-    if (pos + 1 >= size) return pos;
-    const int n = b ? std::snprintf(buf + pos, size - pos, format, b, a) : std::snprintf(buf + pos, size - pos, format, a);
-    if (n < 0) return pos;
-    return pos + static_cast<size_t>(n) < size ? pos + static_cast<size_t>(n) : size - 1;
-}
-
 } // namespace
 
 const char* thread_kind_name(uint32_t kind)
@@ -68,18 +57,16 @@ const char* thread_kind_name(uint32_t kind)
     return "unknown";
 }
 
-size_t append_thread_entry(char* buf, size_t pos, size_t size, const ThreadTraceRecord& r, bool first)
+size_t append_thread_entry(char* buf, size_t pos, size_t size, const ThreadTraceRecord& r)
 {
     if (!buf || size == 0) return pos;
-    pos = put(buf, pos, size, first ? "{\"seq\":%llu" : ",{\"seq\":%llu", r.seq);
-    pos = put(buf, pos, size, ",\"kind\":%llu", r.kind);
-    pos = put(buf, pos, size, ",\"name\":\"%s\"", 0, thread_kind_name(r.kind));
+    JsonBuffer text(buf, size, pos < size ? pos : size - 1);
+    JsonBufferWriter w(text);
+    w.begin_object().num("seq", r.seq).num("kind", r.kind).str("name", thread_kind_name(r.kind));
     const uint32_t* words = &r.current_tcb;
-    for (size_t i = 0; i < std::size(kThreadWordKeys); ++i)
-        pos = put(buf, pos, size, ",\"%s\":\"0x%08llX\"", words[i], kThreadWordKeys[i]);
-    pos = put(buf, pos, size, ",\"frame\":%llu", r.frame);
-    pos = put(buf, pos, size, ",\"in_exc\":%llu}", r.in_exc);
-    return pos;
+    for (size_t i = 0; i < std::size(kThreadWordKeys); ++i) w.hex(kThreadWordKeys[i], words[i]);
+    w.num("frame", r.frame).num("in_exc", r.in_exc).end_object();
+    return text.kept();
 }
 
 void fn_dump_parse(const char* request, uint64_t total, uint64_t* seq_lo, uint64_t* seq_hi, uint32_t* addr_lo,

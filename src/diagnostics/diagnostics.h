@@ -292,9 +292,9 @@ struct ThreadTraceRecord {
 };
 // The name of a thread-trace event kind ("unknown" for kinds without one).
 const char* thread_kind_name(uint32_t kind);
-// Appends one thread-trace object at pos of buf (size bytes), "," first unless first is
-// set; returns the new offset (the text stays terminated and inside the buffer).
-size_t append_thread_entry(char* buf, size_t pos, size_t size, const ThreadTraceRecord& record, bool first);
+// Appends one thread-trace object at pos of buf (size bytes), "," first when the text before
+// ends in a value; returns the new offset (the text stays terminated and inside the buffer).
+size_t append_thread_entry(char* buf, size_t pos, size_t size, const ThreadTraceRecord& record);
 
 // ---- debug server hooks (debug_server_hooks.cpp) ----
 

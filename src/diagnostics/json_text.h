@@ -1,8 +1,8 @@
 // The program's one JSON writer and string escaper. The writer emits compact JSON
 // ({"a":1,"b":[2,"x"]}) and places the commas itself: a comma goes before a member or value
 // when the text so far ends in a value, so several writers (or pieces built elsewhere) may
-// add to one text. It writes into a std::string, or into a TextOut on the crash paths, where
-// it uses no heap, lock or stdio.
+// add to one text. It writes into a std::string, into a caller's fixed buffer (JsonBuffer),
+// or into a TextOut on the crash paths; on the last two it uses no heap, lock or stdio.
 #pragma once
 
 #include <charconv>
@@ -42,12 +42,60 @@ inline char json_last(const TextOut& out)
     return json_last(out.data(), out.size());
 }
 
+// A caller's buffer of size bytes: it keeps the part of the text that fits, always
+// terminated, and counts the whole text as snprintf does.
+class JsonBuffer {
+public:
+    JsonBuffer(char* buf, size_t size) : JsonBuffer(buf, size, 0) {}
+    // Text continuing the first at characters already in buf.
+    JsonBuffer(char* buf, size_t size, size_t at) : buf_(buf), size_(buf ? size : 0), length_(at)
+    {
+        if (size_ > 0) buf_[kept()] = '\0';
+        last_ = json_last(buf_, kept());
+    }
+
+    void put(const char* s, size_t n)
+    {
+        if (size_ > 0 && length_ < size_ - 1) {
+            const size_t fit = n < size_ - 1 - length_ ? n : size_ - 1 - length_;
+            std::memcpy(buf_ + length_, s, fit);
+            buf_[length_ + fit] = '\0';
+        }
+        length_ += n;
+        if (const char c = json_last(s, n)) last_ = c;
+    }
+    // The whole text's length, kept or not.
+    size_t length() const { return length_; }
+    // The characters kept in the buffer.
+    size_t kept() const { return size_ == 0 ? 0 : length_ < size_ - 1 ? length_ : size_ - 1; }
+    // The last character of the whole text that is not a blank or a line end; 0 when none.
+    char last() const { return last_; }
+
+private:
+    char* buf_;
+    size_t size_;
+    size_t length_;
+    char last_;
+};
+
+inline void json_put(JsonBuffer& out, const char* s, size_t n)
+{
+    out.put(s, n);
+}
+inline char json_last(const JsonBuffer& out)
+{
+    return out.last();
+}
+
 // How hex() spells a number: "0x" and upper-case digits unless told otherwise.
 enum JsonHex : unsigned { JSON_HEX = 0, JSON_HEX_LOWER = 1, JSON_HEX_BARE = 2 };
 
+// JSON_SPACED puts a blank after each member name's colon ("a": 1), for laid-out files.
+enum JsonLayout { JSON_COMPACT, JSON_SPACED };
+
 template <class Out> class BasicJsonWriter {
 public:
-    explicit BasicJsonWriter(Out& out) : out_(out) {}
+    explicit BasicJsonWriter(Out& out, JsonLayout layout = JSON_COMPACT) : out_(out), layout_(layout) {}
 
     Out& out() { return out_; }
     // Whether the next member or value gets a comma before it.
@@ -68,7 +116,10 @@ public:
         separate();
         put("\"", 1);
         put(name, std::strlen(name));
-        put("\":", 2);
+        if (layout_ == JSON_SPACED)
+            put("\": ", 3);
+        else
+            put("\":", 2);
         return *this;
     }
 
@@ -172,6 +223,13 @@ public:
         put(s, std::strlen(s));
         return *this;
     }
+    // Blanks before the next member or value of a laid-out text (" ", "\n    "), after the
+    // comma when one is due.
+    BasicJsonWriter& gap(const char* blanks)
+    {
+        separate();
+        return text(blanks);
+    }
 
     // Shorthands: a member and its value.
     template <std::integral T> BasicJsonWriter& num(const char* name, T v) { return key(name).num(v); }
@@ -208,9 +266,11 @@ private:
     }
 
     Out& out_;
+    JsonLayout layout_;
 };
 
 using JsonWriter = BasicJsonWriter<std::string>;
+using JsonBufferWriter = BasicJsonWriter<JsonBuffer>;
 using JsonTextOut = BasicJsonWriter<TextOut>;
 
 // Writes at most max_out characters of the escape of in and a terminator (out holds

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "diagnostics/freeze_internal.h"
+#include "diagnostics/json_text.h"
 
 namespace {
 
@@ -69,34 +70,22 @@ int take_sample()
     return n;
 }
 
-void write_clean(TextOut& o, const char* s)
-{
-    for (int i = 0; s[i] && i < kSymbolChars; ++i) {
-        const char c = s[i];
-        o.ch(c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 ? '_' : c);
-    }
-}
-
 void write_frame(TextOut& o, int depth, void* addr)
 {
     const auto a = reinterpret_cast<uintptr_t>(addr);
-    o.lit(depth ? ",{\"depth\":" : "{\"depth\":").dec(static_cast<uint64_t>(depth));
-    o.lit(",\"addr\":\"0x").hex(a, 16).ch('"');
+    JsonTextOut w(o);
+    w.begin_object().num("depth", depth).hex("addr", a, 16);
     Dl_info info{};
     if (dladdr(addr, &info) != 0 && info.dli_sname && info.dli_saddr) {
         int status = -1;
         char* plain = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-        o.lit(",\"symbol\":\"");
-        write_clean(o, status == 0 && plain ? plain : info.dli_sname);
+        w.str("symbol", status == 0 && plain ? plain : info.dli_sname, kSymbolChars);
         std::free(plain);
-        o.lit("\",\"displacement\":").dec(a - reinterpret_cast<uintptr_t>(info.dli_saddr));
+        w.num("displacement", a - reinterpret_cast<uintptr_t>(info.dli_saddr));
     }
-    if (info.dli_fname && info.dli_fname[0]) {
-        o.lit(",\"module\":\"");
-        write_clean(o, info.dli_fname);
-        o.lit("\",\"rva\":\"0x").hex(a - reinterpret_cast<uintptr_t>(info.dli_fbase)).ch('"');
-    }
-    o.ch('}');
+    if (info.dli_fname && info.dli_fname[0])
+        w.str("module", info.dli_fname, kSymbolChars).hex("rva", a - reinterpret_cast<uintptr_t>(info.dli_fbase), 1);
+    w.end_object();
 }
 
 } // namespace
@@ -119,11 +108,11 @@ bool main_stack_sampler_prepare()
 void freeze_dump_main_stack_json(DumpFile& file)
 {
     if (!s_prepared.load() || pthread_equal(pthread_self(), s_main_thread)) {
-        file.out().lit("[]");
+        JsonTextOut(file.out()).begin_array().end_array();
         return;
     }
     const int n = take_sample();
-    file.out().ch('[');
+    JsonTextOut(file.out()).begin_array();
     for (int i = 0; i < n && s_frames[i]; ++i) write_frame(file.out(), i, s_frames[i]);
-    file.out().ch(']');
+    JsonTextOut(file.out()).end_array();
 }

@@ -1,7 +1,7 @@
 // The report's native stack walk: every stack slot that holds a return address into the
 // program's own code, as runs and a histogram of relative addresses.
 #include "diagnostics/crash_internal.h"
-#include "diagnostics/text_out.h"
+#include "diagnostics/json_text.h"
 
 namespace {
 
@@ -55,10 +55,7 @@ bool follows_call(uint64_t v)
 void write_run(TextOut& out, Walk& w)
 {
     if (w.runs_written >= kMaxRuns) return;
-    const bool first = w.runs_written == 0;
-    out.piece([&](TextOut& o) {
-        o.lit(first ? "" : ",").lit("{\"rva\":\"0x").hex(w.run_rva).lit("\",\"n\":").dec(w.run_count).lit("}");
-    });
+    out.piece([&](TextOut& o) { JsonTextOut(o).begin_object().hex("rva", w.run_rva, 1).num("n", w.run_count).end_object(); });
     ++w.runs_written;
 }
 
@@ -126,24 +123,23 @@ void report_native_stack(TextOut& out, uint64_t start)
     OwnText text{};
     const bool have_text = crash_own_text(&text);
     out.piece([&](TextOut& o) {
-        o.lit("  \"native_stack\": {\n    \"module_base\": \"0x").hex(text.base).lit("\",\n");
-        o.lit("    \"text_lo_rva\": \"0x").hex(text.lo).lit("\",\n");
-        o.lit("    \"text_hi_rva\": \"0x").hex(text.hi).lit("\",\n");
+        JsonTextOut(o, JSON_SPACED).gap("  ").key("native_stack").begin_object().gap("\n    ")
+            .hex("module_base", text.base, 1).gap("\n    ").hex("text_lo_rva", text.lo, 1).gap("\n    ")
+            .hex("text_hi_rva", text.hi, 1);
     });
-    out.piece([](TextOut& o) { o.lit("    \"frames\": ["); });
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).gap("\n    ").key("frames").begin_array(); });
     start &= ~uint64_t{7};
     if (have_text && start >= 8) walk(out, w, text, start);
     if (w.have_run) write_run(out, w);
     out.piece([&](TextOut& o) {
-        o.lit("],\n    \"total_frames\": ").dec(w.total_frames).lit(",\n");
-        o.lit("    \"runs_emitted\": ").dec(static_cast<uint64_t>(w.runs_emitted)).lit(",\n");
-        o.lit("    \"histogram\": [");
+        JsonTextOut(o, JSON_SPACED).end_array().gap("\n    ").num("total_frames", w.total_frames).gap("\n    ")
+            .num("runs_emitted", w.runs_emitted).gap("\n    ").key("histogram").begin_array();
     });
     for (int i = 0; i < w.histogram_used; ++i) {
         out.piece([&](TextOut& o) {
-            o.lit(i ? "," : "").lit("{\"rva\":\"0x").hex(w.histogram[i].rva).lit("\",\"n\":");
-            o.dec(w.histogram[i].count).lit("}");
+            JsonTextOut(o).begin_object().hex("rva", w.histogram[i].rva, 1).num("n", w.histogram[i].count).end_object();
         });
     }
-    out.piece([](TextOut& o) { o.lit("]\n  },\n"); });
+    // The members after this one are written without the writer: the comma goes here.
+    out.piece([](TextOut& o) { JsonTextOut(o).end_array().text("\n  ").end_object().text(",\n"); });
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
+#include "diagnostics/diagnostics.h"
 #include "gpu/gpu.h"
 #include "platform/platform.h"
 
@@ -36,12 +36,6 @@ StackSample g_stack_prof[STACK_PROFILE_SIZE];
 uint16_t clamp_u16(uint64_t v) { return static_cast<uint16_t>(std::min<uint64_t>(v, kU16Max)); }
 
 int32_t clamp_i32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-void append(char* buf, int size, int& pos, const char* text)
-{
-    const int left = pos < size ? size - pos : 0;
-    pos += std::snprintf(left > 0 ? buf + pos : nullptr, static_cast<size_t>(left), "%s", text);
-}
 
 }  // namespace
 
@@ -135,21 +129,19 @@ int stack_profile_json(char* buffer, int size)
     if (!buffer)
         size = 0;
     const uint32_t count = std::min<uint32_t>(g_stack_prof_seq, STACK_PROFILE_SIZE);
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "{\"now\":{\"f\":%u,\"kb\":%u},\"max_kb\":%u,\"stride\":%u,\"count\":%u,\"samples\":[",
-                  g_stack_frame_now, g_stack_used_now_kb, g_stack_used_max_kb, STACK_PROFILE_STRIDE, count);
-    int pos = 0;
-    append(buffer, size, pos, text);
+    JsonBuffer text(buffer, static_cast<size_t>(std::max(size, 0)));
+    JsonBufferWriter w(text);
+    w.begin_object().key("now").begin_object().num("f", g_stack_frame_now).num("kb", g_stack_used_now_kb).end_object()
+        .num("max_kb", g_stack_used_max_kb).num("stride", static_cast<uint32_t>(STACK_PROFILE_STRIDE))
+        .num("count", count).key("samples").begin_array();
     for (uint32_t i = 0; i < count; ++i) {
-        if (size - pos < kStackJsonReserve)
+        if (size - static_cast<int>(text.length()) < kStackJsonReserve)
             break;
         const StackSample& s = g_stack_prof[(i + g_stack_prof_seq - count) % STACK_PROFILE_SIZE];
-        std::snprintf(text, sizeof text, "%s{\"f\":%u,\"kb\":%u}", i ? "," : "", s.frame, s.kb);
-        append(buffer, size, pos, text);
+        w.begin_object().num("f", s.frame).num("kb", s.kb).end_object();
     }
-    append(buffer, size, pos, "]}");
-    return pos;
+    w.end_array().end_object();
+    return static_cast<int>(text.length());
 }
 
 void frontend_rings_reset_for_tests()

@@ -3,8 +3,9 @@
 #include "frontend/diagnostics_internal.h"
 #include "frontend/present_internal.h"
 
+#include "diagnostics/diagnostics.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -79,14 +80,7 @@ int collect_frame_period(int n)
     return count;
 }
 
-// Appends with snprintf into the space left; pos counts what would have been written.
-void append(char* buf, int size, int& pos, const char* text)
-{
-    const int left = pos < size ? size - pos : 0;
-    pos += std::snprintf(left > 0 ? buf + pos : nullptr, static_cast<size_t>(left), "%s", text);
-}
-
-void append_stat(char* buf, int size, int& pos, const char* name, int n)
+void write_stat(JsonBufferWriter& w, const char* name, int n)
 {
     std::sort(s_samples, s_samples + n);
     double mean = 0, lo = 0, hi = 0, p50 = 0, p95 = 0;
@@ -100,11 +94,8 @@ void append_stat(char* buf, int size, int& pos, const char* name, int n)
         p50 = s_samples[static_cast<int>(0.5 * n)];
         p95 = s_samples[static_cast<int>(0.95 * n)];
     }
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "\"%s\":{\"mean_us\":%.1f,\"min_us\":%.1f,\"max_us\":%.1f,\"p50_us\":%.1f,\"p95_us\":%.1f,\"n\":%d}",
-                  name, mean, lo, hi, p50, p95, n);
-    append(buf, size, pos, text);
+    w.key(name).begin_object().fixed("mean_us", mean, 1).fixed("min_us", lo, 1).fixed("max_us", hi, 1)
+        .fixed("p50_us", p50, 1).fixed("p95_us", p95, 1).num("n", n).end_object();
 }
 
 double relative_us(uint64_t value, uint64_t base, double us)
@@ -157,22 +148,15 @@ int latency_ring_summary_json(char* buf, int size, int window)
 {
     if (window <= 0)
         window = kDefaultWindow;
-    if (!buf)
-        size = 0;
-    int pos = 0;
-    char head[128];
-    std::snprintf(head, sizeof head, "{\"backend\":\"%s\",\"present_mode\":%d,\"frames\":%llu,", s_backend,
-                  s_present_mode, static_cast<unsigned long long>(s_head));
-    append(buf, size, pos, head);
-    append_stat(buf, size, pos, "frame_period", collect_frame_period(window));
-    append(buf, size, pos, ",");
-    append_stat(buf, size, pos, "input_to_swap", collect_interval(window, STAGE_INPUT, STAGE_SWAP_BEGIN));
-    append(buf, size, pos, ",");
-    append_stat(buf, size, pos, "swap_block", collect_interval(window, STAGE_SWAP_BEGIN, STAGE_SWAP_END));
-    append(buf, size, pos, ",");
-    append_stat(buf, size, pos, "input_to_paced", collect_interval(window, STAGE_INPUT, STAGE_PACED));
-    append(buf, size, pos, "}");
-    return pos;
+    JsonBuffer text(buf, static_cast<size_t>(std::max(size, 0)));
+    JsonBufferWriter w(text);
+    w.begin_object().str("backend", s_backend).num("present_mode", s_present_mode).num("frames", s_head);
+    write_stat(w, "frame_period", collect_frame_period(window));
+    write_stat(w, "input_to_swap", collect_interval(window, STAGE_INPUT, STAGE_SWAP_BEGIN));
+    write_stat(w, "swap_block", collect_interval(window, STAGE_SWAP_BEGIN, STAGE_SWAP_END));
+    write_stat(w, "input_to_paced", collect_interval(window, STAGE_INPUT, STAGE_PACED));
+    w.end_object();
+    return static_cast<int>(text.length());
 }
 
 int latency_ring_dump_json(char* buf, int size, int count)
@@ -182,29 +166,27 @@ int latency_ring_dump_json(char* buf, int size, int count)
     if (!buf)
         size = 0;
     const double us = micros_per_tick();
-    int pos = 0;
-    append(buf, size, pos, "[");
+    JsonBuffer text(buf, static_cast<size_t>(std::max(size, 0)));
+    JsonBufferWriter w(text);
+    w.begin_array();
     bool first = true;
     uint64_t base = 0;
     for (uint64_t i = window_first(count); i < s_head; ++i) {
         const LatencyRingEntry* e = intact(i);
         if (!e)
             continue;
-        if (size - pos < kDumpReserve)
+        if (size - static_cast<int>(text.length()) < kDumpReserve)
             break;
         if (first)
             base = e->input;
-        char item[192];
-        std::snprintf(item, sizeof item,
-                      "%s{\"f\":%llu,\"input\":%.1f,\"paced\":%.1f,\"swap_begin\":%.1f,\"swap_end\":%.1f}",
-                      first ? "" : ",", static_cast<unsigned long long>(e->frame), relative_us(e->input, base, us),
-                      relative_us(e->paced, base, us), relative_us(e->swap_begin, base, us),
-                      relative_us(e->swap_end, base, us));
-        append(buf, size, pos, item);
+        w.begin_object().num("f", e->frame).fixed("input", relative_us(e->input, base, us), 1)
+            .fixed("paced", relative_us(e->paced, base, us), 1)
+            .fixed("swap_begin", relative_us(e->swap_begin, base, us), 1)
+            .fixed("swap_end", relative_us(e->swap_end, base, us), 1).end_object();
         first = false;
     }
-    append(buf, size, pos, "]");
-    return pos;
+    w.end_array();
+    return static_cast<int>(text.length());
 }
 
 void latency_ring_reset_for_tests()

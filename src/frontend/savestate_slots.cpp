@@ -3,6 +3,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/platform.h"
 
 #include <sys/stat.h>
@@ -575,11 +576,11 @@ int savestate_status_json(char* buffer, int capacity)
 {
     if (!buffer || capacity <= 0)
         return 0;
-    int n = std::snprintf(buffer, static_cast<size_t>(capacity),
-                          "\"generation\":%u,\"pending\":%d,\"last_ok\":%d,\"last_op\":\"%s\",\"last_slot\":%d",
-                          s_status_generation, s_status_pending, s_status_last_ok,
-                          s_status_last_load ? "load" : "save", s_status_last_slot);
-    return n < 0 ? 0 : (n < capacity ? n : capacity - 1);
+    JsonBuffer text(buffer, static_cast<size_t>(capacity));
+    JsonBufferWriter(text).num("generation", s_status_generation).num("pending", s_status_pending)
+        .num("last_ok", s_status_last_ok).str("last_op", s_status_last_load ? "load" : "save")
+        .num("last_slot", s_status_last_slot);
+    return static_cast<int>(text.kept());
 }
 
 int savestate_slot_path(int slot, char* buffer, int capacity)

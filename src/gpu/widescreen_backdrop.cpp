@@ -5,8 +5,9 @@
 #include "gpu/primitives_internal.h"
 #include "gpu/widescreen.h"
 
+#include "diagnostics/diagnostics.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 int ws_nw_backdrop = 0, ws_nw_flat_backdrop = 0, ws_nw_phase_backdrop = 0, ws_nw_textured_edges = 0;
@@ -192,19 +193,19 @@ int psx_ws_backdrop_ring_json(char* buffer, int size)
     if (!buffer || size <= 0)
         return 0;
     uint32_t n = std::min<uint32_t>(s_bd_ring_seq, RING_RECORDS);
-    int len = std::snprintf(buffer, size, "\"seq\":%u,\"n\":%u,\"ents\":[", s_bd_ring_seq, n);
-    for (uint32_t i = s_bd_ring_seq - n; i != s_bd_ring_seq && len >= 0 && size - len >= RING_JSON_RESERVE; ++i) {
+    JsonBuffer text(buffer, static_cast<size_t>(size));
+    JsonBufferWriter w(text);
+    w.num("seq", s_bd_ring_seq).num("n", n).key("ents").begin_array();
+    for (uint32_t i = s_bd_ring_seq - n; i != s_bd_ring_seq && size - static_cast<int>(text.length()) >= RING_JSON_RESERVE;
+         ++i) {
         const BackdropRecord& r = s_bd_ring[i & RING_MASK];
-        len += std::snprintf(buffer + len, size - len,
-                             "%s{\"f\":%u,\"pc\":\"%08X\",\"k\":%u,\"wc\":%u,\"o\":%d,\"fin\":%d,\"ext\":\"%08X\","
-                             "\"cam\":\"%08X\",\"cnt\":\"%08X\",\"base\":\"%08X\",\"dl\":\"%08X\"}",
-                             i == s_bd_ring_seq - n ? "" : ",", r.frame, r.pc, r.kind, r.wc,
-                             static_cast<int16_t>(r.input), static_cast<int16_t>(r.final_value), r.ext, r.cam, r.cnt,
-                             r.base, r.dl);
+        w.begin_object().num("f", r.frame).hex("pc", r.pc, 8, JSON_HEX_BARE).num("k", r.kind).num("wc", r.wc)
+            .num("o", static_cast<int16_t>(r.input)).num("fin", static_cast<int16_t>(r.final_value))
+            .hex("ext", r.ext, 8, JSON_HEX_BARE).hex("cam", r.cam, 8, JSON_HEX_BARE).hex("cnt", r.cnt, 8, JSON_HEX_BARE)
+            .hex("base", r.base, 8, JSON_HEX_BARE).hex("dl", r.dl, 8, JSON_HEX_BARE).end_object();
     }
-    if (len >= 0 && len < size - 1)
-        len += std::snprintf(buffer + len, size - len, "]");
-    return std::min(len, size - 1);
+    w.end_array();
+    return static_cast<int>(text.kept());
 }
 
 // ---- full-width quads ----

@@ -5,9 +5,9 @@
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
 
+#include "diagnostics/diagnostics.h"
+
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 
 uint16_t gp0_ot_rank = WS_RANK_NONE;
@@ -249,25 +249,6 @@ void group_items()
 }
 
 // Appends formatted text while it fits; the text is cut off at the end of the buffer.
-struct JsonOut {
-    char* buf;
-    int size;
-    int len;
-
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3)))
-    {
-        if (len >= size - 1)
-            return;
-        va_list ap;
-        va_start(ap, format);
-        int n = std::vsnprintf(buf + len, static_cast<size_t>(size - len), format, ap);
-        va_end(ap);
-        if (n > 0)
-            len = std::min(len + n, size - 1);
-    }
-    int left() const { return size - len; }
-};
-
 } // namespace
 
 // ---- ordering-table rank of the live transfer ----
@@ -359,32 +340,32 @@ int psx_ws_ui_groups_json(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    JsonOut o{buffer, size, 0};
-    buffer[0] = '\0';
+    JsonBuffer text(buffer, static_cast<size_t>(size));
+    JsonBufferWriter w(text);
+    auto left = [&] { return size - static_cast<int>(text.kept()); };
     int half = 0, vp = 0;
     int disp_w = ws_local_viewport_layout(&vp, &half, nullptr, nullptr) ? half : ws_desc_width();
-    o.add("\"active\":%d,\"squash\":%d,\"dense\":%d,\"rank\":%d,\"disp_x\":%d,\"disp_w\":%d,\"join_gap\":%d,"
-          "\"rejected\":{",
-          (ws_xnum != ws_xden && !gpu_ws_present_native_43()) ? 1 : 0, ws_auto_ui_squash, ws_auto_ui_dense,
-          ws_ui_prepass_rank == WS_RANK_NONE ? -1 : ws_ui_prepass_rank, ws_disp_x(), disp_w, JOIN_GAP);
+    w.num("active", (ws_xnum != ws_xden && !gpu_ws_present_native_43()) ? 1 : 0).num("squash", ws_auto_ui_squash)
+        .num("dense", ws_auto_ui_dense).num("rank", ws_ui_prepass_rank == WS_RANK_NONE ? -1 : ws_ui_prepass_rank)
+        .num("disp_x", ws_disp_x()).num("disp_w", disp_w).num("join_gap", JOIN_GAP).key("rejected").begin_object();
     for (int r = 0; r < REJECTS; ++r)
-        o.add("%s\"%s\":%u", r ? "," : "", REJECT_NAMES[r], ws_ui_reject[r]);
-    o.add("},\"n\":%d,\"rank_dropped\":[", ws_ui_prepass_count);
-    for (int i = 0; i < ws_ui_rankdrop_count && o.left() > JSON_RANKDROP_RESERVE; ++i) {
+        w.num(REJECT_NAMES[r], ws_ui_reject[r]);
+    w.end_object().num("n", ws_ui_prepass_count).key("rank_dropped").begin_array();
+    for (int i = 0; i < ws_ui_rankdrop_count && left() > JSON_RANKDROP_RESERVE; ++i) {
         const RankDrop& d = ws_ui_rankdrop[i];
-        o.add("%s{\"op\":\"%02X\",\"rank\":%u,\"x\":%d,\"w\":%d,\"y\":%d,\"h\":%d}", i ? "," : "", d.op, d.rank, d.x,
-              d.width, d.y, d.height);
+        w.begin_object().hex("op", d.op, 2, JSON_HEX_BARE).num("rank", d.rank).num("x", d.x).num("w", d.width)
+            .num("y", d.y).num("h", d.height).end_object();
     }
-    o.add("],\"items\":[");
-    for (int i = 0; i < ws_ui_prepass_count && o.left() > JSON_ITEM_RESERVE; ++i) {
+    w.end_array().key("items").begin_array();
+    for (int i = 0; i < ws_ui_prepass_count && left() > JSON_ITEM_RESERVE; ++i) {
         const WsUiItem& it = ws_ui_prepass[i];
         int mid = it.y_copy + it.height_copy / 2;
         int band = mid < 0 ? 0 : (mid / BAND_HEIGHT) & static_cast<int>(JSON_BAND_MASK);
-        o.add("%s{\"i\":%d,\"op\":\"%02X\",\"key\":\"%08X\",\"root\":%d,\"x\":%d,\"w\":%d,\"y\":%d,\"h\":%d,"
-              "\"band\":%d,\"family\":%d,\"anchor\":%d,\"src\":\"%08X\"}",
-              i ? "," : "", i, it.op, it.key, it.group, it.x, it.width, it.y_copy, it.height_copy, band,
-              it.op < RECT_FIRST ? 1 : 2, it.anchor, it.source);
+        w.begin_object().num("i", i).hex("op", it.op, 2, JSON_HEX_BARE).hex("key", it.key, 8, JSON_HEX_BARE)
+            .num("root", it.group).num("x", it.x).num("w", it.width).num("y", it.y_copy).num("h", it.height_copy)
+            .num("band", band).num("family", it.op < RECT_FIRST ? 1 : 2).num("anchor", it.anchor)
+            .hex("src", it.source, 8, JSON_HEX_BARE).end_object();
     }
-    o.add("]");
-    return o.len;
+    w.end_array();
+    return static_cast<int>(text.kept());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ int write_json_snapshot(const std::string& path, uint32_t page_bitmap_words, con
 uint64_t capture_commit_temp(const std::string& temp, const char* reason, uint64_t sequence);
 // 64-bit FNV-1a of the file's bytes; 0 when it cannot be read.
 uint64_t capture_file_sig(const std::string& path);
+// Writes all of a JSON text but its last character to f and keeps that character, which tells
+// a writer on the text whether a comma is due.
+void json_flush_but_last(std::string& text, FILE* f);
 int capture_files_equal(const std::string& a, const std::string& b);
 int capture_copy_file(const std::string& from, const std::string& to);
 int copy_file_atomic(const std::string& from, const std::string& to);

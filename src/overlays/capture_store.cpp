@@ -97,47 +97,48 @@ std::string sanitise_game_id(const char* id)
 
 const char B64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-void write_base64(FILE* f, const uint8_t* p, size_t n)
+std::string base64(const uint8_t* p, size_t n)
 {
-    char out[4];
+    std::string out;
+    out.reserve((n + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
-        out[0] = B64[v >> 18];
-        out[1] = B64[(v >> 12) & 63];
-        out[2] = B64[(v >> 6) & 63];
-        out[3] = B64[v & 63];
-        fwrite(out, 1, 4, f);
+        out += B64[v >> 18];
+        out += B64[(v >> 12) & 63];
+        out += B64[(v >> 6) & 63];
+        out += B64[v & 63];
     }
     if (i < n) {
         uint32_t v = uint32_t(p[i]) << 16 | (i + 1 < n ? uint32_t(p[i + 1]) << 8 : 0);
-        out[0] = B64[v >> 18];
-        out[1] = B64[(v >> 12) & 63];
-        out[2] = i + 1 < n ? B64[(v >> 6) & 63] : '=';
-        out[3] = '=';
-        fwrite(out, 1, 4, f);
+        out += B64[v >> 18];
+        out += B64[(v >> 12) & 63];
+        out += i + 1 < n ? B64[(v >> 6) & 63] : '=';
+        out += '=';
     }
+    return out;
 }
 
 bool bit(const uint32_t* bitmap, uint32_t addr) { return (bitmap[addr >> 7] >> ((addr >> 2) & 31)) & 1; }
 
-void write_pc_list(FILE* f, const uint32_t* bitmap, uint32_t start, uint32_t length)
+void write_pc_list(JsonWriter& w, const uint32_t* bitmap, uint32_t start, uint32_t length)
 {
-    fputc('[', f);
+    w.begin_array();
     bool first = true;
     for (uint32_t a = start; a < start + length; a += 4) {
         if (!bit(bitmap, a)) continue;
-        fprintf(f, first ? "\"0x%08X\"" : ", \"0x%08X\"", 0x80000000u | a);
+        w.gap(first ? "" : " ").hex(0x80000000u | a, 8);
         first = false;
     }
-    fputc(']', f);
+    w.end_array();
 }
 
 // Windows of the page range [first_page, end_page): runs of pages whose page bit is set.
-void write_json_window(FILE* f, uint32_t first_page, uint32_t end_page, bool* first_flag, const uint32_t* page_bitmap,
+void write_json_window(std::string& text, FILE* f, uint32_t first_page, uint32_t end_page, const uint32_t* page_bitmap,
                        const uint32_t* dispatch_bitmap, const uint32_t* executed_bitmap, const uint8_t* ram)
 {
     auto page_set = [&](uint32_t p) { return (page_bitmap[p >> 5] >> (p & 31)) & 1; };
+    JsonWriter w(text, JSON_SPACED);
     for (uint32_t p = first_page; p < end_page;) {
         if (!page_set(p)) {
             ++p;
@@ -152,18 +153,16 @@ void write_json_window(FILE* f, uint32_t first_page, uint32_t end_page, bool* fi
         for (uint32_t a = start; a < start + length && !evidence; a += 4)
             evidence = bit(dispatch_bitmap, a) || bit(executed_bitmap, a);
         if (!evidence) continue;
-        if (!*first_flag) fputs(",\n", f);
-        *first_flag = false;
-        fprintf(f, "  {\n    \"schema\": \"%s\",\n    \"load_addr\": \"0x%08X\",\n    \"size\": %u,\n    \"bytes_b64\": \"",
-                SCHEMA, 0x80000000u | start, length);
-        write_base64(f, ram + start, length);
-        fputs("\",\n    \"executed_pcs\": ", f);
-        write_pc_list(f, executed_bitmap, start, length);
-        fputs(",\n    \"dispatch_entry_pcs\": ", f);
-        write_pc_list(f, dispatch_bitmap, start, length);
-        fputs(",\n    \"function_entry_pcs\": [],\n    \"seeds\": ", f);
-        write_pc_list(f, dispatch_bitmap, start, length);
-        fputs("\n  }", f);
+        w.gap(w.after_value() ? "\n  " : "  ").begin_object().gap("\n    ").str("schema", SCHEMA).gap("\n    ")
+            .hex("load_addr", 0x80000000u | start).gap("\n    ").num("size", length).gap("\n    ")
+            .str("bytes_b64", base64(ram + start, length).c_str()).gap("\n    ").key("executed_pcs");
+        write_pc_list(w, executed_bitmap, start, length);
+        w.gap("\n    ").key("dispatch_entry_pcs");
+        write_pc_list(w, dispatch_bitmap, start, length);
+        w.gap("\n    ").key("function_entry_pcs").begin_array().end_array().gap("\n    ").key("seeds");
+        write_pc_list(w, dispatch_bitmap, start, length);
+        w.text("\n  ").end_object();
+        json_flush_but_last(text, f);
     }
 }
 
@@ -357,12 +356,12 @@ int write_json_snapshot(const std::string& path, uint32_t page_bitmap_words, con
     const uint32_t end = std::min(page_bitmap_words * 32, CAPTURE_PAGES);
     // The floor is clamped to the page bitmap so that the three ranges stay inside it.
     const uint32_t floor_page = std::clamp(g_overlay_region_floor / CAPTURE_PAGE_BYTES, LOW_PAGES_END, end);
-    fputs("[\n", f);
-    bool first = true;
-    write_json_window(f, 0, std::min(LOW_PAGES_END, end), &first, page_bitmap, dispatch_bitmap, executed_bitmap, ram);
-    write_json_window(f, LOW_PAGES_END, floor_page, &first, page_bitmap, dispatch_bitmap, executed_bitmap, ram);
-    write_json_window(f, floor_page, end, &first, page_bitmap, dispatch_bitmap, executed_bitmap, ram);
-    fputs("\n]\n", f);
+    std::string text = "[\n";
+    write_json_window(text, f, 0, std::min(LOW_PAGES_END, end), page_bitmap, dispatch_bitmap, executed_bitmap, ram);
+    write_json_window(text, f, LOW_PAGES_END, floor_page, page_bitmap, dispatch_bitmap, executed_bitmap, ram);
+    write_json_window(text, f, floor_page, end, page_bitmap, dispatch_bitmap, executed_bitmap, ram);
+    JsonWriter(text).text("\n").end_array().text("\n");
+    fwrite(text.data(), 1, text.size(), f);
     bool ok = finish(f);
     return ok ? 1 : 0;
 }
@@ -410,6 +409,13 @@ uint64_t capture_commit_temp(const std::string& temp, const char* reason, uint64
     if (history_failed) return 0;
     record_history(reason, sig, copy);
     return sig;
+}
+
+void json_flush_but_last(std::string& text, FILE* f)
+{
+    if (text.size() < 2) return;
+    fwrite(text.data(), 1, text.size() - 1, f);
+    text.erase(0, text.size() - 1);
 }
 
 uint64_t capture_file_sig(const std::string& path) { return s_sig_fn ? s_sig_fn(path) : fnv_file(path); }

@@ -8,7 +8,8 @@
 #include "overlays/overlay_manifest.h"
 #include "overlays/shadow_diff.h"
 
-#include <cstdarg>
+#include "diagnostics/diagnostics.h"
+
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -28,33 +29,26 @@ constexpr const char* REG_NAMES[32] = {"zero", "at", "v0", "v1", "a0", "a1", "a2
                                        "t3",   "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
                                        "s6",   "s7", "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra"};
 
-// Bounded formatting into a caller's buffer; len is what the full text would need.
+// The writer on a caller's buffer; len is what the full text would need.
 struct JsonOut {
-    char* buf;
+    JsonBuffer text;
+    JsonBufferWriter w{text};
     int size;
-    int len = 0;
 
-    void add(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
-    {
-        va_list ap;
-        va_start(ap, fmt);
-        int room = len < size ? size - len : 0;
-        int n = vsnprintf(room ? buf + len : nullptr, size_t(room), fmt, ap);
-        va_end(ap);
-        if (n > 0) len += n;
-    }
-    bool room_for(int reserve) const { return size - len >= reserve; }
-    // Adds a whole record only when it fits with the closing text after it; a record is never
-    // cut in half, so the JSON stays well-formed.
-    bool add_record(int closing, const char* fmt, ...) __attribute__((format(printf, 3, 4)))
+    JsonOut(char* buf, int n) : text(buf, static_cast<size_t>(n > 0 ? n : 0)), size(n) {}
+    int len() const { return static_cast<int>(text.length()); }
+    bool room_for(int reserve) const { return size - len() >= reserve; }
+    // Adds the record write() makes only when it fits with the closing text after it; a
+    // record is never cut in half, so the JSON stays well-formed.
+    template <class Write> bool add_record(int closing, Write&& write)
     {
         char rec[RECORD_MAX];
-        va_list ap;
-        va_start(ap, fmt);
-        int n = vsnprintf(rec, sizeof rec, fmt, ap);
-        va_end(ap);
-        if (n < 0 || n >= int(sizeof rec) || len + n + closing >= size) return false;
-        add("%s", rec);
+        JsonBuffer r(rec, sizeof rec);
+        JsonBufferWriter rw(r);
+        write(rw);
+        const int n = static_cast<int>(r.length()) + (w.after_value() ? 1 : 0);
+        if (n >= int(sizeof rec) || len() + n + closing >= size) return false;
+        w.raw(rec, r.length());
         return true;
     }
 };
@@ -74,30 +68,27 @@ LiveValues live_values(const CandidateView& c)
 
 int dump_candidate_list(bool only_at, uint32_t address, char* buf, int size)
 {
-    JsonOut o{buf, size};
-    o.add("[");
-    int written = 0;
+    JsonOut o(buf, size);
+    o.w.begin_array();
     uint32_t want = address & psx::PHYS_MASK;
     for (int ci = 0, n = overlay_candidate_count(); ci < n; ++ci) {
         CandidateView c;
         if (!overlay_candidate_view(ci, &c) || (only_at && c.addr != want)) continue;
         if (!o.room_for(only_at ? CANDIDATES_AT_RESERVE : CANDIDATES_RESERVE)) break;
         LiveValues v = live_values(c);
-        char index[24] = "", touch[24] = "";
-        if (only_at) {
-            snprintf(index, sizeof index, "\"index\":%d,", ci);
-            snprintf(touch, sizeof touch, ",\"device_touch\":%d", c.device_touch);
-        }
-        if (!o.add_record(1,
-                          "%s{%s\"addr\":\"0x%08X\",\"state\":%d,\"nranges\":%d,\"crc\":\"0x%08X\",\"live\":"
-                          "\"0x%08X\",\"match\":%d,\"val_gen\":%u,\"gen\":%u,\"dll\":%d,\"diff_passes\":%u%s}",
-                          written ? "," : "", index, c.addr, c.state, c.nranges, c.crc, v.live,
-                          v.live == c.crc ? 1 : 0, c.val_gen, v.gen, c.dll, c.diff_passes, touch))
-            break;
-        ++written;
+        const bool added = o.add_record(1, [&](JsonBufferWriter& w) {
+            w.begin_object();
+            if (only_at) w.num("index", ci);
+            w.hex("addr", c.addr).num("state", c.state).num("nranges", c.nranges).hex("crc", c.crc)
+                .hex("live", v.live).num("match", v.live == c.crc ? 1 : 0).num("val_gen", c.val_gen)
+                .num("gen", v.gen).num("dll", c.dll).num("diff_passes", c.diff_passes);
+            if (only_at) w.num("device_touch", c.device_touch);
+            w.end_object();
+        });
+        if (!added) break;
     }
-    o.add("]");
-    return o.len;
+    o.w.end_array();
+    return o.len();
 }
 
 }  // namespace
@@ -174,71 +165,69 @@ int overlay_loader_dump_candidates_at(uint32_t address, char* buf, int size)
 
 int overlay_loader_dump_shadow(char* buf, int size)
 {
-    JsonOut o{buf, size};
-    o.add("{\"diff_mode\":%d,\"shadow_calls\":%llu,\"divergences\":%llu,\"skipped_device\":%llu,"
-          "\"interior_gated\":%llu,\"in_shadow\":%d,\"native_exec\":%d,\"escapes\":%u,\"escapes_native\":%u,"
-          "\"records\":[",
-          overlay_loader_get_diff_mode(), (unsigned long long)g_shadow.calls,
-          (unsigned long long)g_shadow.divergences, (unsigned long long)g_shadow.skipped,
-          (unsigned long long)overlay_loader_diff_gated(), overlay_loader_in_shadow(),
-          overlay_loader_get_native_exec(), g_shadow.escapes, g_shadow.escapes_native);
+    JsonOut o(buf, size);
+    o.w.begin_object().num("diff_mode", overlay_loader_get_diff_mode()).num("shadow_calls", g_shadow.calls)
+        .num("divergences", g_shadow.divergences).num("skipped_device", g_shadow.skipped)
+        .num("interior_gated", overlay_loader_diff_gated()).num("in_shadow", overlay_loader_in_shadow())
+        .num("native_exec", overlay_loader_get_native_exec()).num("escapes", g_shadow.escapes)
+        .num("escapes_native", g_shadow.escapes_native).key("records").begin_array();
     for (int k = 0; k < g_shadow.nrecords && o.room_for(SHADOW_RESERVE); ++k) {
         const ShadowDivergence& d = g_shadow.records[k];
-        bool added = o.add_record(2, "%s{\"seq\":%llu,\"addr\":\"0x%08X\",\"kind\":%d,\"index\":%d,\"reg\":%d,\"reg_native\":\"0x%08X\","
-              "\"reg_interp\":\"0x%08X\",\"hi\":%d,\"lo\":%d,\"ram_off\":%lld,\"ram_native\":\"0x%08X\","
-              "\"ram_interp\":\"0x%08X\",\"cycle_native\":%llu,\"cycle_interp\":%llu,\"trace_ops\":%u,"
-              "\"replay_ops\":%u,\"trace_kind\":%d,\"trace_pc\":\"0x%08X\",\"trace_addr\":\"0x%08X\","
-              "\"trace_expected\":\"0x%08X\",\"trace_actual\":\"0x%08X\"}",
-              k ? "," : "", (unsigned long long)d.seq, d.addr, int(d.kind), d.index, d.reg, d.reg_native,
-              d.reg_interp, int(d.hi), int(d.lo), (long long)d.ram_off, d.ram_native, d.ram_interp,
-              (unsigned long long)d.cycle_native, (unsigned long long)d.cycle_interp, d.trace_ops, d.replay_ops,
-              int(d.trace_kind), d.trace_pc, d.trace_addr, d.trace_expected, d.trace_actual);
+        const bool added = o.add_record(2, [&](JsonBufferWriter& w) {
+            w.begin_object().num("seq", d.seq).hex("addr", d.addr).num("kind", static_cast<int>(d.kind))
+                .num("index", d.index).num("reg", d.reg).hex("reg_native", d.reg_native).hex("reg_interp", d.reg_interp)
+                .num("hi", static_cast<int>(d.hi)).num("lo", static_cast<int>(d.lo)).num("ram_off", d.ram_off)
+                .hex("ram_native", d.ram_native).hex("ram_interp", d.ram_interp).num("cycle_native", d.cycle_native)
+                .num("cycle_interp", d.cycle_interp).num("trace_ops", d.trace_ops).num("replay_ops", d.replay_ops)
+                .num("trace_kind", static_cast<int>(d.trace_kind)).hex("trace_pc", d.trace_pc)
+                .hex("trace_addr", d.trace_addr).hex("trace_expected", d.trace_expected)
+                .hex("trace_actual", d.trace_actual).end_object();
+        });
         if (!added) break;
     }
-    o.add("]}");
-    return o.len;
+    o.w.end_array().end_object();
+    return o.len();
 }
 
 int overlay_loader_dump_shadow_detail(char* buf, int size)
 {
     const ShadowDetail& det = g_shadow.detail;
-    JsonOut o{buf, size};
-    o.add("{\"captured\":%d,\"addr\":\"0x%08X\",\"regs\":[", det.captured, det.addr);
-    int written = 0;
+    JsonOut o(buf, size);
+    o.w.begin_object().num("captured", det.captured).hex("addr", det.addr).key("regs").begin_array();
     for (int r = 0; r < 32; ++r) {
         if (det.native_gpr[r] == det.interp_gpr[r]) continue;
-        o.add("%s{\"r\":%d,\"name\":\"%s\",\"native\":\"0x%08X\",\"interp\":\"0x%08X\"}", written++ ? "," : "", r,
-              REG_NAMES[r], det.native_gpr[r], det.interp_gpr[r]);
+        o.w.begin_object().num("r", r).str("name", REG_NAMES[r]).hex("native", det.native_gpr[r])
+            .hex("interp", det.interp_gpr[r]).end_object();
     }
-    o.add("],\"hi\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"},\"lo\":{\"native\":\"0x%08X\",\"interp\":\"0x%08X\"}}",
-          det.native_hi, det.interp_hi, det.native_lo, det.interp_lo);
-    return o.len;
+    o.w.end_array().key("hi").begin_object().hex("native", det.native_hi).hex("interp", det.interp_hi).end_object()
+        .key("lo").begin_object().hex("native", det.native_lo).hex("interp", det.interp_lo).end_object().end_object();
+    return o.len();
 }
 
 int overlay_loader_dump_native_ring(char* buf, int size)
 {
-    JsonOut o{buf, size};
+    JsonOut o(buf, size);
     const NativeRingTotals t = overlay_native_ring_totals();
-    o.add("{\"native_exec\":%d,\"calls_total\":%llu,\"would_run\":%llu,\"in_progress\":\"0x%08X\",\"recent\":[",
-          overlay_loader_get_native_exec(), (unsigned long long)t.calls, (unsigned long long)t.would_run,
-          overlay_loader_get_inprogress());
+    o.w.begin_object().num("native_exec", overlay_loader_get_native_exec()).num("calls_total", t.calls)
+        .num("would_run", t.would_run).hex("in_progress", overlay_loader_get_inprogress()).key("recent").begin_array();
     NativeRingView r;
     for (int k = 0; k < NATIVE_RING_RECORDS && o.room_for(NATIVE_RING_RESERVE) && overlay_native_ring_newest(k, &r);
          ++k) {
-        if (!o.add_record(2, "%s{\"addr\":\"0x%08X\",\"crc\":\"0x%08X\",\"frame\":%u,\"seq\":%llu,\"returned\":%d}",
-                          k ? "," : "", r.addr, r.crc, r.frame, (unsigned long long)r.seq, r.returned))
-            break;
+        const bool added = o.add_record(2, [&](JsonBufferWriter& w) {
+            w.begin_object().hex("addr", r.addr).hex("crc", r.crc).num("frame", r.frame).num("seq", r.seq)
+                .num("returned", r.returned).end_object();
+        });
+        if (!added) break;
     }
-    o.add("]}");
-    return o.len;
+    o.w.end_array().end_object();
+    return o.len();
 }
 
 int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size)
 {
     const uint32_t phys = address & psx::PHYS_MASK;
-    JsonOut o{buf, size};
-    o.add("{\"recovered_region\":\"0x%08X\",\"entries\":[", overlay_lazy_region_start(phys));
-    int written = 0;
+    JsonOut o(buf, size);
+    o.w.begin_object().hex("recovered_region", overlay_lazy_region_start(phys)).key("entries").begin_array();
     for (int li = s_lazy_bucket_head[lazy_bucket(phys)]; li >= 0; li = s_lazy_man[li].next_same_entry) {
         const LazyManifestEntry& l = s_lazy_man[li];
         if ((l.f.entry & psx::PHYS_MASK) != phys) continue;
@@ -251,17 +240,16 @@ int overlay_loader_dump_lazy_at(uint32_t address, char* buf, int size)
             const uint32_t start = l.f.start[r] & psx::PHYS_MASK;
             if (phys >= start && phys < uint64_t(start) + l.f.len[r]) contains = 1;
         }
-        if (!o.add_record(2,
-                          "%s{\"li\":%d,\"ci\":%d,\"region\":\"0x%08X\",\"file\":\"%s\",\"funcs\":%d,\"indexed\":%d,"
-                          "\"loaded\":%d,\"crc\":\"0x%08X\",\"live\":\"0x%08X\",\"match\":%d,\"contains\":%d}",
-                          written ? "," : "", li, l.ci, e.region, slash ? slash + 1 : e.path, e.funcs, e.indexed,
-                          overlay_loader_path_loaded(e.path) ? 1 : 0, l.f.crc, live, live == l.f.crc ? 1 : 0,
-                          contains))
-            break;
-        ++written;
+        const bool added = o.add_record(2, [&](JsonBufferWriter& w) {
+            w.begin_object().num("li", li).num("ci", l.ci).hex("region", e.region)
+                .str("file", slash ? slash + 1 : e.path).num("funcs", e.funcs).num("indexed", e.indexed)
+                .num("loaded", overlay_loader_path_loaded(e.path) ? 1 : 0).hex("crc", l.f.crc).hex("live", live)
+                .num("match", live == l.f.crc ? 1 : 0).num("contains", contains).end_object();
+        });
+        if (!added) break;
     }
-    o.add("]}");
-    return o.len;
+    o.w.end_array().end_object();
+    return o.len();
 }
 
 void overlay_loader_get_status(int* active, int* valid, int* examined, char* dir, int dir_cap, char* game,

@@ -1,13 +1,16 @@
 // Native-call fingerprints: registers before and after calls at native-function entries, native
 // and interpreted alike, kept in a ring and written as JSON for offline comparison of two runs.
+#include "overlays/capture_internal.h"
 #include "overlays/shadow_diff.h"
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/platform.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,9 +41,11 @@ uint32_t snapshot_crc(const uint32_t* regs)
     return crc32_compute(bytes, sizeof bytes);
 }
 
-void write_regs(FILE* f, const uint32_t* regs)
+void write_regs(JsonWriter& w, const char* name, const uint32_t* regs)
 {
-    for (int i = 0; i < OVERLAY_FP_REGS; ++i) fprintf(f, "%s\"0x%08X\"", i ? "," : "", regs[i]);
+    w.key(name).begin_array();
+    for (int i = 0; i < OVERLAY_FP_REGS; ++i) w.hex(regs[i], 8);
+    w.end_array();
 }
 
 }  // namespace
@@ -84,24 +89,25 @@ int overlay_loader_write_fp_file(const char* path)
 {
     FILE* f = path ? fopen(path, "w") : nullptr;
     if (!f) return -1;
-    fputc('[', f);
+    std::string text;
+    JsonWriter w(text);
+    w.begin_array();
     const FingerprintRecord* ring = s_fp.get();
     uint64_t first = s_fp_seq > FP_RING ? s_fp_seq - FP_RING : 0;
     int written = 0;
     for (uint64_t seq = first; ring && seq < s_fp_seq; ++seq) {
         const FingerprintRecord& r = ring[seq % FP_RING];
-        fprintf(f,
-                "%s{\"seq\":%llu,\"cycle\":%llu,\"addr\":\"0x%08X\",\"in\":\"0x%08X\",\"out\":\"0x%08X\","
-                "\"native\":%d,\"in_regs\":[",
-                written ? ",\n" : "", (unsigned long long)r.seq, (unsigned long long)r.cycle, r.addr, r.in_crc,
-                r.out_crc, r.native);
-        write_regs(f, r.in_regs);
-        fputs("],\"out_regs\":[", f);
-        write_regs(f, r.out_regs);
-        fputs("]}", f);
+        if (written) w.gap("\n");
+        w.begin_object().num("seq", r.seq).num("cycle", r.cycle).hex("addr", r.addr).hex("in", r.in_crc)
+            .hex("out", r.out_crc).num("native", r.native);
+        write_regs(w, "in_regs", r.in_regs);
+        write_regs(w, "out_regs", r.out_regs);
+        w.end_object();
+        json_flush_but_last(text, f);
         ++written;
     }
-    fputs("]\n", f);
+    w.end_array().text("\n");
+    fwrite(text.data(), 1, text.size(), f);
     // A write that failed (disk full, I/O error) counts as no file.
     const bool ok = !ferror(f);
     return fclose(f) == 0 && ok ? written : -1;

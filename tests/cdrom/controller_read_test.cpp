@@ -273,6 +273,9 @@ TEST_F(ReadPipeline, WarmRouteRecognisesItsSetlocSequence)
         cdrom_warm_route_stats_json(json, sizeof json);
         return std::string(json);
     };
+    EXPECT_EQ(stats(), "\"configured\":1,\"enabled\":1,\"armed\":0,\"active\":0,\"routes\":1,\"active_route\":-1,"
+                       "\"arm_lba\":10,\"route_entries\":2,\"next_entry\":0,\"rate\":64,\"matches\":0,\"mismatches\":0,"
+                       "\"sectors\":0,\"consumer_waits\":0,\"consumer_wait_cycles\":0");
     setloc(20); // no arm before: nothing
     EXPECT_NE(stats().find("\"armed\":0,\"active\":0"), std::string::npos);
     EXPECT_NE(stats().find("\"mismatches\":0"), std::string::npos);

@@ -205,9 +205,19 @@ TEST_F(ControllerState, TimingRecordsAndStatistics)
     char json[2048];
     const uint64_t n0 = cdrom_timing_total();
     cdrom_timing_reset();
-    cdrom_timing_stats_json(json, sizeof json);
-    EXPECT_NE(std::string(json).find("\"records\":0,\"dropped\":0,\"data_sectors\":0"), std::string::npos) << json;
-    EXPECT_NE(std::string(json).find("\"data_span_cycles\":0,"), std::string::npos) << json;
+    const int len = cdrom_timing_stats_json(json, sizeof json);
+    EXPECT_EQ(std::string(json),
+              "\"stream_starts\":0,\"records\":0,\"dropped\":0,\"data_sectors\":0,\"schedule_exact\":0,"
+              "\"schedule_early\":0,\"schedule_late\":0,\"late_cycles_avg\":0,\"late_cycles_max\":0,"
+              "\"late_bins\":[0,0,0,0,0],\"irq_armed\":0,\"arm_delay_avg\":0,\"arm_delay_max\":0,\"intc_exposed\":0,"
+              "\"exposure_delay_avg\":0,\"exposure_delay_max\":0,\"exposure_over_1x_sector\":0,\"pended\":0,"
+              "\"lost\":0,\"dma_refills\":0,\"data_span_cycles\":0,\"window_cycles\":0,\"read_start_count\":0,"
+              "\"read_start_cycles\":0,\"pause_count\":0,\"pause_cycles\":0,\"seek_count\":0,\"seek_cycles\":0,"
+              "\"motor_count\":0,\"motor_cycles\":0,\"stop_count\":0,\"stop_cycles\":0,\"latency_upper_cycles\":0");
+    EXPECT_EQ(len, int(std::strlen(json)));
+    char small[16];
+    EXPECT_EQ(cdrom_timing_stats_json(small, sizeof small), len);  // the whole length, as snprintf gives it
+    EXPECT_STREQ(small, "\"stream_starts\"");
 
     // 4,200 sectors at the 500-cycle floor with a DMA draining the ring.
     cdrom_set_speed(1000);

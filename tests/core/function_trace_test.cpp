@@ -236,6 +236,19 @@ TEST_F(BoundaryProbeTest, WatchListAndFrameTrip)
     int n = dirty_ram_xprobe_json(buffer, sizeof buffer);
     EXPECT_EQ(n, int(std::strlen(buffer)));
     EXPECT_NE(std::strstr(buffer, "\"tgt\":\"0x8001A954\""), nullptr) << buffer;
+    const std::string text = buffer;
+    EXPECT_EQ(text.rfind("{\"tripped\":0,\"trip_frame\":0,\"mixed_depth_now\":0,\"first_depth_frame\":4294967295,"
+                         "\"first_depth_cycle\":0,\"frame_trip\":3,\"stk_kb_trip\":0,\"warmup\":0,\"watched\":[{\"f\":0,",
+                         0),
+              0u)
+        << text;
+    const std::string record = "\"site\":21,\"src\":\"0x80100008\",\"tgt\":\"0x8001A954\",\"ds\":\"0x00000000\","
+                               "\"sp\":\"0x00000000\",\"ra\":\"0x00000000\",\"d\":0,\"stk\":";
+    EXPECT_NE(text.find("\"op\":\"RES\"," + record), std::string::npos) << text;
+    EXPECT_NE(text.find("],\"summary\":[{\"f\":0,\"cr\":1,\"a954\":1,\"dmax\":0,\"stk\":"), std::string::npos) << text;
+    EXPECT_NE(text.find("}],\"detail\":[{\"f\":0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"op\":\"?\"," + record), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 30), ",\"ist\":\"0x0\",\"imk\":\"0x0\"}]\n  }") << text;
     dirty_ram_xprobe_arm(0, 0, 0);
     dirty_ram_xprobe_watch_set(nullptr);
 }

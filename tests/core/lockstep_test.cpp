@@ -278,6 +278,13 @@ TEST_F(LockstepTest, BlockLevelReplayFindsAWrongStore)
     EXPECT_NE(j.find("\"block\":\"0x00100000\",\"pc\":\"0x80100008\""), std::string::npos) << j;
     EXPECT_NE(j.find("\"interp_expected\":\"0x0000002A\",\"compiled_actual\":\"0x0000002B\""), std::string::npos) << j;
     EXPECT_NE(j.find("\"blocks_checked\":1,"), std::string::npos) << j;
+    EXPECT_EQ(j.rfind("{\"found\":1,\"kind\":\"write-val\",\"frame\":", 0), 0u) << j;
+    const size_t block = j.find(",\"block\":");
+    ASSERT_NE(block, std::string::npos) << j;
+    EXPECT_EQ(j.substr(block), ",\"block\":\"0x00100000\",\"pc\":\"0x80100008\",\"addr\":\"0x80100104\","
+                               "\"interp_expected\":\"0x0000002A\",\"compiled_actual\":\"0x0000002B\",\"reg\":0,"
+                               "\"blocks_checked\":1,\"window\":[0,10],\"div_idx\":2,"
+                               "\"trace\":[\"R4:80100100=00000029\",\"W4:80100104=0000002B\"]}");
     // A found divergence stops further recording.
     EXPECT_EQ(g_ls_mode, 0);
     ls_at_leader(CODE & 0x1FFFFFFF, &ctx);

@@ -50,7 +50,10 @@ TEST_F(VsyncQueryTest, UnconfiguredDeclinesWithoutCounting)
 {
     EXPECT_EQ(psx_vsync_query_hle_try(&ctx, FUNC), 0);
     EXPECT_EQ(psx_vsync_query_hle_try(&ctx, 0), 0);
-    EXPECT_NE(stats().find("\"calls\":0,"), std::string::npos);
+    EXPECT_EQ(stats(), "\"enabled\":1,\"horizon_enabled\":1,\"extra_horizon_enabled\":1,\"horizon_any\":0,\"calls\":0,"
+                       "\"handled\":0,\"fallback_mode\":0,\"fallback_diagnostic\":0,\"fallback_layout\":0,"
+                       "\"horizon_sites\":0,\"horizon_hits\":0,\"horizon_cycles\":0,\"extra_horizon_sites\":0,"
+                       "\"extra_horizon_hits\":0,\"extra_horizon_cycles\":0");
 }
 
 TEST_F(VsyncQueryTest, DeclinesCountTheirReason)

@@ -694,9 +694,9 @@ TEST(DebugServerFormatting, ThreadEntryAndFunctionFilter)
     char buf[4096];
     size_t pos = 0;
     buf[pos++] = '[';
-    pos = append_thread_entry(buf, pos, sizeof(buf), r, true);
+    pos = append_thread_entry(buf, pos, sizeof(buf), r);
     r.kind = 99;
-    pos = append_thread_entry(buf, pos, sizeof(buf), r, false);
+    pos = append_thread_entry(buf, pos, sizeof(buf), r);
     std::snprintf(buf + pos, sizeof(buf) - pos, "]");
     Json j = parse_reply(buf);
     ASSERT_EQ(j.items.size(), 2u);
@@ -707,7 +707,7 @@ TEST(DebugServerFormatting, ThreadEntryAndFunctionFilter)
     EXPECT_EQ(j[0]["in_exc"].text, "1");
     EXPECT_EQ(j[0].members.size(), 43u);
     char tiny[16];
-    EXPECT_LT(append_thread_entry(tiny, 0, sizeof(tiny), r, true), sizeof(tiny));
+    EXPECT_LT(append_thread_entry(tiny, 0, sizeof(tiny), r), sizeof(tiny));
 
     uint64_t lo = 0, hi = 0;
     uint32_t alo = 0, ahi = 0;

@@ -1,6 +1,7 @@
 // The JSON string escaper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -100,4 +101,43 @@ TEST(JsonWriter, OnTextOutStopsAtCapacity)
     w.begin_object().hex("pc", 0x80010000u).end_object();
     EXPECT_STREQ(buf, "{\"pc\":");  // a value goes in whole or not at all
     EXPECT_TRUE(t.overflowed());
+}
+
+TEST(JsonWriter, LaidOutWithGapsAndSpacedColons)
+{
+    std::string out;
+    JsonWriter w(out, JSON_SPACED);
+    JsonWriter entry(out);
+    w.begin_object().gap("\n  ").num("a", 1).gap("\n  ").key("b").begin_array();
+    entry.num(1).gap(" ").num(2).gap("\n    ").begin_object().num("c", 3).end_object();
+    w.end_array().gap("\n  ").key("d").begin_array().text("\n  ").end_array().text("\n").end_object();
+    EXPECT_EQ(out, "{\n  \"a\": 1,\n  \"b\": [1, 2,\n    {\"c\":3}],\n  \"d\": [\n  ]\n}");
+}
+
+// On a caller's buffer the writer keeps what fits, terminated, and counts the whole text
+// as snprintf does.
+TEST(JsonWriter, OnACallersBufferKeepsWhatFits)
+{
+    const std::string whole = "{\"a\":[1,\"x\"],\"b\":true}";
+    for (size_t size : {size_t{64}, whole.size() + 1, whole.size(), size_t{5}, size_t{1}, size_t{0}}) {
+        char buf[64];
+        std::memset(buf, 0x7F, sizeof buf);
+        JsonBuffer text(size ? buf : nullptr, size);
+        JsonBufferWriter(text).begin_object().key("a").begin_array().num(1).str("x").end_array().boolean("b", true)
+            .end_object();
+        EXPECT_EQ(text.length(), whole.size()) << size;
+        const size_t kept = size ? std::min(whole.size(), size - 1) : 0;
+        EXPECT_EQ(text.kept(), kept) << size;
+        if (size) {
+            EXPECT_EQ(std::string(buf), whole.substr(0, kept)) << size;
+        } else {
+            EXPECT_EQ(buf[0], 0x7F);
+        }
+    }
+    // Text already in the buffer: the next value follows it with a comma.
+    char buf[32] = "[{\"a\":1}";
+    JsonBuffer text(buf, sizeof buf, std::strlen(buf));
+    JsonBufferWriter(text).begin_object().num("b", 2).end_object().end_array();
+    EXPECT_STREQ(buf, "[{\"a\":1},{\"b\":2}]");
+    EXPECT_EQ(text.length(), 17u);
 }

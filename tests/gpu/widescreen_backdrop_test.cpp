@@ -1,6 +1,7 @@
 #include "widescreen_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,19 @@ TEST_F(WsBackdrop, AutomaticBoundsAndTheirRing)
     psx_ws_backdrop_ring_json(json, 300);
     EXPECT_LT(std::string(json).size(), 300u);
     EXPECT_EQ(std::string(json).back(), ']');
+}
+
+TEST_F(WsBackdrop, RingRecordText)
+{
+    psx_ws_backdrop_ring_note(0x8001ABCD, 1, 2, 0xFFF0, 0x10, 1, 0xC, 0xD, 0xB, 0xDD);
+    std::vector<char> json(1 << 20);
+    psx_ws_backdrop_ring_json(json.data(), static_cast<int>(json.size()));
+    const std::string text = json.data();
+    const std::string last = "\"pc\":\"8001ABCD\",\"k\":1,\"wc\":2,\"o\":-16,\"fin\":16,\"ext\":\"00000001\","
+                             "\"cam\":\"0000000C\",\"cnt\":\"0000000D\",\"base\":\"0000000B\",\"dl\":\"000000DD\"}]";
+    ASSERT_GT(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    EXPECT_EQ(text.rfind("\"seq\":", 0), 0u);
 }
 
 TEST_F(WsBackdrop, FullWidthQuadsAreStretched)

@@ -124,13 +124,23 @@ TEST(CaptureStore, WindowsRunsSplitsAndLastPage)
         EXPECT_EQ(python_check({"store", p.string(), c.expected}), "") << c.name;
     }
     Evidence e;
-    e.exec(0x3A000);
+    e.exec(0x3A000, true);
+    e.exec(0x3A004);
+    e.exec(0x50000);
     ASSERT_EQ(e.write(t.dir / "layout.json"), 1);
-    EXPECT_EQ(read_all(t.dir / "layout.json")
-                  .rfind("[\n  {\n    \"schema\": \"corvantis overlay capture v2\",\n    \"load_addr\": \"0x8003A000\",\n"
+    const std::string text = read_all(t.dir / "layout.json");
+    EXPECT_EQ(text.rfind("[\n  {\n    \"schema\": \"corvantis overlay capture v2\",\n    \"load_addr\": \"0x8003A000\",\n"
                          "    \"size\": 4100,\n    \"bytes_b64\": \"",
                          0),
               0u);
+    const std::string first_end = "\",\n    \"executed_pcs\": [\"0x8003A000\", \"0x8003A004\"],\n"
+                                  "    \"dispatch_entry_pcs\": [\"0x8003A000\"],\n    \"function_entry_pcs\": [],\n"
+                                  "    \"seeds\": [\"0x8003A000\"]\n  },\n  {\n    \"schema\": ";
+    EXPECT_NE(text.find(first_end), std::string::npos) << text.substr(0, 200);
+    const std::string last_end = "\",\n    \"executed_pcs\": [\"0x80050000\"],\n    \"dispatch_entry_pcs\": [],\n"
+                                 "    \"function_entry_pcs\": [],\n    \"seeds\": []\n  }\n]\n";
+    ASSERT_GT(text.size(), last_end.size());
+    EXPECT_EQ(text.substr(text.size() - last_end.size()), last_end);
 }
 
 TEST(CaptureStore, FloorBeyondTheBitmapIsClamped)

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "core/cpu_state.h"
+#include "overlays/loader_internal.h"
 #include "overlays/native_dispatch.h"
 #include "overlays/overlays.h"
 
@@ -201,6 +202,21 @@ TEST(LoaderDiagnostics, StatusLazyDumpAndHotNativeAfterFixtureLoad)
     overlay_loader_take_hot_native(&hot, &calls);
     EXPECT_EQ(hot, 0x160000u);
     EXPECT_EQ(calls, 2u);
+}
+
+// The library's file name is outside text: a quote or a backslash in it is escaped.
+TEST(LoaderDiagnostics, LazyDumpEscapesTheFileName)
+{
+    CacheTree t;
+    t.install(t.tier("gcc"), "good", "00160000_00000001.so", function_lines(0x160000));
+    setenv("PSX_OVERLAY_IMAGE_WARM", "n", 1);
+    g_psx_cps_mode = 1;
+    overlay_loader_init(t.root.c_str(), TREE_GAME, TREE_HASH);
+    ASSERT_EQ(s_cache_idx_count, 1);
+    std::snprintf(s_cache_idx[0].path, sizeof s_cache_idx[0].path, "%s", "/cache/a\"b\\c.so");
+    char lazy[1024];
+    overlay_loader_dump_lazy_at(0x80160000, lazy, sizeof lazy);
+    EXPECT_NE(strstr(lazy, ",\"file\":\"a\\\"b\\\\c.so\",\"funcs\":1,"), nullptr) << lazy;
 }
 
 TEST(LoaderDiagnostics, BadEntryStats)

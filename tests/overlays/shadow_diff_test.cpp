@@ -174,6 +174,25 @@ TEST_F(ShadowDiffTest, RecordLimits)
     EXPECT_EQ(std::string(small).substr(strlen(small) - 2), "]}");
 }
 
+// A record goes in only whole, with room for the closing "]}" after it.
+TEST_F(ShadowDiffTest, ShadowDumpKeepsWholeRecords)
+{
+    int ci = register_at(0x185000);
+    ASSERT_GE(ci, 0);
+    for (int i = 0; i < 2; ++i) {
+        CPUState cpu = call_state();
+        run_shadow_diff(&cpu, ci, 0x80185000);
+    }
+    const std::string full = dump_shadow();
+    const size_t second = full.find(",{\"seq\":2,");
+    ASSERT_NE(second, std::string::npos) << full;
+    std::vector<char> buf(full.size() + 1);
+    EXPECT_EQ(overlay_loader_dump_shadow(buf.data(), int(buf.size())), int(full.size()));
+    EXPECT_EQ(std::string(buf.data()), full);
+    overlay_loader_dump_shadow(buf.data(), int(full.size()));
+    EXPECT_EQ(std::string(buf.data()), full.substr(0, second) + "]}");
+}
+
 TEST_F(ShadowDiffTest, ThreadSwitchDuringReplayBlacklists)
 {
     int ci = register_at(0x184000);
@@ -287,6 +306,11 @@ TEST(NativeFingerprints, RingKeepsTheNewestInOrder)
     unlink(path.c_str());
     ASSERT_EQ(text.substr(0, 16), "[{\"seq\":4464,\"cy");
     EXPECT_EQ(text.substr(text.size() - 3), "}]\n");
+    // One record a line; the registers as hexadecimal strings.
+    EXPECT_NE(text.find("\"]},\n{\"seq\":4465,\"cycle\":"), std::string::npos);
+    const size_t regs = text.find(",\"native\":0,\"in_regs\":[\"0x");
+    ASSERT_NE(regs, std::string::npos);
+    EXPECT_EQ(text.compare(regs + 23, 26, "\"0x00000000\",\"0x00000000\","), 0) << text.substr(regs, 80);
     size_t last = text.rfind("{\"seq\":");
     EXPECT_EQ(text.compare(last, 13, "{\"seq\":69999,"), 0);
     char out_crc[32];

@@ -51,6 +51,15 @@ TEST_F(XlateTest, VpatchAndGlyphListings)
     EXPECT_EQ(query("glyph"), "[{\"addr\":\"80010000\",\"width\":2,\"patched\":false,\"en\":\"Hi\"}]");
 }
 
+// The label text comes from the translation file: quotes and line ends in it are escaped.
+TEST_F(XlateTest, GlyphLabelTextIsEscaped)
+{
+    write_file("g.toml", "[[glyph_label]]\naddr = 0x80010000\nsrc_hex = \"0102\"\nen = \"say \\\"hi\\\"\\n\\\\\"\n");
+    init("en");
+    EXPECT_EQ(query("glyph"), "[{\"addr\":\"80010000\",\"width\":2,\"patched\":false,"
+                              "\"en\":\"say \\\"hi\\\"\\u000A\\\\\"}]");
+}
+
 TEST_F(XlateTest, InventoryListing)
 {
     setenv("PSX_XLATE_CAPTURE", "1", 1);
