@@ -1,0 +1,147 @@
+// Game mode flow: mode routines between matches, the in-play sequence variables, the fade
+// overlay and its hold, and the selection order shuffles: routine entries, neighbour entries,
+// guest words and the small access forms the routines repeat.
+#pragma once
+
+#include "core/routine_kit.h"
+
+// A load or store that may fail (misaligned): the routine leaves.
+#define FLOW_TRY(access)                                                                           \
+    do {                                                                                           \
+        if (!(access))                                                                             \
+            PSX_LEAVE();                                                                           \
+    } while (0)
+
+namespace game_flow {
+
+// ---- routines of this area ----
+constexpr uint32_t SET_LOCK = 0x8004A5F0;
+constexpr uint32_t REQUEST_SELECTOR = 0x8004A5FC;
+constexpr uint32_t GET_SELECTOR = 0x8004A618;
+constexpr uint32_t REQUEST_STEP = 0x8004A624;
+constexpr uint32_t GET_STEP = 0x8004A640;
+constexpr uint32_t SET_RESULT = 0x8004A64C;
+constexpr uint32_t GET_RESULT = 0x8004A658;
+constexpr uint32_t GET_SPARE2 = 0x8004A664;
+constexpr uint32_t SET_SPARE2 = 0x8004A670;
+constexpr uint32_t GET_SPARE1 = 0x8004A67C;
+constexpr uint32_t SET_SPARE1 = 0x8004A688;
+constexpr uint32_t MODULE_SCREEN_6 = 0x80017150;
+constexpr uint32_t MODULE_SCREEN_7 = 0x800171FC;
+constexpr uint32_t EFFECT_STATE = 0x800172A8;
+constexpr uint32_t STATE_16 = 0x800172C8;
+constexpr uint32_t NEXT_STATE_SELECTOR = 0x800172D0;
+constexpr uint32_t SELECTOR_CASE_14 = 0x80017308, SELECTOR_CASE_20 = 0x80017310,
+                   SELECTOR_CASE_10 = 0x80017318, SELECTOR_CASE_16 = 0x80017320,
+                   SELECTOR_CASE_2 = 0x80017328, SELECTOR_CASE_6 = 0x80017330,
+                   SELECTOR_CASE_5 = 0x80017338, SELECTOR_CASE_23 = 0x80017340,
+                   SELECTOR_RETURN = 0x80017344;
+constexpr uint32_t FADE_SETUP = 0x8004C150;
+constexpr uint32_t FADE_STEP_ENTRY = 0x8004C244;
+constexpr uint32_t FADE_STEP = 0x8004C248;
+constexpr uint32_t FADE_HOLD = 0x8004C398;
+constexpr uint32_t RANDOM_ORDER = 0x8004C510;
+constexpr uint32_t SHUFFLE_ROW = 0x8004C6E4;
+
+// ---- neighbours (other areas) ----
+constexpr uint32_t STREAM_STEP = 0x80012DB8;
+constexpr uint32_t FRAME_SYNC = 0x800623DC;
+constexpr uint32_t EFFECT_STEP = 0x800513DC;
+constexpr uint32_t FLIP = 0x8001B4BC;
+constexpr uint32_t LINK_PRIMITIVE = 0x8006BD9C;
+constexpr uint32_t TEXTURE_PAGE = 0x8006BD3C;
+constexpr uint32_t SET_DRAW_MODE = 0x80069F7C;
+constexpr uint32_t SET_FLAT_QUAD = 0x8006BEBC;
+constexpr uint32_t SET_SEMI_TRANSPARENT = 0x8006BDFC;
+constexpr uint32_t SET_RAW_TEXTURE = 0x8006BE2C;
+constexpr uint32_t RANDOM = 0x8006C0FC;
+constexpr uint32_t MODULE_6_ENTRY = 0x800B4154;
+constexpr uint32_t MODULE_7_ENTRY = 0x800B47D0;
+
+// ---- guest words ----
+constexpr int16_t GP_SELECTOR = 0x21C;   // 0x8007BBC8, byte
+constexpr int16_t GP_STEP = 0x21D;       // 0x8007BBC9, byte
+constexpr int16_t GP_RESULT = 0x220;     // 0x8007BBCC
+constexpr int16_t GP_SPARE1 = 0x224;     // 0x8007BBD0
+constexpr int16_t GP_SPARE2 = 0x228;     // 0x8007BBD4
+constexpr int16_t GP_LOCK = 0x61C;       // 0x8007BFC8, byte
+constexpr int16_t GP_FADE_LEVEL = 0x246; // 0x8007BBF2, half
+constexpr int16_t GP_FADE_HOLD = 0x248;  // 0x8007BBF4, half
+constexpr int16_t GP_BUFFER_INDEX = 0x4C; // 0x8007B9F8
+constexpr uint32_t LOADER_STATE = 0x8007C370;
+constexpr uint32_t LOADER_STOP = 28, DRAIN_PASSES = 240;
+constexpr uint32_t NO_STATE = 555555; // 0x87A23
+constexpr uint32_t SELECTOR_TABLE = 0x800101E4;
+constexpr uint32_t OT_LAST_ENTRY = 0x800811AC; // entry 31 of buffer 0
+constexpr uint32_t DISPLAY_BUFFER_BYTES = 0x3DE8;
+constexpr uint32_t FADE_QUADS = 0x80096250, FADE_MODES = 0x80096280;
+constexpr uint32_t SELECTION_TABLE = 0x80072E54, SELECTION_ROW_BYTES = 26;
+constexpr int16_t REC_LIST = 8, REC_SIDE0 = 0x1C, REC_SIDE1 = 0x50, REC_COMPUTER0 = 0x1E,
+                  REC_COMPUTER1 = 0x52, REC_SELECTOR = 0x8C;
+
+// ---- access forms ----
+
+using rk::here;
+
+constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
+
+// One instruction that sets rt to value (li, lui, addiu, move, andi ...).
+inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
+{
+    rk::step(ctx, rk::mask(rt));
+    rk::set(ctx, rt, value);
+}
+
+// la rt, address: lui; addiu (2 instructions).
+inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rt, hi_part(address));
+    li(ctx, rt, address);
+}
+
+inline bool sw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sw(ctx, here(), rt, base, offset);
+}
+inline bool sh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::sh(ctx, here(), rt, base, offset);
+}
+inline void sb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::sb(ctx, here(), rt, base, offset);
+}
+inline bool lw_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lw(ctx, here(), rt, base, offset);
+}
+inline bool lh_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, true);
+}
+inline bool lhu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    return rk::lh(ctx, here(), rt, base, offset, false);
+}
+inline void lbu_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::lb(ctx, rt, base, offset, false);
+}
+inline void lb_at(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
+{
+    rk::lb(ctx, rt, base, offset, true);
+}
+
+// Frame open / close: addiu sp, -size / +size (1 instruction).
+inline void open_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) - size);
+}
+inline void close_frame(CPUState* ctx, uint32_t size)
+{
+    rk::step(ctx, rk::mask(rk::SP));
+    rk::set(ctx, rk::SP, rk::reg(ctx, rk::SP) + size);
+}
+
+} // namespace game_flow
