@@ -145,3 +145,36 @@ inline void close_frame(CPUState* ctx, uint32_t size)
 }
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- the between-match reload and the shared load steps ----
+constexpr uint32_t MATCH_RELOAD = 0x80016DA0;
+constexpr uint32_t MATCH_RESULT = 0x80036AA4;
+constexpr uint32_t FATAL_ERROR = 0x800199C8;
+constexpr uint32_t LIST_ENTRY = 0x80051CD8;
+constexpr uint32_t SET_SIDE_ENTRIES = 0x800363E0;
+constexpr uint32_t SHOW_TEXT = 0x8001A4AC;
+constexpr uint32_t LOAD_SIDE = 0x8001501C;
+constexpr uint32_t RELEASE_GROUP = 0x8002C884;
+constexpr uint32_t SCENE_LIMITS = 0x80021878;
+constexpr uint32_t SET_AREA_START = 0x8001F86C;
+constexpr uint32_t SET_LOAD_POINTER = 0x8001F860;
+constexpr uint32_t COMPOSE_NAME = 0x80046BE4;
+constexpr uint32_t LOAD_SCENE = 0x8001FD18;
+constexpr uint32_t GET_LOAD_POINTER = 0x8001F768;
+constexpr uint32_t LOAD_LAYERS = 0x80022E7C;
+constexpr uint32_t SET_LAYER_END = 0x8001F878;
+constexpr uint32_t LOAD_OPPONENT = 0x80048984;
+constexpr uint32_t COMPUTER_FLAG0 = 0x8007CB78, COMPUTER_FLAG1 = 0x8007CE48;
+constexpr uint32_t BAD_RESULT_TEXT = 0x80010094, BOTH_COMPUTER_TEXT = 0x80010080;
+constexpr int16_t REC_POSITION = 0x16, REC_ORDER = 0x18, REC_SCENE = 0x19, REC_SCENE_COPY = 0x8A,
+                  REC_RESULT = 0x8E;
+constexpr uint32_t SIDE_BLOCK_BYTES = 0x34;
+constexpr uint32_t SCENE_KIND = 9, LAYER_KIND = 8, SCENE_GROUP = 3, SCENE_SIZE = 0x10000,
+                   LAYER_GAP = 0x1000;
+constexpr uint32_t AREA_ORDER0 = 0x8015C000, POINTER_ORDER0 = 0x8015C200, AREA_ORDER1 = 0x800B4000,
+                   POINTER_ORDER1 = 0x800B4200;
+constexpr uint32_t STATE_LOADED = 9, STATE_BOTH_COMPUTER = 11;
+
+} // namespace game_flow
