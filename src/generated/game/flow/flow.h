@@ -178,3 +178,15 @@ constexpr uint32_t AREA_ORDER0 = 0x8015C000, POINTER_ORDER0 = 0x8015C200, AREA_O
 constexpr uint32_t STATE_LOADED = 9, STATE_BOTH_COMPUTER = 11;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- module screen runners ----
+constexpr uint32_t SCREEN_RUNNER_22 = 0x80017618;
+constexpr uint32_t SCREEN_RUNNER_PAIR = 0x800176EC;
+constexpr uint32_t READ_FILE = 0x8001A864;
+constexpr uint32_t MODULE_ADDRESS = 0x800A4400;
+constexpr uint32_t MODULE_8_ENTRY = 0x800A8D54, MODULE_9_ENTRY = 0x800A91B4, MODULE_12_ENTRY = 0x800A9858;
+constexpr int16_t REC_MODULE_RESIDENT = 0x8B, REC_STOP = 0x8F;
+
+} // namespace game_flow
