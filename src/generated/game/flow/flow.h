@@ -209,3 +209,14 @@ constexpr int16_t GP_FIRST_MODULE = 0, GP_RECORD_WORD = 0x3DC;
 constexpr int16_t REC_MODE = 4, REC_SKIP = 7, REC_CD_VOLUME = 0x9A, REC_RESET = 0x9B;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- after-match runner ----
+constexpr uint32_t AFTER_MATCH_RUNNER = 0x80016B70;
+constexpr uint32_t MODULE_5_ENTRY = 0x800B3924;
+constexpr uint32_t COPY_VRAM = 0x80069414;
+constexpr int16_t GP_COPY_RECT = 0x20; // 0x8007B9CC, 8 bytes
+constexpr int16_t REC_LIMIT = 0x86;
+
+} // namespace game_flow
