@@ -220,3 +220,20 @@ constexpr int16_t GP_COPY_RECT = 0x20; // 0x8007B9CC, 8 bytes
 constexpr int16_t REC_LIMIT = 0x86;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- side-selection mode routine ----
+constexpr uint32_t SELECTION_AFTER_BARS = 0x800166A0, SELECTION_BARS_RETURN = 0x800166A4,
+                   SELECTION_AFTER_HUD = 0x800166AC, SELECTION_BODY = 0x800166B8;
+constexpr uint32_t BUILD_HUD = 0x80043044;
+constexpr uint32_t SELECTION_SCREEN = 0x80050554;
+constexpr uint32_t READ_PADS = 0x8001BD44, MAP_BUTTONS = 0x8001C7C0;
+constexpr uint32_t SIDE_ENTRY_SELECTION = 0x800363F4;
+constexpr uint32_t INPUT_RECORD0 = 0x8008EEB0, INPUT_RECORD1 = 0x8008EFD8;
+constexpr uint32_t SIDE_VARIANT0 = 0x8007CB76, SIDE_VARIANT1 = 0x8007CE46;
+constexpr uint32_t SIDE_OBJECT0_SELECTION = 0x8008908C, SIDE_OBJECT1_SELECTION = 0x80089188;
+constexpr uint32_t SELECTION_RESET = 3, STATE_RESET = 21;
+constexpr int16_t REC_VARIANT0 = 0x1D, REC_VARIANT1 = 0x51;
+
+} // namespace game_flow
