@@ -237,3 +237,12 @@ constexpr uint32_t SELECTION_RESET = 3, STATE_RESET = 21;
 constexpr int16_t REC_VARIANT0 = 0x1D, REC_VARIANT1 = 0x51;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- in-play sequence selector ----
+constexpr uint32_t SEQUENCE_SELECTOR = 0x8004A694;
+constexpr uint32_t SEQUENCE_A = 0x8004A720, SEQUENCE_B = 0x8004A9CC, SEQUENCE_C = 0x8004B084;
+constexpr uint32_t SELECT_A = 0, SELECT_B = 50, SELECT_C = 60;
+
+} // namespace game_flow

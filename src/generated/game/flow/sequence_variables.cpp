@@ -192,4 +192,77 @@ void set_spare1(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+// Runs sequence A, B or C for selector byte 0, 50 or 60 (a1 = the step byte, a0 passed on)
+// and stores its answer; v0 = the result word as memory holds it.
+//@psx routine game_flow::sequence_selector 0x8004A694:0x8C
+//@psx game 0x8004A694 game_flow::sequence_selector
+//@psx game-resume 0x8004A6C0 game_flow::sequence_selector
+//@psx game-resume 0x8004A6DC game_flow::sequence_selector
+//@psx game-resume 0x8004A6F0 game_flow::sequence_selector
+void sequence_selector(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, SEQUENCE_SELECTOR)
+    PSX_BLOCK(ctx, 0x8004A694, 6) {
+        open_frame(ctx, 24);
+        FLOW_TRY(sw_at(ctx, RA, SP, 16));
+        lbu_at(ctx, V1, GP, GP_SELECTOR);
+        li(ctx, V0, SELECT_B);
+        steps(ctx, 2); // beq v1, v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V1) == reg(ctx, V0), 0x8004A6E4, 0x8004A6AC);
+    }
+    PSX_RESUME(0x8004A6AC)
+    PSX_BLOCK(ctx, 0x8004A6AC, 2) {
+        steps(ctx, 1); // bnez v1
+        li(ctx, V0, SELECT_C);
+        PSX_BRANCH(ctx, reg(ctx, V1) != SELECT_A, 0x8004A6C8, 0x8004A6B4);
+    }
+    PSX_RESUME(0x8004A6B4)
+    PSX_BLOCK(ctx, 0x8004A6B4, 3) {
+        lbu_at(ctx, A1, GP, GP_STEP);
+        steps(ctx, 2); // jal; nop
+        PSX_CALL(ctx, SEQUENCE_A, 0x8004A6C0);
+    }
+    PSX_RESUME(0x8004A6C0)
+    PSX_BLOCK(ctx, 0x8004A6C0, 2) {
+        steps(ctx, 2); // b; nop
+        PSX_GOTO(ctx, 0x8004A6F0);
+    }
+    PSX_RESUME(0x8004A6C8)
+    PSX_BLOCK(ctx, 0x8004A6C8, 2) {
+        steps(ctx, 2); // bne v1, v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x8004A6F4, 0x8004A6D0);
+    }
+    PSX_RESUME(0x8004A6D0)
+    PSX_BLOCK(ctx, 0x8004A6D0, 3) {
+        lbu_at(ctx, A1, GP, GP_STEP);
+        steps(ctx, 2); // jal; nop
+        PSX_CALL(ctx, SEQUENCE_C, 0x8004A6DC);
+    }
+    PSX_RESUME(0x8004A6DC)
+    PSX_BLOCK(ctx, 0x8004A6DC, 2) {
+        steps(ctx, 2); // b; nop
+        PSX_GOTO(ctx, 0x8004A6F0);
+    }
+    PSX_RESUME(0x8004A6E4)
+    PSX_BLOCK(ctx, 0x8004A6E4, 3) {
+        lbu_at(ctx, A1, GP, GP_STEP);
+        steps(ctx, 2); // jal; nop
+        PSX_CALL(ctx, SEQUENCE_B, 0x8004A6F0);
+    }
+    PSX_RESUME(0x8004A6F0)
+    PSX_BLOCK(ctx, 0x8004A6F0, 1) {
+        FLOW_TRY(sw_at(ctx, V0, GP, GP_RESULT));
+        PSX_GOTO(ctx, 0x8004A6F4);
+    }
+    PSX_RESUME(0x8004A6F4)
+    PSX_BLOCK(ctx, 0x8004A6F4, 4) {
+        FLOW_TRY(lw_at(ctx, V0, GP, GP_RESULT));
+        FLOW_TRY(lw_at(ctx, RA, SP, 16));
+        steps(ctx, 1); // jr ra
+        close_frame(ctx, 24);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
 } // namespace game_flow

@@ -51,4 +51,41 @@ TEST_F(SequenceVariablesTest, GettersAndSettersReachTheirWords)
     }
 }
 
+TEST_F(SequenceVariablesTest, SelectorRunsOnlyTheSelectedSequenceAndStoresItsAnswer)
+{
+    struct Case {
+        uint8_t selector;
+        uint32_t sequence; // 0: none
+        uint32_t answer;
+    };
+    for (const Case& c : {Case{0, SEQUENCE_A, 0}, Case{50, SEQUENCE_B, 7}, Case{60, SEQUENCE_C, 13}, Case{1, 0, 0},
+                          Case{49, 0, 0}, Case{51, 0, 0}, Case{59, 0, 0}, Case{61, 0, 0}, Case{255, 0, 0}}) {
+        calls.clear();
+        stub(SEQUENCE_A, {{}, {0}, {}, false});
+        stub(SEQUENCE_B, {{}, {7}, {}, false});
+        stub(SEQUENCE_C, {{}, {13}, {}, false});
+        poke_byte(SELECTOR, c.selector);
+        poke_byte(STEP, 41);
+        poke(RESULT, 0x99);
+        snapshot_ram();
+        const uint32_t v0 = run(SEQUENCE_SELECTOR, {GAME_RECORD, 0x5555});
+        if (c.sequence == 0) {
+            EXPECT_TRUE(calls.empty()) << int(c.selector);
+            EXPECT_EQ(v0, 0x99u);
+            expect_only_changed({{STACK - 24, 24}});
+        } else {
+            ASSERT_EQ(order(), std::vector<uint32_t>{c.sequence});
+            EXPECT_EQ(calls[0].a[0], GAME_RECORD);
+            EXPECT_EQ(calls[0].a[1], 41u);
+            EXPECT_EQ(v0, c.answer);
+            EXPECT_EQ(peek(RESULT), c.answer);
+        }
+    }
+    // a later frame with nothing selected answers the stored value again
+    poke_byte(SELECTOR, 50);
+    run(SEQUENCE_SELECTOR, {GAME_RECORD});
+    poke_byte(SELECTOR, 255);
+    EXPECT_EQ(run(SEQUENCE_SELECTOR, {GAME_RECORD}), 7u);
+}
+
 } // namespace
