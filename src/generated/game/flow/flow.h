@@ -246,3 +246,30 @@ constexpr uint32_t SEQUENCE_A = 0x8004A720, SEQUENCE_B = 0x8004A9CC, SEQUENCE_C 
 constexpr uint32_t SELECT_A = 0, SELECT_B = 50, SELECT_C = 60;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- sequence A's neighbours ----
+constexpr uint32_t BUILD_CURTAIN = 0x8003BB58;
+constexpr uint32_t BUILD_OVERLAY_A = 0x80039CE0;
+constexpr uint32_t BUILD_OVERLAY_B = 0x8003A2B0;
+constexpr uint32_t BUILD_PANEL = 0x8003EB54;
+constexpr uint32_t BUILD_PANEL_RECTS = 0x8003F830;
+constexpr uint32_t CLEAR_READY = 0x8003C83C;
+constexpr uint32_t COUNT_ROUND = 0x80036A2C;
+constexpr uint32_t CURTAIN_STEP = 0x8003BBAC;
+constexpr uint32_t ENABLE_CONTROLS = 0x8002BE34;
+constexpr uint32_t MATCH_SCREEN_RESET = 0x8003C5F0;
+constexpr uint32_t OPENING_STEP = 0x8003C6B4;
+constexpr uint32_t OVERLAY_A_STEP = 0x80039F18;
+constexpr uint32_t OVERLAY_B_STEP = 0x8003A3E0;
+constexpr uint32_t PANEL_STEP = 0x8003EE48;
+constexpr uint32_t READY_TEST = 0x8003C874;
+constexpr uint32_t SET_IN_PLAY = 0x800373EC;
+constexpr uint32_t SET_MATCH_FCF = 0x800369FC;
+constexpr uint32_t SET_MATCH_FD3 = 0x80036AF0;
+constexpr uint32_t SET_MATCH_FDA = 0x800373F8;
+constexpr uint32_t TIMER_RUN = 0x80044628;
+constexpr uint32_t INPUT_RECORD_SIDE0 = 0x80088DE0, INPUT_RECORD_SIDE1 = 0x80088F08;
+
+} // namespace game_flow
