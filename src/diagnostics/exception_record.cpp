@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "diagnostics/crash_internal.h"
-#include "diagnostics/text_out.h"
+#include "diagnostics/json_text.h"
 
 namespace {
 
@@ -35,8 +35,6 @@ constexpr uint64_t kLowestCodeAddress = 0xFFFF;
 constexpr size_t kModulePathMax = 519;
 
 uint64_t s_scan_slots[kStackScanSlots];
-char s_module_text[kModulePathMax + 1];
-char s_scan_name[kModulePathMax + 1];
 
 uint32_t exception_code(int signal)
 {
@@ -58,9 +56,20 @@ const char* file_part(const char* path)
     return slash ? slash + 1 : path;
 }
 
+// A member line of the record: its indent, the member, then the comma and line end.
+template <class Member> void record_line(TextOut& out, Member&& member)
+{
+    out.piece([&](TextOut& o) {
+        JsonTextOut w(o, JSON_SPACED);
+        w.text("    ");
+        member(w);
+        w.text(",\n");
+    });
+}
+
 void write_stack_scan(TextOut& out, uint64_t rsp)
 {
-    out.piece([](TextOut& o) { o.lit("    \"stack_scan\": ["); });
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).text("    ").key("stack_scan").begin_array(); });
     const size_t got = rsp ? safe_memory_copy(s_scan_slots, rsp, sizeof s_scan_slots) : 0;
     const int slots = static_cast<int>(got / sizeof(uint64_t));
     int entries = 0;
@@ -68,15 +77,16 @@ void write_stack_scan(TextOut& out, uint64_t rsp)
         const uint64_t v = s_scan_slots[i];
         ModuleHit hit{};
         if (v <= kLowestCodeAddress || !crash_module_of(v, true, &hit)) continue;
-        json_escape(file_part(hit.path), s_scan_name, kModulePathMax);
-        const bool first = entries == 0;
         out.piece([&](TextOut& o) {
-            o.lit(first ? "" : ",").lit("\n      {\"module\": \"").lit(s_scan_name);
-            o.lit("\", \"offset\": \"0x").hex(v - hit.base).lit("\"}");
+            JsonTextOut w(o, JSON_SPACED);
+            w.gap("\n      ").begin_object().str("module", file_part(hit.path), kModulePathMax);
+            w.gap(" ").hex("offset", v - hit.base, 1).end_object();
         });
         ++entries;
     }
-    out.piece([](TextOut& o) { o.lit("\n    ]\n  },\n"); });
+    out.piece([](TextOut& o) {
+        JsonTextOut(o).text("\n    ").end_array().text("\n  ").end_object().text(",\n");
+    });
 }
 
 } // namespace
@@ -93,27 +103,25 @@ void report_exception_record(TextOut& out, const CrashException& exception)
     crash_thread_stack(&stack);
     ModuleHit module{};
     const bool have_module = crash_module_of(address, false, &module);
-    json_escape(have_module ? module.path : "", s_module_text, kModulePathMax);
+    const uint64_t module_offset = have_module ? address - module.base : address;
 
-    out.piece([](TextOut& o) { o.lit("  \"seh\": {\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"code\": \"0x").hex(code, 8).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"address\": \"").ptr(address).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"access\": \"").lit(access_kind(code, regs.error_code)).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"fault_addr\": \"0x").ptr(fault_addr).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"rip\": \"0x").hex(regs.rip).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"rsp\": \"0x").hex(regs.rsp).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"stack_base\": \"0x").hex(stack.base).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"stack_limit\": \"0x").hex(stack.limit).lit("\",\n"); });
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).text("  ").key("seh").begin_object().text("\n"); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("code", code, 8); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("address", address, 16, JSON_HEX_BARE); });
+    record_line(out, [&](JsonTextOut& w) { w.str("access", access_kind(code, regs.error_code)); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("fault_addr", fault_addr, 16); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("rip", regs.rip, 1); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("rsp", regs.rsp, 1); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("stack_base", stack.base, 1); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("stack_limit", stack.limit, 1); });
     out.piece([&](TextOut& o) {
-        o.lit("    \"thread_id\": ").dec(crash_thread_id()).lit(",\n");
-        o.lit("    \"registers\": {\"rax\":\"0x").hex(regs.rax).lit("\",\"rcx\":\"0x").hex(regs.rcx);
-        o.lit("\",\"rdx\":\"0x").hex(regs.rdx).lit("\",\"r8\":\"0x").hex(regs.r8);
-        o.lit("\",\"r9\":\"0x").hex(regs.r9).lit("\"},\n");
+        JsonTextOut w(o, JSON_SPACED);
+        w.text("    ").num("thread_id", crash_thread_id()).text(",\n    ").key("registers");
+        JsonTextOut(o).begin_object().hex("rax", regs.rax, 1).hex("rcx", regs.rcx, 1).hex("rdx", regs.rdx, 1)
+            .hex("r8", regs.r8, 1).hex("r9", regs.r9, 1).end_object().text(",\n");
     });
-    out.piece([&](TextOut& o) { o.lit("    \"module\": \"").lit(s_module_text).lit("\",\n"); });
-    out.piece([&](TextOut& o) { o.lit("    \"module_base\": \"").ptr(module.base).lit("\",\n"); });
-    out.piece([&](TextOut& o) {
-        o.lit("    \"module_offset\": \"0x").hex(have_module ? address - module.base : address).lit("\",\n");
-    });
+    record_line(out, [&](JsonTextOut& w) { w.str("module", have_module ? module.path : "", kModulePathMax); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("module_base", module.base, 16, JSON_HEX_BARE); });
+    record_line(out, [&](JsonTextOut& w) { w.hex("module_offset", module_offset, 1); });
     write_stack_scan(out, regs.rsp);
 }

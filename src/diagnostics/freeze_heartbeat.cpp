@@ -98,39 +98,38 @@ void sample_line(TextOut& o, const HeartbeatSample& s, bool last)
         .num("tcp_ms", s.tcp_ms).end_object().text(last ? "\n" : ",\n");
 }
 
-void key(TextOut& o, const char* name)
+// A header line "  \"name\":value,\n"; the line end and comma are the header's own, so the
+// lines stay whole when the dump file's text is flushed between them.
+JsonTextOut header_line(TextOut& o)
 {
-    o.lit("  \"").lit(name).lit("\":");
+    JsonTextOut w(o);
+    w.text("  ");
+    return w;
 }
 
 void member_u(TextOut& o, const char* name, uint64_t v)
 {
-    key(o, name);
-    o.dec(v).lit(",\n");
+    header_line(o).num(name, v).text(",\n");
 }
 
 void member_i(TextOut& o, const char* name, int64_t v)
 {
-    key(o, name);
-    o.sdec(v).lit(",\n");
+    header_line(o).num(name, v).text(",\n");
 }
 
 void member_hex8(TextOut& o, const char* name, uint32_t v)
 {
-    key(o, name);
-    o.ch('"').hex8(v).lit("\",\n");
+    header_line(o).hex(name, v).text(",\n");
 }
 
 void member_hex4(TextOut& o, const char* name, uint32_t v)
 {
-    key(o, name);
-    o.lit("\"0x").hex(v, 4).lit("\",\n");
+    header_line(o).hex(name, v, 4).text(",\n");
 }
 
 void member_str(TextOut& o, const char* name, const char* v)
 {
-    key(o, name);
-    o.ch('"').lit(v).lit("\",\n");
+    header_line(o).str(name, v).text(",\n");
 }
 
 // Members the heartbeat file and the dump header share, from the front.
@@ -220,8 +219,8 @@ void tcp_and_bail_totals(TextOut& o)
 
 void fatal_member(TextOut& o)
 {
-    key(o, "fatal");
-    JsonTextOut w(o);
+    JsonTextOut w = header_line(o);
+    w.key("fatal");
     if (const char* reason = g_psx_fatal_reason.load())
         w.str(reason, kFatalReasonBytes - 1);
     else
@@ -316,10 +315,10 @@ void dump_header(TextOut& o, uint32_t kind, const FreezeGather& g)
     member_i(o, "present_vsync_disabled", g_present_vsync_disabled);
     member_u(o, "wedge_kind", kind);
     member_str(o, "wedge_kind_name", wedge_kind_name(kind));
-    o.lit("  \"caps\":{");
-    for (size_t i = 0; i < sizeof kSections / sizeof kSections[0]; ++i)
-        o.lit(i ? ",\"" : "\"").lit(kSections[i].cap_key).lit("\":").dec(kSections[i].cap);
-    o.lit("},\n");
+    JsonTextOut w = header_line(o);
+    w.key("caps").begin_object();
+    for (const SectionCap& sec : kSections) w.num(sec.cap_key, sec.cap);
+    w.end_object().text(",\n");
 }
 
 void dump_stacks(DumpFile& f, uint32_t kind)

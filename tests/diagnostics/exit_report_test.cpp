@@ -188,6 +188,14 @@ TEST(ExitReportDetail, SegfaultFillsTheExceptionRecord)
     EXPECT_NE(seh["module"].text.find("diagnostics_probe"), std::string::npos);
     EXPECT_EQ(seh["stack_scan"].kind, Json::Array);
     EXPECT_GT(report["native_stack"]["total_frames"].u64(), 0u);
+    // The record's layout: one member a line, spaced colons, the registers on one compact line.
+    for (const char* part : {"\n  \"seh\": {\n    \"code\": \"0xC0000005\",\n    \"address\": \"",
+                             "\",\n    \"access\": \"write\",\n    \"fault_addr\": \"0x0000000000000010\",\n    \"rip\": \"0x",
+                             "\",\n    \"thread_id\": ", ",\n    \"registers\": {\"rax\":\"0x", "\"},\n    \"module\": \"",
+                             "\",\n    \"stack_scan\": [", "\n    ]\n  },\n  \"cpu\": "})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const size_t scan = text.find("\"stack_scan\": [\n      {\"module\": \"");
+    if (scan != std::string::npos) EXPECT_NE(text.find("\", \"offset\": \"0x", scan), std::string::npos);
 }
 
 TEST(ExitReportDetail, FatalReasonIsEscapedAndKeptOverTheExitThatFollows)

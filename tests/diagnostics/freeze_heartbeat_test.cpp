@@ -106,7 +106,9 @@ TEST(FreezeHeartbeat, FatalDumpIsWrittenOnceWithoutWalks)
     const std::string dump = read_file(dumps[0]);
     for (const char* part : {"\"wedge_kind\":4,", "\"wedge_kind_name\":\"fatal\"", "\"main_stack\":[],",
                              "\"main_stack_samples\":[]", "\"wtrace_all\":[],", "\"ram_peeks\":{\"ra\":{",
-                             "\"caps\":{\"wtrace_all\":262144,"})
+                             "\"caps\":{\"wtrace_all\":262144,", "\n  \"wedge_kind\":4,\n  \"wedge_kind_name\":\"fatal\",\n",
+                             "{\n  \"backend\":\"", "\n  \"sio_stat\":\"0x", "\n  \"i_mask\":\"0x",
+                             "},\n  \"heartbeat_ring\":[\n"})
         EXPECT_NE(dump.find(part), std::string::npos) << part;
     ASSERT_GE(dump.size(), 4u);
     EXPECT_EQ(dump.substr(dump.size() - 4), "}\n}\n");
