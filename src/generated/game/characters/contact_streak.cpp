@@ -104,15 +104,7 @@ void streak_check_start(CPUState* ctx)
         CHARS_TRY(lw_at(ctx, V0, GP, FRAME_COUNT_GP));
         CHARS_TRY(lw_at(ctx, V1, GP, STREAK_FRAME_GP));
         steps(ctx, 1);  // nop
-        // The code runs on into the next routine: called directly while its text is intact.
-        rk::block_end(ctx, STREAK_CHECK);
-        if (psx_game_text_native_ok(STREAK_CHECK)) {
-            ctx->pc = 0;
-            streak_check(ctx);
-        } else {
-            ctx->pc = STREAK_CHECK;
-        }
-        PSX_LEAVE();
+        PSX_RUN_ON_NATIVE(ctx, STREAK_CHECK, streak_check);
     }
     PSX_ROUTINE_END(ctx)
 }

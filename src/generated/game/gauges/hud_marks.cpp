@@ -22,14 +22,7 @@ void portrait_clut_run_on(CPUState* ctx)
     PSX_ROUTINE(ctx, PORTRAIT_CLUT_RUN_ON)
     PSX_BLOCK(ctx, 0x80042FF0, 1) {
         steps(ctx, 1);
-        block_end(ctx, PORTRAIT_CLUT);
-        if (psx_game_text_native_ok(PORTRAIT_CLUT)) {
-            ctx->pc = 0;
-            set_portrait_clut(ctx);
-        } else {
-            ctx->pc = PORTRAIT_CLUT;
-        }
-        PSX_LEAVE();
+        PSX_RUN_ON_NATIVE(ctx, PORTRAIT_CLUT, set_portrait_clut);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -259,14 +259,7 @@ void draw_message(CPUState* ctx)
         li(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         li(ctx, A1, MESSAGE_MODE_B);
         fill(ctx);
-        block_end(ctx, MESSAGE_DRAW_TAIL);
-        if (psx_game_text_native_ok(MESSAGE_DRAW_TAIL)) {
-            ctx->pc = 0;
-            message_draw_tail(ctx);
-        } else {
-            ctx->pc = MESSAGE_DRAW_TAIL;
-        }
-        PSX_LEAVE();
+        PSX_RUN_ON_NATIVE(ctx, MESSAGE_DRAW_TAIL, message_draw_tail);
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -316,7 +316,7 @@ void indicator_step(CPUState* ctx)
         li(ctx, V0, reg(ctx, S1) << 4);
         la(ctx, V1, INDICATOR_BARS);
         li(ctx, A2, reg(ctx, S0) << 5);
-        LAYERS_RUN_ON(ctx, INDICATOR_BAR, indicator_bar(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, INDICATOR_BAR, indicator_bar(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -331,7 +331,7 @@ void indicator_bar(CPUState* ctx)
         li(ctx, A1, reg(ctx, V1) + reg(ctx, V0));
         li(ctx, A1, reg(ctx, A1) + reg(ctx, A2));
         li(ctx, V0, reg(ctx, V0) + reg(ctx, A2));
-        LAYERS_RUN_ON(ctx, INDICATOR_BAR_LINK, indicator_bar_link(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, INDICATOR_BAR_LINK, indicator_bar_link(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -486,7 +486,7 @@ void cycle_step(CPUState* ctx)
     PSX_ROUTINE(ctx, CYCLE_STEP)
     PSX_BLOCK(ctx, 0x80023AD4, 2) {
         cycle_load(ctx, 0);
-        LAYERS_RUN_ON(ctx, CYCLE_STEP_FIRST, cycle_step_first(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, CYCLE_STEP_FIRST, cycle_step_first(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -505,7 +505,7 @@ void cycle_step_first(CPUState* ctx)
         open_frame(ctx, 40);
         LAYERS_TRY(sw_at(ctx, RA, SP, 32));
         cycle_load(ctx, 2);
-        LAYERS_RUN_ON(ctx, CYCLE_STEP_SECOND, cycle_step_second(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, CYCLE_STEP_SECOND, cycle_step_second(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -560,7 +560,7 @@ void effect_frame_nop(CPUState* ctx)
     PSX_ROUTINE(ctx, EFFECT_FRAME_NOP)
     PSX_BLOCK(ctx, 0x80023C48, 1) {
         steps(ctx, 1);
-        LAYERS_RUN_ON(ctx, EFFECT_FRAME, effect_frame(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, EFFECT_FRAME, effect_frame(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -573,7 +573,7 @@ void effect_frame(CPUState* ctx)
     PSX_ROUTINE(ctx, EFFECT_FRAME)
     PSX_BLOCK(ctx, 0x80023C4C, 1) {
         LAYERS_TRY(lw_at(ctx, V1, GP, GP_EFFECT_STATE));
-        LAYERS_RUN_ON(ctx, EFFECT_FRAME_BODY, effect_frame_body(ctx, EFFECT_FRAME_BODY));
+        PSX_RUN_ON_NATIVE_WITH(ctx, EFFECT_FRAME_BODY, effect_frame_body(ctx, EFFECT_FRAME_BODY));
     }
     PSX_ROUTINE_END(ctx)
 }

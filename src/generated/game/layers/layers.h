@@ -11,19 +11,6 @@
             PSX_LEAVE();                                                                           \
     } while (0)
 
-// Runs on past the routine's end into the next routine: natively while its text is intact.
-#define LAYERS_RUN_ON(ctx, next, call)                                                             \
-    do {                                                                                           \
-        rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
-            (ctx)->pc = 0;                                                                         \
-            call;                                                                                  \
-        } else {                                                                                   \
-            (ctx)->pc = (next);                                                                    \
-        }                                                                                          \
-        PSX_LEAVE();                                                                               \
-    } while (0)
-
 namespace game_layers {
 
 // ---- routines of this area ----

@@ -61,7 +61,7 @@ void match_sequences_nop(CPUState* ctx)
     PSX_ROUTINE(ctx, 0x80027798)
     PSX_BLOCK(ctx, 0x80027798, 1) {
         steps(ctx, 1);
-        LAYERS_RUN_ON(ctx, 0x8002779C, match_sequences(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, 0x8002779C, match_sequences(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

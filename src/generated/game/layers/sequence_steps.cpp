@@ -325,7 +325,7 @@ void look_ahead(CPUState* ctx)
         LAYERS_TRY(lh_at(ctx, V0, SP, COPY, false));
         steps(ctx, 1);
         if (reg(ctx, V0) != 2)
-            LAYERS_RUN_ON(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
         PSX_GOTO(ctx, 0x800276B0);
     }
     // v1 := 1 for a diagonal operand, else 0 (the compare chain)
@@ -334,7 +334,7 @@ void look_ahead(CPUState* ctx)
         LAYERS_TRY(lh_at(ctx, V0, SP, COPY + 2, false));
         steps(ctx, 10);
         li(ctx, V1, is_diagonal(reg(ctx, V0)) ? 1 : 0);
-        LAYERS_RUN_ON(ctx, LOOK_AHEAD_TEST, look_ahead_test(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, LOOK_AHEAD_TEST, look_ahead_test(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -369,7 +369,7 @@ void look_ahead_test(CPUState* ctx)
         LAYERS_TRY(lh_at(ctx, V1, SP, COPY + 6, false));
         LAYERS_TRY(sh_at(ctx, V1, A2, 0x10));
         steps(ctx, 2);
-        LAYERS_RUN_ON(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
     }
     PSX_RESUME(0x80027734)
     PSX_BLOCK(ctx, 0x80027734, 7) {
@@ -377,7 +377,7 @@ void look_ahead_test(CPUState* ctx)
         const bool out = count_down(ctx, A0, ok);
         LAYERS_TRY(ok);
         if (!out)
-            LAYERS_RUN_ON(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
         PSX_GOTO(ctx, 0x80027750);
     }
     // j epilogue; sh v1, 4(a0)
@@ -385,7 +385,7 @@ void look_ahead_test(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80027750, 2) {
         steps(ctx, 1);
         LAYERS_TRY(sh_at(ctx, V1, A0, 4));
-        LAYERS_RUN_ON(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, LOOK_AHEAD_END, look_ahead_end(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

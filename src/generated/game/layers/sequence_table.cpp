@@ -89,7 +89,7 @@ void parse_sequences(CPUState* ctx)
     PSX_RESUME(0x80027148)
     PSX_BLOCK(ctx, 0x80027148, 1) {
         LAYERS_TRY(lh_at(ctx, V1, S1, 0, false));
-        LAYERS_RUN_ON(ctx, PARSE_SEQUENCES_BODY, parse_sequences_body(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PARSE_SEQUENCES_BODY, parse_sequences_body(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

@@ -64,7 +64,7 @@ void side_clut_copy_row(CPUState* ctx)
     PSX_ROUTINE(ctx, SIDE_CLUT_COPY_ROW)
     PSX_BLOCK(ctx, 0x800223B8, 1) {
         li(ctx, A2, 0);
-        LAYERS_RUN_ON(ctx, SIDE_CLUT_COPY_FROM, side_clut_copy_from(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, SIDE_CLUT_COPY_FROM, side_clut_copy_from(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -78,7 +78,7 @@ void side_clut_copy_from(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800223BC, 3) {
         la(ctx, V0, SIDE_CLUT_TABLE);
         li(ctx, V1, reg(ctx, A0) << 2);
-        LAYERS_RUN_ON(ctx, SIDE_CLUT_COPY_BODY, side_clut_copy_body(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, SIDE_CLUT_COPY_BODY, side_clut_copy_body(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

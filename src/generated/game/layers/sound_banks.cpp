@@ -178,7 +178,7 @@ void load_bank_header(CPUState* ctx)
     PSX_RESUME(0x80022508)
     PSX_BLOCK(ctx, 0x80022508, 1) {
         li(ctx, A0, reg(ctx, S0));
-        LAYERS_RUN_ON(ctx, OPEN_LOADED_BANK, open_loaded_bank(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, OPEN_LOADED_BANK, open_loaded_bank(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -267,8 +267,8 @@ void upload_samples(CPUState* ctx)
         li(ctx, V0, sreg(ctx, S0) < sreg(ctx, S1) ? 1 : 0);
         steps(ctx, 3);
         if (reg(ctx, S1) == 0)
-            LAYERS_RUN_ON(ctx, UPLOAD_END, upload_end(ctx));
-        LAYERS_RUN_ON(ctx, UPLOAD_LOOP, upload_loop(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_END, upload_end(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_LOOP, upload_loop(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -286,7 +286,7 @@ void upload_loop(CPUState* ctx)
         steps(ctx, 1);
         li(ctx, A0, reg(ctx, S2));
         if (reg(ctx, V0) == 0)
-            LAYERS_RUN_ON(ctx, UPLOAD_END, upload_end(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_END, upload_end(ctx));
         PSX_GOTO(ctx, 0x800225C4);
     }
     // addiu a1, sp, 16; jal read sectors; li a2, 2048
@@ -302,7 +302,7 @@ void upload_loop(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800225D0, 2) {
         li(ctx, S0, reg(ctx, S0) + reg(ctx, V0));
         li(ctx, A0, addr(ctx, SP, BUFFER_SLOT));
-        LAYERS_RUN_ON(ctx, UPLOAD_PIECE, upload_piece(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_PIECE, upload_piece(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -345,8 +345,8 @@ void upload_piece(CPUState* ctx)
         steps(ctx, 1);
         li(ctx, V0, sreg(ctx, S0) < sreg(ctx, S1) ? 1 : 0);
         if (reg(ctx, S0) != reg(ctx, S1))
-            LAYERS_RUN_ON(ctx, UPLOAD_LOOP, upload_loop(ctx));
-        LAYERS_RUN_ON(ctx, UPLOAD_END, upload_end(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_LOOP, upload_loop(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, UPLOAD_END, upload_end(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

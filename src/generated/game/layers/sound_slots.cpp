@@ -444,7 +444,7 @@ void play_slot_b(CPUState* ctx)
         li(ctx, V1, 2);
         steps(ctx, 3);
         if (reg(ctx, V0) == reg(ctx, V1))
-            LAYERS_RUN_ON(ctx, PLAY_SLOT_B_VOICE, play_slot_b_voice(ctx));
+            PSX_RUN_ON_NATIVE_WITH(ctx, PLAY_SLOT_B_VOICE, play_slot_b_voice(ctx));
         PSX_GOTO(ctx, 0x80022A84);
     }
     // lbu s0, 5(s1); nop; li a0, 3; nop; j bank; nop
@@ -454,7 +454,7 @@ void play_slot_b(CPUState* ctx)
         steps(ctx, 1);
         li(ctx, A0, 3);
         steps(ctx, 3);
-        LAYERS_RUN_ON(ctx, PLAY_SLOT_B_BANK, play_slot_b_bank(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PLAY_SLOT_B_BANK, play_slot_b_bank(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -467,7 +467,7 @@ void play_slot_b_voice(CPUState* ctx)
     PSX_ROUTINE(ctx, PLAY_SLOT_B_VOICE)
     PSX_BLOCK(ctx, 0x80022A9C, 1) {
         li(ctx, A0, 3);
-        LAYERS_RUN_ON(ctx, PLAY_SLOT_B_COMMON, play_slot_b_common(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PLAY_SLOT_B_COMMON, play_slot_b_common(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -480,7 +480,7 @@ void play_slot_b_common(CPUState* ctx)
     PSX_ROUTINE(ctx, PLAY_SLOT_B_COMMON)
     PSX_BLOCK(ctx, 0x80022AA0, 1) {
         li(ctx, S0, 2);
-        LAYERS_RUN_ON(ctx, PLAY_SLOT_B_BANK, play_slot_b_bank(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PLAY_SLOT_B_BANK, play_slot_b_bank(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }
@@ -493,7 +493,7 @@ void play_slot_b_bank(CPUState* ctx)
     PSX_ROUTINE(ctx, PLAY_SLOT_B_BANK)
     PSX_BLOCK(ctx, 0x80022AA4, 1) {
         li(ctx, A1, reg(ctx, S0));
-        LAYERS_RUN_ON(ctx, PLAY_SLOT_B_TAIL, play_slot_b_tail(ctx));
+        PSX_RUN_ON_NATIVE_WITH(ctx, PLAY_SLOT_B_TAIL, play_slot_b_tail(ctx));
     }
     PSX_ROUTINE_END(ctx)
 }

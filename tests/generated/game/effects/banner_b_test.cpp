@@ -151,10 +151,12 @@ TEST_F(BannerBTest, SoundsInOrderAndTheSoundOnceByte)
         step();
         for (uint32_t id : sounds())
             all.push_back(id);
-        if (n == 34)
+        if (n == 34) {
             EXPECT_EQ(peek_byte(SOUND_ONCE), 1u);
-        if (n == 44)
+        }
+        if (n == 44) {
             EXPECT_EQ(peek_byte(SOUND_ONCE), 0u);
+        }
     }
     EXPECT_EQ(all, (std::vector<uint32_t>{0x27, 0x21}));
     EXPECT_EQ(peek_byte(SOUND_ONCE), 1u);

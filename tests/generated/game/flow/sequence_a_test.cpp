@@ -65,17 +65,22 @@ TEST_F(SequenceATest, EveryStep)
         EXPECT_EQ(order(), c.order) << int(c.step);
         const std::vector<uint32_t> got = a0s();
         ASSERT_EQ(got.size(), c.a0.size());
-        for (size_t i = 0; i < got.size(); ++i)
-            if (c.a0[i] != X)
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (c.a0[i] != X) {
                 EXPECT_EQ(got[i], c.a0[i]) << int(c.step) << " call " << i;
+            }
+        }
         EXPECT_EQ(peek_byte(STEP), c.step_after) << int(c.step);
         EXPECT_EQ(peek_byte(SELECTOR), c.selector_after);
         EXPECT_EQ(peek_byte(LOCK), c.step == 40 ? 0u : 1u);
-        if (c.step == 10)
+        if (c.step == 10) {
             EXPECT_EQ(step_at_panel, 11u);
-        for (const Call& call : calls)
-            if (call.address == OPENING_STEP || call.address == CURTAIN_STEP)
+        }
+        for (const Call& call : calls) {
+            if (call.address == OPENING_STEP || call.address == CURTAIN_STEP) {
                 EXPECT_EQ(call.a[1], INPUT_RECORD_SIDE1);
+            }
+        }
     }
 }
 
