@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/routine_kit.h"
+#include "core/routine_kit_unaligned.h"
 
 // A load or store that may fail (misaligned): the routine leaves.
 #define FX_TRY(access)                                                                             \
@@ -152,6 +153,8 @@ constexpr uint32_t CURTAIN_LEFT = 0x80092DB0, CURTAIN_RIGHT = 0x80092DE0, CURTAI
 // ---- access forms ----
 
 using rk::here;
+using rk::load_unaligned;
+using rk::store_unaligned;
 
 constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
@@ -229,28 +232,6 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
     li(ctx, scratch, divisor);
     rk::div(ctx, rt, scratch);
     rk::mfhi(ctx, rd);
-}
-
-// lwl/lwr of a word at any alignment (2 instructions).
-inline void load_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
-{
-    const uint32_t address = rk::addr(ctx, base, offset);
-    rk::advance(ctx);
-    rk::set(ctx, rt, psx_lwl(ctx, address + 3, rk::reg(ctx, rt), rt, rk::mask(base)));
-    rk::advance(ctx);
-    rk::set(ctx, rt, psx_lwr(ctx, address, rk::reg(ctx, rt), rt, rk::mask(base)));
-}
-
-// swl/swr of a word at any alignment (2 instructions).
-inline void store_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
-{
-    const uint32_t address = rk::addr(ctx, base, offset);
-    rk::step(ctx, rk::mask(rt, base));
-    g_debug_last_store_pc = here() - 4;
-    psx_swl(ctx, address + 3, rk::reg(ctx, rt));
-    rk::step(ctx, rk::mask(rt, base));
-    g_debug_last_store_pc = here() - 4;
-    psx_swr(ctx, address, rk::reg(ctx, rt));
 }
 
 void banner_a_step(CPUState* ctx);

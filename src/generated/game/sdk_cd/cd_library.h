@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/routine_kit.h"
+#include "core/routine_kit_unaligned.h"
 
 // A load or store that may fail (misaligned): the routine leaves.
 #define CD_TRY(access)                                                                             \
@@ -298,6 +299,8 @@ constexpr uint32_t MOVIE_DMA_CALLBACK = 0x80072598;
 // ---- access forms ----
 
 using rk::here;
+using rk::load_unaligned;
+using rk::store_unaligned;
 
 constexpr uint32_t hi_part(uint32_t address) { return (address + 0x8000) & 0xFFFF0000; }
 constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
@@ -417,28 +420,6 @@ inline void copy_bytes(CPUState* ctx, uint32_t dst_reg, uint32_t src_reg, int16_
         rk::lb(ctx, rk::T0, src_reg, i, false);
         rk::sb(ctx, here(), rk::T0, dst_reg, i);
     }
-}
-
-// lwl/lwr of a word at any alignment: 2.
-inline void load_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
-{
-    const uint32_t address = rk::addr(ctx, base, offset);
-    rk::advance(ctx);
-    rk::set(ctx, rt, psx_lwl(ctx, address + 3, rk::reg(ctx, rt), rt, rk::mask(base)));
-    rk::advance(ctx);
-    rk::set(ctx, rt, psx_lwr(ctx, address, rk::reg(ctx, rt), rt, rk::mask(base)));
-}
-
-// swl/swr of a word at any alignment: 2.
-inline void store_unaligned(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
-{
-    const uint32_t address = rk::addr(ctx, base, offset);
-    rk::step(ctx, rk::mask(rt, base));
-    g_debug_last_store_pc = here() - 4;
-    psx_swl(ctx, address + 3, rk::reg(ctx, rt));
-    rk::step(ctx, rk::mask(rt, base));
-    g_debug_last_store_pc = here() - 4;
-    psx_swr(ctx, address, rk::reg(ctx, rt));
 }
 
 } // namespace sdk_cd
