@@ -583,12 +583,11 @@ void site_count(SiteRecord& site)
 
 namespace {
 
-// One site as a member of the report; the members after it are written without the writer,
-// so its comma goes after it.
+// One site as a member of the report, on its own line after the comma when one is due.
 void site_json(JsonBuffer& text, int size, const char* name, const SiteRecord& s)
 {
     JsonBufferWriter w(text, JSON_SPACED);
-    w.gap("  ").key(name).begin_object().num("max_per_frame", s.max_per_frame).gap(" ").num("cur_frame", s.cur_frame)
+    w.gap("\n  ").key(name).begin_object().num("max_per_frame", s.max_per_frame).gap(" ").num("cur_frame", s.cur_frame)
         .gap(" ").num("cur_count", s.cur_count).gap(" ").key("history").begin_array();
     uint64_t held = std::min<uint64_t>(s.entries, 32);
     for (uint64_t i = 0; i < held; ++i) {
@@ -598,7 +597,7 @@ void site_json(JsonBuffer& text, int size, const char* name, const SiteRecord& s
         w.gap(i ? " " : "").begin_object().num("f", e.frame).gap(" ").num("n", e.count).gap(" ").num("cyc", e.cycle)
             .end_object();
     }
-    w.end_array().end_object().text(",\n");
+    w.end_array().end_object();
 }
 
 } // namespace

@@ -67,9 +67,9 @@ void report_native_stack(TextOut& out, uint64_t start);
 
 // ---- report writer (last_run_report.cpp) ----
 
-// One guest memory peek object ("name":{"addr":..,"len":..,"hex":".."}), cut to the
-// scratchpad or RAM it lies in.
-void report_ram_peek(TextOut& out, const char* name, uint32_t addr, uint32_t len, bool comma);
+// One guest memory peek member ("name":{"addr":..,"len":..,"hex":".."}), cut to the
+// scratchpad or RAM it lies in; the comma before it when one is due.
+void report_ram_peek(TextOut& out, const char* name, uint32_t addr, uint32_t len);
 // Target of the J or JAL just before a return address; 0 when there is none.
 uint32_t report_call_target_before(uint32_t ra);
 

@@ -61,15 +61,14 @@ template <class Member> void record_line(TextOut& out, Member&& member)
 {
     out.piece([&](TextOut& o) {
         JsonTextOut w(o, JSON_SPACED);
-        w.text("    ");
+        w.gap("\n    ");
         member(w);
-        w.text(",\n");
     });
 }
 
 void write_stack_scan(TextOut& out, uint64_t rsp)
 {
-    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).text("    ").key("stack_scan").begin_array(); });
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).gap("\n    ").key("stack_scan").begin_array(); });
     const size_t got = rsp ? safe_memory_copy(s_scan_slots, rsp, sizeof s_scan_slots) : 0;
     const int slots = static_cast<int>(got / sizeof(uint64_t));
     int entries = 0;
@@ -85,7 +84,7 @@ void write_stack_scan(TextOut& out, uint64_t rsp)
         ++entries;
     }
     out.piece([](TextOut& o) {
-        JsonTextOut(o).text("\n    ").end_array().text("\n  ").end_object().text(",\n");
+        JsonTextOut(o).text("\n    ").end_array().text("\n  ").end_object();
     });
 }
 
@@ -105,7 +104,7 @@ void report_exception_record(TextOut& out, const CrashException& exception)
     const bool have_module = crash_module_of(address, false, &module);
     const uint64_t module_offset = have_module ? address - module.base : address;
 
-    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).text("  ").key("seh").begin_object().text("\n"); });
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).gap("\n  ").key("seh").begin_object(); });
     record_line(out, [&](JsonTextOut& w) { w.hex("code", code, 8); });
     record_line(out, [&](JsonTextOut& w) { w.hex("address", address, 16, JSON_HEX_BARE); });
     record_line(out, [&](JsonTextOut& w) { w.str("access", access_kind(code, regs.error_code)); });
@@ -116,9 +115,9 @@ void report_exception_record(TextOut& out, const CrashException& exception)
     record_line(out, [&](JsonTextOut& w) { w.hex("stack_limit", stack.limit, 1); });
     out.piece([&](TextOut& o) {
         JsonTextOut w(o, JSON_SPACED);
-        w.text("    ").num("thread_id", crash_thread_id()).text(",\n    ").key("registers");
+        w.gap("\n    ").num("thread_id", crash_thread_id()).gap("\n    ").key("registers");
         JsonTextOut(o).begin_object().hex("rax", regs.rax, 1).hex("rcx", regs.rcx, 1).hex("rdx", regs.rdx, 1)
-            .hex("r8", regs.r8, 1).hex("r9", regs.r9, 1).end_object().text(",\n");
+            .hex("r8", regs.r8, 1).hex("r9", regs.r9, 1).end_object();
     });
     record_line(out, [&](JsonTextOut& w) { w.str("module", have_module ? module.path : "", kModulePathMax); });
     record_line(out, [&](JsonTextOut& w) { w.hex("module_base", module.base, 16, JSON_HEX_BARE); });

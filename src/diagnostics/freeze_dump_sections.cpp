@@ -7,25 +7,22 @@
 #include "core/core.h"
 #include "diagnostics/debug_server_internal.h"
 #include "diagnostics/freeze_internal.h"
+#include "diagnostics/json_text.h"
 
 namespace {
 
-void frame_entry(TextOut& o, const FrameRecord& r, bool first)
+void frame_entry(TextOut& o, const FrameRecord& r)
 {
     char name[sizeof r.last_func + 1];
     std::memcpy(name, r.last_func, sizeof r.last_func);
     name[sizeof r.last_func] = '\0';
-    char escaped[2 * sizeof r.last_func + 1];
-    escaped[json_escape(name, escaped, sizeof escaped - 1)] = '\0';
-    o.lit(first ? "{\"frame\":" : ",{\"frame\":").dec(r.frame).lit(",\"verify\":").sdec(r.verify);
-    o.lit(",\"sr\":\"").hex8(r.cop0_sr).lit("\",\"cause\":\"").hex8(r.cop0_cause);
-    o.lit("\",\"epc\":\"").hex8(r.cop0_epc).lit("\",\"i_stat\":\"").hex8(r.i_stat);
-    o.lit("\",\"i_mask\":\"").hex8(r.i_mask).lit("\",\"pad\":\"0x").hex(r.pad_buttons, 4);
-    o.lit("\",\"sio_stat\":\"0x").hex(r.sio_stat, 4).lit("\",\"sio_ctrl\":\"0x").hex(r.sio_ctrl, 4);
-    o.lit("\",\"dispatch_count\":").dec(r.dispatch_count).lit(",\"total_dispatches\":").dec(r.total_dispatches);
-    o.lit(",\"disp\":{\"x\":").dec(r.display_x).lit(",\"y\":").dec(r.display_y).lit(",\"w\":").dec(r.display_w);
-    o.lit(",\"h\":").dec(r.display_h).lit(",\"off\":").dec(r.display_disabled);
-    o.lit("},\"last_func\":\"").lit(escaped).lit("\"}");
+    JsonTextOut w(o);
+    w.begin_object().num("frame", r.frame).num("verify", r.verify).hex("sr", r.cop0_sr).hex("cause", r.cop0_cause);
+    w.hex("epc", r.cop0_epc).hex("i_stat", r.i_stat).hex("i_mask", r.i_mask).hex("pad", r.pad_buttons, 4);
+    w.hex("sio_stat", r.sio_stat, 4).hex("sio_ctrl", r.sio_ctrl, 4).num("dispatch_count", r.dispatch_count);
+    w.num("total_dispatches", r.total_dispatches).key("disp").begin_object().num("x", r.display_x);
+    w.num("y", r.display_y).num("w", r.display_w).num("h", r.display_h).num("off", r.display_disabled).end_object();
+    w.str("last_func", name, 2 * sizeof r.last_func).end_object();
 }
 
 } // namespace
@@ -34,60 +31,51 @@ void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap)
 {
     const FrameRecord* ring = debug_frame_history();
     const uint64_t total = s_history_count;
-    file.out().ch('[');
+    JsonTextOut(file.out()).begin_array();
     if (ring) {
         uint64_t from = total > cap ? total - cap : 0;
         if (total > FRAME_HISTORY_SIZE && total - FRAME_HISTORY_SIZE > from) from = total - FRAME_HISTORY_SIZE;
-        bool first = true;
         for (uint64_t f = from; f < total; ++f) {
             FrameRecord r;
             std::memcpy(&r, &ring[f % FRAME_HISTORY_SIZE], sizeof r);
             if (r.frame != static_cast<uint32_t>(f)) continue;
-            frame_entry(file.out(), r, first);
-            first = false;
+            frame_entry(file.out(), r);
         }
     }
-    file.out().ch(']');
+    JsonTextOut(file.out()).end_array();
 }
 
 void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap)
 {
     const FnEntryRecord* ring = debug_fn_entry_ring();
     const uint64_t total = s_fn_entry_seq;
-    TextOut& o = file.out();
-    o.ch('[');
+    JsonTextOut(file.out()).begin_array();
     if (ring) {
         uint64_t from = total > cap ? total - cap : 0;
         if (total > FN_RING_ENTRIES && total - FN_RING_ENTRIES > from) from = total - FN_RING_ENTRIES;
-        bool first = true;
         for (uint64_t seq = from; seq < total; ++seq) {
             FnEntryRecord r;
             std::memcpy(&r, &ring[seq % FN_RING_ENTRIES], sizeof r);
             if (r.seq != seq) continue;
-            TextOut& e = file.out();
-            e.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq).lit(",\"func\":\"").hex8(r.func);
-            e.lit("\",\"ra\":\"").hex8(r.ra).lit("\",\"a0\":\"").hex8(r.a0).lit("\",\"a1\":\"").hex8(r.a1);
-            e.lit("\",\"a2\":\"").hex8(r.a2).lit("\",\"a3\":\"").hex8(r.a3).lit("\",\"t1\":\"").hex8(r.t1);
-            e.lit("\",\"frame\":").dec(r.frame).ch('}');
-            first = false;
+            JsonTextOut(file.out()).begin_object().num("seq", r.seq).hex("func", r.func).hex("ra", r.ra).hex("a0", r.a0)
+                .hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3).hex("t1", r.t1).num("frame", r.frame).end_object();
         }
     }
-    file.out().ch(']');
+    JsonTextOut(file.out()).end_array();
 }
 
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t)
 {
     const uint64_t total = g_dirty_ram_block_log_seq;
     const DirtyBlockLogRecord e = g_dirty_ram_block_log;
-    TextOut& o = file.out();
-    o.ch('[');
+    JsonTextOut w(file.out());
+    w.begin_array();
     if (total > 0 && e.seq == total - 1) {
-        o.lit("{\"seq\":").dec(e.seq).lit(",\"target\":\"").hex8(e.target).lit("\",\"ra\":\"").hex8(e.ra);
-        o.lit("\",\"a0\":\"").hex8(e.a0).lit("\",\"a1\":\"").hex8(e.a1).lit("\",\"a2\":\"").hex8(e.a2);
-        o.lit("\",\"a3\":\"").hex8(e.a3).lit("\",\"t0\":\"").hex8(e.t0).lit("\",\"t1\":\"").hex8(e.t1);
-        o.lit("\",\"sp\":\"").hex8(e.sp).lit("\",\"frame\":").dec(e.frame).ch('}');
+        w.begin_object().num("seq", e.seq).hex("target", e.target).hex("ra", e.ra).hex("a0", e.a0).hex("a1", e.a1);
+        w.hex("a2", e.a2).hex("a3", e.a3).hex("t0", e.t0).hex("t1", e.t1).hex("sp", e.sp).num("frame", e.frame);
+        w.end_object();
     }
-    o.ch(']');
+    w.end_array();
 }
 
 namespace {
@@ -98,21 +86,20 @@ template <class Record, class Entry>
 void head_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uint64_t total, uint32_t head,
                        uint32_t cap, Entry entry)
 {
-    file.out().ch('[');
+    JsonTextOut(file.out()).begin_array();
     if (ring) {
         uint64_t k = total < capacity ? total : capacity;
         if (k > cap) k = cap;
         const uint64_t first_slot = total >= capacity ? (uint64_t{head} + capacity - k) % capacity : total - k;
-        bool first = true;
         for (uint64_t i = 0; i < k; ++i) {
             Record r;
             std::memcpy(&r, &ring[(first_slot + i) % capacity], sizeof r);
             if (r.seq != total - k + i) continue;
-            entry(file.out(), r, first);
-            first = false;
+            JsonTextOut w(file.out());
+            entry(w, r);
         }
     }
-    file.out().ch(']');
+    JsonTextOut(file.out()).end_array();
 }
 
 // The newest k = min(total, capacity, cap) records of a ring that keeps sequence s in slot s mod capacity.
@@ -120,84 +107,67 @@ template <class Record, class Entry>
 void seq_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uint64_t total, uint32_t cap,
                       Entry entry)
 {
-    file.out().ch('[');
+    JsonTextOut(file.out()).begin_array();
     uint64_t k = !ring ? 0 : total < capacity ? total : capacity;
     if (k > cap) k = cap;
-    bool first = true;
     for (uint64_t s = total - k; s < total; ++s) {
         Record r;
         std::memcpy(&r, &ring[s % capacity], sizeof r);
         if (r.seq != s) continue;
-        entry(file.out(), r, first);
-        first = false;
+        JsonTextOut w(file.out());
+        entry(w, r);
     }
-    file.out().ch(']');
+    JsonTextOut(file.out()).end_array();
 }
 
-TextOut& hex_key(TextOut& o, const char* key, uint32_t v)
+struct HexWord {
+    const char* key;
+    uint32_t value;
+};
+
+template <size_t N> void hex_words(JsonTextOut& w, const HexWord (&words)[N])
 {
-    return o.lit(",\"").lit(key).lit("\":\"").hex8(v).ch('"');
+    for (const HexWord& h : words) w.hex(h.key, h.value);
 }
 
-void wtrace_all_entry(TextOut& o, const WriteAllRecord& r, bool first)
+void wtrace_all_entry(JsonTextOut& w, const WriteAllRecord& r)
 {
-    o.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq);
-    hex_key(o, "addr", r.addr);
-    hex_key(o, "new", r.new_value);
-    hex_key(o, "pc", r.pc);
-    hex_key(o, "ra", r.ra);
-    o.lit(",\"frame\":").dec(r.frame).lit(",\"w\":").dec(r.w).ch('}');
+    w.begin_object().num("seq", r.seq).hex("addr", r.addr).hex("new", r.new_value).hex("pc", r.pc).hex("ra", r.ra);
+    w.num("frame", r.frame).num("w", r.w).end_object();
 }
 
-void wtrace_entry(TextOut& o, const WriteTraceRecord& r, bool first)
+void wtrace_entry(JsonTextOut& w, const WriteTraceRecord& r)
 {
-    o.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq);
-    const struct {
-        const char* key;
-        uint32_t value;
-    } words[] = {
+    w.begin_object().num("seq", r.seq);
+    hex_words(w, {
         {"addr", r.addr}, {"old", r.old_value}, {"new", r.new_value}, {"ra", r.ra}, {"func", r.func},
         {"pc", r.pc},     {"cpu_pc", r.cpu_pc}, {"sp", r.sp},         {"v0", r.v0}, {"v1", r.v1},
         {"a0", r.a0},     {"a1", r.a1},         {"a2", r.a2},         {"a3", r.a3}, {"t0", r.t0},
         {"t1", r.t1},
-    };
-    for (const auto& w : words) hex_key(o, w.key, w.value);
-    o.lit(",\"frame\":").dec(static_cast<uint32_t>(r.frame)).lit(",\"w\":").dec(r.w).ch('}');
+    });
+    w.num("frame", static_cast<uint32_t>(r.frame)).num("w", r.w).end_object();
 }
 
-void thread_entry(TextOut& o, const ThreadTraceRecord& r, bool first)
+void thread_entry(JsonTextOut& w, const ThreadTraceRecord& r)
 {
-    o.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq).lit(",\"kind\":").dec(r.kind);
-    o.lit(",\"name\":\"").lit(thread_kind_name(r.kind)).ch('"');
-    const struct {
-        const char* key;
-        uint32_t value;
-    } words[] = {
+    w.begin_object().num("seq", r.seq).num("kind", r.kind).str("name", thread_kind_name(r.kind));
+    hex_words(w, {
         {"current_tcb", r.current_tcb}, {"target_tcb", r.target_tcb}, {"current_state", r.current_state},
         {"target_state", r.target_state}, {"target_pc", r.target_pc}, {"func", r.func},
         {"store_pc", r.store_pc},       {"ra", r.ra},                 {"sp", r.sp},
         {"a0", r.a0},                   {"a1", r.a1},                 {"sr", r.sr},
         {"epc", r.epc},                 {"istat", r.istat},           {"imask", r.imask},
-    };
-    for (const auto& w : words) hex_key(o, w.key, w.value);
-    o.lit(",\"frame\":").dec(r.frame).lit(",\"in_exc\":").dec(r.in_exc).ch('}');
+    });
+    w.num("frame", r.frame).num("in_exc", r.in_exc).end_object();
 }
 
-void restore_entry(TextOut& o, const RestoreTraceRecord& r, bool first)
+void restore_entry(JsonTextOut& w, const RestoreTraceRecord& r)
 {
-    o.lit(first ? "{\"seq\":" : ",{\"seq\":").dec(r.seq).lit(",\"kind\":").dec(r.kind);
-    o.lit(",\"name\":\"").lit(restore_kind_name(r.kind)).lit("\",\"jmp\":").dec(r.jmp);
-    hex_key(o, "target", r.target);
-    hex_key(o, "cpu_pc", r.cpu_pc);
-    hex_key(o, "func", r.func);
-    hex_key(o, "store_pc", r.store_pc);
-    o.lit(",\"byte_seq\":").dec(r.byte_seq);
-    const struct {
-        const char* key;
-        uint32_t value;
-    } words[] = {{"ra", r.ra}, {"sp", r.sp}, {"sr", r.sr}, {"epc", r.epc}, {"istat", r.istat}, {"imask", r.imask}};
-    for (const auto& w : words) hex_key(o, w.key, w.value);
-    o.lit(",\"frame\":").dec(r.frame).lit(",\"in_exc\":").dec(r.in_exc).ch('}');
+    w.begin_object().num("seq", r.seq).num("kind", r.kind).str("name", restore_kind_name(r.kind)).num("jmp", r.jmp);
+    hex_words(w, {{"target", r.target}, {"cpu_pc", r.cpu_pc}, {"func", r.func}, {"store_pc", r.store_pc}});
+    w.num("byte_seq", r.byte_seq);
+    hex_words(w, {{"ra", r.ra}, {"sp", r.sp}, {"sr", r.sr}, {"epc", r.epc}, {"istat", r.istat}, {"imask", r.imask}});
+    w.num("frame", r.frame).num("in_exc", r.in_exc).end_object();
 }
 
 } // namespace

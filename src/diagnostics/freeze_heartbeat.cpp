@@ -88,55 +88,54 @@ void sleep_ms(long ms)
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
-void sample_line(TextOut& o, const HeartbeatSample& s, bool last)
+void sample_line(TextOut& o, const HeartbeatSample& s)
 {
     JsonTextOut w(o);
-    w.text("    ").begin_object().num("wall", s.wall).num("frame", s.frame).num("cyc", s.cycles)
+    w.gap("\n    ").begin_object().num("wall", s.wall).num("frame", s.frame).num("cyc", s.cycles)
         .num("exc_re", s.exc_re).num("dirty_insns", s.dirty_insns).hex("cur_fn", s.cur_fn).hex("store_pc", s.store_pc)
         .hex("i_stat", s.i_stat).hex("sio_stat", s.sio_stat, 4).hex("sio_ctrl", s.sio_ctrl, 4).num("in_exc", s.in_exc)
         .num("mc_max", s.mc_max).num("t1_count", s.t1_count).num("t1_irq_fired", s.t1_irq_fired)
-        .num("tcp_ms", s.tcp_ms).end_object().text(last ? "\n" : ",\n");
+        .num("tcp_ms", s.tcp_ms).end_object();
 }
 
-// A header line "  \"name\":value,\n"; the line end and comma are the header's own, so the
-// lines stay whole when the dump file's text is flushed between them.
+// A header member on its own line: "\n  \"name\":value", after the comma when one is due.
 JsonTextOut header_line(TextOut& o)
 {
     JsonTextOut w(o);
-    w.text("  ");
+    w.gap("\n  ");
     return w;
 }
 
 void member_u(TextOut& o, const char* name, uint64_t v)
 {
-    header_line(o).num(name, v).text(",\n");
+    header_line(o).num(name, v);
 }
 
 void member_i(TextOut& o, const char* name, int64_t v)
 {
-    header_line(o).num(name, v).text(",\n");
+    header_line(o).num(name, v);
 }
 
 void member_hex8(TextOut& o, const char* name, uint32_t v)
 {
-    header_line(o).hex(name, v).text(",\n");
+    header_line(o).hex(name, v);
 }
 
 void member_hex4(TextOut& o, const char* name, uint32_t v)
 {
-    header_line(o).hex(name, v, 4).text(",\n");
+    header_line(o).hex(name, v, 4);
 }
 
 void member_str(TextOut& o, const char* name, const char* v)
 {
-    header_line(o).str(name, v).text(",\n");
+    header_line(o).str(name, v);
 }
 
 // Members the heartbeat file and the dump header share, from the front.
 void common_head(TextOut& o, const FreezeGather& g)
 {
     const HeartbeatSample& s = g.sample;
-    o.lit("{\n");
+    JsonTextOut(o).begin_object();
     member_str(o, "backend", s_backend);
     member_i(o, "wall_clock_epoch", s.wall);
     member_u(o, "frame_count", s.frame);
@@ -164,20 +163,20 @@ size_t format_cpu_block(char* buffer, size_t size)
     const CPUState& c = debug_cpu_ptr ? *debug_cpu_ptr : kNone;
     const uint32_t sr = c.cop0[kCop0Sr];
     JsonTextOut w(o);
-    w.text("  ").key("cpu").begin_object().hex("pc", c.pc).hex("hi", c.hi).hex("lo", c.lo).hex("sr", sr)
+    w.gap("\n  ").key("cpu").begin_object().hex("pc", c.pc).hex("hi", c.hi).hex("lo", c.lo).hex("sr", sr)
         .hex("cause", c.cop0[kCop0Cause]).hex("epc", c.cop0[kCop0Epc]).num("iec", (sr & kSrIec) ? 1 : 0)
         .num("im2", (sr & kSrIm2) ? 1 : 0).key("gpr").begin_array();
     for (uint32_t r : c.gpr) w.hex(r, 8);
     const uint8_t* sp = memory_get_scratchpad_ptr();
-    w.end_array().end_object().text(",\n  ").key("scratchpad").hex_bytes(sp, sp ? kScratchpadBytes : 0, JSON_HEX_LOWER)
-        .text(",\n  ").key("ram_peeks").begin_object();
+    w.end_array().end_object().gap("\n  ").key("scratchpad").hex_bytes(sp, sp ? kScratchpadBytes : 0, JSON_HEX_LOWER)
+        .gap("\n  ").key("ram_peeks").begin_object();
     const uint32_t ra = c.gpr[kRegRa] & ~3u;
     const uint32_t s0 = c.gpr[kRegS0] & ~3u;
-    report_ram_peek(o, "ra", ra >= kRaPeekBack ? ra - kRaPeekBack : ra, kRaPeekBytes, false);
-    report_ram_peek(o, "s0", s0 >= kS0PeekBack ? s0 - kS0PeekBack : s0, kS0PeekBytes, true);
+    report_ram_peek(o, "ra", ra >= kRaPeekBack ? ra - kRaPeekBack : ra, kRaPeekBytes);
+    report_ram_peek(o, "s0", s0 >= kS0PeekBack ? s0 - kS0PeekBack : s0, kS0PeekBytes);
     const uint32_t target = report_call_target_before(ra);
-    report_ram_peek(o, "jal_target", target, target ? kJalPeekBytes : 0, true);
-    report_ram_peek(o, "overlay_80165000", kOverlayPeekAddr, kOverlayPeekBytes, true);
+    report_ram_peek(o, "jal_target", target, target ? kJalPeekBytes : 0);
+    report_ram_peek(o, "overlay_80165000", kOverlayPeekAddr, kOverlayPeekBytes);
     w.end_object();
     return o.size();
 }
@@ -225,7 +224,6 @@ void fatal_member(TextOut& o)
         w.str(reason, kFatalReasonBytes - 1);
     else
         w.null();
-    w.text("\n");
 }
 
 void exception_members(TextOut& o, const FreezeGather& g)
@@ -279,15 +277,13 @@ size_t compose_heartbeat(const FreezeGather& g)
     member_u(o, "automatic_freeze_dump_limit", AUTOMATIC_FREEZE_DUMP_LIMIT);
     fatal_member(o);
     if (o.overflowed()) return 0;
-    // The header's closing is replaced by the ring.
-    o.lit(",\n  \"ring\":[\n");
+    JsonTextOut(o).gap("\n  ").key("ring").begin_array();
     for (uint32_t i = 0; i < s_ring.count; ++i)
-        if (!o.piece([&](TextOut& t) { sample_line(t, heartbeat_ring_at(s_ring, i), i + 1 == s_ring.count); }))
-            break;
-    o.lit("  ],\n");
+        if (!o.piece([&](TextOut& t) { sample_line(t, heartbeat_ring_at(s_ring, i)); })) break;
+    JsonTextOut(o).text("\n  ").end_array();
     if (o.size() < kCpuBlockThreshold) {
         format_cpu_block(s_cpu_block, sizeof s_cpu_block);
-        o.piece([](TextOut& t) { t.lit(s_cpu_block); });
+        o.piece([](TextOut& t) { JsonTextOut(t).raw(s_cpu_block); });
     }
     o.piece([](TextOut& t) { t.lit("\n}\n"); });
     return o.overflowed() ? 0 : o.size();
@@ -318,30 +314,24 @@ void dump_header(TextOut& o, uint32_t kind, const FreezeGather& g)
     JsonTextOut w = header_line(o);
     w.key("caps").begin_object();
     for (const SectionCap& sec : kSections) w.num(sec.cap_key, sec.cap);
-    w.end_object().text(",\n");
+    w.end_object();
 }
 
 void dump_stacks(DumpFile& f, uint32_t kind)
 {
-    f.out().lit("  \"main_stack\":");
-    if (kind == WEDGE_HARD_FREEZE) {
+    JsonTextOut(f.out()).gap("\n  ").key("main_stack");
+    if (kind == WEDGE_HARD_FREEZE)
         freeze_dump_main_stack_json(f);
-        f.out().lit(",\n  \"main_stack_samples\":[]\n");
-        return;
+    else
+        JsonTextOut(f.out()).begin_array().end_array();
+    JsonTextOut(f.out()).gap("\n  ").key("main_stack_samples").begin_array();
+    if (kind == WEDGE_REENTRY_STORM || kind == WEDGE_SLOW_FRAMES || kind == WEDGE_SPIN_FREEZE) {
+        for (int i = 0; i < kStackSamples; ++i) {
+            freeze_dump_main_stack_json(f);
+            sleep_ms(kStackSampleGapMs);
+        }
     }
-    f.out().lit("[],\n  \"main_stack_samples\":");
-    const bool sampled = kind == WEDGE_REENTRY_STORM || kind == WEDGE_SLOW_FRAMES || kind == WEDGE_SPIN_FREEZE;
-    if (!sampled) {
-        f.out().lit("[]\n");
-        return;
-    }
-    f.out().ch('[');
-    for (int i = 0; i < kStackSamples; ++i) {
-        if (i) f.out().ch(',');
-        freeze_dump_main_stack_json(f);
-        sleep_ms(kStackSampleGapMs);
-    }
-    f.out().lit("]\n");
+    JsonTextOut(f.out()).end_array();
 }
 
 DumpFile s_dump_file;
@@ -362,7 +352,7 @@ bool DumpFile::flush()
 {
     if (!error_ && !write_all(fd_, text_.data(), text_.size())) error_ = true;
     if (text_.overflowed()) error_ = true;
-    text_.reset();
+    text_.drain();
     return !error_;
 }
 
@@ -417,21 +407,19 @@ int freeze_dump_write_gathered(uint32_t kind, const FreezeGather& g)
     }
     DumpFile& f = s_dump_file;
     dump_header(f.out(), kind, g);
-    f.out().lit("  \"heartbeat_ring\":[\n");
-    for (uint32_t i = 0; i < s_ring.count; ++i) sample_line(f.out(), heartbeat_ring_at(s_ring, i), i + 1 == s_ring.count);
-    f.out().lit("  ],\n");
+    JsonTextOut(f.out()).gap("\n  ").key("heartbeat_ring").begin_array();
+    for (uint32_t i = 0; i < s_ring.count; ++i) sample_line(f.out(), heartbeat_ring_at(s_ring, i));
+    JsonTextOut(f.out()).text("\n  ").end_array();
     for (const SectionCap& sec : kSections) {
-        f.out().lit("  \"").lit(sec.key).lit("\":");
+        JsonTextOut(f.out()).gap("\n  ").key(sec.key);
         if (sec.write)
             sec.write(f, sec.cap);
         else
-            f.out().lit("[]");
-        f.out().lit(",\n");
+            JsonTextOut(f.out()).begin_array().end_array();
     }
     dump_stacks(f, kind);
     format_cpu_block(s_cpu_block, sizeof s_cpu_block);
-    f.out().lit(",\n");
-    f.out().piece([](TextOut& t) { t.lit(s_cpu_block); });
+    f.out().piece([](TextOut& t) { JsonTextOut(t).raw(s_cpu_block); });
     f.out().lit("\n}\n");
     const bool ok = f.close();
     if (!ok) unlink(path);

@@ -37,9 +37,11 @@ inline char json_last(const std::string& out)
 {
     return json_last(out.data(), out.size());
 }
+// A stream's text continues what it drained.
 inline char json_last(const TextOut& out)
 {
-    return json_last(out.data(), out.size());
+    const char last = json_last(out.data(), out.size());
+    return last ? last : out.before();
 }
 
 // A caller's buffer of size bytes: it keeps the part of the text that fits, always

@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "core/guest.h"
 #include "diagnostics/crash_internal.h"
+#include "diagnostics/json_text.h"
 #include "diagnostics/text_out.h"
 #include "frontend/frontend.h"
 #include "overlays/overlays.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr size_t kReportBytes = 8u << 20;
 constexpr size_t kDegradedBytes = 640;
 constexpr size_t kReasonBytes = 384;
+constexpr size_t kStampBytes = 32;
 constexpr size_t kRe954Bytes = 8192;
 constexpr size_t kStackProfileBytes = 24576;
 constexpr size_t kXprobeBytes = 1u << 20;
@@ -50,8 +52,10 @@ constexpr uint32_t kRecentFnSlots = 64;
 constexpr uint64_t kDispatchTailMax = 256;
 constexpr uint64_t kUnknownTailMax = 50;
 
-constexpr const char* kFirstWriteEnd = "  \"native_stack\": null\n}\n";
-constexpr const char* kNoJalTarget = ",\"jal_target\":{\"addr\":\"0x00000000\",\"len\":0,\"hex\":\"\"}";
+// Each top-level member starts on its own line, after the comma the writer places.
+constexpr const char* kMember = "\n  ";
+constexpr const char* kField = "\n    ";
+constexpr const char* kFirstWriteEnd = ",\n  \"native_stack\": null\n}\n";
 
 // The two large buffers are reserved by the first report; a crash handler's call may be
 // that first one (reserving maps pages and takes no lock).
@@ -60,13 +64,9 @@ struct ReportText {
     char xprobe[kXprobeBytes];
 };
 platform::LazyRing<ReportText, 1> s_text{"last-run report"};
-char s_degraded[kDegradedBytes];
-char s_reason[kReasonBytes];
 char s_re954[kRe954Bytes];
 char s_stack_profile[kStackProfileBytes];
 char s_ce_profile[kCeProfileBytes];
-char s_interp_reason[kReasonBytes];
-char s_origin[kReasonBytes];
 std::atomic_flag s_busy = ATOMIC_FLAG_INIT;
 
 // ---- time ----
@@ -138,15 +138,12 @@ void append_hex_bytes(TextOut& out, const PeekSource& src)
         if (!out.piece([&](TextOut& o) { o.hex(src.bytes[i], 2, false); })) break;
 }
 
-void append_ram_peek(TextOut& out, const char* name, uint32_t a, uint32_t len, bool comma)
+void append_ram_peek(TextOut& out, const char* name, uint32_t a, uint32_t len)
 {
     const PeekSource src = peek_source(a, len);
-    out.piece([&](TextOut& o) {
-        o.lit(comma ? "," : "").ch('"').lit(name).lit("\":{\"addr\":\"").hex8(a);
-        o.lit("\",\"len\":").dec(src.len).lit(",\"hex\":\"");
-    });
+    out.piece([&](TextOut& o) { JsonTextOut(o).key(name).begin_object().hex("addr", a).num("len", src.len).key("hex").raw("\""); });
     append_hex_bytes(out, src);
-    out.piece([](TextOut& o) { o.lit("\"}"); });
+    out.piece([](TextOut& o) { JsonTextOut(o).text("\"").end_object(); });
 }
 
 // The word at a guest address from the scratchpad or RAM, when it lies in one.
@@ -174,59 +171,68 @@ void write_ram_peeks(TextOut& out)
     const CPUState* cpu = debug_cpu_ptr;
     const uint32_t ra = cpu ? cpu->gpr[kRegRa] & ~3u : 0;
     const uint32_t s0 = cpu ? cpu->gpr[kRegS0] & ~3u : 0;
-    out.piece([](TextOut& o) { o.lit("  \"ram_peeks\": {"); });
-    append_ram_peek(out, "ra", ra >= 32 ? ra - 32 : ra, 64, false);
-    append_ram_peek(out, "s0", s0 >= 16 ? s0 - 16 : s0, 48, true);
+    out.piece([](TextOut& o) { JsonTextOut(o, JSON_SPACED).gap(kMember).key("ram_peeks").begin_object(); });
+    append_ram_peek(out, "ra", ra >= 32 ? ra - 32 : ra, 64);
+    append_ram_peek(out, "s0", s0 >= 16 ? s0 - 16 : s0, 48);
     const uint32_t target = call_target_before(ra);
     if (target != 0)
-        append_ram_peek(out, "jal_target", target, 64, true);
+        append_ram_peek(out, "jal_target", target, 64);
     else
-        out.piece([](TextOut& o) { o.lit(kNoJalTarget); });
-    append_ram_peek(out, "overlay_80165000", kOverlayPeekAddr, 64, true);
+        out.piece([](TextOut& o) {
+            JsonTextOut(o).key("jal_target").begin_object().hex("addr", 0).num("len", 0).str("hex", "").end_object();
+        });
+    append_ram_peek(out, "overlay_80165000", kOverlayPeekAddr, 64);
     const uint8_t* sp = memory_get_scratchpad_ptr();
-    out.piece([&](TextOut& o) {
-        o.lit(",\"scratchpad\":{\"addr\":\"0x1F800000\",\"len\":").dec(sp ? kScratchpadBytes : 0).lit(",\"hex\":\"");
-    });
-    append_hex_bytes(out, {sp, sp ? kScratchpadBytes : 0});
-    out.piece([](TextOut& o) { o.lit("\"}},\n"); });
+    append_ram_peek(out, "scratchpad", kScratchpadBase, sp ? kScratchpadBytes : 0);
+    out.piece([](TextOut& o) { JsonTextOut(o).end_object(); });
 }
 
 // ---- members ----
 
-void member_text(TextOut& o, const char* name, const char* value)
+// A writer for a top-level member line.
+JsonTextOut member(TextOut& o)
 {
-    o.lit("  \"").lit(name).lit("\": \"").lit(value).lit("\",\n");
+    JsonTextOut w(o, JSON_SPACED);
+    w.gap(kMember);
+    return w;
 }
 
-void write_header(TextOut& out, const char* reason, bool degraded)
+void write_header(TextOut& out, const char* reason, const char* degraded)
 {
-    out.piece([&](TextOut& o) { o.lit("{\n"); member_text(o, "reason", reason); });
-    json_escape(crash_exit_origin(), s_origin, kReasonBytes - 1);
-    out.piece([](TextOut& o) { member_text(o, "exit_origin", s_origin); });
-    out.piece([&](TextOut& o) { o.lit("  \"autocompile_degraded\": ").dec(degraded ? 1 : 0).lit(",\n"); });
-    out.piece([&](TextOut& o) { member_text(o, "autocompile_degraded_reason", degraded ? s_degraded : ""); });
-    out.piece([](TextOut& o) { member_text(o, "build", CORV_BUILD_REVISION " (" __DATE__ " " __TIME__ ")"); });
-    out.piece([](TextOut& o) { o.lit("  \"timestamp\": \""); write_timestamp(o); o.lit("\",\n"); });
-    out.piece([](TextOut& o) { o.lit("  \"frame\": ").dec(s_frame_count).lit(",\n"); });
-    out.piece([](TextOut& o) { o.lit("  \"dispatch_depth\": ").sdec(g_psx_dispatch_depth).lit(",\n"); });
-    out.piece([](TextOut& o) { o.lit("  \"last_func_addr\": \"").hex8(g_debug_current_func_addr).lit("\",\n"); });
-    out.piece([](TextOut& o) { o.lit("  \"last_store_pc\": \"").hex8(g_debug_last_store_pc).lit("\",\n"); });
+    out.piece([&](TextOut& o) {
+        JsonTextOut(o).begin_object();
+        member(o).str("reason", reason && *reason ? reason : "(unknown)", kReasonBytes - 1);
+    });
+    out.piece([](TextOut& o) { member(o).str("exit_origin", crash_exit_origin(), kReasonBytes - 1); });
+    out.piece([&](TextOut& o) { member(o).num("autocompile_degraded", degraded ? 1 : 0); });
+    out.piece([&](TextOut& o) {
+        member(o).str("autocompile_degraded_reason", degraded ? degraded : "", kDegradedBytes - 1);
+    });
+    out.piece([](TextOut& o) { member(o).str("build", CORV_BUILD_REVISION " (" __DATE__ " " __TIME__ ")"); });
+    char stamp[kStampBytes];
+    TextOut stamp_text(stamp, sizeof stamp);
+    write_timestamp(stamp_text);
+    out.piece([&](TextOut& o) { member(o).str("timestamp", stamp); });
+    out.piece([](TextOut& o) { member(o).num("frame", s_frame_count); });
+    out.piece([](TextOut& o) { member(o).num("dispatch_depth", g_psx_dispatch_depth); });
+    out.piece([](TextOut& o) { member(o).hex("last_func_addr", g_debug_current_func_addr); });
+    out.piece([](TextOut& o) { member(o).hex("last_store_pc", g_debug_last_store_pc); });
 }
 
 void write_interp_unsupported(TextOut& out)
 {
     const char* why = g_dirty_ram_last_unsupported_reason;
-    json_escape(why ? why : "(none)", s_interp_reason, kReasonBytes - 1);
-    out.piece([](TextOut& o) {
-        o.lit("  \"interp_unsupported\": {\n");
-        o.lit("    \"midblock_count\": ").dec(g_dirty_ram_unsupported_midblock).lit(",\n");
-        o.lit("    \"pc\": \"").hex8(g_dirty_ram_last_unsupported_pc).lit("\",\n");
-        o.lit("    \"insn\": \"").hex8(g_dirty_ram_last_unsupported_insn).lit("\",\n");
-        o.lit("    \"reason\": \"").lit(s_interp_reason).lit("\",\n");
-        o.lit("    \"block_entry\": \"").hex8(g_dirty_ram_last_unsupported_entry).lit("\",\n");
-        o.lit("    \"entry_ra\": \"").hex8(g_dirty_ram_last_unsupported_entry_ra).lit("\",\n");
-        o.lit("    \"entry_sp\": \"").hex8(g_dirty_ram_last_unsupported_entry_sp).lit("\",\n");
-        o.lit("    \"insns_into_block\": ").dec(g_dirty_ram_last_unsupported_insns).lit("\n  },\n");
+    out.piece([&](TextOut& o) {
+        JsonTextOut w = member(o);
+        w.key("interp_unsupported").begin_object();
+        w.gap(kField).num("midblock_count", g_dirty_ram_unsupported_midblock);
+        w.gap(kField).hex("pc", g_dirty_ram_last_unsupported_pc);
+        w.gap(kField).hex("insn", g_dirty_ram_last_unsupported_insn);
+        w.gap(kField).str("reason", why ? why : "(none)", kReasonBytes - 1);
+        w.gap(kField).hex("block_entry", g_dirty_ram_last_unsupported_entry);
+        w.gap(kField).hex("entry_ra", g_dirty_ram_last_unsupported_entry_ra);
+        w.gap(kField).hex("entry_sp", g_dirty_ram_last_unsupported_entry_sp);
+        w.gap(kField).num("insns_into_block", g_dirty_ram_last_unsupported_insns).text("\n  ").end_object();
     });
 }
 
@@ -234,18 +240,20 @@ void write_cpu(TextOut& out)
 {
     const CPUState* cpu = debug_cpu_ptr;
     if (!cpu) {
-        out.piece([](TextOut& o) { o.lit("  \"cpu\": null,\n"); });
+        out.piece([](TextOut& o) { member(o).null("cpu"); });
         return;
     }
     out.piece([&](TextOut& o) {
         const uint32_t sr = cpu->cop0[COP0_SR];
-        o.lit("  \"cpu\": {\n    \"pc\": \"").hex8(cpu->pc).lit("\",\n    \"hi\": \"").hex8(cpu->hi);
-        o.lit("\",\n    \"lo\": \"").hex8(cpu->lo).lit("\",\n    \"sr\": \"").hex8(sr);
-        o.lit("\",\n    \"cause\": \"").hex8(cpu->cop0[COP0_CAUSE]).lit("\",\n    \"epc\": \"").hex8(cpu->cop0[COP0_EPC]);
-        o.lit("\",\n    \"iec\": ").dec((sr & kSrIec) ? 1 : 0).lit(",\n    \"im2\": ").dec((sr & kSrIm2) ? 1 : 0);
-        o.lit(",\n    \"gpr\": [");
-        for (unsigned r = 0; r < 32; ++r) o.lit(r ? ",\"" : "\"").hex8(cpu->gpr[r]).ch('"');
-        o.lit("]\n  },\n");
+        JsonTextOut w = member(o);
+        w.key("cpu").begin_object().gap(kField).hex("pc", cpu->pc).gap(kField).hex("hi", cpu->hi);
+        w.gap(kField).hex("lo", cpu->lo).gap(kField).hex("sr", sr).gap(kField).hex("cause", cpu->cop0[COP0_CAUSE]);
+        w.gap(kField).hex("epc", cpu->cop0[COP0_EPC]).gap(kField).num("iec", (sr & kSrIec) ? 1 : 0);
+        w.gap(kField).num("im2", (sr & kSrIm2) ? 1 : 0).gap(kField).key("gpr");
+        JsonTextOut list(o);
+        list.begin_array();
+        for (uint32_t r : cpu->gpr) list.hex(r, 8);
+        list.end_array().text("\n  ").end_object();
     });
 }
 
@@ -265,29 +273,31 @@ void write_overlay_loader(TextOut& out)
                                 &write_size, &loads_again, &revalidations);
     const int registered = overlay_loader_registered_count();
     out.piece([&](TextOut& o) {
-        o.lit("  \"overlay_loader\": {\n    \"inprogress\": \"").hex8(inprogress).lit("\",\n");
-        o.lit("    \"load_freeze\": ").sdec(frozen).lit(",\n    \"resimulating\": ").sdec(resim);
-        o.lit(",\n    \"loads_allowed\": ").dec(!frozen && !resim ? 1 : 0).lit(",\n    \"active\": ").sdec(active);
-        o.lit(",\n    \"valid_count\": ").sdec(valid).lit(",\n    \"registered\": ").sdec(registered);
-        o.lit(",\n    \"regions_checked\": ").sdec(examined).lit(",\n    \"last_crc\": \"").hex8(last_crc);
-        o.lit("\",\n    \"last_file_found\": ").sdec(load_tried).lit(",\n    \"loads\": ").dec(loads);
-        o.lit(",\n    \"invalidations\": ").dec(invalidations).lit(",\n    \"revalidations\": ").dec(revalidations);
-        o.lit(",\n    \"stale_blocked\": ").dec(stale).lit(",\n    \"disp_native\": ").dec(native);
-        o.lit(",\n    \"disp_interp\": ").dec(interp).lit("\n  },\n");
+        JsonTextOut w = member(o);
+        w.key("overlay_loader").begin_object().gap(kField).hex("inprogress", inprogress);
+        w.gap(kField).num("load_freeze", frozen).gap(kField).num("resimulating", resim);
+        w.gap(kField).num("loads_allowed", !frozen && !resim ? 1 : 0).gap(kField).num("active", active);
+        w.gap(kField).num("valid_count", valid).gap(kField).num("registered", registered);
+        w.gap(kField).num("regions_checked", examined).gap(kField).hex("last_crc", last_crc);
+        w.gap(kField).num("last_file_found", load_tried).gap(kField).num("loads", loads);
+        w.gap(kField).num("invalidations", invalidations).gap(kField).num("revalidations", revalidations);
+        w.gap(kField).num("stale_blocked", stale).gap(kField).num("disp_native", native);
+        w.gap(kField).num("disp_interp", interp).text("\n  ").end_object();
     });
 }
 
 void write_recent_functions(TextOut& out)
 {
-    out.piece([](TextOut& o) { o.lit("  \"recursion_func\": \"").hex8(g_psx_recursion_func).lit("\",\n"); });
+    out.piece([](TextOut& o) { member(o).hex("recursion_func", g_psx_recursion_func); });
     const uint32_t total = g_psx_recent_fn_i;
     const uint32_t count = total < kRecentFnSlots ? total : kRecentFnSlots;
     out.piece([&](TextOut& o) {
-        o.lit("  \"recent_fn\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
-        o.lit(",\n    \"addrs\": [");
-        for (uint32_t k = 0; k < count; ++k)
-            o.lit(k ? ",\"" : "\"").hex8(g_psx_recent_fn[(total - count + k) % kRecentFnSlots]).ch('"');
-        o.lit("]\n  },\n");
+        member(o).key("recent_fn").begin_object().gap(kField).num("total", total).gap(kField).num("count", count)
+            .gap(kField).key("addrs");
+        JsonTextOut list(o);
+        list.begin_array();
+        for (uint32_t k = 0; k < count; ++k) list.hex(g_psx_recent_fn[(total - count + k) % kRecentFnSlots], 8);
+        list.end_array().text("\n  ").end_object();
     });
 }
 
@@ -306,16 +316,31 @@ void write_produced_member(TextOut& out, const char* key, int (*producer)(char*,
 {
     const size_t n = produce(producer, buf, size);
     if (n == 0) return;
-    out.piece([&](TextOut& o) { o.lit("  \"").lit(key).lit("\": ").raw(buf, n).lit(",\n"); });
+    out.piece([&](TextOut& o) { member(o).key(key).raw(buf, n); });
 }
 
 void write_producers(TextOut& out)
 {
+    // The re-entry sites come as members, each on its own line.
     const size_t n = produce(dirty_ram_re954_json, s_re954, kRe954Bytes);
-    if (n > 0) out.piece([&](TextOut& o) { o.raw(s_re954, n); });
+    if (n > 0) out.piece([&](TextOut& o) { JsonTextOut(o).raw(s_re954, n); });
     write_produced_member(out, "stack_profile", stack_profile_json, s_stack_profile, kStackProfileBytes);
     write_produced_member(out, "xprobe", dirty_ram_xprobe_json, s_text.get()->xprobe, kXprobeBytes);
     write_produced_member(out, "ce_profile", ce_profile_json, s_ce_profile, kCeProfileBytes);
+}
+
+// The head of a ring tail member: its total and count, then the list opened.
+void open_tail(TextOut& out, const char* name, uint64_t total, uint64_t count, const char* list)
+{
+    out.piece([&](TextOut& o) {
+        member(o).key(name).begin_object().gap(kField).num("total", total).gap(kField).num("count", count)
+            .gap(kField).key(list).begin_array();
+    });
+}
+
+void close_tail(TextOut& out)
+{
+    out.piece([](TextOut& o) { JsonTextOut(o).end_array().text("\n  ").end_object(); });
 }
 
 void write_dispatch_tail(TextOut& out)
@@ -323,15 +348,12 @@ void write_dispatch_tail(TextOut& out)
     const uint64_t total = crash_trace_dispatch_seq_get();
     uint64_t count = total < DISPATCH_RING_SIZE ? total : DISPATCH_RING_SIZE;
     count = count < kDispatchTailMax ? count : kDispatchTailMax;
-    out.piece([&](TextOut& o) {
-        o.lit("  \"dispatch_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
-        o.lit(",\n    \"addrs\": [");
-    });
+    open_tail(out, "dispatch_tail", total, count, "addrs");
     for (uint64_t k = 0; k < count; ++k) {
         const uint32_t addr = crash_trace_dispatch_ring_get((total - count + k) % DISPATCH_RING_SIZE);
-        out.piece([&](TextOut& o) { o.lit(k ? ",\"" : "\"").hex8(addr).ch('"'); });
+        out.piece([&](TextOut& o) { JsonTextOut(o).hex(addr, 8); });
     }
-    out.piece([](TextOut& o) { o.lit("]\n  },\n"); });
+    close_tail(out);
 }
 
 void write_unknown_dispatch_tail(TextOut& out)
@@ -339,49 +361,35 @@ void write_unknown_dispatch_tail(TextOut& out)
     const uint64_t total = crash_trace_unknown_seq_get();
     uint64_t count = total < UNKNOWN_DISPATCH_RING_SIZE ? total : UNKNOWN_DISPATCH_RING_SIZE;
     count = count < kUnknownTailMax ? count : kUnknownTailMax;
-    out.piece([&](TextOut& o) {
-        o.lit("  \"unknown_dispatch_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(count);
-        o.lit(",\n    \"entries\": [");
-    });
+    open_tail(out, "unknown_dispatch_tail", total, count, "entries");
     for (uint64_t k = 0; k < count; ++k) {
         const UnknownDispatchRecord e = crash_trace_unknown_get(total - count + k);
         out.piece([&](TextOut& o) {
-            o.lit(k ? ",{\"seq\":" : "{\"seq\":").dec(e.seq).lit(",\"addr\":\"").hex8(e.addr);
-            o.lit("\",\"phys\":\"").hex8(e.phys).lit("\",\"ra\":\"").hex8(e.ra).lit("\",\"a0\":\"").hex8(e.a0);
-            o.lit("\",\"a1\":\"").hex8(e.a1).lit("\",\"frame\":").dec(e.frame).ch('}');
+            JsonTextOut(o).begin_object().num("seq", e.seq).hex("addr", e.addr).hex("phys", e.phys).hex("ra", e.ra)
+                .hex("a0", e.a0).hex("a1", e.a1).num("frame", e.frame).end_object();
         });
     }
-    out.piece([](TextOut& o) { o.lit("]\n  },\n"); });
+    close_tail(out);
 }
 
 void write_dirty_block_tail(TextOut& out)
 {
     const uint64_t total = g_dirty_ram_block_log_seq;
     const DirtyBlockLogRecord& e = g_dirty_ram_block_log;
-    out.piece([&](TextOut& o) {
-        o.lit("  \"dirty_block_tail\": {\n    \"total\": ").dec(total).lit(",\n    \"count\": ").dec(total ? 1 : 0);
-        o.lit(",\n    \"entries\": [");
-        if (total) {
-            o.lit("{\"seq\":").dec(e.seq).lit(",\"target\":\"").hex8(e.target).lit("\",\"ra\":\"").hex8(e.ra);
-            o.lit("\",\"a0\":\"").hex8(e.a0).lit("\",\"a1\":\"").hex8(e.a1).lit("\",\"frame\":").dec(e.frame).ch('}');
-        }
-        o.lit("]\n  }\n");
-    });
-}
-
-// The reason as the report shows it: escaped, control characters dropped.
-const char* escaped_reason(const char* reason)
-{
-    const size_t n = json_escape(reason, s_reason, kReasonBytes - 1);
-    return n ? s_reason : "(unknown)";
+    open_tail(out, "dirty_block_tail", total, total ? 1 : 0, "entries");
+    if (total) {
+        out.piece([&](TextOut& o) {
+            JsonTextOut(o).begin_object().num("seq", e.seq).hex("target", e.target).hex("ra", e.ra).hex("a0", e.a0)
+                .hex("a1", e.a1).num("frame", e.frame).end_object();
+        });
+    }
+    close_tail(out);
 }
 
 // Everything up to the native stack walk.
 void compose_head(TextOut& out, const char* reason, const CrashException* exception)
 {
-    const char* degraded = autocompile_degraded_reason();
-    if (degraded) json_escape(degraded, s_degraded, kDegradedBytes - 1);
-    write_header(out, escaped_reason(reason), degraded != nullptr);
+    write_header(out, reason, autocompile_degraded_reason());
     write_interp_unsupported(out);
     if (exception) report_exception_record(out, *exception);
     write_cpu(out);
@@ -397,7 +405,7 @@ void compose_tail(TextOut& out, uint64_t stack_start)
     write_dispatch_tail(out);
     write_unknown_dispatch_tail(out);
     write_dirty_block_tail(out);
-    out.piece([](TextOut& o) { o.lit("}\n"); });
+    out.piece([](TextOut& o) { o.lit("\n}\n"); });
 }
 
 // Writes the text to the temporary file, flushes it and renames it over the report.
@@ -466,9 +474,9 @@ int psx_crash_trace_dump(const char* reason, const CrashException* exception)
     return crash_report_write(reason, exception, start);
 }
 
-void report_ram_peek(TextOut& out, const char* name, uint32_t addr, uint32_t len, bool comma)
+void report_ram_peek(TextOut& out, const char* name, uint32_t addr, uint32_t len)
 {
-    append_ram_peek(out, name, addr, len, comma);
+    append_ram_peek(out, name, addr, len);
 }
 
 uint32_t report_call_target_before(uint32_t ra)

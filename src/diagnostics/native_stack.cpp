@@ -123,7 +123,7 @@ void report_native_stack(TextOut& out, uint64_t start)
     OwnText text{};
     const bool have_text = crash_own_text(&text);
     out.piece([&](TextOut& o) {
-        JsonTextOut(o, JSON_SPACED).gap("  ").key("native_stack").begin_object().gap("\n    ")
+        JsonTextOut(o, JSON_SPACED).gap("\n  ").key("native_stack").begin_object().gap("\n    ")
             .hex("module_base", text.base, 1).gap("\n    ").hex("text_lo_rva", text.lo, 1).gap("\n    ")
             .hex("text_hi_rva", text.hi, 1);
     });
@@ -140,6 +140,5 @@ void report_native_stack(TextOut& out, uint64_t start)
             JsonTextOut(o).begin_object().hex("rva", w.histogram[i].rva, 1).num("n", w.histogram[i].count).end_object();
         });
     }
-    // The members after this one are written without the writer: the comma goes here.
-    out.piece([](TextOut& o) { JsonTextOut(o).end_array().text("\n  ").end_object().text(",\n"); });
+    out.piece([](TextOut& o) { JsonTextOut(o).end_array().text("\n  ").end_object(); });
 }

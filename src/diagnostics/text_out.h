@@ -14,7 +14,20 @@ public:
     bool overflowed() const { return overflow_; }
     // Room left before the terminator.
     size_t room() const { return cap_ > len_ + 1 ? cap_ - len_ - 1 : 0; }
-    void reset() { len_ = 0; overflow_ = false; terminate(); }
+    void reset() { len_ = 0; overflow_ = false; before_ = 0; terminate(); }
+    // Empties the text of a stream whose start has been written out; before() then gives the
+    // last character of what went, blanks and line ends skipped.
+    void drain()
+    {
+        size_t n = len_;
+        while (n > 0 && (buf_[n - 1] == ' ' || buf_[n - 1] == '\n')) --n;
+        if (n > 0) before_ = buf_[n - 1];
+        len_ = 0;
+        overflow_ = false;
+        terminate();
+    }
+    // The last character drained before the present text; 0 when none.
+    char before() const { return before_; }
 
     TextOut& lit(const char* s);
     TextOut& raw(const char* s, size_t n);
@@ -54,6 +67,7 @@ private:
     size_t cap_;
     size_t len_ = 0;
     bool overflow_ = false;
+    char before_ = 0;
 };
 
 // Writes all n bytes to fd, again after interruptions; false when a write fails.

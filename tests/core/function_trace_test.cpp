@@ -199,8 +199,8 @@ TEST_F(MixedCallTest, ReentrySiteJson)
     char buffer[2048];
     int n = dirty_ram_re954_json(buffer, sizeof buffer);
     EXPECT_EQ(n, int(std::strlen(buffer)));
-    EXPECT_NE(std::strstr(buffer, "\"dispatch_80046264\": {\"max_per_frame\": 0, \"cur_frame\": 4294967295, "
-                                  "\"cur_count\": 0, \"history\": []},\n"),
+    EXPECT_NE(std::strstr(buffer, ",\n  \"dispatch_80046264\": {\"max_per_frame\": 0, \"cur_frame\": 4294967295, "
+                                  "\"cur_count\": 0, \"history\": []}"),
               nullptr)
         << buffer;
 }

@@ -834,7 +834,7 @@ TEST(FreezeDumpTraceSections, CapsSmallerThanTheRingTakeTheNewest)
     DumpFile f;
     ASSERT_TRUE(f.open(path.c_str()));
     debug_server_freeze_dump_wtrace_all_json(f, 3);
-    f.out().ch('\n');
+    f.out().lit("\n\"restore\":");
     s_restore_trace_seq = 0;
     debug_server_freeze_dump_restore_trace_json(f, 3);
     ASSERT_TRUE(f.close());
@@ -844,6 +844,6 @@ TEST(FreezeDumpTraceSections, CapsSmallerThanTheRingTakeTheNewest)
     std::getline(in, restore);
     EXPECT_EQ(count_entries(all), 3u);
     EXPECT_EQ(all.rfind("[{\"seq\":7,", 0), 0u) << all;
-    EXPECT_EQ(restore, "[]");
+    EXPECT_EQ(restore, "\"restore\":[]");
     fs::remove_all(dir);
 }

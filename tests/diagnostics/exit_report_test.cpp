@@ -195,7 +195,9 @@ TEST(ExitReportDetail, SegfaultFillsTheExceptionRecord)
                              "\",\n    \"stack_scan\": [", "\n    ]\n  },\n  \"cpu\": "})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     const size_t scan = text.find("\"stack_scan\": [\n      {\"module\": \"");
-    if (scan != std::string::npos) EXPECT_NE(text.find("\", \"offset\": \"0x", scan), std::string::npos);
+    if (scan != std::string::npos) {
+        EXPECT_NE(text.find("\", \"offset\": \"0x", scan), std::string::npos);
+    }
 }
 
 TEST(ExitReportDetail, FatalReasonIsEscapedAndKeptOverTheExitThatFollows)

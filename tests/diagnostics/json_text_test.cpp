@@ -103,6 +103,32 @@ TEST(JsonWriter, OnTextOutStopsAtCapacity)
     EXPECT_TRUE(t.overflowed());
 }
 
+TEST(JsonWriter, StreamDrainedBetweenValuesKeepsItsCommas)
+{
+    // A dump file writes its text out and drains it between entries; the writer goes on from
+    // what was drained, and a reset text starts afresh.
+    char buf[64];
+    TextOut t(buf, sizeof buf);
+    std::string file;
+    const auto drain = [&] {
+        file.append(t.data(), t.size());
+        t.drain();
+    };
+    JsonTextOut(t).begin_array().begin_object().num("a", 1).end_object();
+    drain();
+    JsonTextOut(t).begin_object().num("a", 2).end_object();
+    t.ch('\n');
+    drain();
+    JsonTextOut(t).num(3);
+    drain();
+    JsonTextOut(t).end_array();
+    drain();
+    EXPECT_EQ(file, "[{\"a\":1},{\"a\":2}\n,3]");
+    t.reset();
+    JsonTextOut(t).num(4);
+    EXPECT_STREQ(buf, "4");
+}
+
 TEST(JsonWriter, LaidOutWithGapsAndSpacedColons)
 {
     std::string out;
