@@ -11,12 +11,11 @@
 
 namespace {
 
-void frame_entry(TextOut& o, const FrameRecord& r)
+void frame_entry(JsonTextOut& w, const FrameRecord& r)
 {
     char name[sizeof r.last_func + 1];
     std::memcpy(name, r.last_func, sizeof r.last_func);
     name[sizeof r.last_func] = '\0';
-    JsonTextOut w(o);
     w.begin_object().num("frame", r.frame).num("verify", r.verify).hex("sr", r.cop0_sr).hex("cause", r.cop0_cause);
     w.hex("epc", r.cop0_epc).hex("i_stat", r.i_stat).hex("i_mask", r.i_mask).hex("pad", r.pad_buttons, 4);
     w.hex("sio_stat", r.sio_stat, 4).hex("sio_ctrl", r.sio_ctrl, 4).num("dispatch_count", r.dispatch_count);
@@ -25,43 +24,48 @@ void frame_entry(TextOut& o, const FrameRecord& r)
     w.str("last_func", name, 2 * sizeof r.last_func).end_object();
 }
 
-} // namespace
-
-void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap)
+// The newest k = min(total, capacity, cap) records of a ring that keeps sequence s in slot
+// s mod capacity; seq_of gives a record's sequence (its seq field unless told otherwise).
+template <class Record, class Entry, class SeqOf>
+void seq_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uint64_t total, uint32_t cap,
+                      Entry entry, SeqOf seq_of)
 {
-    const FrameRecord* ring = debug_frame_history();
-    const uint64_t total = s_history_count;
     JsonTextOut(file.out()).begin_array();
-    if (ring) {
-        uint64_t from = total > cap ? total - cap : 0;
-        if (total > FRAME_HISTORY_SIZE && total - FRAME_HISTORY_SIZE > from) from = total - FRAME_HISTORY_SIZE;
-        for (uint64_t f = from; f < total; ++f) {
-            FrameRecord r;
-            std::memcpy(&r, &ring[f % FRAME_HISTORY_SIZE], sizeof r);
-            if (r.frame != static_cast<uint32_t>(f)) continue;
-            frame_entry(file.out(), r);
-        }
+    uint64_t k = !ring ? 0 : total < capacity ? total : capacity;
+    if (k > cap) k = cap;
+    for (uint64_t s = total - k; s < total; ++s) {
+        Record r;
+        std::memcpy(&r, &ring[s % capacity], sizeof r);
+        if (!seq_of(r, s)) continue;
+        JsonTextOut w(file.out());
+        entry(w, r);
     }
     JsonTextOut(file.out()).end_array();
 }
 
+template <class Record, class Entry>
+void seq_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uint64_t total, uint32_t cap,
+                      Entry entry)
+{
+    seq_ring_section(file, ring, capacity, total, cap, entry, [](const Record& r, uint64_t s) { return r.seq == s; });
+}
+
+} // namespace
+
+void debug_server_freeze_dump_frame_history_json(DumpFile& file, uint32_t cap)
+{
+    seq_ring_section(file, debug_frame_history(), FRAME_HISTORY_SIZE, s_history_count, cap, frame_entry,
+                     [](const FrameRecord& r, uint64_t f) { return r.frame == static_cast<uint32_t>(f); });
+}
+
 void debug_server_freeze_dump_fn_entry_json(DumpFile& file, uint32_t cap)
 {
-    const FnEntryRecord* ring = debug_fn_entry_ring();
-    const uint64_t total = s_fn_entry_seq;
-    JsonTextOut(file.out()).begin_array();
-    if (ring) {
-        uint64_t from = total > cap ? total - cap : 0;
-        if (total > FN_RING_ENTRIES && total - FN_RING_ENTRIES > from) from = total - FN_RING_ENTRIES;
-        for (uint64_t seq = from; seq < total; ++seq) {
-            FnEntryRecord r;
-            std::memcpy(&r, &ring[seq % FN_RING_ENTRIES], sizeof r);
-            if (r.seq != seq) continue;
-            JsonTextOut(file.out()).begin_object().num("seq", r.seq).hex("func", r.func).hex("ra", r.ra).hex("a0", r.a0)
-                .hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3).hex("t1", r.t1).num("frame", r.frame).end_object();
-        }
-    }
-    JsonTextOut(file.out()).end_array();
+    seq_ring_section(file, debug_fn_entry_ring(), FN_RING_ENTRIES, s_fn_entry_seq, cap,
+                     [](JsonTextOut& w, const FnEntryRecord& r) {
+                         w.begin_object().num("seq", r.seq).hex("func", r.func).hex("ra", r.ra).hex("a0", r.a0)
+                             .hex("a1", r.a1).hex("a2", r.a2).hex("a3", r.a3).hex("t1", r.t1).num("frame", r.frame)
+                             .end_object();
+                     });
 }
 
 void debug_server_freeze_dump_dirty_block_json(DumpFile& file, uint32_t)
@@ -98,24 +102,6 @@ void head_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, ui
             JsonTextOut w(file.out());
             entry(w, r);
         }
-    }
-    JsonTextOut(file.out()).end_array();
-}
-
-// The newest k = min(total, capacity, cap) records of a ring that keeps sequence s in slot s mod capacity.
-template <class Record, class Entry>
-void seq_ring_section(DumpFile& file, const Record* ring, uint32_t capacity, uint64_t total, uint32_t cap,
-                      Entry entry)
-{
-    JsonTextOut(file.out()).begin_array();
-    uint64_t k = !ring ? 0 : total < capacity ? total : capacity;
-    if (k > cap) k = cap;
-    for (uint64_t s = total - k; s < total; ++s) {
-        Record r;
-        std::memcpy(&r, &ring[s % capacity], sizeof r);
-        if (r.seq != s) continue;
-        JsonTextOut w(file.out());
-        entry(w, r);
     }
     JsonTextOut(file.out()).end_array();
 }
