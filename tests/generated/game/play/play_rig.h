@@ -83,4 +83,50 @@ protected:
     }
 };
 
+// Runs of the in-play frame loop: the in-play sequence ends the run after a number of frames,
+// the object walks find no objects, and both continuation tables name the frame's way on.
+class FrameTest : public PlayTest {
+protected:
+    static constexpr uint32_t EXIT_STATE = 0x33;
+
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        cycle_budget = 200000000;
+        stub_result(LIVE_TAIL, 0xFF);
+        stub_result(LIVE_PREV, 0xFF);
+        for (uint32_t i = 0; i <= CONT_TABLE_WORDS; ++i)
+            plant(FIRST_CONT_TABLE, i, CONT_FRAME_GOES_ON);
+        for (uint32_t i = 0; i < CONT_TABLE_WORDS; ++i)
+            plant(OPTION_CONT_TABLE, i, CONT_OPTIONS_APPLY);
+    }
+
+    void plant(uint32_t table, uint32_t index, uint32_t address) { text_word(table + 4 * index, address); }
+
+    // Plays in game mode `mode` until the in-play sequence answers EXIT_STATE at the start of frame
+    // frames + 1; gives v0.
+    uint32_t play(uint32_t mode, uint32_t frames = 1)
+    {
+        std::vector<uint32_t> results(frames, 0);
+        results.push_back(EXIT_STATE);
+        stub(SEQUENCE_RUN, {{}, results, {}, false});
+        poke_byte(GAME_RECORD + G_MODE, mode);
+        return run(PLAY_FRAMES, {GAME_RECORD});
+    }
+
+    // The calls from the n-th call of `from` (0-based) up to the next one.
+    std::vector<uint32_t> frame_calls(uint32_t from = SEQUENCE_RUN, size_t n = 0) const
+    {
+        std::vector<uint32_t> out;
+        size_t seen = 0;
+        for (const Call& c : calls) {
+            if (c.address == from && seen++ == n + 1)
+                break;
+            if (seen == n + 1)
+                out.push_back(c.address);
+        }
+        return out;
+    }
+};
+
 } // namespace play_rig
