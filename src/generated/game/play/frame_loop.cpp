@@ -2,6 +2,8 @@
 // state. Its entry part opens the frame and finds the computer side; the loop itself is a second
 // copy of the routine's code from the loop head on, entered by the addresses the two
 // continuation tables of the game data name; the computer side's command step is part of it.
+// estimate: every block charges the instruction sequence written out in it (loads, stores,
+// register moves, branches and their delay slots); no instruction counts are known.
 #include "play.h"
 
 namespace game_play {

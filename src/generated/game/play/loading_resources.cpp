@@ -1,5 +1,7 @@
 // Per-side resource loading (the side's files, its random variant, its sound bank and scene
 // files) and the loading of the match's scene and background layers.
+// estimate: every block charges the instruction sequence written out in it (loads, stores,
+// register moves, branches and their delay slots); no instruction counts are known.
 #include "play.h"
 
 namespace game_play {

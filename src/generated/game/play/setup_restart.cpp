@@ -1,5 +1,7 @@
 // The play set-up that puts a match into its starting condition, the restart of play that game
 // mode 3 runs in the middle of a match, and an empty routine beside them.
+// estimate: every block charges the instruction sequence written out in it (loads, stores,
+// register moves, branches and their delay slots); no instruction counts are known.
 #include "play.h"
 
 namespace game_play {

@@ -207,6 +207,30 @@ TEST_F(FrameLoopTest, EveryWayOutThroughTheFirstTable)
         EXPECT_EQ(play(mode), state) << std::hex << code << " " << cont << " mode " << mode;
         EXPECT_EQ(count(FLIP), frames) << std::hex << code << " " << cont;
         EXPECT_EQ(count(FLYING_PARTS), frames) << std::hex << code << " " << cont;
+        if (word != NO_WORD && frames == 0) {
+            EXPECT_EQ(g_psx_last_fn_entry, cont);
+        }
+    }
+}
+
+TEST_F(FrameLoopTest, PlayResumesAtTheReturnsOfItsCallsInBothCopies)
+{
+    // Left at a call of the entry part, then at one inside the loop; each resumes at its return.
+    for (const uint32_t neighbour : {HUD_BUILD, MATCH_UPDATE}) {
+        calls.clear();
+        stub(neighbour, {{}, {}, {}, true});
+        stub(SEQUENCE_RUN, {{}, {0, EXIT_STATE}, {}, false});
+        poke_byte(GAME_RECORD + G_MODE, 2);
+        ctx.gpr[psx::A0] = GAME_RECORD;
+        ASSERT_EQ(call(PLAY_FRAMES), Outcome::ESCAPED);
+        const uint32_t back = calls_to(neighbour)[0].ra;
+        const Prefix saved = save_prefix();
+        stub_result(neighbour, 0);
+        load_prefix(saved);
+        ASSERT_EQ(resume(back), Outcome::RETURNED) << std::hex << back;
+        EXPECT_EQ(ctx.gpr[psx::V0], EXIT_STATE);
+        EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+        EXPECT_EQ(count(FLIP), 1u);
     }
 }
 
