@@ -73,6 +73,28 @@ TEST_F(FrameLoopTest, OneFrameRunsItsStepsInOrder)
     EXPECT_EQ(count(MENU_WANTED), 0u);
 }
 
+TEST_F(FrameLoopTest, AFrameWritesOnlyItsOwnWords)
+{
+    poke(OBJECT_0 + O_X, 0x4000);
+    poke(SIDE_RECORD_1 + S_STEP_X, 0x20);
+    poke_byte(GAME_RECORD + G_PLAY_BYTE, 1);
+    poke_byte(GAME_RECORD + G_MODE, 2);
+    snapshot_ram();
+    EXPECT_EQ(play(2, 2), EXIT_STATE);
+    expect_only_changed({{STACK - LOOP_FRAME, LOOP_FRAME},
+                         {GAME_RECORD + G_PLAY_BYTE, 1},
+                         {GAUGE_HALF, 2},
+                         {CPU_FLAG_1, 2},
+                         {REPLAY_COUNT, 4},
+                         {SIDE_RECORD_0 + S_PREV_X, 12},
+                         {SIDE_RECORD_1 + S_PREV_X, 12},
+                         {SIDE_RECORD_1 + S_STEP_X, 4},
+                         {SIDE_RECORD_0 + S_DIRECTION, 2},
+                         {SIDE_RECORD_1 + S_DIRECTION, 2},
+                         {OBJECT_1 + O_X, 4}});
+    EXPECT_EQ(peek(REPLAY_COUNT), 2u);
+}
+
 TEST_F(FrameLoopTest, ConditionalStepsFollowTheirTests)
 {
     struct Case {

@@ -128,6 +128,20 @@ TEST_F(LoadingTest, ASideLoadsItsFilesIntoItsAreaInOrder)
     }
 }
 
+TEST_F(LoadingTest, LoadingWritesOnlyTheVariantTheFrameAndTheLoadWords)
+{
+    select(6, 7);
+    stub_result(RANDOM, 2);
+    snapshot_ram();
+    run(LOAD_SIDE, {1, GAME_RECORD});
+    expect_only_changed({{STACK - 0xA8, 0xA8}, {LOAD, 8}, {GAME_RECORD + G_VARIANT1, 1}});
+    EXPECT_EQ(peek_byte(GAME_RECORD + G_VARIANT1), 2u);
+
+    snapshot_ram();
+    run(LOAD_SCENE, {GAME_RECORD});
+    expect_only_changed({{STACK - 0x50, 0x50}, {LOAD, 12}, {GAME_RECORD + G_SCENE_LOADED, 1}});
+}
+
 TEST_F(LoadingTest, TheOptionHalfChoosesTheAlternateSoundBank)
 {
     for (const auto& [option, kind] : {std::pair{0u, "k7"}, {1u, "k16"}, {0x8000u, "k16"}}) {
