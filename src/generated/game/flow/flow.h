@@ -273,3 +273,62 @@ constexpr uint32_t TIMER_RUN = 0x80044628;
 constexpr uint32_t INPUT_RECORD_SIDE0 = 0x80088DE0, INPUT_RECORD_SIDE1 = 0x80088F08;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- sequence B's neighbours ----
+constexpr uint32_t TINT = 0x80023958;
+constexpr uint32_t SLOW_DOWN = 0x80036390;
+constexpr uint32_t SIDE_AT_BC = 0x80019908;
+constexpr uint32_t BUILD_OVERLAY_C = 0x8003A728, OVERLAY_C_STEP = 0x8003A854;
+constexpr uint32_t BUILD_OVERLAY_D = 0x8003AAA4, OVERLAY_D_STEP = 0x8003ACF4;
+constexpr uint32_t BUILD_OVERLAY_E = 0x8003B198, OVERLAY_E_STEP = 0x8003B354;
+constexpr uint32_t BUILD_CURTAIN_HALVES = 0x8003B470, RESET_CURTAIN = 0x8003B8EC, CURTAIN_OPENING = 0x8003B954;
+constexpr uint32_t BUILD_BONUS = 0x800405B0, BONUS_STEP = 0x80040704;
+constexpr uint32_t BUILD_RESULT_RECTS = 0x8003F974, BUILD_RESULTS = 0x8003FDFC;
+constexpr uint32_t SHOW_BONUS_1 = 0x8003FBFC, SHOW_BONUS_2 = 0x8003FCA4;
+constexpr uint32_t BUILD_NAME_PANEL = 0x80040BA8, NAME_PANEL_STEP = 0x80040F90;
+constexpr uint32_t BUILD_SECOND_PANEL = 0x80041430, SECOND_PANEL_STEP = 0x800416E4;
+constexpr uint32_t BUILD_THIRD_PANEL = 0x80041E78, THIRD_PANEL_STEP = 0x80042120;
+constexpr uint32_t SET_WINNER = 0x80036A7C, GET_WINNER = 0x80036A88;
+constexpr uint32_t GET_FCE = 0x80036AC0, SET_FCE = 0x80036AB4;
+constexpr uint32_t IS_FCF = 0x80036A08, IS_FD0 = 0x80036A64, SET_FD0 = 0x80036A58;
+constexpr uint32_t WIN_TARGET = 0x8003734C, GET_FDA = 0x80037404, GET_FDB = 0x8003745C;
+constexpr uint32_t ROUNDS_DONE = 0x80036AD0;
+constexpr uint32_t SIDE_RECORD0 = 0x8007C8B8, SIDE_RECORD1 = 0x8007CB88, SIDE_RECORD_BYTES = 0x2D0;
+constexpr int16_t SR_VALUE = 0, SR_WORD24 = 0x24, SR_WINS = 0x27A, SR_2BD = 0x2BD, SR_2BE = 0x2BE,
+                  SR_COMPUTER = 0x2C0;
+constexpr uint32_t SIDE_VALUE_BC = 0xBC;
+constexpr uint32_t BONUS_1 = 5000, BONUS_2 = 8000;
+
+// ---- absolute access forms: lui at; op at, lo (2 instructions) ----
+
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+inline void sb_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    sb_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool sh_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return sh_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool sw_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return sw_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool lh_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return lh_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool lw_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return lw_at(ctx, rt, rk::AT, lo_part(address));
+}
+
+} // namespace game_flow
