@@ -332,3 +332,20 @@ inline bool lw_abs(CPUState* ctx, uint32_t rt, uint32_t address)
 }
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- sequence C's neighbours ----
+constexpr uint32_t SET_FD8 = 0x8003735C;
+constexpr uint32_t CURTAIN_MOVE = 0x8003B618;
+constexpr uint32_t COUNTDOWN_BUILD = 0x8004B570, COUNTDOWN_FRAME = 0x8004BB58;
+constexpr uint32_t LOADER_DRAIN = 0x80013400, LOADER_CANCEL = 0x800131CC, QUEUE_STREAM = 0x80012C40;
+constexpr uint32_t SET_CD_LEVELS = 0x80013210;
+constexpr uint32_t SCREEN_37_BUILD = 0x8005113C, SCREEN_37_FRAME = EFFECT_STEP;
+constexpr uint32_t TITLE_BUILD = 0x80051734, TITLE_FRAME = 0x800519A8;
+constexpr uint32_t STREAM_PARAMS = 0x8007267C; // start, length, channel
+constexpr int16_t GP_STREAM_NAME = 0x22C;       // 0x8007BBD8
+constexpr int16_t REC_LAST_SELECTION0 = 0x88, REC_LAST_SELECTION1 = 0x89, REC_LIST_SIDE = 0x8D;
+constexpr int16_t IR_COMPUTER = 0x120;
+
+} // namespace game_flow
