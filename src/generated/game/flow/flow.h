@@ -349,3 +349,26 @@ constexpr int16_t REC_LAST_SELECTION0 = 0x88, REC_LAST_SELECTION1 = 0x89, REC_LI
 constexpr int16_t IR_COMPUTER = 0x120;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- countdown choice screen ----
+constexpr uint32_t GET_GAME_RECORD = 0x8004C504;
+constexpr uint32_t SET_GOURAUD_QUAD = 0x8006BEFC, SET_SPRITE = 0x8006BF7C, SET_SPRITE_8 = 0x8006BF3C;
+constexpr uint32_t LARGE_GLYPH = 0x8003D070, DIGIT_GLYPH = 0x8003D08C, SMALL_GLYPH = 0x8003D0A4;
+constexpr uint32_t KEY_VALUE = 0x8002CAA0, PLACE_SPRITE = 0x8002AD7C, PLAY_SOUND = 0x80050C40;
+constexpr int16_t GP_CURSOR = 0x624, GP_REFERENCE = 0x628, GP_COUNTDOWN = 0x62C, GP_SCREEN_SPARE = 0x62E,
+                  GP_SCREEN_STATE = 0x62F, GP_INSET = 0x630, GP_EXIT = 0x634;
+constexpr int16_t GP_FRAME_COUNTER = 0x48;  // 0x8007B9F4
+constexpr int16_t GP_CURSOR_ROWS = 0x234;   // 0x8007BBE0, two halves
+constexpr int16_t GP_SIX_LETTERS = 0x238;   // 0x8007BBE4
+constexpr int16_t GP_FOUR_LETTERS = 0x240;  // 0x8007BBEC
+constexpr uint32_t HEADING_TEXT = 0x80011D64;
+constexpr uint32_t HEADING_PACKETS = 0x80095E20, DIGIT_PACKETS = 0x80095F60, ROW1_PACKETS = 0x80095F90,
+                   ROW2_PACKETS = 0x80096090, SMALL_MODES = 0x80096190, LARGE_MODES = 0x800961B0,
+                   GRADIENT_PACKETS = 0x800961D0, CURSOR_PACKETS = 0x80096220;
+constexpr uint32_t OT_ENTRY_20 = 0x80081180;
+constexpr uint32_t KEY_LARGE_CLUT = 0x6F, KEY_SMALL_CLUT = 0x6E;
+constexpr uint32_t SOUND_TICK = 0x12, SOUND_END = 0x1C, SOUND_CURSOR = 0x24;
+
+} // namespace game_flow
