@@ -273,3 +273,102 @@ constexpr uint32_t TIMER_RUN = 0x80044628;
 constexpr uint32_t INPUT_RECORD_SIDE0 = 0x80088DE0, INPUT_RECORD_SIDE1 = 0x80088F08;
 
 } // namespace game_flow
+
+namespace game_flow {
+
+// ---- sequence B's neighbours ----
+constexpr uint32_t TINT = 0x80023958;
+constexpr uint32_t SLOW_DOWN = 0x80036390;
+constexpr uint32_t SIDE_AT_BC = 0x80019908;
+constexpr uint32_t BUILD_OVERLAY_C = 0x8003A728, OVERLAY_C_STEP = 0x8003A854;
+constexpr uint32_t BUILD_OVERLAY_D = 0x8003AAA4, OVERLAY_D_STEP = 0x8003ACF4;
+constexpr uint32_t BUILD_OVERLAY_E = 0x8003B198, OVERLAY_E_STEP = 0x8003B354;
+constexpr uint32_t BUILD_CURTAIN_HALVES = 0x8003B470, RESET_CURTAIN = 0x8003B8EC, CURTAIN_OPENING = 0x8003B954;
+constexpr uint32_t BUILD_BONUS = 0x800405B0, BONUS_STEP = 0x80040704;
+constexpr uint32_t BUILD_RESULT_RECTS = 0x8003F974, BUILD_RESULTS = 0x8003FDFC;
+constexpr uint32_t SHOW_BONUS_1 = 0x8003FBFC, SHOW_BONUS_2 = 0x8003FCA4;
+constexpr uint32_t BUILD_NAME_PANEL = 0x80040BA8, NAME_PANEL_STEP = 0x80040F90;
+constexpr uint32_t BUILD_SECOND_PANEL = 0x80041430, SECOND_PANEL_STEP = 0x800416E4;
+constexpr uint32_t BUILD_THIRD_PANEL = 0x80041E78, THIRD_PANEL_STEP = 0x80042120;
+constexpr uint32_t SET_WINNER = 0x80036A7C, GET_WINNER = 0x80036A88;
+constexpr uint32_t GET_FCE = 0x80036AC0, SET_FCE = 0x80036AB4;
+constexpr uint32_t IS_FCF = 0x80036A08, IS_FD0 = 0x80036A64, SET_FD0 = 0x80036A58;
+constexpr uint32_t WIN_TARGET = 0x8003734C, GET_FDA = 0x80037404, GET_FDB = 0x8003745C;
+constexpr uint32_t ROUNDS_DONE = 0x80036AD0;
+constexpr uint32_t SIDE_RECORD0 = 0x8007C8B8, SIDE_RECORD1 = 0x8007CB88, SIDE_RECORD_BYTES = 0x2D0;
+constexpr int16_t SR_VALUE = 0, SR_WORD24 = 0x24, SR_WINS = 0x27A, SR_2BD = 0x2BD, SR_2BE = 0x2BE,
+                  SR_COMPUTER = 0x2C0;
+constexpr uint32_t SIDE_VALUE_BC = 0xBC;
+constexpr uint32_t BONUS_1 = 5000, BONUS_2 = 8000;
+
+// ---- absolute access forms: lui at; op at, lo (2 instructions) ----
+
+constexpr int16_t lo_part(uint32_t address) { return static_cast<int16_t>(address & 0xFFFF); }
+
+inline void sb_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    sb_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool sh_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return sh_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool sw_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return sw_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool lh_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return lh_at(ctx, rt, rk::AT, lo_part(address));
+}
+inline bool lw_abs(CPUState* ctx, uint32_t rt, uint32_t address)
+{
+    li(ctx, rk::AT, hi_part(address));
+    return lw_at(ctx, rt, rk::AT, lo_part(address));
+}
+
+} // namespace game_flow
+
+namespace game_flow {
+
+// ---- sequence C's neighbours ----
+constexpr uint32_t SET_FD8 = 0x8003735C;
+constexpr uint32_t CURTAIN_MOVE = 0x8003B618;
+constexpr uint32_t COUNTDOWN_BUILD = 0x8004B570, COUNTDOWN_FRAME = 0x8004BB58;
+constexpr uint32_t LOADER_DRAIN = 0x80013400, LOADER_CANCEL = 0x800131CC, QUEUE_STREAM = 0x80012C40;
+constexpr uint32_t SET_CD_LEVELS = 0x80013210;
+constexpr uint32_t SCREEN_37_BUILD = 0x8005113C, SCREEN_37_FRAME = EFFECT_STEP;
+constexpr uint32_t TITLE_BUILD = 0x80051734, TITLE_FRAME = 0x800519A8;
+constexpr uint32_t STREAM_PARAMS = 0x8007267C; // start, length, channel
+constexpr int16_t GP_STREAM_NAME = 0x22C;       // 0x8007BBD8
+constexpr int16_t REC_LAST_SELECTION0 = 0x88, REC_LAST_SELECTION1 = 0x89, REC_LIST_SIDE = 0x8D;
+constexpr int16_t IR_COMPUTER = 0x120;
+
+} // namespace game_flow
+
+namespace game_flow {
+
+// ---- countdown choice screen ----
+constexpr uint32_t GET_GAME_RECORD = 0x8004C504;
+constexpr uint32_t SET_GOURAUD_QUAD = 0x8006BEFC, SET_SPRITE = 0x8006BF7C, SET_SPRITE_8 = 0x8006BF3C;
+constexpr uint32_t LARGE_GLYPH = 0x8003D070, DIGIT_GLYPH = 0x8003D08C, SMALL_GLYPH = 0x8003D0A4;
+constexpr uint32_t KEY_VALUE = 0x8002CAA0, PLACE_SPRITE = 0x8002AD7C, PLAY_SOUND = 0x80050C40;
+constexpr int16_t GP_CURSOR = 0x624, GP_REFERENCE = 0x628, GP_COUNTDOWN = 0x62C, GP_SCREEN_SPARE = 0x62E,
+                  GP_SCREEN_STATE = 0x62F, GP_INSET = 0x630, GP_EXIT = 0x634;
+constexpr int16_t GP_FRAME_COUNTER = 0x48;  // 0x8007B9F4
+constexpr int16_t GP_CURSOR_ROWS = 0x234;   // 0x8007BBE0, two halves
+constexpr int16_t GP_SIX_LETTERS = 0x238;   // 0x8007BBE4
+constexpr int16_t GP_FOUR_LETTERS = 0x240;  // 0x8007BBEC
+constexpr uint32_t HEADING_TEXT = 0x80011D64;
+constexpr uint32_t HEADING_PACKETS = 0x80095E20, DIGIT_PACKETS = 0x80095F60, ROW1_PACKETS = 0x80095F90,
+                   ROW2_PACKETS = 0x80096090, SMALL_MODES = 0x80096190, LARGE_MODES = 0x800961B0,
+                   GRADIENT_PACKETS = 0x800961D0, CURSOR_PACKETS = 0x80096220;
+constexpr uint32_t OT_ENTRY_20 = 0x80081180;
+constexpr uint32_t KEY_LARGE_CLUT = 0x6F, KEY_SMALL_CLUT = 0x6E;
+constexpr uint32_t SOUND_TICK = 0x12, SOUND_END = 0x1C, SOUND_CURSOR = 0x24;
+
+} // namespace game_flow
