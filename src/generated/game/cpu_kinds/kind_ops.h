@@ -1,4 +1,4 @@
-// Small instruction forms and the shared pieces of the per-kind routines: their frame, the
+// Small instruction forms and what the per-kind routines share: their frame, the
 // addresses they hand to their state routines, the take-back of command 248 and the remainder
 // of a random draw.
 #pragma once
@@ -76,7 +76,6 @@ inline bool kind_prologue(CPUState* ctx, uint32_t frame, bool& failed)
     set(ctx, S3, SIDE_RECORDS + SIDE_RECORD_SIZE * reg(ctx, A2));
     set(ctx, S4, SIDE_RECORDS + SIDE_RECORD_SIZE * reg(ctx, A3));
     set(ctx, S2, OBJECT_POOL + OBJECT_SIZE * reg(ctx, A3));
-    set(ctx, V0, OBJECT_SIZE * reg(ctx, A3));
     failed = !lhu_at(ctx, V1, S0, 0xC);
     if (failed)
         return false;
