@@ -1,6 +1,6 @@
-// Small instruction forms and what the per-kind routines share: their frame, the
-// addresses they hand to their state routines, the take-back of command 248 and the remainder
-// of a random draw.
+// Small instruction forms and what the per-kind routines share: their frame, the addresses
+// they hand to their state routines, the remainder of a random draw, the facing bit and the
+// octant of an angle.
 #pragma once
 
 #include "cpu_kinds.h"

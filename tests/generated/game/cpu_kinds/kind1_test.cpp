@@ -26,6 +26,9 @@ TEST_F(RandomWalkTest, PhasesCountsAndPress)
         // +0x2E wraps to 0 on the next call; the countdown goes on in phase 3
         {255, 3, 3, 1, 0x2000, 0, {1}, 3, 2, 1, 0x8000, P},
         {4, 3, 3, 0, 0x2000, 0, {1}, 3, 2, 0, 0x2000, P},
+        // after the wrap a phase is drawn mid-countdown; outside phase 3 the rest is kept
+        {0, 5, 3, 1, 0x2000, 0, {2, 1}, 2, 5, 1, 0x8000, P},
+        {0, 5, 3, 1, 0x2000, 0, {7, 1}, 3, 4, 1, 0x8000, P},
         // phase 3 drawn: count r mod 200, then direction r mod 2; a count of 0 becomes 255
         {9, 0, 0, 0, 0x2000, 0, {3, 200, 1, 7}, 3, 255, 1, 0x8000, P},
         {9, 0, 0, 0, 0x2000, 0, {7, 401, 2, 7}, 3, 0, 0, 0x2000, P},
