@@ -53,8 +53,9 @@ TEST_F(ControlRecordTest, MenuRequestReadsThePadsOnlyWhenTheMatchByteIsOne)
         snapshot_ram();
         EXPECT_EQ(run(MENU_REQUEST, STATE_RECORD), c.result) << c.match_byte << " " << c.pads;
         ASSERT_EQ(count(READ_PADS), c.reads);
-        if (c.reads)
+        if (c.reads) {
             EXPECT_EQ(calls_to(READ_PADS)[0].a[0], STATE_RECORD);
+        }
         EXPECT_EQ(ctx.gpr[psx::S0], 0x5150u);
         EXPECT_EQ(ctx.gpr[psx::S1], 0x5151u);
         expect_only_changed({{STACK - 32, 32}});
