@@ -224,8 +224,9 @@ TEST_F(AimTest, VariantElevenNinetyPaths)
         EXPECT_EQ(count(SIDE_FLAG_2), c.flags_asked);
         EXPECT_EQ(count(COUNTDOWN_RUNNING), c.countdowns_asked);
         EXPECT_EQ(count(RANDOM), c.draws_made);
-        if (c.flags_asked)
+        if (c.flags_asked) {
             EXPECT_EQ(calls_to(SIDE_FLAG_2)[0].a[0], SIDE_1);
+        }
         const auto less = calls_to(DOUBLE_LESS);
         ASSERT_EQ(less.size(), 1u);
         EXPECT_EQ(less[0].a[2], 0x66666666u);
