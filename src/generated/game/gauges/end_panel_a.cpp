@@ -289,12 +289,14 @@ void build_panel_a(CPUState* ctx)
 //@psx game-resume 0x80041024 game_gauges::step_panel_a
 //@psx game-resume 0x8004107C game_gauges::step_panel_a
 //@psx game-resume 0x80041094 game_gauges::step_panel_a
+//@psx game-resume 0x800410E4 game_gauges::step_panel_a
 //@psx game-resume 0x80041134 game_gauges::step_panel_a
 //@psx game-resume 0x8004116C game_gauges::step_panel_a
 //@psx game-resume 0x80041178 game_gauges::step_panel_a
 //@psx game-resume 0x80041190 game_gauges::step_panel_a
 //@psx game-resume 0x800411E0 game_gauges::step_panel_a
 //@psx game-resume 0x80041230 game_gauges::step_panel_a
+//@psx game-resume 0x8004126C game_gauges::step_panel_a
 //@psx game-resume 0x800412A8 game_gauges::step_panel_a
 //@psx game-resume 0x800412B0 game_gauges::step_panel_a
 //@psx game-resume 0x800412E0 game_gauges::step_panel_a
@@ -388,12 +390,17 @@ void step_panel_a(CPUState* ctx)
     }
     // sweep: c + 6; vertex 0 := (c, c), vertex 3 := (320 - c, 240 - c)
     PSX_RESUME(0x80041094)
-    PSX_BLOCK(ctx, 0x80041094, 40) {
+    PSX_BLOCK(ctx, 0x80041094, 20) {
         GAUGE_TRY(step_counter(ctx, SWEEP_STEP));
         li(ctx, T2, reg(ctx, V0));
         GAUGE_TRY(current_quad(ctx));
         GAUGE_TRY(sh_at(ctx, T2, T0, QX0));
         GAUGE_TRY(sh_at(ctx, T2, T0, QY0));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800410E4);
+    }
+    PSX_RESUME(0x800410E4)
+    PSX_BLOCK(ctx, 0x800410E4, 20) {
         li(ctx, T1, SCREEN_W - reg(ctx, T2));
         GAUGE_TRY(sh_at(ctx, T1, T0, QX3));
         li(ctx, T1, SCREEN_H - reg(ctx, T2));
@@ -446,9 +453,14 @@ void step_panel_a(CPUState* ctx)
         PSX_GOTO(ctx, 0x80041230);
     }
     PSX_RESUME(0x80041230)
-    PSX_BLOCK(ctx, 0x80041230, 30) {
+    PSX_BLOCK(ctx, 0x80041230, 15) {
         GAUGE_TRY(current_quad(ctx));
         GAUGE_TRY(lh_gp(ctx, V0, PANEL_COUNTER, false));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x8004126C);
+    }
+    PSX_RESUME(0x8004126C)
+    PSX_BLOCK(ctx, 0x8004126C, 15) {
         sb_at(ctx, V0, T0, QB0);
         sb_at(ctx, V0, T0, QB3);
         fill(ctx);

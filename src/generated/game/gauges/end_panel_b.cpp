@@ -244,13 +244,19 @@ void build_panel_b(CPUState* ctx)
 // result 0), then the state's entry through the table; a state of 8 or more only links.
 //@psx routine game_gauges::step_panel_b 0x800416E4:0x794
 //@psx game 0x800416E4 game_gauges::step_panel_b
+//@psx game-resume 0x80041714 game_gauges::step_panel_b
 //@psx game-resume 0x80041754 game_gauges::step_panel_b
 void step_panel_b(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, PANEL_B_STEP)
-    PSX_BLOCK(ctx, 0x800416E4, 28) {
+    PSX_BLOCK(ctx, 0x800416E4, 12) {
         open_frame(ctx, STEP_FRAME);
         GAUGE_TRY(save_regs(ctx, here(), STEP_SAVES, {S0, S1, S2, S3, S4, S5, S6, S7, FP, RA}));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041714);
+    }
+    PSX_RESUME(0x80041714)
+    PSX_BLOCK(ctx, 0x80041714, 16) {
         GAUGE_TRY(lw_gp(ctx, V0, BUFFER_INDEX));
         li(ctx, S7, ot_last(reg(ctx, V0)));
         li(ctx, FP, 0);
@@ -276,32 +282,53 @@ void step_panel_b(CPUState* ctx)
 // of the buffer read at each use.
 //@psx alias game_gauges::panel_b_state_body 0x800416E4:0x794
 //@psx game 0x80041774 game_gauges::panel_b_state_body
+//@psx game-resume 0x800417A4 game_gauges::panel_b_state_body
 //@psx game-resume 0x800417BC game_gauges::panel_b_state_body
+//@psx game-resume 0x800417DC game_gauges::panel_b_state_body
 //@psx game 0x800417EC game_gauges::panel_b_state_body
 //@psx game-resume 0x800417F8 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041814 game_gauges::panel_b_state_body
+//@psx game-resume 0x8004182C game_gauges::panel_b_state_body
+//@psx game-resume 0x80041864 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041874 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041884 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041898 game_gauges::panel_b_state_body
 //@psx game-resume 0x800418AC game_gauges::panel_b_state_body
 //@psx game-resume 0x800418B8 game_gauges::panel_b_state_body
 //@psx game-resume 0x800418C8 game_gauges::panel_b_state_body
+//@psx game-resume 0x800418D8 game_gauges::panel_b_state_body
 //@psx game 0x800418E8 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041908 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041940 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041958 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041998 game_gauges::panel_b_state_body
 //@psx game 0x800419D4 game_gauges::panel_b_state_body
+//@psx game-resume 0x800419E4 game_gauges::panel_b_state_body
 //@psx game-resume 0x800419F4 game_gauges::panel_b_state_body
 //@psx game 0x80041A04 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041A1C game_gauges::panel_b_state_body
+//@psx game-resume 0x80041A54 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041A64 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041A90 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041ABC game_gauges::panel_b_state_body
+//@psx game-resume 0x80041AD4 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041AEC game_gauges::panel_b_state_body
 //@psx game-resume 0x80041AF8 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041B18 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041B30 game_gauges::panel_b_state_body
 //@psx game 0x80041B44 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041B54 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041B64 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041BA4 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041BC4 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041C08 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041C20 game_gauges::panel_b_state_body
 //@psx game 0x80041C30 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041C50 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041C70 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041C98 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041CE0 game_gauges::panel_b_state_body
+//@psx game-resume 0x80041D20 game_gauges::panel_b_state_body
 //@psx game 0x80041D64 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041D68 game_gauges::panel_b_state_body
 //@psx game-resume 0x80041D6C game_gauges::panel_b_state_body
@@ -317,26 +344,36 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     PSX_ALIAS_BODY(ctx, entry)
     // state 0, the band opens: c + 16 into x1 and x3; at 320 the other copy too
     PSX_ALIAS_ENTRY(0x80041774)
-    PSX_BLOCK(ctx, 0x80041774, 18) {
+    PSX_BLOCK(ctx, 0x80041774, 12) {
         GAUGE_TRY(step_counter(ctx, BAND_STEP));
         GAUGE_TRY(current(ctx));
         li(ctx, T0, quad_of(reg(ctx, V1)));
         GAUGE_TRY(sh_at(ctx, V0, T0, QX1));
         GAUGE_TRY(sh_at(ctx, V0, T0, QX3));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800417A4);
+    }
+    PSX_RESUME(0x800417A4)
+    PSX_BLOCK(ctx, 0x800417A4, 6) {
         const bool below = counter_value(ctx) < static_cast<int32_t>(BAND_FULL);
         fill(ctx);
         PSX_BRANCH(ctx, below, 0x80041D68, 0x800417BC);
     }
     PSX_RESUME(0x800417BC)
-    PSX_BLOCK(ctx, 0x800417BC, 12) {
+    PSX_BLOCK(ctx, 0x800417BC, 8) {
         GAUGE_TRY(other(ctx));
         li(ctx, T0, quad_of(reg(ctx, V1)));
         GAUGE_TRY(sh_at(ctx, V0, T0, QX1));
         GAUGE_TRY(sh_at(ctx, V0, T0, QX3));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800417DC);
+    }
+    PSX_RESUME(0x800417DC)
+    PSX_BLOCK(ctx, 0x800417DC, 4) {
         GAUGE_TRY(sh_gp(ctx, ZERO, PANEL_COUNTER));
         li(ctx, V0, 1);
+        steps(ctx, 1);
         sb_gp(ctx, V0, PANEL_STATE);
-        fill(ctx);
         PSX_GOTO(ctx, 0x80041D68);
     }
     // state 1, the word fades in: the sound once per build
@@ -358,10 +395,20 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // c + 8 into the current letters' colour; at 128 all letters opaque raw texture
     PSX_RESUME(0x80041814)
-    PSX_BLOCK(ctx, 0x80041814, 24) {
+    PSX_BLOCK(ctx, 0x80041814, 6) {
         GAUGE_TRY(step_counter(ctx, FADE_IN_STEP));
         GAUGE_TRY(current(ctx));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x8004182C);
+    }
+    PSX_RESUME(0x8004182C)
+    PSX_BLOCK(ctx, 0x8004182C, 14) {
         colour_letters(ctx, V0);
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041864);
+    }
+    PSX_RESUME(0x80041864)
+    PSX_BLOCK(ctx, 0x80041864, 4) {
         const bool below = counter_value(ctx) < static_cast<int32_t>(FADE_IN_END);
         fill(ctx);
         PSX_BRANCH(ctx, below, 0x80041D68, 0x80041874);
@@ -373,8 +420,13 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80041884);
     }
     PSX_RESUME(0x80041884)
-    PSX_BLOCK(ctx, 0x80041884, 10) {
+    PSX_BLOCK(ctx, 0x80041884, 5) {
         li(ctx, S2, LETTERS + 20 * reg(ctx, S0));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041898);
+    }
+    PSX_RESUME(0x80041898)
+    PSX_BLOCK(ctx, 0x80041898, 5) {
         flag_args(ctx, S2, 0);
         fill(ctx);
         PSX_CALL(ctx, SET_SEMI_TRANS, 0x800418AC);
@@ -392,8 +444,13 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, reg(ctx, T0) != 0, 0x80041884, 0x800418C8);
     }
     PSX_RESUME(0x800418C8)
-    PSX_BLOCK(ctx, 0x800418C8, 8) {
+    PSX_BLOCK(ctx, 0x800418C8, 4) {
         GAUGE_TRY(sh_gp(ctx, ZERO, PANEL_COUNTER));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800418D8);
+    }
+    PSX_RESUME(0x800418D8)
+    PSX_BLOCK(ctx, 0x800418D8, 4) {
         li(ctx, V0, 2);
         sb_gp(ctx, V0, PANEL_STATE);
         fill(ctx);
@@ -401,18 +458,31 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // state 2, the ghost slides out: offset c + 1; at 5 the other copy too
     PSX_ALIAS_ENTRY(0x800418E8)
-    PSX_BLOCK(ctx, 0x800418E8, 28) {
+    PSX_BLOCK(ctx, 0x800418E8, 8) {
         GAUGE_TRY(step_counter(ctx, 1));
         GAUGE_TRY(current(ctx));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041908);
+    }
+    PSX_RESUME(0x80041908)
+    PSX_BLOCK(ctx, 0x80041908, 14) {
         GAUGE_TRY(place_ghosts(ctx));
+        PSX_GOTO(ctx, 0x80041940);
+    }
+    PSX_RESUME(0x80041940)
+    PSX_BLOCK(ctx, 0x80041940, 6) {
         const bool below = counter_value(ctx) < static_cast<int32_t>(GHOST_OUT);
         fill(ctx);
         PSX_BRANCH(ctx, below, 0x80041D68, 0x80041958);
     }
     PSX_RESUME(0x80041958)
-    PSX_BLOCK(ctx, 0x80041958, 31) {
+    PSX_BLOCK(ctx, 0x80041958, 16) {
         GAUGE_TRY(other(ctx));
         GAUGE_TRY(place_ghosts(ctx));
+        PSX_GOTO(ctx, 0x80041998);
+    }
+    PSX_RESUME(0x80041998)
+    PSX_BLOCK(ctx, 0x80041998, 15) {
         GAUGE_TRY(sh_gp(ctx, ZERO, PANEL_COUNTER));
         li(ctx, T3, 3);
         sb_gp(ctx, T3, PANEL_STATE);
@@ -421,8 +491,13 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // state 3, hold: 33 calls, then the counter 4 (not 5)
     PSX_ALIAS_ENTRY(0x800419D4)
-    PSX_BLOCK(ctx, 0x800419D4, 8) {
+    PSX_BLOCK(ctx, 0x800419D4, 4) {
         GAUGE_TRY(step_counter(ctx, 1));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800419E4);
+    }
+    PSX_RESUME(0x800419E4)
+    PSX_BLOCK(ctx, 0x800419E4, 4) {
         const bool below = counter_value(ctx) < static_cast<int32_t>(HOLD_CALLS);
         fill(ctx);
         PSX_BRANCH(ctx, below, 0x80041D68, 0x800419F4);
@@ -438,31 +513,53 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // state 4, the ghost slides back: offset c - 1; at 0 the ghosts leave and the word is reset
     PSX_ALIAS_ENTRY(0x80041A04)
-    PSX_BLOCK(ctx, 0x80041A04, 24) {
+    PSX_BLOCK(ctx, 0x80041A04, 6) {
         GAUGE_TRY(step_counter(ctx, -1));
         GAUGE_TRY(current(ctx));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041A1C);
+    }
+    PSX_RESUME(0x80041A1C)
+    PSX_BLOCK(ctx, 0x80041A1C, 14) {
         GAUGE_TRY(place_ghosts(ctx));
+        PSX_GOTO(ctx, 0x80041A54);
+    }
+    PSX_RESUME(0x80041A54)
+    PSX_BLOCK(ctx, 0x80041A54, 4) {
         const bool back = counter_value(ctx) == 0;
         fill(ctx);
         PSX_BRANCH(ctx, !back, 0x80041D68, 0x80041A64);
     }
     PSX_RESUME(0x80041A64)
-    PSX_BLOCK(ctx, 0x80041A64, 22) {
+    PSX_BLOCK(ctx, 0x80041A64, 11) {
         li(ctx, T0, OFF_SCREEN_Y);
-        for (uint32_t b = 0; b < 2; ++b) {
-            li(ctx, T1, ghost(b, 0));
-            for (uint32_t j = 0; j < 4; ++j) {
-                GAUGE_TRY(sh_at(ctx, ZERO, T1, static_cast<int16_t>(20 * j + X)));
-                GAUGE_TRY(sh_at(ctx, T0, T1, static_cast<int16_t>(20 * j + Y)));
-            }
+        li(ctx, T1, ghost(0, 0));
+        for (uint32_t j = 0; j < 4; ++j) {
+            GAUGE_TRY(sh_at(ctx, ZERO, T1, static_cast<int16_t>(20 * j + X)));
+            GAUGE_TRY(sh_at(ctx, T0, T1, static_cast<int16_t>(20 * j + Y)));
+        }
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041A90);
+    }
+    PSX_RESUME(0x80041A90)
+    PSX_BLOCK(ctx, 0x80041A90, 11) {
+        li(ctx, T1, ghost(1, 0));
+        for (uint32_t j = 0; j < 4; ++j) {
+            GAUGE_TRY(sh_at(ctx, ZERO, T1, static_cast<int16_t>(20 * j + X)));
+            GAUGE_TRY(sh_at(ctx, T0, T1, static_cast<int16_t>(20 * j + Y)));
         }
         li(ctx, S0, 0);
         fill(ctx);
         PSX_GOTO(ctx, 0x80041ABC);
     }
     PSX_RESUME(0x80041ABC)
-    PSX_BLOCK(ctx, 0x80041ABC, 12) {
+    PSX_BLOCK(ctx, 0x80041ABC, 6) {
         li(ctx, S2, LETTERS + 20 * reg(ctx, S0));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041AD4);
+    }
+    PSX_RESUME(0x80041AD4)
+    PSX_BLOCK(ctx, 0x80041AD4, 6) {
         flag_args(ctx, S2, 1);
         fill(ctx);
         PSX_CALL(ctx, SET_SEMI_TRANS, 0x80041AEC);
@@ -484,9 +581,14 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
         PSX_BRANCH(ctx, reg(ctx, T1) != 0, 0x80041ABC, 0x80041B18);
     }
     PSX_RESUME(0x80041B18)
-    PSX_BLOCK(ctx, 0x80041B18, 11) {
+    PSX_BLOCK(ctx, 0x80041B18, 6) {
         li(ctx, V0, FADE_OUT_LEVEL);
         GAUGE_TRY(sh_gp(ctx, V0, PANEL_COUNTER));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041B30);
+    }
+    PSX_RESUME(0x80041B30)
+    PSX_BLOCK(ctx, 0x80041B30, 5) {
         li(ctx, V0, 5);
         sb_gp(ctx, V0, PANEL_STATE);
         fill(ctx);
@@ -494,16 +596,26 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // state 5, the word fades out: c - 8; at 0 or less the other copy black, state 6
     PSX_ALIAS_ENTRY(0x80041B44)
-    PSX_BLOCK(ctx, 0x80041B44, 8) {
+    PSX_BLOCK(ctx, 0x80041B44, 4) {
         GAUGE_TRY(step_counter(ctx, -static_cast<int32_t>(FADE_OUT_STEP)));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041B54);
+    }
+    PSX_RESUME(0x80041B54)
+    PSX_BLOCK(ctx, 0x80041B54, 4) {
         const bool above = counter_value(ctx) > 0;
         fill(ctx);
         PSX_BRANCH(ctx, above, 0x80041BC4, 0x80041B64);
     }
     PSX_RESUME(0x80041B64)
-    PSX_BLOCK(ctx, 0x80041B64, 24) {
+    PSX_BLOCK(ctx, 0x80041B64, 16) {
         GAUGE_TRY(other(ctx));
         colour_letters(ctx, ZERO);
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041BA4);
+    }
+    PSX_RESUME(0x80041BA4)
+    PSX_BLOCK(ctx, 0x80041BA4, 8) {
         GAUGE_TRY(sh_gp(ctx, ZERO, PANEL_COUNTER));
         li(ctx, V0, 6);
         sb_gp(ctx, V0, PANEL_STATE);
@@ -512,10 +624,15 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // the current letters take the counter read back; state 6 starts at 255
     PSX_RESUME(0x80041BC4)
-    PSX_BLOCK(ctx, 0x80041BC4, 23) {
+    PSX_BLOCK(ctx, 0x80041BC4, 17) {
         GAUGE_TRY(current(ctx));
         GAUGE_TRY(lh_gp(ctx, V0, PANEL_COUNTER, false));
         colour_letters(ctx, V0);
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041C08);
+    }
+    PSX_RESUME(0x80041C08)
+    PSX_BLOCK(ctx, 0x80041C08, 6) {
         lb_gp(ctx, V1, PANEL_STATE, false);
         li(ctx, T1, 6);
         fill(ctx);
@@ -532,17 +649,27 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
     }
     // state 6, the band fades out: c - 8; below 0 the other copy black, state 7
     PSX_ALIAS_ENTRY(0x80041C30)
-    PSX_BLOCK(ctx, 0x80041C30, 16) {
+    PSX_BLOCK(ctx, 0x80041C30, 8) {
         GAUGE_TRY(step_counter(ctx, -static_cast<int32_t>(FADE_OUT_STEP)));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041C50);
+    }
+    PSX_RESUME(0x80041C50)
+    PSX_BLOCK(ctx, 0x80041C50, 8) {
         const bool below = counter_value(ctx) < 0;
         fill(ctx);
         PSX_BRANCH(ctx, !below, 0x80041CE0, 0x80041C70);
     }
     PSX_RESUME(0x80041C70)
-    PSX_BLOCK(ctx, 0x80041C70, 28) {
+    PSX_BLOCK(ctx, 0x80041C70, 10) {
         GAUGE_TRY(sh_gp(ctx, ZERO, PANEL_COUNTER));
         li(ctx, V0, 7);
         sb_gp(ctx, V0, PANEL_STATE);
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041C98);
+    }
+    PSX_RESUME(0x80041C98)
+    PSX_BLOCK(ctx, 0x80041C98, 18) {
         GAUGE_TRY(other(ctx));
         li(ctx, T0, quad_of(reg(ctx, V1)));
         for (uint32_t k : {0u, 3u})
@@ -552,10 +679,15 @@ void panel_b_state_body(CPUState* ctx, uint32_t entry)
         PSX_GOTO(ctx, 0x80041CE0);
     }
     PSX_RESUME(0x80041CE0)
-    PSX_BLOCK(ctx, 0x80041CE0, 33) {
+    PSX_BLOCK(ctx, 0x80041CE0, 16) {
         GAUGE_TRY(current(ctx));
         li(ctx, T0, quad_of(reg(ctx, V1)));
         GAUGE_TRY(lh_gp(ctx, V0, PANEL_COUNTER, false));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x80041D20);
+    }
+    PSX_RESUME(0x80041D20)
+    PSX_BLOCK(ctx, 0x80041D20, 17) {
         for (uint32_t k : {0u, 3u}) {
             sb_at(ctx, ZERO, T0, quad_colour(k));
             sb_at(ctx, ZERO, T0, static_cast<int16_t>(quad_colour(k) + 1));

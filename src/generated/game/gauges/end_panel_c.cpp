@@ -220,6 +220,7 @@ void build_panel_c(CPUState* ctx)
 //@psx game-resume 0x80042288 game_gauges::step_panel_c
 //@psx game-resume 0x800422B0 game_gauges::step_panel_c
 //@psx game-resume 0x800422D8 game_gauges::step_panel_c
+//@psx game-resume 0x800422EC game_gauges::step_panel_c
 //@psx game-resume 0x80042304 game_gauges::step_panel_c
 void step_panel_c(CPUState* ctx)
 {
@@ -324,8 +325,13 @@ void step_panel_c(CPUState* ctx)
     }
     // counter + 1; v0 := the new value (signed 16-bit) >= 241
     PSX_RESUME(0x800422D8)
-    PSX_BLOCK(ctx, 0x800422D8, 11) {
+    PSX_BLOCK(ctx, 0x800422D8, 5) {
         GAUGE_TRY(step_counter(ctx, 1));
+        fill(ctx);
+        PSX_GOTO(ctx, 0x800422EC);
+    }
+    PSX_RESUME(0x800422EC)
+    PSX_BLOCK(ctx, 0x800422EC, 6) {
         const int32_t c = counter_value(ctx);
         li(ctx, V0, c < static_cast<int32_t>(LAST_CALL) ? 1 : 0);
         li(ctx, V0, reg(ctx, V0) ^ 1);
