@@ -158,6 +158,28 @@ TEST_F(PanelBTest, StepRunsItsEightStatesThenStaysFinished)
     EXPECT_EQ(sounds, 1u);
 }
 
+// A run left at the sound call (as a saved state would be) goes on from its return address
+// with the frame, s7 and fp kept in the guest registers.
+TEST_F(PanelBTest, ResumesAtTheSoundCallsReturn)
+{
+    run(PANEL_B_BUILD);
+    poke_byte(PANEL_STATE, 1);
+    poke_half(PANEL_COUNTER, 120);
+    poke(BUFFER_INDEX, 1);
+    poke(entry31(1), END);
+    stub(PLAY_SOUND, {{}, {3}, {}, true});
+    ASSERT_EQ(call(PANEL_B_STEP), Outcome::ESCAPED);
+    EXPECT_EQ(peek_byte(PANEL_LATCH), 1u);
+    EXPECT_TRUE(chain(1).empty());
+    ASSERT_EQ(resume(0x80041814), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(peek_byte(PANEL_STATE), 2u);
+    EXPECT_EQ(chain(1), links(1));
+    for (uint32_t k = 0; k < 8; ++k)
+        EXPECT_EQ(command(LETTERS + 20 * k), 0x65u) << k;
+}
+
 TEST_F(PanelBTest, AStateOfEightOrMoreOnlyLinks)
 {
     run(PANEL_B_BUILD);
