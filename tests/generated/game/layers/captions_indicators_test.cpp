@@ -122,6 +122,20 @@ TEST_F(CaptionsIndicatorsTest, CaptionSetUpBuildsEachCharacterInBothBuffers)
     }
 }
 
+// Nothing bounds a caption at 10 characters: caption 1's eleventh glyph lands on the first
+// indicator draw mode.
+TEST_F(CaptionsIndicatorsTest, ACaptionOverTenCharactersRunsOn)
+{
+    stub_builders();
+    poke_string(0x8007CB37, "");
+    poke_string(0x8007CE07, "ABCDEFGHIJK");
+    run(BUILD_CAPTIONS, 0x8007CB37, 0x8007CE07);
+    EXPECT_EQ(peek_byte(LENGTHS + 1), 11u);
+    EXPECT_EQ(peek_byte(0x80090300 + 7), 0x75u);
+    EXPECT_EQ(shalf(0x80090300 + 8), 288 - 88 + 80);
+    EXPECT_EQ(peek_byte(0x80090300 + 0xC), 80u) << "K";
+}
+
 TEST_F(CaptionsIndicatorsTest, IndicatorSetUpBuildsBarsLettersAndCountQuads)
 {
     stub_builders();
