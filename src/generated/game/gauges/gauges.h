@@ -260,3 +260,19 @@ constexpr uint32_t MESSAGE_LENGTH = 0x8007BB50, MESSAGE_LETTERS = 0x8007BB4C;
 constexpr uint32_t MESSAGE_LETTER_SPRITES = 0x80094FE8;
 
 } // namespace game_gauges
+
+namespace game_gauges {
+
+// Match-end panels: the shared state, the band quad and draw mode, the letter rectangles.
+constexpr uint32_t PANEL_LATCH = 0x8007BF64, PANEL_STATE = 0x8007BF6D, PANEL_COUNTER = 0x8007BF72;
+constexpr uint32_t PANEL_QUAD = 0x80093E48, PANEL_DRAW_MODE = 0x80093B78;
+constexpr uint32_t PANEL_A_BUILD = 0x80040BA8, PANEL_A_STEP = 0x80040F90, PANEL_B_BUILD = 0x80041430,
+                   PANEL_B_STEP = 0x800416E4, PANEL_C_BUILD = 0x80041E78, PANEL_C_STEP = 0x80042120;
+constexpr uint32_t PANEL_B_STATES = 0x800114C4;
+constexpr uint32_t PANEL_A_WORD = 0x8007BB10, PANEL_A_SHORT_WORD = 0x8007BB38, PANEL_B_WORD = 0x8007BB3C,
+                   PANEL_C_WORD = 0x8007BB44;
+constexpr uint32_t SET_MATCH_BYTE = 0x800373EC;  // a0: match byte 0x80091FD9
+constexpr uint32_t INIT_POLY_G4 = 0x8006BEFC;
+constexpr uint32_t OT_LAST = ORDERING_TABLES + 4 * 31;
+
+} // namespace game_gauges
