@@ -41,10 +41,10 @@ bool copy_half(CPUState* ctx, int16_t offset, bool mark)
 //@psx game-resume 0x800140DC game_pause_side::redraw_frame
 //@psx game-resume 0x8001412C game_pause_side::redraw_frame
 //@psx game-resume 0x80014134 game_pause_side::redraw_frame
-//@psx game-resume 0x80014160 game_pause_side::redraw_frame
-//@psx game-resume 0x80014168 game_pause_side::redraw_frame
-//@psx game-resume 0x8001417C game_pause_side::redraw_frame
-//@psx game-resume 0x80014184 game_pause_side::redraw_frame
+//@psx game-resume 0x8001415C game_pause_side::redraw_frame
+//@psx game-resume 0x80014164 game_pause_side::redraw_frame
+//@psx game-resume 0x80014178 game_pause_side::redraw_frame
+//@psx game-resume 0x80014180 game_pause_side::redraw_frame
 void redraw_frame(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, REDRAW_FRAME)
@@ -102,7 +102,7 @@ void redraw_frame(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800140DC, 5) {
         li(ctx, V0, hi_part(BACKGROUND_FLAG));
         PAUSE_SIDE_TRY(lh_at(ctx, V0, V0, lo_part(BACKGROUND_FLAG)));
-        steps(ctx, 2);
+        steps(ctx, 3);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001412C, 0x800140F0);
     }
     PSX_RESUME(0x800140F0)
@@ -117,43 +117,43 @@ void redraw_frame(CPUState* ctx)
     }
     // andi s0, v0, 0xFF; li s1, 0xFF; lui s2; beq s0, s1, flip; addiu s2
     PSX_RESUME(0x80014134)
-    PSX_BLOCK(ctx, 0x80014134, 6) {
+    PSX_BLOCK(ctx, 0x80014134, 5) {
         li(ctx, S0, reg(ctx, V0) & 0xFF);
         li(ctx, S1, NO_OBJECT);
         li(ctx, S2, hi_part(OBJECTS));
         steps(ctx, 1);
         li(ctx, S2, OBJECTS);
-        PSX_BRANCH(ctx, reg(ctx, S0) == reg(ctx, S1), 0x80014174, 0x8001414C);
+        PSX_BRANCH(ctx, reg(ctx, S0) == reg(ctx, S1), 0x80014170, 0x80014148);
     }
-    PSX_RESUME(0x8001414C)
-    PSX_BLOCK(ctx, 0x8001414C, 5) {
+    PSX_RESUME(0x80014148)
+    PSX_BLOCK(ctx, 0x80014148, 5) {
         object_draw_argument(ctx, S0, S2);
-        PSX_CALL(ctx, DRAW_OBJECT_FRAME, 0x80014160);
+        PSX_CALL(ctx, DRAW_OBJECT_FRAME, 0x8001415C);
     }
-    PSX_RESUME(0x80014160)
-    PSX_BLOCK(ctx, 0x80014160, 2) {
+    PSX_RESUME(0x8001415C)
+    PSX_BLOCK(ctx, 0x8001415C, 2) {
         steps(ctx, 1);
         li(ctx, A0, reg(ctx, S0));
-        PSX_CALL(ctx, OBJECT_BEFORE, 0x80014168);
+        PSX_CALL(ctx, OBJECT_BEFORE, 0x80014164);
     }
-    PSX_RESUME(0x80014168)
-    PSX_BLOCK(ctx, 0x80014168, 3) {
+    PSX_RESUME(0x80014164)
+    PSX_BLOCK(ctx, 0x80014164, 3) {
         li(ctx, S0, reg(ctx, V0) & 0xFF);
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, S0) != reg(ctx, S1), 0x8001414C, 0x80014174);
+        PSX_BRANCH(ctx, reg(ctx, S0) != reg(ctx, S1), 0x80014148, 0x80014170);
     }
-    PSX_RESUME(0x80014174)
-    PSX_BLOCK(ctx, 0x80014174, 2) {
+    PSX_RESUME(0x80014170)
+    PSX_BLOCK(ctx, 0x80014170, 2) {
         steps(ctx, 2);
-        PSX_CALL(ctx, FRAME_FLIP, 0x8001417C);
+        PSX_CALL(ctx, FRAME_FLIP, 0x80014178);
     }
-    PSX_RESUME(0x8001417C)
-    PSX_BLOCK(ctx, 0x8001417C, 2) {
+    PSX_RESUME(0x80014178)
+    PSX_BLOCK(ctx, 0x80014178, 2) {
         steps(ctx, 2);
-        PSX_CALL(ctx, SLOW_DOWN, 0x80014184);
+        PSX_CALL(ctx, SLOW_DOWN, 0x80014180);
     }
-    PSX_RESUME(0x80014184)
-    PSX_BLOCK(ctx, 0x80014184, 6) {
+    PSX_RESUME(0x80014180)
+    PSX_BLOCK(ctx, 0x80014180, 6) {
         PAUSE_SIDE_TRY(lw_at(ctx, RA, SP, 0x1C));
         PAUSE_SIDE_TRY(lw_at(ctx, S2, SP, 0x18));
         PAUSE_SIDE_TRY(lw_at(ctx, S1, SP, 0x14));
