@@ -53,7 +53,7 @@ TEST_F(RedrawTest, DrawsTheHudOnlyWhenUpTheQuadOnlyWhenFlaggedAndObjectsNewestFi
             drawn.push_back(c.a[0]);
         EXPECT_EQ(drawn, (std::vector<uint32_t>{OBJECTS + 5 * OBJECT_SIZE, OBJECT_1, OBJECT_0}));
         if (k.quad) {
-            const Call& link = calls_to(LINK_PACKET)[0];
+            const Call link = calls_to(LINK_PACKET)[0];
             EXPECT_EQ(link.a[0], BUFFER_0_OT + DISPLAY_BUFFER_SIZE * k.buffer);
             EXPECT_EQ(link.a[1], BACKGROUND_QUADS + BACKGROUND_QUAD_SIZE * k.buffer);
         }
