@@ -63,4 +63,52 @@ protected:
     }
 };
 
+// Side set-up and reset: the neighbours as plain stand-ins with the effects the routines rely
+// on, a key registered at index 5 with a two-script list, and the per-character tables read
+// by getter stand-ins by their element type.
+constexpr uint32_t KEY_SLOT = 5, SCRIPT_LIST = 0x80120000, SCRIPT_0 = 0x80120100, SCRIPT_2 = 0x80120200;
+constexpr uint32_t PALETTE = 0x7A40;
+
+struct TableRow {
+    uint32_t getter, table;
+    char type; // 'b' unsigned byte, 'h' signed half, 'H' unsigned half, 'w' word
+};
+
+class SideTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        stub_plain({CLEAR_SIDE_BYTE, CLEAR_SEQUENCE_BYTES, BIND_SIDE_ENTRY, SET_HUD_PALETTE, START_FLAGS,
+                    CLEAR_FLAG_0010, CLEAR_SIDE_WORDS, CLEAR_SIDE_12D, CLEAR_OBJECT_SLOTS, RUN_SCRIPT,
+                    SET_INPUT_FLAG_1, SET_INPUT_FLAG_0, SET_COUNTER_GLYPHS, COPY_CAPTION, CLEAR_INPUT, ENTRY_FLAG_3A,
+                    ENTRY_FLAG_BIT0, ENTRY_FLAG_BIT2, ENTRY_FLAG_BIT3});
+        stub_result(KEY_INDEX, KEY_SLOT);
+        stub_result(SIDE_PALETTE, PALETTE);
+        stub(SET_FLAG_279, {[](CPUState& c) { poke_byte(c.gpr[psx::A0] + 0x279, 1); }, {}, {}, false});
+        stub(CLEAR_FLAG_279, {[](CPUState& c) { poke_byte(c.gpr[psx::A0] + 0x279, 0); }, {}, {}, false});
+        stub(CAPTION_TEXT, {[](CPUState& c) { c.gpr[psx::V0] = 0x80072AE4 + 10 * c.gpr[psx::A0]; }, {}, {}, false});
+        poke(KEYED_LISTS + 4 * KEY_SLOT, SCRIPT_LIST);
+        poke_words(SCRIPT_LIST, {SCRIPT_0, 0x80120180, SCRIPT_2});
+    }
+
+    // A getter stand-in: element a0 (signed 16-bit index) of its table, of its type.
+    void stub_getter(const TableRow& row)
+    {
+        stub(row.getter, {[row](CPUState& c) {
+                              const int32_t i = static_cast<int16_t>(c.gpr[psx::A0]);
+                              switch (row.type) {
+                              case 'b': c.gpr[psx::V0] = peek_byte(row.table + i); break;
+                              case 'h':
+                                  c.gpr[psx::V0] = static_cast<uint32_t>(
+                                      static_cast<int32_t>(static_cast<int16_t>(peek_half(row.table + 2 * i))));
+                                  break;
+                              case 'H': c.gpr[psx::V0] = peek_half(row.table + 2 * i); break;
+                              default: c.gpr[psx::V0] = peek(row.table + 4 * i); break;
+                              }
+                          },
+                          {}, {}, false});
+    }
+};
+
 } // namespace pause_side_rig
