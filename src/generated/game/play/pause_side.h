@@ -113,6 +113,13 @@ constexpr int16_t REC_MODE = 4, REC_NEXT_SKIP = 7, REC_DRAW_CLASS = 0x16, REC_SC
                   REC_SOFT_RESET = 0x9B;
 constexpr uint32_t BLOCK_SIZE = 0x34;
 
+// Side start: y, facing, x, word +0x18 and half +0x0A by side; scale and colour values.
+constexpr uint32_t START_Y = 0xD200;
+constexpr uint32_t FACING_0 = 0x2000, FACING_1 = 0x8000, START_X_0 = 0xF000, START_X_1 = 0x19000;
+constexpr uint32_t WORD_18_0 = 0x12, WORD_18_1 = 0x0E;
+constexpr uint32_t SCALE_ONE = 0x100, UNTINTED = 0x7F;
+constexpr uint32_t NO_FLAG_279_CHARACTER = 1, NO_FLAG_2C5_CHARACTER = 0x0B;
+
 // InputRecord fields.
 constexpr int16_t IN_NOW = 0, IN_BEFORE = 2, IN_MAPPED = 6, IN_MAPPED_BEFORE = 0xC, IN_PRESSED = 0xE,
                   IN_HELD_BACK = 0x14, IN_CPU = 0x120;
@@ -206,6 +213,21 @@ inline void object_draw_argument(CPUState* ctx, uint32_t index, uint32_t base)
     li(ctx, rk::V0, rk::reg(ctx, rk::V0) << 2);
     rk::steps(ctx, 1);
     li(ctx, rk::A0, rk::reg(ctx, base) + rk::reg(ctx, rk::V0));
+}
+
+// rd := the InputRecord of the side of the object in object_reg (its byte +0x58): lbu; nop;
+// 37 x 8 by shifts and adds; lui; addiu; addu (10).
+inline void side_input_record(CPUState* ctx, uint32_t rd, uint32_t object_reg)
+{
+    lbu_at(ctx, rk::V0, object_reg, 0x58);
+    rk::steps(ctx, 1);
+    li(ctx, rk::V1, rk::reg(ctx, rk::V0) << 3);
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) + rk::reg(ctx, rk::V0));
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) << 2);
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) + rk::reg(ctx, rk::V0));
+    li(ctx, rk::V1, rk::reg(ctx, rk::V1) << 3);
+    la(ctx, rd, LIVE_INPUT_0);
+    li(ctx, rd, rk::reg(ctx, rd) + rk::reg(ctx, rk::V1));
 }
 
 // ---- routines ----

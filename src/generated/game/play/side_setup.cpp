@@ -12,11 +12,6 @@ using namespace rk;
 namespace {
 
 constexpr uint32_t SIDE_FRAME = 0x30;
-constexpr uint32_t START_Y = 0xD200;
-constexpr uint32_t FACING_0 = 0x2000, FACING_1 = 0x8000, START_X_0 = 0xF000, START_X_1 = 0x19000;
-constexpr uint32_t WORD_18_0 = 0x12, WORD_18_1 = 0x0E;
-constexpr uint32_t SCALE_ONE = 0x100, UNTINTED = 0x7F;
-constexpr uint32_t NO_FLAG_279_CHARACTER = 1, NO_FLAG_2C5_CHARACTER = 0x0B;
 
 // The per-character table getters, by the value's number (1 to 35).
 constexpr uint32_t TABLE_GETTERS[36] = {
@@ -26,22 +21,6 @@ constexpr uint32_t TABLE_GETTERS[36] = {
     0x80046944, 0x80046964, 0x80046984, 0x800469A4, 0x800469C4, 0x800469E4, 0x80046A04, 0x80046A24,
     0x80046A44, 0x80046BC4, 0x80046BA4, 0x80046B84};
 constexpr uint32_t table_getter(int row) { return TABLE_GETTERS[row]; }
-
-// rd := the side's InputRecord (by object byte +0x58): lbu; nop; 37 x 8 by shifts and adds;
-// lui; addiu; addu (10).
-bool side_input_record(CPUState* ctx, uint32_t rd)
-{
-    lbu_at(ctx, V0, S3, 0x58);
-    steps(ctx, 1);
-    li(ctx, V1, reg(ctx, V0) << 3);
-    li(ctx, V1, reg(ctx, V1) + reg(ctx, V0));
-    li(ctx, V1, reg(ctx, V1) << 2);
-    li(ctx, V1, reg(ctx, V1) + reg(ctx, V0));
-    li(ctx, V1, reg(ctx, V1) << 3);
-    la(ctx, rd, LIVE_INPUT_0);
-    li(ctx, rd, reg(ctx, rd) + reg(ctx, V1));
-    return true;
-}
 
 } // namespace
 
@@ -628,7 +607,7 @@ void set_up_side_rest(CPUState* ctx)
     PSX_RESUME(0x80013C6C)
     PSX_BLOCK(ctx, 0x80013C6C, 14) {
         PAUSE_SIDE_TRY(sw_at(ctx, V0, S2, 0x2A8));
-        PAUSE_SIDE_TRY(side_input_record(ctx, S1));
+        side_input_record(ctx, S1, S3);
         li(ctx, A1, 0);
         steps(ctx, 1);
         li(ctx, A0, reg(ctx, S1));
