@@ -15,7 +15,6 @@ constexpr int16_t SAVED_REGS = 0x270;
 constexpr uint32_t FIGHTING = 1, REPLAY_MODE = 5, OPTION_MODE = 3;
 constexpr uint32_t PAD_PRESENT = 0xF;
 constexpr uint32_t JOIN_SEQUENCE = 60, JOIN_ARGUMENT = 30, OUTSIDE_FACING = 0x8000;
-constexpr uint32_t RESULT_QUIT = 5;
 
 // s0 = 0x80090000: the live records' newly pressed halves and the computer-control bytes.
 constexpr uint32_t LIVE_HI = hi_part(LIVE_INPUT_0);
@@ -108,8 +107,9 @@ void pause_check(CPUState* ctx)
     PSX_RESUME(0x80014314)
     PSX_BLOCK(ctx, 0x80014314, 2) {
         steps(ctx, 1);
+        const bool other_mode = reg(ctx, A1) != reg(ctx, V0);
         lbu_at(ctx, V0, S2, REC_PAD0_TYPE);
-        PSX_BRANCH(ctx, reg(ctx, A1) != OPTION_MODE, 0x8001433C, 0x8001431C);
+        PSX_BRANCH(ctx, other_mode, 0x8001433C, 0x8001431C);
     }
     // Game mode 3: port 1 missing draws the text whoever plays side 0; port 2 missing: nothing.
     PSX_RESUME(0x8001431C)

@@ -14,7 +14,7 @@ namespace {
 constexpr int16_t RECORD_A = 0x18, RECORD_B = 0x140;
 constexpr uint32_t FADE_TOP = 0x54, FADE_STEP = 4, SUBTRACT = 2;
 constexpr uint32_t SOUND_ROTATION = 3, SOUND_BANK = 2, SOUND_PAUSE = 0x24;
-constexpr uint32_t MENU_RESUME = 1, MENU_QUIT = 2;
+constexpr uint32_t MENU_QUIT = 2; // 1 (resume) is s3
 constexpr uint32_t OPTION_MODE = 3, PAD_PRESENT = 0xF, NO_OBJECT = 0xFF, RESULT_QUIT = 5;
 constexpr uint32_t LIVE_HI = hi_part(LIVE_INPUT_0);
 constexpr int16_t OBJECT_1_FACING = OBJECT_SIZE + 8;

@@ -313,4 +313,21 @@ TEST_F(PauseScreenTest, APauseForAMissingControllerBackBeforeTheWatchEndsOnlyByT
     EXPECT_EQ(calls_to(PAUSE_MENU)[0].a[3], 0u);
 }
 
+TEST_F(PauseScreenTest, APassLeftAtTheFlipGoesOnFromItsReturnWithTheGuestStateOnly)
+{
+    script = {{0x0810, 0}};
+    stub(FRAME_FLIP, {{}, {}, {}, true});
+    poke_half(LIVE_INPUT_0 + IN_PRESSED, 0x0800);
+    poke_half(LIVE_INPUT_0 + IN_NOW, 0x0810);
+    poke_half(LIVE_INPUT_0 + IN_MAPPED, 0x0010);
+    ctx.gpr[psx::A0] = RECORD;
+    ASSERT_EQ(call(PAUSE_CHECK), Outcome::ESCAPED);
+    stub(FRAME_FLIP, {});
+    ASSERT_EQ(resume(0x80014724), Outcome::RETURNED); // the flip's return in the pass
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+    EXPECT_EQ(count(FRAME_FLIP), 2u);
+    EXPECT_EQ(fades(), (std::vector<uint32_t>{4, 8}));
+}
+
 } // namespace

@@ -79,10 +79,15 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        stub_plain({CLEAR_SIDE_BYTE, CLEAR_SEQUENCE_BYTES, BIND_SIDE_ENTRY, SET_HUD_PALETTE, START_FLAGS,
+        stub_plain({CLEAR_SIDE_BYTE, BIND_SIDE_ENTRY, SET_HUD_PALETTE, START_FLAGS,
                     CLEAR_FLAG_0010, CLEAR_SIDE_WORDS, CLEAR_SIDE_12D, CLEAR_OBJECT_SLOTS, RUN_SCRIPT,
                     SET_INPUT_FLAG_1, SET_INPUT_FLAG_0, SET_COUNTER_GLYPHS, COPY_CAPTION, CLEAR_INPUT, ENTRY_FLAG_3A,
                     ENTRY_FLAG_BIT0, ENTRY_FLAG_BIT2, ENTRY_FLAG_BIT3});
+        stub(CLEAR_SEQUENCE_BYTES, {[](CPUState& c) {
+                                        for (uint32_t off = 0x256; off < 0x278; ++off)
+                                            poke_byte(c.gpr[psx::A0] + off, 0);
+                                    },
+                                    {}, {}, false});
         stub_result(KEY_INDEX, KEY_SLOT);
         stub_result(SIDE_PALETTE, PALETTE);
         stub(SET_FLAG_279, {[](CPUState& c) { poke_byte(c.gpr[psx::A0] + 0x279, 1); }, {}, {}, false});

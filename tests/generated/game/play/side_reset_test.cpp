@@ -12,11 +12,6 @@ protected:
     {
         SideTest::SetUp();
         stub_getter({ROW_21_GETTER, ROW_21_TABLE, 'b'});
-        stub(CLEAR_SEQUENCE_BYTES, {[](CPUState& c) {
-                                        for (uint32_t off = 0x256; off < 0x278; ++off)
-                                            poke_byte(c.gpr[psx::A0] + off, 0);
-                                    },
-                                    {}, {}, false});
     }
 };
 

@@ -165,6 +165,8 @@ TEST_F(SideSetupTest, FillsTheRecordWithTheThirtyFiveValuesInTableOrder)
     EXPECT_EQ(script_saw[0], 0xABCD02B0u);
     EXPECT_EQ(script_saw[2], 0xABCD02A8u);
     EXPECT_EQ(peek_byte(record + 0x260), 0x77u);
+    EXPECT_EQ(peek_byte(record + 0x261), 0u); // cleared twice before the script
+    EXPECT_EQ(count(CLEAR_SEQUENCE_BYTES), 2u);
     EXPECT_EQ(peek_byte(record + 0x27B), 0x9Cu);
     EXPECT_EQ(ctx.gpr[psx::S4], 0x4444u);
 }
