@@ -31,7 +31,9 @@ protected:
         stub_result(CPU_RECORD, CPU_CONTROL);
         // The selection's two entries go on to its body (v0 := 0x80080000 on the way).
         for (uint32_t a : {AFTER_PLAY_HUD, AFTER_PLAY_BARS_RETURN})
-            stub(a, {[](CPUState& c) { c.gpr[psx::V0] = 0x80080000; }, {}, [](const CPUState&) { return AFTER_PLAY_BODY; },
+            stub(a, {[](CPUState& c) { c.gpr[psx::V0] = 0x80080000; },
+                     {},
+                     [](const CPUState&) { return AFTER_PLAY_BODY; },
                      false});
         // The body: records what it was entered with, releases the head's frame, answers 9.
         stub(AFTER_PLAY_BODY, {[this](CPUState& c) {

@@ -201,7 +201,8 @@ TEST_F(PauseScreenTest, OnlyAnOwnersStartEndsThePause)
     // The non-owner's Start in pass 2 does nothing; the owner's in pass 3 resumes.
     for (const Case& k : {Case{0, 0, 0x0800, 3}, Case{1, 0x0800, 0, 3}, Case{0, 0x0800, 0, 2}}) {
         calls.clear();
-        script = {{k.first0, k.first1}, {k.by == 0 ? uint16_t(0x0800) : uint16_t(0), k.by == 1 ? uint16_t(0x0800) : uint16_t(0)}};
+        const uint16_t owner0 = k.by == 0 ? 0x0800 : 0, owner1 = k.by == 1 ? 0x0800 : 0;
+        script = {{k.first0, k.first1}, {owner0, owner1}};
         EXPECT_EQ(pause(k.by), 0u);
         EXPECT_EQ(count(FRAME_FLIP), k.passes) << k.by;
     }
