@@ -1,5 +1,7 @@
 // After-play mode routines: both sides back to pad control before the side-selection screen,
 // one side handed to pad control with the blank-screen transition, and play set up again.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {

@@ -2,6 +2,8 @@
 // of both controllers decide between going on, the missing-controller text, a join request of
 // a computer-played side and the pause screen. The routine's 0x298-byte frame and s2, s4-s6
 // carry on into the pause screen, which returns through the shared exit here.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {

@@ -3,6 +3,8 @@
 // menu opened with Select, the controller watch, and the three ways out: resume, quit and the
 // Start+Select hold. s2 = the GameStateRecord, s3 = 1, s4 = the fade level, s5/s6 = the owners,
 // s7 = the object pool, fp = 0 in the first pass.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {

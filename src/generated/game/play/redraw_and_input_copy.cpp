@@ -1,6 +1,8 @@
 // One frame of the match picture drawn without the match update, and the copy of an input
 // record with Start and Select taken out of its button words (marked in the previous mapped
 // word). Both are entered through the dispatcher by code loaded at run time.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {

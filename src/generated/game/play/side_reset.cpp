@@ -1,6 +1,8 @@
 // Side reset before play: the side's input record cleared, its SideEntry flags at their start
 // values, its object restarted on a script of its character at the side's start position, the
 // gauge full and the record's in-play fields cleared; the character binding is kept.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {

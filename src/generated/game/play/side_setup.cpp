@@ -3,6 +3,8 @@
 // the side's record with the character's 35 table values, its caption and per-match clears.
 // One guest routine in two parts: the object set-up and the first three values, then the rest
 // from the third value's return on, with all registers live.
+// Estimate: no instruction counts are given for these routines; each block's instructions are
+// written out one by one (loads, stores and plain steps) as the layout chosen here.
 #include "pause_side.h"
 
 namespace game_pause_side {
