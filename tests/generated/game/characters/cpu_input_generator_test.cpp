@@ -401,4 +401,23 @@ TEST_F(CpuInputTest, InlineStepsBackThenForwardPress)
     }
 }
 
+TEST_F(CpuInputTest, ResumesAfterTheRandomCallWithTheFrameInGuestState)
+{
+    // the step word stored, the draw leaves the run; resumed at its return with r = 43
+    stub(RANDOM, {{}, {}, {}, true});
+    prepare(0x80049090, 1);
+    poke(RECORD + 0x14, 6);
+    ctx.gpr[psx::A0] = 0;
+    ctx.gpr[psx::A1] = RECORD;
+    ASSERT_EQ(call(GENERATE_INPUT), Outcome::ESCAPED);
+    EXPECT_EQ(step_word(), 7u);
+    EXPECT_EQ(direction(), 0x2000u);
+    EXPECT_EQ(busy(), 1u);
+    ctx.gpr[psx::V0] = 43;
+    ASSERT_EQ(resume(0x800490A8), Outcome::RETURNED);
+    EXPECT_EQ(busy(), 13u);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0u);
+    EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+}
+
 } // namespace

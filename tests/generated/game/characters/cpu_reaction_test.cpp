@@ -117,7 +117,7 @@ TEST_F(CpuReactionTest, GroupsAndTheirCommands)
     }
 }
 
-TEST_F(CpuReactionTest, HoldAlreadyRunningAndMarkGroup)
+TEST_F(CpuReactionTest, HoldAlreadyRunningFacingsAgreeAndMarkGroup)
 {
     variant(0x1CC);
     poke_half(RECORD + 0xA, 0x43);
@@ -126,6 +126,14 @@ TEST_F(CpuReactionTest, HoldAlreadyRunningAndMarkGroup)
     EXPECT_EQ(peek(RECORD + 0x14), 3u);
     EXPECT_EQ(peek_byte(RECORD + 0x25), 0u);
     expect_only_changed({{RECORD + 0x25, 1}, {STACK - 72, 72}});
+
+    // facing group, r mod 30 = 0 but the facings agree: no command, one draw
+    variant(0x32);
+    stub_result(RANDOM, 30);
+    poke_half(side_record(0) + 0x138, 0x2000);
+    react();
+    EXPECT_EQ(peek_half(RECORD + 0xA), 0x43u);
+    EXPECT_EQ(count(RANDOM), 1u);
 
     variant(0x280);
     poke_byte(side_record(0) + 0x147, 0x41);
