@@ -122,4 +122,17 @@ TEST_F(ImageDecoderTest, ControlBitsCarryAcrossWords)
     EXPECT_EQ(got, expected);
 }
 
+TEST_F(ImageDecoderTest, StreamWordsAreLoadedOnlyWhenAUnitIsNeeded)
+{
+    // no nibble and no literal code: the two misaligned stream offsets are never loaded from
+    // A: repeat, flat A, flat B, repeat (1 0 0 | 0 1 0 0 | 0 1 0 1 | 1 0 0)
+    plant({0x00, 0x00, 0x04, 0x01, 0x0D, 0x00, 0x0E, 0x00, 0x11, 0x0D, 0x00, 0x00});
+    run(DECODE_IMAGE_A, IMAGE, BUFFER);
+    EXPECT_EQ(buffer(8), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+    // B: repeat, flat A, repeat, flat A (0 0 0 | 0 1 0 | 0 0 0 | 0 1 0)
+    plant({0x01, 0x00, 0x04, 0x01, 0x0D, 0x00, 0x0E, 0x00, 0x10, 0x04, 0x00, 0x00});
+    run(DECODE_IMAGE_B, IMAGE, BUFFER);
+    EXPECT_EQ(buffer(8), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 } // namespace
