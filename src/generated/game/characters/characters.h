@@ -80,6 +80,10 @@ constexpr uint32_t STREAK_CHECK = 0x8004761C;
 constexpr uint32_t CLEAR_CONTACT_TIMER = 0x800476B8;
 constexpr uint32_t START_TINT = 0x800476C4;
 constexpr uint32_t SET_TINT_FLAGS = 0x80047774;
+constexpr uint32_t DECODE_IMAGE_A = 0x80046FF4;
+constexpr uint32_t DECODE_IMAGE_B = 0x80047398;
+constexpr uint32_t REACT = 0x80049E20;
+constexpr uint32_t GENERATE_INPUT = 0x80048CE0;
 
 // ---- neighbours (other areas) ----
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
@@ -242,5 +246,11 @@ void set_colour_0(CPUState* ctx);
 void set_colour_1(CPUState* ctx);
 void set_colour_2(CPUState* ctx);
 void set_colour_3(CPUState* ctx);
+
+void decode_image_a(CPUState* ctx);
+void decode_image_b(CPUState* ctx);
+void react(CPUState* ctx);
+void generate_input(CPUState* ctx);
+void generate_input_body(CPUState* ctx, uint32_t entry);
 
 } // namespace game_characters
