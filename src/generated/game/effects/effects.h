@@ -21,6 +21,13 @@ constexpr uint32_t DISTANCE_BITS = 0x800367A0;
 constexpr uint32_t BODY_EDGE = 0x800367C8;
 constexpr uint32_t FRAME_AND_FLAG = 0x80036868;
 constexpr uint32_t STATE_TEST = 0x800368C0;
+constexpr uint32_t BUILD_BURST = 0x8003746C, START_BURST = 0x80037594, DRAW_BURST = 0x800375E4;
+constexpr uint32_t BUILD_SPARKS = 0x80037814, START_SPARKS = 0x80037968, RESET_SPARKS = 0x80037AF4,
+                   STEP_SPARKS = 0x80037B18;
+constexpr uint32_t BUILD_RINGS = 0x80037D9C, START_RING = 0x80037EE0, DRAW_RINGS = 0x80037F70;
+constexpr uint32_t BUILD_SWEEP = 0x800381E0, START_SWEEP = 0x80038224, SWEEP_STEP_ENTRY = 0x80038328,
+                   SWEEP_STEP = 0x8003832C;
+constexpr uint32_t BURST_RED = 0x80038EE8, BURST_BLUE = 0x80039128;
 constexpr uint32_t SORT_PAIRS = 0x80036544;
 constexpr uint32_t CREATE_ROW_46 = 0x8003844C;
 constexpr uint32_t CREATE_45 = 0x8003853C;
@@ -71,6 +78,10 @@ constexpr uint32_t CURTAIN_REVEAL = 0x8003BBAC;
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t FROM_16_16 = 0x800259E0;
+constexpr uint32_t COSINE = 0x800678BC, SINE = 0x800677EC, ARCTANGENT = 0x80067DAC;
+constexpr uint32_t LINK_AT_ENTRY = 0x8001F400;
+constexpr uint32_t INIT_TILE_8 = 0x8006BF9C;
 constexpr uint32_t ATTACH_STEP = 0x8002CF4C;
 constexpr uint32_t PAD_OUTPUT = 0x8001D040;
 constexpr uint32_t GET_GAME_RECORD = 0x8004C504;
@@ -113,6 +124,7 @@ constexpr uint32_t PHASE_TABLE_B = 0x80011420;
 constexpr uint32_t MARKER_OBJECTS = 0x8007BF00; // word per side
 constexpr uint32_t LIVE_OBJECTS = 0x8007BDA0;   // byte
 constexpr uint32_t VIEW_SCALE_WORD = 0x8007D064; // view record word +0xC
+constexpr uint32_t VIEW = 0x8007D058;
 constexpr int16_t GP_GAME_RECORD_PTR = 0x3DC;   // 0x8007BD88
 constexpr int16_t GP_LIVE_OBJECTS = 0x3F4;      // 0x8007BDA0
 constexpr uint32_t PHASE_TABLE_C = 0x80011438;
@@ -153,6 +165,15 @@ constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
 constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
 constexpr uint32_t BANNER_C_PACKETS = 0x80092D60;
 constexpr uint32_t BANNER_DE_P = 0x80092CC0, BANNER_DE_Q = 0x80092D10;
+// Match effects: records and packets.
+constexpr uint32_t BURST = 0x80092140, BURST_TRIANGLES = 0x80091FE0, BURST_DRAW_MODES = 0x80092120;
+constexpr uint32_t TRIANGLE_BYTES = 20;
+constexpr uint32_t SPARK_COUNTERS = 0x8007BEF0, SPARK_RECORDS = 0x80093228, SPARK_SPRITES = 0x80092170,
+                   SPARK_DRAW_MODES = 0x80092770;
+constexpr uint32_t RINGS = 0x80092A30, RING_TILES = 0x800927A0, RING_DRAW_MODES = 0x800929E0;
+constexpr uint32_t RING_INDEX = 0x8007BAAC;
+constexpr uint32_t SWEEP_LINES = 0x80092AC0;
+constexpr int16_t GP_SWEEP_MODE = 0x54C, GP_SWEEP_ACTIVE = 0x54D, GP_SWEEP_ENTRY = 0x54E, GP_SWEEP_LENGTH = 0x550;
 constexpr uint32_t CURTAIN_LEFT = 0x80092DB0, CURTAIN_RIGHT = 0x80092DE0, CURTAIN_BYTES = 24;
 
 // ---- access forms ----
