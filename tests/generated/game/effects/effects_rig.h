@@ -113,6 +113,7 @@ protected:
         stub(INIT_TEXTURED_QUAD, code(9, 0x2C));
         stub(INIT_SPRITE_8, code(3, 0x74));
         stub(INIT_FREE_RECT, code(4, 0x64));
+        stub(INIT_TILE_8, code(2, 0x70));
         auto bit = [](uint32_t mask) {
             return Stub{[=](CPUState& c) {
                             const uint32_t at = c.gpr[psx::A0] + 7;
@@ -191,6 +192,17 @@ protected:
                         {},
                         false};
         };
+        // links at the head of entry a0 of the current buffer's table
+        stub(LINK_AT_ENTRY, {[](CPUState& c) {
+                                 const uint32_t entry = ot_entry(peek(BUFFER_INDEX),
+                                                                 static_cast<uint32_t>(static_cast<int16_t>(c.gpr[psx::A0])));
+                                 const uint32_t packet = c.gpr[psx::A1];
+                                 poke(packet, (peek(packet) & 0xFF000000) | (peek(entry) & 0xFFFFFF));
+                                 poke(entry, (peek(entry) & 0xFF000000) | (packet & 0xFFFFFF));
+                             },
+                             {},
+                             {},
+                             false});
         stub(COSINE, value(cos4096));
         stub(SINE, value(sin4096));
         stub(TO_PIXELS, value(div256));
