@@ -266,5 +266,6 @@ void banner_c_step(CPUState* ctx);
 void banner_e_step(CPUState* ctx);
 void curtain_step(CPUState* ctx);
 void curtain_cover(CPUState* ctx);
+void sweep_step(CPUState* ctx);
 
 } // namespace game_effects
