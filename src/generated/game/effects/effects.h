@@ -59,6 +59,13 @@ constexpr uint32_t BANNER_C_PHASE_0 = 0x8003A8B8, BANNER_C_PHASE_1 = 0x8003A8F0,
                    BANNER_C_PHASE_2 = 0x8003A918, BANNER_C_PHASE_3 = 0x8003A94C,
                    BANNER_C_PHASE_4 = 0x8003A9E4;
 constexpr uint32_t BANNER_C_DRAW = 0x8003AA04;
+constexpr uint32_t BUILD_BANNER_D = 0x8003AAA4;
+constexpr uint32_t BANNER_D_STEP_ENTRY = 0x8003ACF4;
+constexpr uint32_t BANNER_D_STEP = 0x8003AD00;
+constexpr uint32_t BANNER_D_PHASE_0 = 0x8003AD64, BANNER_D_PHASE_1 = 0x8003AE78,
+                   BANNER_D_PHASE_2 = 0x8003AF94, BANNER_D_PHASE_3 = 0x8003AFF4,
+                   BANNER_D_PHASE_4 = 0x8003B0E4;
+constexpr uint32_t BANNER_D_DRAW = 0x8003B108;
 constexpr uint32_t BUILD_BANNER_E = 0x8003B198;
 constexpr uint32_t BANNER_E_STEP_ENTRY = 0x8003B354;
 constexpr uint32_t BANNER_E_STEP = 0x8003B358;
@@ -128,6 +135,7 @@ constexpr uint32_t VIEW = 0x8007D058;
 constexpr int16_t GP_GAME_RECORD_PTR = 0x3DC;   // 0x8007BD88
 constexpr int16_t GP_LIVE_OBJECTS = 0x3F4;      // 0x8007BDA0
 constexpr uint32_t PHASE_TABLE_C = 0x80011438;
+constexpr uint32_t PHASE_TABLE_D = 0x80011450;
 constexpr uint32_t PHASE_TABLE_CURTAIN = 0x80011468;
 constexpr uint32_t PHASE_TABLE_COVER = 0x80011480;
 
@@ -263,6 +271,7 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
 void banner_a_step(CPUState* ctx);
 void banner_b_step(CPUState* ctx);
 void banner_c_step(CPUState* ctx);
+void banner_d_step(CPUState* ctx);
 void banner_e_step(CPUState* ctx);
 void curtain_step(CPUState* ctx);
 void curtain_cover(CPUState* ctx);
