@@ -295,7 +295,6 @@ void frame_and_flag(CPUState* ctx)
 //@psx game-resume 0x80036914 game_effects::state_test
 //@psx game-resume 0x80036920 game_effects::state_test
 //@psx game-resume 0x80036928 game_effects::state_test
-//@psx game-resume 0x80036934 game_effects::state_test
 //@psx game-resume 0x80036938 game_effects::state_test
 //@psx game-resume 0x80036944 game_effects::state_test
 //@psx game-resume 0x80036950 game_effects::state_test
@@ -352,16 +351,13 @@ void state_test(CPUState* ctx)
         li(ctx, A0, reg(ctx, S0));
         PSX_CALL(ctx, RECORD_FLAG_1, 0x80036928);
     }
+    // the last test gives 0x1000 or 0 without a branch
     PSX_RESUME(0x80036928)
-    PSX_BLOCK(ctx, 0x80036928, 3) {
+    PSX_BLOCK(ctx, 0x80036928, 4) {
         li(ctx, V1, 1);
-        steps(ctx, 1); // beq v0, v1
-        li(ctx, S3, MASK_FLAG_1);
-        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, V1), 0x80036938, 0x80036934);
-    }
-    PSX_RESUME(0x80036934)
-    PSX_BLOCK(ctx, 0x80036934, 1) {
-        li(ctx, S3, 0);
+        li(ctx, V0, reg(ctx, V0) ^ reg(ctx, V1));
+        li(ctx, V0, reg(ctx, V0) < 1 ? 1 : 0);
+        li(ctx, S3, reg(ctx, V0) * MASK_FLAG_1);
         PSX_GOTO(ctx, 0x80036938);
     }
     PSX_RESUME(0x80036938)
