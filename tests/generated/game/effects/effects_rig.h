@@ -187,15 +187,17 @@ protected:
         stub(SCREEN_TINT, {{}, {}, {}, false});
         stub(ROTATE_QUAD, {{}, {}, {}, false});
         auto value = [](int32_t (*f)(int32_t)) {
-            return Stub{[=](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(f(static_cast<int32_t>(c.gpr[psx::A0]))); },
+            return Stub{[=](CPUState& c) {
+                            c.gpr[psx::V0] = static_cast<uint32_t>(f(static_cast<int32_t>(c.gpr[psx::A0])));
+                        },
                         {},
                         {},
                         false};
         };
         // links at the head of entry a0 of the current buffer's table
         stub(LINK_AT_ENTRY, {[](CPUState& c) {
-                                 const uint32_t entry = ot_entry(peek(BUFFER_INDEX),
-                                                                 static_cast<uint32_t>(static_cast<int16_t>(c.gpr[psx::A0])));
+                                 const int16_t n = static_cast<int16_t>(c.gpr[psx::A0]);
+                                 const uint32_t entry = ot_entry(peek(BUFFER_INDEX), static_cast<uint32_t>(n));
                                  const uint32_t packet = c.gpr[psx::A1];
                                  poke(packet, (peek(packet) & 0xFF000000) | (peek(entry) & 0xFFFFFF));
                                  poke(entry, (peek(entry) & 0xFF000000) | (packet & 0xFFFFFF));

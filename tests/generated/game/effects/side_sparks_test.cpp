@@ -147,7 +147,8 @@ TEST_P(BurstSpawnTest, FiveSparksAtFixedOffsetsBelowTheLimit)
     const Call t = calls[0];
     EXPECT_EQ(t.a[0], RECORDS + 0x2D0 * c.side);
     EXPECT_EQ((std::vector<uint32_t>{t.a[1], t.a[2], t.a[3], t.stack[0], t.stack[1]}),
-              c.red ? (std::vector<uint32_t>{0xFF, 0x64, 0x64, 45, 2}) : (std::vector<uint32_t>{0x64, 0x64, 0xFF, 45, 2}));
+              c.red ? (std::vector<uint32_t>{0xFF, 0x64, 0x64, 45, 2})
+                    : (std::vector<uint32_t>{0x64, 0x64, 0xFF, 45, 2}));
     ASSERT_EQ(created.size(), 5u);
     const int32_t xs[] = {0xA00, 0x1400, -0xA00, 0x2800, -0x1400}, ys[] = {0xA00, -0xA00, -0xA00, -0x1400, -0x1E00};
     const uint32_t red_scripts[] = {2, 3, 3, 2, 1}, blue_scripts[] = {2, 1, 1, 2, 1};

@@ -8,7 +8,10 @@ constexpr uint32_t OBJECT_0 = 0x80089030;
 
 constexpr uint32_t counter(uint32_t k) { return SPARK_COUNTERS + 4 * k; }
 constexpr uint32_t record(uint32_t k, uint32_t i) { return SPARK_RECORDS + 480 * k + 20 * i; }
-constexpr uint32_t sprite(uint32_t k, uint32_t i, uint32_t b) { return SPARK_SPRITES + 0x300 * k + 0x20 * i + 0x10 * b; }
+constexpr uint32_t sprite(uint32_t k, uint32_t i, uint32_t b)
+{
+    return SPARK_SPRITES + 0x300 * k + 0x20 * i + 0x10 * b;
+}
 constexpr uint32_t mode(uint32_t k, uint32_t b) { return SPARK_DRAW_MODES + 24 * k + 12 * b; }
 
 class SparkParticlesTest : public EffectsTest {
