@@ -20,6 +20,14 @@ constexpr uint32_t OTHER_FRAME_FLAG = 0x8003646C;
 constexpr uint32_t DISTANCE_BITS = 0x800367A0;
 constexpr uint32_t BODY_EDGE = 0x800367C8;
 constexpr uint32_t FRAME_AND_FLAG = 0x80036868;
+constexpr uint32_t STATE_TEST = 0x800368C0;
+constexpr uint32_t BUILD_BURST = 0x8003746C, START_BURST = 0x80037594, DRAW_BURST = 0x800375E4;
+constexpr uint32_t BUILD_SPARKS = 0x80037814, START_SPARKS = 0x80037968, RESET_SPARKS = 0x80037AF4,
+                   STEP_SPARKS = 0x80037B18;
+constexpr uint32_t BUILD_RINGS = 0x80037D9C, START_RING = 0x80037EE0, DRAW_RINGS = 0x80037F70;
+constexpr uint32_t BUILD_SWEEP = 0x800381E0, START_SWEEP = 0x80038224, SWEEP_STEP_ENTRY = 0x80038328,
+                   SWEEP_STEP = 0x8003832C;
+constexpr uint32_t BURST_RED = 0x80038EE8, BURST_BLUE = 0x80039128;
 constexpr uint32_t SORT_PAIRS = 0x80036544;
 constexpr uint32_t CREATE_ROW_46 = 0x8003844C;
 constexpr uint32_t CREATE_45 = 0x8003853C;
@@ -51,6 +59,13 @@ constexpr uint32_t BANNER_C_PHASE_0 = 0x8003A8B8, BANNER_C_PHASE_1 = 0x8003A8F0,
                    BANNER_C_PHASE_2 = 0x8003A918, BANNER_C_PHASE_3 = 0x8003A94C,
                    BANNER_C_PHASE_4 = 0x8003A9E4;
 constexpr uint32_t BANNER_C_DRAW = 0x8003AA04;
+constexpr uint32_t BUILD_BANNER_D = 0x8003AAA4;
+constexpr uint32_t BANNER_D_STEP_ENTRY = 0x8003ACF4;
+constexpr uint32_t BANNER_D_STEP = 0x8003AD00;
+constexpr uint32_t BANNER_D_PHASE_0 = 0x8003AD64, BANNER_D_PHASE_1 = 0x8003AE78,
+                   BANNER_D_PHASE_2 = 0x8003AF94, BANNER_D_PHASE_3 = 0x8003AFF4,
+                   BANNER_D_PHASE_4 = 0x8003B0E4;
+constexpr uint32_t BANNER_D_DRAW = 0x8003B108;
 constexpr uint32_t BUILD_BANNER_E = 0x8003B198;
 constexpr uint32_t BANNER_E_STEP_ENTRY = 0x8003B354;
 constexpr uint32_t BANNER_E_STEP = 0x8003B358;
@@ -70,6 +85,10 @@ constexpr uint32_t CURTAIN_REVEAL = 0x8003BBAC;
 // ---- neighbours (other areas) ----
 constexpr uint32_t SET_FIGHT_ACTIVE = 0x800373EC;
 constexpr uint32_t TO_PIXELS = 0x800259C4;
+constexpr uint32_t FROM_16_16 = 0x800259E0;
+constexpr uint32_t COSINE = 0x800678BC, SINE = 0x800677EC, ARCTANGENT = 0x80067DAC;
+constexpr uint32_t LINK_AT_ENTRY = 0x8001F400;
+constexpr uint32_t INIT_TILE_8 = 0x8006BF9C;
 constexpr uint32_t ATTACH_STEP = 0x8002CF4C;
 constexpr uint32_t PAD_OUTPUT = 0x8001D040;
 constexpr uint32_t GET_GAME_RECORD = 0x8004C504;
@@ -78,6 +97,10 @@ constexpr uint32_t GET_OPTION_4 = 0x80054940;
 constexpr uint32_t FRAME_FLAG_2000 = 0x8002F064;
 constexpr uint32_t ATTRIBUTE_TEST = 0x8002EDDC;
 constexpr uint32_t RECORD_FLAG_20 = 0x800197E4;
+constexpr uint32_t RECORD_FLAG_1 = 0x80019750;    // bit 1 set, bit 8 clear
+constexpr uint32_t RECORD_FLAG_2 = 0x8001978C;    // bit 2 set, bit 4 clear
+constexpr uint32_t RECORD_FLAGS_2_4 = 0x800197A4; // bits 2 and 4 set
+constexpr uint32_t SIDE_CONDITION = 0x8002BD6C;
 constexpr uint32_t HALF_BIT_OPERATION = 0x8001D130;
 constexpr uint32_t FIND_KEY = 0x8002CAA0;
 constexpr uint32_t GET_ROUND_WINNER = 0x80036A88;
@@ -108,9 +131,11 @@ constexpr uint32_t PHASE_TABLE_B = 0x80011420;
 constexpr uint32_t MARKER_OBJECTS = 0x8007BF00; // word per side
 constexpr uint32_t LIVE_OBJECTS = 0x8007BDA0;   // byte
 constexpr uint32_t VIEW_SCALE_WORD = 0x8007D064; // view record word +0xC
+constexpr uint32_t VIEW = 0x8007D058;
 constexpr int16_t GP_GAME_RECORD_PTR = 0x3DC;   // 0x8007BD88
 constexpr int16_t GP_LIVE_OBJECTS = 0x3F4;      // 0x8007BDA0
 constexpr uint32_t PHASE_TABLE_C = 0x80011438;
+constexpr uint32_t PHASE_TABLE_D = 0x80011450;
 constexpr uint32_t PHASE_TABLE_CURTAIN = 0x80011468;
 constexpr uint32_t PHASE_TABLE_COVER = 0x80011480;
 
@@ -148,6 +173,15 @@ constexpr uint32_t STRIPS = 0x80092B30, STRIP_BYTES = 20, STRIP_ROW_BYTES = 40;
 constexpr uint32_t OVERLAY_DRAW_MODES = 0x80092CA0, DRAW_MODE_BYTES = 12;
 constexpr uint32_t BANNER_C_PACKETS = 0x80092D60;
 constexpr uint32_t BANNER_DE_P = 0x80092CC0, BANNER_DE_Q = 0x80092D10;
+// Match effects: records and packets.
+constexpr uint32_t BURST = 0x80092140, BURST_TRIANGLES = 0x80091FE0, BURST_DRAW_MODES = 0x80092120;
+constexpr uint32_t TRIANGLE_BYTES = 20;
+constexpr uint32_t SPARK_COUNTERS = 0x8007BEF0, SPARK_RECORDS = 0x80093228, SPARK_SPRITES = 0x80092170,
+                   SPARK_DRAW_MODES = 0x80092770;
+constexpr uint32_t RINGS = 0x80092A30, RING_TILES = 0x800927A0, RING_DRAW_MODES = 0x800929E0;
+constexpr uint32_t RING_INDEX = 0x8007BAAC;
+constexpr uint32_t SWEEP_LINES = 0x80092AC0;
+constexpr int16_t GP_SWEEP_MODE = 0x54C, GP_SWEEP_ACTIVE = 0x54D, GP_SWEEP_ENTRY = 0x54E, GP_SWEEP_LENGTH = 0x550;
 constexpr uint32_t CURTAIN_LEFT = 0x80092DB0, CURTAIN_RIGHT = 0x80092DE0, CURTAIN_BYTES = 24;
 
 // ---- access forms ----
@@ -237,8 +271,10 @@ inline void remainder(CPUState* ctx, uint32_t rd, uint32_t rt, uint32_t divisor,
 void banner_a_step(CPUState* ctx);
 void banner_b_step(CPUState* ctx);
 void banner_c_step(CPUState* ctx);
+void banner_d_step(CPUState* ctx);
 void banner_e_step(CPUState* ctx);
 void curtain_step(CPUState* ctx);
 void curtain_cover(CPUState* ctx);
+void sweep_step(CPUState* ctx);
 
 } // namespace game_effects

@@ -152,7 +152,234 @@ bool y_offset(CPUState* ctx, uint32_t spark)
     return sw_at(ctx, T0, spark, 0x28);
 }
 
+
+// ---- burst spawners ----
+constexpr uint32_t BURST_TINT_FRAMES = 45;
+
+// Burst frame: s0..s3 at sp+0x2C.., ra at sp+0x40; side, object; v0 := live count below 46
+// (17 instructions).
+bool open_burst(CPUState* ctx)
+{
+    open_frame(ctx, SPRAY_FRAME);
+    for (uint32_t r = S0; r <= S3; ++r)
+        if (!sw_at(ctx, r, SP, static_cast<int16_t>(0x2C + 4 * (r - S0))))
+            return false;
+    if (!sw_at(ctx, RA, SP, 0x40))
+        return false;
+    side_and_object(ctx);
+    lbu_at(ctx, V0, GP, GP_LIVE_OBJECTS);
+    steps(ctx, 1); // nop
+    li(ctx, V0, reg(ctx, V0) < LIVE_LIMIT ? 1 : 0);
+    return true;
+}
+
+// The tint's arguments; s2 := the owner byte, s3 := 2 (15 instructions).
+bool burst_tint(CPUState* ctx, uint32_t r, uint32_t g, uint32_t b)
+{
+    li(ctx, V1, SIDE_RECORD_BYTES);
+    rk::mult(ctx, S0, V1);
+    mflo(ctx, V1);
+    la(ctx, A0, SIDE_RECORDS);
+    li(ctx, A0, reg(ctx, A0) + reg(ctx, V1));
+    li(ctx, A1, r);
+    li(ctx, A2, g);
+    li(ctx, A3, b);
+    if (!tint_times(ctx, BURST_TINT_FRAMES))
+        return false;
+    li(ctx, S2, reg(ctx, S0) & 0xFF);
+    li(ctx, S3, SPARK_DEPTH);
+    return true;
+}
+
+// The previous spark (v0): offsets x, y and depth selector s3 (5 instructions, 4 when x = y).
+bool burst_offsets(CPUState* ctx, int32_t x, int32_t y)
+{
+    li(ctx, V1, static_cast<uint32_t>(x));
+    if (!sw_at(ctx, V1, V0, 0x24))
+        return false;
+    if (y != x)
+        li(ctx, V1, static_cast<uint32_t>(y));
+    return sw_at(ctx, V1, V0, 0x28) && sw_at(ctx, S3, V0, 0x2C);
+}
+
+// Stack words of one burst spark: script, owner s2, the object's flag half read now,
+// registration, x, y, depth 0 (9 instructions, 10 when registered).
+bool burst_arguments(CPUState* ctx, uint32_t script, uint32_t registered)
+{
+    if (!lh_at(ctx, V0, S1, 0x0A))
+        return false;
+    li(ctx, V1, script);
+    if (!sw_at(ctx, V1, SP, 0x10) || !sw_at(ctx, S2, SP, 0x14) || !sw_at(ctx, V0, SP, 0x18))
+        return false;
+    if (registered) {
+        li(ctx, V0, registered);
+        if (!sw_at(ctx, V0, SP, 0x1C))
+            return false;
+    } else if (!sw_at(ctx, ZERO, SP, 0x1C)) {
+        return false;
+    }
+    return sw_at(ctx, ZERO, SP, 0x20) && sw_at(ctx, ZERO, SP, 0x24) && sw_at(ctx, ZERO, SP, 0x28);
+}
+
+// li a0, 3; li a1, 2; jal; li a2, sound (4 instructions)
+void burst_sound(CPUState* ctx, uint32_t sound)
+{
+    li(ctx, A0, SOUND_VOICE);
+    li(ctx, A1, SOUND_BANK);
+    steps(ctx, 1); // jal
+    li(ctx, A2, sound);
+}
+
 } // namespace
+
+// Red burst: below 46 live objects, the side's tint (0xFF, 0x64, 0x64; 45; 2), five type-0x53
+// sparks at fixed offsets (scripts 2, 3, 3, 2, 1; only the fifth registered) and sound 0x1C.
+// s0 = side, s1 = its object, s2 = owner byte, s3 = 2.
+//@psx routine game_effects::burst_red 0x80038EE8:0x240
+//@psx game 0x80038EE8 game_effects::burst_red
+//@psx game-resume 0x80038F34 game_effects::burst_red
+//@psx game-resume 0x80038F78 game_effects::burst_red
+//@psx game-resume 0x80038FB0 game_effects::burst_red
+//@psx game-resume 0x80038FF8 game_effects::burst_red
+//@psx game-resume 0x80039044 game_effects::burst_red
+//@psx game-resume 0x8003908C game_effects::burst_red
+//@psx game-resume 0x800390DC game_effects::burst_red
+//@psx game-resume 0x80039100 game_effects::burst_red
+void burst_red(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, BURST_RED)
+    PSX_BLOCK(ctx, 0x80038EE8, 19) {
+        FX_TRY(open_burst(ctx));
+        steps(ctx, 2); // beqz v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80039100, 0x80038F34);
+    }
+    PSX_RESUME(0x80038F34)
+    PSX_BLOCK(ctx, 0x80038F34, 17) {
+        FX_TRY(burst_tint(ctx, 0xFF, 0x64, 0x64));
+        steps(ctx, 2); // jal; nop
+        PSX_CALL(ctx, TINT_SIDE, 0x80038F78);
+    }
+    PSX_RESUME(0x80038F78)
+    PSX_BLOCK(ctx, 0x80038F78, 14) {
+        FX_TRY(burst_arguments(ctx, 2, 0));
+        create_spark(ctx, 0x53);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80038FB0);
+    }
+    PSX_RESUME(0x80038FB0)
+    PSX_BLOCK(ctx, 0x80038FB0, 18) {
+        FX_TRY(burst_offsets(ctx, 0xA00, 0xA00));
+        FX_TRY(burst_arguments(ctx, 3, 0));
+        create_spark(ctx, 0x53);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80038FF8);
+    }
+    PSX_RESUME(0x80038FF8)
+    PSX_BLOCK(ctx, 0x80038FF8, 19) {
+        FX_TRY(burst_offsets(ctx, 0x1400, -0xA00));
+        FX_TRY(burst_arguments(ctx, 3, 0));
+        create_spark(ctx, 0x53);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039044);
+    }
+    PSX_RESUME(0x80039044)
+    PSX_BLOCK(ctx, 0x80039044, 18) {
+        FX_TRY(burst_offsets(ctx, -0xA00, -0xA00));
+        FX_TRY(burst_arguments(ctx, 2, 0));
+        create_spark(ctx, 0x53);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x8003908C);
+    }
+    PSX_RESUME(0x8003908C)
+    PSX_BLOCK(ctx, 0x8003908C, 20) {
+        FX_TRY(burst_offsets(ctx, 0x2800, -0x1400));
+        FX_TRY(burst_arguments(ctx, 1, 1));
+        create_spark(ctx, 0x53);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800390DC);
+    }
+    PSX_RESUME(0x800390DC)
+    PSX_BLOCK(ctx, 0x800390DC, 9) {
+        FX_TRY(burst_offsets(ctx, -0x1400, -0x1E00));
+        burst_sound(ctx, 0x1C);
+        PSX_CALL(ctx, PLAY_SOUND, 0x80039100);
+    }
+    PSX_RESUME(0x80039100)
+    PSX_BLOCK(ctx, 0x80039100, 7) {
+        FX_TRY(close_spawner(ctx, SPRAY_FRAME, S3));
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Blue burst: below 46 live objects, the side's tint (0x64, 0x64, 0xFF; 45; 2), five type-0x54
+// sparks at the same offsets (scripts 2, 1, 1, 2, 1; none registered) and sound 0x1B.
+//@psx routine game_effects::burst_blue 0x80039128:0x23C
+//@psx game 0x80039128 game_effects::burst_blue
+//@psx game-resume 0x80039174 game_effects::burst_blue
+//@psx game-resume 0x800391B8 game_effects::burst_blue
+//@psx game-resume 0x800391F0 game_effects::burst_blue
+//@psx game-resume 0x80039238 game_effects::burst_blue
+//@psx game-resume 0x80039284 game_effects::burst_blue
+//@psx game-resume 0x800392CC game_effects::burst_blue
+//@psx game-resume 0x80039318 game_effects::burst_blue
+//@psx game-resume 0x8003933C game_effects::burst_blue
+void burst_blue(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, BURST_BLUE)
+    PSX_BLOCK(ctx, 0x80039128, 19) {
+        FX_TRY(open_burst(ctx));
+        steps(ctx, 2); // beqz v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8003933C, 0x80039174);
+    }
+    PSX_RESUME(0x80039174)
+    PSX_BLOCK(ctx, 0x80039174, 17) {
+        FX_TRY(burst_tint(ctx, 0x64, 0x64, 0xFF));
+        steps(ctx, 2); // jal; nop
+        PSX_CALL(ctx, TINT_SIDE, 0x800391B8);
+    }
+    PSX_RESUME(0x800391B8)
+    PSX_BLOCK(ctx, 0x800391B8, 14) {
+        FX_TRY(burst_arguments(ctx, 2, 0));
+        create_spark(ctx, 0x54);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800391F0);
+    }
+    PSX_RESUME(0x800391F0)
+    PSX_BLOCK(ctx, 0x800391F0, 18) {
+        FX_TRY(burst_offsets(ctx, 0xA00, 0xA00));
+        FX_TRY(burst_arguments(ctx, 1, 0));
+        create_spark(ctx, 0x54);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039238);
+    }
+    PSX_RESUME(0x80039238)
+    PSX_BLOCK(ctx, 0x80039238, 19) {
+        FX_TRY(burst_offsets(ctx, 0x1400, -0xA00));
+        FX_TRY(burst_arguments(ctx, 1, 0));
+        create_spark(ctx, 0x54);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039284);
+    }
+    PSX_RESUME(0x80039284)
+    PSX_BLOCK(ctx, 0x80039284, 18) {
+        FX_TRY(burst_offsets(ctx, -0xA00, -0xA00));
+        FX_TRY(burst_arguments(ctx, 2, 0));
+        create_spark(ctx, 0x54);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x800392CC);
+    }
+    PSX_RESUME(0x800392CC)
+    PSX_BLOCK(ctx, 0x800392CC, 19) {
+        FX_TRY(burst_offsets(ctx, 0x2800, -0x1400));
+        FX_TRY(burst_arguments(ctx, 1, 0));
+        create_spark(ctx, 0x54);
+        PSX_CALL(ctx, CREATE_OBJECT, 0x80039318);
+    }
+    PSX_RESUME(0x80039318)
+    PSX_BLOCK(ctx, 0x80039318, 9) {
+        FX_TRY(burst_offsets(ctx, -0x1400, -0x1E00));
+        burst_sound(ctx, 0x1B);
+        PSX_CALL(ctx, PLAY_SOUND, 0x8003933C);
+    }
+    PSX_RESUME(0x8003933C)
+    PSX_BLOCK(ctx, 0x8003933C, 7) {
+        FX_TRY(close_spawner(ctx, SPRAY_FRAME, S3));
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
 
 // Red spray: the side's tint (0xFF, 0x64, 0x64; 30; 2) first, then, below 46 live objects, six
 // type-0x53 sparks at random offsets, each with its scale half + 45, and sound 0x1C.

@@ -14,6 +14,11 @@ constexpr int16_t OBJECT1_X = static_cast<int16_t>(0x8008913C - HI_0x8009);
 constexpr int16_t OBJECT0_FRAME = static_cast<int16_t>(0x8008906C - HI_0x8009);
 constexpr uint32_t FACING_LEFT = 0x8000;
 constexpr int16_t OBJ_X = 0x10, OBJ_FACING = 8, REC_FRONT = 0x38, REC_BACK = 0x39, REC_EDGE = 0x138;
+constexpr int16_t OBJ_FRAME = 0x3C, OBJ_SIDE = 0x58, REC_STATE_HALF = 0x36, REC_STATE_BYTE = 0x147;
+constexpr uint32_t SIDE_RECORDS = 0x8007C8B8, SIDE_RECORD_BYTES = 0x2D0;
+constexpr uint32_t STATE_FRAME = 0x28;
+constexpr uint32_t MASK_FLAG_2 = 0x400, MASK_FLAGS_2_4 = 0x800, MASK_FLAG_1 = 0x1000;
+constexpr uint32_t CONDITION_2E = 0x2E;
 
 } // namespace
 
@@ -273,6 +278,168 @@ void frame_and_flag(CPUState* ctx)
         FX_TRY(lw_at(ctx, S0, SP, 0x10));
         steps(ctx, 1); // jr ra
         close_frame(ctx, 0x20);
+        PSX_RETURN(ctx, RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// Frame test of the object a0 against a mask chosen by the flag tests of the side record of
+// a1's side (0x400, 0x800, 0x1000 or 0); side condition 0x2E sets bit 0x04 of the record's
+// byte +0x147 on the way. 1 when the attribute meets the mask and the byte has 0x02 or 0x04
+// and 0x20: then bit 0x02 is set, half +0x36 cleared first when 0x02 was clear.
+// s0 = record, s1 = side, s2 = object, s3 = mask.
+//@psx routine game_effects::state_test 0x800368C0:0x120
+//@psx game 0x800368C0 game_effects::state_test
+//@psx game-resume 0x80036900 game_effects::state_test
+//@psx game-resume 0x8003690C game_effects::state_test
+//@psx game-resume 0x80036914 game_effects::state_test
+//@psx game-resume 0x80036920 game_effects::state_test
+//@psx game-resume 0x80036928 game_effects::state_test
+//@psx game-resume 0x80036938 game_effects::state_test
+//@psx game-resume 0x80036944 game_effects::state_test
+//@psx game-resume 0x80036950 game_effects::state_test
+//@psx game-resume 0x80036960 game_effects::state_test
+//@psx game-resume 0x8003697C game_effects::state_test
+//@psx game-resume 0x80036990 game_effects::state_test
+//@psx game-resume 0x80036998 game_effects::state_test
+//@psx game-resume 0x800369A0 game_effects::state_test
+//@psx game-resume 0x800369A4 game_effects::state_test
+//@psx game-resume 0x800369BC game_effects::state_test
+//@psx game-resume 0x800369C0 game_effects::state_test
+void state_test(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, STATE_TEST)
+    PSX_BLOCK(ctx, 0x800368C0, 16) {
+        open_frame(ctx, STATE_FRAME);
+        for (uint32_t r = S0; r <= S3; ++r)
+            FX_TRY(sw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
+        FX_TRY(sw_at(ctx, RA, SP, 0x20));
+        li(ctx, S2, reg(ctx, A0));
+        lbu_at(ctx, S1, A1, OBJ_SIDE);
+        li(ctx, V0, SIDE_RECORD_BYTES);
+        rk::mult(ctx, S1, V0);
+        mflo(ctx, V0);
+        la(ctx, S0, SIDE_RECORDS);
+        li(ctx, S0, reg(ctx, S0) + reg(ctx, V0));
+        steps(ctx, 1); // jal
+        li(ctx, A0, reg(ctx, S0));
+        PSX_CALL(ctx, RECORD_FLAG_2, 0x80036900);
+    }
+    PSX_RESUME(0x80036900)
+    PSX_BLOCK(ctx, 0x80036900, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 1); // beq v0, v1
+        li(ctx, S3, MASK_FLAG_2);
+        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, V1), 0x80036938, 0x8003690C);
+    }
+    PSX_RESUME(0x8003690C)
+    PSX_BLOCK(ctx, 0x8003690C, 2) {
+        steps(ctx, 1); // jal
+        li(ctx, A0, reg(ctx, S0));
+        PSX_CALL(ctx, RECORD_FLAGS_2_4, 0x80036914);
+    }
+    PSX_RESUME(0x80036914)
+    PSX_BLOCK(ctx, 0x80036914, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 1); // beq v0, v1
+        li(ctx, S3, MASK_FLAGS_2_4);
+        PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, V1), 0x80036938, 0x80036920);
+    }
+    PSX_RESUME(0x80036920)
+    PSX_BLOCK(ctx, 0x80036920, 2) {
+        steps(ctx, 1); // jal
+        li(ctx, A0, reg(ctx, S0));
+        PSX_CALL(ctx, RECORD_FLAG_1, 0x80036928);
+    }
+    // the last test gives 0x1000 or 0 without a branch
+    PSX_RESUME(0x80036928)
+    PSX_BLOCK(ctx, 0x80036928, 4) {
+        li(ctx, V1, 1);
+        li(ctx, V0, reg(ctx, V0) ^ reg(ctx, V1));
+        li(ctx, V0, reg(ctx, V0) < 1 ? 1 : 0);
+        li(ctx, S3, reg(ctx, V0) * MASK_FLAG_1);
+        PSX_GOTO(ctx, 0x80036938);
+    }
+    PSX_RESUME(0x80036938)
+    PSX_BLOCK(ctx, 0x80036938, 3) {
+        li(ctx, A0, reg(ctx, S1));
+        steps(ctx, 1); // jal
+        li(ctx, A1, CONDITION_2E);
+        PSX_CALL(ctx, SIDE_CONDITION, 0x80036944);
+    }
+    PSX_RESUME(0x80036944)
+    PSX_BLOCK(ctx, 0x80036944, 3) {
+        li(ctx, V1, 1);
+        steps(ctx, 2); // bne v0, v1; nop
+        PSX_BRANCH(ctx, reg(ctx, V0) != reg(ctx, V1), 0x80036960, 0x80036950);
+    }
+    PSX_RESUME(0x80036950)
+    PSX_BLOCK(ctx, 0x80036950, 4) {
+        lbu_at(ctx, V0, S0, REC_STATE_BYTE);
+        steps(ctx, 1); // nop
+        li(ctx, V0, reg(ctx, V0) | 0x04);
+        sb_at(ctx, V0, S0, REC_STATE_BYTE);
+        PSX_GOTO(ctx, 0x80036960);
+    }
+    PSX_RESUME(0x80036960)
+    PSX_BLOCK(ctx, 0x80036960, 7) {
+        FX_TRY(lw_at(ctx, V0, S2, OBJ_FRAME));
+        steps(ctx, 1); // nop
+        FX_TRY(lw_at(ctx, V0, V0, 0));
+        steps(ctx, 1); // nop
+        li(ctx, V0, reg(ctx, V0) & reg(ctx, S3));
+        steps(ctx, 2); // beqz v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800369BC, 0x8003697C);
+    }
+    PSX_RESUME(0x8003697C)
+    PSX_BLOCK(ctx, 0x8003697C, 5) {
+        lbu_at(ctx, V1, S0, REC_STATE_BYTE);
+        steps(ctx, 1); // nop
+        li(ctx, V0, reg(ctx, V1) & 0x06);
+        steps(ctx, 1); // beqz v0
+        const bool none = reg(ctx, V0) == 0;
+        li(ctx, V0, reg(ctx, V1) & 0x20);
+        PSX_BRANCH(ctx, none, 0x800369BC, 0x80036990);
+    }
+    PSX_RESUME(0x80036990)
+    PSX_BLOCK(ctx, 0x80036990, 2) {
+        steps(ctx, 1); // beqz v0
+        const bool none = reg(ctx, V0) == 0;
+        li(ctx, V0, reg(ctx, V1) & 0x02);
+        PSX_BRANCH(ctx, none, 0x800369BC, 0x80036998);
+    }
+    PSX_RESUME(0x80036998)
+    PSX_BLOCK(ctx, 0x80036998, 2) {
+        steps(ctx, 2); // bnez v0; nop
+        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x800369A4, 0x800369A0);
+    }
+    PSX_RESUME(0x800369A0)
+    PSX_BLOCK(ctx, 0x800369A0, 1) {
+        FX_TRY(sh_at(ctx, ZERO, S0, REC_STATE_HALF));
+        PSX_GOTO(ctx, 0x800369A4);
+    }
+    PSX_RESUME(0x800369A4)
+    PSX_BLOCK(ctx, 0x800369A4, 6) {
+        lbu_at(ctx, V0, S0, REC_STATE_BYTE);
+        steps(ctx, 1); // nop
+        li(ctx, V0, reg(ctx, V0) | 0x02);
+        sb_at(ctx, V0, S0, REC_STATE_BYTE);
+        steps(ctx, 1); // j
+        li(ctx, V0, 1);
+        PSX_GOTO(ctx, 0x800369C0);
+    }
+    PSX_RESUME(0x800369BC)
+    PSX_BLOCK(ctx, 0x800369BC, 1) {
+        li(ctx, V0, 0);
+        PSX_GOTO(ctx, 0x800369C0);
+    }
+    PSX_RESUME(0x800369C0)
+    PSX_BLOCK(ctx, 0x800369C0, 7) {
+        FX_TRY(lw_at(ctx, RA, SP, 0x20));
+        for (uint32_t r = S3; r >= S0; --r)
+            FX_TRY(lw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
+        steps(ctx, 1); // jr ra
+        close_frame(ctx, STATE_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)

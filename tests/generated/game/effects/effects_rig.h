@@ -6,6 +6,7 @@
 #include "generated/game/effects/effects.h"
 #include "routine_fixture.h"
 
+#include <cmath>
 #include <deque>
 #include <initializer_list>
 #include <vector>
@@ -35,6 +36,12 @@ constexpr uint32_t draw_mode(uint32_t b) { return OVERLAY_DRAW_MODES + DRAW_MODE
 constexpr uint32_t clut_of(uint32_t key) { return 0x7000 + key; }
 
 inline int16_t half_at(uint32_t address) { return static_cast<int16_t>(RoutineTest::peek_half(address)); }
+
+// The stand-in cosine and sine (4096 = 1.0 and a full turn) and the truncating divisions.
+inline int32_t cos4096(int32_t a) { return static_cast<int32_t>(std::lround(4096.0 * std::cos(a * M_PI / 2048.0))); }
+inline int32_t sin4096(int32_t a) { return static_cast<int32_t>(std::lround(4096.0 * std::sin(a * M_PI / 2048.0))); }
+inline int32_t div256(int32_t v) { return v >= 0 ? v >> 8 : -((-v) >> 8); }
+inline int32_t div65536(int32_t v) { return v >= 0 ? v >> 16 : -((-v) >> 16); }
 
 struct Created {
     uint32_t type, key, mode, variant, script, owner, flags, registered, x, y, depth;
@@ -106,6 +113,7 @@ protected:
         stub(INIT_TEXTURED_QUAD, code(9, 0x2C));
         stub(INIT_SPRITE_8, code(3, 0x74));
         stub(INIT_FREE_RECT, code(4, 0x64));
+        stub(INIT_TILE_8, code(2, 0x70));
         auto bit = [](uint32_t mask) {
             return Stub{[=](CPUState& c) {
                             const uint32_t at = c.gpr[psx::A0] + 7;
@@ -178,6 +186,29 @@ protected:
         stub(SCREEN_EFFECT, {{}, {}, {}, false});
         stub(SCREEN_TINT, {{}, {}, {}, false});
         stub(ROTATE_QUAD, {{}, {}, {}, false});
+        auto value = [](int32_t (*f)(int32_t)) {
+            return Stub{[=](CPUState& c) {
+                            c.gpr[psx::V0] = static_cast<uint32_t>(f(static_cast<int32_t>(c.gpr[psx::A0])));
+                        },
+                        {},
+                        {},
+                        false};
+        };
+        // links at the head of entry a0 of the current buffer's table
+        stub(LINK_AT_ENTRY, {[](CPUState& c) {
+                                 const int16_t n = static_cast<int16_t>(c.gpr[psx::A0]);
+                                 const uint32_t entry = ot_entry(peek(BUFFER_INDEX), static_cast<uint32_t>(n));
+                                 const uint32_t packet = c.gpr[psx::A1];
+                                 poke(packet, (peek(packet) & 0xFF000000) | (peek(entry) & 0xFFFFFF));
+                                 poke(entry, (peek(entry) & 0xFF000000) | (packet & 0xFFFFFF));
+                             },
+                             {},
+                             {},
+                             false});
+        stub(COSINE, value(cos4096));
+        stub(SINE, value(sin4096));
+        stub(TO_PIXELS, value(div256));
+        stub(FROM_16_16, value(div65536));
         // c + s x ((|e - c| x 256 x t + 0x8000) >> 16), each argument a signed half
         stub(INTERPOLATE, {[](CPUState& c) {
                                const int32_t from = static_cast<int16_t>(c.gpr[psx::A0]),

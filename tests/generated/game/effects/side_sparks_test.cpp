@@ -124,4 +124,62 @@ INSTANTIATE_TEST_SUITE_P(Singles, SingleSparkTest,
                          ::testing::Values(SingleCase{SPARK_RED, 0x53, 0, 5, 3}, SingleCase{SPARK_BLUE, 0x54, 1, 5, 2},
                                            SingleCase{SPARK_BLUE, 0x54, 1, 4, 1}));
 
+struct BurstCase {
+    uint32_t entry, side, live;
+    bool red;
+};
+
+class BurstSpawnTest : public SideSparksTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstSpawnTest, FiveSparksAtFixedOffsetsBelowTheLimit)
+{
+    const BurstCase c = GetParam();
+    poke_byte(LIVE_OBJECTS, c.live);
+    snapshot_ram();
+    run(c.entry, {c.side});
+    if (c.live >= 46) {
+        EXPECT_TRUE(calls.empty());
+        expect_only_changed({{STACK - 0x48, 0x48}});
+        return;
+    }
+    ASSERT_EQ(count(TINT_SIDE), 1u);
+    EXPECT_EQ(calls[0].address, TINT_SIDE);
+    const Call t = calls[0];
+    EXPECT_EQ(t.a[0], RECORDS + 0x2D0 * c.side);
+    EXPECT_EQ((std::vector<uint32_t>{t.a[1], t.a[2], t.a[3], t.stack[0], t.stack[1]}),
+              c.red ? (std::vector<uint32_t>{0xFF, 0x64, 0x64, 45, 2})
+                    : (std::vector<uint32_t>{0x64, 0x64, 0xFF, 45, 2}));
+    ASSERT_EQ(created.size(), 5u);
+    const int32_t xs[] = {0xA00, 0x1400, -0xA00, 0x2800, -0x1400}, ys[] = {0xA00, -0xA00, -0xA00, -0x1400, -0x1E00};
+    const uint32_t red_scripts[] = {2, 3, 3, 2, 1}, blue_scripts[] = {2, 1, 1, 2, 1};
+    const uint32_t flag0 = c.side ? 0x10 : 0xFFFE;
+    const uint32_t type = c.red ? 0x53 : 0x54;
+    for (uint32_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const Created& o = created[k];
+        EXPECT_EQ((std::vector<uint32_t>{o.type, o.key, o.mode, o.variant, o.script, o.owner, o.flags, o.registered,
+                                         o.x, o.y, o.depth}),
+                  (std::vector<uint32_t>{type, type, 2, 0, c.red ? red_scripts[k] : blue_scripts[k], c.side,
+                                         static_cast<uint32_t>(static_cast<int16_t>(flag0 + k)),
+                                         c.red && k == 4 ? 1u : 0u, 0, 0, 0}));
+        const uint32_t s = FIRST + SIZE * k;
+        EXPECT_EQ(static_cast<int32_t>(peek(s + 0x24)), xs[k]);
+        EXPECT_EQ(static_cast<int32_t>(peek(s + 0x28)), ys[k]);
+        EXPECT_EQ(peek(s + 0x2C), 2u);
+        EXPECT_EQ(peek_half(s + 0x1E), 0xFFF0u);
+    }
+    EXPECT_EQ(count(RANDOM), 0u);
+    EXPECT_EQ(sounds(), std::vector<uint32_t>{c.red ? 0x1Cu : 0x1Bu});
+    const Call snd = calls_to(PLAY_SOUND)[0];
+    EXPECT_EQ(snd.a[0], 3u);
+    EXPECT_EQ(snd.a[1], 2u);
+    EXPECT_EQ(calls.back().address, PLAY_SOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BurstSpawnTest,
+                         ::testing::Values(BurstCase{BURST_RED, 0, 45, true}, BurstCase{BURST_RED, 1, 0, true},
+                                           BurstCase{BURST_RED, 0, 46, true}, BurstCase{BURST_BLUE, 1, 45, false},
+                                           BurstCase{BURST_BLUE, 0, 3, false}, BurstCase{BURST_BLUE, 1, 46, false},
+                                           BurstCase{BURST_BLUE, 0, 0xFF, false}));
+
 } // namespace

@@ -139,4 +139,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameAndFlagTest,
                          ::testing::Values(StateCase{1, 0, 2}, StateCase{1, 1, 2}, StateCase{0, 1, 0},
                                            StateCase{0, 0, 1}, StateCase{2, 0, 1}));
 
+struct MaskCase {
+    uint32_t flag_2, flags_2_4, flag_1; // answers of the three flag tests
+    uint32_t condition;                 // answer of side condition 0x2E
+    uint32_t attribute, byte_in;
+    uint32_t result, byte_out;
+    bool half_cleared;
+    uint32_t flag_calls;
+};
+
+class StateTestTest : public SideTestsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(StateTestTest, MaskByFlagsAndTheStateByte)
+{
+    const MaskCase c = GetParam();
+    for (uint32_t side : {0u, 1u}) {
+        SCOPED_TRACE(side);
+        const uint32_t record = RECORD_0 + 0x2D0 * side;
+        const uint32_t side_object = side ? OBJECT_1 : OBJECT_0;
+        constexpr uint32_t TESTED = 0x80089030 + 0xFC * 7, FRAME = 0x80095200;
+        poke_byte(side_object + 0x58, side);
+        poke(TESTED + 0x3C, FRAME);
+        poke(FRAME, c.attribute);
+        poke_byte(record + 0x147, c.byte_in);
+        poke_half(record + 0x36, 0x1234);
+        stub(RECORD_FLAG_2, {{}, {c.flag_2}, {}, false});
+        stub(RECORD_FLAGS_2_4, {{}, {c.flags_2_4}, {}, false});
+        stub(RECORD_FLAG_1, {{}, {c.flag_1}, {}, false});
+        stub(SIDE_CONDITION, {{}, {c.condition}, {}, false});
+        calls.clear();
+        snapshot_ram();
+        ctx.gpr[psx::S3] = 0x53;
+        EXPECT_EQ(run(STATE_TEST, {TESTED, side_object}), c.result);
+        EXPECT_EQ(ctx.gpr[psx::S3], 0x53u);
+        EXPECT_EQ(peek_byte(record + 0x147), c.byte_out);
+        EXPECT_EQ(peek_half(record + 0x36), c.half_cleared ? 0u : 0x1234u);
+        const std::vector<uint32_t> flags = {RECORD_FLAG_2, RECORD_FLAGS_2_4, RECORD_FLAG_1};
+        std::vector<uint32_t> want(flags.begin(), flags.begin() + c.flag_calls);
+        want.push_back(SIDE_CONDITION);
+        ASSERT_EQ(order(), want);
+        for (uint32_t k = 0; k < c.flag_calls; ++k)
+            EXPECT_EQ(calls[k].a[0], record);
+        EXPECT_EQ(calls.back().a[0], side);
+        EXPECT_EQ(calls.back().a[1], 0x2Eu);
+        expect_only_changed({{record + 0x36, 2}, {record + 0x147, 1}, {STACK - 0x28, 0x28}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateTestTest,
+    ::testing::Values(
+        // no flag holds: mask 0, result 0, bit 0x04 still set by the condition
+        MaskCase{0, 0, 0, 1, 0xFFFFFFFF, 0x22, 0, 0x26, false, 3},
+        // bit 0x02 already set: the half is kept
+        MaskCase{1, 0, 0, 0, 0x400, 0x22, 1, 0x22, false, 1},
+        // 0x04 and 0x20 with 0x02 clear: the half is cleared, 0x02 set
+        MaskCase{1, 0, 0, 0, 0x400, 0x24, 1, 0x26, true, 1},
+        // 0x20 clear: 0, nothing changes
+        MaskCase{1, 0, 0, 0, 0x400, 0x06, 0, 0x06, false, 1},
+        // neither 0x02 nor 0x04 until the condition sets 0x04
+        MaskCase{0, 1, 0, 1, 0x800, 0x20, 1, 0x26, true, 2},
+        MaskCase{0, 1, 0, 0, 0x800, 0x20, 0, 0x20, false, 2},
+        MaskCase{0, 1, 0, 1, 0x400, 0x22, 0, 0x26, false, 2},
+        MaskCase{0, 0, 1, 0, 0x1000, 0x22, 1, 0x22, false, 3},
+        // the first test that holds chooses the mask
+        MaskCase{1, 1, 1, 0, 0x1800, 0x22, 0, 0x22, false, 1},
+        // only an answer of exactly 1 counts
+        MaskCase{1, 0, 0, 2, 0x400, 0x20, 0, 0x20, false, 1}));
+
 } // namespace

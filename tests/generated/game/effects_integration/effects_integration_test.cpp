@@ -126,4 +126,74 @@ TEST_F(EffectsIntegrationTest, CurtainRiseThenCoverAndReveal)
     EXPECT_EQ(peek_byte(GP + GP_DE_PHASE), 2u);
 }
 
+TEST_F(EffectsIntegrationTest, RoundEndGraphicsCThenDThenE)
+{
+    plant_table(PHASE_TABLE_C,
+                {BANNER_C_PHASE_0, BANNER_C_PHASE_1, BANNER_C_PHASE_2, BANNER_C_PHASE_3, BANNER_C_PHASE_4},
+                {0, 1, 2, 3, 4});
+    plant_table(PHASE_TABLE_D,
+                {BANNER_D_PHASE_0, BANNER_D_PHASE_1, BANNER_D_PHASE_2, BANNER_D_PHASE_3, BANNER_D_PHASE_4},
+                {0, 1, 2, 3, 4});
+    poke_byte(ROUND_WINNER, 1);
+    poke_half(0x80089030 + 0xFC + 0x5C, 5);
+    run(BUILD_BANNER_C);
+    EXPECT_EQ(frames_to_one(BANNER_C_STEP_ENTRY, 100), 78u);
+
+    run(BUILD_BANNER_D);
+    EXPECT_EQ(peek_half(BANNER_DE_P + 0x0E), clut_of(0x80));
+    EXPECT_EQ(peek_half(BANNER_DE_Q + QUAD_BYTES + 0x16), 0x31u);
+    EXPECT_EQ(peek_byte(BANNER_DE_Q + 7), 0x2Eu);
+    calls.clear();
+    EXPECT_EQ(frames_to_one(BANNER_D_STEP_ENTRY, 200), 158u);
+    const uint32_t last = peek(BUFFER_INDEX) ^ 1;
+    EXPECT_EQ(last_lists[0], (std::vector<uint32_t>{BANNER_DE_Q + QUAD_BYTES * last, BANNER_DE_P + QUAD_BYTES * last}));
+    EXPECT_EQ(sounds(), (std::vector<uint32_t>{0x2B, 9}));
+    EXPECT_EQ(calls_to(PLAY_SOUND)[1].a[0], 0u); // winner byte 1
+    EXPECT_EQ(frame(BANNER_D_STEP_ENTRY), 1u);
+
+    // the sequence builds D and at once E over the same state, then runs E
+    run(BUILD_BANNER_D);
+    run(BUILD_BANNER_E);
+    EXPECT_EQ(frames_to_one(BANNER_E_STEP_ENTRY, 100), 32u);
+}
+
+TEST_F(EffectsIntegrationTest, MatchEffectsRunTheirFrames)
+{
+    for (uint32_t a : {INIT_FLAT_TRIANGLE, INIT_SPRITE_8, INIT_TILE_8, LINK_AT_ENTRY})
+        unstub(a);
+    run(BUILD_BURST);
+    run(BUILD_SPARKS);
+    run(BUILD_RINGS);
+    run(BUILD_SWEEP);
+    run(RESET_SPARKS);
+    EXPECT_EQ(peek(SPARK_SPRITES + 0xC), (clut_of(0x7E) << 16) | 0x68F8u);
+    stub(ARCTANGENT, {{}, {0}, {}, false});
+    randoms.assign(200, 5);
+    run(START_BURST, {0x8000, 0x6000});
+    run(START_SPARKS, {0, 0x8000, 0x6000});
+    run(START_RING, {0x8000, 0x4000});
+    run(START_SWEEP, {0x4000, 0x3000, 19});
+    std::vector<uint32_t> drawn(4, 0); // sparks, rings, burst, sweep
+    for (uint32_t n = 1; n <= 50; ++n) {
+        const uint32_t b = peek(BUFFER_INDEX);
+        for (uint32_t e : {19u, 20u, 22u})
+            poke(ot_entry(b, e), OT_END);
+        run(STEP_SPARKS);
+        const size_t sparks = walk(ot_entry(b, 20)).size();
+        run(DRAW_RINGS);
+        const size_t rings = walk(ot_entry(b, 20)).size() - sparks;
+        run(DRAW_BURST);
+        run(SWEEP_STEP_ENTRY);
+        drawn[0] += sparks == 25;
+        drawn[1] += rings == 9;
+        drawn[2] += walk(ot_entry(b, 22)).size() == 9;
+        drawn[3] += walk(ot_entry(b, 19)).size() == 1;
+        poke(BUFFER_INDEX, b ^ 1);
+        poke(FRAME_COUNT, peek(FRAME_COUNT) + 1);
+    }
+    EXPECT_EQ(drawn, (std::vector<uint32_t>{45, 30, 30, 5}));
+    EXPECT_EQ(peek_byte(RING_TILES + 96 + 7), 0x72u); // ring 1's tiles: semi-transparent tiles
+    EXPECT_EQ(peek_byte(BURST_TRIANGLES + 7), 0x23u);
+}
+
 } // namespace
