@@ -76,6 +76,8 @@ void dump_after_records(const fs::path& dir)
     s_history_count = 5;
     g_dirty_ram_block_log = {6, 0x80020000, 0x80010100, 1, 2, 3, 4, 5, 6, 0x801FFF00, 4, 0};
     g_dirty_ram_block_log_seq = 7;
+    // Nothing recorded in the other rings, whatever tests before this one left there.
+    s_wtrace_all_seq = s_wtrace_seq = s_thread_trace_seq = s_restore_trace_seq = s_fn_entry_seq = 0;
     freeze_heartbeat_fatal_dump("records");
     _exit(0);
 }
