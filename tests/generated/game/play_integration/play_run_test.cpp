@@ -6,6 +6,7 @@
 #include "generated/game/play/pause_side.h"
 #include "generated/game/play/play_rig.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -17,6 +18,8 @@ constexpr uint32_t CPU = 0x80095DD0, CPU_TABLES = 0x80095B90, PICK_LIST = 0x8012
 constexpr uint32_t FIGHT_BYTE = 0x80091FD9, HUD_BYTE = 0x80091FD8;
 constexpr uint32_t SIDE1_COMPUTER = SIDE_RECORD_1 + S_COMPUTER;
 constexpr uint32_t NEXT_STATE = 0x0C, CD_VOLUME_OPTION = 0x50;
+constexpr uint32_t RESET_MENU_PAGE = 0x8002A068; // empties both ordering tables
+constexpr uint32_t SELECTOR_BYTE = 0x8007BBC8, STEP_BYTE = 0x8007BBC9;
 
 // Frames run in full before the answer; side 0's Start is newly pressed by the match update of
 // PRESS_FRAME, so the pause opens in the check of the frame after it.
@@ -24,11 +27,24 @@ constexpr uint32_t FRAMES = 6, PRESS_FRAME = 3;
 // Pause passes: side 1's Start in pass 3 (not an owner), side 0's Start released in pass 22
 // and pressed again in pass 23.
 constexpr uint32_t PASSES = 23, OTHER_START_PASS = 3, OWNER_START_PASS = 23;
+constexpr uint32_t START = 0x0800, START_SELECT = 0x0900;
+
+struct Pair {
+    uint32_t side0, side1;
+};
 
 class PlayRunTest : public PlayTest {
 protected:
     std::vector<uint32_t> side1_buttons; // side 1's raw half as each match update finds it
-    uint32_t updates = 0, reads = 0, generated = 0;
+    uint32_t updates = 0, reads = 0, generated = 0, answers = 0;
+    // newly pressed halves the match update of frame n leaves in the live records
+    std::function<Pair(uint32_t)> pressed = [](uint32_t n) { return Pair{n == PRESS_FRAME ? START : 0, 0}; };
+    // raw halves the pause screen's pad read of pass n finds (records A and B)
+    std::function<Pair(uint32_t)> pads = [](uint32_t n) {
+        return Pair{n == OWNER_START_PASS ? START : 0, n == OTHER_START_PASS ? START : 0};
+    };
+    // the in-play sequence's answer in frame n
+    std::function<uint32_t(uint32_t)> answer = [](uint32_t n) { return n == FRAMES + 1 ? NEXT_STATE : 0; };
 
     void SetUp() override
     {
@@ -42,17 +58,26 @@ protected:
             unstub(a);
         // stand-ins of the pause screen's neighbours
         for (uint32_t a : {ps::PLAY_SOUND, ps::SAVE_EFFECT, ps::RESTORE_EFFECT, ps::PAUSE_TEXTS, ps::PAUSE_CAPTION,
-                           ps::PAUSE_MENU, ps::MISSING_TEXT, ps::CD_VOLUME})
+                           ps::MISSING_TEXT, ps::CD_VOLUME, RESET_MENU_PAGE})
             stub(a, {});
+        stub_result(ps::PAUSE_MENU, 0);
         stub_result(LIVE_TAIL, 0xFF);
         stub_result(LIVE_PREV, 0xFF);
+        // the continuation tables: word 15 of the first (a pause's result 5) leaves with 0x15
+        for (uint32_t i = 0; i < CONT_TABLE_WORDS; ++i) {
+            text_word(FIRST_CONT_TABLE + 4 * i, i == 15 ? CONT_STATE_15 : CONT_FRAME_GOES_ON);
+            text_word(OPTION_CONT_TABLE + 4 * i, CONT_OPTIONS_APPLY);
+        }
 
         poke_byte(GAME_RECORD + G_MODE, 2);
+        poke_byte(GAME_RECORD + G_SIDE0, 4);
+        poke_byte(GAME_RECORD + G_SIDE1, 9);
         poke_byte(GAME_RECORD + 0x1E, 0);    // a person plays side 0
         poke_byte(GAME_RECORD + 0x52, 1);    // the computer side 1
         poke_byte(GAME_RECORD + 0x25, 0x41); // both controllers present
         poke_byte(GAME_RECORD + 0x59, 0x41);
         poke_byte(GAME_RECORD + 0x9A, CD_VOLUME_OPTION);
+        poke_byte(GAME_RECORD + G_HUD_NUMBER, 2);
         poke_byte(SIDE1_COMPUTER, 1);
         poke_byte(FIGHT_BYTE, 1);
         poke_byte(HUD_BYTE, 1);
@@ -75,32 +100,43 @@ protected:
                                {},
                                false});
 
-        // the match update leaves side 0's Start newly pressed after PRESS_FRAME
         stub(MATCH_UPDATE, {[this](CPUState&) {
                                 side1_buttons.push_back(peek_half(INPUT_1));
-                                ++updates;
-                                poke_half(INPUT_0 + 0xE, updates == PRESS_FRAME ? 0x0800 : 0);
+                                const Pair p = pressed(++updates);
+                                poke_half(INPUT_0 + 0xE, p.side0);
+                                poke_half(INPUT_1 + 0xE, p.side1);
                             },
                             {},
                             {},
                             false});
-        // the pause screen's pad read: latch, then the pass's buttons (pass 1 reads none)
+        // the pad read: latch, then the pass's buttons (the pause's pass 1 reads none)
         stub(ps::READ_PADS, {[this](CPUState& c) {
-                                 const uint32_t pass = ++reads + 1;
+                                 const Pair p = pads(++reads + 1);
                                  const uint32_t a = c.gpr[psx::A0], b = c.gpr[psx::A1];
                                  for (uint32_t r : {a, b}) {
                                      poke_half(r + 2, peek_half(r));
                                      poke_half(r + 0xC, peek_half(r + 6));
                                  }
-                                 poke_half(a, pass == OWNER_START_PASS ? 0x0800 : 0);
-                                 poke_half(b, pass == OTHER_START_PASS ? 0x0800 : 0);
+                                 poke_half(a, p.side0);
+                                 poke_half(b, p.side1);
                              },
                              {},
                              {},
                              false});
-        std::vector<uint32_t> answers(FRAMES, 0);
-        answers.push_back(NEXT_STATE);
-        stub(SEQUENCE_RUN, {{}, answers, {}, false});
+        stub(SEQUENCE_RUN, {[this](CPUState& c) { c.gpr[psx::V0] = answer(++answers); }, {}, {}, false});
+    }
+
+    // Flips counted from each call of the in-play sequence to the next.
+    std::vector<uint32_t> flips_per_frame() const
+    {
+        std::vector<uint32_t> out;
+        for (const Call& c : calls) {
+            if (c.address == SEQUENCE_RUN)
+                out.push_back(0);
+            else if (c.address == FLIP && !out.empty())
+                ++out.back();
+        }
+        return out;
     }
 };
 
@@ -116,17 +152,10 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
     EXPECT_EQ(count(FLIP), FRAMES + PASSES);
 
     // the pause runs inside the frame after the press, before that frame's effects
-    std::vector<uint32_t> flips_between;
-    for (const Call& c : calls) {
-        if (c.address == SEQUENCE_RUN)
-            flips_between.push_back(0);
-        else if (c.address == FLIP && !flips_between.empty())
-            ++flips_between.back();
-    }
     std::vector<uint32_t> want(FRAMES + 1, 1);
     want[PRESS_FRAME] = PASSES + 1;
     want.back() = 0;
-    EXPECT_EQ(flips_between, want);
+    EXPECT_EQ(flips_per_frame(), want);
 
     // the darkening: 4, 8, ..., 84, then held at 84
     std::vector<uint32_t> levels;
@@ -166,6 +195,52 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
     std::vector<uint32_t> fed(FRAMES, 0);
     fed[0] = 0x8040;
     EXPECT_EQ(side1_buttons, fed);
+}
+
+TEST_F(PlayRunTest, StartOnTheComputersPadJoinsAndTheJoinSequenceAnswers)
+{
+    // side 1's Start after frame 2; the sequence answers once the join sequence is selected
+    pressed = [](uint32_t n) { return Pair{0, n == 2 ? START : 0}; };
+    answer = [](uint32_t) { return peek_byte(SELECTOR_BYTE) == 60 ? 0x0Bu : 0u; };
+    EXPECT_EQ(run(PLAY_FRAMES, {GAME_RECORD}), 0x0Bu);
+    EXPECT_TRUE(unhandled.empty());
+
+    EXPECT_EQ(answers, 4u);
+    EXPECT_EQ(updates, 3u);
+    EXPECT_EQ(peek_byte(STEP_BYTE), 30u);
+    EXPECT_EQ(peek_byte(GAME_RECORD + 0x8D), 1u);
+    EXPECT_EQ(peek_byte(GAME_RECORD + 0x88), 4u);
+    EXPECT_EQ(peek_byte(GAME_RECORD + 0x89), 9u);
+    // the pads were read once for the join; no pause
+    EXPECT_EQ(reads, 1u);
+    EXPECT_EQ(count(ps::FULL_SCREEN_FLAT), 0u);
+    EXPECT_EQ(flips_per_frame(), (std::vector<uint32_t>{1, 1, 1, 0}));
+}
+
+TEST_F(PlayRunTest, StartAndSelectHeldInThePauseResetThroughTheFirstTable)
+{
+    // held on the computer's pad (no owner, no menu) from pass 2 (pass 1 reads nothing): the
+    // 121st holding pass ends the pause with 5, which leaves the loop through word 15 of the
+    // first continuation table
+    pads = [](uint32_t) { return Pair{0, START_SELECT}; };
+    EXPECT_EQ(run(PLAY_FRAMES, {GAME_RECORD}), 0x15u);
+    EXPECT_TRUE(unhandled.empty());
+
+    constexpr uint32_t RESET_PASSES = 122;
+    EXPECT_EQ(reads, RESET_PASSES - 1);
+    EXPECT_EQ(flips_per_frame(), (std::vector<uint32_t>{1, 1, 1, RESET_PASSES}));
+    EXPECT_EQ(updates, PRESS_FRAME);
+    EXPECT_EQ(peek_byte(GAME_RECORD + 0x9B), 1u);
+    EXPECT_EQ(peek_byte(GAME_RECORD + G_HUD_NUMBER), 0u);
+    // no volume, sound or screen-effect restore
+    EXPECT_EQ(count(ps::CD_VOLUME), RESET_PASSES - 1);
+    EXPECT_EQ(count(ps::PLAY_SOUND), 1u);
+    EXPECT_EQ(count(ps::RESTORE_EFFECT), 0u);
+    // the live records took the screen's last buttons
+    EXPECT_EQ(peek_half(INPUT_1 + 2), START_SELECT);
+    EXPECT_EQ(peek_half(INPUT_1 + 6), START_SELECT);
+    EXPECT_EQ(count(ps::PAUSE_MENU), 0u);
+    EXPECT_EQ(count(RESET_MENU_PAGE), 1u);
 }
 
 } // namespace
