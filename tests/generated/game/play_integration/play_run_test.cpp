@@ -1,11 +1,14 @@
 // The in-play loop run through the dispatch table: a match of several frames with the computer
 // playing side 1, a pause opened by side 0's Start and ended by it again, then the in-play
-// sequence's answer. The pause check and screen, the sequence accessors, the input records'
-// clear, edges, mapping, feed and hold, the match and side flag bytes and the computer's
-// weighted pick are the real routines; drawing, sound, disc and the match update are stand-ins.
+// sequence's answer; also a join from the computer's pad and a soft reset from the pause. The
+// pause check and screen, the sequence accessors, the input records' clear, edges, mapping,
+// feed and hold, the match and side flag bytes, the live-object list and the computer's
+// weighted pick are the real routines; drawing, sound, disc, the match update and the
+// computer's per-character routines are stand-ins.
 #include "generated/game/play/pause_side.h"
 #include "generated/game/play/play_rig.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -19,6 +22,7 @@ constexpr uint32_t FIGHT_BYTE = 0x80091FD9, HUD_BYTE = 0x80091FD8;
 constexpr uint32_t SIDE1_COMPUTER = SIDE_RECORD_1 + S_COMPUTER;
 constexpr uint32_t NEXT_STATE = 0x0C, CD_VOLUME_OPTION = 0x50;
 constexpr uint32_t RESET_MENU_PAGE = 0x8002A068; // empties both ordering tables
+constexpr uint32_t LIVE_TAIL_BYTE = 0x8007BE53, PREV_LINKS = 0x8008F598;
 constexpr uint32_t SELECTOR_BYTE = 0x8007BBC8, STEP_BYTE = 0x8007BBC9;
 
 // Frames run in full before the answer; side 0's Start is newly pressed by the match update of
@@ -54,15 +58,17 @@ protected:
         for (uint32_t a : {GAME_RECORD_ADDRESS, INPUT_KEEP_HIGH, INPUT_CLEAR_EDGES, SET_BUTTONS, HOLD_START_SELECT,
                            SEQUENCE_REQUEST, SEQUENCE_ARGUMENT_SET, SEQUENCE_ARGUMENT, SEQUENCE_RESULT_SET,
                            SIDE_FORCED, SIDE_DOWN, SIDE_LOW_GAUGE, SLOW_DOWN, MATCH_HUD_UP, CPU_RECORD,
-                           COMMAND_TABLES, WEIGHTED_PICK, PAUSE_CHECK})
+                           COMMAND_TABLES, WEIGHTED_PICK, PAUSE_CHECK, LIVE_TAIL, LIVE_PREV})
             unstub(a);
         // stand-ins of the pause screen's neighbours
         for (uint32_t a : {ps::PLAY_SOUND, ps::SAVE_EFFECT, ps::RESTORE_EFFECT, ps::PAUSE_TEXTS, ps::PAUSE_CAPTION,
                            ps::MISSING_TEXT, ps::CD_VOLUME, RESET_MENU_PAGE})
             stub(a, {});
         stub_result(ps::PAUSE_MENU, 0);
-        stub_result(LIVE_TAIL, 0xFF);
-        stub_result(LIVE_PREV, 0xFF);
+        // two live objects, the side objects: 1 linked last, 0 before it
+        poke_byte(LIVE_TAIL_BYTE, 1);
+        poke_byte(PREV_LINKS + 1, 0);
+        poke_byte(PREV_LINKS + 0, 0xFF);
         // the continuation tables: word 15 of the first (a pause's result 5) leaves with 0x15
         for (uint32_t i = 0; i < CONT_TABLE_WORDS; ++i) {
             text_word(FIRST_CONT_TABLE + 4 * i, i == 15 ? CONT_STATE_15 : CONT_FRAME_GOES_ON);
@@ -142,8 +148,13 @@ protected:
 
 TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAnswer)
 {
+    constexpr uint32_t SAVED[] = {psx::S0, psx::S1, psx::S2, psx::S3, psx::S4, psx::S5, psx::S6, psx::S7, psx::FP};
+    for (uint32_t r : SAVED)
+        ctx.gpr[r] = 0x5A5A0000 + r;
     EXPECT_EQ(run(PLAY_FRAMES, {GAME_RECORD}), NEXT_STATE);
     EXPECT_TRUE(unhandled.empty());
+    for (uint32_t r : SAVED)
+        EXPECT_EQ(ctx.gpr[r], 0x5A5A0000 + r) << r;
 
     // frames: each ran its match update, flip and replay count; the last only its sequence
     EXPECT_EQ(count(SEQUENCE_RUN), FRAMES + 1);
@@ -151,11 +162,18 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
     EXPECT_EQ(peek(REPLAY_COUNT), FRAMES);
     EXPECT_EQ(count(FLIP), FRAMES + PASSES);
 
-    // the pause runs inside the frame after the press, before that frame's effects
+    // the pause's passes all fall in the frame after the press
     std::vector<uint32_t> want(FRAMES + 1, 1);
     want[PRESS_FRAME] = PASSES + 1;
     want.back() = 0;
     EXPECT_EQ(flips_per_frame(), want);
+
+    // objects updated in frames only, drawn newest first in frames and pause passes alike
+    EXPECT_EQ(first_args(OBJECT_UPDATE).size(), 2 * FRAMES);
+    const std::vector<uint32_t> drawn = first_args(OBJECT_DRAW);
+    ASSERT_EQ(drawn.size(), 2 * (FRAMES + PASSES));
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], i % 2 ? OBJECT_0 : OBJECT_1) << i;
 
     // the darkening: 4, 8, ..., 84, then held at 84
     std::vector<uint32_t> levels;
@@ -181,9 +199,9 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
     EXPECT_EQ(peek_byte(GAME_RECORD + 0x9B), 0u);
 
     // side 0's live record holds the screen's last buttons as now and before: no new press
-    EXPECT_EQ(peek_half(INPUT_0 + 2), 0x0800u);
-    EXPECT_EQ(peek_half(INPUT_0 + 6), 0x0800u);
-    EXPECT_EQ(peek_half(INPUT_0 + 0xC), 0x0800u);
+    EXPECT_EQ(peek_half(INPUT_0 + 2), START);
+    EXPECT_EQ(peek_half(INPUT_0 + 6), START);
+    EXPECT_EQ(peek_half(INPUT_0 + 0xC), START);
 
     // the computer side: a pick each frame, its buttons fed from the synthetic words once
     EXPECT_EQ(count(INPUT_GENERATOR), FRAMES);
