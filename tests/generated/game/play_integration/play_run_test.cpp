@@ -185,8 +185,14 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
     for (uint32_t p = 0; p < PASSES; ++p)
         EXPECT_EQ(levels[p], std::min(4 * (p + 1), 84u)) << p;
 
-    // the first pass reads no pads; side 1's Start (not an owner) ends nothing
+    // the first pass reads no pads; side 1's Start (not an owner) ends nothing; the screen's
+    // records lie in the check's frame below the loop's
     EXPECT_EQ(reads, PASSES - 1);
+    constexpr uint32_t CHECK_SP = STACK - LOOP_FRAME - 0x298;
+    for (const Call& c : calls_to(ps::READ_PADS)) {
+        EXPECT_EQ(c.a[0], CHECK_SP + 0x18);
+        EXPECT_EQ(c.a[1], CHECK_SP + 0x140);
+    }
     // the CD audio muted each pass, the option's volume back on resume; the sound twice
     const auto volumes = calls_to(ps::CD_VOLUME);
     ASSERT_EQ(volumes.size(), PASSES + 1);
@@ -259,6 +265,49 @@ TEST_F(PlayRunTest, StartAndSelectHeldInThePauseResetThroughTheFirstTable)
     EXPECT_EQ(peek_half(INPUT_1 + 6), START_SELECT);
     EXPECT_EQ(count(ps::PAUSE_MENU), 0u);
     EXPECT_EQ(count(RESET_MENU_PAGE), 1u);
+}
+
+// After play: both sides back to pad control, then on into the side-selection body of the
+// mode flow on the same open frame, by the gauge bars (game mode 3) or the side HUD.
+class AfterPlayRunTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        stub(ps::AFTER_PLAY_BODY, {{}, {}, {}, true});
+    }
+};
+
+TEST_F(AfterPlayRunTest, RunsOnIntoTheSelectionBodyOnItsOpenFrame)
+{
+    struct Case {
+        uint32_t mode, build;
+    };
+    for (const Case& k : {Case{3, GAUGES_BUILD}, Case{2, SIDE_HUD_BUILD}, Case{5, SIDE_HUD_BUILD}}) {
+        SCOPED_TRACE(k.mode);
+        calls.clear();
+        poke_byte(GAME_RECORD + G_MODE, k.mode);
+        poke_byte(SIDE_RECORD_0 + S_COMPUTER, 1);
+        poke_byte(SIDE_RECORD_1 + S_COMPUTER, 1);
+        poke_half(INPUT_1 + 0x120, 1);
+        ctx.gpr[psx::SP] = STACK;
+        ctx.gpr[psx::S3] = 0x33;
+        ctx.gpr[psx::A0] = GAME_RECORD;
+        EXPECT_EQ(call(ps::AFTER_PLAY), Outcome::ESCAPED);
+        EXPECT_EQ(order({GAUGES_BUILD, SIDE_HUD_BUILD}), std::vector<uint32_t>{k.build});
+        // the body is entered with the record in s3, s0 = 0, v0 = 0x80080000 and the frame
+        // holding the caller's ra and s3
+        ASSERT_EQ(calls.back().address, ps::AFTER_PLAY_BODY);
+        const uint32_t sp = ctx.gpr[psx::SP];
+        EXPECT_EQ(sp, STACK - 0x60);
+        EXPECT_EQ(ctx.gpr[psx::S0], 0u);
+        EXPECT_EQ(ctx.gpr[psx::S3], GAME_RECORD);
+        EXPECT_EQ(ctx.gpr[psx::V0], 0x80080000u);
+        EXPECT_EQ(peek(sp + 0x58), STOP);
+        EXPECT_EQ(peek(sp + 0x54), 0x33u);
+        EXPECT_EQ(peek_byte(SIDE_RECORD_0 + S_COMPUTER) | peek_byte(SIDE_RECORD_1 + S_COMPUTER), 0u);
+        EXPECT_EQ(peek_half(INPUT_1 + 0x120), 0u);
+    }
 }
 
 } // namespace
