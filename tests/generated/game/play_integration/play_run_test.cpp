@@ -1,10 +1,12 @@
-// The in-play loop run through the dispatch table: a match of several frames with the computer
-// playing side 1, a pause opened by side 0's Start and ended by it again, then the in-play
-// sequence's answer; also a join from the computer's pad and a soft reset from the pause. The
-// pause check and screen, the sequence accessors, the input records' clear, edges, mapping,
-// feed and hold, the match and side flag bytes, the live-object list and the computer's
-// weighted pick are the real routines; drawing, sound, disc, the match update and the
-// computer's per-character routines are stand-ins.
+// Game play run through the dispatch table. The in-play loop: a match of several frames with
+// the computer playing side 1, a pause opened by side 0's Start and ended by it again, then the
+// in-play sequence's answer; also a join from the computer's pad and a soft reset from the
+// pause. After play running on into the mode flow's selection body, and play set up again
+// through the side set-up and side reset. The pause check and screen, the side set-up and
+// reset, the sequence accessors, the input records' clear, edges, mapping, feed and hold, the
+// match and side flag bytes, the character table getters, the live-object list and the
+// computer's weighted pick are the real routines; drawing, sound, disc, scripts, the match
+// update and the computer's per-character routines are stand-ins.
 #include "generated/game/play/pause_side.h"
 #include "generated/game/play/play_rig.h"
 
@@ -307,6 +309,72 @@ TEST_F(AfterPlayRunTest, RunsOnIntoTheSelectionBodyOnItsOpenFrame)
         EXPECT_EQ(peek(sp + 0x54), 0x33u);
         EXPECT_EQ(peek_byte(SIDE_RECORD_0 + S_COMPUTER) | peek_byte(SIDE_RECORD_1 + S_COMPUTER), 0u);
         EXPECT_EQ(peek_half(INPUT_1 + 0x120), 0u);
+    }
+}
+
+// Play set up again: the record idle, then the play set-up with its side set-up (first round)
+// or side reset (later rounds) run for real, the objects started on their scripts.
+class SetUpRunTest : public PlayTest {
+protected:
+    static constexpr uint32_t ROUND_BYTE = 0x80091FCC, KEYED_LISTS = 0x8007CF58, KEY_SLOT = 5,
+                              SCRIPT_LIST = 0x80130000;
+    static uint32_t script_record(uint32_t n) { return 0x80131000 + 0x40 * n; }
+
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        cycle_budget = 50000000;
+        for (uint32_t a : {GAME_RECORD_ADDRESS, CPU_RECORD, SEQUENCE_RESULT_SET, MATCH_ROUND, SIDE_SET_UP, SIDE_RESET})
+            unstub(a);
+        for (uint32_t a : {ps::RUN_SCRIPT, ps::SIDE_PALETTE, ps::SET_HUD_PALETTE, ps::SET_COUNTER_GLYPHS,
+                           ps::BIND_SIDE_ENTRY, ps::CLEAR_SIDE_WORDS, ps::CLEAR_SIDE_12D, ps::CLEAR_OBJECT_SLOTS,
+                           ps::CLEAR_SEQUENCE_BYTES, ps::CLEAR_SIDE_BYTE, ps::SET_DRAW_CLASS, ps::SET_CPU_INPUT_BYTE, ps::COPY_CAPTION})
+            stub(a, {});
+        stub_result(ps::SIDE_ENTRY_ID, 3);
+        stub_result(ps::KEY_INDEX, KEY_SLOT);
+        poke(KEYED_LISTS + 4 * KEY_SLOT, SCRIPT_LIST);
+        for (uint32_t n = 0; n < 0x70; ++n)
+            poke(SCRIPT_LIST + 4 * n, script_record(n));
+        poke_byte(OBJECT_0 + 0x58, 0);
+        poke_byte(OBJECT_1 + 0x58, 1);
+        poke_byte(CPU + 1, 1);
+        poke_byte(CPU + 2, 1);
+        poke_byte(CPU + 3, 1);
+    }
+};
+
+TEST_F(SetUpRunTest, SidesStartOnTheirScriptsInTheFirstRoundAndOnScriptZeroLater)
+{
+    struct Case {
+        uint32_t round, side0, side1, script0, script1;
+    };
+    for (const Case& k : {Case{0, 3, 2, 0x57, 0x63}, Case{0, 2, 3, 0x63, 0x57}, Case{0, 1, 7, 0x54, 0x51},
+                          Case{0, 5, 5, 0x3F, 0x3F}, Case{1, 3, 2, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << k.round << " " << k.side0 << " " << k.side1);
+        calls.clear();
+        poke_byte(ROUND_BYTE, k.round);
+        poke_byte(GAME_RECORD + G_SIDE0, k.side0);
+        poke_byte(GAME_RECORD + G_SIDE1, k.side1);
+        for (uint32_t o : {OBJECT_0, OBJECT_1}) {
+            poke(o + O_X, 0x1234);
+            poke_half(o + 0x44, 0xEEEE);
+        }
+        EXPECT_EQ(run(ps::SET_PLAY_UP_AGAIN, {GAME_RECORD}), 0x0Du);
+        EXPECT_TRUE(unhandled.empty());
+        // the character's palettes only in the side set-up; both objects' scripts run either way
+        EXPECT_EQ(count(ps::SIDE_PALETTE), k.round ? 0u : 2u);
+        EXPECT_EQ(first_args(ps::RUN_SCRIPT), (std::vector<uint32_t>{OBJECT_0, OBJECT_1}));
+        const uint32_t scripts[] = {k.script0, k.script1}, objects[] = {OBJECT_0, OBJECT_1};
+        for (uint32_t side = 0; side < 2; ++side) {
+            const uint32_t o = objects[side];
+            EXPECT_EQ(peek(o + O_X), side ? 0x19000u : 0xF000u) << side;
+            EXPECT_EQ(peek(o + O_Y), 0xD200u) << side;
+            EXPECT_EQ(peek_half(o + 0x44), scripts[side]) << side;
+            EXPECT_EQ(peek(o + 0x3C), script_record(scripts[side])) << side;
+            EXPECT_EQ(peek(o + 0x34), script_record(scripts[side]) + 8) << side;
+        }
+        EXPECT_EQ(peek_byte(CPU + 1) | peek_byte(CPU + 2) | peek_byte(CPU + 3), 0u);
+        EXPECT_EQ(peek_byte(CPU + 0x1B), 10u);
     }
 }
 
