@@ -30,8 +30,7 @@ constexpr uint32_t SELECTOR_BYTE = 0x8007BBC8, STEP_BYTE = 0x8007BBC9;
 // Frames run in full before the answer; side 0's Start is newly pressed by the match update of
 // PRESS_FRAME, so the pause opens in the check of the frame after it.
 constexpr uint32_t FRAMES = 6, PRESS_FRAME = 3;
-// Pause passes: side 1's Start in pass 3 (not an owner), side 0's Start released in pass 22
-// and pressed again in pass 23.
+// Pause passes: side 1's Start in pass 3 (not an owner), side 0's in pass 23 (the owner).
 constexpr uint32_t PASSES = 23, OTHER_START_PASS = 3, OWNER_START_PASS = 23;
 constexpr uint32_t START = 0x0800, START_SELECT = 0x0900;
 
@@ -324,11 +323,13 @@ protected:
     {
         PlayTest::SetUp();
         cycle_budget = 50000000;
-        for (uint32_t a : {GAME_RECORD_ADDRESS, CPU_RECORD, SEQUENCE_RESULT_SET, MATCH_ROUND, SIDE_SET_UP, SIDE_RESET})
+        for (uint32_t a :
+             {GAME_RECORD_ADDRESS, CPU_RECORD, SEQUENCE_RESULT_SET, MATCH_ROUND, SIDE_SET_UP, SIDE_RESET})
             unstub(a);
         for (uint32_t a : {ps::RUN_SCRIPT, ps::SIDE_PALETTE, ps::SET_HUD_PALETTE, ps::SET_COUNTER_GLYPHS,
                            ps::BIND_SIDE_ENTRY, ps::CLEAR_SIDE_WORDS, ps::CLEAR_SIDE_12D, ps::CLEAR_OBJECT_SLOTS,
-                           ps::CLEAR_SEQUENCE_BYTES, ps::CLEAR_SIDE_BYTE, ps::SET_DRAW_CLASS, ps::SET_CPU_INPUT_BYTE, ps::COPY_CAPTION})
+                           ps::CLEAR_SEQUENCE_BYTES, ps::CLEAR_SIDE_BYTE, ps::SET_DRAW_CLASS, ps::SET_CPU_INPUT_BYTE,
+                           ps::COPY_CAPTION})
             stub(a, {});
         stub_result(ps::SIDE_ENTRY_ID, 3);
         stub_result(ps::KEY_INDEX, KEY_SLOT);
