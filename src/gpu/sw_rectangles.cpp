@@ -66,6 +66,45 @@ void sprite_axis_limits(int a, int b, bool forward, bool backward, int* lo, int*
         ++*lo;
 }
 
+// One row of an opaque textured rectangle without a mask check, from texel u = tu with `run`
+// target columns of its first texel already to the left.
+struct OpaqueRow {
+    uint16_t* p;
+    int first, last, scale, tu, run, tv;
+    uint16_t set_mask;
+};
+
+// Whole runs of one texel are plain stores; texels are fetched in column order between stores.
+template <int Depth>
+bool opaque_runs(const TexShade& tex, const OpaqueRow& r)
+{
+    bool stored = false;
+    int tu = r.tu;
+    uint16_t texel = tex.sampler.fetch_depth<Depth>(tu & SW_UV_MASK, r.tv);
+    if (r.scale == 1) {
+        for (int c = r.first; c <= r.last; ++c) {
+            if (texel != SW_TRANSPARENT) {
+                r.p[c] = static_cast<uint16_t>(sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw) | r.set_mask);
+                stored = true;
+            }
+            texel = tex.sampler.fetch_depth<Depth>(++tu & SW_UV_MASK, r.tv);
+        }
+        return stored;
+    }
+    for (int c = r.first, run = r.run; c <= r.last;) {
+        int len = std::min(r.scale - run, r.last - c + 1);
+        if (texel != SW_TRANSPARENT) {
+            uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            std::fill_n(r.p + c, len, static_cast<uint16_t>(colour | r.set_mask));
+            stored = true;
+        }
+        c += len;
+        run = 0;
+        texel = tex.sampler.fetch_depth<Depth>(++tu & SW_UV_MASK, r.tv);
+    }
+    return stored;
+}
+
 } // namespace
 
 void raster_flat_rect(const RasterTarget& t, int x, int y, int w, int h, uint16_t colour)
@@ -117,17 +156,17 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
             uint16_t texel = tex.sampler.fetch(tu & SW_UV_MASK, tv);
             uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
             if (!ops.check_mask && !ops.semi) {
-                // Opaque without a mask check: whole runs are plain stores.
-                for (int c = cols.first; c <= cols.last;) {
-                    int len = std::min(s - run, cols.last - c + 1);
-                    if (texel != SW_TRANSPARENT) {
-                        std::fill_n(p + c, len, static_cast<uint16_t>(colour | ops.set_mask));
-                        stored = true;
-                    }
-                    c += len;
-                    run = 0;
-                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
-                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                OpaqueRow r{p, cols.first, cols.last, s, tu, run, tv, ops.set_mask};
+                switch (tex.sampler.depth) {
+                case TEX_DEPTH_4BIT:
+                    stored = opaque_runs<TEX_DEPTH_4BIT>(tex, r);
+                    break;
+                case TEX_DEPTH_8BIT:
+                    stored = opaque_runs<TEX_DEPTH_8BIT>(tex, r);
+                    break;
+                default:
+                    stored = opaque_runs<TEX_DEPTH_15BIT>(tex, r);
+                    break;
                 }
                 mark_if_stored(t, row, stored);
                 continue;
