@@ -166,6 +166,7 @@ struct TextureShade {
 
     // Interpolants of up to SPAN_CHUNK pixels, computed in a first loop the compiler can vectorise.
     static constexpr int SPAN_CHUNK = 64;
+    static constexpr int BATCH_MIN = 16;
     struct Chunk {
         float a[SPAN_CHUNK];  // fraction of the unclipped span, (x - L) / W
         float u[SPAN_CHUNK], v[SPAN_CHUNK];
@@ -315,7 +316,8 @@ struct TextureShade {
                 c.iu[i] = static_cast<int>(c.u[i]) & SW_UV_MASK;
                 c.iv[i] = static_cast<int>(c.v[i]) & SW_UV_MASK;
             }
-            const bool batched = !may_read_back(tg, y, x0, n);
+            // Short runs gain nothing from the separate passes.
+            const bool batched = n >= BATCH_MIN && !may_read_back(tg, y, x0, n);
             switch (tex.sampler.depth) {
             case TEX_DEPTH_4BIT:
                 stored |= batched ? shade_batched<TEX_DEPTH_4BIT>(row + x0, n, c)
