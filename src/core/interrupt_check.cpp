@@ -278,7 +278,9 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc)
 {
-    return psx_get_cycle_count() == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
+    // psx_get_cycle_count read in place: this runs at every interpreted control transfer.
+    const uint64_t now = psx_cycle_count + g_psx_cyc_batch;
+    return now == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
 }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)
