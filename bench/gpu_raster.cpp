@@ -140,14 +140,16 @@ void BM_HeavyFrameRasteriser(benchmark::State& state)
 
 void run_gp0(benchmark::State& state, const std::vector<uint32_t>& words)
 {
-    // Second argument: 1 records the command ring as with the debug server listening.
+    // Second argument: 1 records the command ring and the census as with the debug server listening.
     gpu_gp0_ring_set_enabled(state.range(1) != 0);
+    gpu_ws_census_set(state.range(1) != 0 ? 1 : 0);
     for (auto _ : state) {
         for (uint32_t word : words)
             gpu_write_gp0(word);
         benchmark::DoNotOptimize(gpu_get_vram()[0]);
     }
     gpu_gp0_ring_set_enabled(true);
+    gpu_ws_census_set(1);
     report(state);
 }
 

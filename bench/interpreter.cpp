@@ -87,6 +87,9 @@ void reset_machine(CPUState* ctx, const std::vector<uint8_t>& image)
     psx_cycles_reset_for_boot();
     interrupts_init();
     timers_init();
+    psx_icache_reset();
+    dirty_ram_ld_delay_discard();
+    dirty_ram_run_reset_for_tests();
     dirty_ram_reset_for_boot();
     std::memset(g_psx_ram, 0, RAM_FOLD + 1);
     std::memcpy(g_psx_ram + (WORKLOAD_LOAD & RAM_FOLD), image.data(), image.size());

@@ -254,7 +254,8 @@ void hand_out_context(CPUState& cpu, const EffectiveConfig& config)
 }
 
 // --debug-port wins over [runtime] debug_port; the server starts after it has the context.
-// Without a server nothing reads the GPU's command ring, so it records nothing.
+// Without a server nothing reads the GPU's command ring or the primitive census, so they
+// record nothing.
 void start_debug_server(const LaunchOptions& options, const EffectiveConfig& config)
 {
     int listening = 0;
@@ -263,6 +264,8 @@ void start_debug_server(const LaunchOptions& options, const EffectiveConfig& con
     else if (config.debug_port != 0)
         listening = debug_server_start(config.debug_port);
     gpu_gp0_ring_set_enabled(listening != 0);
+    if (!listening)
+        gpu_ws_census_set(0);
 }
 
 }  // namespace

@@ -300,9 +300,12 @@ ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icac
     }
     uint8_t c = ctx->ld_pending_reg;
     credit[c] = uint8_t(ctx->ld_pending_latency);
-    ctx->ld_wait_reg |= uint8_t(c & 31);
     ctx->ld_last_reg = c;
-    ctx->ld_pending_reg = LD_NO_REG;
+    // With no load pending the wait mask and the pending slot already hold what the step writes.
+    if (PSX_UNLIKELY(c != LD_NO_REG)) {
+        ctx->ld_wait_reg |= uint8_t(c & 31);
+        ctx->ld_pending_reg = LD_NO_REG;
+    }
 }
 
 ALWAYS_INLINE void pgxp_alu(CPUState* ctx, const Insn& d, uint32_t r, uint32_t a, uint32_t b)
@@ -485,7 +488,7 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
 }
 
 // The delay slot at a: 1 when an address error there redirected the guest.
-int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
+ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
 {
     // The branch's own step may have let a device write the slot.
     if (fetch(a) != d.word || d.kind == K_GENERIC)
@@ -508,7 +511,7 @@ inline bool tag_check(bool icache, uint32_t pc, bool first)
 }
 
 // A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
-int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache_on, bool first)
+ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache_on, bool first)
 {
     const bool icache = tag_check(icache_on, pc, first);
     const Insn& b = d[0];

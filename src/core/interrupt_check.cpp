@@ -183,9 +183,9 @@ void recorded_check(CPUState* ctx, Path path, uint32_t resume)
     evaluate(ctx, resume);
 }
 
-void check(CPUState* ctx)
+// The check after the clock flush, for every case but the quiet one.
+__attribute__((noinline)) void check_after_flush(CPUState* ctx)
 {
-    psx_cyc_batch_flush();
     uint32_t resume = resume_pc_now();
     uint32_t q = pending(), sw = software_pending(ctx), sr = ctx->cop0[COP0_SR];
     ++s_irq_path_entry;
@@ -220,6 +220,20 @@ void check(CPUState* ctx)
     recorded_check(ctx, path, resume);
     if (g_ls_suppress_record > 0)
         --g_ls_suppress_record;
+}
+
+// The quiet case (outside an exception, nothing pending, no switch deferred, no idle skip) takes
+// the fast pass here without the general path's frame.
+void check(CPUState* ctx)
+{
+    psx_cyc_batch_flush();
+    if (!in_exception && !s_defer_switch_pending && (pending() | software_pending(ctx)) == 0 && s_idle_skip == 0) {
+        ++s_irq_path_entry;
+        ++s_irq_path_fast_none;
+        fast_pass(ctx);
+        return;
+    }
+    check_after_flush(ctx);
 }
 
 // Netplay keeps presents in step with deliveries and skips the vblank-only polls.
@@ -264,7 +278,9 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc)
 {
-    return psx_get_cycle_count() == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
+    // psx_get_cycle_count read in place: this runs at every interpreted control transfer.
+    const uint64_t now = psx_cycle_count + g_psx_cyc_batch;
+    return now == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
 }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)

@@ -229,6 +229,27 @@ inline uint16_t sw_modulate(uint16_t texel, int mr, int mg, int mb, bool raw)
                    SW_MODULATION.v[mb][ch_b(texel)]);
 }
 
+// sw_modulate's table as arithmetic, for loops the compiler vectorises; m and channels 0-31.
+inline uint16_t sw_modulate_arith(uint16_t texel, uint16_t mr, uint16_t mg, uint16_t mb)
+{
+    auto channel = [](uint16_t m, uint16_t t) {
+        uint16_t v = static_cast<uint16_t>((m * t) >> 4);
+        return v > SW_CHANNEL_MAX ? static_cast<uint16_t>(SW_CHANNEL_MAX) : v;
+    };
+    uint16_t r = channel(mr, texel & SW_RED_MASK);
+    uint16_t g = channel(mg, (texel >> SW_GREEN_SHIFT) & SW_CHANNEL_MAX);
+    uint16_t b = channel(mb, (texel >> SW_BLUE_SHIFT) & SW_CHANNEL_MAX);
+    return static_cast<uint16_t>(r | g << SW_GREEN_SHIFT | b << SW_BLUE_SHIFT);
+}
+
+// Whether columns [x0, x0 + n) (inside 0-1023) meet the VRAM columns [first, first + count), which
+// may wrap past the right edge.
+inline bool sw_columns_overlap(int x0, int n, int first, int count)
+{
+    auto meets = [&](int a) { return x0 < a + count && a < x0 + n; };
+    return meets(first) || meets(first - VRAM_WIDTH);
+}
+
 // Whether stores into this target mark VRAM rows dirty.
 inline bool sw_marks_rows(const RasterTarget& t) { return t.pixels == g_sw.vram && g_psx_vram_dirty_tracking; }
 

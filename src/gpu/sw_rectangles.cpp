@@ -66,6 +66,74 @@ void sprite_axis_limits(int a, int b, bool forward, bool backward, int* lo, int*
         ++*lo;
 }
 
+// One row of an opaque textured rectangle without a mask check, from texel u = tu with `run`
+// target columns of its first texel already to the left.
+struct OpaqueRow {
+    uint16_t* p;
+    int first, last, scale, tu, run, tv;
+    uint16_t set_mask;
+};
+
+// Texels kept for one row of a scaled target: a high-resolution VRAM row at scale 2 with a partial
+// run at each end and the fetch after the last run; wider rows fetch as they go.
+constexpr int MAX_ROW_TEXELS = VRAM_WIDTH * SW_MAX_SCALE / 2 + 3;
+
+int row_texel_count(const OpaqueRow& r) { return (r.last - r.first + r.run + r.scale) / r.scale + 1; }
+
+void fetch_texel_row(const TexShade& tex, const OpaqueRow& r, uint16_t* out)
+{
+    const int n = row_texel_count(r);
+    for (int j = 0; j < n; ++j)
+        out[j] = tex.sampler.fetch((r.tu + j) & SW_UV_MASK, r.tv);
+}
+
+// Whole runs of one texel are plain stores; texels are fetched in column order between stores,
+// or taken from `fetched` (the row's texels from tu on) when given.
+template <int Depth>
+bool opaque_runs(const TexShade& tex, const OpaqueRow& r, const uint16_t* fetched)
+{
+    if (fetched) {
+        bool stored = false;
+        int j = 0;
+        for (int c = r.first, run = r.run; c <= r.last; ++j) {
+            int len = std::min(r.scale - run, r.last - c + 1);
+            if (fetched[j] != SW_TRANSPARENT) {
+                uint16_t colour = sw_modulate(fetched[j], tex.mr, tex.mg, tex.mb, tex.raw);
+                std::fill_n(r.p + c, len, static_cast<uint16_t>(colour | r.set_mask));
+                stored = true;
+            }
+            c += len;
+            run = 0;
+        }
+        return stored;
+    }
+    bool stored = false;
+    int tu = r.tu;
+    uint16_t texel = tex.sampler.fetch_depth<Depth>(tu & SW_UV_MASK, r.tv);
+    if (r.scale == 1) {
+        for (int c = r.first; c <= r.last; ++c) {
+            if (texel != SW_TRANSPARENT) {
+                r.p[c] = static_cast<uint16_t>(sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw) | r.set_mask);
+                stored = true;
+            }
+            texel = tex.sampler.fetch_depth<Depth>(++tu & SW_UV_MASK, r.tv);
+        }
+        return stored;
+    }
+    for (int c = r.first, run = r.run; c <= r.last;) {
+        int len = std::min(r.scale - run, r.last - c + 1);
+        if (texel != SW_TRANSPARENT) {
+            uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+            std::fill_n(r.p + c, len, static_cast<uint16_t>(colour | r.set_mask));
+            stored = true;
+        }
+        c += len;
+        run = 0;
+        texel = tex.sampler.fetch_depth<Depth>(++tu & SW_UV_MASK, r.tv);
+    }
+    return stored;
+}
+
 } // namespace
 
 void raster_flat_rect(const RasterTarget& t, int x, int y, int w, int h, uint16_t colour)
@@ -98,6 +166,8 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
     PixelOps ops = sw_pixel_ops();
     const int s = t.scale;
     const int k0 = cols.first - x;
+    uint16_t fetched[MAX_ROW_TEXELS];
+    int fetched_tv = -1;
     for (int i = 0; i < h; ++i) {
         int row = y + i;
         if (!row_visible(t, row))
@@ -117,17 +187,24 @@ void raster_textured_rect(const RasterTarget& t, int x, int y, int w, int h, int
             uint16_t texel = tex.sampler.fetch(tu & SW_UV_MASK, tv);
             uint16_t colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
             if (!ops.check_mask && !ops.semi) {
-                // Opaque without a mask check: whole runs are plain stores.
-                for (int c = cols.first; c <= cols.last;) {
-                    int len = std::min(s - run, cols.last - c + 1);
-                    if (texel != SW_TRANSPARENT) {
-                        std::fill_n(p + c, len, static_cast<uint16_t>(colour | ops.set_mask));
-                        stored = true;
-                    }
-                    c += len;
-                    run = 0;
-                    texel = tex.sampler.fetch(++tu & SW_UV_MASK, tv);
-                    colour = sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw);
+                OpaqueRow r{p, cols.first, cols.last, s, tu, run, tv, ops.set_mask};
+                // The target rows of one texture row read the same texels; off VRAM nothing drawn
+                // here can change them, so they are fetched once.
+                const bool reuse = s > 1 && t.pixels != tex.sampler.vram && row_texel_count(r) <= MAX_ROW_TEXELS;
+                if (reuse && tv != fetched_tv) {
+                    fetch_texel_row(tex, r, fetched);
+                    fetched_tv = tv;
+                }
+                switch (tex.sampler.depth) {
+                case TEX_DEPTH_4BIT:
+                    stored = opaque_runs<TEX_DEPTH_4BIT>(tex, r, reuse ? fetched : nullptr);
+                    break;
+                case TEX_DEPTH_8BIT:
+                    stored = opaque_runs<TEX_DEPTH_8BIT>(tex, r, reuse ? fetched : nullptr);
+                    break;
+                default:
+                    stored = opaque_runs<TEX_DEPTH_15BIT>(tex, r, reuse ? fetched : nullptr);
+                    break;
                 }
                 mark_if_stored(t, row, stored);
                 continue;

@@ -166,11 +166,12 @@ struct TextureShade {
 
     // Interpolants of up to SPAN_CHUNK pixels, computed in a first loop the compiler can vectorise.
     static constexpr int SPAN_CHUNK = 64;
+    static constexpr int BATCH_MIN = 16;
     struct Chunk {
         float a[SPAN_CHUNK];  // fraction of the unclipped span, (x - L) / W
         float u[SPAN_CHUNK], v[SPAN_CHUNK];
         int iu[SPAN_CHUNK], iv[SPAN_CHUNK];
-        int m[3][SPAN_CHUNK];
+        uint16_t m[3][SPAN_CHUNK];  // 0-31: narrow so the modulation loop multiplies in 16 bits
     };
 
     void interpolate(const Ends& el, const Ends& er, float left, float width, int x0, int n, Chunk& c) const
@@ -196,7 +197,7 @@ struct TextureShade {
             for (int k = 0; k < 3; ++k) {
                 const float dc = er.c[k] - el.c[k];
                 for (int i = 0; i < n; ++i)
-                    c.m[k][i] = clamp_channel(static_cast<int>(el.c[k] + dc * c.a[i]));
+                    c.m[k][i] = static_cast<uint16_t>(clamp_channel(static_cast<int>(el.c[k] + dc * c.a[i])));
             }
     }
 
@@ -236,6 +237,65 @@ struct TextureShade {
         return ops.semi || ops.check_mask ? shade_pixels<Depth, false>(out, n, c) : shade_pixels<Depth, true>(out, n, c);
     }
 
+    // The same n pixels in three passes (fetch, modulate, store) so the last two vectorise. Only
+    // for nearest sampling where the stores cannot change a texel or CLUT entry the span reads.
+    template <int Depth>
+    bool shade_batched(uint16_t* out, int n, const Chunk& c) const
+    {
+        uint16_t texel[SPAN_CHUNK], colour[SPAN_CHUNK];
+        int last_u = -1, last_v = -1;
+        uint16_t t = SW_TRANSPARENT;
+        for (int i = 0; i < n; ++i) {
+            if (c.iu[i] != last_u || c.iv[i] != last_v) {
+                last_u = c.iu[i];
+                last_v = c.iv[i];
+                t = tex.sampler.template fetch_depth<Depth>(last_u, last_v);
+            }
+            texel[i] = t;
+        }
+        if (tex.raw) {
+            for (int i = 0; i < n; ++i)
+                colour[i] = static_cast<uint16_t>(texel[i] & SW_COLOUR_BITS);
+        } else if (Shaded) {
+            for (int i = 0; i < n; ++i)
+                colour[i] = sw_modulate_arith(texel[i], c.m[0][i], c.m[1][i], c.m[2][i]);
+        } else {
+            const uint16_t mr = static_cast<uint16_t>(tex.mr), mg = static_cast<uint16_t>(tex.mg),
+                           mb = static_cast<uint16_t>(tex.mb);
+            for (int i = 0; i < n; ++i)
+                colour[i] = sw_modulate_arith(texel[i], mr, mg, mb);
+        }
+        if (!ops.semi && !ops.check_mask) {
+            const uint16_t set_mask = ops.set_mask;
+            uint16_t any = 0;
+            for (int i = 0; i < n; ++i) {
+                any |= texel[i];
+                out[i] = texel[i] == SW_TRANSPARENT ? out[i] : static_cast<uint16_t>(colour[i] | set_mask);
+            }
+            return any != 0;
+        }
+        bool stored = false;
+        for (int i = 0; i < n; ++i)
+            if (texel[i] != SW_TRANSPARENT)
+                stored |= sw_store(out + i, colour[i], ops.semi && (texel[i] & PIXEL_MASK_BIT), ops);
+        return stored;
+    }
+
+    // Whether stores to columns [x0, x0 + n) of VRAM row y could change what the span samples:
+    // the texture page's rows and columns, or the CLUT.
+    bool may_read_back(const RasterTarget& tg, int y, int x0, int n) const
+    {
+        if (tg.pixels != tex.sampler.vram)
+            return false;
+        const TexSampler& s = tex.sampler;
+        const int page_cols = s.depth == TEX_DEPTH_4BIT ? 64 : (s.depth == TEX_DEPTH_8BIT ? 128 : 256);
+        if (((y - s.page_y) & VRAM_Y_MASK) < 256 && sw_columns_overlap(x0, n, s.page_x, page_cols))
+            return true;
+        if (s.depth == TEX_DEPTH_15BIT || tex.sampler.vram + (y & VRAM_Y_MASK) * VRAM_WIDTH != s.clut_row)
+            return false;
+        return sw_columns_overlap(x0, n, s.clut_x & VRAM_X_MASK, s.depth == TEX_DEPTH_4BIT ? 16 : 256);
+    }
+
     void span(const RasterTarget& tg, int y, int xs, int xe, const EdgeSample& l, const EdgeSample& r)
     {
         Ends el = ends_at(l), er = ends_at(r);
@@ -256,15 +316,20 @@ struct TextureShade {
                 c.iu[i] = static_cast<int>(c.u[i]) & SW_UV_MASK;
                 c.iv[i] = static_cast<int>(c.v[i]) & SW_UV_MASK;
             }
+            // Short runs gain nothing from the separate passes.
+            const bool batched = n >= BATCH_MIN && !may_read_back(tg, y, x0, n);
             switch (tex.sampler.depth) {
             case TEX_DEPTH_4BIT:
-                stored |= shade_pixels<TEX_DEPTH_4BIT>(row + x0, n, c);
+                stored |= batched ? shade_batched<TEX_DEPTH_4BIT>(row + x0, n, c)
+                                  : shade_pixels<TEX_DEPTH_4BIT>(row + x0, n, c);
                 break;
             case TEX_DEPTH_8BIT:
-                stored |= shade_pixels<TEX_DEPTH_8BIT>(row + x0, n, c);
+                stored |= batched ? shade_batched<TEX_DEPTH_8BIT>(row + x0, n, c)
+                                  : shade_pixels<TEX_DEPTH_8BIT>(row + x0, n, c);
                 break;
             default:
-                stored |= shade_pixels<TEX_DEPTH_15BIT>(row + x0, n, c);
+                stored |= batched ? shade_batched<TEX_DEPTH_15BIT>(row + x0, n, c)
+                                  : shade_pixels<TEX_DEPTH_15BIT>(row + x0, n, c);
                 break;
             }
         }
