@@ -174,7 +174,7 @@ TEST_P(SwReadBack, MatchesTheDrawInNarrowPieces)
         hr_before.assign(g_sw.hr, g_sw.hr + static_cast<size_t>(g_sw.hr_w) * g_sw.hr_h);
     draw(c);
     const std::vector<uint16_t> got = vram_copy();
-    EXPECT_NE(got, before) << "the case draws something";
+    EXPECT_TRUE(got != before) << "the case draws something";
     EXPECT_EQ(first_difference(got, want, VRAM_WIDTH), "");
 
     if (c.scale == 1 || c.shape != Shape::Sprite || c.semi)
