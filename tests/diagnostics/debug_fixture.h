@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -144,10 +146,11 @@ inline std::string run_python(const std::vector<std::string>& args, int* code)
 }
 
 // Sends the requests, one per line, through the debug client in a child process (via
-// the file named), which checks every reply; the client must end cleanly having
-// checked them all.
-inline void expect_client_checks(const std::vector<std::string>& requests, const std::string& file)
+// the file named, made unique to this process), which checks every reply; the client
+// must end cleanly having checked them all.
+inline void expect_client_checks(const std::vector<std::string>& requests, const std::string& name)
 {
+    const std::string file = name + "." + std::to_string(getpid());
     {
         std::ofstream out(file);
         for (const std::string& r : requests) out << r << "\n";
