@@ -34,6 +34,7 @@ protected:
     {
         DebugServer::SetUp();
         gpu_init();
+        gp0_ring_reset_for_tests(nullptr); // none of the traffic of earlier tests
         s_frame_count = 0;
     }
     void TearDown() override
