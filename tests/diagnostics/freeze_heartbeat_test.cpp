@@ -63,7 +63,7 @@ void next_sample()
 void run_frozen_emulation(const fs::path& dir)
 {
     fs::current_path(dir);
-    s_frame_count = 0;
+    s_frame_count = 0; // frames counted from zero, whatever tests before this one advanced
     freeze_heartbeat_set_pacing_for_tests(next_sample);
     std::thread emu([] {
         for (int i = 0; i < 60; ++i) s_frame_count = s_frame_count + 1;
