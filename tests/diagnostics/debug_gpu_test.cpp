@@ -34,7 +34,10 @@ protected:
     {
         DebugServer::SetUp();
         gpu_init();
-        gp0_ring_reset_for_tests(nullptr); // none of the traffic of earlier tests
+        // None of the state or traffic of earlier tests.
+        Corvantis::GTE::ws_reset_for_tests();
+        gp0_ring_reset_for_tests(nullptr);
+        gpu_ws_census_reset_for_tests(0);
         s_frame_count = 0;
     }
     void TearDown() override
