@@ -163,18 +163,22 @@ protected:
         debug_display_ring_reset_for_tests();
         char staged[256];
         present_shot_take(staged, sizeof(staged)); // a shot an earlier test staged and nothing took
-        // The software path only: hide the GL context an earlier test in this process may have made.
+        // The software path only: hide the GL pipeline an earlier test in this process may have made.
         gl_ctx_ = g_gl.ctx;
+        gl_raster_ok_ = g_gl.raster_ok;
         g_gl.ctx = nullptr;
+        g_gl.raster_ok = 0;
     }
     void TearDown() override
     {
         g_gl.ctx = gl_ctx_;
+        g_gl.raster_ok = gl_raster_ok_;
         fs::current_path(home_);
         fs::remove_all(dir_);
     }
     fs::path home_, dir_;
     decltype(g_gl.ctx) gl_ctx_ = nullptr;
+    int gl_raster_ok_ = 0;
 };
 
 TEST_F(DebugDisplay, A704By480DisplayIsWrittenAs640By480)
