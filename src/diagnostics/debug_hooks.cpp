@@ -96,6 +96,14 @@ void unknown_dispatch_unique_rebuild()
         count_unknown_target(ring[seq % UNKNOWN_DISPATCH_RING_SIZE].phys);
 }
 
+void unknown_dispatch_reset_for_tests()
+{
+    s_unknown_ring.clear();
+    s_unknown_seq = 0;
+    for (UnknownDispatchUnique& slot : s_unknown_unique) slot = UnknownDispatchUnique{};
+    s_unknown_unique_count = 0;
+}
+
 uint32_t crash_trace_dispatch_ring_get(uint64_t)
 {
     return 0;

@@ -78,6 +78,13 @@ void debug_ring_clear(DebugRingId id)
     if (block) platform::memory_discard(block, row.record_bytes * row.entries);
 }
 
+void debug_ring_release_for_tests(DebugRingId id)
+{
+    RingRow& row = s_rings[id];
+    void* block = row.base.exchange(nullptr, std::memory_order_acq_rel);
+    if (block) platform::memory_release(block, row.record_bytes * row.entries);
+}
+
 void debug_rings_init()
 {
     for (int id = 0; id < DEBUG_RING_COUNT; ++id) debug_ring_reserve(static_cast<DebugRingId>(id));

@@ -362,3 +362,19 @@ uint32_t crash_trace_bioscall_unique_count()
 {
     return s_bioscall_unique_count;
 }
+
+void bioscall_trace_reset_for_tests()
+{
+    s_bioscall_ring.clear();
+    s_bioscall_seq = 0;
+    for (BiosCallUnique& slot : s_bioscall_unique) slot = BiosCallUnique{};
+    s_bioscall_unique_count = 0;
+}
+
+void debug_display_ring_reset_for_tests()
+{
+    if (s_disp_ring_px) platform::memory_release(s_disp_ring_px, kDispSlots * (kDispPixelBytes + kVramBytes));
+    s_disp_ring_px = nullptr;
+    for (DisplayRingSlot& slot : s_disp_ring) slot = DisplayRingSlot{};
+    s_disp_ring_on = -1;
+}

@@ -332,6 +332,14 @@ void debug_server_set_limits_for_tests(size_t reply_limit, uint32_t wait_ms);
 const char* debug_server_run_line_for_tests(const char* line);
 // Tests only: one debug_server_send_fmt line of exactly chars characters; the reply text.
 const char* debug_server_fmt_for_tests(size_t chars);
+// Tests only: gives a ring's memory back and leaves it unreserved, as before start-up.
+void debug_ring_release_for_tests(DebugRingId id);
+// Tests only: the display ring as before its first frame, its switch read again.
+void debug_display_ring_reset_for_tests();
+// Tests only: the unknown-dispatch ring and its unique table emptied.
+void unknown_dispatch_reset_for_tests();
+// Tests only: the BIOS-call ring and its unique table emptied.
+void bioscall_trace_reset_for_tests();
 
 // ---- ring records: function, dispatch and BIOS-call traces ----
 

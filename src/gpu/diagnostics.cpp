@@ -148,6 +148,7 @@ void gpu_count_command_class(uint32_t op)
 }
 
 uint64_t gpu_get_gp0_count() { return s_counters.gp0_write_count; }
+void gpu_counters_reset_for_tests() { s_counters = Counters{}; }
 
 void gpu_get_gp0_stats(uint64_t* nop, uint64_t* fill, uint64_t* draw, uint64_t* env, uint64_t* copy)
 {

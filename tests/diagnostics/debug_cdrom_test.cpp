@@ -676,6 +676,10 @@ TEST(DebugCdromMdec, StateAndMovieSettings)
 
 TEST(DebugCdromImask, TraceNewestEntriesAndClearedFilter)
 {
+    // No memory-card hold of line 7 left by earlier tests, and the mask clear.
+    sio_init();
+    sio_diagnostics_reset_for_tests();
+    i_mask = 0;
     // Writes: 0x80 (sets bit 7), 0x00 (clears it), 0x81, 0x01 (clears), 0x05.
     const uint32_t masks[] = {0x80, 0x00, 0x81, 0x01, 0x05};
     for (uint32_t m : masks) interrupt_write_mask_masked(m, 0xFFFF, 16);

@@ -160,13 +160,25 @@ protected:
         fs::current_path(dir_);
         gr_set_backend_table(nullptr);
         gpu_init();
+        debug_display_ring_reset_for_tests();
+        char staged[256];
+        present_shot_take(staged, sizeof(staged)); // a shot an earlier test staged and nothing took
+        // The software path only: hide the GL pipeline an earlier test in this process may have made.
+        gl_ctx_ = g_gl.ctx;
+        gl_raster_ok_ = g_gl.raster_ok;
+        g_gl.ctx = nullptr;
+        g_gl.raster_ok = 0;
     }
     void TearDown() override
     {
+        g_gl.ctx = gl_ctx_;
+        g_gl.raster_ok = gl_raster_ok_;
         fs::current_path(home_);
         fs::remove_all(dir_);
     }
     fs::path home_, dir_;
+    decltype(g_gl.ctx) gl_ctx_ = nullptr;
+    int gl_raster_ok_ = 0;
 };
 
 TEST_F(DebugDisplay, A704By480DisplayIsWrittenAs640By480)
@@ -331,7 +343,6 @@ void record_frame(uint64_t frame)
 
 TEST_F(DebugDisplay, DisplayRingBeforeAnyFrameIsRecorded)
 {
-    if (debug_display_ring_slot(0)) GTEST_SKIP() << "an earlier test in this process recorded frames";
     Json j = run(R"({"cmd":"display_ring_stats","id":4})");
     ASSERT_TRUE(j["ok"].boolean);
     EXPECT_EQ(j["capacity"].text, "64");
@@ -507,7 +518,6 @@ TEST_F(DebugDisplay, CaptureFreezeStoresAndReports)
 
 TEST_F(DebugDisplay, GlCommandsWithoutAContext)
 {
-    if (g_gl.ctx) GTEST_SKIP() << "a GL context exists in this process";
     expect_error(R"({"cmd":"gl_fbo_peek","id":1})", "GL pipeline inactive or rect out of range");
     expect_error(R"({"cmd":"gl_vram_diff","id":1})", "GL pipeline inactive");
     EXPECT_STREQ(debug_server_run_line_for_tests(R"({"cmd":"synth_recurse","id":1})"), "");
@@ -626,6 +636,7 @@ TEST_F(DebugDisplayGl, VramDiffCountsAndSamplesMismatches)
 
 TEST_F(DebugDisplayGl, CoherenceRingWindowAndFrameFilter)
 {
+    g_gl.coh_seq = 0; // none of the events of earlier tests
     s_frame_count = 40;
     gl_fill(0, 0, 16, 16, 0x001F);
     gl_flat_rect(32, 32, 8, 8, 0x03E0);

@@ -1,9 +1,13 @@
 // The debug-server test fixture: a server on a free loopback port polled by a harness
 // thread, and helpers that send one request and read its reply. Each test file derives
 // its own fixture class from DebugServer (a suite name belongs to one fixture class).
+// The server can be started only once in a process, so every suite of the test program
+// shares one, started by the first suite that needs it and stopped when the program ends.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,13 +22,7 @@
 #include "json_reader.h"
 #include "platform/platform.h"
 
-namespace {
-
-std::atomic<bool> g_polling{true};
-std::atomic<bool> g_harness_running{false};
-std::thread g_harness;
-int g_port = 0;
-CPUState g_cpu;
+namespace debug_fixture {
 
 inline int free_port()
 {
@@ -35,6 +33,61 @@ inline int free_port()
     platform::tcp_close(s);
     return port;
 }
+
+class SharedServer {
+public:
+    // Polls requests while set; a test clears it to play a stalled emulation thread.
+    std::atomic<bool> polling{true};
+
+    // The port, starting the server on first use; 0 when it could not start.
+    int port()
+    {
+        if (port_ || failed_) return port_;
+        const int p = free_port();
+        if (debug_server_start(p) != 1) {
+            failed_ = true;
+            return 0;
+        }
+        port_ = p;
+        running_ = true;
+        harness_ = std::thread([this] {
+            while (running_) {
+                if (polling) debug_server_poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        return port_;
+    }
+
+    ~SharedServer()
+    {
+        running_ = false;
+        if (harness_.joinable()) harness_.join();
+        if (port_) debug_server_shutdown();
+    }
+
+private:
+    std::atomic<bool> running_{false};
+    std::thread harness_;
+    int port_ = 0;
+    bool failed_ = false;
+};
+
+// Built on first use, so it ends before the server's own statics at exit.
+inline SharedServer& shared_server()
+{
+    static SharedServer server;
+    return server;
+}
+
+} // namespace debug_fixture
+
+namespace {
+
+// The registered CPU of this file's server tests.
+CPUState g_cpu;
+
+using debug_fixture::free_port;
 
 inline std::string ask(int port, const std::string& text)
 {
@@ -57,9 +110,15 @@ inline std::string ask(int port, const std::string& text)
     return reply;
 }
 
+// The shared server's port (0 when it could not start).
+inline int server_port()
+{
+    return debug_fixture::shared_server().port();
+}
+
 inline std::string ask_line(const std::string& line)
 {
-    return ask(g_port, line + "\n");
+    return ask(server_port(), line + "\n");
 }
 
 inline Json parse_reply(const std::string& reply)
@@ -87,16 +146,17 @@ inline std::string run_python(const std::vector<std::string>& args, int* code)
 }
 
 // Sends the requests, one per line, through the debug client in a child process (via
-// the file named), which checks every reply; the client must end cleanly having
-// checked them all.
-inline void expect_client_checks(const std::vector<std::string>& requests, const std::string& file)
+// the file named, made unique to this process), which checks every reply; the client
+// must end cleanly having checked them all.
+inline void expect_client_checks(const std::vector<std::string>& requests, const std::string& name)
 {
+    const std::string file = name + "." + std::to_string(getpid());
     {
         std::ofstream out(file);
         for (const std::string& r : requests) out << r << "\n";
     }
     int code = -1;
-    const std::string output = run_python({CORV_DEBUG_CLIENT_PY, std::to_string(g_port), file}, &code);
+    const std::string output = run_python({CORV_DEBUG_CLIENT_PY, std::to_string(server_port()), file}, &code);
     std::filesystem::remove(file);
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("checked " + std::to_string(requests.size())), std::string::npos) << output;
@@ -104,30 +164,14 @@ inline void expect_client_checks(const std::vector<std::string>& requests, const
 
 class DebugServer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (g_port) return;
-        g_port = free_port();
-        debug_server_set_cpu(&g_cpu);
-        ASSERT_EQ(debug_server_start(g_port), 1);
-        g_harness_running = true;
-        g_harness = std::thread([] {
-            while (g_harness_running) {
-                if (g_polling) debug_server_poll();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    static void TearDownTestSuite()
-    {
-        g_harness_running = false;
-        if (g_harness.joinable()) g_harness.join();
-        debug_server_shutdown();
-    }
+    static void SetUpTestSuite() { ASSERT_NE(server_port(), 0) << "the debug server did not start"; }
     void SetUp() override
     {
-        g_polling = true;
+        debug_fixture::shared_server().polling = true;
         debug_server_set_limits_for_tests(0, 0);
+        debug_server_set_cpu(&g_cpu);
+        // The rings the server reserves at start, should a test before this one have released them.
+        for (int id = 0; id < DEBUG_RING_COUNT; ++id) debug_ring_reserve(static_cast<DebugRingId>(id));
     }
 };
 

@@ -34,6 +34,10 @@ protected:
     {
         DebugServer::SetUp();
         gpu_init();
+        // None of the state or traffic of earlier tests.
+        Corvantis::GTE::ws_reset_for_tests();
+        gp0_ring_reset_for_tests(nullptr);
+        gpu_ws_census_reset_for_tests(0);
         s_frame_count = 0;
     }
     void TearDown() override
@@ -169,8 +173,8 @@ TEST_F(DebugGpu, GpuStateKeysInOrder)
 
 TEST_F(DebugGpu, OpcodesEmptyWithoutTraffic)
 {
-    // The counters are process-wide; ctest runs each test in a process of its own.
-    if (gpu_get_gp0_count() != 0) GTEST_SKIP() << "GP0 traffic from an earlier test in this process";
+    // The counters are process-wide: none of the traffic of earlier tests.
+    gpu_counters_reset_for_tests();
     const Json j = run("{\"cmd\":\"gpu_opcodes\",\"id\":6}");
     EXPECT_EQ(keys(j), (std::vector<std::string>{"id", "ok", "opcodes"}));
     EXPECT_EQ(j["opcodes"].kind, Json::Object);
@@ -277,10 +281,10 @@ void gp1_clear()
 
 } // namespace
 
-// No fixture: the server is not started, so its rings are not reserved (ctest runs each test alone).
+// No fixture: the ring as before the server starts.
 TEST(DebugGpuBeforeInit, Gp1DumpWithoutTheRing)
 {
-    if (debug_ring(RING_GP1_TRACE)) GTEST_SKIP() << "the server was started earlier in this process";
+    debug_ring_release_for_tests(RING_GP1_TRACE);
     expect_error("{\"cmd\":\"gp1_dump\"}", "gp1 trace not initialized");
 }
 

@@ -25,7 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DebugOverlay : public DebugServer {};
+class DebugOverlay : public DebugServer {
+protected:
+    void SetUp() override
+    {
+        DebugServer::SetUp();
+        unknown_dispatch_reset_for_tests();
+        bioscall_trace_reset_for_tests();
+    }
+};
 
 Json run(const std::string& line)
 {
@@ -243,7 +251,6 @@ TEST_F(DebugOverlay, RequestEdgeCases)
 
 TEST_F(DebugOverlay, UnknownDispatchSummaryIsRebuiltFromTheRing)
 {
-    run(R"({"cmd":"unknown_dispatch_log"})"); // drain what came before
     // Slot of phys p is (p >> 2) mod 1,024: 0x1000 and 0x2000 share slot 0, probing puts 0x2000 in slot 1.
     record_unknown(0x2000, 2);
     record_unknown(0x1000, 2);

@@ -186,9 +186,9 @@ TEST_F(DebugServer, RequestCarriesItsId)
 
 TEST_F(DebugServer, QuotedPingAnsweredByIoThreadWhileEmulationStalls)
 {
-    g_polling = false;
+    debug_fixture::shared_server().polling = false;
     EXPECT_EQ(ask_line("{\"cmd\":\"ping\",\"id\":5}"), "{\"id\":0,\"ok\":true,\"pong\":true,\"io_thread\":true}\n");
-    g_polling = true;
+    debug_fixture::shared_server().polling = true;
 }
 
 TEST_F(DebugServer, PingOnlyAsCommandValueGoesToIoThread)
@@ -224,7 +224,7 @@ TEST_F(DebugServer, RequestThatIsNotJsonIsAnUnknownCommand)
 
 TEST_F(DebugServer, BareCommandLineAndCarriageReturn)
 {
-    Json j = parse_reply(ask(g_port, "history\r\n"));
+    Json j = parse_reply(ask(server_port(), "history\r\n"));
     EXPECT_TRUE(j.find("newest"));
     Json k = parse_reply(ask_line("history {\"id\":1}"));
     EXPECT_EQ(k["error"].text, "unknown command");
@@ -235,14 +235,14 @@ TEST_F(DebugServer, LineAtLengthLimitIsCut)
     std::string line = "{\"cmd\":\"frame\",\"id\":7,\"pad\":\"";
     line += std::string(9000 - line.size(), 'x');
     // No newline: the first 8,191 bytes are the line, a cut object and so no request.
-    Json j = parse_reply(ask(g_port, line));
+    Json j = parse_reply(ask(server_port(), line));
     EXPECT_EQ(j["id"].text, "0");
     EXPECT_EQ(j["error"].text, "unknown command");
 }
 
 TEST_F(DebugServer, EmptyLineGetsNoReply)
 {
-    EXPECT_EQ(ask(g_port, "\n"), "");
+    EXPECT_EQ(ask(server_port(), "\n"), "");
 }
 
 TEST_F(DebugServer, UnknownCommand)
@@ -254,7 +254,7 @@ TEST_F(DebugServer, UnknownCommand)
 
 TEST_F(DebugServer, OnlyFirstRequestOfAConnectionIsServed)
 {
-    const std::string reply = ask(g_port, "{\"cmd\":\"frame\",\"id\":1}\n{\"cmd\":\"frame\",\"id\":2}\n");
+    const std::string reply = ask(server_port(), "{\"cmd\":\"frame\",\"id\":1}\n{\"cmd\":\"frame\",\"id\":2}\n");
     Json j = parse_reply(reply);
     EXPECT_EQ(j["id"].text, "1");
 }
@@ -262,11 +262,11 @@ TEST_F(DebugServer, OnlyFirstRequestOfAConnectionIsServed)
 TEST_F(DebugServer, BusyAfterTimeOutAndNoStaleReplyAfterIt)
 {
     debug_server_set_limits_for_tests(0, 300);
-    g_polling = false;
+    debug_fixture::shared_server().polling = false;
     EXPECT_EQ(ask_line("{\"cmd\":\"frame\",\"id\":1}"), "{\"ok\":false,\"err\":\"emu busy or frozen\"}\n");
     // The abandoned request may still run; its reply must not reach the next client.
     debug_server_poll();
-    g_polling = true;
+    debug_fixture::shared_server().polling = true;
     Json j = parse_reply(ask_line("{\"cmd\":\"history\",\"id\":2}"));
     EXPECT_EQ(j["id"].text, "2");
     EXPECT_TRUE(j.find("count"));
@@ -290,6 +290,9 @@ TEST_F(DebugServer, FileWritingCommandRefusesFolderParts)
 
 TEST_F(DebugServer, EveryCommandOfTheseSetsAnswersValidJson)
 {
+    // No frame recorded yet, whatever ran before.
+    s_frame_count = 0;
+    s_history_count = 0;
     const std::vector<std::string> requests = {
         R"({"cmd":"phase_profile","id":1,"window":100})",
         R"({"cmd":"parity_ctl","id":2,"reset":1,"arm":1})",
@@ -463,14 +466,20 @@ TEST(DebugServerStartup, PortParsingAndRefusal)
     EXPECT_EQ(debug_port_from_text("4370"), 4370);
     EXPECT_EQ(debug_port_from_text("43x"), -1);
     EXPECT_EQ(debug_port_from_text(""), -1);
+    // Whether or not an earlier test started the server, refused starts leave it as it was.
+    int32_t listening_before = -1;
+    int32_t port_before = -1;
+    debug_server_get_status(&listening_before, &port_before, nullptr);
     EXPECT_EQ(debug_server_start(0), 0);
     EXPECT_EQ(debug_server_start(70000), 0);
     EXPECT_EQ(debug_server_start(-1), 0);
     EXPECT_EQ(debug_server_start_configured(false, 0, false, 0), 0);
     EXPECT_EQ(debug_server_start_configured(true, 70000, true, 5000), 0); // the command line wins
-    int32_t listening = 1;
-    debug_server_get_status(&listening, nullptr, nullptr);
-    EXPECT_EQ(listening, 0);
+    int32_t listening = -1;
+    int32_t port = -1;
+    debug_server_get_status(&listening, &port, nullptr);
+    EXPECT_EQ(listening, listening_before);
+    EXPECT_EQ(port, port_before);
 
     std::vector<std::string> owned;
     corv_app::LaunchOptions options;
@@ -563,6 +572,14 @@ TEST(DebugServerProcess, ShutdownWhileARequestWaits)
 TEST(DebugServerHooks, FrameRecordFillsHistorySnapshotsAndFingerprints)
 {
     auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };
+    // No history ring, no frames and no fingerprints yet, whatever ran before.
+    debug_ring_release_for_tests(RING_FRAME_HISTORY);
+    s_frame_count = 0;
+    s_history_count = 0;
+    s_fp_ring.clear();
+    s_fp_head = 0;
+    s_fp_total = 0;
+    for (int i = 0; i < SNAPSHOT_SLOTS; ++i) s_snapshot_active[i] = 0;
     EXPECT_EQ(run(R"({"cmd":"read_frame_ram","frame":0,"addr":"0"})")["error"].text, "ring buffer not allocated");
     CPUState cpu{};
     cpu.gpr[4] = 0xA0A0A0A0;
@@ -672,7 +689,7 @@ TEST_F(DebugServer, LargeReplyArrivesWholeOverLoopback)
 TEST_F(DebugServer, ShortSendIsCountedAsDrop)
 {
     const uint32_t before = debug_server_get_tcp_drops();
-    const platform::Socket s = platform::tcp_connect_loopback(g_port);
+    const platform::Socket s = platform::tcp_connect_loopback(server_port());
     ASSERT_NE(s, platform::kNoSocket);
     const std::string req = "{\"cmd\":\"read_ram\",\"id\":6,\"addr\":\"0\",\"len\":2097152}\n";
     ASSERT_EQ(platform::tcp_send_some(s, req.data(), req.size(), 5000), static_cast<long>(req.size()));

@@ -734,6 +734,7 @@ size_t count_entries(const std::string& array)
 void dump_known_rings(const fs::path& dir)
 {
     fs::current_path(dir);
+    reset_rings(); // nothing left by earlier tests
     if (!debug_ring_reserve(RING_WTRACE) || !debug_ring_reserve(RING_WTRACE_ALL)) _exit(3);
     // All stores: five records, the fourth slot stale.
     for (uint32_t i = 0; i < 5; ++i) append_all(0x1000 + 4 * i);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "diagnostics/debug_server_internal.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/freeze_internal.h"
 
@@ -62,6 +63,7 @@ void next_sample()
 void run_frozen_emulation(const fs::path& dir)
 {
     fs::current_path(dir);
+    s_frame_count = 0; // frames counted from zero, whatever tests before this one advanced
     freeze_heartbeat_set_pacing_for_tests(next_sample);
     std::thread emu([] {
         for (int i = 0; i < 60; ++i) s_frame_count = s_frame_count + 1;
@@ -91,6 +93,8 @@ fs::path fresh_dir(const char* name)
 void fatal_dump_twice(const fs::path& dir)
 {
     fs::current_path(dir);
+    // Nothing recorded in the write trace, whatever tests before this one left there.
+    s_wtrace_all_seq = 0;
     freeze_heartbeat_fatal_dump("first");
     freeze_heartbeat_fatal_dump("second");
     _exit(0);
