@@ -328,8 +328,9 @@ TEST_F(ReactionStepTest, GaugeDrainWhileGuarding)
             EXPECT_EQ(calls_to(SMALL_EFFECT)[0].a[0], 0x5000u);
             EXPECT_EQ(calls_to(SMALL_EFFECT)[0].a[1], 0x4000u);
         }
-        if (c.losses)  // the guarded quarter (third switch 1, guard bit 0x2): 8 / 4
+        if (c.losses) {  // the guarded quarter (third switch 1, guard bit 0x2): 8 / 4
             EXPECT_EQ(calls_to(LIFE_STEP)[0].a[1], static_cast<uint32_t>(-c.strength / 4));
+        }
     }
 }
 
