@@ -13,6 +13,7 @@
 
 #include "gpu/gpu.h"
 #include "gte/gte.h"
+#include "overlays/overlays.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +54,8 @@ struct Insn {
     // The registers the clock step names (bit 0 of the mask aside), repeated to fill three.
     uint8_t clear[3];
     uint8_t clears;
+    // A widescreen site may change the result: the executor runs it while any hook is live.
+    uint8_t ws;
 };
 
 struct Block {
@@ -168,6 +171,26 @@ Kind kind_of(uint32_t w)
     }
 }
 
+// The records whose result a widescreen site may change (SUB only as a negation, BLTZ only).
+bool widescreen_sensitive(Kind k, uint32_t rs, uint32_t rt)
+{
+    switch (k) {
+    case K_ADDU:
+    case K_OR:
+    case K_SLT:
+    case K_SLTU:
+    case K_ADDI:
+    case K_SLTI:
+    case K_SLTIU:
+    case K_LUI:
+    case K_LW:
+    case K_SH: return true;
+    case K_SUB: return rs == 0;
+    case K_REGIMM: return rt == 0;
+    default: return false;
+    }
+}
+
 Insn decode(uint32_t w)
 {
     Kind k = kind_of(w);
@@ -183,6 +206,7 @@ Insn decode(uint32_t w)
     d.clears = uint8_t(__builtin_popcount(mask));
     for (uint32_t i = d.clears; i < 3 && i > 0; ++i)
         d.clear[i] = d.clear[0];
+    d.ws = uint8_t(widescreen_sensitive(k, d.rs, d.rt));
     uint32_t op = w >> 26;
     if (op == OP_SPECIAL)
         d.imm = (w >> 6) & 31;
@@ -348,84 +372,50 @@ ALWAYS_INLINE bool ws_fallback() { return PSX_UNLIKELY(g_ws_interp_hooks_live !=
 // One body record; R_FALLBACK leaves everything untouched for the executor.
 ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
 {
+    if (PSX_UNLIKELY(d.ws) && ws_fallback())
+        return R_FALLBACK;
     uint32_t* g = ctx->gpr;
     const uint32_t s = g[d.rs], t = g[d.rt];
+    uint32_t r;
+    if (d.kind < K_LB) {
+        prologue<true>(ctx, d, pc, icache);
+        switch (d.kind) {
+        case K_SLL: return alu(ctx, d, d.rd, t << d.imm, t, d.imm);
+        case K_SRL: return alu(ctx, d, d.rd, t >> d.imm, t, d.imm);
+        case K_SRA: return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> d.imm), t, d.imm);
+        case K_SLLV: return alu(ctx, d, d.rd, t << (s & 31), t, s);
+        case K_SRLV: return alu(ctx, d, d.rd, t >> (s & 31), t, s);
+        case K_SRAV: return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> (s & 31)), t, s);
+        case K_SYNC: return R_NEXT;
+        case K_MFHI:
+        case K_MFLO:
+            psx_muldiv_stall(ctx);
+            r = d.kind == K_MFHI ? ctx->hi : ctx->lo;
+            return alu(ctx, d, d.rd, r, r, 0);
+        case K_MTHI: ctx->hi = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
+        case K_MTLO: ctx->lo = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
+        case K_MULDIV: interp_exec_muldiv(ctx, d.word); return R_NEXT;
+        case K_ADD:
+        case K_ADDU: return alu(ctx, d, d.rd, s + t, s, t);
+        case K_SUB: return alu(ctx, d, d.rd, s - t, s, t);
+        case K_AND: set_reg(ctx, d.rd, s & t); return R_NEXT;
+        case K_OR: return alu(ctx, d, d.rd, s | t, s, t);
+        case K_XOR: set_reg(ctx, d.rd, s ^ t); return R_NEXT;
+        case K_NOR: set_reg(ctx, d.rd, ~(s | t)); return R_NEXT;
+        case K_SLT: set_reg(ctx, d.rd, int32_t(s) < int32_t(t) ? 1 : 0); return R_NEXT;
+        case K_SLTU: set_reg(ctx, d.rd, s < t ? 1 : 0); return R_NEXT;
+        case K_ADDI: return alu(ctx, d, d.rt, s + d.imm, s, d.imm);
+        case K_SLTI: set_reg(ctx, d.rt, int32_t(s) < int32_t(d.imm) ? 1 : 0); return R_NEXT;
+        case K_SLTIU: set_reg(ctx, d.rt, s < d.imm ? 1 : 0); return R_NEXT;
+        case K_ANDI: set_reg(ctx, d.rt, s & d.imm); return R_NEXT;
+        case K_ORI: return alu(ctx, d, d.rt, s | d.imm, s, d.imm);
+        case K_XORI: set_reg(ctx, d.rt, s ^ d.imm); return R_NEXT;
+        default: return alu(ctx, d, d.rt, d.imm << 16, 0, 0); // K_LUI
+        }
+    }
     const uint32_t address = s + d.imm;
     const uint32_t mask = 1u << d.rs;
-    uint32_t r;
     switch (d.kind) {
-    case K_SLL: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t << d.imm, t, d.imm);
-    case K_SRL: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t >> d.imm, t, d.imm);
-    case K_SRA: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> d.imm), t, d.imm);
-    case K_SLLV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t << (s & 31), t, s);
-    case K_SRLV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, t >> (s & 31), t, s);
-    case K_SRAV: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, uint32_t(int32_t(t) >> (s & 31)), t, s);
-    case K_SYNC: prologue<true>(ctx, d, pc, icache); return R_NEXT;
-    case K_MFHI:
-    case K_MFLO:
-        prologue<true>(ctx, d, pc, icache);
-        psx_muldiv_stall(ctx);
-        r = d.kind == K_MFHI ? ctx->hi : ctx->lo;
-        return alu(ctx, d, d.rd, r, r, 0);
-    case K_MTHI: prologue<true>(ctx, d, pc, icache); ctx->hi = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
-    case K_MTLO: prologue<true>(ctx, d, pc, icache); ctx->lo = s; pgxp_alu(ctx, d, s, s, 0); return R_NEXT;
-    case K_MULDIV: prologue<true>(ctx, d, pc, icache); interp_exec_muldiv(ctx, d.word); return R_NEXT;
-    case K_ADD: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rd, s + t, s, t);
-    case K_ADDU:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        return alu(ctx, d, d.rd, s + t, s, t);
-    case K_SUB:
-        if (d.rs == 0 && ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        return alu(ctx, d, d.rd, s - t, s, t);
-    case K_AND: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, s & t); return R_NEXT;
-    case K_OR:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        return alu(ctx, d, d.rd, s | t, s, t);
-    case K_XOR: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, s ^ t); return R_NEXT;
-    case K_NOR: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rd, ~(s | t)); return R_NEXT;
-    case K_SLT:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        set_reg(ctx, d.rd, int32_t(s) < int32_t(t) ? 1 : 0);
-        return R_NEXT;
-    case K_SLTU:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        set_reg(ctx, d.rd, s < t ? 1 : 0);
-        return R_NEXT;
-    case K_ADDI:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        return alu(ctx, d, d.rt, s + d.imm, s, d.imm);
-    case K_SLTI:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        set_reg(ctx, d.rt, int32_t(s) < int32_t(d.imm) ? 1 : 0);
-        return R_NEXT;
-    case K_SLTIU:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        set_reg(ctx, d.rt, s < d.imm ? 1 : 0);
-        return R_NEXT;
-    case K_ANDI: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rt, s & d.imm); return R_NEXT;
-    case K_ORI: prologue<true>(ctx, d, pc, icache); return alu(ctx, d, d.rt, s | d.imm, s, d.imm);
-    case K_XORI: prologue<true>(ctx, d, pc, icache); set_reg(ctx, d.rt, s ^ d.imm); return R_NEXT;
-    case K_LUI:
-        if (ws_fallback())
-            return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
-        return alu(ctx, d, d.rt, d.imm << 16, 0, 0);
     case K_LB:
         prologue<false>(ctx, d, pc, icache);
         return load(ctx, d, address, uint32_t(int32_t(int8_t(psx_cyc_load_byte(ctx, address, d.rt, mask)))));
@@ -444,7 +434,7 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
         prologue<false>(ctx, d, pc, icache);
         return load(ctx, d, address, psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF);
     case K_LW:
-        if ((address & 3) || ws_fallback())
+        if (address & 3)
             return R_FALLBACK;
         prologue<false>(ctx, d, pc, icache);
         return load(ctx, d, address, psx_cyc_load_word(ctx, address, d.rt, mask));
@@ -461,7 +451,7 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
         pgxp_store(ctx, d, address, t & 0xFF);
         return R_NEXT;
     case K_SH:
-        if ((address & 1) || ws_fallback())
+        if (address & 1)
             return R_FALLBACK;
         prologue<true>(ctx, d, pc, icache);
         g_debug_last_store_pc = pc;
@@ -504,10 +494,10 @@ ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache
 // refilled its line, the tags of the following words of that line hold their addresses: only
 // a refill of the same line index changes them, and a block never leaves its 4 KB page. So a
 // block compares at its first instruction and at each line start; uncached fetches (KSEG1 and
-// above) never match a tag and always go to the cache model.
+// above) never match a tag and always go to the cache model: callers pass first for them.
 inline bool tag_check(bool icache, uint32_t pc, bool first)
 {
-    return icache && (first || (pc & 0xF) == 0 || pc >= 0xA0000000);
+    return icache && (first || (pc & 0xF) == 0);
 }
 
 // A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
@@ -530,7 +520,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool ica
         prologue<true>(ctx, b, pc, icache);
         break;
     case K_REGIMM: {
-        if (b.rt == 0 && g_ws_interp_hooks_live)
+        if (b.ws && ws_fallback())
             return R_FALLBACK;
         prologue<true>(ctx, b, pc, icache);
         bool negative = int32_t(g[b.rs]) < 0;
@@ -553,13 +543,13 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool ica
         break;
     }
     }
-    if (run_slot(ctx, d[1], pc + 4, tag_check(icache_on, pc + 4, false)))
+    if (run_slot(ctx, d[1], pc + 4, tag_check(icache_on, pc + 4, pc >= 0xA0000000)))
         return R_TRANSFER;
     ctx->pc = taken ? target : pc + 8;
     return R_TRANSFER;
 }
 
-const Block* block_at(uint32_t phys)
+ALWAYS_INLINE const Block* block_at(uint32_t phys)
 {
     if (PSX_UNLIKELY(!allocated()))
         allocate();
@@ -583,12 +573,41 @@ void drop_word(uint32_t word)
 
 bool covered(uint32_t word) { return (s_store.covered[word >> 5] >> (word & 31)) & 1u; }
 
-} // namespace
+constexpr uint32_t LOW_64K_BITS = 0x1FFF0000;
+constexpr uint32_t DEBUG_POLL_PERIOD = 4096;
 
-bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
+// After a block ended with a control transfer from page `from`: the run loop's transfer steps,
+// n being the run's instructions so far. Once the interrupt check is made, any test the loop
+// must make itself ends the chain with out->checked set. True to go on at *to.
+ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, uint32_t from, uint32_t* to,
+                            BlockRun* out)
+{
+    if (g_psx_call_bail || g_rfe_escape_pending)
+        return false;
+    const uint32_t c = ctx->pc;
+    if (c == 0)
+        return false;
+    dirty_ram_transfer_check(ctx, c);
+    out->checked = true;
+    out->next = c;
+    if (g_psx_call_bail || ctx->pc != c || c == chain.stop || (c & LOW_64K_BITS) == 0 ||
+        ((c ^ from) & PHYS_MASK) >> PAGE_SHIFT != 0 || n % DEBUG_POLL_PERIOD == 0 || n >= chain.guard)
+        return false;
+    if (overlay_loader_is_candidate(c & PHYS_MASK))
+        return false;
+    // The loop offers a PC that may start a game routine to generated code.
+    const uint32_t index = s_store.map[(c & RAM_FOLD) >> 2];
+    if (chain.in_text && (c == chain.hot_pc || index == 0 || s_store.blocks[index - 1].entry))
+        return false;
+    *to = c;
+    return true;
+}
+
+// The block records may run at c from now, else null.
+ALWAYS_INLINE const Block* runnable(uint32_t c)
 {
     if (!s_enabled || (c & 3) || g_ls_replay_active || g_psx_icache_active < 0 || interp_load_delay_armed())
-        return false;
+        return nullptr;
     const uint32_t word = (c & RAM_FOLD) >> 2;
     const Block* b = block_at(c & RAM_FOLD);
     if (PSX_UNLIKELY(b->body + b->branch != 0 && fetch(c) != s_store.insns[b->first].word)) {
@@ -596,51 +615,72 @@ bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out)
         drop_word(word);
         b = &decode_block(word);
     }
-    if (b->body == 0 && !b->branch)
+    return b->body == 0 && !b->branch ? nullptr : b;
+}
+
+} // namespace
+
+bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockRun* out)
+{
+    const Block* b = runnable(c);
+    if (b == nullptr)
         return false;
-    const bool icache = g_psx_icache_active > 0;
-    const Insn* d = &s_store.insns[b->first];
     const InterpStepObserver observe = g_interp_step_observer;
-    uint32_t body = std::min<uint32_t>(b->body, limit);
-    uint32_t pc = c;
-    for (uint32_t i = 0; i < body; ++i, ++d, pc += 4) {
-        if (PSX_UNLIKELY(i != 0 && fetch(pc) != d->word)) {
-            drop_word(pc >> 2 & (RAM_WORDS - 1));
-            *out = {i, R_NEXT, pc};
+    BlockChain at = chain;
+    for (;;) {
+        // One block: its body records, then its branch and delay slot.
+        const uint32_t limit = interp_straight_limit(at, c);
+        const bool icache = g_psx_icache_active > 0;
+        // Uncached fetches (KSEG1 and above) compare at every instruction.
+        const bool uncached = c >= 0xA0000000;
+        const Insn* d = &s_store.insns[b->first];
+        const uint32_t body = std::min<uint32_t>(b->body, limit);
+        uint32_t pc = c;
+        int r = R_NEXT;
+        uint32_t ran = body;
+        for (uint32_t i = 0; i < body; ++i, ++d, pc += 4) {
+            if (PSX_UNLIKELY(i != 0 && fetch(pc) != d->word)) {
+                drop_word(pc >> 2 & (RAM_WORDS - 1));
+                ran = i;
+                break;
+            }
+            r = run_body(ctx, *d, pc, tag_check(icache, pc, i == 0 || uncached));
+            if (r == R_FALLBACK) {
+                uint32_t next;
+                r = exec_one_fetched(ctx, pc, d->word, &next);
+            }
+            ++g_dirty_ram_insns_run;
+            if (PSX_UNLIKELY(observe != nullptr))
+                observe(ctx, pc);
+            if (r != R_NEXT) {
+                ran = i + 1;
+                pc += 4;
+                break;
+            }
+        }
+        if (r == R_NEXT && ran == body && b->branch && body != limit) {
+            if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
+                drop_word(pc >> 2 & (RAM_WORDS - 1));
+            } else {
+                r = run_branch(ctx, d, pc, icache, body == 0 || uncached);
+                if (r == R_FALLBACK) {
+                    uint32_t next;
+                    r = exec_one_fetched(ctx, pc, d->word, &next);
+                }
+                ++g_dirty_ram_insns_run;
+                if (PSX_UNLIKELY(observe != nullptr))
+                    observe(ctx, pc);
+                ++ran;
+                pc += 4;
+            }
+        }
+        if (ran == 0) // only the first block can run nothing (a limit of 0)
+            return false;
+        at.n += ran;
+        *out = {at.n - chain.n, r, pc, false};
+        if (r == R_NEXT || !chain_on(ctx, at, at.n, c, &c, out) || (b = runnable(c)) == nullptr)
             return true;
-        }
-        int r = run_body(ctx, *d, pc, tag_check(icache, pc, i == 0));
-        if (r == R_FALLBACK) {
-            uint32_t next;
-            r = exec_one_fetched(ctx, pc, d->word, &next);
-        }
-        ++g_dirty_ram_insns_run;
-        if (PSX_UNLIKELY(observe != nullptr))
-            observe(ctx, pc);
-        if (r != R_NEXT) {
-            *out = {i + 1, r, pc + 4};
-            return true;
-        }
     }
-    if (!b->branch || body == limit) {
-        *out = {body, R_NEXT, pc};
-        return body != 0;
-    }
-    if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
-        drop_word(pc >> 2 & (RAM_WORDS - 1));
-        *out = {body, R_NEXT, pc};
-        return true;
-    }
-    int r = run_branch(ctx, d, pc, icache, body == 0);
-    if (r == R_FALLBACK) {
-        uint32_t next;
-        r = exec_one_fetched(ctx, pc, d->word, &next);
-    }
-    ++g_dirty_ram_insns_run;
-    if (PSX_UNLIKELY(observe != nullptr))
-        observe(ctx, pc);
-    *out = {body + 1, r, pc + 4};
-    return true;
 }
 
 void interp_blocks_enable(bool on) { s_enabled = on; }

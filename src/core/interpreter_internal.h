@@ -58,14 +58,13 @@ inline void step_credits(CPUState* ctx, uint32_t mask)
 // Sets the executed bits of an aligned PC in the first 2 MB.
 inline void note_executed(uint32_t pc)
 {
-    uint32_t offset = pc & RAM_FOLD;
+    const uint32_t offset = pc & RAM_FOLD;
     uint32_t& word = g_dirty_ram_exec_pc_bitmap[offset >> 7];
-    uint32_t bit = 1u << ((pc >> 2) & 31);
-    if (word & bit)
-        return;
-    word |= bit;
-    uint32_t page = offset >> PAGE_SHIFT;
-    g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+    if (PSX_UNLIKELY(((word >> ((pc >> 2) & 31)) & 1) == 0)) {
+        word |= 1u << ((pc >> 2) & 31);
+        const uint32_t page = offset >> PAGE_SHIFT;
+        g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+    }
 }
 
 } // namespace interp
@@ -107,17 +106,44 @@ void interp_exec_muldiv(CPUState* ctx, uint32_t word);
 // ---- decoded_blocks.cpp ----
 
 // What a block run did: instructions run (a branch counts once, its delay slot not), the last
-// one's result (0 go on at next, 1 the pc field holds the next PC) and the next PC.
+// one's result (0 go on at next, 1 the pc field holds the next PC) and the next PC. checked (with
+// transfer): the interrupt check of the transfer to next was made, and the run loop goes on with
+// the tests that follow it.
 struct BlockRun {
     uint32_t ran;
     int transfer;
     uint32_t next;
+    bool checked;
 };
-// Runs decoded instructions from c, a RAM PC on a page the run loop knows dirty: at most limit
-// instructions, fewer when one leaves the straight line, the block ends, or RAM no longer
-// holds a decoded word. False when nothing could run there; the caller then executes one
-// instruction.
-bool interp_run_block(CPUState* ctx, uint32_t c, uint32_t limit, BlockRun* out);
+
+// What the run loop tells the block runner so that it can go on across control transfers that
+// need nothing of the loop: the run's stop PC (0 none), the instructions run before the call, the
+// guard, whether the run started in game text, and the PC the loop always offers to generated code.
+struct BlockChain {
+    uint32_t stop;
+    uint32_t n;
+    uint32_t guard;
+    uint32_t hot_pc;
+    bool in_text;
+};
+
+// At most this many instructions from c before the run loop's own tests must see one: the guard
+// and the stop address.
+inline uint32_t interp_straight_limit(const BlockChain& chain, uint32_t c)
+{
+    uint32_t limit = chain.guard - chain.n;
+    const uint32_t to_stop = chain.stop - c;
+    if (chain.stop != 0 && (to_stop & 3) == 0 && to_stop != 0 && to_stop / 4 < limit)
+        limit = to_stop / 4;
+    return limit;
+}
+
+// Runs decoded instructions from c, a RAM PC on a page the run loop knows dirty, block after
+// block while the control transfers between them (each with its interrupt check) stay in the
+// page and need nothing more of the loop; it stops at a fall-through, at a transfer the loop
+// must see, within the straight limit, or where RAM no longer holds a decoded word.
+// False when nothing could run at c; the caller then executes one instruction.
+bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockRun* out);
 // The plain path only (false) or decoded blocks where they apply (true, the default).
 void interp_blocks_enable(bool on);
 // Called after every instruction the run loop executes (a branch with its delay slot counts
@@ -181,6 +207,17 @@ void site_count(SiteRecord& site);
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
 // Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
 void dirty_ram_note_irq_pump();
+// Interrupt-pump site of a control transfer.
+constexpr int DIRTY_SITE_TRANSFER = 1;
+// The interrupt check at an interpreted control transfer to c, its quiet case taken in place.
+inline void dirty_ram_transfer_check(CPUState* ctx, uint32_t c)
+{
+    if (!interp_load_delay_armed() && psx_interrupt_check_quiet(ctx, c)) {
+        dirty_ram_note_irq_pump();
+        return;
+    }
+    dirty_ram_boundary_check(ctx, c, DIRTY_SITE_TRANSFER);
+}
 
 // ---- mixed_calls.cpp ----
 

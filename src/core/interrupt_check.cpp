@@ -283,6 +283,22 @@ int psx_interrupts_checked_at_current_cycle(uint32_t pc)
     return now == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
 }
 
+int psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc)
+{
+    if (psx_interrupts_checked_at_current_cycle(pc))
+        return 1;
+    if (g_runtime_hooks.netplay_active())
+        return 0;
+    psx_cyc_batch_flush();
+    if (in_exception || s_defer_switch_pending || (pending() | software_pending(ctx)) != 0 || s_idle_skip != 0 ||
+        ((s_fast_maintenance + 1) & POLL_PERIOD_MASK) == 0)
+        return 0;
+    ++s_irq_path_entry;
+    ++s_irq_path_fast_none;
+    ++s_fast_maintenance;
+    return 1;
+}
+
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)
 {
     if (!psx_interrupts_checked_at_current_cycle(pc))

@@ -83,7 +83,7 @@ constexpr uint32_t MTC0_SELECT = 0xFFE00000;
 constexpr uint32_t MTC0_MATCH = 0x40800000;
 constexpr uint32_t CAUSE_SW_BITS = 0x300;
 
-enum PumpSite { SITE_TRANSFER = 1, SITE_STOP = 2, SITE_LEAVE = 3, SITE_GUARD = 4, SITE_EXIT = 6 };
+enum PumpSite { SITE_TRANSFER = DIRTY_SITE_TRANSFER, SITE_STOP = 2, SITE_LEAVE = 3, SITE_GUARD = 4, SITE_EXIT = 6 };
 
 platform::EnvNumber s_recursion_limit;
 int s_entry_poll_switch = -1;
@@ -354,15 +354,10 @@ void software_interrupt_check(CPUState* ctx, uint32_t w, uint32_t next)
     g_dirty_safe_resume_pc = saved;
 }
 
-// At most this many instructions may run before the loop's own fall-through tests must
-// see one: the guard and the stop address.
-uint32_t straight_limit(const Run& r, uint32_t c)
+// What the block runner needs to go on across control transfers.
+BlockChain chain_of(const Run& r)
 {
-    uint32_t limit = INSTRUCTION_GUARD - r.n;
-    uint32_t to_stop = r.stop - c;
-    if (r.stop != 0 && (to_stop & 3) == 0 && to_stop != 0 && to_stop / 4 < limit)
-        limit = to_stop / 4;
-    return limit;
+    return BlockChain{r.stop, r.n, INSTRUCTION_GUARD, HOT_LOOP_PC, r.in_text};
 }
 
 // The instruction loop. The kernel area (below 64 KB) ends its run at the first control
@@ -378,9 +373,9 @@ int run_loop(Run& r)
     for (;;) {
         uint32_t next;
         int transfer;
-        BlockRun b;
+        BlockRun b{};
         if (!kernel && page_dirty && ((c & PHYS_MASK) >> PAGE_SHIFT) == page &&
-            interp_run_block(ctx, c, straight_limit(r, c), &b)) {
+            interp_run_block(ctx, c, chain_of(r), &b)) {
             r.n += b.ran;
             next = b.next;
             transfer = b.transfer;
@@ -416,20 +411,26 @@ int run_loop(Run& r)
             c = next;
             continue;
         }
-        if (g_psx_call_bail)
-            return exit_done(r);
-        if (g_rfe_escape_pending)
-            psx_rfe_escape_check(ctx);
-        c = ctx->pc;
-        if (c == 0)
-            return exit_done(r);
-        dirty_ram_boundary_check(ctx, c, SITE_TRANSFER);
+        if (b.checked) {
+            // The block runner made the interrupt check at next.
+            c = next;
+        } else {
+            if (g_psx_call_bail)
+                return exit_done(r);
+            if (g_rfe_escape_pending)
+                psx_rfe_escape_check(ctx);
+            c = ctx->pc;
+            if (c == 0)
+                return exit_done(r);
+            dirty_ram_transfer_check(ctx, c);
+        }
         if (g_psx_call_bail || (ctx->pc != 0 && !low_match(ctx->pc, c)))
             return exit_done(r);
         if (ctx->pc == 0)
             ++g_async_rfe_fire_count;
         ctx->pc = c;
-        if (kernel || c == r.stop || (c & LOW_64K_BITS) == 0 || !is_dirty(c))
+        const uint32_t target_page = (c & PHYS_MASK) >> PAGE_SHIFT;
+        if (kernel || c == r.stop || (c & LOW_64K_BITS) == 0 || (!(page_dirty && target_page == page) && !is_dirty(c)))
             return exit_done(r);
         if ((overlay_loader_is_candidate(c & PHYS_MASK) && overlay_loader_dispatch(ctx, c)) ||
             (r.in_text && (c == HOT_LOOP_PC || interp_block_may_be_entry(c)) && interp_enter_compiled(ctx, c)))
@@ -438,7 +439,7 @@ int run_loop(Run& r)
             debug_server_poll();
             debug_server_wait_if_paused();
         }
-        page = (c & PHYS_MASK) >> PAGE_SHIFT;
+        page = target_page;
         page_dirty = true;
         if (r.n >= INSTRUCTION_GUARD)
             return exit_guard(r, c);

@@ -123,12 +123,20 @@ void mark_text_image(uint32_t r, uint32_t v, unsigned w, uint32_t page)
         text_modified_bitmap[page >> 5] |= 1u << (page & 31);
 }
 
+// A page's 32 bitmap words cleared with plain stores: a string-store clear costs more than the
+// stores themselves at this size, and this runs for every store into a page that ran code.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void clear_page_words(uint32_t* words)
+{
+    for (uint32_t i = 0; i < EXEC_WORDS_PER_PAGE; ++i)
+        words[i] = 0;
+}
+
 void drop_interpreter_records(uint32_t page)
 {
     g_dirty_ram_exec_page_bitmap[page >> 5] &= ~(1u << (page & 31));
     uint32_t first = page * EXEC_WORDS_PER_PAGE;
-    std::fill_n(g_dirty_ram_exec_pc_bitmap + first, EXEC_WORDS_PER_PAGE, 0u);
-    std::fill_n(g_dirty_ram_dispatch_pc_bitmap + first, EXEC_WORDS_PER_PAGE, 0u);
+    clear_page_words(g_dirty_ram_exec_pc_bitmap + first);
+    clear_page_words(g_dirty_ram_dispatch_pc_bitmap + first);
 }
 
 void note_overlay_write(uint32_t r, unsigned w, uint32_t page)

@@ -22,6 +22,8 @@ constexpr uint32_t KERNEL_CODE = 0x8000F000;
 constexpr uint32_t KERNEL_OFF = 0xF000;
 constexpr uint32_t OP_ADDIU = 0x09, OP_LUI = 0x0F, OP_ORI = 0x0D, OP_SW = 0x2B, OP_BEQ = 0x04, OP_J = 0x02;
 constexpr uint32_t F_JR = 0x08;
+// Interrupt line 2 (CD-ROM), which nothing here raises or acknowledges.
+constexpr uint32_t IRQ_LINE = 1u << 2;
 
 uint32_t set_v0(uint32_t v) { return i_type(OP_ADDIU, 0, V0, v); }
 const uint32_t OLD = set_v0(1), NEW = set_v0(2);
@@ -151,10 +153,15 @@ struct Step {
     uint64_t cycle;
     uint64_t stores;
     uint32_t regs; // hash of the general registers, hi and lo
+    // Since the run began: interrupt checks recorded, quiet passes, instructions counted.
+    uint64_t checks;
+    uint32_t passes;
+    uint64_t insns;
     bool operator==(const Step&) const = default;
 };
 
 std::vector<Step>* s_trace = nullptr;
+Step s_base{};
 
 uint32_t hash_regs(const CPUState* ctx)
 {
@@ -169,7 +176,9 @@ uint32_t hash_regs(const CPUState* ctx)
 
 void record_step(const CPUState* ctx, uint32_t pc)
 {
-    s_trace->push_back({pc, psx_get_cycle_count(), g_guest_store_count, hash_regs(ctx)});
+    s_trace->push_back({pc, psx_get_cycle_count(), g_guest_store_count, hash_regs(ctx),
+                        psx_interrupt_total_checks() - s_base.checks, psx_interrupt_fast_maintenance() - s_base.passes,
+                        g_dirty_ram_insns_run - s_base.insns});
 }
 
 struct LockstepRun {
@@ -178,9 +187,12 @@ struct LockstepRun {
     CPUState end;
 };
 
-class DecodedBlocksLockstep : public DecodedBlocksTest, public testing::WithParamInterface<std::tuple<int, bool>> {
+// Workload, instruction cache on, an interrupt line pending (masked in, refused by SR) so that
+// every control transfer takes the general check rather than its quiet pass.
+class DecodedBlocksLockstep : public DecodedBlocksTest,
+                              public testing::WithParamInterface<std::tuple<int, bool, bool>> {
 protected:
-    LockstepRun run(const std::vector<uint8_t>& image, bool blocks, bool icache)
+    LockstepRun run(const std::vector<uint8_t>& image, bool blocks, bool icache, bool pending)
     {
         setenv("PSX_ICACHE", icache ? "1" : "0", 1);
         psx_icache_switch_reset();
@@ -197,12 +209,19 @@ protected:
         ctx.gpr[SP] = WORKLOAD_STACK;
         std::memcpy(g_psx_ram + (WORKLOAD_LOAD & 0x1FFFFF), image.data(), image.size());
         interp_blocks_enable(blocks);
+        if (pending) {
+            i_mask |= IRQ_LINE;
+            i_stat |= IRQ_LINE;
+        }
         LockstepRun out;
+        s_base = {0, 0, 0, 0, psx_interrupt_total_checks(), psx_interrupt_fast_maintenance(), g_dirty_ram_insns_run};
         s_trace = &out.trace;
         g_interp_step_observer = record_step;
         run_from(WORKLOAD_LOAD);
         g_interp_step_observer = nullptr;
         s_trace = nullptr;
+        i_mask &= ~IRQ_LINE;
+        i_stat &= ~IRQ_LINE;
         out.ram.assign(g_psx_ram, g_psx_ram + 2 * 1024 * 1024);
         out.end = ctx;
         return out;
@@ -225,17 +244,20 @@ TEST_P(DecodedBlocksLockstep, DecodedAndPlainPathsAgreeStepByStep)
 {
     const Workload& w = ALL[std::get<0>(GetParam())];
     const bool icache = std::get<1>(GetParam());
+    const bool pending = std::get<2>(GetParam());
     std::string log;
     std::vector<uint8_t> image = guest_program::build(std::string(w.name) + ".c", w.source, WORKLOAD_LOAD, &log);
     ASSERT_FALSE(image.empty()) << log;
-    LockstepRun plain = run(image, false, icache);
-    LockstepRun decoded = run(image, true, icache);
+    LockstepRun plain = run(image, false, icache, pending);
+    LockstepRun decoded = run(image, true, icache, pending);
     ASSERT_GT(plain.trace.size(), 10000u);
     ASSERT_EQ(decoded.trace.size(), plain.trace.size());
     for (size_t i = 0; i < plain.trace.size(); ++i) {
         const Step &p = plain.trace[i], &d = decoded.trace[i];
         ASSERT_TRUE(p == d) << "step " << i << " pc " << std::hex << p.pc << "/" << d.pc << std::dec << " cycle "
-                            << p.cycle << "/" << d.cycle << " stores " << p.stores << "/" << d.stores;
+                            << p.cycle << "/" << d.cycle << " stores " << p.stores << "/" << d.stores << " checks "
+                            << p.checks << "/" << d.checks << " passes " << p.passes << "/" << d.passes << " insns " << p.insns
+                            << "/" << d.insns;
     }
     EXPECT_TRUE(plain.ram == decoded.ram);
     EXPECT_EQ(std::memcmp(&plain.end, &decoded.end, CPU_STATE_ARCH_BYTES), 0);
@@ -243,6 +265,6 @@ TEST_P(DecodedBlocksLockstep, DecodedAndPlainPathsAgreeStepByStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workloads, DecodedBlocksLockstep,
-                         testing::Combine(testing::Range(0, int(std::size(ALL))), testing::Bool()));
+                         testing::Combine(testing::Range(0, int(std::size(ALL))), testing::Bool(), testing::Bool()));
 
 } // namespace
