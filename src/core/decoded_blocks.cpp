@@ -11,6 +11,8 @@
 #include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
 
+#include "devices/devices.h"
+#include "diagnostics/diagnostics.h"
 #include "gpu/gpu.h"
 #include "gte/gte.h"
 #include "overlays/overlays.h"
@@ -64,6 +66,7 @@ struct Block {
     uint8_t branch; // 1 when a branch and its delay slot follow the body
     uint8_t words;  // RAM words covered
     uint8_t entry;  // the first word is a game routine entry
+    uint8_t next_entry; // so is the word after the block
 };
 
 // Result of a fast record: done (fall through), control left (pc set), or not run at all.
@@ -253,7 +256,7 @@ const Block& decode_block(uint32_t word)
     if (s_store.block_count == BLOCK_CAPACITY || s_store.insn_count + MAX_WORDS > INSN_CAPACITY)
         forget_all();
     Block& b = s_store.blocks[s_store.block_count];
-    b = Block{s_store.insn_count, 0, 0, 1, uint8_t(psx_game_is_function_entry(word << 2) ? 1 : 0)};
+    b = Block{s_store.insn_count, 0, 0, 1, uint8_t(psx_game_is_function_entry(word << 2) ? 1 : 0), 0};
     Insn* out = &s_store.insns[b.first];
     uint32_t page_end = (word | (PAGE_WORDS - 1)) + 1;
     uint32_t a = word;
@@ -278,6 +281,7 @@ const Block& decode_block(uint32_t word)
         break;
     }
     b.words = uint8_t(std::max(a - word, 1u));
+    b.next_entry = uint8_t(psx_game_is_function_entry((word + b.words) << 2) ? 1 : 0);
     s_store.insn_count += b.body + 2u * b.branch;
     cover(word, b.words);
     s_store.map[word] = ++s_store.block_count;
@@ -369,6 +373,23 @@ ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t 
 // site or automatic hook is live.
 ALWAYS_INLINE bool ws_fallback() { return PSX_UNLIKELY(g_ws_interp_hooks_live != 0); }
 
+// A timed byte load: RAM straight from g_psx_ram where the bus would read it so, with the
+// general path's timing (the issue step, then the latency in bulk); the rest out of line.
+ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t mask)
+{
+    using namespace psx_cycles_detail;
+    constexpr uint32_t KSEG2_START = 0xC0000000;
+    if (PSX_UNLIKELY((address & RAM_SELECT_BITS) != 0 || address >= KSEG2_START ||
+                     (g_ls_mode | g_ls_replay_active | g_dma_exec_depth | g_ds_recording | g_ram_read_watch_active) != 0 ||
+                     !psx_ld_delay_on() || psx_load_poll_proof_cycles() != 0))
+        return psx_cyc_load_byte(ctx, address, rt, mask);
+    const uint32_t q = psx_ld_issue(ctx, rt, mask);
+    ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+    psx_advance_cycles(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
+    ctx->ld_pending_reg = uint8_t(rt);
+    return g_psx_ram[address & RAM_MASK];
+}
+
 // One body record; R_FALLBACK leaves everything untouched for the executor.
 ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
 {
@@ -418,10 +439,10 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
     switch (d.kind) {
     case K_LB:
         prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, uint32_t(int32_t(int8_t(psx_cyc_load_byte(ctx, address, d.rt, mask)))));
+        return load(ctx, d, address, uint32_t(int32_t(int8_t(load_byte(ctx, address, d.rt, mask)))));
     case K_LBU:
         prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, psx_cyc_load_byte(ctx, address, d.rt, mask) & 0xFF);
+        return load(ctx, d, address, load_byte(ctx, address, d.rt, mask) & 0xFF);
     case K_LH:
         if (address & 1)
             return R_FALLBACK;
@@ -677,7 +698,8 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
         if (ran == 0) // only the first block can run nothing (a limit of 0)
             return false;
         at.n += ran;
-        *out = {at.n - chain.n, r, pc, false};
+        // Blocks end before routine entries: only a fall-through at the block's end can reach one.
+        *out = {at.n - chain.n, r, pc, false, r == R_NEXT && pc == c + 4 * b->words && b->next_entry};
         if (r == R_NEXT || !chain_on(ctx, at, at.n, c, &c, out) || (b = runnable(c)) == nullptr)
             return true;
     }

@@ -4,6 +4,7 @@
 // jumped over: no C++ object with a destructor may live in it or in anything it calls between
 // a setjmp and its longjmp.
 #include "core/core.h"
+#include "core/memory_internal.h"
 #include "diagnostics/diagnostics.h"
 
 namespace {
@@ -287,6 +288,8 @@ void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange*
     s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
     s_game_ranges = ranges;
     s_game_rows = UINT32_MAX;
+    // Decoded blocks end at routine entries and record which entries they meet.
+    interp_blocks_flush();
 }
 
 int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }

@@ -100,6 +100,8 @@ struct InterpDelayedLoad {
 };
 extern InterpDelayedLoad g_interp_delayed_load;
 inline bool interp_load_delay_armed() { return g_interp_delayed_load.armed != 0; }
+// The extra cycles each RAM load charges under PSX_POLL_PROOF (0 when unset).
+uint32_t psx_load_poll_proof_cycles();
 // MULT, MULTU, DIV or DIVU after its clock step.
 void interp_exec_muldiv(CPUState* ctx, uint32_t word);
 
@@ -108,12 +110,13 @@ void interp_exec_muldiv(CPUState* ctx, uint32_t word);
 // What a block run did: instructions run (a branch counts once, its delay slot not), the last
 // one's result (0 go on at next, 1 the pc field holds the next PC) and the next PC. checked (with
 // transfer): the interrupt check of the transfer to next was made, and the run loop goes on with
-// the tests that follow it.
+// the tests that follow it. may_enter (without transfer): next may start a game routine.
 struct BlockRun {
     uint32_t ran;
     int transfer;
     uint32_t next;
     bool checked;
+    bool may_enter;
 };
 
 // What the run loop tells the block runner so that it can go on across control transfers that

@@ -2,6 +2,7 @@
 // and the lwl/lwr merges.
 #include "core/core.h"
 #include "core/env_switches.h"
+#include "core/interpreter_internal.h"
 
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
@@ -166,6 +167,8 @@ int psx_load_delay_enabled()
         g_psx_load_delay_switch = read_default_on("PSX_LOAD_DELAY");
     return g_psx_load_delay_switch;
 }
+
+uint32_t psx_load_poll_proof_cycles() { return poll_proof_cycles(); }
 
 uint32_t psx_cyc_load_word_slow(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {

@@ -374,6 +374,7 @@ int run_loop(Run& r)
         uint32_t next;
         int transfer;
         BlockRun b{};
+        b.may_enter = true;
         if (!kernel && page_dirty && ((c & PHYS_MASK) >> PAGE_SHIFT) == page &&
             interp_run_block(ctx, c, chain_of(r), &b)) {
             r.n += b.ran;
@@ -393,7 +394,7 @@ int run_loop(Run& r)
                 software_interrupt_check(ctx, w, next);
         }
         if (!transfer) {
-            if (r.in_text && psx_game_text_native_ok_full(next) && interp_enter_compiled(ctx, next))
+            if (r.in_text && b.may_enter && psx_game_text_native_ok_full(next) && interp_enter_compiled(ctx, next))
                 return exit_handoff(r);
             if (r.stop != 0 && next == r.stop)
                 return exit_at(r, r.stop, SITE_STOP);

@@ -3,6 +3,7 @@
 #include "guest_program.h"
 #include "interpreter_fixture.h"
 #include "interpreter_workloads.h"
+#include "test_bios_unit.h"
 
 #include "core/env_switches.h"
 #include "devices/devices.h"
@@ -145,6 +146,56 @@ TEST_F(DecodedBlocksTest, SelfModifiedCodeRunsTheNewBytes)
             EXPECT_EQ(ctx.gpr[V0], 2u);
         }
     }
+}
+
+// Interpreted text falling through into an intact routine entry at a block's end hands back to
+// the routine there, as the plain path does at every instruction; so does a branch to it, also
+// once the routine's own code has run interpreted while it was changed.
+TEST_F(DecodedBlocksTest, RoutineEntriesAfterABlockHandBack)
+{
+    constexpr uint32_t TEXT_OFF = 0x10000, ENTRY = 0x80010100, INCREMENTS = 0x800100F0, BRANCHES = 0x800100C0;
+    const uint32_t inc = i_type(OP_ADDIU, V0, V0, 1);
+    std::vector<uint32_t> text(0x80, NOP);
+    auto at = [&](uint32_t pc) -> uint32_t& { return text[(pc & 0xFFFF) / 4]; };
+    for (uint32_t i = 0; i < 4; ++i)
+        at(INCREMENTS + 4 * i) = inc;
+    // inc; beq zero, zero, ENTRY; inc (the slot)
+    at(BRANCHES) = inc;
+    at(BRANCHES + 4) = i_type(OP_BEQ, 0, 0, (ENTRY - (BRANCHES + 8)) / 4);
+    at(BRANCHES + 8) = inc;
+    // The routine's guest code: jr ra; nop.
+    at(ENTRY) = RETURN;
+    put(TEXT_OFF, text);
+    std::vector<uint8_t> image(4 * text.size());
+    std::memcpy(image.data(), text.data(), image.size());
+    dirty_ram_register_text_image(TEXT_OFF, image.data(), uint32_t(image.size()));
+    // Every page above the kernel is interpreted, the routine's own bytes compared with the image.
+    setenv("PSX_FORCE_INTERP", "1", 1);
+    platform::env_reset_for_tests();
+    auto run = [&](uint32_t from, uint32_t increments, uint32_t entered) {
+        test_bios::hits[test_bios::H_TERMINAL] = 0;
+        ctx.gpr[V0] = 0;
+        ctx.gpr[RA] = 0;
+        const uint64_t handoffs = g_dirty_ram_native_handoffs;
+        EXPECT_EQ(dirty_ram_dispatch(&ctx, from, 0), 1);
+        EXPECT_EQ(ctx.gpr[V0], increments);
+        EXPECT_EQ(test_bios::hits[test_bios::H_TERMINAL], entered);
+        EXPECT_EQ(g_dirty_ram_native_handoffs, handoffs + entered);
+    };
+    for (bool blocks : {true, false}) {
+        SCOPED_TRACE(blocks ? "decoded" : "plain");
+        interp_blocks_enable(blocks);
+        run(INCREMENTS, 4, 1);
+        run(BRANCHES, 2, 1);
+        // Changed, the routine runs as guest code; restored, it is entered again.
+        psx_write_word(ENTRY + 8, inc);
+        run(BRANCHES, 2, 0);
+        psx_write_word(ENTRY + 8, NOP);
+        run(BRANCHES, 2, 1);
+    }
+    unsetenv("PSX_FORCE_INTERP");
+    platform::env_reset_for_tests();
+    psx_mem::psx_text_image_reset_for_tests();
 }
 
 // One executed instruction as the step observer saw it.
