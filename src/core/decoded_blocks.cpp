@@ -624,6 +624,19 @@ ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, 
     return true;
 }
 
+// After a record ran with result r: the executor for one it left, the count and the observer.
+ALWAYS_INLINE int ran_record(CPUState* ctx, int r, uint32_t pc, uint32_t word, InterpStepObserver observe)
+{
+    if (r == R_FALLBACK) {
+        uint32_t next;
+        r = exec_one_fetched(ctx, pc, word, &next);
+    }
+    ++g_dirty_ram_insns_run;
+    if (PSX_UNLIKELY(observe != nullptr))
+        observe(ctx, pc);
+    return r;
+}
+
 // The block records may run at c from now, else null.
 ALWAYS_INLINE const Block* runnable(uint32_t c)
 {
@@ -665,14 +678,7 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
                 ran = i;
                 break;
             }
-            r = run_body(ctx, *d, pc, tag_check(icache, pc, i == 0 || uncached));
-            if (r == R_FALLBACK) {
-                uint32_t next;
-                r = exec_one_fetched(ctx, pc, d->word, &next);
-            }
-            ++g_dirty_ram_insns_run;
-            if (PSX_UNLIKELY(observe != nullptr))
-                observe(ctx, pc);
+            r = ran_record(ctx, run_body(ctx, *d, pc, tag_check(icache, pc, i == 0 || uncached)), pc, d->word, observe);
             if (r != R_NEXT) {
                 ran = i + 1;
                 pc += 4;
@@ -683,14 +689,7 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
             if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
                 drop_word(pc >> 2 & (RAM_WORDS - 1));
             } else {
-                r = run_branch(ctx, d, pc, icache, body == 0 || uncached);
-                if (r == R_FALLBACK) {
-                    uint32_t next;
-                    r = exec_one_fetched(ctx, pc, d->word, &next);
-                }
-                ++g_dirty_ram_insns_run;
-                if (PSX_UNLIKELY(observe != nullptr))
-                    observe(ctx, pc);
+                r = ran_record(ctx, run_branch(ctx, d, pc, icache, body == 0 || uncached), pc, d->word, observe);
                 ++ran;
                 pc += 4;
             }
