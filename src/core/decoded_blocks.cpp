@@ -592,6 +592,13 @@ void drop_word(uint32_t word)
     }
 }
 
+// False when the block decoded at c (a RAM PC) shows that c starts no game routine.
+ALWAYS_INLINE bool may_be_entry(uint32_t c)
+{
+    const uint32_t index = s_store.map[(c & RAM_FOLD) >> 2];
+    return index == 0 || s_store.blocks[index - 1].entry;
+}
+
 bool covered(uint32_t word) { return (s_store.covered[word >> 5] >> (word & 31)) & 1u; }
 
 constexpr uint32_t LOW_64K_BITS = 0x1FFF0000;
@@ -617,8 +624,7 @@ ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, 
     if (overlay_loader_is_candidate(c & PHYS_MASK))
         return false;
     // The loop offers a PC that may start a game routine to generated code.
-    const uint32_t index = s_store.map[(c & RAM_FOLD) >> 2];
-    if (chain.in_text && (c == chain.hot_pc || index == 0 || s_store.blocks[index - 1].entry))
+    if (chain.in_text && (c == chain.hot_pc || may_be_entry(c)))
         return false;
     *to = c;
     return true;
@@ -706,13 +712,7 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
 
 void interp_blocks_enable(bool on) { s_enabled = on; }
 
-bool interp_block_may_be_entry(uint32_t c)
-{
-    if (!allocated())
-        return true;
-    uint32_t index = s_store.map[(c & RAM_FOLD) >> 2];
-    return index == 0 || s_store.blocks[index - 1].entry;
-}
+bool interp_block_may_be_entry(uint32_t c) { return !allocated() || may_be_entry(c); }
 
 void interp_blocks_note_store(uint32_t offset)
 {

@@ -222,12 +222,17 @@ __attribute__((noinline)) void check_after_flush(CPUState* ctx)
         --g_ls_suppress_record;
 }
 
-// The quiet case (outside an exception, nothing pending, no switch deferred, no idle skip) takes
-// the fast pass here without the general path's frame.
+// The quiet case: outside an exception, nothing pending, no switch deferred, no idle skip.
+bool quiet(const CPUState* ctx)
+{
+    return !in_exception && !s_defer_switch_pending && (pending() | software_pending(ctx)) == 0 && s_idle_skip == 0;
+}
+
+// The quiet case takes the fast pass here without the general path's frame.
 void check(CPUState* ctx)
 {
     psx_cyc_batch_flush();
-    if (!in_exception && !s_defer_switch_pending && (pending() | software_pending(ctx)) == 0 && s_idle_skip == 0) {
+    if (quiet(ctx)) {
         ++s_irq_path_entry;
         ++s_irq_path_fast_none;
         fast_pass(ctx);
@@ -290,8 +295,7 @@ int psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc)
     if (g_runtime_hooks.netplay_active())
         return 0;
     psx_cyc_batch_flush();
-    if (in_exception || s_defer_switch_pending || (pending() | software_pending(ctx)) != 0 || s_idle_skip != 0 ||
-        ((s_fast_maintenance + 1) & POLL_PERIOD_MASK) == 0)
+    if (!quiet(ctx) || ((s_fast_maintenance + 1) & POLL_PERIOD_MASK) == 0)
         return 0;
     ++s_irq_path_entry;
     ++s_irq_path_fast_none;
