@@ -305,16 +305,33 @@ ALWAYS_INLINE uint32_t fetch(uint32_t pc)
     return w;
 }
 
+// No load in flight and every load credit spent: a clock step then only charges its cycle (the
+// credit stores it makes write what is already there). Only loads and the executor's own
+// steps leave this state; a line refill or a multiply stall keeps it.
+ALWAYS_INLINE bool ld_calm(const CPUState* ctx)
+{
+    if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)
+        return false;
+    uint64_t w[4];
+    std::memcpy(w, ctx->ld_credit, sizeof w);
+    return ((w[0] | w[1] | w[2] | w[3]) == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
+}
+
 // Fetch, cache line and clock step of one record, as the executor does them. The cache tag
-// is compared only where it can differ from pc (see tag_check).
+// is compared only where it can differ from pc (see tag_check). calm: ld_calm held before the
+// step, and is kept up to date by it.
 template <bool Step>
-ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
+ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
 {
     note_executed(pc);
     if (icache && g_psx_icache_tv[(pc >> 2) & 0x3FF] != pc)
         psx_icache_fetch_miss(ctx, pc);
     if (!Step)
         return;
+    if (calm) {
+        charge_one();
+        return;
+    }
     uint8_t* credit = ctx->ld_credit;
     uint8_t& waited = credit[ctx->ld_wait_reg];
     if (waited != 0)
@@ -362,8 +379,9 @@ ALWAYS_INLINE int alu(CPUState* ctx, const Insn& d, uint32_t to, uint32_t r, uin
     return R_NEXT;
 }
 
-ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
+ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v, bool& calm)
 {
+    calm = false;
     set_reg(ctx, d.rt, v);
     pgxp_load(ctx, d, address, v);
     return R_NEXT;
@@ -391,7 +409,7 @@ ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, u
 }
 
 // One body record; R_FALLBACK leaves everything untouched for the executor.
-ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache)
+ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
 {
     if (PSX_UNLIKELY(d.ws) && ws_fallback())
         return R_FALLBACK;
@@ -399,7 +417,7 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
     const uint32_t s = g[d.rs], t = g[d.rt];
     uint32_t r;
     if (d.kind < K_LB) {
-        prologue<true>(ctx, d, pc, icache);
+        prologue<true>(ctx, d, pc, icache, calm);
         switch (d.kind) {
         case K_SLL: return alu(ctx, d, d.rd, t << d.imm, t, d.imm);
         case K_SRL: return alu(ctx, d, d.rd, t >> d.imm, t, d.imm);
@@ -438,35 +456,35 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
     const uint32_t mask = 1u << d.rs;
     switch (d.kind) {
     case K_LB:
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, uint32_t(int32_t(int8_t(load_byte(ctx, address, d.rt, mask)))));
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, uint32_t(int32_t(int8_t(load_byte(ctx, address, d.rt, mask)))), calm);
     case K_LBU:
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, load_byte(ctx, address, d.rt, mask) & 0xFF);
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, load_byte(ctx, address, d.rt, mask) & 0xFF, calm);
     case K_LH:
         if (address & 1)
             return R_FALLBACK;
-        prologue<false>(ctx, d, pc, icache);
+        prologue<false>(ctx, d, pc, icache, calm);
         r = psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF;
-        return load(ctx, d, address, uint32_t(int32_t(int16_t(r))));
+        return load(ctx, d, address, uint32_t(int32_t(int16_t(r))), calm);
     case K_LHU:
         if (address & 1)
             return R_FALLBACK;
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF);
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, psx_cyc_load_half(ctx, address, d.rt, mask) & 0xFFFF, calm);
     case K_LW:
         if (address & 3)
             return R_FALLBACK;
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, psx_cyc_load_word(ctx, address, d.rt, mask));
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, psx_cyc_load_word(ctx, address, d.rt, mask), calm);
     case K_LWL:
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, psx_lwl(ctx, address, t, d.rt, mask));
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, psx_lwl(ctx, address, t, d.rt, mask), calm);
     case K_LWR:
-        prologue<false>(ctx, d, pc, icache);
-        return load(ctx, d, address, psx_lwr(ctx, address, t, d.rt, mask));
+        prologue<false>(ctx, d, pc, icache, calm);
+        return load(ctx, d, address, psx_lwr(ctx, address, t, d.rt, mask), calm);
     case K_SB:
-        prologue<true>(ctx, d, pc, icache);
+        prologue<true>(ctx, d, pc, icache, calm);
         g_debug_last_store_pc = pc;
         ctx->write_byte(address, t & 0xFF);
         pgxp_store(ctx, d, address, t & 0xFF);
@@ -474,7 +492,7 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
     case K_SH:
         if (address & 1)
             return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
+        prologue<true>(ctx, d, pc, icache, calm);
         g_debug_last_store_pc = pc;
         ctx->write_half(address, t & 0xFFFF);
         pgxp_store(ctx, d, address, t & 0xFFFF);
@@ -482,14 +500,14 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
     case K_SW:
         if (address & 3)
             return R_FALLBACK;
-        prologue<true>(ctx, d, pc, icache);
+        prologue<true>(ctx, d, pc, icache, calm);
         g_debug_last_store_pc = pc;
         ctx->write_word(address, t);
         pgxp_store(ctx, d, address, t);
         return R_NEXT;
     case K_SWL:
     case K_SWR:
-        prologue<true>(ctx, d, pc, icache);
+        prologue<true>(ctx, d, pc, icache, calm);
         g_debug_last_store_pc = pc;
         (d.kind == K_SWL ? psx_swl : psx_swr)(ctx, address, t);
         pgxp_store(ctx, d, address, t);
@@ -499,32 +517,52 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
 }
 
 // The delay slot at a: 1 when an address error there redirected the guest.
-ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache)
+ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache, bool& calm)
 {
     // The branch's own step may have let a device write the slot.
-    if (fetch(a) != d.word || d.kind == K_GENERIC)
+    int r = R_FALLBACK;
+    if (fetch(a) == d.word && d.kind != K_GENERIC)
+        r = run_body(ctx, d, a, icache, calm);
+    if (r == R_FALLBACK) {
+        calm = false;
         return exec_delay_slot(ctx, a);
-    int r = run_body(ctx, d, a, icache);
-    if (r == R_FALLBACK)
-        return exec_delay_slot(ctx, a);
+    }
     ++g_dirty_ram_insns_run;
     return 0;
 }
 
-// Whether the instruction cache's tag for pc needs comparing. Once a fetch of pc has hit or
+// Which records of a block compare the instruction cache's tag. Once a fetch of pc has hit or
 // refilled its line, the tags of the following words of that line hold their addresses: only
 // a refill of the same line index changes them, and a block never leaves its 4 KB page. So a
-// block compares at its first instruction and at each line start; uncached fetches (KSEG1 and
-// above) never match a tag and always go to the cache model: callers pass first for them.
-inline bool tag_check(bool icache, uint32_t pc, bool first)
+// cached block compares before its first record (see tag_first) and at each line start;
+// uncached fetches (KSEG1 and above) never match a tag and go to the cache model every time.
+struct TagTest {
+    uint32_t off;  // 1 with the cache off: no PC passes
+    uint32_t mask; // 3 uncached (every aligned PC passes), else the line offset bits
+    bool first;    // the block's first PC is compared before its records run
+    bool at(uint32_t pc) const { return ((pc | off) & mask) == 0; }
+};
+
+ALWAYS_INLINE TagTest tag_test(uint32_t c)
 {
-    return icache && (first || (pc & 0xF) == 0);
+    const bool icache = g_psx_icache_active > 0;
+    const bool uncached = c >= 0xA0000000;
+    return {icache ? 0u : 1u, uncached ? 3u : 0xFu, icache && !uncached};
+}
+
+// The first record's compare, made before it runs: nothing that runs before its fetch (the
+// tests that may hand it to the executor) touches the cache, and the executor's own compare
+// then hits.
+ALWAYS_INLINE void tag_first(CPUState* ctx, const TagTest& tags, uint32_t c)
+{
+    if (tags.first && g_psx_icache_tv[(c >> 2) & 0x3FF] != c)
+        psx_icache_fetch_miss(ctx, c);
 }
 
 // A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
-ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool icache_on, bool first)
+ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const TagTest& tags, bool& calm)
 {
-    const bool icache = tag_check(icache_on, pc, first);
+    const bool icache = tags.at(pc);
     const Insn& b = d[0];
     uint32_t* g = ctx->gpr;
     uint32_t target;
@@ -532,18 +570,18 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool ica
     switch (b.kind) {
     case K_J:
         target = ((pc + 4) & 0xF0000000) | b.imm;
-        prologue<true>(ctx, b, pc, icache);
+        prologue<true>(ctx, b, pc, icache, calm);
         break;
     case K_JR:
         target = g[b.rs];
         if (target & 3)
             return R_FALLBACK;
-        prologue<true>(ctx, b, pc, icache);
+        prologue<true>(ctx, b, pc, icache, calm);
         break;
     case K_REGIMM: {
         if (b.ws && ws_fallback())
             return R_FALLBACK;
-        prologue<true>(ctx, b, pc, icache);
+        prologue<true>(ctx, b, pc, icache, calm);
         bool negative = int32_t(g[b.rs]) < 0;
         if (b.rt & 0x10)
             g[REG_RA] = pc + 8;
@@ -552,7 +590,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool ica
         break;
     }
     default: {
-        prologue<true>(ctx, b, pc, icache);
+        prologue<true>(ctx, b, pc, icache, calm);
         int32_t s = int32_t(g[b.rs]), t = int32_t(g[b.rt]);
         switch (b.kind) {
         case K_BEQ: taken = s == t; break;
@@ -564,7 +602,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, bool ica
         break;
     }
     }
-    if (run_slot(ctx, d[1], pc + 4, tag_check(icache_on, pc + 4, pc >= 0xA0000000)))
+    if (run_slot(ctx, d[1], pc + 4, tags.at(pc + 4), calm))
         return R_TRANSFER;
     ctx->pc = taken ? target : pc + 8;
     return R_TRANSFER;
@@ -606,40 +644,40 @@ constexpr uint32_t DEBUG_POLL_PERIOD = 4096;
 
 // After a block ended with a control transfer from page `from`: the run loop's transfer steps,
 // n being the run's instructions so far. Once the interrupt check is made, any test the loop
-// must make itself ends the chain with out->checked set. True to go on at *to.
+// must make itself ends the chain with checked set. True to go on at *to.
 ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, uint32_t from, uint32_t* to,
-                            BlockRun* out)
+                            bool& checked, bool& calm)
 {
     if (g_psx_call_bail || g_rfe_escape_pending)
         return false;
     const uint32_t c = ctx->pc;
     if (c == 0)
         return false;
-    dirty_ram_transfer_check(ctx, c);
-    out->checked = true;
-    out->next = c;
+    if (!dirty_ram_transfer_check(ctx, c))
+        calm = false;
+    checked = true;
+    *to = c;
     if (g_psx_call_bail || ctx->pc != c || c == chain.stop || (c & LOW_64K_BITS) == 0 ||
         ((c ^ from) & PHYS_MASK) >> PAGE_SHIFT != 0 || n % DEBUG_POLL_PERIOD == 0 || n >= chain.guard)
         return false;
     if (overlay_loader_is_candidate(c & PHYS_MASK))
         return false;
     // The loop offers a PC that may start a game routine to generated code.
-    if (chain.in_text && (c == chain.hot_pc || may_be_entry(c)))
-        return false;
-    *to = c;
-    return true;
+    return !(chain.in_text && (c == chain.hot_pc || may_be_entry(c)));
 }
 
 // After a record ran with result r: the executor for one it left, the count and the observer.
-ALWAYS_INLINE int ran_record(CPUState* ctx, int r, uint32_t pc, uint32_t word, InterpStepObserver observe)
+template <bool Observe>
+ALWAYS_INLINE int ran_record(CPUState* ctx, int r, uint32_t pc, uint32_t word, bool& calm)
 {
     if (r == R_FALLBACK) {
+        calm = false;
         uint32_t next;
         r = exec_one_fetched(ctx, pc, word, &next);
     }
     ++g_dirty_ram_insns_run;
-    if (PSX_UNLIKELY(observe != nullptr))
-        observe(ctx, pc);
+    if (Observe)
+        g_interp_step_observer(ctx, pc);
     return r;
 }
 
@@ -658,21 +696,21 @@ ALWAYS_INLINE const Block* runnable(uint32_t c)
     return b->body == 0 && !b->branch ? nullptr : b;
 }
 
-} // namespace
-
-bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockRun* out)
+// interp_run_block from the runnable block b at c.
+template <bool Observe>
+bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& chain, BlockRun* out)
 {
-    const Block* b = runnable(c);
-    if (b == nullptr)
-        return false;
-    const InterpStepObserver observe = g_interp_step_observer;
     BlockChain at = chain;
+    bool calm = false;
     for (;;) {
         // One block: its body records, then its branch and delay slot.
         const uint32_t limit = interp_straight_limit(at, c);
-        const bool icache = g_psx_icache_active > 0;
-        // Uncached fetches (KSEG1 and above) compare at every instruction.
-        const bool uncached = c >= 0xA0000000;
+        if (limit == 0) // only the first block can meet a limit of 0
+            return false;
+        if (!calm)
+            calm = ld_calm(ctx);
+        const TagTest tags = tag_test(c);
+        tag_first(ctx, tags, c);
         const Insn* d = &s_store.insns[b->first];
         const uint32_t body = std::min<uint32_t>(b->body, limit);
         uint32_t pc = c;
@@ -684,7 +722,7 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
                 ran = i;
                 break;
             }
-            r = ran_record(ctx, run_body(ctx, *d, pc, tag_check(icache, pc, i == 0 || uncached)), pc, d->word, observe);
+            r = ran_record<Observe>(ctx, run_body(ctx, *d, pc, tags.at(pc), calm), pc, d->word, calm);
             if (r != R_NEXT) {
                 ran = i + 1;
                 pc += 4;
@@ -695,19 +733,34 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
             if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
                 drop_word(pc >> 2 & (RAM_WORDS - 1));
             } else {
-                r = ran_record(ctx, run_branch(ctx, d, pc, icache, body == 0 || uncached), pc, d->word, observe);
+                r = ran_record<Observe>(ctx, run_branch(ctx, d, pc, tags, calm), pc, d->word, calm);
                 ++ran;
                 pc += 4;
             }
         }
-        if (ran == 0) // only the first block can run nothing (a limit of 0)
-            return false;
         at.n += ran;
-        // Blocks end before routine entries: only a fall-through at the block's end can reach one.
-        *out = {at.n - chain.n, r, pc, false, r == R_NEXT && pc == c + 4 * b->words && b->next_entry};
-        if (r == R_NEXT || !chain_on(ctx, at, at.n, c, &c, out) || (b = runnable(c)) == nullptr)
+        if (r == R_NEXT) {
+            // Blocks end before routine entries: only a fall-through at the block's end can reach one.
+            *out = {at.n - chain.n, r, pc, false, pc == c + 4 * b->words && b->next_entry};
             return true;
+        }
+        bool checked = false;
+        if (!chain_on(ctx, at, at.n, c, &c, checked, calm) || (b = runnable(c)) == nullptr) {
+            *out = {at.n - chain.n, r, checked ? c : pc, checked, false};
+            return true;
+        }
     }
+}
+
+} // namespace
+
+bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockRun* out)
+{
+    const Block* b = runnable(c);
+    if (b == nullptr)
+        return false;
+    return g_interp_step_observer != nullptr ? run_blocks<true>(ctx, c, b, chain, out)
+                                             : run_blocks<false>(ctx, c, b, chain, out);
 }
 
 void interp_blocks_enable(bool on) { s_enabled = on; }

@@ -212,14 +212,16 @@ void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
 void dirty_ram_note_irq_pump();
 // Interrupt-pump site of a control transfer.
 constexpr int DIRTY_SITE_TRANSFER = 1;
-// The interrupt check at an interpreted control transfer to c, its quiet case taken in place.
-inline void dirty_ram_transfer_check(CPUState* ctx, uint32_t c)
+// The interrupt check at an interpreted control transfer to c, its quiet case taken in place;
+// true for the quiet case, which changes nothing of the CPU state.
+inline bool dirty_ram_transfer_check(CPUState* ctx, uint32_t c)
 {
     if (!interp_load_delay_armed() && psx_interrupt_check_quiet(ctx, c)) {
         dirty_ram_note_irq_pump();
-        return;
+        return true;
     }
     dirty_ram_boundary_check(ctx, c, DIRTY_SITE_TRANSFER);
+    return false;
 }
 
 // ---- mixed_calls.cpp ----

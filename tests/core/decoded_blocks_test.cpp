@@ -8,6 +8,7 @@
 #include "core/env_switches.h"
 #include "devices/devices.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +237,7 @@ struct LockstepRun {
     std::vector<Step> trace;
     std::vector<uint8_t> ram;
     CPUState end;
+    Step last; // the counters at the end, as a step records them
 };
 
 // Workload, instruction cache on, an interrupt line pending (masked in, refused by SR) so that
@@ -243,7 +245,8 @@ struct LockstepRun {
 class DecodedBlocksLockstep : public DecodedBlocksTest,
                               public testing::WithParamInterface<std::tuple<int, bool, bool>> {
 protected:
-    LockstepRun run(const std::vector<uint8_t>& image, bool blocks, bool icache, bool pending)
+    // observe: record every step (the runner then takes its observed path).
+    LockstepRun run(const std::vector<uint8_t>& image, bool blocks, bool icache, bool pending, bool observe = true)
     {
         setenv("PSX_ICACHE", icache ? "1" : "0", 1);
         psx_icache_switch_reset();
@@ -267,9 +270,12 @@ protected:
         LockstepRun out;
         s_base = {0, 0, 0, 0, psx_interrupt_total_checks(), psx_interrupt_fast_maintenance(), g_dirty_ram_insns_run};
         s_trace = &out.trace;
-        g_interp_step_observer = record_step;
+        g_interp_step_observer = observe ? record_step : nullptr;
         run_from(WORKLOAD_LOAD);
         g_interp_step_observer = nullptr;
+        record_step(&ctx, 0);
+        out.last = out.trace.back();
+        out.trace.pop_back();
         s_trace = nullptr;
         i_mask &= ~IRQ_LINE;
         i_stat &= ~IRQ_LINE;
@@ -310,9 +316,18 @@ TEST_P(DecodedBlocksLockstep, DecodedAndPlainPathsAgreeStepByStep)
                             << p.checks << "/" << d.checks << " passes " << p.passes << "/" << d.passes << " insns " << p.insns
                             << "/" << d.insns;
     }
-    EXPECT_TRUE(plain.ram == decoded.ram);
-    EXPECT_EQ(std::memcmp(&plain.end, &decoded.end, CPU_STATE_ARCH_BYTES), 0);
-    EXPECT_EQ(std::memcmp(plain.end.ld_credit, decoded.end.ld_credit, sizeof plain.end.ld_credit), 0);
+    // The same decoded run unobserved, which takes the runner's other path, ends where the plain one does.
+    LockstepRun unobserved = run(image, true, icache, pending, false);
+    for (const LockstepRun* r : {&decoded, &unobserved}) {
+        EXPECT_TRUE(plain.ram == r->ram);
+        EXPECT_EQ(std::memcmp(&plain.end, &r->end, CPU_STATE_ARCH_BYTES), 0);
+        EXPECT_EQ(std::memcmp(plain.end.ld_credit, r->end.ld_credit, offsetof(CPUState, ld_pending_latency) + 4 -
+                                                                         offsetof(CPUState, ld_credit)),
+                  0);
+        EXPECT_TRUE(plain.last == r->last) << "cycle " << plain.last.cycle << "/" << r->last.cycle << " checks "
+                                           << plain.last.checks << "/" << r->last.checks << " insns "
+                                           << plain.last.insns << "/" << r->last.insns;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workloads, DecodedBlocksLockstep,
