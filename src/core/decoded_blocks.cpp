@@ -58,6 +58,9 @@ struct Insn {
     uint8_t clears;
     // A widescreen site may change the result: the executor runs it while any hook is live.
     uint8_t ws;
+    // The record's executed-code mark: bitmap word and bit (the record's RAM word, folded).
+    uint16_t mark_word;
+    uint32_t mark_bit;
 };
 
 struct Block {
@@ -222,6 +225,12 @@ Insn decode(uint32_t w)
     return d;
 }
 
+void set_mark(Insn& d, uint32_t word)
+{
+    d.mark_word = uint16_t(word >> 5);
+    d.mark_bit = 1u << (word & 31);
+}
+
 bool allocated() { return s_store.map != nullptr; }
 
 void allocate()
@@ -262,6 +271,7 @@ const Block& decode_block(uint32_t word)
     uint32_t a = word;
     while (b.body < MAX_BODY && a < page_end) {
         Insn d = decode(fetch_word(a << 2));
+        set_mark(d, a);
         if (d.kind < K_BODY_END) {
             out[b.body++] = d;
             ++a;
@@ -271,6 +281,7 @@ const Block& decode_block(uint32_t word)
         }
         if (d.kind != K_NONE && a + 1 < page_end) {
             Insn slot = decode(fetch_word((a + 1) << 2));
+            set_mark(slot, a + 1);
             if (slot.kind < K_BODY_END) {
                 out[b.body] = d;
                 out[b.body + 1] = slot;
@@ -323,7 +334,13 @@ ALWAYS_INLINE bool ld_calm(const CPUState* ctx)
 template <bool Step>
 ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
 {
-    note_executed(pc);
+    // note_executed(pc) from the record's own mark.
+    uint32_t& marks = g_dirty_ram_exec_pc_bitmap[d.mark_word];
+    if (PSX_UNLIKELY((marks & d.mark_bit) == 0)) {
+        marks |= d.mark_bit;
+        const uint32_t page = d.mark_word >> 5;
+        g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+    }
     if (icache && g_psx_icache_tv[(pc >> 2) & 0x3FF] != pc)
         psx_icache_fetch_miss(ctx, pc);
     if (!Step)
@@ -534,30 +551,19 @@ ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache
 // Which records of a block compare the instruction cache's tag. Once a fetch of pc has hit or
 // refilled its line, the tags of the following words of that line hold their addresses: only
 // a refill of the same line index changes them, and a block never leaves its 4 KB page. So a
-// cached block compares before its first record (see tag_first) and at each line start;
-// uncached fetches (KSEG1 and above) never match a tag and go to the cache model every time.
+// block compares at its first record and at each line start; uncached fetches (KSEG1 and
+// above) never match a tag and go to the cache model every time.
 struct TagTest {
     uint32_t off;  // 1 with the cache off: no PC passes
-    uint32_t mask; // 3 uncached (every aligned PC passes), else the line offset bits
-    bool first;    // the block's first PC is compared before its records run
+    uint32_t mask; // for the next record: 1 at a block's first (every PC passes), then line
+    uint32_t line; // 3 uncached (every aligned PC passes), else the line offset bits
     bool at(uint32_t pc) const { return ((pc | off) & mask) == 0; }
+    bool next_at(uint32_t pc) const { return ((pc | off) & line) == 0; }
 };
 
-ALWAYS_INLINE TagTest tag_test(uint32_t c)
-{
-    const bool icache = g_psx_icache_active > 0;
-    const bool uncached = c >= 0xA0000000;
-    return {icache ? 0u : 1u, uncached ? 3u : 0xFu, icache && !uncached};
-}
+ALWAYS_INLINE uint32_t tag_off() { return g_psx_icache_active > 0 ? 0u : 1u; }
 
-// The first record's compare, made before it runs: nothing that runs before its fetch (the
-// tests that may hand it to the executor) touches the cache, and the executor's own compare
-// then hits.
-ALWAYS_INLINE void tag_first(CPUState* ctx, const TagTest& tags, uint32_t c)
-{
-    if (tags.first && g_psx_icache_tv[(c >> 2) & 0x3FF] != c)
-        psx_icache_fetch_miss(ctx, c);
-}
+ALWAYS_INLINE TagTest tag_test(uint32_t off, uint32_t c) { return {off, 1u, c >= 0xA0000000 ? 3u : 0xFu}; }
 
 // A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
 ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const TagTest& tags, bool& calm)
@@ -602,7 +608,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const Ta
         break;
     }
     }
-    if (run_slot(ctx, d[1], pc + 4, tags.at(pc + 4), calm))
+    if (run_slot(ctx, d[1], pc + 4, tags.next_at(pc + 4), calm))
         return R_TRANSFER;
     ctx->pc = taken ? target : pc + 8;
     return R_TRANSFER;
@@ -702,6 +708,8 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
 {
     BlockChain at = chain;
     bool calm = false;
+    // The cache switch is a setting: runnable() has seen it known, and it stays so for the run.
+    const uint32_t off = tag_off();
     for (;;) {
         // One block: its body records, then its branch and delay slot.
         const uint32_t limit = interp_straight_limit(at, c);
@@ -709,8 +717,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
             return false;
         if (!calm)
             calm = ld_calm(ctx);
-        const TagTest tags = tag_test(c);
-        tag_first(ctx, tags, c);
+        TagTest tags = tag_test(off, c);
         const Insn* d = &s_store.insns[b->first];
         const uint32_t body = std::min<uint32_t>(b->body, limit);
         uint32_t pc = c;
@@ -723,6 +730,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
                 break;
             }
             r = ran_record<Observe>(ctx, run_body(ctx, *d, pc, tags.at(pc), calm), pc, d->word, calm);
+            tags.mask = tags.line;
             if (r != R_NEXT) {
                 ran = i + 1;
                 pc += 4;

@@ -208,8 +208,10 @@ void site_count(SiteRecord& site);
 // Interrupt check at x on the interpreter's behalf (skipped when already checked at this
 // cycle and PC), with the safe resume PC and site set around it.
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
+// The instruction count at the last interrupt check made on the interpreter's behalf.
+extern uint64_t g_dirty_ram_last_pump_insns;
 // Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
-void dirty_ram_note_irq_pump();
+inline void dirty_ram_note_irq_pump() { g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run; }
 // Interrupt-pump site of a control transfer.
 constexpr int DIRTY_SITE_TRANSFER = 1;
 // The interrupt check at an interpreted control transfer to c, its quiet case taken in place;

@@ -42,14 +42,33 @@ extern uint32_t ram_size_reg;
 extern uint32_t cache_ctrl;
 extern uint32_t* sr_ptr;
 
+// Widths are 1, 2 or 4; each gets a fixed-size copy rather than a library call.
 inline uint32_t load_le(const uint8_t* p, unsigned width)
 {
-    uint32_t v = 0;
-    std::memcpy(&v, p, width); // the host is little-endian like the guest
-    return v;
+    if (width == 4) {
+        uint32_t v;
+        std::memcpy(&v, p, 4); // the host is little-endian like the guest
+        return v;
+    }
+    if (width == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    return *p;
 }
 
-inline void store_le(uint8_t* p, uint32_t v, unsigned width) { std::memcpy(p, &v, width); }
+inline void store_le(uint8_t* p, uint32_t v, unsigned width)
+{
+    if (width == 4) {
+        std::memcpy(p, &v, 4);
+    } else if (width == 2) {
+        const uint16_t h = uint16_t(v);
+        std::memcpy(p, &h, 2);
+    } else {
+        *p = uint8_t(v);
+    }
+}
 
 inline bool page_bit(const uint32_t* bitmap, uint32_t page)
 {

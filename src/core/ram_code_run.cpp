@@ -18,6 +18,7 @@ int g_dirty_interp_active = 0;
 uint32_t g_dirty_interp_chain_target = 0;
 
 uint64_t g_dirty_ram_insns_run = 0;
+uint64_t g_dirty_ram_last_pump_insns = 0;
 uint64_t g_dirty_ram_blocks_run = 0;
 uint64_t g_dirty_window_dispatches = 0;
 uint64_t g_dirty_ram_native_handoffs = 0;
@@ -88,7 +89,6 @@ enum PumpSite { SITE_TRANSFER = DIRTY_SITE_TRANSFER, SITE_STOP = 2, SITE_LEAVE =
 platform::EnvNumber s_recursion_limit;
 int s_entry_poll_switch = -1;
 bool s_guard_tripped = false;
-uint64_t s_last_dirty_irq_pump_insns = 0;
 uint32_t s_interp_entry_poll = 0;
 
 const char* const GUARD_REASON = "instruction guard";
@@ -179,10 +179,10 @@ void latch_pc_zero(const Run& r)
 int exit_e2(Run& r)
 {
     CPUState* ctx = r.ctx;
-    uint64_t gap = g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns;
+    uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
     g_dirty_pump_max_gap_insns = std::max(g_dirty_pump_max_gap_insns, gap);
     if (gap > PUMP_GAP) {
-        s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+        g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
         ++g_dirty_pump_count;
         g_cosim_dirty_pump_site = SITE_EXIT;
         uint32_t pc = ctx->pc;
@@ -243,8 +243,8 @@ int exit_guard(Run& r, uint32_t at)
     g_dirty_ram_last_unsupported_insn = fetch_word(at & PHYS_MASK);
     ++g_dirty_ram_guard_yields;
     exit_common(r, true);
-    if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > PUMP_GAP) {
-        s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    if (g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns > PUMP_GAP) {
+        g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
         uint32_t saved_safe = g_dirty_safe_resume_pc;
         int saved_site = g_cosim_dirty_pump_site;
         g_dirty_safe_resume_pc = at;
@@ -324,7 +324,7 @@ bool entry_poll_redirects(Run& r)
     if (!urgent && ((++s_interp_entry_poll) & ENTRY_POLL_PERIOD_MASK) != 0)
         return false;
     ctx->pc = r.entry;
-    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
     psx_check_interrupts_at(ctx, r.entry);
     if (ctx->pc == 0)
         ctx->pc = r.entry;
@@ -462,11 +462,10 @@ int run_sentinel(Run& r)
 
 } // namespace
 
-void dirty_ram_note_irq_pump() { s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run; }
 
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
 {
-    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
     if (psx_interrupts_checked_at_current_cycle(x))
         return;
     uint32_t saved_safe = g_dirty_safe_resume_pc;
@@ -550,7 +549,7 @@ int psx_exec_phase() { return g_exec_phase; }
 void dirty_ram_irq_ambient_resync_after_restore()
 {
     s_interp_entry_poll = 0;
-    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
 }
 
 DirtyPcSlot* dirty_ram_pc_table() { return s_pc_table.get(); }
@@ -561,7 +560,7 @@ void dirty_ram_run_reset_for_tests()
 {
     s_guard_tripped = false;
     s_interp_entry_poll = 0;
-    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
     g_pczero_latched = 0;
     g_dirty_interp_chain_target = 0;
     s_pc_table.clear();
