@@ -58,9 +58,12 @@ struct Insn {
     uint8_t clears;
     // A widescreen site may change the result: the executor runs it while any hook is live.
     uint8_t ws;
-    // The record's executed-code mark: bitmap word and bit (the record's RAM word, folded).
+    // The record's executed-code mark: bitmap word and bit (the record's RAM word, folded),
+    // and its page's bit in the page bitmap.
+    uint8_t page_word;
     uint16_t mark_word;
     uint32_t mark_bit;
+    uint32_t page_bit;
 };
 
 struct Block {
@@ -70,6 +73,7 @@ struct Block {
     uint8_t words;  // RAM words covered
     uint8_t entry;  // the first word is a game routine entry
     uint8_t next_entry; // so is the word after the block
+    uint32_t first_word; // the word the first record was decoded from
 };
 
 // Result of a fast record: done (fall through), control left (pc set), or not run at all.
@@ -229,6 +233,9 @@ void set_mark(Insn& d, uint32_t word)
 {
     d.mark_word = uint16_t(word >> 5);
     d.mark_bit = 1u << (word & 31);
+    const uint32_t page = word / PAGE_WORDS;
+    d.page_word = uint8_t(page >> 5);
+    d.page_bit = 1u << (page & 31);
 }
 
 bool allocated() { return s_store.map != nullptr; }
@@ -265,7 +272,8 @@ const Block& decode_block(uint32_t word)
     if (s_store.block_count == BLOCK_CAPACITY || s_store.insn_count + MAX_WORDS > INSN_CAPACITY)
         forget_all();
     Block& b = s_store.blocks[s_store.block_count];
-    b = Block{s_store.insn_count, 0, 0, 1, uint8_t(psx_game_is_function_entry(word << 2) ? 1 : 0), 0};
+    b = Block{s_store.insn_count, 0, 0, 1, uint8_t(psx_game_is_function_entry(word << 2) ? 1 : 0), 0,
+              fetch_word(word << 2)};
     Insn* out = &s_store.insns[b.first];
     uint32_t page_end = (word | (PAGE_WORDS - 1)) + 1;
     uint32_t a = word;
@@ -312,7 +320,7 @@ ALWAYS_INLINE void set_reg(CPUState* ctx, uint32_t r, uint32_t v)
 ALWAYS_INLINE uint32_t fetch(uint32_t pc)
 {
     uint32_t w;
-    std::memcpy(&w, g_psx_ram + (pc & RAM_FOLD), 4);
+    std::memcpy(&w, psx_mem::ram + (pc & RAM_FOLD), 4);
     return w;
 }
 
@@ -338,8 +346,7 @@ ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icac
     uint32_t& marks = g_dirty_ram_exec_pc_bitmap[d.mark_word];
     if (PSX_UNLIKELY((marks & d.mark_bit) == 0)) {
         marks |= d.mark_bit;
-        const uint32_t page = d.mark_word >> 5;
-        g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+        g_dirty_ram_exec_page_bitmap[d.page_word] |= d.page_bit;
     }
     if (icache && g_psx_icache_tv[(pc >> 2) & 0x3FF] != pc)
         psx_icache_fetch_miss(ctx, pc);
@@ -408,7 +415,7 @@ ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t 
 // site or automatic hook is live.
 ALWAYS_INLINE bool ws_fallback() { return PSX_UNLIKELY(g_ws_interp_hooks_live != 0); }
 
-// A timed byte load: RAM straight from g_psx_ram where the bus would read it so, with the
+// A timed byte load: RAM straight from RAM where the bus would read it so, with the
 // general path's timing (the issue step, then the latency in bulk); the rest out of line.
 ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t mask)
 {
@@ -422,7 +429,7 @@ ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, u
     ctx->ld_pending_latency = RAM_LOAD_LATENCY;
     psx_advance_cycles(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
     ctx->ld_pending_reg = uint8_t(rt);
-    return g_psx_ram[address & RAM_MASK];
+    return psx_mem::ram[address & RAM_MASK];
 }
 
 // One body record; R_FALLBACK leaves everything untouched for the executor.
@@ -614,17 +621,6 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const Ta
     return R_TRANSFER;
 }
 
-ALWAYS_INLINE const Block* block_at(uint32_t phys)
-{
-    if (PSX_UNLIKELY(!allocated()))
-        allocate();
-    uint32_t word = phys >> 2;
-    uint32_t index = s_store.map[word];
-    if (PSX_UNLIKELY(index == 0))
-        return &decode_block(word);
-    return &s_store.blocks[index - 1];
-}
-
 // Drops every block covering RAM word `word` (blocks never leave their page).
 void drop_word(uint32_t word)
 {
@@ -668,8 +664,8 @@ ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, 
         return false;
     if (overlay_loader_is_candidate(c & PHYS_MASK))
         return false;
-    // The loop offers a PC that may start a game routine to generated code.
-    return !(chain.in_text && (c == chain.hot_pc || may_be_entry(c)));
+    // The loop offers a PC that may start a game routine to generated code (see chained()).
+    return !(chain.in_text && c == chain.hot_pc);
 }
 
 // After a record ran with result r: the executor for one it left, the count and the observer.
@@ -687,19 +683,47 @@ ALWAYS_INLINE int ran_record(CPUState* ctx, int r, uint32_t pc, uint32_t word, b
     return r;
 }
 
-// The block records may run at c from now, else null.
-ALWAYS_INLINE const Block* runnable(uint32_t c)
+// The block at c, a RAM PC, decoded now if need be; null when it has nothing to run, or with
+// entry_stop when c may start a game routine (the run loop offers those to generated code).
+ALWAYS_INLINE const Block* lookup(uint32_t c, bool entry_stop)
 {
-    if (!s_enabled || (c & 3) || g_ls_replay_active || g_psx_icache_active < 0 || interp_load_delay_armed())
-        return nullptr;
     const uint32_t word = (c & RAM_FOLD) >> 2;
-    const Block* b = block_at(c & RAM_FOLD);
-    if (PSX_UNLIKELY(b->body + b->branch != 0 && fetch(c) != s_store.insns[b->first].word)) {
+    const uint32_t index = s_store.map[word];
+    const Block* b;
+    if (PSX_UNLIKELY(index == 0)) {
+        if (entry_stop)
+            return nullptr;
+        b = &decode_block(word);
+    } else {
+        b = &s_store.blocks[index - 1];
+        if (entry_stop && b->entry)
+            return nullptr;
+    }
+    if (PSX_UNLIKELY(b->body + b->branch != 0 && fetch(c) != b->first_word)) {
         // RAM written around the bus: decode what is there now.
         drop_word(word);
         b = &decode_block(word);
     }
     return b->body == 0 && !b->branch ? nullptr : b;
+}
+
+// The block records may run at c from now, else null.
+ALWAYS_INLINE const Block* runnable(uint32_t c)
+{
+    if (!s_enabled || (c & 3) || g_ls_replay_active || g_psx_icache_active < 0 || interp_load_delay_armed())
+        return nullptr;
+    if (PSX_UNLIKELY(!allocated()))
+        allocate();
+    return lookup(c, false);
+}
+
+// The next block of a run after chain_on() let it go on at c; the switches runnable() tests
+// besides are settings that stay as they were for the run.
+ALWAYS_INLINE const Block* chained(uint32_t c, const BlockChain& chain)
+{
+    if ((c & 3) || g_ls_replay_active || interp_load_delay_armed())
+        return nullptr;
+    return lookup(c, chain.in_text);
 }
 
 // interp_run_block from the runnable block b at c.
@@ -753,7 +777,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
             return true;
         }
         bool checked = false;
-        if (!chain_on(ctx, at, at.n, c, &c, checked, calm) || (b = runnable(c)) == nullptr) {
+        if (!chain_on(ctx, at, at.n, c, &c, checked, calm) || (b = chained(c, at)) == nullptr) {
             *out = {at.n - chain.n, r, checked ? c : pc, checked, false};
             return true;
         }
