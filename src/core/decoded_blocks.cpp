@@ -662,7 +662,7 @@ ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, 
     if (g_psx_call_bail || ctx->pc != c || c == chain.stop || (c & LOW_64K_BITS) == 0 ||
         ((c ^ from) & PHYS_MASK) >> PAGE_SHIFT != 0 || n % DEBUG_POLL_PERIOD == 0 || n >= chain.guard)
         return false;
-    if (overlay_loader_is_candidate(c & PHYS_MASK))
+    if (g_overlay_loader_on && overlay_loader_is_candidate(c & PHYS_MASK))
         return false;
     // The loop offers a PC that may start a game routine to generated code (see chained()).
     return !(chain.in_text && c == chain.hot_pc);

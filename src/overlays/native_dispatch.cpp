@@ -15,6 +15,8 @@ int s_cand_n = 0;
 uint32_t s_last_crc = 0;
 void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 
+bool g_overlay_loader_on = false;
+
 namespace {
 constexpr int IDX_SLOTS = 65536;
 constexpr int ACTIVE_CAP = 64;
@@ -62,7 +64,6 @@ bool s_hot_kept = false;
 int s_active_stack[ACTIVE_CAP];
 int s_active_depth = 0;
 uint32_t s_inprogress = 0;
-bool s_active = false;
 int s_valid_count = 0;
 uint32_t s_watch_gen = 1;
 uint32_t s_lazy_gen = 1;
@@ -373,8 +374,8 @@ int overlay_register_candidate(const ManifestFunction& f, NativeFn fn, int dll, 
     return ci;
 }
 
-void overlay_loader_mark_active() { s_active = true; }
-int overlay_loader_active() { return s_active ? 1 : 0; }
+void overlay_loader_mark_active() { g_overlay_loader_on = true; }
+int overlay_loader_active() { return g_overlay_loader_on ? 1 : 0; }
 
 namespace {
 int dispatch_impl(CPUState* cpu, uint32_t pc, ProbeNote& note)
@@ -424,7 +425,7 @@ int dispatch_impl(CPUState* cpu, uint32_t pc, ProbeNote& note)
 
 int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
 {
-    if (!s_active) return 0;
+    if (!g_overlay_loader_on) return 0;
     ProbeNote note;
     const int ran = dispatch_impl(cpu, pc, note);
     if (overlay_probe_armed(pc & psx::PHYS_MASK)) overlay_probe_record(note.ci, note.matched, note.outcome);
@@ -433,13 +434,13 @@ int overlay_loader_dispatch(CPUState* cpu, uint32_t pc)
 
 int overlay_loader_is_candidate(uint32_t phys)
 {
-    if (!s_active || !ram_word_address(phys)) return 0;
+    if (!g_overlay_loader_on || !ram_word_address(phys)) return 0;
     return (s_exact_entry_bitmap[phys >> 7] >> ((phys >> 2) & 31)) & 1;
 }
 
 int overlay_loader_call_native(CPUState* cpu, uint32_t target)
 {
-    if (!s_active || !s_native_exec) return 0;
+    if (!g_overlay_loader_on || !s_native_exec) return 0;
     uint32_t phys = target & psx::PHYS_MASK;
     IndexSlot* s = index_slot(phys, false);
     if ((!s || s->head < 0) && !lazy_entry_at(phys)) return 0;

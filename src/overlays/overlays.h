@@ -62,6 +62,8 @@ struct CPUState;
 // Runs the registered native candidate for pc when its RAM ranges still match; 1 when it ran
 // (pc then holds the next PC), 0 to interpret.
 int overlay_loader_dispatch(CPUState* ctx, uint32_t pc);
+// Native overlay candidates are on (set by overlay_loader_mark_active).
+extern bool g_overlay_loader_on;
 // 1 when the physical address is the exact entry of a registered native candidate.
 int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
