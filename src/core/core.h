@@ -995,11 +995,6 @@ extern uint64_t g_cdrom_deliver_count;
 void psx_check_interrupts(CPUState* ctx);
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
 int psx_interrupts_checked_at_current_cycle(uint32_t pc);
-// The check at an interpreted control transfer to pc when it is quiet: already made at this
-// cycle and PC, or (after the batch flush, netplay off) outside an exception with nothing
-// pending, no switch deferred, no idle skip and no host poll due; its counters move as the
-// general check's would. False leaves the general check to the caller.
-int psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc);
 int psx_interrupt_delivery_needed(CPUState* ctx);
 void psx_irq_arm_compiled_resume_pc(uint32_t pc);
 void psx_irq_clear_resume_latches();

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/guest.h"
+#include "core/interrupt_quiet.h"
 
 #include <array>
 #include <cstdint>

@@ -6,6 +6,7 @@
 // a soft exit leave this check by longjmp; nothing on its frames may need cleanup.
 #include "core/escape_points.h"
 #include "core/exception_state.h"
+#include "core/interrupt_quiet.h"
 
 #include "devices/devices.h"
 #include "diagnostics/diagnostics.h"
@@ -25,11 +26,14 @@ uint64_t g_nestgate_rfepend = 0;
 uint64_t g_nestgate_escreason = 0;
 uint64_t g_nestgate_iec = 0;
 uint64_t g_psx_bail_anomaly = 0;
+uint32_t g_irq_fast_maintenance = 0;
+int g_irq_idle_skip = -1;
+uint64_t g_irq_path_entry = 0;
+uint64_t g_irq_path_fast_none = 0;
 
 namespace {
 
-// Host polls run once per this many fast passes or recorded checks.
-constexpr uint32_t POLL_PERIOD_MASK = 0x3FFF;
+constexpr uint32_t POLL_PERIOD_MASK = PSX_IRQ_POLL_PERIOD_MASK;
 // The memory-card unstick pump runs once per this many recorded checks.
 constexpr uint32_t UNSTICK_PERIOD_MASK = 0xFF;
 constexpr uint32_t SR_IRQ_ALLOWED = SR_IEC | SR_IM2;
@@ -43,20 +47,18 @@ constexpr uint32_t SAFE_SITES_MASK = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 
 
 enum Path { PATH_LIGHT, PATH_FULL };
 
-uint32_t s_fast_maintenance = 0;
 uint64_t total_checks = 0;
 uint32_t s_last_gate = GATE_NONE;
 uint32_t s_last_istat_noted = 0;
-int s_idle_skip = -1;
 
-uint64_t s_irq_path_entry = 0, s_irq_path_fast_sr = 0, s_irq_path_fast_none = 0, s_irq_path_eval = 0;
+uint64_t s_irq_path_fast_sr = 0, s_irq_path_eval = 0;
 uint64_t s_need_defer = 0, s_need_irq = 0, s_skip_none = 0, s_skip_sr = 0, s_skip_cooldown = 0, s_skip_nesting = 0;
 
 bool idle_skip_on()
 {
-    if (s_idle_skip < 0)
-        s_idle_skip = psx_idle_skip_is_enabled() ? 1 : 0;
-    return s_idle_skip != 0;
+    if (g_irq_idle_skip < 0)
+        g_irq_idle_skip = psx_idle_skip_is_enabled() ? 1 : 0;
+    return g_irq_idle_skip != 0;
 }
 
 uint32_t resume_pc_now() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s_compiled_interrupt_resume_pc; }
@@ -93,7 +95,7 @@ void host_polls(CPUState* ctx, uint32_t pc)
 
 void fast_pass(CPUState* ctx)
 {
-    if ((++s_fast_maintenance & POLL_PERIOD_MASK) == 0)
+    if ((++g_irq_fast_maintenance & POLL_PERIOD_MASK) == 0)
         host_polls(ctx, s_compiled_interrupt_resume_pc);
 }
 
@@ -188,7 +190,7 @@ __attribute__((noinline)) void check_after_flush(CPUState* ctx)
 {
     uint32_t resume = resume_pc_now();
     uint32_t q = pending(), sw = software_pending(ctx), sr = ctx->cop0[COP0_SR];
-    ++s_irq_path_entry;
+    ++g_irq_path_entry;
     bool idle = idle_skip_on();
     Path path = PATH_FULL;
     if (in_exception) {
@@ -208,7 +210,7 @@ __attribute__((noinline)) void check_after_flush(CPUState* ctx)
                 psx_idle_note_check(ctx, resume);
             }
             if (!idle || pending() == 0) {
-                ++s_irq_path_fast_none;
+                ++g_irq_path_fast_none;
                 fast_pass(ctx);
                 return;
             }
@@ -222,19 +224,13 @@ __attribute__((noinline)) void check_after_flush(CPUState* ctx)
         --g_ls_suppress_record;
 }
 
-// The quiet case: outside an exception, nothing pending, no switch deferred, no idle skip.
-bool quiet(const CPUState* ctx)
-{
-    return !in_exception && !s_defer_switch_pending && (pending() | software_pending(ctx)) == 0 && s_idle_skip == 0;
-}
-
 // The quiet case takes the fast pass here without the general path's frame.
 void check(CPUState* ctx)
 {
     psx_cyc_batch_flush();
-    if (quiet(ctx)) {
-        ++s_irq_path_entry;
-        ++s_irq_path_fast_none;
+    if (psx_interrupt_quiet(ctx)) {
+        ++g_irq_path_entry;
+        ++g_irq_path_fast_none;
         fast_pass(ctx);
         return;
     }
@@ -281,27 +277,7 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     s_compiled_interrupt_resume_pc = previous;
 }
 
-int psx_interrupts_checked_at_current_cycle(uint32_t pc)
-{
-    // psx_get_cycle_count read in place: this runs at every interpreted control transfer.
-    const uint64_t now = psx_cycle_count + g_psx_cyc_batch;
-    return now == s_last_interrupt_check_cycle && low_match(pc, s_last_interrupt_check_pc) ? 1 : 0;
-}
-
-int psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc)
-{
-    if (psx_interrupts_checked_at_current_cycle(pc))
-        return 1;
-    if (g_runtime_hooks.netplay_active())
-        return 0;
-    psx_cyc_batch_flush();
-    if (!quiet(ctx) || ((s_fast_maintenance + 1) & POLL_PERIOD_MASK) == 0)
-        return 0;
-    ++s_irq_path_entry;
-    ++s_irq_path_fast_none;
-    ++s_fast_maintenance;
-    return 1;
-}
+int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)
 {
@@ -373,7 +349,7 @@ uint32_t psx_compiled_irq_resume_pc() { return s_compiled_interrupt_resume_pc; }
 uint32_t psx_last_irq_check_pc() { return s_last_interrupt_check_pc; }
 uint64_t psx_last_irq_check_cycle() { return s_last_interrupt_check_cycle; }
 uint64_t psx_interrupt_total_checks() { return total_checks; }
-uint32_t psx_interrupt_fast_maintenance() { return s_fast_maintenance; }
+uint32_t psx_interrupt_fast_maintenance() { return g_irq_fast_maintenance; }
 
 namespace {
 template <class T> void put(T* out, T value)
@@ -409,9 +385,9 @@ void psx_interrupt_delivery_diag(uint64_t* need_defer, uint64_t* need_irq, uint6
 void psx_interrupt_check_path_diag(uint64_t* entries, uint64_t* fast_sr, uint64_t* fast_none, uint64_t* checks,
                                    uint64_t* evaluations, uint64_t* deliveries)
 {
-    put(entries, s_irq_path_entry);
+    put(entries, g_irq_path_entry);
     put(fast_sr, s_irq_path_fast_sr);
-    put(fast_none, s_irq_path_fast_none);
+    put(fast_none, g_irq_path_fast_none);
     put(checks, total_checks);
     put(evaluations, s_irq_path_eval);
     put(deliveries, g_irq_deliver_count);
@@ -421,7 +397,7 @@ void psx_interrupt_check_state_reset()
 {
     psx_irq_clear_resume_latches();
     g_dirty_safe_resume_pc = 0;
-    s_fast_maintenance = 0;
+    g_irq_fast_maintenance = 0;
     total_checks = 0;
-    s_idle_skip = -1;
+    g_irq_idle_skip = -1;
 }
