@@ -238,6 +238,7 @@ struct LockstepRun {
     std::vector<uint8_t> ram;
     CPUState end;
     Step last; // the counters at the end, as a step records them
+    std::vector<uint32_t> marks; // executed-code and dispatch bitmaps at the end
 };
 
 // Workload, instruction cache on, an interrupt line pending (masked in, refused by SR) so that
@@ -280,6 +281,9 @@ protected:
         i_mask &= ~IRQ_LINE;
         i_stat &= ~IRQ_LINE;
         out.ram.assign(g_psx_ram, g_psx_ram + 2 * 1024 * 1024);
+        for (const auto* bitmap : {&g_dirty_ram_exec_pc_bitmap, &g_dirty_ram_dispatch_pc_bitmap})
+            out.marks.insert(out.marks.end(), std::begin(*bitmap), std::end(*bitmap));
+        out.marks.insert(out.marks.end(), std::begin(g_dirty_ram_exec_page_bitmap), std::end(g_dirty_ram_exec_page_bitmap));
         out.end = ctx;
         return out;
     }
@@ -320,6 +324,7 @@ TEST_P(DecodedBlocksLockstep, DecodedAndPlainPathsAgreeStepByStep)
     LockstepRun unobserved = run(image, true, icache, pending, false);
     for (const LockstepRun* r : {&decoded, &unobserved}) {
         EXPECT_TRUE(plain.ram == r->ram);
+        EXPECT_TRUE(plain.marks == r->marks);
         EXPECT_EQ(std::memcmp(&plain.end, &r->end, CPU_STATE_ARCH_BYTES), 0);
         EXPECT_EQ(std::memcmp(plain.end.ld_credit, r->end.ld_credit, offsetof(CPUState, ld_pending_latency) + 4 -
                                                                          offsetof(CPUState, ld_credit)),
