@@ -432,10 +432,12 @@ ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, u
     return psx_mem::ram[address & RAM_MASK];
 }
 
-// One body record; R_FALLBACK leaves everything untouched for the executor.
+// One body record; R_FALLBACK leaves everything untouched for the executor. Ws: widescreen
+// hooks may be live (without, the runner has seen none and ends where one goes live).
+template <bool Ws>
 ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
 {
-    if (PSX_UNLIKELY(d.ws) && ws_fallback())
+    if (Ws && PSX_UNLIKELY(d.ws) && ws_fallback())
         return R_FALLBACK;
     uint32_t* g = ctx->gpr;
     const uint32_t s = g[d.rs], t = g[d.rt];
@@ -541,12 +543,13 @@ ALWAYS_INLINE int run_body(CPUState* ctx, const Insn& d, uint32_t pc, bool icach
 }
 
 // The delay slot at a: 1 when an address error there redirected the guest.
+template <bool Ws>
 ALWAYS_INLINE int run_slot(CPUState* ctx, const Insn& d, uint32_t a, bool icache, bool& calm)
 {
     // The branch's own step may have let a device write the slot.
     int r = R_FALLBACK;
     if (fetch(a) == d.word && d.kind != K_GENERIC)
-        r = run_body(ctx, d, a, icache, calm);
+        r = run_body<Ws>(ctx, d, a, icache, calm);
     if (r == R_FALLBACK) {
         calm = false;
         return exec_delay_slot(ctx, a);
@@ -573,6 +576,7 @@ ALWAYS_INLINE uint32_t tag_off() { return g_psx_icache_active > 0 ? 0u : 1u; }
 ALWAYS_INLINE TagTest tag_test(uint32_t off, uint32_t c) { return {off, 1u, c >= 0xA0000000 ? 3u : 0xFu}; }
 
 // A branch or jump with its delay slot: R_TRANSFER with pc set, or R_FALLBACK.
+template <bool Ws>
 ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const TagTest& tags, bool& calm)
 {
     const bool icache = tags.at(pc);
@@ -592,7 +596,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const Ta
         prologue<true>(ctx, b, pc, icache, calm);
         break;
     case K_REGIMM: {
-        if (b.ws && ws_fallback())
+        if (Ws && b.ws && ws_fallback())
             return R_FALLBACK;
         prologue<true>(ctx, b, pc, icache, calm);
         bool negative = int32_t(g[b.rs]) < 0;
@@ -615,7 +619,7 @@ ALWAYS_INLINE int run_branch(CPUState* ctx, const Insn* d, uint32_t pc, const Ta
         break;
     }
     }
-    if (run_slot(ctx, d[1], pc + 4, tags.next_at(pc + 4), calm))
+    if (run_slot<Ws>(ctx, d[1], pc + 4, tags.next_at(pc + 4), calm))
         return R_TRANSFER;
     ctx->pc = taken ? target : pc + 8;
     return R_TRANSFER;
@@ -718,16 +722,18 @@ ALWAYS_INLINE const Block* runnable(uint32_t c)
 }
 
 // The next block of a run after chain_on() let it go on at c; the switches runnable() tests
-// besides are settings that stay as they were for the run.
+// besides are settings that stay as they were for the run. A run without widescreen hooks
+// ends where one has gone live.
+template <bool Ws>
 ALWAYS_INLINE const Block* chained(uint32_t c, const BlockChain& chain)
 {
-    if ((c & 3) || g_ls_replay_active || interp_load_delay_armed())
+    if ((c & 3) || g_ls_replay_active || interp_load_delay_armed() || (!Ws && g_ws_interp_hooks_live != 0))
         return nullptr;
     return lookup(c, chain.in_text);
 }
 
 // interp_run_block from the runnable block b at c.
-template <bool Observe>
+template <bool Observe, bool Ws>
 bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& chain, BlockRun* out)
 {
     BlockChain at = chain;
@@ -753,7 +759,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
                 ran = i;
                 break;
             }
-            r = ran_record<Observe>(ctx, run_body(ctx, *d, pc, tags.at(pc), calm), pc, d->word, calm);
+            r = ran_record<Observe>(ctx, run_body<Ws>(ctx, *d, pc, tags.at(pc), calm), pc, d->word, calm);
             tags.mask = tags.line;
             if (r != R_NEXT) {
                 ran = i + 1;
@@ -765,7 +771,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
             if (PSX_UNLIKELY(body != 0 && fetch(pc) != d->word)) {
                 drop_word(pc >> 2 & (RAM_WORDS - 1));
             } else {
-                r = ran_record<Observe>(ctx, run_branch(ctx, d, pc, tags, calm), pc, d->word, calm);
+                r = ran_record<Observe>(ctx, run_branch<Ws>(ctx, d, pc, tags, calm), pc, d->word, calm);
                 ++ran;
                 pc += 4;
             }
@@ -777,7 +783,7 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
             return true;
         }
         bool checked = false;
-        if (!chain_on(ctx, at, at.n, c, &c, checked, calm) || (b = chained(c, at)) == nullptr) {
+        if (!chain_on(ctx, at, at.n, c, &c, checked, calm) || (b = chained<Ws>(c, at)) == nullptr) {
             *out = {at.n - chain.n, r, checked ? c : pc, checked, false};
             return true;
         }
@@ -791,8 +797,10 @@ bool interp_run_block(CPUState* ctx, uint32_t c, const BlockChain& chain, BlockR
     const Block* b = runnable(c);
     if (b == nullptr)
         return false;
-    return g_interp_step_observer != nullptr ? run_blocks<true>(ctx, c, b, chain, out)
-                                             : run_blocks<false>(ctx, c, b, chain, out);
+    if (g_interp_step_observer != nullptr)
+        return run_blocks<true, true>(ctx, c, b, chain, out);
+    return g_ws_interp_hooks_live != 0 ? run_blocks<false, true>(ctx, c, b, chain, out)
+                                       : run_blocks<false, false>(ctx, c, b, chain, out);
 }
 
 void interp_blocks_enable(bool on) { s_enabled = on; }

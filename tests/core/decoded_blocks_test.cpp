@@ -7,6 +7,7 @@
 
 #include "core/env_switches.h"
 #include "devices/devices.h"
+#include "gpu/widescreen.h"
 
 #include <cstddef>
 #include <functional>
@@ -320,9 +321,13 @@ TEST_P(DecodedBlocksLockstep, DecodedAndPlainPathsAgreeStepByStep)
                             << p.checks << "/" << d.checks << " passes " << p.passes << "/" << d.passes << " insns " << p.insns
                             << "/" << d.insns;
     }
-    // The same decoded run unobserved, which takes the runner's other path, ends where the plain one does.
+    // The same decoded run unobserved, which takes the runner's other path, ends where the plain one does;
+    // so does it with a widescreen hook live (no sites: the records it may change go to the executor).
     LockstepRun unobserved = run(image, true, icache, pending, false);
-    for (const LockstepRun* r : {&decoded, &unobserved}) {
+    ws_interp_hooks_set(WS_HOOKS_CULL_SITES, true);
+    LockstepRun hooked = run(image, true, icache, pending, false);
+    ws_interp_hooks_set(WS_HOOKS_CULL_SITES, false);
+    for (const LockstepRun* r : {&decoded, &unobserved, &hooked}) {
         EXPECT_TRUE(plain.ram == r->ram);
         EXPECT_TRUE(plain.marks == r->marks);
         EXPECT_EQ(std::memcmp(&plain.end, &r->end, CPU_STATE_ARCH_BYTES), 0);
