@@ -337,7 +337,7 @@ ALWAYS_INLINE bool ld_calm(const CPUState* ctx)
 }
 
 // Fetch, cache line and clock step of one record, as the executor does them. The cache tag
-// is compared only where it can differ from pc (see tag_check). calm: ld_calm held before the
+// is compared only where it can differ from pc (see TagTest). calm: ld_calm held before the
 // step, and is kept up to date by it.
 template <bool Step>
 ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
@@ -415,7 +415,7 @@ ALWAYS_INLINE int load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t 
 // site or automatic hook is live.
 ALWAYS_INLINE bool ws_fallback() { return PSX_UNLIKELY(g_ws_interp_hooks_live != 0); }
 
-// A timed byte load: RAM straight from RAM where the bus would read it so, with the
+// A timed byte load: read straight from RAM where the bus would read it so, with the
 // general path's timing (the issue step, then the latency in bulk); the rest out of line.
 ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t mask)
 {

@@ -33,7 +33,6 @@ uint64_t g_irq_path_fast_none = 0;
 
 namespace {
 
-constexpr uint32_t POLL_PERIOD_MASK = PSX_IRQ_POLL_PERIOD_MASK;
 // The memory-card unstick pump runs once per this many recorded checks.
 constexpr uint32_t UNSTICK_PERIOD_MASK = 0xFF;
 constexpr uint32_t SR_IRQ_ALLOWED = SR_IEC | SR_IM2;
@@ -95,7 +94,7 @@ void host_polls(CPUState* ctx, uint32_t pc)
 
 void fast_pass(CPUState* ctx)
 {
-    if ((++g_irq_fast_maintenance & POLL_PERIOD_MASK) == 0)
+    if ((++g_irq_fast_maintenance & PSX_IRQ_POLL_PERIOD_MASK) == 0)
         host_polls(ctx, s_compiled_interrupt_resume_pc);
 }
 
@@ -161,10 +160,10 @@ void recorded_check(CPUState* ctx, Path path, uint32_t resume)
 {
     ++total_checks;
     if (path == PATH_LIGHT) {
-        if ((total_checks & POLL_PERIOD_MASK) == 0)
+        if ((total_checks & PSX_IRQ_POLL_PERIOD_MASK) == 0)
             host_polls(ctx, resume);
     } else {
-        if ((total_checks & POLL_PERIOD_MASK) == 0)
+        if ((total_checks & PSX_IRQ_POLL_PERIOD_MASK) == 0)
             debug_server_poll();
         if ((total_checks & UNSTICK_PERIOD_MASK) == 0)
             sio_zub_card_unstick_pump();

@@ -462,7 +462,6 @@ int run_sentinel(Run& r)
 
 } // namespace
 
-
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
 {
     g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
