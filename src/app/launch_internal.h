@@ -170,7 +170,8 @@ void fill_guest_context(CPUState& cpu, const EffectiveConfig& config);
 
 // Writes psx_cps_exit_trace.json in the working directory; false when it cannot be opened.
 bool write_exit_trace(CPUState& cpu, const char* path = "psx_cps_exit_trace.json");
-// Everything after the scheduler returned; the status SDL_main returns.
+// Everything after the scheduler returned. An orderly end (a stop request) returns 0; any
+// other end is a guest fault and leaves through the fatal path (status 1).
 int finish_run(CPUState& cpu);
 
 // ---- window_icon.cpp (declared in app.h) ----

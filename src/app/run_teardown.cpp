@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace corv_app {
@@ -58,12 +60,54 @@ bool write_exit_trace(CPUState& cpu, const char* path)
     return true;
 }
 
-int finish_run(CPUState& cpu)
+namespace {
+
+constexpr uint32_t kExceptionSentinel = 0x80000048;
+constexpr const char* kReportName = "psx_last_run_report.json";
+
+// The target the top-level dispatcher ran last, 0 before any dispatch.
+uint32_t last_dispatch_target()
 {
-    write_exit_trace(cpu);
-    if (platform::env_rule_on(std::getenv("PSX_EXIT_HALT"), platform::SwitchRule::NotZero))
-        psx_fatal_halt("top-level dispatch returned PC=0 (abnormal boot exit — inspect live)");
-    std::printf("corvantis runtime: execution completed, PC=0x%08X\n", cpu.pc);
+    if (g_disp_tail_seq == 0) return 0;
+    return g_disp_tail[(g_disp_tail_seq - 1) & (DISPATCH_TAIL_SIZE - 1)].pc;
+}
+
+bool unknown_target_was_last(uint32_t target)
+{
+    const uint64_t seq = crash_trace_unknown_seq_get();
+    return seq != 0 && crash_trace_unknown_get(seq - 1).addr == target;
+}
+
+// Why the guest left the top-level dispatch without a next PC. The run never ends by
+// itself, so every cause is a fault.
+std::string abnormal_end_reason(uint32_t target)
+{
+    char text[192];
+    const char* unsupported = g_dirty_ram_last_unsupported_reason;
+    if (g_dirty_ram_unsupported_midblock != 0 && unsupported != nullptr &&
+        g_dirty_ram_last_unsupported_entry == target && std::strcmp(unsupported, "instruction guard") != 0) {
+        std::snprintf(text, sizeof text, "an instruction the interpreter cannot run (%s: word 0x%08X at 0x%08X)",
+                      unsupported, g_dirty_ram_last_unsupported_insn, g_dirty_ram_last_unsupported_pc);
+    } else if ((target & ~0x20000000u) == kExceptionSentinel || target == (kExceptionSentinel & 0x1FFFFFFF)) {
+        std::snprintf(text, sizeof text, "a return to the exception sentinel 0x%08X outside an exception",
+                      kExceptionSentinel);
+    } else if (target != 0 && unknown_target_was_last(target)) {
+        std::snprintf(text, sizeof text, "a transfer to 0x%08X that no routine or interpreter takes", target);
+    } else {
+        std::snprintf(text, sizeof text, "a jump to address 0 (last dispatch 0x%08X left no next PC)", target);
+    }
+    return text;
+}
+
+std::string report_location()
+{
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    return error ? std::string(kReportName) : (cwd / kReportName).string();
+}
+
+void print_slice_diag()
+{
     std::printf("corvantis runtime: [slice diag] slice_fired=%llu slice_irq_taken=%llu dirty_insns=%llu "
                 "exit_pc=0x%08X reason=%u iter=%u dispatchable=%u dirty=%u in_text=%u want=%u\n",
                 static_cast<unsigned long long>(g_slice_fired), static_cast<unsigned long long>(g_slice_irq_taken),
@@ -71,6 +115,10 @@ int finish_run(CPUState& cpu)
                 g_slice_exit_iter, g_slice_exit_dispatchable, g_slice_exit_dirty, g_slice_exit_in_text,
                 g_slice_exit_want);
     std::fflush(stdout);
+}
+
+void release_host_side()
+{
     shutdown_runtime();
     if (g_gl_active) gl_renderer_shutdown();
     if (g_vk_active) vk_renderer_shutdown();
@@ -81,7 +129,34 @@ int finish_run(CPUState& cpu)
     sdl_renderer = nullptr;
     sdl_window = nullptr;
     SDL_Quit();
-    return 0;
+}
+
+}  // namespace
+
+int finish_run(CPUState& cpu)
+{
+    write_exit_trace(cpu);
+    if (platform::env_rule_on(std::getenv("PSX_EXIT_HALT"), platform::SwitchRule::NotZero))
+        psx_fatal_halt("top-level dispatch returned PC=0 (abnormal boot exit — inspect live)");
+    if (psx_soft_exit_requested()) {
+        // A stop signal ends the run at a safe point: an orderly end.
+        std::printf("corvantis runtime: run stopped on request, PC=0x%08X\n", cpu.pc);
+        print_slice_diag();
+        release_host_side();
+        return 0;
+    }
+    // The guest never ends the run itself: getting here is a fault, never a success.
+    const uint32_t target = last_dispatch_target();
+    static char message[512];
+    std::snprintf(message, sizeof message,
+                  "the run ended abnormally: %s; PC=0x%08X, last routine entered 0x%08X; last-run report: %s",
+                  abnormal_end_reason(target).c_str(), cpu.pc, g_psx_last_fn_entry, report_location().c_str());
+    print_slice_diag();
+    int32_t listening = 0;
+    debug_server_get_status(&listening, nullptr, nullptr);
+    // With a debug server the fatal path keeps it serving; otherwise the host side goes first.
+    if (!listening) release_host_side();
+    psx_fatal_halt(message);
 }
 
 }  // namespace corv_app

@@ -301,6 +301,9 @@ bool open_listener()
     return true;
 }
 
+// Quitting a server kept alive after a fatal end does not turn the run into a success.
+int quit_status() { return g_psx_fatal_reason.load() != nullptr ? 1 : 0; }
+
 // After the quit reply is handed over: let the I/O thread send it, then end the process.
 [[noreturn]] void finish_quit(uint64_t tag)
 {
@@ -310,7 +313,7 @@ bool open_listener()
                               [tag] { return s_io_sent_tag >= tag || !s_io_running.load(); });
     }
     debug_server_shutdown();
-    std::exit(0);
+    std::exit(quit_status());
 }
 
 } // namespace
@@ -405,7 +408,7 @@ void debug_server_poll()
         s_quit_pending = false;
         if (handed) finish_quit(tag);
         debug_server_shutdown();
-        std::exit(0);
+        std::exit(quit_status());
     }
 }
 

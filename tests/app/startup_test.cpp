@@ -3,12 +3,14 @@
 #include "app_test_support.h"
 #include "core/guest_program.h"
 #include "platform/platform.h"
+#include "system/system_support.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,18 +123,24 @@ protected:
     uint32_t crc = 0;
 };
 
-TEST_F(StartupTest, HeadlessRunCopiesThePayloadRunsItAndEnds)
+// The payload's jump to address 0 ends the run: a fault, never a success.
+TEST_F(StartupTest, HeadlessRunCopiesThePayloadRunsItAndEndsAbnormally)
 {
     install_bios();
     const RunResult r = run(headless_args());
-    ASSERT_EQ(r.exit_code, 0) << r.output;
+    ASSERT_EQ(r.exit_code, 1) << r.output;
     expect_in_order(r.output, {"corvantis runtime: loading BIOS from ", "corvantis: renderer backend requested: opengl",
                                "corvantis: headless frontend enabled",
                                "corvantis: bios_backend=", "image=PROBEBIOS",
                                "corvantis runtime: executing from PC=0xBFC00000",
                                "corvantis: thread scheduler = ",
-                               "corvantis runtime: execution completed, PC=0x00000000",
-                               "corvantis runtime: [slice diag] slice_fired=0"});
+                               "corvantis runtime: [slice diag] slice_fired=0",
+                               "corvantis: FATAL: the run ended abnormally: a jump to address 0 (last dispatch "
+                               "0x800100",
+                               " left no next PC); PC=0x00000000, last routine entered 0xBFC00000; last-run report: " +
+                                   (root / "psx_last_run_report.json").string()});
+    EXPECT_EQ(r.output.find("execution completed"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(root / "psx_last_run_report.json"));
     EXPECT_NE(r.output.find("corvantis: main() entered"), std::string::npos);
     EXPECT_NE(r.output.find("corvantis: CLI writable-state directory = " + memcards.string()), std::string::npos);
 
@@ -148,6 +156,45 @@ TEST_F(StartupTest, HeadlessRunCopiesThePayloadRunsItAndEnds)
          trace.string()},
         &log))
         << log;
+}
+
+// PSX_EXIT_HALT keeps its meaning: the exit trace first, then the fatal path with its own text.
+TEST_F(StartupTest, ExitHaltEndsThroughTheFatalPathAfterTheTrace)
+{
+    install_bios();
+    const RunResult r = run(headless_args(), {"PSX_EXIT_HALT=1"});
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("corvantis: FATAL: top-level dispatch returned PC=0 (abnormal boot exit"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("the run ended abnormally"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(root / "psx_cps_exit_trace.json"));
+}
+
+// With a debug server the abnormal end keeps serving it; quitting then still reports failure.
+TEST_F(StartupTest, AbnormalEndKeepsTheDebugServerAndQuitExitsNonZero)
+{
+    install_bios();
+    const int port = system_test::free_port();
+    std::string reply;
+    std::thread client([&] {
+        // The exit trace is written before the fatal path starts serving.
+        for (int i = 0; i < 1200 && !fs::exists(root / "psx_cps_exit_trace.json"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 200 && reply.empty(); ++i) {
+            reply = system_test::ask(port, "{\"cmd\":\"quit\",\"id\":5}");
+            if (reply.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::vector<std::string> args = headless_args();
+    args.insert(args.end(), {"--debug-port", std::to_string(port)});
+    const RunResult r = run(args);
+    client.join();
+    EXPECT_EQ(reply, "{\"id\":5,\"ok\":true}\n");
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("FATAL: the run ended abnormally: a jump to address 0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("TCP debug server stays live on port " + std::to_string(port)), std::string::npos)
+        << r.output;
 }
 
 TEST_F(StartupTest, MissingShippedBiosNamesItAndExits1)
@@ -232,11 +279,11 @@ TEST_F(StartupTest, WindowedRunUnderTheOffscreenDriver)
         // that no suppression can name; leak checking of the program itself is in the headless runs.
         const RunResult r = run({"--renderer", renderer, "--memcard-dir", memcards.string()},
                                 {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
-        ASSERT_EQ(r.exit_code, 0) << r.output;
+        ASSERT_EQ(r.exit_code, 1) << r.output;
         const bool opengl = std::string(renderer) == "opengl";
         expect_in_order(r.output, {std::string("corvantis: renderer backend requested: ") + renderer,
                                    "corvantis: present cadence: ",
-                                   "corvantis runtime: execution completed, PC=0x00000000"});
+                                   "corvantis: FATAL: the run ended abnormally: a jump to address 0"});
         // The GL presenter's context, or the SDL renderer path without one.
         EXPECT_EQ(r.output.find("corvantis: OpenGL context created") != std::string::npos, opengl) << r.output;
         EXPECT_EQ(r.output.find("headless frontend"), std::string::npos);

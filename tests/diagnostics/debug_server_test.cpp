@@ -553,7 +553,8 @@ TEST(DebugServerProcess, FatalPathServesUntilQuit)
     EXPECT_EQ(j["id"].text, "3");
     EXPECT_EQ(ask(port, "{\"cmd\":\"quit\",\"id\":4}\n"), "{\"id\":4,\"ok\":true}\n");
     ASSERT_EQ(platform::process_wait(p.proc, 30000), 1);
-    EXPECT_EQ(p.proc.exit_code, 0);
+    // Quitting after a fatal end does not turn it into a success.
+    EXPECT_EQ(p.proc.exit_code, 1);
     platform::process_close(p.proc);
     std::filesystem::remove("psx_last_run_report.json");
 }
