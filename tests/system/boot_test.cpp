@@ -1,0 +1,143 @@
+// The real program from the reset vector to a started test executable, on the synthetic BIOS
+// image and test discs of tools/, observed through the debug server.
+#include "system/system_support.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kEntryProbeA0 = kResult + 4, kEntryProbeA1 = kResult + 8, kEntryProbeSp = kResult + 12,
+                   kEntryProbeFp = kResult + 16;
+constexpr uint32_t kBootFileName = 0x8000ADD8, kBootArguments = 0x80000180, kBootConfiguration = 0x8000AE88;
+constexpr int kBootSeconds = 240;
+
+const std::string kSystemCnf = "BOOT = cdrom:\\GAME.EXE;1 one two\\nTCB = 4\\nEVENT = 10\\nSTACK = 801FFE00\\n";
+
+std::string ram_text(Program& program, uint32_t address)
+{
+    std::string text;
+    for (uint32_t w : program.words(address, 16)) {
+        for (int i = 0; i < 4; ++i) {
+            const char c = static_cast<char>(w >> (8 * i));
+            if (c == 0) return text;
+            text += c;
+        }
+    }
+    return text;
+}
+
+class SystemBoot : public SystemTest {
+protected:
+    // Boots the disc with the entry probe and checks what the BIOS handed the program.
+    void boot_to_entry(const fs::path& disc)
+    {
+        Program program;
+        ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+        ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+        EXPECT_EQ(program.word(kEntryProbeA0), 1u);
+        EXPECT_EQ(program.word(kEntryProbeA1), 0u);
+        EXPECT_EQ(program.word(kEntryProbeSp), 0x801FFE00u);
+        EXPECT_EQ(program.word(kEntryProbeFp), 0x801FFE00u);
+        EXPECT_EQ(ram_text(program, kBootFileName), "cdrom:\\GAME.EXE;1");
+        EXPECT_EQ(ram_text(program, kBootArguments), "one two");
+        EXPECT_EQ(program.words(kBootConfiguration, 3), (std::vector<uint32_t>{4, 0x10, 0x801FFE00}));
+        // User RAM past the program's text is clear.
+        for (uint32_t w : program.words(0x80010800, 64)) EXPECT_EQ(w, 0u);
+        EXPECT_EQ(program.quit(), 0) << program.output();
+    }
+};
+
+TEST_F(SystemBoot, FastBootReachesTheEntryFromEachDiscForm)
+{
+    const fs::path exe = build_program("entry_probe.S");
+    write_game_description(exe, 0x801FFE00);
+    const auto discs = build_disc("boot", {{"GAME.EXE", exe}}, &kSystemCnf, "iso,cue,chd");
+    for (const char* form : {"iso", "cue", "chd"}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(discs.count(form), 1u);
+        boot_to_entry(discs.at(form));
+    }
+}
+
+class SystemNoConfiguration : public SystemTest {};
+
+// Without SYSTEM.CNF the BIOS boots its fallback name with the defaults the image holds.
+TEST_F(SystemNoConfiguration, FallbackNameAndRomDefaults)
+{
+    const fs::path exe = build_program("entry_probe.S");
+    write_game_description(exe, 0x801FFE00);
+    const auto discs = build_disc("fallback", {{"PSX.EXE", exe}}, nullptr);
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+    ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    EXPECT_EQ(ram_text(program, kBootFileName), "cdrom:PSX.EXE;1");
+    EXPECT_EQ(program.word(kBootArguments), 0u);
+    EXPECT_EQ(program.words(kBootConfiguration, 3), (std::vector<uint32_t>{4, 16, 0x801FFF00}));
+    EXPECT_EQ(program.word(kEntryProbeSp), 0x801FFF00u);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+class SystemMissingExecutable : public SystemTest {};
+
+// SYSTEM.CNF names a file the disc lacks: the load fails and the boot failure stop hands
+// error 0x38A to A0 function 0xA1, which does not come back.
+TEST_F(SystemMissingExecutable, TakesTheBootFailureStop)
+{
+    const fs::path exe = build_program("entry_probe.S");
+    write_game_description(exe, 0x801FFE00);
+    const auto discs = build_disc("missing", {{"OTHER.EXE", exe}}, &kSystemCnf);
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+    Json failure;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+        failure = program.request("{\"cmd\":\"hle_dump\",\"id\":2,\"tail\":16384,\"fn\":161}");
+        if (!failure["entries"].items.empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(failure["entries"].items.size(), 1u) << program.output();
+    const Json& call = failure["entries"][0];
+    EXPECT_EQ(call["vec"].text, "0xA0");
+    EXPECT_EQ(hex_value(call["a0"]), 0x42u);
+    EXPECT_EQ(hex_value(call["a1"]), 0x38Au);
+    // The program never starts, and the run goes on (no end of its own).
+    EXPECT_NE(program.word(kResult), kResultDone);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(program.ended()) << program.output();
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+class SystemImageCheck : public SystemTest {};
+
+// One changed byte: the image is not the one the program was built for.
+TEST_F(SystemImageCheck, ChangedImageIsRefused)
+{
+    const fs::path image = dir / "bios" / "zozodira.bin";
+    std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(0x9F4C);
+    char c = 0;
+    f.read(&c, 1);
+    c ^= 0x01;
+    f.seekp(0x9F4C);
+    f.write(&c, 1);
+    f.close();
+    platform::ProcessSpec spec;
+    spec.argv = {CORV_PROGRAM, "--headless", "--memcard-dir", (dir / "cards").string()};
+    spec.cwd = dir.string();
+    platform::Process proc;
+    ASSERT_TRUE(platform::process_start(spec, proc));
+    std::string output;
+    platform::process_read_output(proc, output);
+    platform::process_wait(proc, -1);
+    platform::process_close(proc);
+    EXPECT_EQ(proc.exit_code, 1) << output;
+    EXPECT_NE(output.find("Bundled BIOS Missing: This build ships its own BIOS (ZOZODIRA), but the bundled image is "
+                          "missing or does not match.\n\nExpected next to the executable:\nbios/zozodira.bin"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("corvantis: no BIOS selected; exiting."), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Test programs booted by the real program that use the BIOS the way games do: the vertical-blank
+// counter event, the file calls on the disc, the pad driver.
+#include "system/system_support.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace system_test;
+
+constexpr int kBootSeconds = 240;
+
+class SystemProgram : public SystemTest {
+protected:
+    // Boots programs/<source> as GAME.EXE with the fast boot on; extra files go on the disc too.
+    void boot(Program& program, const std::string& source, std::map<std::string, fs::path> files = {})
+    {
+        const fs::path exe = build_program(source);
+        write_game_description(exe, 0x801FFF00);
+        files["GAME.EXE"] = exe;
+        const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
+        const auto discs = build_disc("program", files, &cnf);
+        ASSERT_EQ(discs.count("iso"), 1u);
+        ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+        ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    }
+};
+
+class SystemVblankEvent : public SystemProgram {};
+
+// The handler of the vertical-blank counter event runs once per frame: interrupts, the root
+// counters, the kernel's handler chains and the event delivery working together.
+TEST_F(SystemVblankEvent, HandlerCountsTheFrames)
+{
+    Program program;
+    boot(program, "vblank_count.c");
+    EXPECT_EQ(program.word(kResult + 8) >> 24, 0xF1u) << "an event handle";
+    EXPECT_EQ(program.word(kResult + 12), 1u) << "enabled";
+    const uint64_t frame0 = program.frame();
+    const uint32_t count0 = program.word(kResult + 4);
+    uint32_t count = count0;
+    uint64_t frame = frame0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        frame = program.frame();
+        count = program.word(kResult + 4);
+    }
+    ASSERT_GE(frame, frame0 + 300) << program.output();
+    // One delivery per frame, give or take the frames between the two reads.
+    const uint64_t frames = frame - frame0, counted = count - count0;
+    EXPECT_GE(counted + 2, frames);
+    EXPECT_LE(counted, frames + 2);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+class SystemFileRead : public SystemProgram {};
+
+// open, read and close through the B0 calls reach the CD device and the ISO9660 layer.
+TEST_F(SystemFileRead, ReadsTheFileBytes)
+{
+    std::vector<unsigned char> data(4096);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7 + (i >> 8));
+    const fs::path file = dir / "data.bin";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    uint32_t sum = 0;
+    for (unsigned char b : data) sum = sum * 31 + b;
+
+    Program program;
+    boot(program, "file_read.c", {{"DATA.BIN", file}});
+    const std::vector<uint32_t> r = program.words(kResult, 5);
+    ASSERT_EQ(r.size(), 5u) << program.output();
+    EXPECT_LT(r[1], 16u) << "a descriptor";
+    EXPECT_EQ(r[2], 4096u) << "bytes read";
+    EXPECT_EQ(r[3], sum) << "the file's bytes";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+class SystemPad : public SystemProgram {};
+
+// The BIOS pad driver exchanges with the pad every frame and fills the program's buffer. A
+// headless run has no input source (the debug server's press is not wired to the pads), so
+// the pad reports every button released.
+TEST_F(SystemPad, DriverFillsTheBufferEveryFrame)
+{
+    Program program;
+    boot(program, "pad_read.c");
+    EXPECT_EQ(program.word(kResult + 4), 1u) << "buffers registered";
+    // Status 0 (answered) and an identifier: written by an exchange, not by the 0xFF fill.
+    uint32_t pad = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+        pad = program.word(kResult + 8);
+        if ((pad & 0xFF) == 0 && (pad >> 8 & 0xFF) != 0xFF) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(pad & 0xFF, 0u) << std::hex << pad << "\n" << program.output();
+    EXPECT_NE(pad >> 8 & 0xFF, 0xFFu) << std::hex << pad;
+    EXPECT_EQ(pad >> 16, 0xFFFFu) << std::hex << pad;
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace

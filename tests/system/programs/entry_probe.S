@@ -1,0 +1,15 @@
+# Records the registers the BIOS hands the program at its entry, then waits.
+    .set noreorder
+    .text
+    .global _start
+_start:
+    lui   $t0, 0x8018
+    sw    $a0, 4($t0)
+    sw    $a1, 8($t0)
+    sw    $sp, 12($t0)
+    sw    $fp, 16($t0)
+    lui   $t1, 0x600D
+    ori   $t1, $t1, 0xF00D
+    sw    $t1, 0($t0)
+1:  j     1b
+    nop

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Builds a synthetic BIOS image that the program accepts (by size and CRC-32) and boots.
+
+The image is 524,288 bytes of zeros except for the data the routines read from the ROM at
+fixed addresses: strings, defaults, device descriptors, command and step tables, the kernel
+image's tables and records (copied to low RAM at boot), and the call tables whose rows name
+the routines that serve each function number. Four bytes in an otherwise unused place make
+the CRC-32 come out at the value the program expects.
+
+Nothing here is taken from a real console's ROM: where the routines leave a datum open (the
+wording of a message, a call-table row no routine names, the shell image) the choice made
+is marked "choice" in the listing (--list).
+
+Usage:
+  make_bios_image.py --out FILE [--list] [--omit NAME ...]
+
+--list prints every planted datum with the area it belongs to and whether it was chosen.
+--omit drops the named data (see --list for names), for tests that show a datum is needed.
+"""
+
+import argparse
+import struct
+import sys
+import zlib
+
+ROM_BASE = 0xBFC00000
+ROM_BYTES = 0x80000
+TARGET_CRC = 0x37157331
+# Four bytes no routine reads: between the end of the kernel image and the glyph data.
+CRC_FIX_AT = 0xBFC30000
+
+KERNEL_ROM = 0xBFC1E4D4      # kernel image in ROM; RAM address R lies at R + KERNEL_TO_ROM
+KERNEL_RAM = 0x500
+KERNEL_END = 0x4BA0
+KERNEL_ZERO_END = 0xB15C
+KERNEL_TO_ROM = KERNEL_ROM - KERNEL_RAM
+
+SHELL_ROM = 0xBFC0A500
+SHELL_ROM_END = 0xBFC1E244
+SHELL_RAM = 0x80030000
+
+
+def kernel(ram_address):
+    """ROM address of a kernel image word given by its RAM address."""
+    assert KERNEL_RAM <= ram_address < KERNEL_END, hex(ram_address)
+    return ram_address + KERNEL_TO_ROM
+
+
+def shell(ram_address):
+    """ROM address of a shell image byte given by its RAM address."""
+    assert SHELL_RAM <= ram_address < SHELL_RAM + (SHELL_ROM_END - SHELL_ROM), hex(ram_address)
+    return ram_address - SHELL_RAM + SHELL_ROM
+
+
+class Rom:
+    def __init__(self, omit=()):
+        self.data = bytearray(ROM_BYTES)
+        self.owner = {}
+        self.entries = []
+        self.omit = set(omit)
+
+    def put(self, address, payload, name, area, note, chosen):
+        offset = address - ROM_BASE
+        if offset < 0 or offset + len(payload) > ROM_BYTES:
+            raise ValueError(f"{name}: 0x{address:08X}+{len(payload)} lies outside the ROM")
+        for i in range(offset, offset + len(payload)):
+            if i in self.owner:
+                raise ValueError(f"{name} overlaps {self.owner[i]} at 0x{ROM_BASE + i:08X}")
+            self.owner[i] = name
+        self.entries.append((address, len(payload), name, area, note, chosen))
+        if name in self.omit:
+            return
+        self.data[offset:offset + len(payload)] = payload
+
+    def words(self, address, values, name, area, note, chosen=False):
+        self.put(address, struct.pack(f"<{len(values)}I", *values), name, area, note, chosen)
+
+    def word(self, address, value, name, area, note, chosen=False):
+        self.words(address, [value], name, area, note, chosen)
+
+    def text(self, address, text, name, area, note, chosen=True):
+        self.put(address, text.encode("latin-1") + b"\0", name, area, note, chosen)
+
+    def listing(self):
+        lines = []
+        for address, size, name, area, note, chosen in sorted(self.entries, key=lambda e: (e[3], e[0])):
+            kind = "choice" if chosen else "given"
+            lines.append(f"{area:28} 0x{address:08X} {size:6} {kind:6} {name}: {note}")
+        return "\n".join(lines)
+
+
+# ---- MIPS words for the few code templates the routines copy and the runtime executes ----
+
+def lui(rt, imm): return (0x0F << 26) | (rt << 16) | (imm & 0xFFFF)
+def addiu(rt, rs, imm): return (0x09 << 26) | (rs << 21) | (rt << 16) | (imm & 0xFFFF)
+def jr(rs): return (rs << 21) | 0x08
+def jal(target): return (0x03 << 26) | ((target >> 2) & 0x3FFFFFF)
+
+NOP = 0
+K0, T0 = 26, 8
+
+
+# ---- reset, entry, main (start-up) ----
+
+def plant_startup(rom):
+    area = "start-up: reset and entry"
+    rom.word(0xBFC09604, KERNEL_END - KERNEL_RAM, "kernel_image_length", area,
+             "bytes of the kernel image the installation copies to 0x500 (the copy ends at 0x4BA0)")
+    rom.word(0xBFC09608, KERNEL_ZERO_END - KERNEL_END, "kernel_zero_length", area,
+             "bytes of the kernel zero area cleared from 0x4BA0 (up to 0xB15C, as the reset clears)")
+    rom.text(0xBFC09F4C, "Synthetic BIOS image for tests\n", "banner", area, "banner written to the debug port")
+    rom.word(0xBFC00080, 0, "init_array_word", area,
+             "the second initialisation array's only word: 0, so the walk calls nothing", chosen=True)
+    rom.put(0xBFC7FF52, b"A", "region_byte", area,
+            "console region byte: not 'E', so the shell's music runs at 60 frames per second", chosen=True)
+
+    area = "start-up: call vectors"
+    # Each template is the stub the vector installation copies to low RAM; the fourth word
+    # is copied but never executed (choice: a nop).
+    rom.words(0xBFC06950, [lui(K0, 0), addiu(K0, K0, 0x27AC), jr(K0), NOP], "exception_vector_template", area,
+              "k0 = 0; k0 += 0x27AC; jr k0; nop")
+    rom.words(0xBFC06960, [addiu(T0, 0, 0x2A80), jr(T0), NOP, NOP], "a0_vector_template", area,
+              "t0 = 0x2A80; jr t0; nop; fourth word nop (choice)")
+    rom.words(0xBFC06970, [addiu(T0, 0, 0x2AA0), jr(T0), NOP, NOP], "b0_vector_template", area,
+              "t0 = 0x2AA0; jr t0; nop; fourth word nop (choice)")
+    rom.words(0xBFC06980, [addiu(T0, 0, 0x2AC0), jr(T0), NOP, NOP], "c0_vector_template", area,
+              "t0 = 0x2AC0; jr t0; nop; fourth word nop (choice)")
+
+
+# ---- boot entry, boot sequence, configuration, loading ----
+
+def plant_boot(rom):
+    area = "start-up: boot entry"
+    rom.text(0xBFC09C1C, "cdrom:", "boot_device", area, "device prefix of both boot paths")
+    rom.text(0xBFC09C24, "SYSTEM.CNF;1", "config_name", area, "configuration file name")
+    rom.text(0xBFC09C34, "PSX.EXE;1", "default_exe_name", area, "fallback boot executable name")
+    rom.text(0xBFC09C40, "Licensed by Synthetic", "expansion_marker", area,
+             "marker an expansion ROM would have to carry")
+
+    area = "start-up: boot sequence"
+    rom.words(0xBFC095F8, [4, 16, 0x801FFF00], "boot_defaults", area,
+              "default thread count, event count, program stack top", chosen=True)
+    rom.text(0xBFC09B38, "TCB", "key_tcb", area, "configuration key of the thread count")
+    rom.text(0xBFC09B3C, "EVENT", "key_event", area, "configuration key of the event count")
+    rom.text(0xBFC09B44, "STACK", "key_stack", area, "configuration key of the stack top")
+    rom.text(0xBFC09B4C, "BOOT", "key_boot", area, "key of the boot line (4 characters compared)")
+    rom.put(0xBFC09C14, b"BOOTING\0", "boot_banner_8", area, "8 bytes copied into the boot text buffer", True)
+    messages = {
+        0xBFC09AA4: "%s\n",
+        0xBFC09B00: "Kernel set-up\n",
+        0xBFC09B10: "No expansion\n",
+        0xBFC09B24: "Config %s\n",
+        0xBFC09B54: "Boot %s\n",
+        0xBFC09B60: "Args %s\n",
+        0xBFC09B70: "Load %s\n",
+        0xBFC09B84: "Exec %x %x %x\n",
+        0xBFC09BB0: "Start %x sp %x\n",
+        0xBFC09BD8: "Stack %x %x\n",
+        0xBFC09C04: "Returned\n",
+    }
+    for address, text in messages.items():
+        rom.text(address, text, f"boot_message_{address:08X}", area, "progress message format")
+
+    area = "start-up: kernel tables"
+    rom.text(0xBFC09A78, "TCBs %x\n", "msg_tcb_setup", area, "thread table set-up message")
+    rom.text(0xBFC09810, "Events %x\n", "msg_event_setup", area, "event table set-up message")
+    area = "start-up: configuration keys"
+    rom.text(0xBFC09A84, "%s=%x\n", "msg_key_value", area, "message of a configuration key read")
+    area = "start-up: executable loading"
+    rom.text(0xBFC09A3C, "Load failed\n", "msg_load_failed", area, "load-and-run failure message")
+    rom.text(0xBFC09A4C, "Loading the fallback\n", "msg_load_fallback", area, "load-and-run fallback message")
+    rom.text(0xBFC09A68, "Stopped\n", "msg_load_stop", area, "load-and-run final message")
+    area = "start-up: system information"
+    info = [0xBFC06248, 0xBFC06254, 0xBFC06260, 0xBFC06270, 0xBFC06278, 0xBFC06288, 0xBFC06290, 0xBFC06298,
+            0xBFC062A0, 0xBFC06270, 0xBFC06270, 0xBFC06270, 0xBFC06270, 0xBFC06270, 0xBFC06270]
+    rom.words(0xBFC0A2DC, info, "system_info_table", area,
+              "routine answering each index 0-14 (the nine answering routines, the rest answer 0)", chosen=True)
+    rom.words(0xBFC0A318, [0], "system_info_item", area, "the data item whose address index 1 answers", True)
+    rom.text(0xBFC09A14, "Memory size %x MB\n", "msg_mem_size", area, "memory size report")
+    rom.text(0xBFC099E8, "Bad memory size %x\n", "msg_mem_size_bad", area, "memory size refusal")
+
+
+# ---- kernel image: records, tables, call tables ----
+
+# Call-table rows: function number -> routine address. Rows not listed name the kernel's
+# unimplemented-call stub, which reports the call and stops.
+UNIMPLEMENTED = 0x2AFC
+
+A0_ROWS = {
+    # file layer (the re-pointing service copies B0 0x32-0x3B over these)
+    0x00: 0xBFC046C0, 0x01: 0xBFC04790, 0x02: 0xBFC04840, 0x03: 0xBFC04974, 0x04: 0xBFC04AA8,
+    0x05: 0xBFC04C0C, 0x08: 0xBFC04CBC, 0x09: 0xBFC04CF0,
+    # character and string routines
+    0x0E: 0xBFC05EC4, 0x10: 0xBFC05C00, 0x11: 0xBFC05C0C,
+    0x13: 0xBFC066B0,
+    0x15: 0xBFC058C8, 0x16: 0xBFC059F4, 0x17: 0xBFC05A44, 0x18: 0xBFC05A68, 0x19: 0xBFC0590C,
+    0x1A: 0xBFC05930, 0x1B: 0xBFC059CC, 0x1C: 0xBFC0596C, 0x1D: 0xBFC0599C, 0x1E: 0xBFC0596C,
+    0x1F: 0xBFC0599C, 0x20: 0xBFC05F08, 0x21: 0xBFC05F48, 0x22: 0xBFC05FA8, 0x23: 0xBFC06008,
+    0x24: 0xBFC05AA4, 0x25: 0xBFC05858, 0x26: 0xBFC05878,
+    # memory routines
+    0x27: 0xBFC0604C, 0x28: 0xBFC06084, 0x29: 0xBFC060C4, 0x2A: 0xBFC085D8, 0x2B: 0xBFC086C4,
+    0x2E: 0xBFC05894,
+    0x2F: 0xBFC060E4, 0x30: 0xBFC06110, 0x31: 0xBFC08478,
+    # heap
+    0x33: 0x2580, 0x34: 0x2588, 0x37: 0x275C, 0x38: 0x2590, 0x39: 0x2598,
+    0x3A: 0xBFC04538, 0x3B: 0xBFC04DA0, 0x3C: 0xBFC04D1C, 0x3D: 0xBFC04DCC, 0x3E: 0xBFC04F1C,
+    0x3F: 0xBFC04F64,
+    0x44: 0xBFC057F0,
+    0x45: 0xBFC05B24,
+    # CD driver calls
+    0x78: 0x12BC, 0x7C: 0x1398, 0x7E: 0x13F4, 0x95: 0x1594,
+    # device registrations
+    0x96: 0xBFC030BC, 0x97: 0xBFC02DD8, 0x98: 0xBFC07DA8, 0x99: 0xBFC07D94,
+    0x9F: 0xBFC062A8,
+    0xA2: 0xBFC03D28, 0xA3: 0xBFC03DA0,
+    # card outcome callbacks of the card filesystem
+    0xA7: 0xBFC00EE0, 0xA8: 0xBFC01570, 0xA9: 0xBFC015E0, 0xAA: 0xBFC01650,
+    0xB4: 0xBFC06220,
+}
+
+B0_ROWS = {
+    0x00: 0x2580, 0x01: 0x2588,
+    0x02: 0x1DC4, 0x03: 0x1DA0, 0x04: 0x1E24, 0x05: 0x1E58, 0x06: 0x1E8C,
+    0x07: 0x2610, 0x08: 0xBFC05648, 0x09: 0xBFC05724, 0x0A: 0xBFC0578C, 0x0B: 0xBFC0574C,
+    0x0C: 0xBFC056B4, 0x0D: 0xBFC056EC,
+    0x0E: 0xBFC0688C, 0x0F: 0xBFC068F8, 0x10: 0xBFC06924,
+    # pad and card driver
+    0x12: 0x40C4, 0x13: 0x41B8, 0x14: 0x4234, 0x15: 0x44C8, 0x16: 0x40B0,
+    0x17: 0x29CC, 0x18: 0xBFC05B74, 0x19: 0xBFC05B88,
+    0x20: 0x26E4,
+    0x32: 0xBFC046C0, 0x33: 0xBFC04790, 0x34: 0xBFC04840, 0x35: 0xBFC04974, 0x36: 0xBFC04AA8,
+    0x37: 0xBFC04C0C, 0x3A: 0xBFC04CBC, 0x3B: 0xBFC04CF0, 0x3C: 0xBFC04DA0, 0x3D: 0xBFC04D1C,
+    0x3E: 0xBFC04DCC, 0x3F: 0xBFC04F1C,
+    0x41: 0xBFC03FD4, 0x42: 0xBFC03F00, 0x43: 0xBFC03FB0, 0x44: 0xBFC04FA4, 0x45: 0xBFC050DC,
+    0x47: 0xBFC045E0, 0x48: 0xBFC04270, 0x49: 0xBFC04168,
+    0x4A: 0x4278, 0x4B: 0x435C, 0x4C: 0x43DC, 0x4D: 0xBFC078B0, 0x4E: 0xBFC07808, 0x4F: 0xBFC07760,
+    0x50: 0xBFC07750, 0x58: 0xBFC07944, 0x5B: 0x40A0,
+    0x56: 0xBFC05BD8, 0x57: 0xBFC05BB0,
+}
+
+C0_ROWS = {
+    0x00: 0x1CE0, 0x01: 0x207C, 0x02: 0x1EB8, 0x03: 0x1EDC,
+    0x07: 0xBFC05B64, 0x08: 0x2598, 0x0A: 0x1D84, 0x0C: 0x1CA0, 0x0D: 0x1CC8,
+    0x12: 0xBFC04080, 0x1C: 0xBFC05C14,
+}
+
+
+def table_words(rows, count):
+    return [rows.get(n, UNIMPLEMENTED) for n in range(count)]
+
+
+def plant_kernel(rom):
+    area = "kernel: fill routine"
+    # Entry for each value of destination AND 3: word-aligned needs no byte, 1 three, 2 two, 3 one.
+    rom.words(kernel(0x5A8), [0x5D0, 0x5B8, 0x5C0, 0x5C8], "fill_jump_table", area,
+              "alignment entries for a0 AND 3 = 0, 1, 2, 3", chosen=True)
+
+    area = "kernel: handler records"
+    counters = [(0x45EC, 0x1B7C, 0x1C6C), (0x45FC, 0x1B24, 0x1C38), (0x460C, 0x1ACC, 0x1C04),
+                (0x461C, 0x1A74, 0x1BD0)]
+    for k, (record, verifier, handler) in enumerate(counters):
+        rom.words(kernel(record), [0, handler, verifier], f"counter_record_{k}", area,
+                  f"counter {k}: next 0, handler 0x{handler:X}, verifier 0x{verifier:X}")
+    rom.words(kernel(0x462C), [0, 0, 0x16E4], "irq_record", area,
+              "default interrupt dispatch as verifier (it returns 0), no handler", chosen=True)
+    rom.words(kernel(0x463C), [0, 0, 0x1F6C], "syscall_record", area,
+              "system-call routine as verifier (0 for interrupts), no handler", chosen=True)
+
+    area = "kernel: call tables"
+    rom.words(kernel(0x464C), table_words(A0_ROWS, 192), "a0_table", area,
+              "A0 rows (copied to 0x200); unnamed rows lead to the unimplemented-call stub", chosen=True)
+    rom.words(kernel(0x494C), table_words(C0_ROWS, 32), "c0_table", area,
+              "C0 rows; unnamed rows lead to the unimplemented-call stub", chosen=True)
+    rom.words(kernel(0x49CC), table_words(B0_ROWS, 96), "b0_table", area,
+              "B0 rows; unnamed rows lead to the unimplemented-call stub", chosen=True)
+
+    area = "kernel: exception exit"
+    stack = 0x8540
+    # ra: the kernel's return from exception, so an exception no handler ends returns to the
+    # interrupted thread; sp/fp: the kernel exception stack.
+    rom.words(kernel(0x4B4C), [0x29CC, stack, stack] + [0] * 9, "default_exit_buffer", area,
+              "ra = return from exception 0x29CC, sp = fp = kernel stack, s0-s7 and gp 0", chosen=True)
+    rom.words(kernel(0x4B7C), [UNIMPLEMENTED, UNIMPLEMENTED], "fourth_table", area,
+              "fourth call table: both rows the unimplemented-call stub", chosen=True)
+    rom.word(kernel(0x4B84), stack, "kernel_stack", area,
+             "kernel exception stack top, below the load-and-run words at 0x8550", chosen=True)
+    rom.word(kernel(0x4B88), 0x4B8C, "clear_pointer", area,
+             "address the clear-through-pointer routine zeroes: a spare kernel word", chosen=True)
+
+
+# ---- file layer, console, formatted output ----
+
+def plant_file_layer(rom):
+    area = "file layer: messages"
+    rom.text(0xBFC09704, "%s %s\n", "msg_device_list", area, "device list line (name, description)")
+    rom.text(0xBFC09710, "No device %s\n", "msg_no_device", area, "device lookup failure")
+    rom.text(0xBFC09728, "Known devices:\n", "msg_known_devices", area, "device lookup failure, second line")
+    rom.text(0xBFC0973C, "File failure in %s\n", "msg_failure_report", area, "failure report")
+    rom.text(0xBFC09754, "file", "msg_failure_a0", area, "loaded into a0 with the failure report, unused")
+    rom.text(0xBFC09D04, "fcb", "msg_failure_place", area, "place text of the free-block search failure")
+    rom.text(0xBFC0976C, "Bad seek %x %x\n", "msg_bad_seek", area, "unknown seek origin warning")
+    rom.text(0xBFC09780, "Block position not aligned\n", "msg_block_align", area, "misplaced block warning")
+
+    area = "console"
+    rom.text(0xBFC097A0, "tty:", "console_path", area, "path opened for descriptors 0 and 1")
+    rom.text(0xBFC097A8, "tty", "console_name", area, "console device name")
+    rom.text(0xBFC097AC, "<NULL>", "null_string_text", area, "printed for a null string")
+    rom.text(0xBFC0A100, "console", "console_description", area, "description of both console devices")
+    quiet = 0xBFC05B9C  # returns 0: open, close, transfer and control of a console that discards output
+    dummy = [0xBFC097A8, 0x1, 0, 0xBFC0A100, quiet, quiet, quiet, quiet, quiet] + [0] * 11
+    rom.words(0xBFC0A3D0, dummy, "console_descriptor_0", area,
+              "console of kind 0 (A0 0x99): every function the constant-zero routine, output discarded",
+              chosen=True)
+    serial = [0xBFC097A8, 0x1, 0, 0xBFC0A100, 0xBFC07968, 0xBFC079C8, 0xBFC07A74, quiet, 0xBFC07CA4] + [0] * 11
+    rom.words(0xBFC0A380, serial, "console_descriptor_1", area,
+              "serial console of kind 1 (A0 0x98): the serial routines", chosen=True)
+
+    area = "formatted output"
+    digits_lower = 0xBFC1E200
+    digits_upper = 0xBFC1E214
+    prefix_hex = 0xBFC1E228
+    prefix_octal = 0xBFC1E22C
+    rom.text(digits_lower, "0123456789abcdef", "digits_lower", area, "digit characters, lower case")
+    rom.text(digits_upper, "0123456789ABCDEF", "digits_upper", area, "digit characters, upper case")
+    rom.text(prefix_hex, "x0", "prefix_hex", area, "alternate-form prefix of %x, put in front one at a time")
+    rom.text(prefix_octal, "0", "prefix_octal", area, "alternate-form prefix of %o")
+    handlers = [0xBFC08C9C, 0xBFC08F38, 0xBFC08F4C, 0xBFC08F64, 0xBFC08F80, 0xBFC08FD4, 0xBFC09028,
+                0xBFC08F80, 0xBFC08F38, 0xBFC08F4C, 0xBFC08F64, 0xBFC08FD4, 0xBFC08C9C]
+    conversions = [
+        ("d", 10, digits_lower, 1, 0, 0), ("i", 10, digits_lower, 1, 0, 0), ("u", 10, digits_lower, 0, 0, 0),
+        ("o", 8, digits_lower, 0, prefix_octal, 0), ("x", 16, digits_lower, 0, prefix_hex, 0),
+        ("X", 16, digits_upper, 0, prefix_hex, 0), ("p", 16, digits_lower, 0, prefix_hex, 0),
+        ("c", 0, 0, 0, 0, 7), ("s", 0, 0, 0, 0, 5), ("S", 0, 0, 0, 0, 6), ("%", 0, 0, 0, 0, 3),
+        ("n", 0, 0, 0, 0, 2), ("f", 0, 0, 0, 0, 1), ("e", 0, 0, 0, 0, 1), ("g", 0, 0, 0, 0, 1),
+        ("N", 10, digits_lower, 0, 0, 12), ("b", 2, digits_lower, 0, 0, 0),
+    ]
+    table = []
+    for i in range(22):
+        if i < len(conversions):
+            char, base, digit_text, signed, prefix, handler = conversions[i]
+            table += [ord(char), base, digit_text, signed, prefix, handler]
+        else:
+            table += [0x7F, 0, 0, 0, 0, 13]  # unused entry: a character no format holds, no handler
+    rom.words(0xBFC1E2B0, table, "conversion_table", area,
+              "22 conversion entries: d i u o x X p c s S % n f e g N b; the rest unused", chosen=True)
+    rom.words(0xBFC1E244, handlers, "conversion_handlers", area,
+              "handler index 0 integer, 1 skip 8 bytes, 2 count, 3 percent, 5 string, 6 visible string, "
+              "7 character, 12 ordinal; 4 and 8-11 repeat others", chosen=True)
+    rom.put(0xBFC1E278, b" " * 52, "pad_text", area, "52 padding characters", True)
+    rom.text(0xBFC09F00, "%", "percent_text", area, "percent text")
+    rom.text(0xBFC09EF8, "(null)", "null_text", area, "printed for a null string argument")
+
+    area = "debug output"
+    rom.text(0xBFC1E4C0, "0123456789ABCDEF", "debug_digits", area, "digits of the debug formatter")
+    rom.text(0xBFC09F1C, "0", "debug_zero", area, "hexadecimal zero")
+    rom.text(0xBFC09F84, " ", "debug_pad", area, "string width pad character")
+    rom.text(0xBFC09F88, "-", "debug_minus", area, "minus sign")
+    rom.text(0xBFC09F8C, "0x", "debug_pointer", area, "pointer prefix")
+    rom.text(0xBFC09F90, "<unknown conversion: ", "debug_unknown", area, "unknown conversion text (22 chars)")
+    rom.text(0xBFC09FA8, ">", "debug_unknown_end", area, "after an unknown conversion")
+
+    area = "unimplemented calls"
+    rom.text(0xBFC09830, "Unimplemented call %x:%x from %x\n", "msg_unimplemented", area, "the offending call")
+    rom.text(0xBFC09860, "epc %x sr %x cause %x badvaddr %x\n", "msg_unimpl_exception", area,
+             "exception registers")
+    for i, address in enumerate([0xBFC09894, 0xBFC098BC, 0xBFC098E4, 0xBFC0990C, 0xBFC09934, 0xBFC0995C,
+                                 0xBFC09984, 0xBFC099AC]):
+        rom.text(address, f"r{4 * i} %x %x %x %x\n", f"msg_unimpl_regs_{i}", area, "saved registers")
+    rom.text(0xBFC099D4, "pc %x hi %x\n", "msg_unimpl_pc", area, "saved pc and hi")
+
+    area = "GPU routines"
+    rom.text(0xBFC097B4, "GPU timeout %s %x\n", "msg_gpu_timeout", area, "timeout report")
+    rom.text(0xBFC097CC, "send", "gpu_site_1", area, "timeout site")
+    rom.text(0xBFC097D4, "image", "gpu_site_2", area, "timeout site")
+    rom.text(0xBFC097E4, "list", "gpu_site_3", area, "timeout site")
+    rom.text(0xBFC097F4, "list %x\n", "gpu_trace_1", area, "linked-list trace")
+    rom.text(0xBFC09800, "wait\n", "gpu_trace_2", area, "linked-list trace")
+    rom.text(0xBFC09808, "sent\n", "gpu_trace_3", area, "linked-list trace")
+
+    area = "patch engine"
+    # Row hashes no code sequence is expected to give; patch routines the engine's table names.
+    rom.words(0xBFC0A480, [0xFFFFFFFF, 0xBFC08060, 0] * 10, "patch_rows_b0", area,
+              "ten rows that match no code", chosen=True)
+    rom.words(0xBFC0A420, [0xFFFFFFFF, 0xBFC08060, 0] * 8, "patch_rows_c0", area,
+              "eight rows that match no code", chosen=True)
+    rom.word(0xBFC0A4F8, 0, "patch_mask_c0", area, "mask bytes: whole words", chosen=True)
+    rom.word(0xBFC0A4FC, 0, "patch_mask_b0", area, "mask bytes: whole words", chosen=True)
+    rom.text(0xBFC09D2C, "Patched %c %x %x\n", "msg_patch_match", area, "match message")
+    rom.text(0xBFC09D6C, "No patch %c %x %x\n", "msg_patch_none", area, "no-match message")
+    rom.text(0xBFC09DA0, "Going on %c %x\n", "msg_patch_go_on", area, "no-match, going on")
+    rom.text(0xBFC09DC8, "Stopped %c %x\n", "msg_patch_stop", area, "no-match, stopping")
+
+
+# ---- CD-ROM driver and device ----
+
+def plant_cd(rom):
+    area = "CD driver"
+    rom.words(0xBFC0A070, [0x0B7C, 0x0CC0, 0x0DF0, 0x1128, 0x121C], "cd_type_table", area,
+              "handlers of response types 1-5")
+    ack = [0x0F30] * 25
+    ack[0x01 - 1] = 0x0F40
+    ack[0x13 - 1] = 0x1008
+    ack[0x14 - 1] = 0x0F60
+    rom.words(0xBFC0A084, ack, "cd_ack_table", area,
+              "acknowledge cases: 0x01 status stored, 0x13/0x14 track-time walk, every other command "
+              "'accepted' (0x0F30)", chosen=True)
+
+    area = "CD device"
+    rom.text(0xBFC0A0E8, "cdrom", "cd_device_name", area, "CD device name", chosen=True)
+    rom.text(0xBFC0A0F0, "CD-ROM", "cd_device_description", area, "CD device description", chosen=True)
+    cd = [0xBFC0A0E8, 0x14, 2048, 0xBFC0A0F0, 0xBFC05B9C, 0xBFC035B4, 0xBFC05B9C, 0xBFC05B9C, 0xBFC05B9C,
+          0xBFC036E0, 0xBFC05B9C, 0xBFC05B9C, 0, 0xBFC038FC, 0xBFC037F0, 0xBFC05B9C, 0xBFC03A30,
+          0xBFC05B9C, 0, 0]
+    rom.words(0xBFC0A020, cd, "cd_descriptor", area,
+              "block device with direct I/O (flags 0x14), 2048-byte blocks; open, direct read, first and "
+              "next match; change directory in the spare slot +64; other slots the constant-zero routine",
+              chosen=True)
+    rom.text(0xBFC096F4, "\\", "iso_separator", area, "separator put before a path")
+    rom.text(0xBFC096F8, "CD001", "iso_identifier", area, "ISO9660 standard identifier")
+    rom.text(0xBFC09700, ";1", "iso_version", area, "version suffix open appends")
+
+
+# ---- pad and memory-card driver, card filesystem ----
+
+def plant_sio(rom):
+    area = "card driver"
+    rom.words(0xBFC0A324, [0x2BAC, 0x2C18, 0x2C4C, 0x2CF8, 0x2D2C, 0x2D60, 0x2D74, 0x2D88, 0x2DB8, 0x2DCC,
+                           0x2E28, 0x2E74, 0x2ED0], "card_read_steps", area, "read transfer steps 1-13")
+    rom.words(0xBFC0A358, [0x2F9C, 0x3014, 0x3048, 0x30EC, 0x3120, 0x3168, 0x31BC, 0x31E4, 0x31F8, 0x3228],
+              "card_write_steps", area, "write transfer steps 1-10")
+    # jal 0x3554 with its delay slot, then two nops: the exception entry calls the data phase.
+    rom.words(0xBFC076F4, [jal(0x3554), NOP, NOP, NOP], "card_entry_code", area,
+              "code copied into the exception entry: call the data phase", chosen=True)
+    rom.text(0xBFC09B80, "%s\n", "msg_buffers", area, "buffer registration message")
+    rom.text(0xBFC09C70, "pad", "buffers_argument", area, "second address printed with it")
+    rom.text(0xBFC09C88, "Pad set up %x %x %x\n", "msg_pad_ok", area, "accepted pad type")
+    rom.text(0xBFC09CB0, "Pad type refused\n", "msg_pad_refused", area, "refused pad type")
+    rom.text(0xBFC09CDC, "Pad type %x refused\n", "msg_pad_refused_type", area, "refused pad type")
+
+    area = "card filesystem"
+    rom.text(0xBFC09620, "card", "card_trap_name_1", area, "name text of the first card trap")
+    rom.text(0xBFC09638, "%s fatal %x\n", "msg_card_trap_1", area, "first trap report")
+    rom.text(0xBFC09670, "Stopped\n", "msg_card_trap_end", area, "closing line of every trap")
+    rom.text(0xBFC09684, "card", "card_trap_name_2", area, "name text of the second trap")
+    rom.text(0xBFC09690, "%s unsupported from %x\n", "msg_card_unsupported", area, "unsupported operation")
+    rom.text(0xBFC096C8, "bu", "card_trap_name_3", area, "name text of the device's trap")
+    rom.text(0xBFC0A108, "bu", "card_device_name", area, "card device name", chosen=True)
+    rom.text(0xBFC0A10C, "memory card", "card_device_description", area, "card device description", True)
+    # Completion handler steps by busy state: 0 and the unused 5, 6 and 8 the plain return.
+    plain = 0xBFC01124
+    rom.words(0xBFC09FAC, [plain, 0xBFC00FB0, 0xBFC00FB8, 0xBFC010C4, 0xBFC011E0, plain, plain, 0xBFC00F8C,
+                           plain], "card_handler_steps", area,
+              "steps of states 1-4 and 7 as the handler's table gives them; states 0, 5, 6, 8 the plain return",
+              chosen=True)
+    trap = 0xBFC02554   # the card device's unsupported-operation trap
+    card = [0xBFC0A108, 0x14, 128, 0xBFC0A10C, 0xBFC00C48, 0xBFC01BC4, trap, 0xBFC05B9C, trap, 0xBFC02640,
+            0xBFC029A4, 0xBFC01EEC, trap, 0xBFC02258, 0xBFC02144, trap, trap, 0xBFC023C8, trap, trap]
+    rom.words(0xBFC09FD0, card, "card_descriptor", area,
+              "direct-I/O block device (flags 0x14) of 128-byte frames: init = filesystem start, open, "
+              "close = constant zero, direct read and write, delete, first and next file, rename; every "
+              "other slot the unsupported-operation trap", chosen=True)
+
+
+def plant(rom):
+    plant_startup(rom)
+    plant_boot(rom)
+    plant_kernel(rom)
+    plant_file_layer(rom)
+    plant_cd(rom)
+    plant_sio(rom)
+
+
+# ---- CRC-32 fix-up ----
+
+def _crc_tables():
+    forward = []
+    for n in range(256):
+        c = n
+        for _ in range(8):
+            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
+        forward.append(c)
+    # The top byte of each table entry is unique, so a state can be stepped backwards.
+    by_top = {entry >> 24: n for n, entry in enumerate(forward)}
+    return forward, by_top
+
+
+def fix_crc(data, offset, target):
+    """Sets the four bytes at offset so that the CRC-32 of data equals target."""
+    forward, by_top = _crc_tables()
+    data[offset:offset + 4] = b"\0\0\0\0"
+    before = zlib.crc32(bytes(data[:offset])) ^ 0xFFFFFFFF  # register after the prefix
+    state = target ^ 0xFFFFFFFF
+    for byte in reversed(data[offset + 4:]):  # register needed after the four bytes
+        n = by_top[state >> 24]
+        state = (((state ^ forward[n]) << 8) | (n ^ byte)) & 0xFFFFFFFF
+    # Step four bytes backwards from the needed register, then pick the bytes that join it
+    # to the register after the prefix.
+    needed = state
+    indexes = []
+    for _ in range(4):
+        n = by_top[needed >> 24]
+        indexes.append(n)
+        needed = ((needed ^ forward[n]) << 8) & 0xFFFFFFFF
+    register = before
+    for n in reversed(indexes):
+        byte = (register ^ n) & 0xFF
+        data[offset] = byte
+        offset += 1
+        register = (register >> 8) ^ forward[(register ^ byte) & 0xFF]
+
+
+def build(omit=()):
+    rom = Rom(omit)
+    plant(rom)
+    rom.put(CRC_FIX_AT, b"\0\0\0\0", "crc_fixup", "image check",
+            "four bytes chosen so the CRC-32 of the image is 0x37157331", True)
+    fix_crc(rom.data, CRC_FIX_AT - ROM_BASE, TARGET_CRC)
+    assert zlib.crc32(bytes(rom.data)) == TARGET_CRC
+    return rom
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", help="image file to write")
+    parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
+    args = parser.parse_args(argv)
+    if not args.out and not args.list:
+        parser.error("give --out FILE and/or --list")
+    rom = build(args.omit)
+    known = {entry[2] for entry in rom.entries}
+    unknown = [name for name in args.omit if name not in known]
+    if unknown:
+        parser.error("unknown datum: " + ", ".join(unknown))
+    if args.list:
+        print(rom.listing())
+    if args.out:
+        try:
+            with open(args.out, "wb") as f:
+                f.write(rom.data)
+        except OSError as error:
+            print(f"make_bios_image.py: cannot write {args.out}: {error.strerror}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
