@@ -177,6 +177,11 @@ def plant_boot(rom):
               "routine answering each index 0-14 (the nine answering routines, the rest answer 0)", chosen=True)
     rom.words(0xBFC0A318, [0], "system_info_item", area, "the data item whose address index 1 answers", True)
     rom.text(0xBFC09A14, "Memory size %x MB\n", "msg_mem_size", area, "memory size report")
+    area = "start-up: glyph look-up"
+    # Rows (first code, glyph number): symbols from glyph 0 of their section, kanji from glyph 0
+    # of theirs, and a last row above every code so the search ends.
+    rom.put(0xBFC0A1B8, struct.pack("<6H", 0x8140, 0, 0x889F, 0, 0xFFFF, 0), "glyph_ranges", area,
+            "three range rows: 0x8140 -> 0, 0x889F -> 0, 0xFFFF end; the glyph bitmaps stay blank", chosen=True)
     rom.text(0xBFC099E8, "Bad memory size %x\n", "msg_mem_size_bad", area, "memory size refusal")
 
 
@@ -316,10 +321,11 @@ def plant_file_layer(rom):
               "serial console of kind 1 (A0 0x98): the serial routines", chosen=True)
 
     area = "formatted output"
-    digits_lower = 0xBFC1E200
-    digits_upper = 0xBFC1E214
-    prefix_hex = 0xBFC1E228
-    prefix_octal = 0xBFC1E22C
+    # Outside the shell image, which the boot copies to RAM.
+    digits_lower = 0xBFC0A120
+    digits_upper = 0xBFC0A134
+    prefix_hex = 0xBFC0A148
+    prefix_octal = 0xBFC0A14C
     rom.text(digits_lower, "0123456789abcdef", "digits_lower", area, "digit characters, lower case")
     rom.text(digits_upper, "0123456789ABCDEF", "digits_upper", area, "digit characters, upper case")
     rom.text(prefix_hex, "x0", "prefix_hex", area, "alternate-form prefix of %x, put in front one at a time")
@@ -416,7 +422,7 @@ def plant_cd(rom):
               "next match; change directory in the spare slot +64; other slots the constant-zero routine",
               chosen=True)
     rom.text(0xBFC096F4, "\\", "iso_separator", area, "separator put before a path")
-    rom.text(0xBFC096F8, "CD001", "iso_identifier", area, "ISO9660 standard identifier")
+    rom.text(0xBFC096F8, "CD001", "iso_identifier", area, "ISO9660 standard identifier", chosen=False)
     rom.text(0xBFC09700, ";1", "iso_version", area, "version suffix open appends")
 
 

@@ -109,6 +109,37 @@ TEST_F(SystemMissingExecutable, TakesTheBootFailureStop)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+class SystemJumpToZero : public SystemTest {};
+
+// Without its A0 call table the kernel's A0 dispatcher jumps to address 0: the run ends, and
+// the program says so and fails instead of reporting a clean end.
+TEST_F(SystemJumpToZero, EndsWithTheReasonAndStatus1)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_bios_image.py"), "--omit", "a0_table", "--out",
+                          (dir / "bios" / "zozodira.bin").string()},
+                         &log))
+        << log;
+    platform::ProcessSpec spec;
+    spec.argv = {CORV_PROGRAM, "--headless", "--memcard-dir", (dir / "cards").string()};
+    spec.cwd = dir.string();
+    platform::Process proc;
+    ASSERT_TRUE(platform::process_start(spec, proc));
+    std::string output;
+    platform::process_read_output(proc, output);
+    platform::process_wait(proc, -1);
+    platform::process_close(proc);
+    EXPECT_EQ(proc.exit_code, 1) << output;
+    EXPECT_NE(output.find("corvantis: FATAL: the run ended abnormally: a jump to address 0 (last dispatch 0x00002A80 "
+                          "left no next PC); PC=0x00000000, last routine entered 0x00002A80; last-run report: " +
+                          (dir / "psx_last_run_report.json").string()),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("execution completed"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir / "psx_cps_exit_trace.json"));
+    EXPECT_TRUE(fs::exists(dir / "psx_last_run_report.json"));
+}
+
 class SystemImageCheck : public SystemTest {};
 
 // One changed byte: the image is not the one the program was built for.
