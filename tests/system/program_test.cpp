@@ -86,16 +86,18 @@ TEST_F(SystemPad, DriverFillsTheBufferEveryFrame)
     Program program;
     boot(program, "pad_read.c");
     EXPECT_EQ(program.word(kResult + 4), 1u) << "buffers registered";
-    // Status 0 (answered) and an identifier: written by an exchange, not by the 0xFF fill.
+    // Status 0 (answered) and the pad's identifier: written by an exchange, not by the 0xFF fill
+    // or the cleared buffer the program starts with.
     uint32_t pad = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until && !program.ended()) {
         pad = program.word(kResult + 8);
-        if ((pad & 0xFF) == 0 && (pad >> 8 & 0xFF) != 0xFF) break;
+        const uint32_t id = pad >> 8 & 0xFF;
+        if ((pad & 0xFF) == 0 && id != 0 && id != 0xFF) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(pad & 0xFF, 0u) << std::hex << pad << "\n" << program.output();
-    EXPECT_NE(pad >> 8 & 0xFF, 0xFFu) << std::hex << pad;
+    EXPECT_EQ(pad >> 8 & 0xFF, 0x41u) << "a digital pad: " << std::hex << pad;
     EXPECT_EQ(pad >> 16, 0xFFFFu) << std::hex << pad;
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
