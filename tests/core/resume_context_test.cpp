@@ -33,6 +33,7 @@ constexpr uint32_t UNSUPPORTED = 0xFC000000;
 struct SeenAtSite {
     int want = 0;
     bool requested = false;
+    bool withdraw_interrupt = false; // clear the software interrupt after the poll
     int site = 0;
     uint32_t safe_pc = 0;
 };
@@ -49,6 +50,8 @@ void poll_at_site(CPUState* ctx, uint32_t hint)
     s_seen.safe_pc = psx_irq_resume_context_snapshot_pc();
     EXPECT_EQ(savestate_request_save(SLOT), 1);
     savestate_poll(ctx, hint);
+    if (s_seen.withdraw_interrupt)
+        ctx->cop0[COP0_CAUSE] &= ~CAUSE_SW0;
 }
 
 // The save-state module in a folder of its own and the hook in place for one test.
@@ -164,16 +167,16 @@ TEST_F(ResumeContextRun, LeaveSiteSavesWhereTheRunLeavesChangedRam)
 TEST_F(ResumeContextRun, GuardSiteSavesWhereTheRunYields)
 {
     arm(4);
-    // 330,000 passes of a 3-instruction loop (990,002 instructions with the set-up), then a
-    // straight run in which the guard stops the 1,000,000th instruction's successor with more
-    // than 4,095 instructions since the last check.
-    constexpr uint32_t PASSES = 330000, SLED = 12000;
+    // 495,000 passes of a two-step loop (the branch runs with its delay slot), 990,002 steps
+    // with the set-up, then a straight run in which the guard stops the run after its
+    // 1,000,000th step, more than 4,095 instructions after the last check.
+    constexpr uint32_t PASSES = 495000, SLED = 12000;
     put_words(LOAD_OFF, {i_type(OP_LUI, 0, T0, PASSES >> 16), i_type(OP_ORI, T0, T0, PASSES & 0xFFFF),
                          i_type(OP_ADDIU, T0, T0, 0xFFFF), i_type(OP_BNE, T0, 0, 0xFFFE), NOP});
     nops(LOAD_OFF + 0x14, SLED);
     dirty_ram_mark_executable_range(LOAD_OFF, 0x14 + 4 * SLED);
     ASSERT_EQ(dirty_ram_dispatch(&ctx, LOAD, 0), 1);
-    const uint32_t stopped = LOAD + 0x14 + 4 * (1000000 - (2 + 3 * PASSES));
+    const uint32_t stopped = LOAD + 0x14 + 4 * (1000000 - (2 + 2 * PASSES));
     EXPECT_EQ(ctx.pc, stopped);
     EXPECT_EQ(s_seen.safe_pc, stopped);
     expect_outcome(stopped);
@@ -262,16 +265,17 @@ protected:
 TEST_F(ResumeContextSlice, SliceSiteWaits)
 {
     constexpr uint32_t BLOCK = 0x80010020, ENTRY = 0x80010100;
-    install_vector();
-    test_bios::handler_flags = test_bios::HF_ACK;
     put_words(BLOCK & 0x1FFFFF, {i_type(OP_ADDIU, T0, T0, 1), j_type(OP_J, ENTRY), NOP});
     std::memcpy(text.data(), g_psx_ram + 0x10000, text.size());
     dirty_ram_register_text_image(0x10000, text.data(), uint32_t(text.size()));
     arm(7);
+    s_seen.withdraw_interrupt = true; // the check then delivers nothing
     ctx.cop0[COP0_SR] = SR_SW0_ON;
     ctx.cop0[COP0_CAUSE] = CAUSE_SW0;
     ASSERT_EQ(psx_slice_block_impl(&ctx, BLOCK, 1, 1), 1);
     EXPECT_EQ(s_seen.safe_pc, BLOCK);
+    EXPECT_EQ(ctx.gpr[T0], 1u);
+    EXPECT_EQ(ctx.pc, ENTRY);
     expect_outcome(0);
 }
 
