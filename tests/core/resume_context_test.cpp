@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t LOAD = 0x80100000;
 constexpr uint32_t LOAD_OFF = 0x100000;
 constexpr int SLOT = 3;
-// Software interrupt 0 pending and unmasked, interrupts off: every check takes the full path
-// (and with it the save-state poll) and none delivers.
-constexpr uint32_t SR_SW0_MASKED_ON = 0x100, SR_SW0_ON = 0x101, CAUSE_SW0 = 0x100;
+// Software interrupt 0 pending and unmasked (SR IM0, Cause IP0): every check takes the full path
+// and with it the save-state poll; with IEc clear none delivers.
+constexpr uint32_t SR_IM0 = 0x100, SR_IM0_IEC = 0x101, CAUSE_SW0 = 0x100;
 constexpr uint32_t OP_J = 0x02, OP_JAL = 0x03, OP_BNE = 0x05, OP_ADDIU = 0x09, OP_ORI = 0x0D, OP_LUI = 0x0F;
 constexpr uint32_t UNSUPPORTED = 0xFC000000;
 
@@ -74,7 +74,8 @@ protected:
 
     void disarm()
     {
-        g_runtime_hooks.savestate_poll = saved_poll;
+        if (saved_poll)
+            g_runtime_hooks.savestate_poll = saved_poll;
         savestate_reset_for_tests();
         fs::remove_all(root);
     }
@@ -109,7 +110,7 @@ protected:
         ASSERT_EQ(psx_bios_activate(&test_bios::BACKEND), 1);
         test_bios::reset_hits();
         ctx.gpr[SP] = 0x801FFF00;
-        ctx.cop0[COP0_SR] = SR_SW0_MASKED_ON;
+        ctx.cop0[COP0_SR] = SR_IM0;
         ctx.cop0[COP0_CAUSE] = CAUSE_SW0;
     }
 
@@ -270,7 +271,7 @@ TEST_F(ResumeContextSlice, SliceSiteWaits)
     dirty_ram_register_text_image(0x10000, text.data(), uint32_t(text.size()));
     arm(7);
     s_seen.withdraw_interrupt = true; // the check then delivers nothing
-    ctx.cop0[COP0_SR] = SR_SW0_ON;
+    ctx.cop0[COP0_SR] = SR_IM0_IEC;
     ctx.cop0[COP0_CAUSE] = CAUSE_SW0;
     ASSERT_EQ(psx_slice_block_impl(&ctx, BLOCK, 1, 1), 1);
     EXPECT_EQ(s_seen.safe_pc, BLOCK);
