@@ -12,6 +12,9 @@ uint64_t g_psx_bail_flattened = 0;
 uint64_t g_psx_bail_resolved = 0;
 uint64_t g_dispatch_static_hits = 0;
 int32_t g_psx_cps_mode = 0;
+uint32_t g_psx_recursion_func = 0;
+uint32_t g_psx_recent_fn[64] = {};
+uint32_t g_psx_recent_fn_i = 0;
 
 namespace {
 // The game executable's text image, physical.

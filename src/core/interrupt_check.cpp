@@ -335,6 +335,9 @@ int psx_irq_resume_context_snapshot_safe()
                : 0;
 }
 
+int psx_irq_resume_context_snapshot_site() { return g_cosim_dirty_pump_site; }
+uint32_t psx_irq_resume_context_snapshot_pc() { return g_dirty_safe_resume_pc; }
+
 int psx_irq_resume_context_snapshot_safe_at(uint32_t pc)
 {
     if (g_cosim_dirty_pump_site == 0)

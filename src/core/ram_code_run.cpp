@@ -184,6 +184,10 @@ int exit_e2(Run& r)
     if (gap > PUMP_GAP) {
         g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
         ++g_dirty_pump_count;
+        // The site is put back after the check as at every other site: left at the exit
+        // site, it would mark every later check (outside the interpreter too) as one made on
+        // the interpreter's behalf, which holds back save states and deferred thread switches.
+        const int saved_site = g_cosim_dirty_pump_site;
         g_cosim_dirty_pump_site = SITE_EXIT;
         uint32_t pc = ctx->pc;
         g_dirty_safe_resume_pc = pc;
@@ -194,6 +198,7 @@ int exit_e2(Run& r)
             ctx->pc = pc;
         }
         g_dirty_safe_resume_pc = 0;
+        g_cosim_dirty_pump_site = saved_site;
     }
     restore_flags(r);
     return 1;

@@ -23,7 +23,7 @@ constexpr uint32_t PERCENT_TEXT = 0xBFC09F00, NULL_STRING = 0xBFC09EF8;
 constexpr uint32_t CONVERSION_COUNT = 22, ENTRY_BYTES = 24, HANDLER_COUNT = 13;
 constexpr int16_t CONV_CHAR = 0, CONV_BASE = 4, CONV_DIGITS = 8, CONV_SIGNED = 12, CONV_PREFIX = 16, CONV_HANDLER = 20;
 constexpr uint32_t HANDLER_CHARACTER = 7, HANDLER_ORDINAL = 12;
-constexpr int32_t MAX_WIDTH = 90, MAX_PRECISION = 60;
+constexpr uint32_t MAX_WIDTH = 90, MAX_PRECISION = 60;
 constexpr uint32_t PAD_CHUNK = 52, VISIBLE_LIMIT = 99;
 // Interior entries.
 constexpr uint32_t MAIN_LOOP = 0xBFC08958, UNKNOWN_ECHO = 0xBFC08C58, FIELD_OUTPUT = 0xBFC08E3C,
@@ -197,7 +197,9 @@ void format(CPUState* ctx)
     PSX_RESUME(0xBFC08AA8)
     PSX_BLOCK(ctx, 0xBFC08AA8, 7 + 1) {
         steps(ctx, 3);
-        if (sreg(ctx, S7) > MAX_WIDTH)
+        // Both limits compare unsigned: 2^31 and more are limited too, which keeps every field
+        // inside the 100-byte buffer.
+        if (reg(ctx, S7) > MAX_WIDTH)
             set(ctx, S7, MAX_WIDTH);
         FIO_MEM(lbx(ctx, V1, S1, 0, true));
         steps(ctx, 4);
@@ -237,7 +239,7 @@ void format(CPUState* ctx)
     PSX_RESUME(0xBFC08B10)
     PSX_BLOCK(ctx, 0xBFC08B10, 3) {
         steps(ctx, 3);
-        if (sreg(ctx, A0) > MAX_PRECISION)
+        if (reg(ctx, A0) > MAX_PRECISION)
             set(ctx, A0, MAX_PRECISION);
         PSX_GOTO(ctx, 0xBFC08B20);
     }
@@ -393,9 +395,9 @@ void format_integer(CPUState* ctx)
         } else
             set(ctx, V0, reg(ctx, T6) ? '+' : reg(ctx, T5) ? ' ' : 0);
         if (reg(ctx, T4) != 0) {
-            int32_t p = sreg(ctx, S7) - (reg(ctx, V0) != 0 ? 1 : 0);
-            if (p > sreg(ctx, A0))
-                set(ctx, A0, static_cast<uint32_t>(p));
+            const uint32_t p = reg(ctx, S7) - (reg(ctx, V0) != 0 ? 1 : 0);
+            if (static_cast<int32_t>(p) > sreg(ctx, A0))
+                set(ctx, A0, p);
         }
         set(ctx, S0, reg(ctx, SP) + FIELD_END);
         if (reg(ctx, T8) == HANDLER_ORDINAL) {

@@ -65,19 +65,68 @@ std::optional<uint32_t> situation_number(uint32_t code)
 // a0 = side, a1 = control record; v0 = situation number. s0 = side, s1 = record, s2 = own side
 // record, s3 = other side record, s4 = other object, s5 = the code.
 //@psx routine game_characters::decide_situation 0x80048234:0x750
+// Resume rows: the twelve call returns, and the start of every block of this code from
+// 0x800482C8 to 0x8004895C (the guest has 193 rows there, one per basic block of its own code,
+// whose addresses are not known here).
 //@psx game 0x80048234 game_characters::decide_situation
+//@psx game-resume 0x800482C8 game_characters::decide_situation
+//@psx game-resume 0x800482D4 game_characters::decide_situation
+//@psx game-resume 0x800482E8 game_characters::decide_situation
 //@psx game-resume 0x800482F8 game_characters::decide_situation
+//@psx game-resume 0x80048300 game_characters::decide_situation
+//@psx game-resume 0x80048304 game_characters::decide_situation
 //@psx game-resume 0x8004830C game_characters::decide_situation
+//@psx game-resume 0x80048314 game_characters::decide_situation
+//@psx game-resume 0x80048318 game_characters::decide_situation
 //@psx game-resume 0x80048320 game_characters::decide_situation
+//@psx game-resume 0x80048328 game_characters::decide_situation
+//@psx game-resume 0x8004832C game_characters::decide_situation
 //@psx game-resume 0x80048338 game_characters::decide_situation
+//@psx game-resume 0x80048340 game_characters::decide_situation
+//@psx game-resume 0x80048348 game_characters::decide_situation
+//@psx game-resume 0x8004835C game_characters::decide_situation
+//@psx game-resume 0x80048370 game_characters::decide_situation
+//@psx game-resume 0x80048384 game_characters::decide_situation
+//@psx game-resume 0x80048388 game_characters::decide_situation
 //@psx game-resume 0x80048394 game_characters::decide_situation
+//@psx game-resume 0x8004839C game_characters::decide_situation
+//@psx game-resume 0x800483AC game_characters::decide_situation
+//@psx game-resume 0x800483C0 game_characters::decide_situation
+//@psx game-resume 0x800483C8 game_characters::decide_situation
+//@psx game-resume 0x800483D8 game_characters::decide_situation
+//@psx game-resume 0x800483DC game_characters::decide_situation
 //@psx game-resume 0x800483EC game_characters::decide_situation
+//@psx game-resume 0x800483F4 game_characters::decide_situation
+//@psx game-resume 0x80048408 game_characters::decide_situation
 //@psx game-resume 0x80048414 game_characters::decide_situation
+//@psx game-resume 0x8004841C game_characters::decide_situation
+//@psx game-resume 0x80048430 game_characters::decide_situation
+//@psx game-resume 0x80048440 game_characters::decide_situation
+//@psx game-resume 0x80048450 game_characters::decide_situation
+//@psx game-resume 0x80048454 game_characters::decide_situation
+//@psx game-resume 0x80048460 game_characters::decide_situation
+//@psx game-resume 0x80048468 game_characters::decide_situation
+//@psx game-resume 0x80048478 game_characters::decide_situation
+//@psx game-resume 0x8004847C game_characters::decide_situation
 //@psx game-resume 0x80048488 game_characters::decide_situation
+//@psx game-resume 0x80048490 game_characters::decide_situation
+//@psx game-resume 0x80048494 game_characters::decide_situation
+//@psx game-resume 0x800484A4 game_characters::decide_situation
+//@psx game-resume 0x800484A8 game_characters::decide_situation
 //@psx game-resume 0x800484B0 game_characters::decide_situation
+//@psx game-resume 0x800484BC game_characters::decide_situation
 //@psx game-resume 0x800484C4 game_characters::decide_situation
+//@psx game-resume 0x800484D0 game_characters::decide_situation
+//@psx game-resume 0x800484D4 game_characters::decide_situation
+//@psx game-resume 0x800484DC game_characters::decide_situation
+//@psx game-resume 0x800484EC game_characters::decide_situation
 //@psx game-resume 0x800484F4 game_characters::decide_situation
+//@psx game-resume 0x800484FC game_characters::decide_situation
+//@psx game-resume 0x80048934 game_characters::decide_situation
 //@psx game-resume 0x80048944 game_characters::decide_situation
+//@psx game-resume 0x8004894C game_characters::decide_situation
+//@psx game-resume 0x80048958 game_characters::decide_situation
+//@psx game-resume 0x8004895C game_characters::decide_situation
 void decide_situation(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, DECIDE_SITUATION)

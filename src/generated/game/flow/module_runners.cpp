@@ -2,6 +2,8 @@
 // its entry in the run-time code region.
 #include "flow.h"
 
+#include "core/routine_kit_unaligned.h"
+
 namespace game_flow {
 
 using namespace rk;
@@ -10,8 +12,6 @@ namespace {
 
 constexpr uint32_t FRAME = 96;
 constexpr int16_t NAME_BUFFER = 16, FRAME_S0 = 72, FRAME_RA = 88;
-// estimate: the lwr partner of each lwl of the unaligned copy
-constexpr uint32_t UNALIGNED_PARTNER = 1;
 
 // lw ra, s3, s2, s1, s0; jr ra; addiu sp, 96 (7).
 bool close_runner(CPUState* ctx)
@@ -71,10 +71,8 @@ void after_match_runner(CPUState* ctx)
         FLOW_TRY(sw_at(ctx, RA, SP, 96));
         li(ctx, S3, reg(ctx, A0));
         // lwl/lwr pairs: the rectangle may lie at any alignment
-        FLOW_TRY(lw_at(ctx, V0, GP, GP_COPY_RECT));
-        steps(ctx, UNALIGNED_PARTNER);
-        FLOW_TRY(lw_at(ctx, V1, GP, GP_COPY_RECT + 4));
-        steps(ctx, UNALIGNED_PARTNER);
+        load_unaligned(ctx, V0, GP, GP_COPY_RECT);
+        load_unaligned(ctx, V1, GP, GP_COPY_RECT + 4);
         FLOW_TRY(sw_at(ctx, V0, SP, 72));
         FLOW_TRY(sw_at(ctx, V1, SP, 76));
         la(ctx, S2, LOADER_STATE);

@@ -43,6 +43,11 @@ void ot_entry(CPUState* ctx, uint32_t dst, uint32_t buffer_reg, uint32_t entry)
 // an 8x8 glyph in both buffers; caption 0 from x 40, caption 1 ending at x 288. The text
 // addresses are kept at sp+24/28, the page at sp+48, the colour table at sp+56. s0 = k,
 // s1 = text k, s2 = i, s3 = b, s4 = the glyph, s5 = start k, s6 = start 1, fp = the byte.
+// Every step is built. The description gives the steps, not the guest's instructions, so the
+// blocks are a reconstruction of 119 words (0x800288EC-0x80028AC7) charged as written.
+// The guest spends 153 words (to 0x80028B4F) on the same steps, and nothing says in which
+// blocks the other 34 lie, so they are not charged; the resume labels are the reconstruction's
+// own return addresses, all inside the routine's range.
 //@psx routine game_layers::build_captions 0x800288EC:0x264
 //@psx game 0x800288EC game_layers::build_captions
 //@psx game-resume 0x80028934 game_layers::build_captions
@@ -340,6 +345,9 @@ void link_captions(CPUState* ctx)
 // in buffer 1) and the five letters in the 8x16 font; then the count quads with digit 1. The
 // page is kept at sp+40, the colour table of key 0x6F at sp+48, the word at sp+24 and the
 // glyph cell at sp+32/33. s0 = k, s1 = b, s2 = the side's x, s3 = the primitive, s4 = i.
+// As for the captions: every step is built, in a reconstruction of 222 words
+// (0x80028CAC-0x80029023) charged as written; the guest's code for them runs to 0x800290C7
+// (263 words), and the 41 words the description does not place are not charged.
 //@psx routine game_layers::build_indicators 0x80028CAC:0x41C
 //@psx game 0x80028CAC game_layers::build_indicators
 //@psx game-resume 0x80028CEC game_layers::build_indicators

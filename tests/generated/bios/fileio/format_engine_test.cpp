@@ -159,6 +159,40 @@ TEST_F(FormatEngine, Cases)
         EXPECT_EQ(v, CONTEXT);
 }
 
+// Widths and precisions of 2^31 and more compare unsigned against their limits: the field has
+// 90 (or 60) characters and nothing outside the field buffer and the frame's words changes.
+TEST_F(FormatEngine, HugeWidthsAndPrecisionsAreLimited)
+{
+    const std::string pad52 = PAD_TEXT, signed90 = "+" + std::string(88, '0') + "5",
+                      zeros60 = std::string(59, '0') + "7";
+    struct Case {
+        std::string format;
+        std::vector<uint32_t> args;
+        std::string pieces;
+    } cases[] = {
+        {"%+0*d", {0x80000000, 5}, signed90},
+        {"%+0*d|", {0xFFFFFFFF, 5}, "+5||"},  // -1: width 1, left-justified
+        {"%+02147483648d", {5}, signed90},
+        {"%+04294967295d", {5}, signed90},
+        {"%2147483648d", {5}, pad52 + "|" + pad52.substr(0, 37) + "|5"},
+        {"%4294967295d", {5}, pad52 + "|" + pad52.substr(0, 37) + "|5"},
+        {"%.*d", {0x80000000, 7}, zeros60},
+        {"%.*d", {0xFFFFFFFF, 7}, "7"},
+        {"%.2147483648d", {7}, zeros60},
+        {"%.4294967295d", {7}, zeros60},
+    };
+    const uint32_t frame = ctx.gpr[psx::SP] - 0xB8;
+    for (const Case& c : cases) {
+        poke_string(FMT, c.format);
+        for (size_t i = 0; i < c.args.size(); ++i)
+            poke(ARGS + 4 * uint32_t(i), c.args[i]);
+        snapshot_ram();
+        run(c.format, c.args);
+        EXPECT_EQ(joined(), c.pieces) << c.format;
+        expect_only_changed({{frame + 0x10, 100}, {frame + 0x78, 0x48}});
+    }
+}
+
 TEST_F(FormatEngine, OrdinalSuffixes)
 {
     struct Case {

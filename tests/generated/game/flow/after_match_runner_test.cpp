@@ -98,6 +98,21 @@ TEST_F(AfterMatchTest, ResultOneGivesSideZeroTheEntryAndTwoIsFatal)
     EXPECT_EQ(count(READ_FILE), 0u);
 }
 
+TEST_F(AfterMatchTest, RectangleCopiedFromAnyAlignment)
+{
+    const uint8_t rect[8] = {0x20, 0x00, 0x10, 0x00, 0x50, 0x00, 0x40, 0x00};
+    for (uint32_t shift : {0u, 1u, 2u, 3u}) {
+        prepare();
+        poke_byte(REC + REC_POSITION, 10);
+        ctx.gpr[psx::GP] = GP + shift;
+        for (uint32_t i = 0; i < 8; ++i)
+            poke_byte(GP + GP_COPY_RECT + shift + i, rect[i]);
+        EXPECT_EQ(run(AFTER_MATCH_RUNNER, {REC}), 3u) << shift;
+        EXPECT_EQ(peek(FRAME_BASE + 72), 0x00100020u) << shift;
+        EXPECT_EQ(peek(FRAME_BASE + 76), 0x00400050u) << shift;
+    }
+}
+
 TEST_F(AfterMatchTest, ModeOneShortPath)
 {
     struct Case {
