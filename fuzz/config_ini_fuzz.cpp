@@ -1,5 +1,6 @@
 // config.ini: the KeyMap section of host actions.
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,6 @@
 // input.ini: controller maps, per-device sections and the dead zone.
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

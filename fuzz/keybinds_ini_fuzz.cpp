@@ -1,5 +1,6 @@
 // keybinds.ini: the keyboard and mouse bindings of the keyboard players.
 #include "frontend/frontend.h"
+#include "frontend/input_internal.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,12 +1,15 @@
-// Writes the binary seed corpora of the fuzz targets into <out>/<target>/, made with the
-// tests' own fixture builders (xorriso, chdman and zip where the tests use them).
+// Writes the generated seed corpora of the fuzz targets into <out>/<target>/ (each folder
+// emptied first): binary files made with the tests' own fixture builders (xorriso, chdman and
+// zip where the tests use them), and one debug request per command of the server's table.
 // Usage: fuzz_make_seeds <out>
 #include "cdrom/chd/chd_fixture.h"
 #include "cdrom/disc_fixtures.h"
 #include "config/config_test_support.h"
 #include "core/core.h"
+#include "diagnostics/debug_server_internal.h"
 #include "devices/devices.h"
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 #include "gpu/gpu.h"
 #include "support/raw_deflate.h"
 
@@ -16,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,13 +30,24 @@ using Bytes = std::vector<unsigned char>;
 namespace {
 
 fs::path g_out;
+int g_failures = 0;
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_make_seeds: %s\n", what);
+    ++g_failures;
+}
 
 void put(const std::string& target, const std::string& name, const Bytes& bytes)
 {
+    static std::set<std::string> cleared;
     const fs::path dir = g_out / target;
-    fs::create_directories(dir);
+    std::error_code ec;
+    if (cleared.insert(target).second) fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
     std::ofstream f(dir / name, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f.flush()) fail(("cannot write " + (dir / name).string()).c_str());
 }
 
 void put_text(const std::string& target, const std::string& name, const std::string& text)
@@ -136,7 +152,10 @@ void savestate_seeds()
     // Compressed only: a raw state is megabytes, too slow to mutate.
     uint8_t* out = nullptr;
     size_t n = 0;
-    if (boot_state_save_buffer(&ctx, 0x12345678, 0x80010000, &out, &n)) put("savestate", "compressed.state", Bytes(out, out + n));
+    if (boot_state_save_buffer(&ctx, 0x12345678, 0x80010000, &out, &n))
+        put("savestate", "compressed.state", Bytes(out, out + n));
+    else
+        fail("the save-state seed could not be saved");
     std::free(out);
 
     Bytes thumb;
@@ -242,6 +261,18 @@ void default_file_seeds()
     put_text("keybinds_ini", "default.ini", read_text(tmp / "keybinds.ini"));
 }
 
+// ---- debug requests ----
+
+void debug_request_seeds()
+{
+    for (int i = 0; i < DEBUG_COMMAND_COUNT; ++i) {
+        const std::string cmd = s_commands[i].name;
+        put_text("debug_request", cmd + ".txt",
+                 "{\"id\":" + std::to_string(i + 1) + ",\"cmd\":\"" + cmd +
+                     "\",\"addr\":\"0x80010000\",\"len\":16,\"count\":4,\"name\":\"out.bin\"}\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -260,5 +291,6 @@ int main(int argc, char** argv)
     deflate_seeds();
     zip_seeds();
     default_file_seeds();
-    return 0;
+    debug_request_seeds();
+    return g_failures ? 1 : 0;
 }

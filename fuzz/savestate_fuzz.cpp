@@ -2,6 +2,7 @@
 // inflated and validated before anything is applied), from a buffer and from a slot.
 #include "core/core.h"
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 #include "fuzz_support.h"
 #include "gpu/gpu.h"
 

@@ -1,5 +1,6 @@
 // Save-state thumbnails: the .thumb file beside a slot's state.
 #include "frontend/frontend.h"
+#include "frontend/savestate_internal.h"
 #include "fuzz_support.h"
 
 #include <cstdio>
