@@ -2,9 +2,7 @@
 // calls (reaction steps, side scripts, sparks, object pool, keyed records); the sides' boxes meet
 // from frame 30. Only the BIOS's random numbers are faked.
 #include "generated/game/match/match_test.h"
-#include "generated/game/objects/objects.h"
-#include "generated/game/records/records.h"
-#include "generated/game/scripts/scripts_rig.h"
+#include "match_world.h"
 
 namespace {
 
@@ -13,37 +11,15 @@ using namespace match_test;
 constexpr uint32_t SR0 = 0x8007C8B8, SR1 = 0x8007CB88, OBJ0 = 0x80089030, OBJ1 = 0x8008912C, SE0 = 0x80091270,
                    SE1 = 0x8009131C, OT0 = 0x800913C8, OT1 = 0x800919C8, FREEZE_HALF = 0x8007BB5C;
 constexpr uint32_t FA = 0x80100000, FB = 0x80100010, FT = 0x80100020;
+// The table objects: the pool's third and fourth, taken with the sides'.
 constexpr uint32_t TABLE_A = OBJECTS + OBJECT_SIZE * 2, TABLE_B = OBJECTS + OBJECT_SIZE * 3;
-// Every object's scripts: one list whose every script yields at once.
-constexpr uint32_t KEYED_INDEX = 4, SCRIPT_LIST = 0x80103000, SCRIPT_RECORD = 0x80104000, SCRIPT_NUMBERS = 0x200;
 
-class MatchIntegrationTest : public MatchTest {
+class MatchIntegrationTest : public match_world::MatchWorld<MatchTest> {
 protected:
     void SetUp() override
     {
-        MatchTest::SetUp();
-        // The pool with the side objects and the two table objects taken, as play leaves it.
-        run(game_objects::POOL_RESET);
-        for (uint32_t n = 0; n < 4; ++n)
-            EXPECT_EQ(run(game_objects::ALLOCATE), OBJECTS + OBJECT_SIZE * n);
-        // The BIOS's random numbers (A0 0x2F): no BIOS routines run in a game test program.
-        fake_bios(0xA0, 0x2F, {{}, {0}, {}, false});
-        scripts_rig::plant_script_tables(*this);
-        // The effect objects' keyed records (the spark cluster's key 0x54), each with a palette.
-        run(game_records::KEYED_RESET);
-        for (uint32_t key : {0x54u}) {
-            run(game_records::KEYED_REGISTER, {key, 0});
-            run(game_records::KEYED_SET_VALUE, {key, 0x7F00, 0});
-        }
-        for (uint32_t i = 0; i < game_records::KEYED_ENTRIES; ++i)
-            poke(game_scripts::SCRIPT_LISTS + 4 * i, SCRIPT_LIST);
-        for (uint32_t n = 0; n < SCRIPT_NUMBERS; ++n)
-            poke(SCRIPT_LIST + 4 * n, SCRIPT_RECORD);
-        scripts_rig::ScriptsTest::write_script(SCRIPT_RECORD + 8, {{scripts_rig::OP_YIELD}});
-        for (uint32_t n = 0; n < 4; ++n) {
-            poke_byte(OBJECTS + OBJECT_SIZE * n + game_scripts::OBJ_POOL_INDEX, n);
-            poke(OBJECTS + OBJECT_SIZE * n + game_scripts::OBJ_KEYED_INDEX, KEYED_INDEX);
-        }
+        MatchWorld::SetUp();
+        plant_world();
         poke_half(FREEZE_HALF, 0xFFFF);
     }
     static void box(uint32_t obj, int16_t x0, int16_t x1)
