@@ -7,7 +7,6 @@
 
 namespace {
 
-
 constexpr uint32_t SR0 = 0x8007C8B8, SR1 = 0x8007CB88, OBJ0 = 0x80089030, OBJ1 = 0x8008912C, SE0 = 0x80091270,
                    SE1 = 0x8009131C, FREEZE_HALF = 0x8007BB5C, TIMER_WORD = 0x8007BF9C,
                    TIMER_RUN = 0x8007BFA0;
