@@ -1,49 +1,22 @@
 // 200 frames of a stand-in in-play loop: the match update (round judgement, both reaction steps)
-// and the push-apart through the dispatcher, with stand-ins for the neighbours of other areas.
+// and the push-apart through the dispatcher, with the real routines of the areas they call.
 // Side 1 is knocked down at frame 100.
-#include "generated/game/match/match.h"
+#include "generated/game/match/match_test.h"
+#include "generated/game/match_integration/match_world.h"
 #include "generated/game/reaction/reaction.h"
-#include "routine_fixture.h"
 
 namespace {
 
-using namespace routine_test;
-
 constexpr uint32_t SR0 = 0x8007C8B8, SR1 = 0x8007CB88, OBJ0 = 0x80089030, OBJ1 = 0x8008912C, SE0 = 0x80091270,
-                   SE1 = 0x8009131C, FREEZE_HALF = 0x8007BB5C, TIMER_WORD = 0x8007BF9C;
+                   SE1 = 0x8009131C, FREEZE_HALF = 0x8007BB5C, TIMER_WORD = 0x8007BF9C,
+                   TIMER_RUN = 0x8007BFA0;
 
-class MatchRoundTest : public GameRoutineTest {
+class MatchRoundTest : public match_world::MatchWorld<match_test::MatchTest> {
 protected:
-    uint32_t run(uint32_t entry, std::initializer_list<uint32_t> args = {})
-    {
-        uint32_t r = psx::A0;
-        for (uint32_t a : args)
-            ctx.gpr[r++] = a;
-        EXPECT_EQ(call(entry), Outcome::RETURNED) << std::hex << entry;
-        EXPECT_EQ(ctx.gpr[psx::SP], STACK) << std::hex << entry;
-        return ctx.gpr[psx::V0];
-    }
     void SetUp() override
     {
-        GameRoutineTest::SetUp();
-        // Neighbours of other areas and issues.
-        for (uint32_t a : {0x8001BD44u, 0x8001C7C0u, 0x80046298u, 0x8001C720u, 0x80039BD4u, 0x80038224u, 0x800475DCu,
-                           0x80050C40u, 0x80023958u, 0x80030034u, 0x800196E8u, 0x800196FCu, 0x80019698u, 0x80044628u,
-                           0x8004A5FCu, 0x8004A624u, 0x8002EAD4u, 0x80029ADCu, 0x800451DCu})
-            stub(a, {});
-        for (uint32_t a : {0x8002779Cu, 0x800197F8u, 0x8002BD6Cu, 0x8004630Cu, 0x8002F064u, 0x8002EDDCu, 0x8002EF8Cu,
-                           0x8002F078u, 0x8002F08Cu, 0x8006C0FCu, 0x800217ACu, 0x80019750u, 0x80019778u})
-            stub_result(a, 0);
-        stub_result(0x80046084, 0xFFFFFFFF);
-        stub_result(0x800367A0, 4);
-        stub(0x800367C8, {[](CPUState& c) { c.gpr[psx::V0] = uint32_t(int32_t(peek(c.gpr[psx::A0] + 0x10)) / 256); }, {}, {}, false});
-        stub(game_match::WHOLE_UNITS, {[](CPUState& c) { c.gpr[psx::V0] = uint32_t(int32_t(c.gpr[psx::A0]) / 256); }, {}, {}, false});
-        stub(0x8001D1A4, {[](CPUState& c) { c.gpr[psx::V0] = c.gpr[psx::A0] & 1; }, {}, {}, false});
-        stub(0x8002EF2C, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(c.gpr[psx::A0]) >> 6; }, {}, {}, false});
-        stub(0x8001993C, {[](CPUState& c) { c.gpr[psx::V0] = int16_t(peek_half(c.gpr[psx::A0])) <= 0 ? 1 : 0; }, {}, {}, false});
-        stub(0x800197D0, {[](CPUState& c) { c.gpr[psx::V0] = (peek_half(c.gpr[psx::A0] + 0x30) & 0x10) ? 1 : 0; }, {}, {}, false});
-        stub(0x8004461C, {[](CPUState& c) { c.gpr[psx::V0] = peek(TIMER_WORD); }, {}, {}, false});
-        stub(game_match::FATAL_SCREEN, {{}, {}, {}, true});
+        MatchWorld::SetUp();
+        plant_world();
         poke_half(FREEZE_HALF, 0xFFFF);
     }
 };
@@ -69,14 +42,17 @@ TEST_F(MatchRoundTest, SideOneKnockedDownAtFrameHundred)
         poke_byte(r + 0x39, 20);
     }
 
-    std::vector<int> loss_frames;
+    std::vector<int> loss_frames, timer_stopped_frames;
     for (int f = 0; f < 200; ++f) {
         if (f == 100) {
             // The loop's part: side 1 down, its round-loss request.
             poke_half(SR1, 0);
             run(game_reaction::SET_PAIR_4, {1});
         }
+        poke_byte(TIMER_RUN, 1);
         run(game_match::MATCH_FRAME_UPDATE);
+        if (peek_byte(TIMER_RUN) == 0)
+            timer_stopped_frames.push_back(f);
         if (peek_half(SE1 + 0x3A) == 0x12)
             loss_frames.push_back(f);
         EXPECT_EQ(peek_half(SE0 + 0x3A), 0xFFu) << f;
@@ -92,8 +68,11 @@ TEST_F(MatchRoundTest, SideOneKnockedDownAtFrameHundred)
     EXPECT_EQ(peek(game_reaction::SLOW_FRAMES), 30u);  // started; the loop's step is not run here
     EXPECT_EQ(peek_byte(0x8007BEE1), 0u);
     EXPECT_EQ(peek(OBJ0 + 0x10), 60u * 256);  // never pushed
-    // The knock-down stopped the timer from frame 100 on, twice: the judgement and the loss.
-    EXPECT_EQ(calls_to(0x80044628).size(), 100u + 1u);
+    // The knock-down stops the timer in every frame from 100 on (the judgement; in 100 the loss too).
+    std::vector<int> expected;
+    for (int f = 100; f < 200; ++f)
+        expected.push_back(f);
+    EXPECT_EQ(timer_stopped_frames, expected);
 }
 
 } // namespace

@@ -53,20 +53,26 @@ inline uint32_t length_of(uint32_t opcode)
     return (opcode & 0xF0) == 0x40 ? 8 : (opcode & 0xF0) == 0x50 ? 16 : 4;
 }
 
+// The interpreter's case and length tables in the text, for the synthetic opcodes.
+inline void plant_script_tables(GameRoutineTest& t)
+{
+    for (uint32_t op = 0; op < 256; ++op) {
+        const uint32_t c = op < 50 ? case_entries()[op].entry : op == OP_END ? CASE_END : CASE_NONE;
+        t.text_word(CASE_TABLE + 4 * op, c);
+        const uint32_t len = op == OP_BAD_LENGTH ? LENGTH_FATAL
+                             : length_of(op) == 8 ? LENGTH_8
+                             : length_of(op) == 16 ? LENGTH_16
+                                                   : LENGTH_4;
+        t.text_word(LENGTH_TABLE + 4 * op, len);
+    }
+}
+
 class ScriptsTest : public GameRoutineTest {
 protected:
     void SetUp() override
     {
         GameRoutineTest::SetUp();
-        for (uint32_t op = 0; op < 256; ++op) {
-            const uint32_t c = op < 50 ? case_entries()[op].entry : op == OP_END ? CASE_END : CASE_NONE;
-            text_word(CASE_TABLE + 4 * op, c);
-            const uint32_t len = op == OP_BAD_LENGTH ? LENGTH_FATAL
-                                 : length_of(op) == 8 ? LENGTH_8
-                                 : length_of(op) == 16 ? LENGTH_16
-                                                       : LENGTH_4;
-            text_word(LENGTH_TABLE + 4 * op, len);
-        }
+        plant_script_tables(*this);
     }
 
     // Runs entry with the arguments; expects a return with sp balanced; gives v0.
@@ -116,6 +122,7 @@ protected:
         return v;
     }
 
+public:
     // Writes instructions (opcode, byte 1, half 2, padded to the opcode's length) from at;
     // gives the address after them.
     struct Ins {
