@@ -1,7 +1,14 @@
-// 300 frames of the computer opponent through the dispatch table: a stand-in for the in-play
-// loop's CPU block calls the routines in its order on a parsed CPU table file, planted command,
-// step and move tables and scripted random numbers; the pad words reach the side's input record.
-#include "generated/game/characters/characters_rig.h"
+// 300 frames of the computer opponent in the in-play frame loop: side 0 is the computer's, and
+// the loop's computer-side step runs the situation, the weighted picks, the moves and scripts,
+// the reaction and the input generator over a parsed CPU table file, planted command, step and
+// move tables and the BIOS's random numbers; the pad words reach the side's input record.
+// The rest of the frame (the in-play sequence, which counts the frames, the pause check, effects,
+// the match update, drawing, the flip, sound and disc) are stand-ins, the match update being
+// where each frame's outcome is read: this run is about the computer side. The per-character
+// routine is a stand-in too, since its own pad words would mask the generator's; the debug text
+// screens end the run if any is reached.
+#include "generated/game/characters/characters.h"
+#include "generated/game/play/play_rig.h"
 
 #include <map>
 #include <set>
@@ -9,16 +16,19 @@
 
 namespace {
 
-using namespace characters_rig;
+using namespace play_rig;
+namespace gc = game_characters;
+
+uint32_t side_record(uint32_t side) { return gc::SIDE_RECORDS + gc::SIDE_RECORD_SIZE * side; }
+uint32_t input_record(uint32_t side) { return gc::INPUT_RECORDS + gc::INPUT_RECORD_SIZE * side; }
+constexpr uint32_t FRAME_COUNT = 0x8007B9F4;
+constexpr uint32_t BIOS_RANDOM = 0xBFC060E4, SEED = 0x8548, FIRST_SEED = 12345;  // A0 0x2F
 
 constexpr uint32_t RECORD = 0x80095DD0, POINTERS = 0x80095B90, WORK = 0x80095D90, FILE_AT = 0x800B0000;
 constexpr uint32_t OBJECTS = 0x80089030, SEQUENCES = 0x8008F658, FRAME_RECORD = 0x800A3000;
 constexpr uint32_t COMMAND_TABLE = 0x8001184C, STEP_TABLE = 0x80011C34, MOVE_TABLE = 0x80011D24,
                    STEP_ACTION_TABLE = 0x80011CF4;
-constexpr uint32_t HIT_RESET = 0x800197E4, REINIT = 0x80054D90, GAUGE_FULL = 0x800452A0, AT_MOST_5E = 0x8001991C,
-                   TRACKERS = 0x80027E00, PAD_FEED = 0x8001CC78, PER_CHARACTER = 0x80054DA8;
-constexpr uint32_t ATTRIBUTE = 0x8002EDDC, OBJECT_STATE_2 = 0x800208A0, RETURNING_TEXT = 0x80019C10,
-                   MATCH_WORD = 0x80036790;
+constexpr uint32_t RETURNING_TEXT = 0x80019C10;
 constexpr uint32_t FRAMES = 300, LEVEL_0_FROM = 150;
 
 // Commands of the planted pick tables (weights 100 in all) and the entries the command table
@@ -39,31 +49,39 @@ uint32_t pad_feed(uint32_t facing, uint32_t direction, uint32_t buttons)
     return h | (direction & ~0xA000u & 0xFFFF) | buttons;
 }
 
-class CpuBlockRunTest : public CharactersTest {
+class ComputerSideRunTest : public PlayTest, public BiosSide {
 protected:
-    uint32_t lcg = 12345;
-    size_t chance_draws = 0, picks = 0, moves = 0, scripts = 0, waiting_frames = 0;
+    size_t frames = 0, waiting_frames = 0, script_frames = 0;
     std::set<uint32_t> picked;
+    std::vector<uint32_t> pads;
 
     void SetUp() override
     {
-        CharactersTest::SetUp();
-        cycle_budget = 20000000;
-        stub(RANDOM, {[this](CPUState& c) {
-                          lcg = lcg * 1103515245u + 12345u;
-                          c.gpr[psx::V0] = (lcg >> 16) & 0x7FFF;
-                      },
-                      {},
-                      {},
-                      false});
-        stub(PER_CHARACTER, {});
-        stub_result(ATTRIBUTE, 0);
-        stub_result(OBJECT_STATE_2, 1);
-        stub_result(MATCH_WORD, 0);
-        for (uint32_t a : {RETURNING_TEXT, TEXT_SCREEN, FATAL_SCREEN})
+        PlayTest::SetUp();
+        cycle_budget = 400000000;
+        // the computer-side step's routines, the input records' set-up and the game record
+        for (uint32_t a : {GAME_RECORD_ADDRESS, INPUT_KEEP_HIGH, INPUT_CLEAR_EDGES, SET_BUTTONS, SIDE_FORCED,
+                           SIDE_LOW_GAUGE, GAUGE_AT_TOP, FREEZE_RUNNING, COMMAND_ATTRIBUTES, WEIGHTED_PICK,
+                           WEIGHTED_REPICK, SCRIPT_START, SCRIPT_STEP, SITUATION, COMMAND_TABLES, CPU_RECORD,
+                           COMMAND_CHECK, INPUT_GENERATOR, MOVE_COMMAND, REACTION, CPU_RECORD_RESET, RANDOM})
+            unstub(a);
+        // the BIOS's generator, seeded
+        call_table(psx::VECTOR_A0, 0x2F, BIOS_RANDOM);
+        boot_kernel();
+        install_vectors();
+        poke(SEED, FIRST_SEED);
+        for (uint32_t a : {RETURNING_TEXT, gc::TEXT_SCREEN, gc::FATAL_SCREEN})
             stub(a, {{}, {}, {}, true});
+        // no live objects; both continuation tables go on with the frame
+        stub_result(LIVE_TAIL, 0xFF);
+        stub_result(LIVE_PREV, 0xFF);
+        for (uint32_t i = 0; i <= CONT_TABLE_WORDS; ++i)
+            text_word(FIRST_CONT_TABLE + 4 * i, CONT_FRAME_GOES_ON);
+        for (uint32_t i = 0; i < CONT_TABLE_WORDS; ++i)
+            text_word(OPTION_CONT_TABLE + 4 * i, CONT_OPTIONS_APPLY);
         plant_table_file();
         plant_game_tables();
+        poke_byte(GAME_RECORD + G_MODE, 2);
         // side 0 driven, facing left; both objects on a frame record; input enabled
         poke_byte(side_record(0) + 0x2C0, 1);
         poke_half(OBJECTS + 8, 0x8000);
@@ -76,6 +94,35 @@ protected:
         poke_byte(RECORD, 2);
         poke_byte(RECORD + 0x1B, 10);
         poke_half(RECORD + 0xA, 1);
+
+        // each frame starts in the in-play sequence: the frame count, level 0 from frame 150,
+        // the distance class in turns of 50 frames; the sequence ends the run after FRAMES
+        stub(SEQUENCE_RUN, {[this](CPUState& c) {
+                                c.gpr[psx::V0] = frames == FRAMES ? 0x33 : 0;
+                                if (frames == FRAMES)
+                                    return;
+                                poke(FRAME_COUNT, 1000 + static_cast<uint32_t>(frames));
+                                if (frames == LEVEL_0_FROM)
+                                    poke_byte(RECORD, 0);
+                                poke_byte(side_record(0) + 0x2B6, frames % 100 < 50 ? 1 : 2);
+                                ++frames;
+                            },
+                            {},
+                            {},
+                            false});
+        // the match update follows the computer-side step: the side's buttons as the pad feed
+        // left them, the command and the waiting byte
+        stub(MATCH_UPDATE, {[this](CPUState&) {
+                                const uint32_t direction = peek_half(RECORD + 6), buttons = peek_half(RECORD + 8);
+                                EXPECT_EQ(peek_half(input_record(0)), pad_feed(0x8000, direction, buttons)) << frames;
+                                pads.push_back(peek_half(input_record(0)));
+                                picked.insert(peek_half(RECORD + 0xA));
+                                waiting_frames += peek_byte(RECORD + 2) != 0;
+                                script_frames += peek_byte(RECORD + 3) == 1;
+                            },
+                            {},
+                            {},
+                            false});
     }
 
     // 48 weighted groups of the same picks, then 16 scripts: script 1 issues command 0x10.
@@ -102,8 +149,8 @@ protected:
         entry(0xFD);
         for (size_t i = 0; i < b.size(); ++i)
             poke_byte(FILE_AT + static_cast<uint32_t>(i), b[i]);
-        stub(TEXT_SCREEN, {{}, {}, {}, true});
-        run(PARSE_CPU_TABLE, POINTERS, WORK, FILE_AT);
+        stub(gc::TEXT_SCREEN, {{}, {}, {}, true});
+        run(gc::PARSE_CPU_TABLE, {POINTERS, WORK, FILE_AT});
     }
 
     void plant_game_tables()
@@ -122,105 +169,24 @@ protected:
         // move 2: one step
         poke_half(SEQUENCES + 0x282 + 18 * 2 + 2, 1);
     }
-
-    uint32_t call_with(uint32_t entry, std::vector<uint32_t> args)
-    {
-        args.resize(4, 0);
-        return run(entry, args[0], args[1], args[2], args[3]);
-    }
-
-    // The CPU block of one frame, side 0 driven.
-    void cpu_block(uint32_t frame)
-    {
-        const uint32_t sr = side_record(0), obj = OBJECTS, other = side_record(1);
-        poke_half(RECORD + 0x10, peek_half(RECORD + 0xE));
-        poke_half(RECORD + 0xE, call_with(DECIDE_SITUATION, {0, RECORD}));
-        if (call_with(HIT_RESET, {sr}) != 0 && peek_half(RECORD + 0xA) != 0x43) {
-            poke_half(RECORD + 0xC, 1);
-            poke_half(RECORD + 0xA, 1);
-            call_with(REINIT, {RECORD});
-        }
-        if ((peek(RECORD) & 0x00FFFF00) == 0 && peek_byte(RECORD + 0x1B) == 10) {
-            poke_half(RECORD + 0xC, peek_half(RECORD + 0xA));
-            const uint32_t level = peek_byte(RECORD);
-            bool chance = true;
-            if (level <= 1) {
-                ++chance_draws;
-                const int32_t r = static_cast<int32_t>(call_with(RANDOM, {}));
-                chance = r % (level == 0 ? 10 : 4) == 1;
-            }
-            const uint32_t table = peek(POINTERS + 4 * (peek_half(RECORD + 0xE) - 1));
-            uint32_t command = 1;
-            if (chance) {
-                ++picks;
-                command = call_with(PICK_COMMAND, {table}) & 0xFFFF;
-            }
-            poke_half(RECORD + 0xA, command);
-            if (peek_byte(sr + 0x2C1) >= 2 && (command == 0xF9 || command == 0x3A))
-                poke_half(RECORD + 0xA, command = call_with(PICK_COMMAND_WITHOUT, {table, 0x3A, 0}) & 0xFFFF);
-            if (command >= 0x33 && command <= 0x42 &&
-                (peek_half(call_with(TRACKERS, {0}) + 18 * (command - 0x33) + 6) & 8) &&
-                call_with(GAUGE_FULL, {sr}) == 0 && call_with(AT_MOST_5E, {sr}) == 0)
-                poke_half(RECORD + 0xA, command = call_with(PICK_COMMAND_WITHOUT, {table, command, 0}) & 0xFFFF);
-            picked.insert(command);
-            if (command >= 0x33 && command <= 0x42) {
-                ++moves;
-                call_with(MAP_MOVE, {0, command, RECORD});
-                poke_byte(RECORD + 1, 1);
-            } else if (command >= 0x4A && command <= 0x59) {
-                ++scripts;
-                call_with(START_SCRIPT, {sr, RECORD, POINTERS});
-            }
-            poke(RECORD + 0x14, 0xFFFFFFFF);
-        }
-        if (peek_byte(RECORD + 3) == 1)
-            call_with(STEP_SCRIPT, {obj, sr, RECORD});
-        call_with(REACT, {0, RECORD});
-        if (peek_byte(RECORD + 2) != 0)
-            ++waiting_frames;
-        call_with(GENERATE_INPUT, {0, RECORD});
-        call_with(PER_CHARACTER, {RECORD, obj, 0, 1});
-        const uint32_t direction = peek_half(RECORD + 6), buttons = peek_half(RECORD + 8);
-        call_with(PAD_FEED, {input_record(0), peek_half(obj + 8), direction, buttons});
-        EXPECT_EQ(peek_half(input_record(0)), pad_feed(0x8000, direction, buttons)) << frame;
-        call_with(CHECK_CPU_RECORD, {0, RECORD});
-        poke_half(RECORD + 0x44, peek_half(other + 0x30));
-        if (peek_half(RECORD + 6) == 0 && peek_half(RECORD + 8) == 0) {
-            poke(RECORD + 0x48, peek(RECORD + 0x48) + 1);
-            if (static_cast<int32_t>(peek(RECORD + 0x48)) > 90) {
-                poke(RECORD + 0x48, 0);
-                call_with(REINIT, {RECORD});
-            }
-        } else {
-            poke(RECORD + 0x48, 0);
-        }
-    }
 };
 
-TEST_F(CpuBlockRunTest, ThreeHundredFramesOfTheComputerSide)
+TEST_F(ComputerSideRunTest, ThreeHundredFramesOfTheComputerSide)
 {
-    const size_t parse_draws = count(RANDOM);
-    EXPECT_EQ(parse_draws, 0u);
-    std::vector<uint32_t> pads;
-    for (uint32_t frame = 0; frame < FRAMES; ++frame) {
-        poke(FRAME_COUNT, 1000 + frame);
-        if (frame == LEVEL_0_FROM)
-            poke_byte(RECORD, 0);
-        poke_byte(side_record(0) + 0x2B6, frame % 100 < 50 ? 1 : 2);
-        cpu_block(frame);
-        pads.push_back(peek_half(input_record(0)));
-        if (HasFatalFailure())
-            return;
-    }
-    // every draw is a pick or a chance of the frame loop's level-0 half
-    EXPECT_EQ(count(RANDOM), picks + chance_draws);
-    EXPECT_GT(chance_draws, 0u);
-    EXPECT_EQ(count(PICK_COMMAND_WITHOUT), 0u);
+    EXPECT_EQ(peek(SEED), FIRST_SEED);  // the parse draws nothing
+    EXPECT_EQ(run(PLAY_FRAMES, {GAME_RECORD}), 0x33u);
+    EXPECT_TRUE(unhandled.empty());
+    ASSERT_EQ(frames, FRAMES);
+    ASSERT_EQ(pads.size(), FRAMES);
+    // draws were made, each a pick or a chance of the level-0 half
+    EXPECT_NE(peek(SEED), FIRST_SEED);
+    // the picks as the frame ends them: 0x35 is mapped to a move, 0x4A starts a script and 0x1D
+    // is acted on and replaced by 1, each within its frame (their traces are checked below)
     for (const auto& [value, weight] : PICKS)
-        EXPECT_TRUE(picked.count(value)) << std::hex << unsigned(value);
+        if (value != 0x35 && value != 0x4A && value != 0x1D)
+            EXPECT_TRUE(picked.count(value)) << std::hex << unsigned(value);
     EXPECT_TRUE(picked.count(1));  // a missed level-0 chance
-    EXPECT_GT(moves, 0u);
-    EXPECT_GT(scripts, 0u);
+    EXPECT_GT(script_frames, 0u);  // a script ran
     // the back hold: 100 frames of waiting per pick of 0x12
     EXPECT_GE(waiting_frames, 99u);
     // the pad words reached the input record: up, back (facing left: right), button 0x80, down
@@ -230,7 +196,7 @@ TEST_F(CpuBlockRunTest, ThreeHundredFramesOfTheComputerSide)
     // the move restarted entry 2 of the side's sequence table and ended at once
     EXPECT_EQ(peek_byte(RECORD + 0x19), 2u);
     EXPECT_EQ(peek_half(SEQUENCES + 0x3A2 + 6 * 2 + 4), 0x17u);
-    for (uint32_t a : {RETURNING_TEXT, TEXT_SCREEN, FATAL_SCREEN, MATCH_WORD})
+    for (uint32_t a : {RETURNING_TEXT, gc::TEXT_SCREEN, gc::FATAL_SCREEN})
         EXPECT_EQ(count(a), 0u) << std::hex << a;
     EXPECT_EQ(count(PER_CHARACTER), FRAMES);
 }
