@@ -2,11 +2,19 @@
 // the computer playing side 1, a pause opened by side 0's Start and ended by it again, then the
 // in-play sequence's answer; also a join from the computer's pad and a soft reset from the
 // pause. After play running on into the mode flow's selection body, and play set up again
-// through the side set-up and side reset. The pause check and screen, the side set-up and
-// reset, the sequence accessors, the input records' clear, edges, mapping, feed and hold, the
-// match and side flag bytes, the character table getters, the live-object list and the
-// computer's weighted pick are the real routines; drawing, sound, disc, scripts, the match
-// update and the computer's per-character routines are stand-ins.
+// through the side set-up and side reset. The pause check and screen with its sound service,
+// screen-effect save and restore and menu-page reset, the side set-up and reset with the
+// selection, keyed-index, palette, HUD-mark, side-binding and clearing routines and the BIOS's
+// string copy, the sequence accessors, the input records' clear, edges, mapping, feed and hold,
+// the match and side flag bytes, the character table getters, the live-object list and the
+// computer's weighted pick are the real routines.
+// Stand-ins: the in-play sequence (its answer ends the run), the match update (it makes the
+// presses) and the pause screen's pad read (it scripts the pads); the frame's drawing, flip,
+// effects, view, objects, HUD, sound ageing and disc steps, which this run counts but does not
+// run (the match and scene runs run them); the computer's situation, generator and random
+// numbers (the computer-side run runs them) and its per-character routine; the pause texts,
+// caption, message and menu, the CD-audio volume (read here as the volumes asked for), the voice
+// library's key-on and the objects' script run.
 #include "generated/game/play/pause_side.h"
 #include "generated/game/play/play_rig.h"
 
@@ -339,12 +347,13 @@ TEST_F(AfterPlayRunTest, RunsOnIntoTheSelectionBodyOnItsOpenFrame)
 
 // Play set up again: the record idle, then the play set-up with its side set-up (first round)
 // or side reset (later rounds) run for real, the objects started on their scripts.
-class SetUpRunTest : public PlayTest {
+class SetUpRunTest : public PlayTest, public BiosSide {
 protected:
     static constexpr uint32_t ROUND_BYTE = 0x80091FCC, KEYED_LISTS = 0x8007CF58, KEY_SLOT = 5,
                               SCRIPT_LIST = 0x80130000;
     static constexpr uint32_t MATCH_ENTRIES = 0x80091270, MATCH_ENTRY_SIZE = 0xAC, KEYED_TABLE = 0x80091070;
-    static constexpr uint32_t SIDE_PALETTES = 0x8008F418;
+    static constexpr uint32_t SIDE_PALETTES = 0x8008F418, NAME_RECORDS = 0x80072AE4, SIDE_NAME = 0x27F;
+    static constexpr uint32_t BIOS_STRING_COPY = 0xBFC0590C;  // A0 0x19
     static uint32_t script_record(uint32_t n) { return 0x80131000 + 0x40 * n; }
     static uint32_t palette(uint32_t c, uint32_t n) { return 0x7000 + 0x100 * c + n; }
 
@@ -356,9 +365,13 @@ protected:
              {GAME_RECORD_ADDRESS, CPU_RECORD, SEQUENCE_RESULT_SET, MATCH_ROUND, SIDE_SET_UP, SIDE_RESET})
             unstub(a);
         // The scripts' run is the scripts area's own (here only the objects it is started on are
-        // checked); the side name's copy is the BIOS's string copy.
-        for (uint32_t a : {ps::RUN_SCRIPT, ps::COPY_CAPTION})
-            stub(a, {});
+        // checked).
+        stub(ps::RUN_SCRIPT, {});
+        // the side name's copy through the BIOS's string copy; the character's name record
+        call_table(psx::VECTOR_A0, 0x19, BIOS_STRING_COPY);
+        boot_kernel();
+        install_vectors();
+        poke_string(NAME_RECORDS + 10 * 3, "KAGE");
         // both sides' selection 3, whose keyed record is entry KEY_SLOT, its list the scripts
         poke_byte(MATCH_ENTRIES, 3);
         poke_byte(MATCH_ENTRIES + MATCH_ENTRY_SIZE, 3);
@@ -396,6 +409,8 @@ TEST_F(SetUpRunTest, SidesStartOnTheirScriptsInTheFirstRoundAndOnScriptZeroLater
             poke_half(o + 0x44, 0xEEEE);
             poke_half(o + 0xC, 0xEEEE);
         }
+        for (uint32_t r : {SIDE_RECORD_0, SIDE_RECORD_1})
+            poke_byte(r + SIDE_NAME, 0);
         EXPECT_EQ(run(ps::SET_PLAY_UP_AGAIN, {GAME_RECORD}), 0x0Du);
         EXPECT_TRUE(unhandled.empty());
         // the character's palettes only in the side set-up (element 0 of the side's row); both
@@ -410,6 +425,9 @@ TEST_F(SetUpRunTest, SidesStartOnTheirScriptsInTheFirstRoundAndOnScriptZeroLater
             EXPECT_EQ(peek(o + 0x3C), script_record(scripts[side])) << side;
             EXPECT_EQ(peek(o + 0x34), script_record(scripts[side]) + 8) << side;
             EXPECT_EQ(peek_half(o + 0xC), k.round ? 0xEEEEu : palette(side, 0)) << side;
+            // the selection's character name in the side record (set-up only)
+            EXPECT_EQ(peek_string((side ? SIDE_RECORD_1 : SIDE_RECORD_0) + SIDE_NAME), k.round ? "" : "KAGE")
+                << side;
         }
         EXPECT_EQ(peek_byte(CPU + 1) | peek_byte(CPU + 2) | peek_byte(CPU + 3), 0u);
         EXPECT_EQ(peek_byte(CPU + 0x1B), 10u);
