@@ -1,14 +1,14 @@
 // The option menu run through the dispatch table: the driver with its item blocks and its own
 // frame presentation over scripted pads, then the option application in the next match frame.
 // The screen build, the SDK's packet routines and table clear, the keyed-record look-up, the
-// label links, the glyph and clear-colour setters, the game record, the side flag, overlap and
-// pad feed, the reset hold, the sound service and the BIOS's text length are the real routines.
-// Stand-ins remain for the pad read and mapping (they feed the scripted presses), for the voice
-// library's key-on (it needs a loaded bank and the SPU), for the stream loader step and the
-// message draw (their disc and message states are not part of this menu), and for the
-// graphics library's GPU side: the table send (where this test counts the sent chain), the
-// drawing sync, the two environments, the debug text and the vertical-blank wait, which need
-// the library started on the GPU and a running vertical-blank interrupt.
+// label links, the glyph and clear-colour setters, the message draw, the disc stream player's
+// step, the game record, the side flag, overlap and pad feed, the reset hold, the sound service
+// and the BIOS's text length are the real routines. Stand-ins remain for the pad read and
+// mapping (they feed the scripted presses), for the voice library's key-on (it needs a loaded
+// bank and the SPU), and for the graphics library's GPU side: the table send (where this test
+// counts the sent chain), the drawing sync, the two environments, the debug text and the
+// vertical-blank wait, which need the library started on the GPU and a running vertical-blank
+// interrupt.
 #include "generated/game/options/options_rig.h"
 
 #include <vector>
@@ -23,6 +23,7 @@ constexpr uint32_t KEYED_TABLE = 0x80091070, RECORD_WORD = 0x8007BD88;
 constexpr uint32_t KEY_ON = 0x8005DC1C;          // the voice library's key-on, under the sound service
 constexpr uint32_t BIOS_TEXT_LENGTH = 0xBFC059CC;  // A0 0x1B
 constexpr uint32_t LABEL_ENTRY = 29;             // the option labels' entry
+constexpr uint32_t STREAM_STATE = 0x8007C370;    // the disc stream player's state word
 
 uint32_t ot_entry(uint32_t b, uint32_t e) { return DISPLAY_BUFFERS + DISPLAY_BUFFER_SIZE * b + OT_OFFSET + 4 * e; }
 
@@ -79,9 +80,9 @@ protected:
         poke(BUFFER_INDEX, START_COUNTER & 1);
 
         poke(RECORD_WORD, STATE);
+        poke(STREAM_STATE, 0xFFFFFFFF);  // the disc stream player idle, nothing queued
         poke_byte(STATE + 0x25, 0x41);
-        for (uint32_t a : {READ_INPUT_RECORDS, LOADER_STEP, MESSAGE_TEXT, DRAW_DEBUG_TEXT, DRAW_SYNC, PUT_DRAW_ENV,
-                           PUT_DISP_ENV, KEY_ON})
+        for (uint32_t a : {READ_INPUT_RECORDS, DRAW_DEBUG_TEXT, DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV, KEY_ON})
             stub(a, {});
         stub_result(VSYNC, 0x200);
         // the table sent: the packets of entry 10 (the menu) and of the labels' entry counted;
@@ -129,6 +130,7 @@ TEST_F(MenuRunTest, MoveChangeTwoOptionsCloseThenApply)
     const size_t links = glyphs + 2 + 6 + 4 + 1;
     EXPECT_EQ(chain_lengths, std::vector<size_t>(6, links));
     EXPECT_EQ(label_lengths, std::vector<size_t>(6, 3));
+    EXPECT_EQ(peek(STREAM_STATE), 0xFFFFFFFFu);  // stepped each pass, still idle
     // the sounds 0x24 and 0 as the key-on gets them: program, tone
     std::vector<std::pair<uint32_t, uint32_t>> sounds;
     for (const Call& c : calls_to(KEY_ON))
