@@ -182,9 +182,11 @@ TEST_F(ComputerSideRunTest, ThreeHundredFramesOfTheComputerSide)
     EXPECT_NE(peek(SEED), FIRST_SEED);
     // the picks as the frame ends them: 0x35 is mapped to a move, 0x4A starts a script and 0x1D
     // is acted on and replaced by 1, each within its frame (their traces are checked below)
-    for (const auto& [value, weight] : PICKS)
-        if (value != 0x35 && value != 0x4A && value != 0x1D)
+    for (const auto& [value, weight] : PICKS) {
+        if (value != 0x35 && value != 0x4A && value != 0x1D) {
             EXPECT_TRUE(picked.count(value)) << std::hex << unsigned(value);
+        }
+    }
     EXPECT_TRUE(picked.count(1));  // a missed level-0 chance
     EXPECT_GT(script_frames, 0u);  // a script ran
     // the back hold: 100 frames of waiting per pick of 0x12
