@@ -1,14 +1,14 @@
 // The option menu run through the dispatch table: the driver with its item blocks and its own
 // frame presentation over scripted pads, then the option application in the next match frame.
 // The screen build, the SDK's packet routines and table clear, the keyed-record look-up, the
-// label links, the glyph and clear-colour setters, the message draw, the disc stream player's
-// step, the game record, the side flag, overlap and pad feed, the reset hold, the sound service
-// and the BIOS's text length are the real routines. Stand-ins remain for the pad read and
-// mapping (they feed the scripted presses), for the voice library's key-on (it needs a loaded
-// bank and the SPU), and for the graphics library's GPU side: the table send (where this test
-// counts the sent chain), the drawing sync, the two environments, the debug text and the
-// vertical-blank wait, which need the library started on the GPU and a running vertical-blank
-// interrupt.
+// label links, the glyph and clear-colour setters, the message draw, the debug-text draw (no
+// stream open), the disc stream player's step, the game record, the side flag, overlap and pad
+// feed, the reset hold, the sound service and the BIOS's text length are the real routines.
+// Stand-ins remain for the pad read and mapping (they feed the scripted presses), for the voice
+// library's key-on (it needs a loaded bank and the SPU), and for the graphics library's GPU
+// side: the table send (where this test counts the sent chain), the drawing sync, the two
+// environments and the vertical-blank wait, which need the library started on the GPU and a
+// running vertical-blank interrupt.
 #include "generated/game/options/options_rig.h"
 
 #include <vector>
@@ -82,7 +82,7 @@ protected:
         poke(RECORD_WORD, STATE);
         poke(STREAM_STATE, 0xFFFFFFFF);  // the disc stream player idle, nothing queued
         poke_byte(STATE + 0x25, 0x41);
-        for (uint32_t a : {READ_INPUT_RECORDS, DRAW_DEBUG_TEXT, DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV, KEY_ON})
+        for (uint32_t a : {READ_INPUT_RECORDS, DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV, KEY_ON})
             stub(a, {});
         stub_result(VSYNC, 0x200);
         // the table sent: the packets of entry 10 (the menu) and of the labels' entry counted;
@@ -130,7 +130,7 @@ TEST_F(MenuRunTest, MoveChangeTwoOptionsCloseThenApply)
     const size_t links = glyphs + 2 + 6 + 4 + 1;
     EXPECT_EQ(chain_lengths, std::vector<size_t>(6, links));
     EXPECT_EQ(label_lengths, std::vector<size_t>(6, 3));
-    EXPECT_EQ(peek(STREAM_STATE), 0xFFFFFFFFu);  // stepped each pass, still idle
+    EXPECT_EQ(peek(STREAM_STATE), 0xFFFFFFFFu);  // the stream player still idle
     // the sounds 0x24 and 0 as the key-on gets them: program, tone
     std::vector<std::pair<uint32_t, uint32_t>> sounds;
     for (const Call& c : calls_to(KEY_ON))
