@@ -2,7 +2,9 @@
 // files. Vertical blanks come from the interrupt controller's clock and are taken at block ends;
 // the kernel's table dispatchers, register saves, chain walk, exit, return from exception, event
 // delivery and withdrawal and chain insertion run, behind a stand-in exception entry that makes
-// the driver's planted data-phase call. B0:50 is the ROM's bypass routine; A0:44 is a fake.
+// the driver's planted data-phase call (the kernel's own entry runs the image's words, not the
+// planted call). B0:50 is the ROM's bypass routine; A0:44, served by a ROM routine that nothing
+// here describes, is a fake that returns.
 #include "../card_fs/card_rig.h"
 
 #include "core/core.h"
