@@ -447,26 +447,26 @@ uint32_t RomBuilder::read_word(uint32_t address) const
 
 void BiosRoutineTest::SetUp() { RoutineTest::SetUp(); }
 
-void BiosRoutineTest::boot_kernel()
+void BiosSide::boot_kernel()
 {
     constexpr uint32_t size = psx::KERNEL_RAM_END - psx::KERNEL_RAM_LO;
     std::memcpy(g_psx_ram + psx::KERNEL_RAM_LO, psx_mem::bios_rom + psx::KERNEL_ROM_OFFSET, size);
     dirty_ram_mark_executable_range(psx::KERNEL_RAM_LO, size);
 }
 
-void BiosRoutineTest::install_vectors()
+void BiosSide::install_vectors()
 {
     const std::pair<uint32_t, uint32_t> vectors[] = {
         {psx::VECTOR_A0, DISPATCH_A0}, {psx::VECTOR_B0, DISPATCH_B0}, {psx::VECTOR_C0, DISPATCH_C0}};
     for (const auto& [vector, dispatcher] : vectors)
-        poke_words(vector, {ADDIU_T0_ZERO | dispatcher, JR_T0, 0, 0});
+        RoutineTest::poke_words(vector, {ADDIU_T0_ZERO | dispatcher, JR_T0, 0, 0});
 }
 
-void BiosRoutineTest::call_table(uint32_t vector, uint32_t number, uint32_t address)
+void BiosSide::call_table(uint32_t vector, uint32_t number, uint32_t address)
 {
     const uint32_t base = vector == psx::VECTOR_A0 ? TABLE_A0 : vector == psx::VECTOR_B0 ? TABLE_B0 : TABLE_C0;
     const uint32_t at = base + 4 * number;
-    poke(at, address);
+    RoutineTest::poke(at, address);
     if (at >= psx::KERNEL_RAM_LO && at + 4 <= psx::KERNEL_RAM_END)
         rom.kernel_word(at, address);
 }

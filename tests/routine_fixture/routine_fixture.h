@@ -175,7 +175,9 @@ private:
     static uint32_t offset(uint32_t address, uint32_t size);
 };
 
-class BiosRoutineTest : public RoutineTest {
+// The BIOS side of a test: the synthetic ROM, the kernel's RAM copy, the call vectors and the
+// call tables. BiosRoutineTest has it; a game test whose routines call into the BIOS mixes it in.
+class BiosSide {
 public:
     // The call tables' bases in RAM.
     static constexpr uint32_t TABLE_A0 = 0x200, TABLE_B0 = 0x49CC, TABLE_C0 = 0x494C;
@@ -192,6 +194,10 @@ public:
     // Row number of a call table: the word at the table's base + 4 * number, in RAM and, inside
     // the kernel's RAM copy, in its ROM image too.
     void call_table(uint32_t vector, uint32_t number, uint32_t address);
+};
+
+class BiosRoutineTest : public RoutineTest, public BiosSide {
+public:
     // Stubs the three table dispatchers: t2 = the table word, t0 = the vector, on to t2 with
     // ra kept (for tests whose dispatchers are not under test).
     void fake_table_dispatchers();
@@ -221,5 +227,9 @@ protected:
 private:
     std::vector<uint8_t> text_;
 };
+
+// A game test over BIOS routines (its areas.txt names them as bios/<area>): the game's gp and
+// text with the BIOS side; the test boots the kernel and fills the call tables it uses.
+class GameOnBiosTest : public GameRoutineTest, public BiosSide {};
 
 } // namespace routine_test

@@ -39,15 +39,19 @@ foreach(kind IN ITEMS bios game)
       continue()
     endif()
     # areas.txt, when present, names the routine areas the program runs (one per line), for tests
-    # that run several areas together; otherwise the folder's own area.
+    # that run several areas together; otherwise the folder's own area. A line <kind>/<area>
+    # names an area of the other kind (a game test over BIOS routines).
     set(routine_areas ${area})
     if(EXISTS ${dir}/areas.txt)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/areas.txt)
-      file(STRINGS ${dir}/areas.txt routine_areas REGEX "^[a-z0-9_]+$")
+      file(STRINGS ${dir}/areas.txt routine_areas REGEX "^((bios|game)/)?[a-z0-9_]+$")
     endif()
     set(routines)
     foreach(routine_area IN LISTS routine_areas)
-      file(GLOB_RECURSE area_routines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/generated/${kind}/${routine_area}/*.cpp)
+      if(NOT routine_area MATCHES "/")
+        set(routine_area ${kind}/${routine_area})
+      endif()
+      file(GLOB_RECURSE area_routines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/generated/${routine_area}/*.cpp)
       list(APPEND routines ${area_routines})
     endforeach()
     string(REPLACE "_" "-" label ${area})

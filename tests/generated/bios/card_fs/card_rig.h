@@ -41,6 +41,7 @@ constexpr uint32_t SET_CHECKSUM = 0xBFC0039C, TEST_CHECKSUM = 0xBFC003C4, CHAIN_
                    CB_ERROR = 0xBFC01570, CB_TIMEOUT = 0xBFC015E0, CB_NEW_CARD = 0xBFC01650,
                    LOAD_START = 0xBFC016C0, CLEAR = 0xBFC07578, WAIT_PASS = 0xBFC07604, WAIT_CODED = 0xBFC0767C,
                    READ_REQ = 0xBFC07760, WRITE_REQ = 0xBFC07808, INFO_REQ = 0xBFC078B0, LAST_PORT = 0xBFC07944;
+constexpr uint32_t SET_NEW_CARD_BYPASS = 0xBFC07750;
 constexpr uint32_t STEP_TABLE = 0xBFC09FAC;
 // ---- neighbours stubbed by address ----
 constexpr uint32_t ZERO_FILL = 0xBFC06084, BYTE_COPY = 0xBFC085D8, JUMP_RESTORE = 0xBFC066EC,
@@ -292,10 +293,14 @@ protected:
     void SetUp() override
     {
         BiosRoutineTest::SetUp();
-        b0_routines = {{0x4D, INFO_REQ}, {0x4E, WRITE_REQ}, {0x4F, READ_REQ}, {0x58, LAST_PORT}};
+        // B0:50 is the BIOS's new-card bypass routine (the driver's word 0x4C44 := 1)
+        b0_routines = {{0x4D, INFO_REQ},
+                       {0x4E, WRITE_REQ},
+                       {0x4F, READ_REQ},
+                       {0x50, SET_NEW_CARD_BYPASS},
+                       {0x58, LAST_PORT}};
         b0_fakes[0x07] = [this](CPUState& c) { events.push_back({c.gpr[A0], c.gpr[A1]}); };
         b0_fakes[0x20] = [this](CPUState& c) { undelivered.push_back({c.gpr[A0], c.gpr[A1]}); };
-        b0_fakes[0x50] = {};
         stub(0xB0, {[this](CPUState& c) {
                         const uint32_t n = c.gpr[T1];
                         if (b0_routines.count(n))

@@ -2,7 +2,9 @@
 // files. Vertical blanks come from the interrupt controller's clock and are taken at block ends;
 // the kernel's table dispatchers, register saves, chain walk, exit, return from exception, event
 // delivery and withdrawal and chain insertion run, behind a stand-in exception entry that makes
-// the driver's planted data-phase call. B0:50 and A0:44 are fakes.
+// the driver's planted data-phase call (the kernel's own entry runs the image's words, not the
+// planted call). B0:50 is the ROM's bypass routine; A0:44, served by a ROM routine that nothing
+// here describes, is a fake that returns.
 #include "../card_fs/card_rig.h"
 
 #include "core/core.h"
@@ -20,7 +22,7 @@ using namespace cardfs_test;
 constexpr uint32_t EXCEPTION_ENTRY = 0x7A00, WAIT_WORD = 0x7A80;
 
 // The driver.
-constexpr uint32_t CARD_INIT = 0x4278, VBLANK_RECORD = 0xAECC, CARD_SERVICE = 0xAEE4, VBLANK_ACK = 0xAEC8, NEW_CARD_BYPASS = 0x4C44;
+constexpr uint32_t CARD_INIT = 0x4278, CARD_START = 0x435C, VBLANK_RECORD = 0xAECC, CARD_SERVICE = 0xAEE4, VBLANK_ACK = 0xAEC8, NEW_CARD_BYPASS = 0x4C44;
 constexpr uint32_t READ_TABLE = 0xBFC0A324, WRITE_TABLE = 0xBFC0A358;
 constexpr uint32_t READ_STEPS[13] = {0x2BAC, 0x2C18, 0x2C4C, 0x2CF8, 0x2D2C, 0x2D60, 0x2D74,
                                      0x2D88, 0x2DB8, 0x2DCC, 0x2E28, 0x2E74, 0x2ED0};
@@ -77,7 +79,9 @@ protected:
         call_table(0xB0, 0x58, LAST_PORT);
         // B0:50 before a load's or format's first transfer: the next transfer skips the
         // card's new-card flag.
-        fake_bios(0xB0, 0x50, Stub{[](CPUState&) { poke(NEW_CARD_BYPASS, 1); }, {}, {}, false});
+        call_table(0xB0, 0x50, SET_NEW_CARD_BYPASS);
+        // A0:44, the call after code is written, is served by a ROM routine no routine of this
+        // program describes: a fake that returns.
         fake_bios(0xA0, 0x44, {});
 
         // The kernel's records: exception vector, chains, process, events, exit buffer.
@@ -141,9 +145,10 @@ protected:
         return {frame_of(c, n), frame_of(c, n) + length};
     }
 
-    // Both card files in place, the driver set up as the card start leaves it: records filled,
-    // the data-phase call planted, the vertical-blank record in chain 2, the handler acknowledging
-    // line 0, card service on, line 0 enabled; then the caller's side with interrupts on.
+    // Both card files in place, the card initialisation (records filled, the data-phase call
+    // planted) and the card start (the vertical-blank record in chain 2, the handler
+    // acknowledging line 0, card service on, line 0 enabled); then the caller's side with
+    // interrupts on.
     void start_driver(const Card& card0, const Card& card1)
     {
         write_file(0, card0);
@@ -156,12 +161,12 @@ protected:
         ASSERT_EQ(call(CARD_INIT), Outcome::RETURNED);
         for (uint32_t i = 0; i < 4; ++i)
             ASSERT_EQ(peek(SLOT + 4 * i), PLANTED[i]);
-        ctx.gpr[A0] = 2;
-        ctx.gpr[A1] = VBLANK_RECORD;
-        ASSERT_EQ(call(CHAIN_LINK), Outcome::RETURNED);
-        poke(VBLANK_ACK, 1);
-        poke(CARD_SERVICE, 1);
-        psx_write_word(0x1F801074, 1);
+        ASSERT_EQ(call(CARD_START), Outcome::RETURNED);
+        ASSERT_EQ(ctx.gpr[V0], 1u);
+        EXPECT_EQ(peek(CHAIN_TABLE + 8 * 2), VBLANK_RECORD);
+        EXPECT_EQ(peek(VBLANK_ACK), 1u);
+        EXPECT_EQ(peek(CARD_SERVICE), 1u);
+        EXPECT_EQ(psx_read_word(0x1F801074) & 1, 1u);
         ctx.cop0[COP0_SR] = SR_ON;
     }
 

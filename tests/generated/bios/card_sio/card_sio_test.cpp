@@ -61,8 +61,6 @@ protected:
         poke(TCB + 0x84, TCB_RA_MARK);
         poke(TCB + 0x88, STOP);
         poke(CARD_SERVICE, 1);
-        // B0 function 0x50 as the image's table serves it: the driver's new-card bypass set.
-        b0_fakes[0x50] = [](CPUState&) { poke(W_NEW_CARD_BYPASS, 1); };
         // The waits leave the run; the test carries the request out and resumes.
         stub(WAIT_CODED, {{}, {}, {}, true});
         stub(WAIT_PASS, {{}, {}, {}, true});

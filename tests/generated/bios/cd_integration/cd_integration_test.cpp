@@ -1,8 +1,7 @@
 // The CD device over the CD driver, the CD-ROM controller and DMA channel 3, with an ISO9660
 // image made by xorriso. The kernel's exception entry, chain walk, chain insertion, event
-// delivery and withdrawal, return from exception and table dispatchers run as well; opening,
-// closing, enabling and testing events are fakes over the kernel's event array, and the byte
-// copy is the ROM's own.
+// delivery and withdrawal, return from exception and table dispatchers run as well, with the
+// event services that open, close, enable and test events; the byte copy is the ROM's own.
 #include "cdrom/cdrom.h"
 #include "cdrom/disc_fixtures.h"
 #include "core/core.h"
@@ -41,6 +40,10 @@ constexpr uint32_t CD_CMD = 0x1F801801;
 // The kernel.
 constexpr uint32_t EXCEPTION_ENTRY = 0x27AC, DELIVER_EVENT = 0x2610, UNDELIVER_EVENT = 0x26E4,
                    RETURN_FROM_EXCEPTION = 0x29CC, CHAIN_INSERT = 0x1EB8, CHAIN_REMOVE = 0x1EDC;
+// The event services: a record is class, status, spec, mode, handler; status 0 free, 0x1000
+// open, 0x2000 armed, 0x4000 delivered.
+constexpr uint32_t OPEN_EVENT = 0xBFC05648, ENABLE_EVENT = 0xBFC056B4, CLOSE_EVENT = 0xBFC05724,
+                   TEST_EVENT = 0xBFC0574C;
 constexpr uint32_t CHAIN_TABLE_WORD = 0x100, PROCESS_WORD = 0x108, EVENTS_WORD = 0x120,
                    EVENTS_SIZE_WORD = 0x124, KERNEL_STACK_WORD = 0x4B84, EXIT_BUFFER_WORD = 0x4BF8;
 constexpr uint32_t CHAIN_TABLE = 0x7000, PROCESS = 0x7300, TCB = 0x7400, EVENTS = 0x7600,
@@ -103,7 +106,10 @@ protected:
         call_table(psx::VECTOR_B0, 0x20, UNDELIVER_EVENT);
         call_table(psx::VECTOR_C0, 0x02, CHAIN_INSERT);
         call_table(psx::VECTOR_C0, 0x03, CHAIN_REMOVE);
-        fake_events();
+        call_table(psx::VECTOR_B0, 0x08, OPEN_EVENT);
+        call_table(psx::VECTOR_B0, 0x09, CLOSE_EVENT);
+        call_table(psx::VECTOR_B0, 0x0B, TEST_EVENT);
+        call_table(psx::VECTOR_B0, 0x0C, ENABLE_EVENT);
         Stub report;
         report.effect = [this](CPUState& c) { reports.push_back({c.gpr[A0], c.gpr[A1]}); };
         fake_bios(psx::VECTOR_A0, 0xA1, report);
@@ -123,46 +129,6 @@ protected:
 
     static uint32_t event(uint32_t i) { return EVENTS + EVENT_BYTES * i; }
     static uint32_t event_of(uint32_t handle) { return event(handle & 0xFFFF); }
-
-    // B0:08 open, 0x09 close, 0x0B test, 0x0C enable over the kernel's event array: block =
-    // class, status, spec, mode, handler; status 0 free, 0x1000 open, 0x2000 armed, 0x4000
-    // delivered.
-    void fake_events()
-    {
-        Stub open;
-        open.effect = [](CPUState& c) {
-            c.gpr[V0] = 0xFFFFFFFF;
-            for (uint32_t i = 0; i < EVENT_COUNT; ++i)
-                if (peek(event(i) + 4) == 0) {
-                    poke_words(event(i), {c.gpr[A0], 0x1000, c.gpr[A1], c.gpr[A2], c.gpr[A3]});
-                    c.gpr[V0] = 0xF1000000 | i;
-                    break;
-                }
-        };
-        fake_bios(psx::VECTOR_B0, 0x08, open);
-        Stub close;
-        close.effect = [](CPUState& c) {
-            poke(event_of(c.gpr[A0]) + 4, 0);
-            c.gpr[V0] = 1;
-        };
-        fake_bios(psx::VECTOR_B0, 0x09, close);
-        Stub test;
-        test.effect = [](CPUState& c) {
-            const uint32_t e = event_of(c.gpr[A0]);
-            c.gpr[V0] = peek(e + 4) == 0x4000;
-            if (c.gpr[V0])
-                poke(e + 4, 0x2000);
-        };
-        fake_bios(psx::VECTOR_B0, 0x0B, test);
-        Stub enable;
-        enable.effect = [](CPUState& c) {
-            const uint32_t e = event_of(c.gpr[A0]);
-            if (peek(e + 4) != 0)
-                poke(e + 4, 0x2000);
-            c.gpr[V0] = 1;
-        };
-        fake_bios(psx::VECTOR_B0, 0x0C, enable);
-    }
 
     // The records of chain 0, head first.
     static std::vector<uint32_t> chain0()

@@ -1,6 +1,8 @@
-// The announcement panel and the results with the bonus panel over the SDK's packet routines
-// and the keyed-record look-up, frame by frame with a stand-in flip; the match state, the
-// decimal split, the seven-digit counter, the timer and the sound service are stand-ins.
+// The announcement panel and the results with the bonus panel over the SDK's packet routines,
+// the keyed-record look-up, the match bytes, the round timer, the decimal split, the
+// seven-digit counter, the game record and the sound service, frame by frame with a stand-in
+// flip. The voice library's key-on under the sound service is a stand-in: it needs a loaded
+// bank and the SPU, and runs over them in the voice library's own integration test.
 #include "generated/game/hudtext/hud_rig.h"
 
 namespace {
@@ -10,7 +12,10 @@ using namespace hud_rig;
 constexpr uint32_t BOUT = 0x80091FCC, LIMIT = 0x80091FCD, SECOND_FLAG = 0x80091FCF, FIRST_FLAG = 0x80091FD0,
                    WINNER_BYTE = 0x80091FD1;
 constexpr uint32_t SCORE = 0x8007BF78, TIMER_WORD = 0x8007BF9C, STATE = 0x8007BF6D;
-constexpr uint32_t GAME_STATE_RECORD = 0x80096298;
+constexpr uint32_t GAME_STATE_RECORD = 0x80096298, GAME_RECORD_WORD = 0x8007BD88;
+constexpr uint32_t KEY_ON = 0x8005DC1C;  // the voice library's key-on, under the sound service
+// The seven-digit counters: per counter 0xE0 bytes, per digit 0x20, per buffer 0x10; u at +12.
+constexpr uint32_t COUNTER_DIGITS = 0x80095598;
 constexpr uint32_t INPUT_0 = 0x80088DE0, INPUT_1 = 0x80088F08;
 constexpr uint32_t side_record(uint32_t side) { return 0x8007C8B8 + 0x2D0 * side; }
 
@@ -37,28 +42,9 @@ protected:
         poke_words(0x8007BAF8, {0x00000000, 0x00400040, 0x00000000, 0x00400040});
         text_words(0x80011494, {0x8003EEB4, 0x8003EFD4, 0x8003F0F4, 0x8003F164, 0x8003F3E4});
         text_words(0x800114AC, {0x800407A8, 0x80040834, 0x8004089C, 0x800409D8, 0x80040A34});
-        stub(LAST_BOUT, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(BOUT) == peek_byte(LIMIT); }, {}, {}, false});
-        stub(BOUT_COUNTER, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(BOUT); }, {}, {}, false});
-        stub(WINNER, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(WINNER_BYTE); }, {}, {}, false});
-        stub(FIRST_BONUS, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(FIRST_FLAG) == 1; }, {}, {}, false});
-        stub(SECOND_BONUS, {[](CPUState& c) { c.gpr[psx::V0] = peek_byte(SECOND_FLAG) == 1; }, {}, {}, false});
-        stub(TIME_LEFT, {[](CPUState& c) { c.gpr[psx::V0] = peek(TIMER_WORD); }, {}, {}, false});
-        stub(GAME_STATE, {{}, {GAME_STATE_RECORD}, {}, false});
-        stub(SET_FLOW_BYTE, {{}, {}, {}, false});
-        stub(PLAY_SOUND, {{}, {3}, {}, false});
-        stub(WRITE_COUNTER, {{}, {}, {}, false});
-        stub(DECIMAL_SPLIT, {[](CPUState& c) {
-                                 uint32_t v = c.gpr[psx::A1], n = 1;
-                                 for (uint32_t k = 0; k < 9; ++k, v /= 10) {
-                                     poke_byte(c.gpr[psx::A0] + k, v % 10);
-                                     if (v % 10)
-                                         n = k + 1;
-                                 }
-                                 c.gpr[psx::V0] = n;
-                             },
-                             {},
-                             {},
-                             false});
+        // the game record's address word, read by the sound service
+        poke(GAME_RECORD_WORD, GAME_STATE_RECORD);
+        stub(KEY_ON, {});
         set_buffer(0);
         poke(FRAME_COUNTER, 0);
     }
@@ -74,6 +60,15 @@ protected:
     }
 
     size_t linked(uint32_t n) const { return chain(ot_entry(peek(BUFFER_INDEX), n)).size(); }
+
+    // The value counter c shows in buffer b, read back from its digits' u (8 per digit, base 0).
+    static uint32_t counter_value(uint32_t c, uint32_t b)
+    {
+        uint32_t v = 0;
+        for (uint32_t k = 0; k < 7; ++k)
+            v = 10 * v + peek_byte(COUNTER_DIGITS + 0xE0 * c + 0x20 * k + 0x10 * b + 12) / 8;
+        return v;
+    }
 };
 
 TEST_F(HudIntegrationTest, AnnouncementRunsItsFiftyFiveSteps)
@@ -95,7 +90,7 @@ TEST_F(HudIntegrationTest, AnnouncementRunsItsFiftyFiveSteps)
         EXPECT_EQ(linked(22), calls < 54 ? 12u : 0u) << calls;
     }
     EXPECT_EQ(calls, 55);
-    EXPECT_EQ(count(PLAY_SOUND), 1u);
+    EXPECT_EQ(count(KEY_ON), 1u);
     EXPECT_EQ(peek_byte(0x80093D38 + 12), 8u);
     EXPECT_EQ(peek_byte(0x80093D4C + 12), 8u);
     flip();
@@ -138,7 +133,9 @@ TEST_F(HudIntegrationTest, ResultsAndTheBonusPanelWithScriptedPresses)
     EXPECT_EQ(with_results, 30 + 28);
     EXPECT_EQ(peek(SCORE), 0u);
     EXPECT_EQ(peek(side_record(1) + 0x24), 2500u + 14000u);
-    EXPECT_EQ(calls_to(WRITE_COUNTER).back().a[1], 16500u);
+    // the winner's counter written last with the new total, in the buffer then current
+    EXPECT_TRUE(counter_value(1, 0) == 16500u || counter_value(1, 1) == 16500u)
+        << counter_value(1, 0) << " " << counter_value(1, 1);
     EXPECT_EQ(peek_byte(0x800946B8 + 12), 0u);  // the score row counted down to 00000
 }
 

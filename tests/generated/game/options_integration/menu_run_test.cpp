@@ -1,6 +1,14 @@
 // The option menu run through the dispatch table: the driver with its item blocks and its own
 // frame presentation over scripted pads, then the option application in the next match frame.
-// The screen is built by the real build; the SDK's packet link and table clear are stand-ins.
+// The screen build, the SDK's packet routines and table clear, the keyed-record look-up, the
+// label links, the glyph and clear-colour setters, the message draw, the debug-text draw (no
+// stream open), the disc stream player's step, the game record, the side flag, overlap and pad
+// feed, the reset hold, the sound service and the BIOS's text length are the real routines.
+// Stand-ins remain for the pad read and mapping (they feed the scripted presses), for the voice
+// library's key-on (it needs a loaded bank and the SPU), and for the graphics library's GPU
+// side: the table send (where this test counts the sent chain), the drawing sync, the two
+// environments and the vertical-blank wait, which need the library started on the GPU and a
+// running vertical-blank interrupt.
 #include "generated/game/options/options_rig.h"
 
 #include <vector>
@@ -11,6 +19,11 @@ using namespace options_rig;
 
 constexpr uint32_t R0 = 0x80088DE0, R1 = 0x80088F08, STATE = 0x80096298;
 constexpr uint32_t TERMINATOR = 0x00FFFFFF;
+constexpr uint32_t KEYED_TABLE = 0x80091070, RECORD_WORD = 0x8007BD88;
+constexpr uint32_t KEY_ON = 0x8005DC1C;          // the voice library's key-on, under the sound service
+constexpr uint32_t BIOS_TEXT_LENGTH = 0xBFC059CC;  // A0 0x1B
+constexpr uint32_t LABEL_ENTRY = 29;             // the option labels' entry
+constexpr uint32_t STREAM_STATE = 0x8007C370;    // the disc stream player's state word
 
 uint32_t ot_entry(uint32_t b, uint32_t e) { return DISPLAY_BUFFERS + DISPLAY_BUFFER_SIZE * b + OT_OFFSET + 4 * e; }
 
@@ -18,13 +31,24 @@ struct Pass {
     uint32_t e, p;
 };
 
-class MenuRunTest : public OptionsTest {
+class MenuRunTest : public OptionsTest, public BiosSide {
 protected:
     std::vector<Pass> script;
     size_t maps = 0, passes = 0;
     static constexpr uint32_t START_COUNTER = 40;
-    std::vector<size_t> chain_lengths;
+    std::vector<size_t> chain_lengths, label_lengths;
     uint32_t glyphs = 0;
+
+    // The packets linked into entry e of the table at t, up to the next entry or the end.
+    static size_t entry_links(uint32_t t, uint32_t e)
+    {
+        const uint32_t after = (t + 4 * (e + 1)) & 0xFFFFFF;
+        size_t n = 0;
+        for (uint32_t next = peek(t + 4 * e) & 0xFFFFFF; next != TERMINATOR && next != after && n < 1000;
+             next = peek(0x80000000 | next) & 0xFFFFFF)
+            ++n;
+        return n;
+    }
 
     void SetUp() override
     {
@@ -41,68 +65,40 @@ protected:
             poke_half(BOX_X_TABLE + 2 * i, 20 + 130 * (i & 1));
             poke_half(BOX_Y_TABLE + 2 * i, 50 + 30 * i);
         }
-        stub_result(KEYED_VALUE, 0x7F40);
-        stub_result(TEXTURE_PAGE, 0x33);
-        for (uint32_t a : {SET_CLEAR_COLOUR, SET_DRAW_MODE, INIT_LINE, INIT_SPRITE, INIT_SPRITE_8, INIT_TILE,
-                           INIT_GOURAUD_QUAD, SET_SEMI_TRANSPARENT, LARGE_GLYPH, SMALL_GLYPH})
-            stub(a, {});
-        stub(TEXT_LENGTH, {[](CPUState& c) { c.gpr[psx::V0] = static_cast<uint32_t>(peek_string(c.gpr[psx::A0]).size()); },
-                           {},
-                           {},
-                           false});
+        // the keyed records: the menu's colour under key 0x6F, the rest free
+        for (uint32_t i = 0; i < 64; ++i)
+            poke_words(KEYED_TABLE + 8 * i, {0xFFFFFFFF, 0xFFFFFFFF});
+        poke_words(KEYED_TABLE, {0x6F, 0x7F40});
+        // the BIOS's text length through the A0 table
+        call_table(psx::VECTOR_A0, 0x1B, BIOS_TEXT_LENGTH);
+        boot_kernel();
+        install_vectors();
         for (uint32_t b = 0; b < 2; ++b)
             for (uint32_t e = 0; e < 32; ++e)
                 poke(ot_entry(b, e), TERMINATOR);
         poke(FRAME_COUNTER, START_COUNTER);
         poke(BUFFER_INDEX, START_COUNTER & 1);
 
-        stub_result(GAME_STATE_GET, STATE);
+        poke(RECORD_WORD, STATE);
+        poke(STREAM_STATE, 0xFFFFFFFF);  // the disc stream player idle, nothing queued
         poke_byte(STATE + 0x25, 0x41);
-        for (uint32_t a : {READ_INPUT_RECORDS, PLAY_SOUND, LOADER_STEP, MESSAGE_TEXT, DRAW_DEBUG_TEXT,
-                           DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV})
+        for (uint32_t a : {READ_INPUT_RECORDS, DRAW_SYNC, PUT_DRAW_ENV, PUT_DISP_ENV, KEY_ON})
             stub(a, {});
-        stub_result(RESET_HELD, 0);
         stub_result(VSYNC, 0x200);
-        // the packet goes in front of the entry's list
-        stub(LINK_PACKET, {[](CPUState& c) {
-                               const uint32_t entry = c.gpr[psx::A0], packet = c.gpr[psx::A1];
-                               poke(packet, (peek(packet) & 0xFF000000) | (peek(entry) & 0xFFFFFF));
-                               poke(entry, (peek(entry) & 0xFF000000) | (packet & 0xFFFFFF));
-                           },
-                           {},
-                           {},
-                           false});
-        stub(CLEAR_OT, {[](CPUState& c) {
-                            for (uint32_t e = 0; e < c.gpr[psx::A1]; ++e)
-                                poke(c.gpr[psx::A0] + 4 * e, TERMINATOR);
-                        },
-                        {},
-                        {},
-                        false});
-        // the table sent: entry 10's chain walked
+        // the table sent: the packets of entry 10 (the menu) and of the labels' entry counted;
+        // each pass sends with the counter one on per pass and the index its parity
         stub(DRAW_OT, {[this](CPUState& c) {
-                           size_t n = 0;
-                           for (uint32_t next = peek(c.gpr[psx::A0] + 40) & 0xFFFFFF; next != 0xFFFFFF && n < 1000;
-                                next = peek(0x80000000 | next) & 0xFFFFFF)
-                               ++n;
-                           chain_lengths.push_back(n);
+                           const uint32_t counter = START_COUNTER + static_cast<uint32_t>(passes);
+                           EXPECT_EQ(peek(FRAME_COUNTER), counter) << passes;
+                           EXPECT_EQ(peek(BUFFER_INDEX), counter & 1) << passes;
+                           EXPECT_EQ(c.gpr[psx::A0], ot_entry(counter & 1, 0)) << passes;
+                           chain_lengths.push_back(entry_links(c.gpr[psx::A0], MENU_OT_ENTRY));
+                           label_lengths.push_back(entry_links(c.gpr[psx::A0], LABEL_ENTRY));
+                           ++passes;
                        },
                        {},
                        {},
                        false});
-        // each pass starts with the counter one on per pass, the index its parity, and the
-        // current buffer's table clear
-        stub(TEXT_FRAME_STEP, {[this](CPUState&) {
-                                   const uint32_t counter = START_COUNTER + static_cast<uint32_t>(passes);
-                                   EXPECT_EQ(peek(FRAME_COUNTER), counter) << passes;
-                                   EXPECT_EQ(peek(BUFFER_INDEX), counter & 1) << passes;
-                                   for (uint32_t e = 0; e < 32; ++e)
-                                       EXPECT_EQ(peek(ot_entry(counter & 1, e)), TERMINATOR) << passes << " " << e;
-                                   ++passes;
-                               },
-                               {},
-                               {},
-                               false});
         stub(MAP_INPUT_RECORDS, {[this](CPUState&) {
                                      const Pass p = maps < script.size() ? script[maps] : Pass{0, 0};
                                      ++maps;
@@ -112,9 +108,6 @@ protected:
                                  {},
                                  {},
                                  false});
-        stub_result(SIDE_FLAG_0020, 0);
-        stub_result(FIND_OVERLAP, 0);
-        stub_pad_feed();
         cycle_budget = 50000000;
     }
 };
@@ -136,10 +129,13 @@ TEST_F(MenuRunTest, MoveChangeTwoOptionsCloseThenApply)
     EXPECT_EQ(peek(BUFFER_INDEX), (START_COUNTER + 6) & 1);
     const size_t links = glyphs + 2 + 6 + 4 + 1;
     EXPECT_EQ(chain_lengths, std::vector<size_t>(6, links));
-    std::vector<uint32_t> sounds;
-    for (const Call& c : calls_to(PLAY_SOUND))
-        sounds.push_back(c.a[2]);
-    EXPECT_EQ(sounds, (std::vector<uint32_t>{0x24, 0, 0x24, 0}));
+    EXPECT_EQ(label_lengths, std::vector<size_t>(6, 3));
+    EXPECT_EQ(peek(STREAM_STATE), 0xFFFFFFFFu);  // the stream player still idle
+    // the sounds 0x24 and 0 as the key-on gets them: program, tone
+    std::vector<std::pair<uint32_t, uint32_t>> sounds;
+    for (const Call& c : calls_to(KEY_ON))
+        sounds.push_back({c.a[2], c.a[3]});
+    EXPECT_EQ(sounds, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 4}, {0, 0}, {2, 4}, {0, 0}}));
     EXPECT_EQ(peek_byte(OPTION_1), 2u);
     EXPECT_EQ(peek_byte(OPTION_2), 1u);
     EXPECT_EQ(peek_byte(CURSOR), 0u);
@@ -153,7 +149,6 @@ TEST_F(MenuRunTest, MoveChangeTwoOptionsCloseThenApply)
     ctx.gpr[psx::A1] = 1;
     ASSERT_EQ(call(APPLY_OPTIONS), Outcome::RETURNED);
     EXPECT_EQ(peek_half(R1), 0x1000u);
-    EXPECT_EQ(count(SIDE_FLAG_0020), 0u);
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
 }
 

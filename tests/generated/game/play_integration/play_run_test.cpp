@@ -2,11 +2,19 @@
 // the computer playing side 1, a pause opened by side 0's Start and ended by it again, then the
 // in-play sequence's answer; also a join from the computer's pad and a soft reset from the
 // pause. After play running on into the mode flow's selection body, and play set up again
-// through the side set-up and side reset. The pause check and screen, the side set-up and
-// reset, the sequence accessors, the input records' clear, edges, mapping, feed and hold, the
-// match and side flag bytes, the character table getters, the live-object list and the
-// computer's weighted pick are the real routines; drawing, sound, disc, scripts, the match
-// update and the computer's per-character routines are stand-ins.
+// through the side set-up and side reset. The pause check and screen with its sound service,
+// screen-effect save and restore and menu-page reset, the side set-up and reset with the
+// selection, keyed-index, palette, HUD-mark, side-binding and clearing routines and the BIOS's
+// string copy, the sequence accessors, the input records' clear, edges, mapping, feed and hold,
+// the match and side flag bytes, the character table getters, the live-object list and the
+// computer's weighted pick are the real routines.
+// Stand-ins: the in-play sequence (its answer ends the run), the match update (it makes the
+// presses) and the pause screen's pad read (it scripts the pads); the frame's drawing, flip,
+// effects, view, objects, HUD, sound ageing and disc steps, which this run counts but does not
+// run (the match and scene runs run them); the computer's situation, generator and random
+// numbers (the computer-side run runs them) and its per-character routine; the pause texts,
+// caption, message and menu, the CD-audio volume (read here as the volumes asked for), the voice
+// library's key-on and the objects' script run.
 #include "generated/game/play/pause_side.h"
 #include "generated/game/play/play_rig.h"
 
@@ -23,7 +31,12 @@ constexpr uint32_t CPU = 0x80095DD0, CPU_TABLES = 0x80095B90, PICK_LIST = 0x8012
 constexpr uint32_t FIGHT_BYTE = 0x80091FD9, HUD_BYTE = 0x80091FD8;
 constexpr uint32_t SIDE1_COMPUTER = SIDE_RECORD_1 + S_COMPUTER;
 constexpr uint32_t NEXT_STATE = 0x0C, CD_VOLUME_OPTION = 0x50;
-constexpr uint32_t RESET_MENU_PAGE = 0x8002A068; // empties both ordering tables
+constexpr uint32_t RECORD_WORD = 0x8007BD88;                 // the game record's address
+constexpr uint32_t KEY_ON = 0x8005DC1C;                      // the voice library's key-on
+// The screen effect's counter and state, and their saved copies.
+constexpr uint32_t EFFECT_COUNTER = 0x8007BE08, EFFECT_STATE = 0x8007BE0C, SAVED_COUNTER = 0x8007BE20,
+                   SAVED_STATE = 0x8007BE24;
+constexpr uint32_t OT_0 = 0x80081130, OT_1 = 0x80081130 + 0x3DE8; // the two ordering tables
 constexpr uint32_t LIVE_TAIL_BYTE = 0x8007BE53, PREV_LINKS = 0x8008F598;
 constexpr uint32_t SELECTOR_BYTE = 0x8007BBC8, STEP_BYTE = 0x8007BBC9;
 
@@ -61,11 +74,25 @@ protected:
                            SIDE_FORCED, SIDE_DOWN, SIDE_LOW_GAUGE, SLOW_DOWN, MATCH_HUD_UP, CPU_RECORD,
                            COMMAND_TABLES, WEIGHTED_PICK, PAUSE_CHECK, LIVE_TAIL, LIVE_PREV})
             unstub(a);
-        // stand-ins of the pause screen's neighbours
-        for (uint32_t a : {ps::PLAY_SOUND, ps::SAVE_EFFECT, ps::RESTORE_EFFECT, ps::PAUSE_TEXTS, ps::PAUSE_CAPTION,
-                           ps::MISSING_TEXT, ps::CD_VOLUME, RESET_MENU_PAGE})
+        // The pause screen's sound service, screen-effect save and restore and menu-page reset
+        // are the real routines. Stand-ins: the pause texts, caption and message (drawing), the
+        // pause menu (no owner's menu is opened here), the CD-audio volume (the CD library's mix,
+        // read here as the volumes asked for) and the voice library's key-on under the sound
+        // service (it needs a loaded bank and the SPU).
+        for (uint32_t a : {ps::PAUSE_TEXTS, ps::PAUSE_CAPTION, ps::MISSING_TEXT, ps::CD_VOLUME, KEY_ON})
             stub(a, {});
         stub_result(ps::PAUSE_MENU, 0);
+        poke(RECORD_WORD, GAME_RECORD);
+        // a screen effect under way, which the darkening passes replace
+        poke(EFFECT_COUNTER, 7);
+        poke(EFFECT_STATE, 3);
+        stub(ps::FULL_SCREEN_FLAT, {[](CPUState&) {
+                                        poke(EFFECT_COUNTER, 0x99);
+                                        poke(EFFECT_STATE, 0);
+                                    },
+                                    {},
+                                    {},
+                                    false});
         // two live objects, the side objects: 1 linked last, 0 before it
         poke_byte(LIVE_TAIL_BYTE, 1);
         poke_byte(PREV_LINKS + 1, 0);
@@ -201,8 +228,13 @@ TEST_F(PlayRunTest, FramesWithTheComputerSideAPauseAndResumeEndOnTheSequencesAns
         EXPECT_EQ(volumes[p].a[0] | volumes[p].a[1], 0u);
     EXPECT_EQ(volumes.back().a[0], CD_VOLUME_OPTION);
     EXPECT_EQ(volumes.back().a[1], CD_VOLUME_OPTION);
-    EXPECT_EQ(count(ps::PLAY_SOUND), 2u);
-    EXPECT_EQ(count(ps::RESTORE_EFFECT), 1u);
+    EXPECT_EQ(count(KEY_ON), 2u);
+    // the effect saved on opening and restored on resume
+    EXPECT_EQ(peek(SAVED_COUNTER), 7u);
+    EXPECT_EQ(peek(SAVED_STATE), 3u);
+    EXPECT_EQ(peek(EFFECT_COUNTER), 7u);
+    EXPECT_EQ(peek(EFFECT_STATE), 3u);
+    EXPECT_EQ(count(OT_CLEAR), 0u);
     EXPECT_EQ(peek_byte(GAME_RECORD + 0x9B), 0u);
 
     // side 0's live record holds the screen's last buttons as now and before: no new press
@@ -259,13 +291,15 @@ TEST_F(PlayRunTest, StartAndSelectHeldInThePauseResetThroughTheFirstTable)
     EXPECT_EQ(peek_byte(GAME_RECORD + G_HUD_NUMBER), 0u);
     // no volume, sound or screen-effect restore
     EXPECT_EQ(count(ps::CD_VOLUME), RESET_PASSES - 1);
-    EXPECT_EQ(count(ps::PLAY_SOUND), 1u);
-    EXPECT_EQ(count(ps::RESTORE_EFFECT), 0u);
+    EXPECT_EQ(count(KEY_ON), 1u);
+    EXPECT_EQ(peek(SAVED_COUNTER), 7u);
+    EXPECT_EQ(peek(EFFECT_COUNTER), 0x99u);
     // the live records took the screen's last buttons
     EXPECT_EQ(peek_half(INPUT_1 + 2), START_SELECT);
     EXPECT_EQ(peek_half(INPUT_1 + 6), START_SELECT);
     EXPECT_EQ(count(ps::PAUSE_MENU), 0u);
-    EXPECT_EQ(count(RESET_MENU_PAGE), 1u);
+    // the menu page reset: both ordering tables emptied
+    EXPECT_EQ(first_args(OT_CLEAR), (std::vector<uint32_t>{OT_0, OT_1}));
 }
 
 // After play: both sides back to pad control, then on into the side-selection body of the
@@ -313,11 +347,15 @@ TEST_F(AfterPlayRunTest, RunsOnIntoTheSelectionBodyOnItsOpenFrame)
 
 // Play set up again: the record idle, then the play set-up with its side set-up (first round)
 // or side reset (later rounds) run for real, the objects started on their scripts.
-class SetUpRunTest : public PlayTest {
+class SetUpRunTest : public PlayTest, public BiosSide {
 protected:
     static constexpr uint32_t ROUND_BYTE = 0x80091FCC, KEYED_LISTS = 0x8007CF58, KEY_SLOT = 5,
                               SCRIPT_LIST = 0x80130000;
+    static constexpr uint32_t MATCH_ENTRIES = 0x80091270, MATCH_ENTRY_SIZE = 0xAC, KEYED_TABLE = 0x80091070;
+    static constexpr uint32_t SIDE_PALETTES = 0x8008F418, NAME_RECORDS = 0x80072AE4, SIDE_NAME = 0x27F;
+    static constexpr uint32_t BIOS_STRING_COPY = 0xBFC0590C;  // A0 0x19
     static uint32_t script_record(uint32_t n) { return 0x80131000 + 0x40 * n; }
+    static uint32_t palette(uint32_t c, uint32_t n) { return 0x7000 + 0x100 * c + n; }
 
     void SetUp() override
     {
@@ -326,14 +364,24 @@ protected:
         for (uint32_t a :
              {GAME_RECORD_ADDRESS, CPU_RECORD, SEQUENCE_RESULT_SET, MATCH_ROUND, SIDE_SET_UP, SIDE_RESET})
             unstub(a);
-        for (uint32_t a : {ps::RUN_SCRIPT, ps::SIDE_PALETTE, ps::SET_HUD_PALETTE, ps::SET_COUNTER_GLYPHS,
-                           ps::BIND_SIDE_ENTRY, ps::CLEAR_SIDE_WORDS, ps::CLEAR_SIDE_12D, ps::CLEAR_OBJECT_SLOTS,
-                           ps::CLEAR_SEQUENCE_BYTES, ps::CLEAR_SIDE_BYTE, ps::SET_DRAW_CLASS, ps::SET_CPU_INPUT_BYTE,
-                           ps::COPY_CAPTION})
-            stub(a, {});
-        stub_result(ps::SIDE_ENTRY_ID, 3);
-        stub_result(ps::KEY_INDEX, KEY_SLOT);
+        // The scripts' run is the scripts area's own (here only the objects it is started on are
+        // checked).
+        stub(ps::RUN_SCRIPT, {});
+        // the side name's copy through the BIOS's string copy; the character's name record
+        call_table(psx::VECTOR_A0, 0x19, BIOS_STRING_COPY);
+        boot_kernel();
+        install_vectors();
+        poke_string(NAME_RECORDS + 10 * 3, "KAGE");
+        // both sides' selection 3, whose keyed record is entry KEY_SLOT, its list the scripts
+        poke_byte(MATCH_ENTRIES, 3);
+        poke_byte(MATCH_ENTRIES + MATCH_ENTRY_SIZE, 3);
+        for (uint32_t i = 0; i < 64; ++i)
+            poke_words(KEYED_TABLE + 8 * i, {i == KEY_SLOT ? 3u : 0xFFFFFFFF, 0xFFFFFFFF});
         poke(KEYED_LISTS + 4 * KEY_SLOT, SCRIPT_LIST);
+        // the side palette table: rows of five, element n of row c is palette(c, n)
+        for (uint32_t c = 0; c < 2; ++c)
+            for (uint32_t n = 0; n < 5; ++n)
+                poke_half(SIDE_PALETTES + 2 * (5 * c + n), palette(c, n));
         for (uint32_t n = 0; n < 0x70; ++n)
             poke(SCRIPT_LIST + 4 * n, script_record(n));
         poke_byte(OBJECT_0 + 0x58, 0);
@@ -359,11 +407,14 @@ TEST_F(SetUpRunTest, SidesStartOnTheirScriptsInTheFirstRoundAndOnScriptZeroLater
         for (uint32_t o : {OBJECT_0, OBJECT_1}) {
             poke(o + O_X, 0x1234);
             poke_half(o + 0x44, 0xEEEE);
+            poke_half(o + 0xC, 0xEEEE);
         }
+        for (uint32_t r : {SIDE_RECORD_0, SIDE_RECORD_1})
+            poke_byte(r + SIDE_NAME, 0);
         EXPECT_EQ(run(ps::SET_PLAY_UP_AGAIN, {GAME_RECORD}), 0x0Du);
         EXPECT_TRUE(unhandled.empty());
-        // the character's palettes only in the side set-up; both objects' scripts run either way
-        EXPECT_EQ(count(ps::SIDE_PALETTE), k.round ? 0u : 2u);
+        // the character's palettes only in the side set-up (element 0 of the side's row); both
+        // objects' scripts run either way
         EXPECT_EQ(first_args(ps::RUN_SCRIPT), (std::vector<uint32_t>{OBJECT_0, OBJECT_1}));
         const uint32_t scripts[] = {k.script0, k.script1}, objects[] = {OBJECT_0, OBJECT_1};
         for (uint32_t side = 0; side < 2; ++side) {
@@ -373,6 +424,10 @@ TEST_F(SetUpRunTest, SidesStartOnTheirScriptsInTheFirstRoundAndOnScriptZeroLater
             EXPECT_EQ(peek_half(o + 0x44), scripts[side]) << side;
             EXPECT_EQ(peek(o + 0x3C), script_record(scripts[side])) << side;
             EXPECT_EQ(peek(o + 0x34), script_record(scripts[side]) + 8) << side;
+            EXPECT_EQ(peek_half(o + 0xC), k.round ? 0xEEEEu : palette(side, 0)) << side;
+            // the selection's character name in the side record (set-up only)
+            EXPECT_EQ(peek_string((side ? SIDE_RECORD_1 : SIDE_RECORD_0) + SIDE_NAME), k.round ? "" : "KAGE")
+                << side;
         }
         EXPECT_EQ(peek_byte(CPU + 1) | peek_byte(CPU + 2) | peek_byte(CPU + 3), 0u);
         EXPECT_EQ(peek_byte(CPU + 0x1B), 10u);

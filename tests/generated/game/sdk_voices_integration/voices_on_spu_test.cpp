@@ -3,9 +3,9 @@
 // driver's tick runs the per-tick service that keys a released voice off, and a bank is opened,
 // uploaded by DMA into its allocated area, seen finished through the SPU transfer event and
 // closed; a key-on of a planted bank reaches the voice's registers and the key-on register at
-// the next tick, and a release by program and note keys it off at the tick after. The system
-// layer's event calls are stubbed: the event test reports the event once the
-// driver's completion handler has delivered it.
+// the next tick, and a release by program and note keys it off at the tick after. The event
+// calls go through the system layer's call stubs and the B0 table to the kernel's event
+// delivery and the event test.
 #include "generated/game/sdk_sound/sound_driver.h"
 #include "generated/game/sdk_voices/voice_tables.h"
 #include "routine_fixture.h"
@@ -24,27 +24,31 @@ constexpr uint32_t DICR = 0x1F8010F4, BUS_DELAY = 0x1F801014, SPUCNT = 0x1F801DA
 constexpr uint32_t DICR_CH4_ENABLE = 0x00900000, DICR_CH4_FLAG = 0x10000000;
 constexpr uint32_t KEY_OFF_REG = SPU + 0x18C;
 constexpr uint32_t H = 0x80100000;
+// The kernel's event table: four records of class, status, spec, mode, handler; record 2 is the
+// driver's SPU transfer event (handle 0xF1000002), armed without a handler.
+constexpr uint32_t EVENTS_WORD = 0x120, EVENTS_SIZE_WORD = 0x124, EVENTS = 0x7600, EVENT_BYTES = 28;
+constexpr uint32_t TRANSFER_EVENT_RECORD = EVENTS + 2 * EVENT_BYTES;
+constexpr uint32_t EV_ARMED = 0x2000, EV_DELIVERED = 0x4000;
+constexpr uint32_t KERNEL_DELIVER_EVENT = 0x2610, TEST_EVENT_SERVICE = 0xBFC0574C;
 
-class VoicesOnSpuTest : public GameRoutineTest {
+class VoicesOnSpuTest : public GameOnBiosTest {
 protected:
-    bool delivered = false;
-
     void SetUp() override
     {
-        GameRoutineTest::SetUp();
+        GameOnBiosTest::SetUp();
         cycle_budget = 50000000;
         poke_words(sdk_sound::SPU_REG_BASE, {SPU, DMA4_MADR, DMA4_BCR, DMA4_CHCR, DPCR, BUS_DELAY});
         poke_words(sdk_sound::ALIGN_ENABLE, {0, 3, 8, 7});
         poke(sdk_sound::TRANSFER_IDLE, 1);
         poke(sdk_sound::SPU_TRANSFER_EVENT, 0xF1000002);
-        for (uint32_t a : {sdk_sound::CRITICAL_ENTER, sdk_sound::CRITICAL_LEAVE, sdk_sound::BIOS_PRINTF})
-            stub_result(a, 0);
-        stub(sdk_sound::DELIVER_EVENT, {[this](CPUState&) { delivered = true; }, {0}, {}, false});
-        stub(TEST_EVENT, {[this](CPUState& c) {
-                              c.gpr[psx::V0] = delivered ? 1 : 0;
-                              delivered = false;
-                          },
-                          {}, {}, false});
+        call_table(psx::VECTOR_B0, 0x07, KERNEL_DELIVER_EVENT);
+        call_table(psx::VECTOR_B0, 0x0B, TEST_EVENT_SERVICE);
+        boot_kernel();
+        install_vectors();
+        poke(EVENTS_WORD, EVENTS);
+        poke(EVENTS_SIZE_WORD, 4 * EVENT_BYTES);
+        poke_words(TRANSFER_EVENT_RECORD, {sdk_sound::SPU_TRANSFER_EVENT_CLASS, EV_ARMED,
+                                           sdk_sound::SPU_TRANSFER_EVENT_SPEC, EV_ARMED, 0});
         psx_write_word(DICR, DICR_CH4_ENABLE);
         psx_write_word(DPCR, psx_read_word(DPCR) | 0x000B0000);
         psx_write_half(SPUCNT, 0xC000);
@@ -113,7 +117,9 @@ TEST_F(VoicesOnSpuTest, ABankIsOpenedUploadedByDmaAndClosed)
         psx_advance_cycles(64);
     ASSERT_NE(psx_read_word(DICR) & DICR_CH4_FLAG, 0u);
     run(sdk_sound::DMA_DONE, {});
+    EXPECT_EQ(peek(TRANSFER_EVENT_RECORD + 4), EV_DELIVERED);
     EXPECT_EQ(run(TRANSFER_STATUS, {1}), 1u);
+    EXPECT_EQ(peek(TRANSFER_EVENT_RECORD + 4), EV_ARMED);
     EXPECT_EQ(peek(sdk_sound::TRANSFER_IDLE), 1u);
     uint8_t ram[192] = {};
     spu_ram_peek(SPU_RAM_FIRST, ram, sizeof ram);
