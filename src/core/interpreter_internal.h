@@ -237,5 +237,12 @@ int interp_enter_native(CPUState* ctx, uint32_t target);
 
 // ---- game_start.cpp ----
 
+// 1 while game start is armed (an entry address is set) and has not happened.
+extern int g_game_start_pending;
 // Game-start test for a dispatched PC.
-void game_start_test(CPUState* ctx, uint32_t pc);
+void game_start_check(CPUState* ctx, uint32_t pc);
+inline void game_start_test(CPUState* ctx, uint32_t pc)
+{
+    if (PSX_UNLIKELY(g_game_start_pending))
+        game_start_check(ctx, pc);
+}
