@@ -42,12 +42,21 @@ public:
             const uint64_t bit = uint64_t(1) << ((off >> WORD_SHIFT) & (BLOCK_WORDS - 1));
             if (!(b.bits & bit))
                 return NONE;
-            return int32_t(b.first + uint32_t(__builtin_popcountll(b.bits & (bit - 1))));
+            return int32_t(b.first + bits_set(b.bits & (bit - 1)));
         }
         return NONE;
     }
 
 private:
+    // The count of set bits, without the library call the baseline instruction set makes of it.
+    static uint32_t bits_set(uint64_t v)
+    {
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return uint32_t((v * 0x0101010101010101ull) >> 56);
+    }
+
     static constexpr uint32_t WORD_SHIFT = 2;
     static constexpr uint32_t WORD_MASK = 3;
     static constexpr uint32_t BLOCK_WORDS = 64;
