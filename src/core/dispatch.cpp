@@ -4,6 +4,7 @@
 // jumped over: no C++ object with a destructor may live in it or in anything it calls between
 // a setjmp and its longjmp.
 #include "core/core.h"
+#include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
 #include "core/row_index.h"
 #include "diagnostics/diagnostics.h"
@@ -337,8 +338,15 @@ int psx_game_text_native_ok_full(uint32_t a)
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
 {
+    if (!psx_game_text_native_ok(a))
+        return 0;
+    return psx_dispatch_game_intact(ctx, a);
+}
+
+int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
+{
     const GameDispatchEntry* row = game_find(a);
-    if (!row || !psx_game_text_native_ok(a))
+    if (!row)
         return 0;
     psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume_pc;
