@@ -5,6 +5,7 @@
 #include "dispatch_chain.h"
 
 #include <algorithm>
+#include <cstring>
 
 extern const RoutineTables k_test_routine_tables;
 
@@ -29,10 +30,45 @@ void leaf(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-void run(benchmark::State& state)
+void use_table(bool table)
 {
+    psx_bios_table_install(table ? k_test_routine_tables.bios : nullptr);
+    if (table)
+        return;
+    for (uint32_t i = 0; i < ROWS; ++i) {
+        psx_write_word(BASE + i * ROUTINE_BYTES, JR_RA);
+        psx_write_word(BASE + i * ROUTINE_BYTES + 4, 0);
+    }
+    dirty_ram_mark_executable_range(BASE & psx::RAM_FOLD, ROWS * ROUTINE_BYTES);
+}
+
+// One call to every row, in the benchmark's order: the clock it takes and where it leaves.
+uint64_t pass(CPUState& ctx, bool table)
+{
+    dispatch_chain::reset_runtime(ctx);
+    use_table(table);
+    ctx.gpr[rk::SP] = dispatch_chain::STACK;
+    const uint64_t c0 = psx_get_cycle_count();
+    for (uint32_t i = 0, row = 0; i < ROWS; ++i, row = (row + STRIDE) % ROWS) {
+        ctx.gpr[rk::RA] = STOP;
+        psx_dispatch_call(&ctx, BASE + row * ROUTINE_BYTES, STOP);
+    }
+    return psx_get_cycle_count() - c0;
+}
+
+bool paths_agree()
+{
+    CPUState a, b;
+    const uint64_t ca = pass(a, true), cb = pass(b, false);
+    return ca == cb && a.pc == b.pc && std::memcmp(a.gpr, b.gpr, sizeof a.gpr) == 0;
+}
+
+void run(benchmark::State& state, bool table)
+{
+    const bool agree = paths_agree();
     CPUState ctx;
     dispatch_chain::reset_runtime(ctx);
+    use_table(table);
     ctx.gpr[rk::SP] = dispatch_chain::STACK;
     uint32_t row = 0;
     const uint64_t interpreted = g_dirty_ram_insns_run;
@@ -42,29 +78,17 @@ void run(benchmark::State& state)
         row = (row + STRIDE) % ROWS;
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["paths_agree"] = agree ? 1 : 0;
     state.counters["table_rows"] = double(ROWS);
     state.counters["interpreted_per_call"] =
         double(g_dirty_ram_insns_run - interpreted) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 // Items: guest calls dispatched to a generated routine.
-void BM_GeneratedTable(benchmark::State& state)
-{
-    psx_bios_table_install(k_test_routine_tables.bios);
-    run(state);
-}
+void BM_GeneratedTable(benchmark::State& state) { run(state, true); }
 
 // Items: the same calls run by the interpreter from RAM.
-void BM_InterpreterSameWork(benchmark::State& state)
-{
-    psx_bios_table_install(nullptr);
-    for (uint32_t i = 0; i < ROWS; ++i) {
-        psx_write_word(BASE + i * ROUTINE_BYTES, JR_RA);
-        psx_write_word(BASE + i * ROUTINE_BYTES + 4, 0);
-    }
-    dirty_ram_mark_executable_range(BASE & psx::RAM_FOLD, ROWS * ROUTINE_BYTES);
-    run(state);
-}
+void BM_InterpreterSameWork(benchmark::State& state) { run(state, false); }
 
 } // namespace bench_rows
 

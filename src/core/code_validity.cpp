@@ -43,6 +43,8 @@ constexpr uint32_t SHELL_WINDOW_LAST = 0x5AFFF;
 constexpr uint32_t TEXT_FLOOR = KERNEL_AREA_LAST + 1;
 // The single-entry check compares at most this many bytes.
 constexpr uint32_t ENTRY_COMPARE_BYTES = 256;
+// Ranges up to this many bytes are compared without the library call.
+constexpr uint32_t SHORT_COMPARE = 64;
 
 uint32_t text_diverged_bitmap[PAGE_BITMAP_WORDS];
 
@@ -124,6 +126,24 @@ void record_mismatch(uint32_t s, uint32_t length)
 }
 
 // One code range of the range check.
+// Short ranges (most routines) compare in place; the library call costs more than they do.
+bool same_bytes(const uint8_t* a, const uint8_t* b, uint32_t n)
+{
+    if (n > SHORT_COMPARE)
+        return std::memcmp(a, b, n) == 0;
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
 bool range_passes(uint32_t start, uint32_t length)
 {
     uint32_t s = start & PHYS_MASK;
@@ -136,7 +156,7 @@ bool range_passes(uint32_t start, uint32_t length)
         touched = page_modified_or_dirty(p);
     if (!touched)
         return true;
-    if (std::memcmp(ram + s, image_at(s), length) == 0)
+    if (same_bytes(ram + s, image_at(s), length))
         return true;
     record_mismatch(s, length);
     return false;

@@ -4,8 +4,12 @@
 // jumped over: no C++ object with a destructor may live in it or in anything it calls between
 // a setjmp and its longjmp.
 #include "core/core.h"
+#include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
+#include "core/row_index.h"
 #include "diagnostics/diagnostics.h"
+
+#include <vector>
 
 namespace {
 
@@ -39,38 +43,35 @@ constexpr uint32_t T0_MASK = 1u << psx::T0;
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
 const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
 
-// The installed tables; row counts taken from their terminating zero rows on first use.
+// The installed tables, their row counts (up to the terminating zero row) and their indexes.
 const BiosDispatchEntry* s_bios_table = NO_BIOS_ROWS;
 const GameDispatchEntry* s_game_table = NO_GAME_ROWS;
 const GameCodeRange* s_game_ranges = nullptr;
-uint32_t s_bios_rows = UINT32_MAX;
-uint32_t s_game_rows = UINT32_MAX;
+uint32_t s_bios_rows = 0;
+uint32_t s_game_rows = 0;
+constinit LastingRowIndex s_bios_index;
+constinit LastingRowIndex s_game_index;
 
-uint32_t bios_rows()
+uint32_t count_bios_rows(const BiosDispatchEntry* table)
 {
-    if (s_bios_rows == UINT32_MAX) {
-        uint32_t n = 0;
-        while (s_bios_table[n].address != 0 || s_bios_table[n].routine)
-            ++n;
-        s_bios_rows = n;
-    }
-    return s_bios_rows;
+    uint32_t n = 0;
+    while (table[n].address != 0 || table[n].routine)
+        ++n;
+    return n;
 }
 
-uint32_t game_rows()
+uint32_t count_game_rows(const GameDispatchEntry* table)
 {
-    if (s_game_rows == UINT32_MAX) {
-        uint32_t n = 0;
-        while (s_game_table[n].address != 0 || s_game_table[n].routine)
-            ++n;
-        s_game_rows = n;
-    }
-    return s_game_rows;
+    uint32_t n = 0;
+    while (table[n].address != 0 || table[n].routine)
+        ++n;
+    return n;
 }
 
-const BiosDispatchEntry* bios_find(uint32_t key)
+// The search a table the index does not suit is looked up with.
+const BiosDispatchEntry* bios_search(uint32_t key)
 {
-    uint32_t n = bios_rows();
+    uint32_t n = s_bios_rows;
     if (n == 0)
         return nullptr;
     int64_t lo = 0, hi = int64_t(n) - 1;
@@ -87,10 +88,9 @@ const BiosDispatchEntry* bios_find(uint32_t key)
     return nullptr;
 }
 
-const GameDispatchEntry* game_find(uint32_t a)
+const GameDispatchEntry* game_search(uint32_t key)
 {
-    uint32_t key = a & psx::PHYS_MASK;
-    uint32_t lo = 0, hi = game_rows();
+    uint32_t lo = 0, hi = s_game_rows;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
         uint32_t m = s_game_table[mid].address & psx::PHYS_MASK;
@@ -102,6 +102,23 @@ const GameDispatchEntry* game_find(uint32_t a)
             hi = mid;
     }
     return nullptr;
+}
+
+inline const BiosDispatchEntry* bios_find(uint32_t key)
+{
+    if (PSX_UNLIKELY(s_bios_index.get().searched()))
+        return bios_search(key);
+    int32_t row = s_bios_index.get().find(key);
+    return row < 0 ? nullptr : &s_bios_table[row];
+}
+
+inline const GameDispatchEntry* game_find(uint32_t a)
+{
+    uint32_t key = a & psx::PHYS_MASK;
+    if (PSX_UNLIKELY(s_game_index.get().searched()))
+        return game_search(key);
+    int32_t row = s_game_index.get().find(key);
+    return row < 0 ? nullptr : &s_game_table[row];
 }
 
 bool in_shell(uint32_t phys) { return phys >= SHELL_RAM_LO && phys <= SHELL_RAM_HI; }
@@ -280,14 +297,22 @@ void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
 void psx_bios_table_install(const BiosDispatchEntry* table)
 {
     s_bios_table = table ? table : NO_BIOS_ROWS;
-    s_bios_rows = UINT32_MAX;
+    s_bios_rows = count_bios_rows(s_bios_table);
+    std::vector<uint32_t> keys(s_bios_rows);
+    for (uint32_t i = 0; i < s_bios_rows; ++i)
+        keys[i] = s_bios_table[i].address;
+    s_bios_index.get().build(keys);
 }
 
 void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange* ranges)
 {
     s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
     s_game_ranges = ranges;
-    s_game_rows = UINT32_MAX;
+    s_game_rows = count_game_rows(s_game_table);
+    std::vector<uint32_t> keys(s_game_rows);
+    for (uint32_t i = 0; i < s_game_rows; ++i)
+        keys[i] = s_game_table[i].address & psx::PHYS_MASK;
+    s_game_index.get().build(keys);
     // Decoded blocks end at routine entries and record which entries they meet.
     interp_blocks_flush();
 }
@@ -313,8 +338,15 @@ int psx_game_text_native_ok_full(uint32_t a)
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
 {
+    if (!psx_game_text_native_ok(a))
+        return 0;
+    return psx_dispatch_game_intact(ctx, a);
+}
+
+int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
+{
     const GameDispatchEntry* row = game_find(a);
-    if (!row || !psx_game_text_native_ok(a))
+    if (!row)
         return 0;
     psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume_pc;
@@ -322,3 +354,7 @@ int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
         row->routine(ctx);
     return 1;
 }
+
+const BiosDispatchEntry* psx_bios_row_find(uint32_t key) { return bios_find(key); }
+
+const GameDispatchEntry* psx_game_row_find(uint32_t address) { return game_find(address); }

@@ -2,12 +2,14 @@
 // rings, the note of flattened call bails, game-start detection and the function-trace ring
 // of armed targets; and the parity trace's host callbacks.
 #include "core/interpreter_internal.h"
+#include "core/dispatch_listeners.h"
 
 #include "diagnostics/diagnostics.h"
 #include "mods/mods.h"
 #include "platform/platform.h"
 #include "xlate/xlate.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,10 @@ constexpr uint32_t LOW_VECTOR_BITS = 0x1FFFFFC0;
 constexpr uint32_t REG_A1 = 5, REG_A2 = 6, REG_A3 = 7;
 constexpr const char* LIST_SEPARATORS = "\t\n\r ,;";
 
+// The listener beside those of DispatchListener: armed trace targets or record-all.
+constexpr uint32_t LISTEN_TRACE = 1u << 31;
+uint32_t s_listeners = 0;
+
 uint32_t s_arm_targets[MAX_ARMED] = {};
 uint32_t s_arm_count = 0;
 int s_arm_record_all = 0;
@@ -49,10 +55,12 @@ uint32_t current_thread_word(const CPUState* ctx)
     return at ? ctx->read_word(at) : 0;
 }
 
+// The clock read in place (psx_get_cycle_count): this runs at every dispatch.
+uint64_t cycle_now() { return psx_cycle_count + g_psx_cyc_batch; }
+
 void note_tail(const CPUState* ctx, uint32_t pc)
 {
-    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_get_cycle_count(), pc, ctx->gpr[REG_RA],
-                                                                 ctx->gpr[REG_SP]};
+    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {cycle_now(), pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP]};
 }
 
 void note_stack_domain(const CPUState* ctx, uint32_t pc)
@@ -77,9 +85,24 @@ bool armed(uint32_t pc)
     return false;
 }
 
+bool fntrace_all_switch()
+{
+    return platform::env_switch(s_fntrace_all, "PSX_FNTRACE_ALL", platform::SwitchRule::NotZero);
+}
+
+void set_listener(uint32_t listener, bool on)
+{
+    s_listeners = on ? s_listeners | listener : s_listeners & ~listener;
+}
+
+void sync_trace_listener() { set_listener(LISTEN_TRACE, s_arm_count != 0 || s_arm_record_all); }
+
+// The trace switch has been read and is off (unread, it is read at the next dispatch).
+bool trace_switch_off() { return std::atomic_ref<int>(s_fntrace_all).load(std::memory_order_relaxed) == 0; }
+
 bool selected(uint32_t pc)
 {
-    if (s_arm_record_all || platform::env_switch(s_fntrace_all, "PSX_FNTRACE_ALL", platform::SwitchRule::NotZero))
+    if (s_arm_record_all || fntrace_all_switch())
         return true;
     return s_arm_count != 0 && armed(pc);
 }
@@ -105,9 +128,16 @@ bool is_all_token(const char* p)
            (p[3] == '\0' || is_separator(p[3]));
 }
 
-} // namespace
+void note_bail(const CPUState* ctx, uint32_t pc)
+{
+    if (g_psx_bail_flattened != s_seen_bail_flattened) {
+        s_seen_bail_flattened = g_psx_bail_flattened;
+        psx_bail_record(g_debug_current_func_addr, ctx->gpr[REG_SP], pc, ctx->gpr[REG_RA]);
+    }
+}
 
-void fntrace_record(CPUState* ctx, uint32_t pc)
+// The hook with a listener: every step in its order.
+void record_listened(CPUState* ctx, uint32_t pc)
 {
     mod_runtime_on_dispatch(pc);
     note_tail(ctx, pc);
@@ -115,10 +145,7 @@ void fntrace_record(CPUState* ctx, uint32_t pc)
     text_xlate_on_dispatch(*ctx, pc);
     if (parity_trace_is_armed())
         parity_trace_record(PARITY_DISPATCH, pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP], pc, parity_rw_cb, ctx);
-    if (g_psx_bail_flattened != s_seen_bail_flattened) {
-        s_seen_bail_flattened = g_psx_bail_flattened;
-        psx_bail_record(g_debug_current_func_addr, ctx->gpr[REG_SP], pc, ctx->gpr[REG_RA]);
-    }
+    note_bail(ctx, pc);
     game_start_test(ctx, pc);
     int frozen_before = g_insn_log_frozen;
     if ((pc & LOW_VECTOR_BITS) == 0)
@@ -126,6 +153,25 @@ void fntrace_record(CPUState* ctx, uint32_t pc)
     if (!frozen_before && selected(pc))
         note_function(ctx, pc);
 }
+
+} // namespace
+
+void fntrace_record(CPUState* ctx, uint32_t pc)
+{
+    if (PSX_UNLIKELY(s_listeners != 0 || !trace_switch_off())) {
+        record_listened(ctx, pc);
+        return;
+    }
+    // Nobody listens: the rings, the bail note, game start and the log freeze.
+    note_tail(ctx, pc);
+    note_stack_domain(ctx, pc);
+    note_bail(ctx, pc);
+    game_start_test(ctx, pc);
+    if ((pc & LOW_VECTOR_BITS) == 0)
+        g_insn_log_frozen = 1;
+}
+
+void psx_dispatch_listen(uint32_t listener, bool on) { set_listener(listener, on); }
 
 void fntrace_arm(uint32_t target)
 {
@@ -135,17 +181,20 @@ void fntrace_arm(uint32_t target)
     }
     if (target == ARM_ALL) {
         s_arm_record_all = 1;
+        sync_trace_listener();
         return;
     }
     if (armed(target) || s_arm_count >= MAX_ARMED)
         return;
     s_arm_targets[s_arm_count++] = target;
+    sync_trace_listener();
 }
 
 void fntrace_arm_clear()
 {
     s_arm_count = 0;
     s_arm_record_all = 0;
+    sync_trace_listener();
 }
 
 int fntrace_arm_count() { return int(s_arm_count); }

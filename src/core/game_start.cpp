@@ -4,6 +4,8 @@
 
 #include "cdrom/cdrom.h"
 
+int g_game_start_pending = 0;
+
 namespace {
 
 // Physical entry address of the game executable (0 = unknown) and the latch.
@@ -13,6 +15,7 @@ int s_game_started = 0;
 void start_game(CPUState* ctx)
 {
     s_game_started = 1;
+    g_game_start_pending = 0;
     // The executable's own pages are no longer treated as changed code.
     dirty_ram_clear_image_baseline();
     memory_clear_low_boot_scratch();
@@ -22,7 +25,7 @@ void start_game(CPUState* ctx)
 
 } // namespace
 
-void game_start_test(CPUState* ctx, uint32_t pc)
+void game_start_check(CPUState* ctx, uint32_t pc)
 {
     if (s_game_started || s_game_entry_phys == 0)
         return;
@@ -37,6 +40,7 @@ void fntrace_set_game_range(uint32_t entry, uint32_t)
 {
     s_game_entry_phys = entry & interp::PHYS_MASK;
     s_game_started = 0;
+    g_game_start_pending = s_game_entry_phys != 0;
 }
 
 int fntrace_is_game_started() { return s_game_started; }

@@ -232,10 +232,24 @@ inline bool dirty_ram_transfer_check(CPUState* ctx, uint32_t c)
 // JAL/JALR after the link write and the delay slot: runs or arranges the call.
 int interp_mixed_call(CPUState* ctx, uint32_t call_pc, uint32_t target, uint32_t link_reg, bool jalr,
                       uint32_t* next);
-// An intact game routine entered natively, without the site count and host-stack limit.
+// An intact game routine entered natively, without the site count and host-stack limit; its
+// callers have just found target's text intact.
 int interp_enter_native(CPUState* ctx, uint32_t target);
+
+// ---- dispatch.cpp ----
+
+// psx_dispatch_game_compiled for a routine whose text the caller has just found intact (nothing
+// between could change RAM): the same effects without looking at the text again.
+int psx_dispatch_game_intact(CPUState* ctx, uint32_t a);
 
 // ---- game_start.cpp ----
 
+// 1 while game start is armed (an entry address is set) and has not happened.
+extern int g_game_start_pending;
 // Game-start test for a dispatched PC.
-void game_start_test(CPUState* ctx, uint32_t pc);
+void game_start_check(CPUState* ctx, uint32_t pc);
+inline void game_start_test(CPUState* ctx, uint32_t pc)
+{
+    if (PSX_UNLIKELY(g_game_start_pending))
+        game_start_check(ctx, pc);
+}

@@ -2,12 +2,14 @@
 // still equals the ROM bytes the generated routine came from.
 #include "core/core.h"
 #include "core/memory_internal.h"
+#include "core/row_index.h"
 
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace psx_mem {
 
@@ -75,14 +77,39 @@ void first_query()
     kbless_enabled = on && row_count() <= MAX_ROWS ? 1 : 0;
 }
 
-// Index of the row whose entry is a, or -1.
-int find_row(uint32_t a)
+// The kernel-body rows the index was built over.
+const BiosKernelBody* s_indexed_bodies = nullptr;
+uint32_t s_indexed_count = 0;
+constinit LastingRowIndex s_body_index;
+
+void index_bodies()
+{
+    s_indexed_bodies = psx_bios_kernel_bodies;
+    s_indexed_count = row_count();
+    std::vector<uint32_t> entries(s_indexed_count);
+    for (uint32_t i = 0; i < s_indexed_count; ++i)
+        entries[i] = s_indexed_bodies[i].entry;
+    s_body_index.get().build(entries);
+}
+
+// The search rows the index does not suit are looked up with.
+int search_row(uint32_t a)
 {
     const BiosKernelBody* first = psx_bios_kernel_bodies;
     const BiosKernelBody* last = first + row_count();
     const BiosKernelBody* it = std::lower_bound(
         first, last, a, [](const BiosKernelBody& row, uint32_t entry) { return row.entry < entry; });
     return (it != last && it->entry == a) ? int(it - first) : -1;
+}
+
+// Index of the row whose entry is a, or -1.
+int find_row(uint32_t a)
+{
+    if (PSX_UNLIKELY(s_indexed_bodies != psx_bios_kernel_bodies || s_indexed_count != row_count()))
+        index_bodies();
+    if (PSX_UNLIKELY(s_body_index.get().searched()))
+        return search_row(a);
+    return s_body_index.get().find(a);
 }
 
 // A body outside the window or RAM cannot equal the ROM copy.
@@ -189,3 +216,5 @@ void psx_kernel_bless_stats(KernelBlessStats* out)
 void psx_kernel_bless_resync_after_restore() { forget_rows(); }
 
 void psx_kernel_bless_reset_for_boot() { kbless_reset_for_boot(); }
+
+int kbless_body_row_find(uint32_t entry) { return psx_bios_kernel_bodies ? find_row(entry) : -1; }

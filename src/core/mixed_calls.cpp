@@ -184,7 +184,7 @@ int interp_enter_native(CPUState* ctx, uint32_t target)
     ls_func_enter(target, ctx);
     int saved_phase = g_exec_phase;
     g_exec_phase = 3;
-    int r = psx_dispatch_game_compiled(ctx, target);
+    int r = psx_dispatch_game_intact(ctx, target);
     g_exec_phase = saved_phase;
     ls_func_exit(target, ctx, r);
     --g_mixed_depth;

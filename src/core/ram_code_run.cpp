@@ -87,6 +87,7 @@ constexpr uint32_t CAUSE_SW_BITS = 0x300;
 enum PumpSite { SITE_TRANSFER = DIRTY_SITE_TRANSFER, SITE_STOP = 2, SITE_LEAVE = 3, SITE_GUARD = 4, SITE_EXIT = 6 };
 
 platform::EnvNumber s_recursion_limit;
+int s_recursion_limit_read = 0;
 int s_entry_poll_switch = -1;
 bool s_guard_tripped = false;
 uint32_t s_interp_entry_poll = 0;
@@ -98,11 +99,14 @@ const char* const RECURSION_MESSAGE =
 
 bool is_dirty(uint32_t pc) { return dirty_ram_is_dirty(pc & PHYS_MASK) != 0; }
 
+// The limit is read on the first call.
 void recursion_guard()
 {
-    int limit = platform::env_int(s_recursion_limit, "PSX_RECURSION_LIMIT", DEFAULT_RECURSION_LIMIT);
-    limit = std::max(limit, MIN_RECURSION_LIMIT);
-    if (!s_guard_tripped && g_psx_dispatch_depth > limit) {
+    if (PSX_UNLIKELY(s_recursion_limit_read == 0))
+        s_recursion_limit_read =
+            std::max(platform::env_int(s_recursion_limit, "PSX_RECURSION_LIMIT", DEFAULT_RECURSION_LIMIT),
+                     MIN_RECURSION_LIMIT);
+    if (!s_guard_tripped && g_psx_dispatch_depth > s_recursion_limit_read) {
         s_guard_tripped = true;
         psx_fatal_halt(RECURSION_MESSAGE);
     }
@@ -499,7 +503,7 @@ int dirty_ram_pump_boundary(CPUState* ctx, uint32_t x, int site)
 int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
     recursion_guard();
-    fntrace_maybe_mark_game_started(ctx, pc);
+    game_start_test(ctx, pc);
     Run r{ctx, pc, stop, 0, psx_game_address_in_text(pc) != 0, nullptr, g_dirty_interp_active, g_exec_phase};
     if (pc == HOT_LOOP_PC)
         site_count(g_site_dd954);

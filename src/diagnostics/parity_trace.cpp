@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/core.h"
+#include "core/dispatch_listeners.h"
 #include "platform/platform.h"
 
 namespace {
@@ -98,6 +99,7 @@ void parity_trace_arm(int32_t on)
 {
     // Arming reserves both rings; without them the trace stays off.
     s_armed = on != 0 && s_ring.reserve() && s_read_ring.reserve();
+    psx_dispatch_listen(DISPATCH_LISTEN_PARITY, s_armed != 0);
 }
 
 int32_t parity_trace_is_armed()

@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/dispatch_listeners.h"
 #include "mods/mod_runtime.h"
 
 #include <cstdio>
@@ -34,6 +35,7 @@ void reset_state(RuntimeMods& state) {
     state.disc_patches_enabled = false;
     state.disc_patches_rejected = false;
     state.current_plugin = nullptr;
+    sync_dispatch_listener(state);
 }
 
 std::string joined_errors(const std::vector<std::string>& errors) {
@@ -66,6 +68,10 @@ void index_range(SectorIndex& index, uint64_t first, uint64_t last, uint64_t i) 
 }
 
 }  // namespace
+
+void sync_dispatch_listener(const RuntimeMods& state) {
+    psx_dispatch_listen(DISPATCH_LISTEN_MODS, state.initialized && !state.main_writes_done);
+}
 
 RuntimeMods& runtime_state() {
     static RuntimeMods state;
@@ -123,6 +129,7 @@ bool mod_runtime_initialize(const std::filesystem::path& mods_directory, const s
         state.last_error.clear();
     }
     state.initialized = true;
+    sync_dispatch_listener(state);
     return true;
 }
 
@@ -158,6 +165,7 @@ bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* err
     state.main_writes_applied = false;
     state.main_writes_rejected = false;
     state.last_error.clear();
+    sync_dispatch_listener(state);
     return true;
 }
 
@@ -174,6 +182,7 @@ bool mod_runtime_clear_for_netplay(std::string* error) {
     state.main_writes_rejected = false;
     state.disc_patches_enabled = false;
     state.disc_patches_rejected = false;
+    sync_dispatch_listener(state);
     std::fputs("corvantis: mods cleared for netplay (vanilla session)\n", stdout);
     return true;
 }

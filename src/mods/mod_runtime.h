@@ -39,6 +39,8 @@ struct RuntimeMods {
 };
 
 RuntimeMods& runtime_state();
+// The dispatcher calls the entry hook only while the runtime waits for the entry address.
+void sync_dispatch_listener(const RuntimeMods& state);
 // Back to the never-initialized state (tests only).
 void mod_runtime_reset_for_tests();
 // Number of whole-disc fingerprints taken by commit (tests only).

@@ -71,6 +71,7 @@ void apply_after_restore(RuntimeMods& state) {
     const size_t applied = apply_main_writes(state.plan);
     state.main_writes_done = true;
     state.main_writes_applied = true;
+    sync_dispatch_listener(state);
     if (applied)
         std::printf("corvantis: reapplied mod plan %s after savestate restore\n", state.plan.fingerprint.c_str());
 }
@@ -146,6 +147,7 @@ void mod_runtime_on_dispatch(uint32_t pc) {
     RuntimeMods& state = runtime_state();
     if (!state.initialized || state.main_writes_done || (pc & psx::PHYS_MASK) != state.entry_address) return;
     state.main_writes_done = true;
+    sync_dispatch_listener(state);
     uint32_t failed_at = 0;
     if (!main_guards_pass(state.plan, [](uint32_t, unsigned char) { return false; }, failed_at)) {
         state.main_writes_rejected = true;
@@ -167,6 +169,7 @@ void mod_runtime_on_savestate_loaded() {
     if (state.main_writes_rejected) return;
     if (state.plan.writes.empty()) {
         state.main_writes_done = true;
+        sync_dispatch_listener(state);
         return;
     }
     // The restored RAM may come from any run, with or without the plan:
@@ -184,6 +187,7 @@ void mod_runtime_on_savestate_loaded() {
         // Checked again at the entry address or the next state load.
         state.main_writes_done = false;
         state.main_writes_applied = false;
+        sync_dispatch_listener(state);
         return;
     }
     apply_after_restore(state);

@@ -213,6 +213,7 @@ void reset_for_tests()
     g_scratch_pos = 0;
     g_allow_nul = -1;
     g_le = -1;
+    sync_dispatch_listener();
 }
 
 }  // namespace xlate

@@ -4,6 +4,7 @@
 #include "xlate/xlate_state.h"
 
 #include "config/toml_document.h"
+#include "core/dispatch_listeners.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -250,12 +251,18 @@ std::vector<uint16_t> hex_to_halfwords(std::string_view text)
     return out;
 }
 
+void sync_dispatch_listener()
+{
+    psx_dispatch_listen(DISPATCH_LISTEN_XLATE, g_capture_on || g_apply_armed);
+}
+
 void load_tables_locked()
 {
     clear_tables_locked();
     std::error_code ec;
     if (g_dir.empty() || !std::filesystem::exists(g_dir, ec)) {
         g_apply_armed = false;
+        sync_dispatch_listener();
         return;
     }
     const bool applies = language_applies();
@@ -271,6 +278,7 @@ void load_tables_locked()
     g_apply_armed = applies && (!g_table.empty() || !g_glyph_labels.empty() || !g_msg_inplace.empty() ||
                                 !g_msg_seps.empty() || !g_vram_patches.empty());
     for (auto& kv : g_inv) kv.second.translated = g_table.count(kv.first) != 0;
+    sync_dispatch_listener();
     std::fprintf(stderr,
                  "[xlate] loaded %zu entries + %zu glyph-labels + %zu vram-patches + %zu msg-inplace from %zu "
                  "file(s) in %s (lang=%s apply=%s)\n",

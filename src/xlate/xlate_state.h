@@ -83,6 +83,8 @@ uint64_t source_hash(const uint8_t* bytes, size_t len);
 std::vector<uint8_t> hex_to_bytes(std::string_view text);
 std::vector<uint16_t> hex_to_halfwords(std::string_view text);
 void load_tables_locked();
+// The dispatcher calls the translation hook only while capture or apply is on.
+void sync_dispatch_listener();
 
 // ---- guest_text.cpp ----
 constexpr uint32_t WINDOW_MASK = 0x1F800000u;

@@ -1,3 +1,4 @@
+#include "core/core.h"
 #include "mods/mod_runtime.h"
 #include "mod_fixtures.h"
 
@@ -222,6 +223,19 @@ TEST_F(Runtime, EntryAddressAppliesInAnySegment) {
     g_ram.clear();
     mod_runtime_on_dispatch(0x80010000);  // once per commit
     EXPECT_TRUE(g_ram.empty());
+}
+
+// The dispatcher's trace hook reaches the runtime while it waits for the entry address.
+TEST_F(Runtime, DispatchesReachTheEntryHook) {
+    ASSERT_TRUE(init(0x80010000));
+    ModResolution plan;
+    plan.writes.push_back(main_write(0x80010000, {0}, {7}));
+    activate(std::move(plan));
+    CPUState ctx{};
+    testing::internal::CaptureStdout();
+    fntrace_record(&ctx, 0x80010000);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "corvantis: applied mod plan f1f1\n");
+    EXPECT_EQ(g_ram[0x80010000], 7);
 }
 
 TEST_F(Runtime, EntryAddressOneBadGuardAppliesNothing) {
