@@ -37,6 +37,9 @@ EXE_NAME = "MAIN.EXE"
 STACK_TOP = 0x801FFF00
 # The start-up clears this area itself; it holds zeros in the file as well.
 BSS = (0x8007BD38, 0x800A0828)
+# The data behind the last routine up to that area: the SDK's state records start at zero,
+# so it holds zeros except what is planted.
+DATA = (0x800725BC, BSS[0])
 
 # The stream player's states 0..32: the entry of each (ten words for the no-action states).
 STREAM_STATES = [0x80012DF8, 0x80012E00, 0x80012E1C, 0x80012EAC, 0x80012ECC, 0x80012EE8, 0x80012EF4,
@@ -113,7 +116,7 @@ def sdk_data():
         ("sdk-system", 0x800744B4, "irq_status_address", words([0x1F801070]), "given"),
         ("sdk-system", 0x800744B8, "irq_mask_address", words([0x1F801074]), "given"),
         ("sdk-system", 0x800744BC, "dma_control_address", words([0x1F8010F0]), "given"),
-        ("sdk-system", 0x800744F4, "vblank_register_address", words([0x1F801118]), "choice"),
+        ("sdk-system", 0x800744F4, "counter1_mode_address", words([0x1F801114]), "choice"),
         ("sdk-system", 0x80074500, "dma_irq_address", words([0x1F8010F4]), "given"),
         ("sdk-system", 0x80074524, "dma_channels_address", words([0x1F801080]), "given"),
         ("sdk-system", 0x800733B8, "gpu_status_address", words([0x1F801814]), "given"),
@@ -133,6 +136,54 @@ def sdk_data():
     ]
 
 
+# The CD controller's commands 0x00-0x1F, as the CD library's per-command tables need them.
+CD_PARAMETERS = {0x02: 3, 0x0D: 2, 0x0E: 1, 0x14: 1, 0x19: 1}
+CD_SECOND_RESPONSE = {0x07, 0x08, 0x09, 0x0A, 0x12, 0x15, 0x16, 0x1A, 0x1D, 0x1E}
+CD_DATA = {0x03, 0x06, 0x1B}
+CD_NO_STATUS = {0x00, 0x10, 0x11, 0x19}
+CD_POSITION = {0x03, 0x06, 0x15, 0x16, 0x1B}
+CD_UNKNOWN_NAME = 0x800120D4
+
+
+def command_table(flags):
+    return words([flags.get(c, 0) if isinstance(flags, dict) else int(c in flags) for c in range(32)])
+
+
+def cd_data():
+    return [
+        ("sdk-cd", 0x800748A0, "cd_register_addresses",
+         words([0x1F801800, 0x1F801801, 0x1F801802, 0x1F801803, 0x1F801020, 0x1F801C00]), "given"),
+        ("sdk-cd", 0x800748BC, "cd_reset_text", cstring("CdReset\n"), "choice"),
+        ("sdk-cd", 0x800748D4, "cd_dma_addresses",
+         words([0x1F801018, 0x1F8010F0, 0x1F8010B0, 0x1F8010B4, 0x1F8010B8]), "given"),
+        ("sdk-cd", 0x80074550, "cd_position_flags", command_table(CD_POSITION), "choice"),
+        ("sdk-cd", 0x800746A0, "cd_second_response_flags", command_table(CD_SECOND_RESPONSE), "choice"),
+        ("sdk-cd", 0x80074720, "cd_data_flags", command_table(CD_DATA), "choice"),
+        ("sdk-cd", 0x800747A0, "cd_status_flags",
+         command_table({c for c in range(32)} - CD_NO_STATUS), "choice"),
+        ("sdk-cd", 0x80074820, "cd_parameter_counts", command_table(CD_PARAMETERS), "choice"),
+        ("sdk-cd", 0x80074600, "cd_command_names", words([CD_UNKNOWN_NAME] * 28), "choice"),
+        ("sdk-cd", 0x80074680, "cd_kind_names", words([CD_UNKNOWN_NAME] * 7), "choice"),
+        ("sdk-cd", CD_UNKNOWN_NAME, "cd_unknown_name", cstring("?"), "choice"),
+        ("sdk-cd", 0x800123EC, "iso_standard_identifier", b"CD001", "given"),
+        ("sdk-cd", 0x800748F4, "path_table_lid_count", words([0xFFFFFFFF]), "choice"),
+        ("sdk-cd", 0x80012294, "cd_cause_jump_table",
+         words([0x80063D04, 0x80063CB8, 0x80063BB8, 0x80063D84, 0x80063E04]), "given"),
+    ]
+
+
+def sound_data():
+    return [
+        ("sdk-sound", 0x80073088, "spu_register_addresses",
+         words([0x1F801C00, 0x1F8010C0, 0x1F8010C4, 0x1F8010C8, 0x1F8010F0, 0x1F801014]), "given"),
+        ("sdk-sound", 0x800731F0, "tick_handler", words([0x8005B35C]), "given"),
+        ("sdk-sound", 0x80011F64, "main_left_mode_cases", words([0x8005ACD4 + 8 * m for m in range(8)]), "given"),
+        ("sdk-sound", 0x80011F84, "main_right_mode_cases", words([0x8005AD94 + 8 * m for m in range(8)]), "given"),
+        ("sdk-sound", 0x80011FA4, "tick_mode_cases",
+         words([0x8005C9C0, 0x8005C9E4, 0x8005CA04, 0x8005CA14, 0x8005CA24, 0x8005CA3C]), "choice"),
+    ]
+
+
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files():
     return [
@@ -145,8 +196,8 @@ def disc_files():
 def executable(omit=()):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
-    text[BSS[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - BSS[0])
-    for _, address, name, data, _ in exe_data() + sdk_data():
+    text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
+    for _, address, name, data, _ in exe_data() + sdk_data() + cd_data() + sound_data():
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -171,14 +222,14 @@ def game_description(exe_path, fast_boot):
 
 
 def list_data():
-    for area, address, name, data, origin in exe_data() + sdk_data():
+    for area, address, name, data, origin in exe_data() + sdk_data() + cd_data() + sound_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     for area, name, data, origin in disc_files():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
 def build(out_dir, formats, omit, fast_boot):
-    known = {d[2] for d in exe_data() + sdk_data()} | {f[1] for f in disc_files()}
+    known = {d[2] for d in exe_data() + sdk_data() + cd_data() + sound_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")

@@ -14,7 +14,11 @@ constexpr uint32_t kSavedReturn = 0x8007BD38;        // the start-up's saved ret
 constexpr uint32_t kRecordPointer = 0x8007BD88;      // main's GameStateRecord pointer word
 constexpr uint32_t kGameStateRecord = 0x80096298;
 constexpr uint32_t kFrameSeconds = 0x8007BDBC;       // 60, then 3,600 once the start-up screen is done
+constexpr uint32_t kTimUploadRecord = 0x8007BD44;    // nine words of the last image upload
 constexpr int kBootSeconds = 240;
+
+// Where the start-up image lies in VRAM (tools/make_game_disc.py).
+constexpr uint32_t kImageX = 640, kImageY = 0, kImageWidth = 64, kImageHeight = 32;
 
 bool in_text(uint32_t pc) { return (pc | 0x80000000u) >= kTextStart && (pc | 0x80000000u) < kTextEnd; }
 
@@ -99,6 +103,52 @@ TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
     ASSERT_EQ(calls.size(), 1u) << program.output();
     EXPECT_EQ(hex_value(calls[0]["a0"]), 0x0014C700u);
     EXPECT_EQ(hex_value(calls[0]["ra"]), 0x80068DBCu);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The start-up screen brings the devices up and reads its image from the disc: the GPU receives
+// command words, the CD library drives the controller (its reset sends command 0x0A), the sound
+// library opens its transfer event, and the image's pixels lie in VRAM where its header puts them.
+TEST_F(SystemGameBoot, StartUpImageReachesVram)
+{
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    expect_word(program, kTimUploadRecord + 0x1C, kImageX, kBootSeconds);
+    EXPECT_EQ(program.words(kTimUploadRecord, 9),
+              (std::vector<uint32_t>{0, 0x80160014, 0x80160040, kImageHeight, 0, 480, kImageWidth, kImageX, kImageY}));
+
+    std::ifstream tim(dir / "files" / "TTL.TIM", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(tim)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 0x40u + kImageWidth / 2);
+    std::string row;
+    for (uint32_t i = 0; i < kImageWidth / 4; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x", static_cast<uint8_t>(bytes[0x40 + 2 * i + 1]),
+                      static_cast<uint8_t>(bytes[0x40 + 2 * i]));
+        row += text;
+    }
+    const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":640,\"y\":0,\"w\":16,\"h\":1}";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program.request(peek)["hex"].text != row && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(program.request(peek)["hex"].text, row);
+
+    EXPECT_GT(program.request("{\"cmd\":\"gpu_state\",\"id\":8}")["gp0_writes"].u64(), 0u);
+    // The CD library's reset, issued from the game's code (the BIOS's own commands come from ROM).
+    bool cd_reset = false;
+    Json history = program.request("{\"cmd\":\"cdrom_command_history\",\"id\":9,\"count\":64}");
+    for (const Json& c : history["entries"].items)
+        if (c["cmd"].text == "0x0A" && hex_value(c["pc"]) < 0xBFC00000u) cd_reset = true;
+    EXPECT_TRUE(cd_reset);
+    // The sound library's start-up opens its transfer event (after the image, in the same screen).
+    bool sound_event = false;
+    const auto sound_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sound_event && std::chrono::steady_clock::now() < sound_until) {
+        for (const Json& call : bios_calls(program, 0x08))
+            if (call["vec"].text == "0xB0" && hex_value(call["a0"]) == 0xF0000009u) sound_event = true;
+        if (!sound_event) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(sound_event);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
