@@ -8,12 +8,14 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
+                    [--patched-sites]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
-images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints every datum: area, address, size, name and
-whether the routines give it ("given") or it was chosen here ("choice"). --omit leaves one
-datum out (its bytes stay pseudo-random, or the disc file is not written).
+images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
+every datum: area, address, size, name and whether the routines or the hardware give it
+("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
+the fill left them, or the disc file is not written).
 """
 
 import argparse
@@ -172,6 +174,10 @@ def cd_data():
     ]
 
 
+def all_data(sites=True):
+    return exe_data() + sdk_data() + cd_data() + sound_data() + (patched_sites() if sites else [])
+
+
 def sound_data():
     return [
         ("sdk-sound", 0x80073088, "spu_register_addresses",
@@ -184,6 +190,21 @@ def sound_data():
     ]
 
 
+# Where the SDK asks the BIOS for a call table's address (the return address of each call). The
+# BIOS's patch engine fingerprints the code there; its table knows no sequence of pseudo-random
+# text, and an unknown sequence stops the machine. --patched-sites leaves each site as one
+# already patched (words +0, +4 and +12 zero), so that the start-up screen goes on.
+TABLE_QUERY_SITES = [0x80067F4C, 0x8006C7A0, 0x8006C818, 0x8006ED34, 0x8006EDC8, 0x8006EE6C]
+
+
+def patched_sites():
+    out = []
+    for site in TABLE_QUERY_SITES:
+        out.append(("bios-patch", site, f"patched_site_{site:08X}", words([0, 0]), "choice"))
+        out.append(("bios-patch", site + 12, f"patched_site_{site:08X}_slot", words([0]), "choice"))
+    return out
+
+
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files():
     return [
@@ -193,11 +214,11 @@ def disc_files():
     ]
 
 
-def executable(omit=()):
+def executable(omit=(), sites=False):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in exe_data() + sdk_data() + cd_data() + sound_data():
+    for _, address, name, data, _ in all_data(sites):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -222,19 +243,19 @@ def game_description(exe_path, fast_boot):
 
 
 def list_data():
-    for area, address, name, data, origin in exe_data() + sdk_data() + cd_data() + sound_data():
+    for area, address, name, data, origin in all_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     for area, name, data, origin in disc_files():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot):
-    known = {d[2] for d in exe_data() + sdk_data() + cd_data() + sound_data()} | {f[1] for f in disc_files()}
+def build(out_dir, formats, omit, fast_boot, sites=False):
+    known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit)
+    exe = executable(omit, sites)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -259,6 +280,8 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--patched-sites", action="store_true",
+                        help="leave the SDK's call-table query sites as already patched")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -269,7 +292,7 @@ def main(argv):
     if not formats or not formats <= {"iso", "cue", "chd"}:
         parser.error("formats are iso, cue and chd")
     try:
-        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1").values():
+        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1", args.patched_sites).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)
