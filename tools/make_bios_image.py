@@ -212,6 +212,12 @@ A0_ROWS = {
     0x3A: 0xBFC00084, 0x3B: 0xBFC04DA0, 0x3C: 0xBFC04D1C, 0x3D: 0xBFC04DCC, 0x3E: 0xBFC04F1C,
     0x3F: 0xBFC04F64,
     0x44: 0xBFC057F0,
+    # calls of the game's SDK whose work no routine gives and whose result the game does not use
+    # (GPU library reset, card library start): an empty hook
+    0x49: 0xBFC08330, 0x70: 0xBFC08330,
+    # the interrupt-service start-up takes the CD device down (inside its critical section) before
+    # the game's CD library takes over the controller's interrupts
+    0x72: 0xBFC02DEC,
     0x45: 0xBFC05B24,
     # CD driver calls
     0x78: 0x12BC, 0x7C: 0x1398, 0x7E: 0x13F4, 0x95: 0x1594,

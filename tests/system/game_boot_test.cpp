@@ -1,0 +1,155 @@
+// The synthetic game (tools/make_game_disc.py) booted by the synthetic BIOS in the real program:
+// the game's entry, its start-up run natively, the start-up screen reaching the devices and its
+// first image in VRAM, observed through the debug server.
+#include "system/system_support.h"
+
+#include <cstdio>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kTextStart = 0x80010000, kTextEnd = 0x8014C800;
+constexpr uint32_t kSavedReturn = 0x8007BD38;        // the start-up's saved return address into the BIOS
+constexpr uint32_t kRecordPointer = 0x8007BD88;      // main's GameStateRecord pointer word
+constexpr uint32_t kGameStateRecord = 0x80096298;
+constexpr uint32_t kFrameSeconds = 0x8007BDBC;       // 60, then 3,600 once the start-up screen is done
+constexpr uint32_t kTimUploadRecord = 0x8007BD44;    // nine words of the last image upload
+constexpr int kBootSeconds = 240;
+
+// Where the start-up image lies in VRAM (tools/make_game_disc.py).
+constexpr uint32_t kImageX = 640, kImageY = 0, kImageWidth = 64, kImageHeight = 32;
+
+bool in_text(uint32_t pc) { return (pc | 0x80000000u) >= kTextStart && (pc | 0x80000000u) < kTextEnd; }
+
+class SystemGameBoot : public SystemTest {
+protected:
+    void SetUp() override
+    {
+        SystemTest::SetUp();
+        std::string log;
+        ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string()}, &log)) << log;
+        disc = dir / "game.iso";
+        ASSERT_TRUE(fs::exists(disc)) << log;
+    }
+
+    // Polls until the word holds the value; on failure the run's output and dispatch tail.
+    void expect_word(Program& program, uint32_t address, uint32_t value, int seconds)
+    {
+        ASSERT_TRUE(program.wait_word(address, value, seconds))
+            << std::hex << "word 0x" << address << " = 0x" << program.word(address) << "\n"
+            << program.output() << "\n"
+            << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
+    }
+
+    fs::path disc;
+};
+
+// Calls of one BIOS function so far, from the debug server's call ring.
+std::vector<Json> bios_calls(Program& program, int function)
+{
+    Json j = program.request("{\"cmd\":\"hle_dump\",\"id\":6,\"tail\":16384,\"fn\":" + std::to_string(function) + "}");
+    return j["entries"].items;
+}
+
+// The BIOS starts the game's entry with the text image guard armed from the local executable;
+// the start-up clears its area, keeps the BIOS's return address, hands the heap to the BIOS and
+// enters main, which runs natively: no instruction inside the game's text is interpreted.
+TEST_F(SystemGameBoot, EntryAndStartUpRunNatively)
+{
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    expect_word(program, kRecordPointer, kGameStateRecord, kBootSeconds);
+    const uint32_t saved = program.word(kSavedReturn);
+    EXPECT_TRUE(saved != 0 && !in_text(saved)) << std::hex << saved;
+    // Main's start values (the stack reserve and RAM-top words give the heap size).
+    EXPECT_EQ(program.word(0x8007BD94), 5u);
+    const uint32_t seconds = program.word(kFrameSeconds);
+    EXPECT_TRUE(seconds == 60 || seconds == 3600) << seconds;
+    bool heap_call = false;
+    for (const Json& call : bios_calls(program, 0x39))
+        if (call["vec"].text == "0xA0" && hex_value(call["a0"]) == 0x800A082Cu &&
+            hex_value(call["a1"]) == 0x001FFF00u - 0x8000u - 0x000A0828u && hex_value(call["ra"]) == 0x80012BC4u)
+            heap_call = true;
+    EXPECT_TRUE(heap_call);
+
+    Json ring = program.request("{\"cmd\":\"disp_ring\",\"id\":4,\"count\":256}");
+    int game_targets = 0;
+    for (const Json& e : ring["entries"].items)
+        if (in_text(hex_value(e["target"]))) ++game_targets;
+    EXPECT_GT(game_targets, 0);
+
+    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":5}");
+    for (const Json& slot : dirty["per_pc"].items)
+        EXPECT_FALSE(in_text(hex_value(slot["pc"]))) << "interpreted in the game's text at " << slot["pc"].text;
+    EXPECT_EQ(program.quit(), 0) << program.output();
+    // The program's output is complete once it has ended.
+    EXPECT_NE(program.output().find("text image guard armed (0x80010000..0x8014C800, local EXE)"), std::string::npos)
+        << program.output();
+}
+
+// The start-up screen's first call resets the GPU library: its full reset hands the driver
+// record (a table of the executable's data) to the BIOS.
+TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
+{
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    std::vector<Json> calls;
+    while (calls.empty() && std::chrono::steady_clock::now() < until && !program.ended()) {
+        calls = bios_calls(program, 0x49);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(calls.size(), 1u) << program.output();
+    EXPECT_EQ(hex_value(calls[0]["a0"]), 0x0014C700u);
+    EXPECT_EQ(hex_value(calls[0]["ra"]), 0x80068DBCu);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The start-up screen brings the devices up and reads its image from the disc: the GPU receives
+// command words, the CD library drives the controller (its reset sends command 0x0A), the sound
+// library opens its transfer event, and the image's pixels lie in VRAM where its header puts them.
+TEST_F(SystemGameBoot, StartUpImageReachesVram)
+{
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    expect_word(program, kTimUploadRecord + 0x1C, kImageX, kBootSeconds);
+    EXPECT_EQ(program.words(kTimUploadRecord, 9),
+              (std::vector<uint32_t>{0, 0x80160014, 0x80160040, kImageHeight, 0, 480, kImageWidth, kImageX, kImageY}));
+
+    std::ifstream tim(dir / "files" / "TTL.TIM", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(tim)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 0x40u + kImageWidth / 2);
+    std::string row;
+    for (uint32_t i = 0; i < kImageWidth / 4; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x", static_cast<uint8_t>(bytes[0x40 + 2 * i + 1]),
+                      static_cast<uint8_t>(bytes[0x40 + 2 * i]));
+        row += text;
+    }
+    const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":640,\"y\":0,\"w\":16,\"h\":1}";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program.request(peek)["hex"].text != row && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(program.request(peek)["hex"].text, row);
+
+    EXPECT_GT(program.request("{\"cmd\":\"gpu_state\",\"id\":8}")["gp0_writes"].u64(), 0u);
+    // The CD library's reset, issued from the game's code (the BIOS's own commands come from ROM).
+    bool cd_reset = false;
+    Json history = program.request("{\"cmd\":\"cdrom_command_history\",\"id\":9,\"count\":64}");
+    for (const Json& c : history["entries"].items)
+        if (c["cmd"].text == "0x0A" && hex_value(c["pc"]) < 0xBFC00000u) cd_reset = true;
+    EXPECT_TRUE(cd_reset);
+    // The sound library's start-up opens its transfer event (after the image, in the same screen).
+    bool sound_event = false;
+    const auto sound_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sound_event && std::chrono::steady_clock::now() < sound_until) {
+        for (const Json& call : bios_calls(program, 0x08))
+            if (call["vec"].text == "0xB0" && hex_value(call["a0"]) == 0xF0000009u) sound_event = true;
+        if (!sound_event) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(sound_event);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Builds the synthetic game: its executable, a disc holding it and a game description.
+
+The executable's text is pseudo-random (a fixed seed), except the data the game's routines
+read at fixed addresses of the image, which are planted here. The disc holds SYSTEM.CNF naming
+the executable and the files the boot path opens, with synthetic contents. Nothing here is taken
+from the game.
+
+Usage:
+  make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
+                    [--patched-sites]
+  make_game_disc.py --list
+
+Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
+images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
+every datum: area, address, size, name and whether the routines or the hardware give it
+("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
+the fill left them, or the disc file is not written).
+"""
+
+import argparse
+import os
+import random
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_test_disc  # noqa: E402
+
+HEADER = 2048
+MAGIC = b"PS-X EXE"
+LOAD = 0x80010000
+ENTRY = 0x80012B30
+GP = 0x8007B9AC
+TEXT_END = 0x8014C800
+TEXT_SIZE = TEXT_END - LOAD
+SEED = 0x5EED1996
+EXE_NAME = "MAIN.EXE"
+STACK_TOP = 0x801FFF00
+# The start-up clears this area itself; it holds zeros in the file as well.
+BSS = (0x8007BD38, 0x800A0828)
+# The data behind the last routine up to that area: the SDK's state records start at zero,
+# so it holds zeros except what is planted.
+DATA = (0x800725BC, BSS[0])
+
+# The stream player's states 0..32: the entry of each (ten words for the no-action states).
+STREAM_STATES = [0x80012DF8, 0x80012E00, 0x80012E1C, 0x80012EAC, 0x80012ECC, 0x80012EE8, 0x80012EF4,
+                 0x80012F20, 0x80012F3C, 0x80012F68, 0x80012F84, 0x80012FE0, 0x80012FFC, 0x80013004,
+                 0x80013020, 0x80013028] + [0x80013044] * 10 + [0x80013050, 0x80013058, 0x800130D8,
+                                                                0x800130E0, 0x800130FC, 0x80013138,
+                                                                0x8001318C]
+# The state machine's first state is 14 and the overlay entry hands on to 9; both run the
+# overlay frame entry, which draws a frame per pass. No Part fixes the table.
+OVERLAY_ENTRY = 0x800191B4
+GAME_STATES = [OVERLAY_ENTRY] * 28
+
+# The start-up image: a 4-bit TIM with one 16-colour palette.
+IMAGE_X, IMAGE_Y, IMAGE_W, IMAGE_H = 640, 0, 64, 32
+CLUT_X, CLUT_Y = 0, 480
+LOGO_X, LOGO_Y = 704, 0
+
+
+def cstring(text):
+    return text.encode("latin-1") + b"\0"
+
+
+def words(values):
+    return b"".join(struct.pack("<I", v & 0xFFFFFFFF) for v in values)
+
+
+def tim_4bit(width, height, x, y, clut_x, clut_y, seed):
+    rng = random.Random(seed)
+    palette = [0] + [rng.randrange(1, 0x8000) | 0x0421 for _ in range(15)]
+    header = struct.pack("<II", 0x10, 0x08)
+    clut = struct.pack("<IHHHH", 12 + 32, clut_x, clut_y, 16, 1)
+    clut += b"".join(struct.pack("<H", c) for c in palette)
+    pixels = bytes(((i * 7 + (i // (width // 2)) * 3) % 15 + 1) | (((i * 5 + 2) % 15 + 1) << 4)
+                   for i in range(width // 2 * height))
+    image = struct.pack("<IHHHH", 12 + len(pixels), x, y, width // 4, height) + pixels
+    return header + clut + image
+
+
+# Data in the executable's image: (area, address, name, bytes, given or choice).
+def exe_data():
+    return [
+        ("start-up", 0x80012BE0, "ram_top", words([STACK_TOP & 0x1FFFFFFF]), "choice"),
+        ("start-up", 0x800733A8, "stack_reserve", words([0x8000]), "choice"),
+        ("start-up", 0x80010004, "cd_start_failed_text", cstring("CdInit failed\n"), "choice"),
+        ("stream", 0x80010018, "queue_full_text", cstring("stream queue full\n"), "choice"),
+        ("stream", 0x80010030, "stream_not_found_text", cstring("%s not found\n"), "choice"),
+        ("stream", 0x800100CC, "stream_state_table", words(STREAM_STATES), "given"),
+        ("stream", 0x8007B9B0, "stream_prefix", cstring("\\"), "choice"),
+        ("state-machine", 0x80010244, "game_state_table", words(GAME_STATES), "choice"),
+        ("state-machine", 0x800100B8, "bad_state_text", cstring("bad state\n"), "choice"),
+        ("start-up-screen", 0x80010048, "startup_image_name", cstring("\\TTL.TIM;1"), "choice"),
+        ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
+        ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
+        ("start-up-screen", 0x80010070, "second_image_name", cstring("\\LOGO.TIM;1"), "choice"),
+        ("disc-files", 0x8007B9E0, "cd_start_text", cstring("CdInit\n"), "choice"),
+        ("disc-files", 0x8007B9F0, "name_suffix", cstring(";1"), "choice"),
+        ("disc-files", 0x800102C8, "cd_retry_text", cstring("CdRetry\n"), "choice"),
+        ("disc-files", 0x800102D4, "file_missing_text", cstring("%s missing\n"), "choice"),
+        ("disc-files", 0x800102FC, "read_error_text", cstring("read %d\n"), "choice"),
+    ]
+
+
+# Tables of routine addresses the Parts give without saying where they lie: placed where no
+# routine reads or writes.
+SERVICE_TABLE = 0x80074490
+GPU_DRIVER_RECORD = 0x8014C700
+
+
+def sdk_data():
+    return [
+        ("sdk-system", 0x800744B0, "service_table_pointer", words([SERVICE_TABLE]), "given"),
+        ("sdk-system", SERVICE_TABLE, "service_table",
+         words([0, 0x80062F98, 0x80062A28, 0x80062780, 0x80062B70, 0x80062D70, 0x80062C10]), "given"),
+        ("sdk-system", 0x800744B4, "irq_status_address", words([0x1F801070]), "given"),
+        ("sdk-system", 0x800744B8, "irq_mask_address", words([0x1F801074]), "given"),
+        ("sdk-system", 0x800744BC, "dma_control_address", words([0x1F8010F0]), "given"),
+        ("sdk-system", 0x800744F4, "counter1_mode_address", words([0x1F801114]), "choice"),
+        ("sdk-system", 0x80074500, "dma_irq_address", words([0x1F8010F4]), "given"),
+        ("sdk-system", 0x80074524, "dma_channels_address", words([0x1F801080]), "given"),
+        ("sdk-system", 0x800733B8, "gpu_status_address", words([0x1F801814]), "given"),
+        ("sdk-system", 0x800733BC, "counter1_address", words([0x1F801110]), "given"),
+        ("sdk-system", 0x8007A934, "sio_base_address", words([0x1F801040]), "given"),
+        ("sdk-system", 0x8007A938, "irq_status_address_2", words([0x1F801070]), "given"),
+        ("sdk-gpu", 0x8007A7B8, "gpu_driver_record_pointer", words([GPU_DRIVER_RECORD]), "given"),
+        ("sdk-gpu", GPU_DRIVER_RECORD, "gpu_driver_record",
+         words([0, 0, 0x8006AF1C, 0x8006A71C, 0x8006AE08, 0x8006AE40, 0x8006AE80, 0x8006AB88, 0x8006A94C, 0, 0,
+                0x8006A63C, 0, 0x8006B42C, 0x8006A624, 0x8006B57C]), "given"),
+        ("sdk-gpu", 0x8007A840, "gpu_width_limits", words([1024, 1024, 1024]), "choice"),
+        ("sdk-gpu", 0x8007A84C, "gpu_height_limits", words([512, 1024, 1024]), "choice"),
+        ("sdk-gpu", 0x8007A858, "vram_copy_packet_head", words([0x04FFFFFF, 0x80000000]), "given"),
+        ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
+         words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
+                0x1F8010F0]), "given"),
+    ]
+
+
+# The CD controller's commands 0x00-0x1F, as the CD library's per-command tables need them.
+CD_PARAMETERS = {0x02: 3, 0x0D: 2, 0x0E: 1, 0x14: 1, 0x19: 1}
+CD_SECOND_RESPONSE = {0x07, 0x08, 0x09, 0x0A, 0x12, 0x15, 0x16, 0x1A, 0x1D, 0x1E}
+CD_DATA = {0x03, 0x06, 0x1B}
+CD_NO_STATUS = {0x00, 0x10, 0x11, 0x19}
+CD_POSITION = {0x03, 0x06, 0x15, 0x16, 0x1B}
+CD_UNKNOWN_NAME = 0x800120D4
+
+
+def command_table(flags):
+    return words([flags.get(c, 0) if isinstance(flags, dict) else int(c in flags) for c in range(32)])
+
+
+def cd_data():
+    return [
+        ("sdk-cd", 0x800748A0, "cd_register_addresses",
+         words([0x1F801800, 0x1F801801, 0x1F801802, 0x1F801803, 0x1F801020, 0x1F801C00]), "given"),
+        ("sdk-cd", 0x800748BC, "cd_reset_text", cstring("CdReset\n"), "choice"),
+        ("sdk-cd", 0x800748D4, "cd_dma_addresses",
+         words([0x1F801018, 0x1F8010F0, 0x1F8010B0, 0x1F8010B4, 0x1F8010B8]), "given"),
+        ("sdk-cd", 0x80074550, "cd_position_flags", command_table(CD_POSITION), "choice"),
+        ("sdk-cd", 0x800746A0, "cd_second_response_flags", command_table(CD_SECOND_RESPONSE), "choice"),
+        ("sdk-cd", 0x80074720, "cd_data_flags", command_table(CD_DATA), "choice"),
+        ("sdk-cd", 0x800747A0, "cd_status_flags",
+         command_table({c for c in range(32)} - CD_NO_STATUS), "choice"),
+        ("sdk-cd", 0x80074820, "cd_parameter_counts", command_table(CD_PARAMETERS), "choice"),
+        ("sdk-cd", 0x80074600, "cd_command_names", words([CD_UNKNOWN_NAME] * 28), "choice"),
+        ("sdk-cd", 0x80074680, "cd_kind_names", words([CD_UNKNOWN_NAME] * 7), "choice"),
+        ("sdk-cd", CD_UNKNOWN_NAME, "cd_unknown_name", cstring("?"), "choice"),
+        ("sdk-cd", 0x800123EC, "iso_standard_identifier", b"CD001", "given"),
+        ("sdk-cd", 0x800748F4, "path_table_lid_count", words([0xFFFFFFFF]), "choice"),
+        ("sdk-cd", 0x80012294, "cd_cause_jump_table",
+         words([0x80063D04, 0x80063CB8, 0x80063BB8, 0x80063D84, 0x80063E04]), "given"),
+    ]
+
+
+def all_data(sites=True):
+    return exe_data() + sdk_data() + cd_data() + sound_data() + (patched_sites() if sites else [])
+
+
+def sound_data():
+    return [
+        ("sdk-sound", 0x80073088, "spu_register_addresses",
+         words([0x1F801C00, 0x1F8010C0, 0x1F8010C4, 0x1F8010C8, 0x1F8010F0, 0x1F801014]), "given"),
+        ("sdk-sound", 0x800731F0, "tick_handler", words([0x8005B35C]), "given"),
+        ("sdk-sound", 0x80011F64, "main_left_mode_cases", words([0x8005ACD4 + 8 * m for m in range(8)]), "given"),
+        ("sdk-sound", 0x80011F84, "main_right_mode_cases", words([0x8005AD94 + 8 * m for m in range(8)]), "given"),
+        ("sdk-sound", 0x80011FA4, "tick_mode_cases",
+         words([0x8005C9C0, 0x8005C9E4, 0x8005CA04, 0x8005CA14, 0x8005CA24, 0x8005CA3C]), "choice"),
+    ]
+
+
+# Where the SDK asks the BIOS for a call table's address (the return address of each call). The
+# BIOS's patch engine fingerprints the code there; its table knows no sequence of pseudo-random
+# text, and an unknown sequence stops the machine. --patched-sites leaves each site as one
+# already patched (words +0, +4 and +12 zero), so that the start-up screen goes on.
+TABLE_QUERY_SITES = [0x80067F4C, 0x8006C7A0, 0x8006C818, 0x8006ED34, 0x8006EDC8, 0x8006EE6C]
+
+
+def patched_sites():
+    out = []
+    for site in TABLE_QUERY_SITES:
+        out.append(("bios-patch", site, f"patched_site_{site:08X}", words([0, 0]), "choice"))
+        out.append(("bios-patch", site + 12, f"patched_site_{site:08X}_slot", words([0]), "choice"))
+    return out
+
+
+# Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
+def disc_files():
+    return [
+        ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
+        ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
+         "choice"),
+    ]
+
+
+def executable(omit=(), sites=False):
+    rng = random.Random(SEED)
+    text = bytearray(rng.randbytes(TEXT_SIZE))
+    text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
+    for _, address, name, data, _ in all_data(sites):
+        if name not in omit:
+            text[address - LOAD:address - LOAD + len(data)] = data
+    header = bytearray(HEADER)
+    header[0:8] = MAGIC
+    struct.pack_into("<12I", header, 0x10, ENTRY, GP, LOAD, TEXT_SIZE, 0, 0, 0, 0, 0, 0, 0, 0)
+    return bytes(header) + bytes(text)
+
+
+def game_description(exe_path, fast_boot):
+    return ("[game]\n"
+            "name = \"Synthetic game\"\n"
+            f"id = \"{EXE_NAME}\"\n"
+            f"exe = \"{exe_path}\"\n"
+            f"load_address = \"0x{LOAD:08X}\"\n"
+            f"entry_pc = \"{ENTRY:08X}\"\n"
+            f"text_size = \"0x{TEXT_SIZE:X}\"\n"
+            f"stack_base = \"0x{STACK_TOP:08X}\"\n"
+            "[runtime]\n"
+            f"fast_boot = {'true' if fast_boot else 'false'}\n"
+            "[recompiler]\n"
+            "seeds = \"seeds.toml\"\n")
+
+
+def list_data():
+    for area, address, name, data, origin in all_data():
+        print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
+    for area, name, data, origin in disc_files():
+        print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+
+
+def build(out_dir, formats, omit, fast_boot, sites=False):
+    known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
+    unknown = set(omit) - known
+    if unknown:
+        raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
+    os.makedirs(out_dir, exist_ok=True)
+    exe = executable(omit, sites)
+    exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
+    with open(exe_path, "wb") as f:
+        f.write(exe)
+    with open(os.path.join(out_dir, "game.toml"), "w") as f:
+        f.write(game_description(exe_path, fast_boot))
+    files = {EXE_NAME: exe,
+             "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
+             .encode("latin-1")}
+    os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
+    for _, name, data, _ in disc_files():
+        if name not in omit:
+            files[name] = data
+            with open(os.path.join(out_dir, "files", name), "wb") as f:
+                f.write(data)
+    return make_test_disc.build(out_dir, "game", files, formats)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out-dir")
+    parser.add_argument("--formats", default="iso", help="comma-separated: iso, cue, chd")
+    parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
+    parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
+    parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--patched-sites", action="store_true",
+                        help="leave the SDK's call-table query sites as already patched")
+    args = parser.parse_args(argv)
+    if args.list:
+        list_data()
+        return 0
+    if not args.out_dir:
+        parser.error("--out-dir is required")
+    formats = set(filter(None, args.formats.split(",")))
+    if not formats or not formats <= {"iso", "cue", "chd"}:
+        parser.error("formats are iso, cue and chd")
+    try:
+        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1", args.patched_sites).values():
+            print(path)
+    except (OSError, RuntimeError, ValueError) as error:
+        print(f"make_game_disc.py: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
