@@ -4,7 +4,7 @@
 
 #include "core/core.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "frontend/frontend.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/memory_internal.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 
 uint64_t g_guest_store_count = 0;
@@ -64,7 +64,7 @@ uint32_t read_ram(uint32_t phys, unsigned width)
     uint32_t offset = align_down(phys & RAM_MASK, width);
     uint32_t v = load_le(ram + offset, width);
     if (width == 4 && g_ram_read_watch_active)
-        debug_server_trace_ram_read_watch(offset, v);
+        g_diagnostics_hooks.ram_read_watch(offset, v);
     return v;
 }
 

@@ -12,7 +12,7 @@
 #include "core/memory_internal.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "gte/gte.h"
 #include "overlays/overlays.h"

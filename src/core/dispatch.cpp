@@ -5,7 +5,7 @@
 // a setjmp and its longjmp.
 #include "core/core.h"
 #include "core/memory_internal.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 namespace {
 

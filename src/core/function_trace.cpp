@@ -3,7 +3,7 @@
 // of armed targets; and the parity trace's host callbacks.
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "mods/mods.h"
 #include "platform/platform.h"
 #include "xlate/xlate.h"

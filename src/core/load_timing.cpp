@@ -5,7 +5,7 @@
 #include "core/interpreter_internal.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <array>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "core/exception_state.h"
 #include "core/idle_skip.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cstdio>
 #include <filesystem>

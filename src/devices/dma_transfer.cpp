@@ -5,7 +5,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "overlays/overlays.h"
 
