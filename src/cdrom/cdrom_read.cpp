@@ -5,7 +5,6 @@
 #include "core/core.h"
 #include "devices/devices.h"
 #include "core/records.h"
-#include "frontend/frontend.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,6 @@
 #include "core/records.h"
 #include "platform/json_text.h"
 
-#include "frontend/frontend.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/records.h"
-#include "platform/platform.h"
+#include "platform/thread_id.h"
 
 std::atomic<const char*> g_psx_fatal_reason{nullptr};
 

@@ -168,8 +168,6 @@ void process_close(Process& proc);
 // Names the calling thread (cut to 15 characters, the kernel's limit).
 void thread_set_name(const char* name);
 std::string thread_name();
-// The kernel's id of the calling thread (safe inside a signal handler).
-uint64_t thread_id();
 
 // The calling thread's or fiber's stack: low is the lowest usable address,
 // high the base the stack grows down from.

@@ -1,6 +1,7 @@
 // Thread names and the stack query.
 #include "platform/platform.h"
 #include "platform/fiber_stack.h"
+#include "platform/thread_id.h"
 
 #include <pthread.h>
 #include <sys/syscall.h>
