@@ -3,9 +3,7 @@
 #include "core/core.h"
 #include "core/memory_internal.h"
 
-#include "devices/devices.h"
 #include "core/records.h"
-#include "overlays/overlays.h"
 
 uint64_t g_guest_store_count = 0;
 uint64_t g_kseg2_ignored_reads = 0;

@@ -11,7 +11,6 @@
 #include "devices/devices.h"
 #include "core/records.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 using namespace psx_esc;
 

@@ -8,7 +8,6 @@
 #include "devices/devices.h"
 #include "core/records.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 #include <span>
 

@@ -4,7 +4,6 @@
 #include "core/env_switches.h"
 #include "core/interpreter_internal.h"
 
-#include "devices/devices.h"
 #include "core/records.h"
 
 #include <array>

@@ -25,6 +25,22 @@ void psx_crash_trace_set_exit_origin(const char* origin);
 // The origin noted last ("unknown" until one is noted).
 const char* crash_exit_origin();
 
+// ---- state the devices and overlays above keep for the bus (bus_records.cpp) ----
+
+// Transfers the DMA engine is moving now; the bus attributes RAM traffic to them.
+extern int g_dma_exec_depth;
+// The running native overlay library's cycle flush, called before every public store; null
+// while no native overlay code runs.
+extern void (*g_overlay_flush_pending_cycles)(uint32_t address, uint32_t value);
+// Added to the bus's shadow hit counter on every I/O access (saved and restored around a
+// shadow run; nothing sets it).
+extern int g_shadow_mmio_watch;
+// Native overlay call units on the host stack.
+extern int32_t g_call_unit_depth;
+// Nonzero while any interpreter hook may change an instruction's result (the widescreen
+// sites, automatic culling or backdrop detection).
+extern int g_ws_interp_hooks_live;
+
 // ---- hooks to the diagnostics above the core (fatal_path.cpp) ----
 
 struct DiagnosticsHooks {

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 
-int g_dma_exec_depth = 0;
 int32_t g_dma_cur_ch = -1;
 uint32_t g_dma_cur_madr = 0;
 uint32_t g_dma_cur_bcr = 0;

@@ -14,7 +14,6 @@
 NativeCandidate s_cand[CAND_CAP];
 int s_cand_n = 0;
 uint32_t s_last_crc = 0;
-void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 
 bool g_overlay_loader_on = false;
 
