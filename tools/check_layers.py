@@ -46,6 +46,11 @@ def folder_of(rel):
     return best
 
 
+def library_name(folder):
+    """The build's library of a layer folder."""
+    return "corv_" + folder.split("/")[-1]
+
+
 def layer_rank():
     rank = {}
     for index, (_, folders) in enumerate(LAYERS):
@@ -116,7 +121,12 @@ def main():
     parser.add_argument("--root", default=os.path.dirname(here), help="the project's root folder")
     parser.add_argument("--exceptions", default=None, help="the list of known upward includes")
     parser.add_argument("--list", action="store_true", help="print every upward include in the list's form")
+    parser.add_argument("--libraries", action="store_true",
+                        help="print the layers' libraries for the build, lowest first (';' between layers)")
     args = parser.parse_args()
+    if args.libraries:
+        print(";".join(",".join(library_name(folder) for folder in folders) for _, folders in LAYERS))
+        return 0
     src_root = os.path.join(args.root, "src")
     exceptions_path = args.exceptions or os.path.join(args.root, "tools", "layer_exceptions.txt")
     if not os.path.isdir(src_root):

@@ -17,19 +17,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
 
-# The library of each layer folder.
-LIBRARY_OF = {
-    "generated/bios": "corv_bios",
-    "generated/game": "corv_game",
-    "gpu/gl": "corv_gl",
-}
-
-
 def library_ranks():
     ranks = {}
     for index, (_, folders) in enumerate(check_layers.LAYERS):
         for folder in folders:
-            ranks[LIBRARY_OF.get(folder, "corv_" + folder)] = index
+            ranks[check_layers.library_name(folder)] = index
     return ranks
 
 
