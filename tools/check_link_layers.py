@@ -34,6 +34,14 @@ def symbols(archive):
     return defined, undefined - defined
 
 
+def demangle(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True)
+        return out.stdout.splitlines()
+    except (OSError, subprocess.CalledProcessError):
+        return names
+
+
 def find_references(libs_dir):
     ranks = library_ranks()
     tables = {}
@@ -83,7 +91,7 @@ def main():
     for (lower, higher), names in sorted(found.items()):
         if (lower, higher) in listed:
             continue
-        shown = ", ".join(sorted(names)[:5]) + (", ..." if len(names) > 5 else "")
+        shown = ", ".join(demangle(sorted(names)[:5])) + (", ..." if len(names) > 5 else "")
         print(f"{lower} calls up into {higher}: {shown}", file=sys.stderr)
         faults += 1
     for lower, higher in sorted(listed - set(found)):
