@@ -6,8 +6,6 @@
 #include <cstring>
 #include <system_error>
 
-int g_headless = 0;
-
 namespace corv_app {
 
 namespace {

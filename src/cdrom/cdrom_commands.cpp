@@ -3,7 +3,7 @@
 #include "cdrom/cdrom_internal.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,8 @@
 #include "cdrom/cdrom_internal.h"
 
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
 

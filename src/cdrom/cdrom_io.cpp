@@ -4,7 +4,7 @@
 #include "cdrom/cdrom_internal.h"
 
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "devices/devices.h"
 
 #include <algorithm>

@@ -4,8 +4,7 @@
 
 #include "core/core.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
+#include "core/records.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // the post-load boost.
 #include "cdrom/cdrom_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
-#include "frontend/frontend.h"
 #include "platform/platform.h"
 
 #include <algorithm>

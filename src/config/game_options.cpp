@@ -1,7 +1,7 @@
 #include "config/config.h"
 #include "config/toml_document.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 #include "platform/platform.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,8 @@
 // guest calls the native overlay host makes to watched addresses, with optional trip limits.
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 #include "platform/platform.h"
 
 #include <algorithm>

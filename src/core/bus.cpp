@@ -3,9 +3,7 @@
 #include "core/core.h"
 #include "core/memory_internal.h"
 
-#include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
-#include "overlays/overlays.h"
+#include "core/records.h"
 
 uint64_t g_guest_store_count = 0;
 uint64_t g_kseg2_ignored_reads = 0;
@@ -64,7 +62,7 @@ uint32_t read_ram(uint32_t phys, unsigned width)
     uint32_t offset = align_down(phys & RAM_MASK, width);
     uint32_t v = load_le(ram + offset, width);
     if (width == 4 && g_ram_read_watch_active)
-        debug_server_trace_ram_read_watch(offset, v);
+        g_diagnostics_hooks.ram_read_watch(offset, v);
     return v;
 }
 

@@ -4,7 +4,8 @@
 #include "core/core.h"
 
 #include "cdrom/cdrom.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <cstdio>

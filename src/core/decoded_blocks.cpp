@@ -11,9 +11,7 @@
 #include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
 
-#include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
-#include "gpu/gpu.h"
+#include "core/records.h"
 #include "gte/gte.h"
 #include "overlays/overlays.h"
 

@@ -1,7 +1,7 @@
 // The changed-RAM interpreter's single-entry logs: block entry, control flow and instruction.
 #include "core/core.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 uint64_t g_dirty_ram_block_log_seq = 0;
 DirtyBlockLogRecord g_dirty_ram_block_log = {};

@@ -6,8 +6,8 @@
 #include "core/core.h"
 #include "core/interpreter_internal.h"
 #include "core/memory_internal.h"
+#include "core/records.h"
 #include "core/row_index.h"
-#include "diagnostics/diagnostics.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "core/exception_state.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 
@@ -95,7 +95,7 @@ int same_thread_mode()
     int m = same_thread_mode_setting();
     if (m >= 0)
         return m;
-    return (g_runtime_hooks.netplay_active() || psx_selfcheck_enabled()) ? 3 : 1;
+    return (g_runtime_hooks.netplay_active() || g_diagnostics_hooks.selfcheck_enabled()) ? 3 : 1;
 }
 
 int defer_switch_on()

@@ -4,7 +4,7 @@
 #include "core/interpreter_internal.h"
 #include "core/dispatch_listeners.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "mods/mods.h"
 #include "platform/platform.h"
 #include "xlate/xlate.h"

@@ -6,7 +6,7 @@
 
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,7 +141,7 @@ void try_skip(CPUState* ctx, uint32_t pc)
 
 int psx_idle_skip_is_enabled()
 {
-    if (g_runtime_hooks.netplay_active() || psx_selfcheck_enabled())
+    if (g_runtime_hooks.netplay_active() || g_diagnostics_hooks.selfcheck_enabled())
         return 0;
     if (g_idle_skip_enabled < 0) {
         const char* v = std::getenv("PSX_IDLE_SKIP");

@@ -3,7 +3,7 @@
 // interpreted and generated code advance the cycle clock alike.
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "gte/gte.h"
 

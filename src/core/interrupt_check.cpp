@@ -9,9 +9,8 @@
 #include "core/interrupt_quiet.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 using namespace psx_esc;
 
@@ -71,7 +70,7 @@ bool site_safe(uint32_t site) { return site < 32 && (SAFE_SITES_MASK >> site) & 
 // own fiber cannot reach the scheduler's escape point; the poll waits for the run's fiber.
 void soft_exit_poll()
 {
-    if (g_in_scheduler_run && psx_threads_on_run_fiber() && psx_soft_exit_requested()) {
+    if (g_in_scheduler_run && psx_threads_on_run_fiber() && g_diagnostics_hooks.soft_exit_requested()) {
         psx_crash_trace_set_exit_origin("signal");
         psx_scheduler_escape(SCHED_RUN_ENDED, 0, 0);
     }
@@ -82,14 +81,14 @@ void safe_point_polls(CPUState* ctx, uint32_t pc)
     soft_exit_poll();
     g_runtime_hooks.savestate_poll(ctx, pc);
     g_runtime_hooks.netplay_poll(ctx, pc);
-    psx_selfcheck_poll(ctx, pc);
+    g_diagnostics_hooks.selfcheck_poll(ctx, pc);
     g_runtime_hooks.rewind_poll(ctx, pc);
 }
 
 void host_polls(CPUState* ctx, uint32_t pc)
 {
     safe_point_polls(ctx, pc);
-    debug_server_poll();
+    g_diagnostics_hooks.debug_poll();
 }
 
 void fast_pass(CPUState* ctx)
@@ -164,7 +163,7 @@ void recorded_check(CPUState* ctx, Path path, uint32_t resume)
             host_polls(ctx, resume);
     } else {
         if ((total_checks & PSX_IRQ_POLL_PERIOD_MASK) == 0)
-            debug_server_poll();
+            g_diagnostics_hooks.debug_poll();
         if ((total_checks & UNSTICK_PERIOD_MASK) == 0)
             sio_zub_card_unstick_pump();
     }

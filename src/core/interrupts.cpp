@@ -6,7 +6,7 @@
 
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 
 #include <algorithm>

@@ -6,9 +6,8 @@
 
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 #include <span>
 

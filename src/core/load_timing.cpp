@@ -4,8 +4,7 @@
 #include "core/env_switches.h"
 #include "core/interpreter_internal.h"
 
-#include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <array>
 #include <cstdlib>

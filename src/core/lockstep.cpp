@@ -3,7 +3,8 @@
 // difference. Used by the overlay pipeline's shadow diff and by block- and function-level checks.
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <cstring>

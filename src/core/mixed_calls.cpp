@@ -3,7 +3,7 @@
 // dispatcher for everything else (BIOS and kernel routines above all).
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,8 @@
 // Escapes may long-jump over this file's frames: nothing here owns a resource that needs cleanup.
 #include "core/interpreter_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 #include "mods/mods.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
@@ -446,7 +447,7 @@ int run_loop(Run& r)
             (r.in_text && (c == HOT_LOOP_PC || interp_block_may_be_entry(c)) && interp_enter_compiled(ctx, c)))
             return exit_handoff(r);
         if (r.n % DEBUG_POLL_PERIOD == 0) {
-            debug_server_poll();
+            g_diagnostics_hooks.debug_poll();
             debug_server_wait_if_paused();
         }
         page = target_page;

@@ -4,7 +4,7 @@
 #include "core/memory_internal.h"
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 

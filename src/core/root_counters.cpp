@@ -2,7 +2,7 @@
 // device catch-up and jump from event to event instead of ticking one by one.
 #include "core/core.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // longjmp back to g_scheduler_jmpbuf, so nothing on those frames may need cleanup.
 #include "core/escape_points.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 
 #include <cstdio>

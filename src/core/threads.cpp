@@ -8,7 +8,7 @@
 #include "core/env_switches.h"
 #include "core/escape_points.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 

@@ -8,7 +8,7 @@
 #include "core/env_switches.h"
 #include "core/escape_points.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -257,7 +257,7 @@ void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key)
         ctx->pc = 0;
         return;
     }
-    psx_crash_trace_dump("fail_fast_unknown_dispatch", nullptr);
+    g_diagnostics_hooks.crash_report("fail_fast_unknown_dispatch");
     // Cut at 256 characters like every short message.
     Report r{s_short_message, sizeof s_short_message, 0};
     r.add("FAIL-FAST unknown dispatch: addr=0x%08X phys=0x%08X ra=0x%08X a0=0x%08X a1=0x%08X\n"

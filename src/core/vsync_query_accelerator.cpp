@@ -6,7 +6,8 @@
 #include "core/vsync_query_internal.h"
 
 #include "cdrom/cdrom.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
 
 namespace {

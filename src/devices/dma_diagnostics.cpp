@@ -5,7 +5,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "frontend/frontend.h"
+#include "core/records.h"
 #include "platform/platform.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "devices/dma_internal.h"
 
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 
 #include <cstring>

@@ -5,14 +5,13 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "overlays/overlays.h"
 
 #include <algorithm>
 #include <cstdio>
 
-int g_dma_exec_depth = 0;
 int32_t g_dma_cur_ch = -1;
 uint32_t g_dma_cur_madr = 0;
 uint32_t g_dma_cur_bcr = 0;

@@ -2,7 +2,7 @@
 // samples and bytes as their plain definitions.
 #include "devices/mdec_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "devices/devices.h"
 #include "devices/sio_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "platform/platform.h"
 
 namespace sio {

@@ -3,7 +3,7 @@
 #include "devices/sio_internal.h"
 
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <algorithm>
 

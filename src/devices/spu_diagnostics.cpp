@@ -1,7 +1,7 @@
 // SPU event ring and read-only views for the debug server and reports.
 #include "devices/spu_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "platform/platform.h"
 
 #include <cstring>

@@ -53,9 +53,10 @@ struct OwnText {
 };
 bool crash_own_text(OwnText* out);
 
-// ---- exit origin (fatal_path.cpp) ----
+// ---- hooks (exit_handlers.cpp) ----
 
-const char* crash_exit_origin();
+// Registers the fatal path's last-run report and fatal dump with the core.
+void crash_register_fatal_records();
 
 // ---- report sections (exception_record.cpp, native_stack.cpp) ----
 

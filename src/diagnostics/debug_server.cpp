@@ -16,6 +16,7 @@
 #include "core/core.h"
 #include "diagnostics/debug_server_internal.h"
 #include "frontend/frontend.h"
+#include "diagnostics/crash_internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -320,8 +321,28 @@ int quit_status() { return g_psx_fatal_reason.load() != nullptr ? 1 : 0; }
 
 // ---- life cycle ----
 
+// The core polls the server, reports watched reads and serves it after a fatal halt.
+static int32_t post_mortem_port()
+{
+    int32_t listening = 0;
+    int32_t port = 0;
+    debug_server_get_status(&listening, &port, nullptr);
+    return listening ? port : 0;
+}
+
+static void register_server_hooks()
+{
+    DiagnosticsHooks hooks{};
+    hooks.debug_poll = debug_server_poll;
+    hooks.ram_read_watch = debug_server_trace_ram_read_watch;
+    hooks.post_mortem_port = post_mortem_port;
+    diagnostics_register_hooks(hooks);
+    crash_register_fatal_records();
+}
+
 void debug_server_init(int port)
 {
+    register_server_hooks();
     if (port > 0) s_port = port;
     if (s_started.load() || s_listen.load() != platform::kNoSocket) return;
     read_record_frame_env();

@@ -336,8 +336,6 @@ const char* debug_server_fmt_for_tests(size_t chars);
 void debug_ring_release_for_tests(DebugRingId id);
 // Tests only: the display ring as before its first frame, its switch read again.
 void debug_display_ring_reset_for_tests();
-// Tests only: the unknown-dispatch ring and its unique table emptied.
-void unknown_dispatch_reset_for_tests();
 // Tests only: the BIOS-call ring and its unique table emptied.
 void bioscall_trace_reset_for_tests();
 
@@ -375,16 +373,6 @@ void fn_trace_init_from_env();
 
 // Gives a ring's pages back; it stays mapped and reads as zeros.
 void debug_ring_clear(DebugRingId id);
-
-// The unknown-dispatch unique table (phys 0 and count 0: a free slot).
-struct UnknownDispatchUnique {
-    uint32_t phys;
-    uint64_t count;
-};
-constexpr uint32_t UNKNOWN_UNIQUE_SLOTS = 1024;
-UnknownDispatchUnique* unknown_dispatch_unique_table();
-// Empties the unique table and refills it from the records still in the ring.
-void unknown_dispatch_unique_rebuild();
 
 // Watches around the dirty-RAM dispatcher that nothing records into (debug_cmd_overlay.cpp).
 extern uint32_t g_insn_freeze_on_target;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "diagnostics/crash_internal.h"
-#include "diagnostics/json_text.h"
+#include "platform/json_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "diagnostics/crash_internal.h"
-#include "diagnostics/text_out.h"
+#include "platform/text_out.h"
 
 namespace {
 
@@ -122,9 +122,21 @@ bool psx_soft_exit_requested()
     return true;
 }
 
+void crash_register_fatal_records()
+{
+    DiagnosticsHooks hooks{};
+    hooks.crash_report = [](const char* reason) { psx_crash_trace_dump(reason, nullptr); };
+    hooks.fatal_dump = freeze_heartbeat_fatal_dump;
+    diagnostics_register_hooks(hooks);
+}
+
 int psx_crash_trace_install_handlers()
 {
     if (s_installed.exchange(true)) return 0;
+    crash_register_fatal_records();
+    DiagnosticsHooks hooks{};
+    hooks.soft_exit_requested = psx_soft_exit_requested;
+    diagnostics_register_hooks(hooks);
     crash_platform_prepare();
     stack_t alt{};
     alt.ss_sp = s_alt_stack;

@@ -7,7 +7,7 @@
 #include "core/core.h"
 #include "diagnostics/debug_server_internal.h"
 #include "diagnostics/freeze_internal.h"
-#include "diagnostics/json_text.h"
+#include "platform/json_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "diagnostics/text_out.h"
+#include "platform/text_out.h"
 #include <cstdint>
 
 // One heartbeat sample.

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "diagnostics/freeze_internal.h"
-#include "diagnostics/json_text.h"
+#include "platform/json_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The report's native stack walk: every stack slot that holds a return address into the
 // program's own code, as runs and a histogram of relative addresses.
 #include "diagnostics/crash_internal.h"
-#include "diagnostics/json_text.h"
+#include "platform/json_text.h"
 
 namespace {
 

@@ -562,6 +562,10 @@ void selfcheck_dump_gpr_diff(const uint32_t reference[32], const CPUState* cpu, 
 
 void selfcheck_start(CPUState* cpu, uint32_t bios_checksum, uint32_t entry_pc, const SelfcheckSettings& settings)
 {
+    DiagnosticsHooks hooks{};
+    hooks.selfcheck_enabled = psx_selfcheck_enabled;
+    hooks.selfcheck_poll = psx_selfcheck_poll;
+    diagnostics_register_hooks(hooks);
     if (!settings.enabled)
         return;
     if (!svc->hle_scheduler()) {

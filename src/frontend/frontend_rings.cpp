@@ -7,7 +7,8 @@
 #include <climits>
 #include <cstring>
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 #include "gpu/gpu.h"
 #include "platform/platform.h"
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "cdrom/cdrom.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gl/gl.h"
 #include "platform/platform.h"
 

@@ -3,7 +3,8 @@
 #include "frontend/diagnostics_internal.h"
 #include "frontend/present_internal.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "frontend/frontend.h"
 #include "frontend/diagnostics_internal.h"
 #include "frontend/present_internal.h"

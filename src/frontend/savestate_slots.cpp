@@ -3,7 +3,8 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 #include "platform/platform.h"
 
 #include <sys/stat.h>

@@ -21,6 +21,7 @@ SDL_Texture* sdl_texture = nullptr;
 uint32_t* sdl_pixel_buf = nullptr;
 int g_video_scale = 1;
 int g_logical_w = 640;
+int g_headless = 0;
 int g_gl_active = 0;
 int g_vk_active = 0;
 int g_gl_fbo_present = 1;

@@ -1,7 +1,6 @@
 #include "core/core.h"
 #include "core/guest.h"
-#include "diagnostics/diagnostics.h"
-#include "frontend/frontend.h"
+#include "core/records.h"
 #include "gpu/diagnostics_internal.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"

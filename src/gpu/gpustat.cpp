@@ -1,5 +1,5 @@
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/gpu.h"
 #include "gpu/env_switches.h"
 #include "gpu/gpu_state.h"

@@ -5,7 +5,8 @@
 #include "gpu/primitives_internal.h"
 #include "gpu/widescreen.h"
 
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -134,8 +134,6 @@ bool subu_then_compare(const uint32_t* words, int end, int from, uint32_t addu)
 
 // ---- setters ----
 
-int g_ws_interp_hooks_live = 0;
-
 void ws_interp_hooks_set(unsigned source, bool on)
 {
     static unsigned s_sources = 0;

@@ -2,7 +2,7 @@
 // and the backend's wide-target synchronisation.
 #include "core/core.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "gpu/env_switches.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"

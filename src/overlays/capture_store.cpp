@@ -2,7 +2,7 @@
 #include "overlays/overlays.h"
 
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <atomic>

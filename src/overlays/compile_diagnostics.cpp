@@ -2,7 +2,7 @@
 // warning and the status object.
 #include "overlays/compile_job.h"
 
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 #include <cstdarg>

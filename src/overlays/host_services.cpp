@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 int g_native_bad_entry = 0;
-int32_t g_call_unit_depth = 0;
 
 namespace {
 constexpr uint32_t IRQ_CDROM = 1u << 2;

@@ -8,7 +8,7 @@
 #include "overlays/overlay_manifest.h"
 #include "overlays/shadow_diff.h"
 
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "overlays/native_dispatch.h"
 
 #include "core/core.h"
+#include "core/records.h"
 #include "frontend/frontend.h"
 #include "overlays/library_loading.h"
 #include "overlays/loader_internal.h"
@@ -13,7 +14,6 @@
 NativeCandidate s_cand[CAND_CAP];
 int s_cand_n = 0;
 uint32_t s_last_crc = 0;
-void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 
 bool g_overlay_loader_on = false;
 
@@ -63,7 +63,7 @@ HotNative s_hot[HOT_SLOTS];
 bool s_hot_kept = false;
 int s_active_stack[ACTIVE_CAP];
 int s_active_depth = 0;
-uint32_t s_inprogress = 0;
+uint32_t& s_inprogress = g_native_overlay_in_progress;
 int s_valid_count = 0;
 uint32_t s_watch_gen = 1;
 uint32_t s_lazy_gen = 1;

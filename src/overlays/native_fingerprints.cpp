@@ -5,7 +5,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 #include "platform/platform.h"
 
 #include <cstdio>

@@ -9,9 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-// Saved and restored around a shadow run; nothing sets it.
-int g_shadow_mmio_watch = 0;
-
 namespace {
 
 constexpr uint32_t DIFF_MIN_ADDRESS = 0xFFFF;

@@ -1,8 +1,11 @@
 // Thread names and the stack query.
 #include "platform/platform.h"
 #include "platform/fiber_stack.h"
+#include "platform/thread_id.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -25,6 +28,11 @@ std::string thread_name()
     char buf[kThreadNameMax + 1] = {};
     if (pthread_getname_np(pthread_self(), buf, sizeof buf) != 0) return {};
     return buf;
+}
+
+uint64_t thread_id()
+{
+    return static_cast<uint64_t>(syscall(SYS_gettid));
 }
 
 bool current_stack(StackRange& out)

@@ -3,7 +3,7 @@
 #include "xlate/xlate.h"
 #include "xlate/xlate_state.h"
 
-#include "diagnostics/diagnostics.h"
+#include "platform/json_text.h"
 
 namespace xlate {
 

@@ -11,7 +11,7 @@
 #include "core/core.h"
 #include "diagnostics/crash_internal.h"
 #include "diagnostics/json_reader.h"
-#include "diagnostics/text_out.h"
+#include "platform/text_out.h"
 
 namespace fs = std::filesystem;
 

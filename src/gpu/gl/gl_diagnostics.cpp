@@ -1,7 +1,7 @@
 // GL renderer diagnostics: the present ring, ring and counter getters, GPU-side VRAM reads and the
 // comparison of the GPU copy of VRAM with the CPU copy.
 #include "gpu/gl/gl_internal.h"
-#include "frontend/frontend.h"
+#include "core/records.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The JSON string escape behind the writer, and into fixed buffers for the crash paths.
-#include "diagnostics/json_text.h"
+#include "platform/json_text.h"
 
 #include <cstring>
 

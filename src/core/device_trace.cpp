@@ -1,5 +1,5 @@
 // The device trace: one record per interrupt request, by source, while armed.
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The event ring: interrupt, DMA and device-scheduler events stamped with the guest clock.
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,8 +7,10 @@
 #include <iterator>
 
 #include "core/core.h"
-#include "overlays/overlays.h"
+#include "platform/json_text.h"
 #include "platform/platform.h"
+
+uint32_t g_native_overlay_in_progress = 0;
 
 namespace {
 
@@ -49,14 +51,14 @@ void write_event(JsonTextOut& w, const EventRecord& e)
 int32_t event_ring_record_aux(int32_t kind, int32_t detail, uint32_t aux)
 {
     EventRecord* ring = s_ring.reserve();
-    if (!ring) return current_mode(overlay_loader_get_inprogress());
+    if (!ring) return current_mode(g_native_overlay_in_progress);
     const uint64_t seq = s_seq++;
     EventRecord& e = ring[seq % EVENT_RING_SIZE];
     e.seq = seq;
     e.cycle = psx_get_cycle_count();
     e.pc = g_debug_last_store_pc;
     e.func = g_debug_current_func_addr;
-    e.ovl = overlay_loader_get_inprogress();
+    e.ovl = g_native_overlay_in_progress;
     e.istat = i_stat;
     e.imask = i_mask;
     e.aux = aux;

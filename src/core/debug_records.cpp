@@ -1,8 +1,7 @@
 // The debug globals the runtime writes, the CPU record, and the unknown-dispatch ring.
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
-#include "diagnostics/debug_server_internal.h"
-#include "diagnostics/text_out.h"
+#include "platform/platform.h"
 
 uint64_t s_frame_count = 0;
 uint32_t g_debug_current_func_addr = 0;
@@ -112,16 +111,4 @@ uint32_t crash_trace_dispatch_ring_get(uint64_t)
 uint64_t crash_trace_dispatch_seq_get()
 {
     return 0;
-}
-
-int ce_profile_json(char* buffer, int size)
-{
-    // The call-entry collector is compiled out: the "no frame yet" object.
-    if (!buffer || size <= 0) return 0;
-    TextOut out(buffer, static_cast<size_t>(size));
-    const char* text = "{\"cur_frame\":4294967295,\"cur_entries\":0,\"cur_max_kb\":0,"
-                       "\"trip\":{\"frame\":0,\"kb\":0,\"base\":\"0x0\",\"dealloc\":\"0x0\",\"sp\":\"0x0\"},"
-                       "\"frames\":[]}";
-    for (const char* p = text; *p && out.room() > 0; ++p) out.ch(*p);
-    return static_cast<int>(out.size());
 }

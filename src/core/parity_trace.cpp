@@ -1,7 +1,7 @@
 // The parity trace: one record per dispatched routine with the current guest thread and
 // the watched words with their last writers; a trigger key freezes it.
 #include "core/guest.h"
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 
 #include <cstring>
 #include <iterator>

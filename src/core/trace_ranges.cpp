@@ -1,5 +1,5 @@
 // Parser for lists of guest address ranges: "lo,hi;lo,hi...".
-#include "diagnostics/diagnostics.h"
+#include "core/records.h"
 #include "core/guest.h"
 
 #include <cctype>

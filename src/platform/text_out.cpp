@@ -1,4 +1,4 @@
-#include "diagnostics/text_out.h"
+#include "platform/text_out.h"
 
 #include <sys/uio.h>
 #include <unistd.h>

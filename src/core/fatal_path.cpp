@@ -1,4 +1,4 @@
-// The one fatal path and the exit-origin note.
+// The one fatal path, the exit-origin note and the hooks to the diagnostics above.
 #include <unistd.h>
 
 #include <chrono>
@@ -7,11 +7,20 @@
 #include <cstring>
 #include <thread>
 
-#include "diagnostics/crash_internal.h"
+#include "core/records.h"
+#include "platform/thread_id.h"
 
 std::atomic<const char*> g_psx_fatal_reason{nullptr};
 
 namespace {
+
+void no_debug_poll() {}
+void no_read_watch(uint32_t, uint32_t) {}
+int not_enabled() { return 0; }
+void no_selfcheck_poll(CPUState*, uint32_t) {}
+bool no_soft_exit() { return false; }
+void no_report(const char*) {}
+int32_t not_listening() { return 0; }
 
 constexpr size_t kFatalTextBytes = 512;
 constexpr auto kServePollInterval = std::chrono::milliseconds(1);
@@ -26,15 +35,15 @@ void record_first_fatal(const char* reason)
 {
     std::strncpy(s_fatal_text, reason ? reason : "(fatal)", kFatalTextBytes - 1);
     g_psx_fatal_reason = s_fatal_text;
-    psx_crash_trace_dump(s_fatal_text, nullptr);
-    freeze_heartbeat_fatal_dump(s_fatal_text);
+    g_diagnostics_hooks.crash_report(s_fatal_text);
+    g_diagnostics_hooks.fatal_dump(s_fatal_text);
 }
 
 // A later fatal call: from the exit handlers of the first one, end at once (exit may not
 // run twice); from another thread, leave the ending to the first caller.
 [[noreturn]] void later_fatal()
 {
-    if (s_halting_thread.load() == crash_thread_id()) _exit(1);
+    if (s_halting_thread.load() == platform::thread_id()) _exit(1);
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
@@ -46,7 +55,7 @@ void record_first_fatal(const char* reason)
                  g_psx_fatal_reason.load(), port);
     std::fflush(stderr);
     for (;;) {
-        debug_server_poll();
+        g_diagnostics_hooks.debug_poll();
         std::this_thread::sleep_for(kServePollInterval);
     }
 }
@@ -66,15 +75,28 @@ const char* crash_exit_origin()
 void psx_fatal_halt(const char* reason)
 {
     if (s_halted.exchange(1) != 0) later_fatal();
-    s_halting_thread = crash_thread_id();
+    s_halting_thread = platform::thread_id();
     record_first_fatal(reason);
-    int32_t listening = 0;
-    int32_t port = 0;
-    int32_t error = 0;
-    debug_server_get_status(&listening, &port, &error);
-    if (listening) serve_post_mortem(port);
+    const int32_t port = g_diagnostics_hooks.post_mortem_port();
+    if (port != 0) serve_post_mortem(port);
     // The report holds the details; the user still sees why the run ended.
     std::fprintf(stderr, "corvantis: FATAL: %s\n", s_fatal_text);
     std::fflush(stderr);
     std::exit(1);
+}
+
+DiagnosticsHooks g_diagnostics_hooks = {no_debug_poll, no_read_watch, not_enabled, no_selfcheck_poll,
+                                        no_soft_exit,  no_report,     no_report,   not_listening};
+
+void diagnostics_register_hooks(const DiagnosticsHooks& hooks)
+{
+    DiagnosticsHooks& h = g_diagnostics_hooks;
+    if (hooks.debug_poll) h.debug_poll = hooks.debug_poll;
+    if (hooks.ram_read_watch) h.ram_read_watch = hooks.ram_read_watch;
+    if (hooks.selfcheck_enabled) h.selfcheck_enabled = hooks.selfcheck_enabled;
+    if (hooks.selfcheck_poll) h.selfcheck_poll = hooks.selfcheck_poll;
+    if (hooks.soft_exit_requested) h.soft_exit_requested = hooks.soft_exit_requested;
+    if (hooks.crash_report) h.crash_report = hooks.crash_report;
+    if (hooks.fatal_dump) h.fatal_dump = hooks.fatal_dump;
+    if (hooks.post_mortem_port) h.post_mortem_port = hooks.post_mortem_port;
 }

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "diagnostics/text_out.h"
+#include "platform/text_out.h"
 
 // The escape of c into piece (room for 6); returns its length. A quote or a backslash gets a
 // backslash, characters 0..31 become \u00XX, other bytes are copied.
