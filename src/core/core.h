@@ -697,13 +697,6 @@ int dirty_ram_xprobe_watch_get(int i, uint32_t* out);
 // The probe state as one JSON object; returns its length.
 int dirty_ram_xprobe_json(char* buffer, int size);
 
-// ---- not built yet (standins.cpp) ----
-
-// The kernel reached its return-from-exception point; the escape reason (0 none, 1 rfe, 2 thread
-// switch in the handler, 3 sentinel EPC).
-extern uint32_t g_rfe_escape_pending;
-extern uint32_t g_exc_escape_reason;
-
 // ---- precise_slice.cpp ----
 
 // 1 while a precise slice runs.
@@ -999,6 +992,9 @@ int psx_interrupt_delivery_needed(CPUState* ctx);
 void psx_irq_arm_compiled_resume_pc(uint32_t pc);
 void psx_irq_clear_resume_latches();
 int psx_irq_resume_context_snapshot_safe();
+// The interrupt pump's current resume site (0 when none) and its recorded safe PC.
+int psx_irq_resume_context_snapshot_site();
+uint32_t psx_irq_resume_context_snapshot_pc();
 // 1 when a state may be saved with pc as its resume point.
 int psx_irq_resume_context_snapshot_safe_at(uint32_t pc);
 // Compiled-code resume PC of the check in progress, PC and cycle of the last check.
@@ -1016,6 +1012,11 @@ void psx_interrupt_check_path_diag(uint64_t* entries, uint64_t* fast_sr, uint64_
                                    uint64_t* checks, uint64_t* evaluations, uint64_t* deliveries);
 
 // ---- exception_delivery.cpp ----
+
+// The kernel reached its return-from-exception point; the escape reason (0 none, 1 rfe, 2 thread
+// switch in the handler, 3 sentinel EPC).
+extern uint32_t g_rfe_escape_pending;
+extern uint32_t g_exc_escape_reason;
 
 // One delivery, 112 bytes.
 struct IrqCtxRecord {
@@ -1108,12 +1109,6 @@ const char* psx_bios_hle_backend_name();
 uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
-
-// ---- not built yet (standins.cpp) ----
-
-// The interrupt pump's current resume site (0 when none) and its recorded safe PC.
-int psx_irq_resume_context_snapshot_site();
-uint32_t psx_irq_resume_context_snapshot_pc();
 
 // ---- idle_skip.cpp ----
 
