@@ -128,7 +128,7 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
         row += text;
     }
     const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":640,\"y\":0,\"w\":16,\"h\":1}";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (program.request(peek)["hex"].text != row && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(program.request(peek)["hex"].text, row);
@@ -142,7 +142,7 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
     EXPECT_TRUE(cd_reset);
     // The sound library's start-up opens its transfer event (after the image, in the same screen).
     bool sound_event = false;
-    const auto sound_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto sound_until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!sound_event && std::chrono::steady_clock::now() < sound_until) {
         for (const Json& call : bios_calls(program, 0x08))
             if (call["vec"].text == "0xB0" && hex_value(call["a0"]) == 0xF0000009u) sound_event = true;

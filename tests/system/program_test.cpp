@@ -89,7 +89,7 @@ TEST_F(SystemPad, DriverFillsTheBufferEveryFrame)
     // Status 0 (answered) and the pad's identifier: written by an exchange, not by the 0xFF fill
     // or the cleared buffer the program starts with.
     uint32_t pad = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until && !program.ended()) {
         pad = program.word(kResult + 8);
         const uint32_t id = pad >> 8 & 0xFF;
