@@ -310,6 +310,9 @@ bool read_sections(const uint8_t* buf, size_t len, std::vector<Section>& out)
 {
     uint32_t count = get_u32(buf + 28);
     size_t off = SAVESTATE_HEADER_BYTES;
+    // Every section is held at once: their total, not only each one, stays within a state's
+    // bound, so a small file of many compressed sections cannot claim gigabytes.
+    size_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (len - off < SAVESTATE_SECTION_HEADER_BYTES)
             return fail("truncated section header", i);
@@ -330,6 +333,8 @@ bool read_sections(const uint8_t* buf, size_t len, std::vector<Section>& out)
             uint32_t raw = get_u32(p);
             if (raw == 0 || raw > SAVESTATE_MAX_BYTES)
                 return fail("bad raw length", id);
+            if (raw > SAVESTATE_MAX_BYTES - total)
+                return fail("sections larger than a state", id);
             s.bytes.resize(raw);
             uLongf got = raw;
             if (uncompress(s.bytes.data(), &got, p + 4, static_cast<uLong>(stored - 4)) != Z_OK || got != raw)
@@ -337,6 +342,9 @@ bool read_sections(const uint8_t* buf, size_t len, std::vector<Section>& out)
         } else {
             return fail("unknown compression flag", id);
         }
+        if (s.bytes.size() > SAVESTATE_MAX_BYTES - total)
+            return fail("sections larger than a state", id);
+        total += s.bytes.size();
         out.push_back(std::move(s));
     }
     return true;

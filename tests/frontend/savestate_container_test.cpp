@@ -5,6 +5,7 @@
 #include "gpu/gpu.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -200,6 +201,33 @@ TEST(SaveStateContainer, DamagedFilesRefusedMachineUntouched)
         EXPECT_EQ(ram[0], 0xEE) << i;
         EXPECT_EQ(ctx.gpr[1], 0x1111u) << i;
     }
+}
+
+// Sections are all held at once: a file of small compressed sections that together inflate
+// past a state's bound is refused before they are inflated.
+TEST(SaveStateContainer, SectionsTogetherBoundedRefused)
+{
+    Bytes b = save();
+    std::vector<RawSection> s = split(b);
+    const uLong raw = 16u << 20;
+    Bytes zeros(raw, 0);
+    uLongf packed_len = compressBound(raw);
+    Bytes packed(packed_len);
+    ASSERT_EQ(compress(packed.data(), &packed_len, zeros.data(), raw), Z_OK);
+    Bytes payload;
+    wr32(payload, uint32_t(raw));
+    payload.insert(payload.end(), packed.begin(), packed.begin() + packed_len);
+    for (uint32_t id = 200; id < 205; ++id)  // ids no restore reads
+        s.push_back({id, 1, payload});
+    const Bytes big = join(b, s);
+    ASSERT_LT(big.size(), size_t(1) << 20);
+
+    CPUState ctx{};
+    ctx.gpr[1] = 0x1111;
+    EXPECT_EQ(load(big, &ctx), 0);
+    EXPECT_EQ(ctx.gpr[1], 0x1111u);
+    s.resize(s.size() - 2);  // 48 MiB more: within the bound, skipped as unknown
+    EXPECT_EQ(load(join(b, s), &ctx), 1);
 }
 
 TEST(SaveStateContainer, FileSaveFailureKeepsOldFile)
