@@ -52,15 +52,9 @@ uint32_t s_game_rows = 0;
 constinit LastingRowIndex s_bios_index;
 constinit LastingRowIndex s_game_index;
 
-uint32_t count_bios_rows(const BiosDispatchEntry* table)
-{
-    uint32_t n = 0;
-    while (table[n].address != 0 || table[n].routine)
-        ++n;
-    return n;
-}
-
-uint32_t count_game_rows(const GameDispatchEntry* table)
+// Rows up to the table's terminator (address 0 with no routine).
+template <class Row>
+uint32_t count_rows(const Row* table)
 {
     uint32_t n = 0;
     while (table[n].address != 0 || table[n].routine)
@@ -297,7 +291,7 @@ void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
 void psx_bios_table_install(const BiosDispatchEntry* table)
 {
     s_bios_table = table ? table : NO_BIOS_ROWS;
-    s_bios_rows = count_bios_rows(s_bios_table);
+    s_bios_rows = count_rows(s_bios_table);
     std::vector<uint32_t> keys(s_bios_rows);
     for (uint32_t i = 0; i < s_bios_rows; ++i)
         keys[i] = s_bios_table[i].address;
@@ -308,7 +302,7 @@ void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange*
 {
     s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
     s_game_ranges = ranges;
-    s_game_rows = count_game_rows(s_game_table);
+    s_game_rows = count_rows(s_game_table);
     std::vector<uint32_t> keys(s_game_rows);
     for (uint32_t i = 0; i < s_game_rows; ++i)
         keys[i] = s_game_table[i].address & psx::PHYS_MASK;
