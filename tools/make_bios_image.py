@@ -19,6 +19,7 @@ Usage:
 """
 
 import argparse
+import math
 import struct
 import sys
 import zlib
@@ -475,6 +476,201 @@ def plant_sio(rom):
               "other slot the unsupported-operation trap", chosen=True)
 
 
+# ---- boot shell: the initialised data of the shell image (copied to 0x80030000 at boot) ----
+#
+# The shell's code area stays zero (its routines are native); only the data its routines read
+# from their RAM copy is planted here. Where the routines leave a datum open it is chosen so the
+# shell runs its whole course: a cube that turns, colours that ramp, a short tune in the shell's
+# module format, and the two boot file names the disc check looks for.
+
+SHELL_CD_INT1, SHELL_CD_INT2, SHELL_CD_INT3, SHELL_CD_INT5 = 0x80030F84, 0x80030FD0, 0x800312A0, 0x80031388
+SHELL_CD_DROP_BYTE = 0x800312D4          # reads one response byte and leaves the state alone
+SHELL_MUSIC_NEXT_CHANNEL = 0x80032C1C    # per-tick pass: nothing to do for this effect
+SHELL_MUSIC_CONTINUE = 0x80033834        # row start: nothing to do for this effect
+
+SHELL_SHADE, SHELL_LIGHT, SHELL_BACK = 0x80044DC8, 0x80044DCC, 0x80044DD0
+SHELL_SPIN_SCALE, SHELL_SPIN_ANGLE_2 = 0x80043D1C, 0x80043D20
+SHELL_SPIN_RATE_2, SHELL_SPIN_RATE_1, SHELL_SPIN_RATE_0 = 0x80043D24, 0x80043D28, 0x80043D2C
+
+ONE = 0x01000000  # 1.0 in 8.24
+
+
+def s32(value):
+    return value & 0xFFFFFFFF
+
+
+def shell_texts(rom):
+    area = "shell: texts"
+    # The two names have exactly the recorded lengths the root-directory search compares.
+    rom.put(shell(0x800434E8), b"PSX.EXE;1\0", "shell_root_name_9", area,
+            "9-character boot file identifier the disc check looks for", True)
+    rom.put(shell(0x800434F4), b"SYSTEM.CNF;1", "shell_root_name_12", area,
+            "12-character boot file identifier the disc check looks for (the next word ends it)", True)
+    rom.put(shell(0x80043500), b"\0\0\0\0", "shell_root_name_12_end", area, "terminator of the 12-character name",
+            True)
+    rom.text(shell(0x80043504), "Boot shell\n", "shell_text_start", area, "printed once at the shell's start")
+    rom.text(shell(0x8004352C), "Disc problem\n", "shell_text_problem", area,
+             "its address goes to the expansion word when the problem look starts")
+    rom.text(shell(0x80043588), "Disc accepted\n", "shell_text_accepted", area, "printed when the disc is accepted")
+
+
+def shell_cd_tables(rom):
+    area = "shell: CD disc check"
+    irq = [SHELL_CD_INT1, SHELL_CD_INT2, SHELL_CD_INT3, SHELL_CD_DROP_BYTE, SHELL_CD_INT5]
+    rom.words(shell(0x800435B4), irq, "shell_cd_irq_table", area,
+              "response types 1, 2, 3, 5 to their handlers; type 4 drops one response byte (choice)", True)
+    complete = [SHELL_CD_DROP_BYTE] * 13
+    for state, handler in {1: 0x80031014, 2: 0x80031038, 4: 0x80031058, 9: 0x80031094, 13: 0x80031260}.items():
+        complete[state - 1] = handler
+    rom.words(shell(0x800435C8), complete, "shell_cd_complete_table", area,
+              "completions of states 1, 2, 4, 9, 13 to their steps; the states a good run does not reach "
+              "drop one response byte (choice)", True)
+    ack = [SHELL_CD_DROP_BYTE] * 10
+    for state, handler in {3: 0x800312EC, 5: 0x80031310, 6: 0x80031344, 10: 0x80031368}.items():
+        ack[state - 1] = handler
+    rom.words(shell(0x800435FC), ack, "shell_cd_ack_table", area,
+              "acknowledges of states 3, 5, 6, 10 to their steps, every other state drops one byte")
+
+
+def shell_solid(rom):
+    area = "shell: solid"
+    # A cube of half-side 0.625: corner i has x from bit 0, y from bit 1, z from bit 2.
+    half = 0x00A00000
+    corners = []
+    for i in range(8):
+        corners += [s32(half if i & bit else -half) for bit in (1, 2, 4)]
+    rom.words(shell(0x800436CC), corners, "shell_solid_corners", area,
+              "8 corners (x, y, z) of a cube of half-side 0.625", True)
+    # Face 0 faces the viewer (+z): the intro draws only it.
+    faces = [((0, 0, ONE), (4, 5, 7, 6)), ((0, 0, -ONE), (0, 2, 3, 1)), ((ONE, 0, 0), (1, 3, 7, 5)),
+             ((-ONE, 0, 0), (0, 4, 6, 2)), ((0, ONE, 0), (2, 6, 7, 3)), ((0, -ONE, 0), (0, 1, 5, 4))]
+    rom.words(shell(0x80043624), [s32(c) for normal, _ in faces for c in normal], "shell_face_normals", area,
+              "6 unit normals; face 0 is +z", True)
+    rom.words(shell(0x8004366C), [c for _, corners_of in faces for c in corners_of], "shell_face_corners", area,
+              "6 faces, four corner numbers each in order around the face", True)
+    rom.words(shell(SHELL_SPIN_SCALE), [ONE, 0, 0x2000, 0x2AAA, 0x3000], "shell_spin_start", area,
+              "spin scale 1.0, angle 2 = 0, rates of axes 2, 1, 0 as the first ramp preset's targets", True)
+
+
+def shell_ramps(rom):
+    area = "shell: ramp table"
+    # Entry: start, target, live variable, progress, step, kind. All idle until a preset.
+    colour, integer, fixed = 3, 0, 2
+    entries = [
+        (0, 0, SHELL_BACK, colour),         # the preset's first colour: background
+        (0, 0, SHELL_LIGHT, colour),        # lit side of the faces, start of the outline
+        (0, 0, SHELL_SHADE, colour),        # dark side of the faces: black but in the fades
+        (0, 0, SHELL_SPIN_RATE_0, integer),
+        (0, 0, SHELL_SPIN_RATE_1, integer),
+        (0, 0, SHELL_SPIN_RATE_2, integer),
+        (ONE, ONE + ONE // 2, SHELL_SPIN_SCALE, fixed),  # grows the cube by half in the fade to white
+    ]
+    words = []
+    for start, target, live, kind in entries:
+        words += [start, target, live, 0, 0, kind]
+    rom.words(shell(0x80043C74), words, "shell_ramp_table", area,
+              "7 ramps: background, light and shade colours, the rates of axes 0, 1, 2, and the spin scale "
+              "(1.0 to 1.5, started by the fade to white)", True)
+
+
+def shell_music_tables(rom):
+    area = "shell: music tables"
+    tick = [0x80032BA4, 0x80032C74, 0x80032C98, 0x80032D14, 0x80032DF8, 0x80032CB8, 0x80032D9C, 0x80032EA8,
+            SHELL_MUSIC_NEXT_CHANNEL, SHELL_MUSIC_NEXT_CHANNEL, 0x80032FA0, SHELL_MUSIC_NEXT_CHANNEL,
+            SHELL_MUSIC_NEXT_CHANNEL, SHELL_MUSIC_NEXT_CHANNEL, 0x80032FDC]
+    rom.words(shell(0x8004372C), tick, "shell_tick_effect_table", area,
+              "between-row handlers of effects 0-14; 8, 9, 11, 12, 13 go to the next channel")
+    row = [0x80033800, 0x80033848, SHELL_MUSIC_CONTINUE, SHELL_MUSIC_CONTINUE, 0x80033884, SHELL_MUSIC_CONTINUE,
+           0x800338C0, SHELL_MUSIC_CONTINUE, 0x800338D0, 0x800338F0, 0x80033950, 0x80033970, 0x80033ADC]
+    rom.words(shell(0x80043768), row, "shell_row_effect_table", area,
+              "row-start handlers of effects 3-15; 5, 6, 8 and A continue with the next channel (choice)", True)
+    extended = [0x800339A0, 0x800339F4, SHELL_MUSIC_CONTINUE, 0x80033A00, 0x80033A18, 0x80033A30, 0x80033A68,
+                SHELL_MUSIC_CONTINUE, SHELL_MUSIC_CONTINUE, 0x80033A80, 0x80033AAC, SHELL_MUSIC_CONTINUE,
+                SHELL_MUSIC_CONTINUE, 0x80033AD4]
+    rom.words(shell(0x8004379C), extended, "shell_extended_effect_table", area,
+              "row-start handlers of E1x-EEx; E3, E8, E9, EC and ED continue with the next channel (choice)", True)
+    rom.put(shell(0x800437D4), struct.pack("<576H", *shell_period_table()), "shell_period_table", area,
+            "16 finetune rows of 36 periods, 856 (C-1) over three octaves in equal steps; row f is "
+            "f/8 semitone sharper (f below 8) or flatter", True)
+    wave = [round(255 * math.sin(math.pi * i / 32)) for i in range(32)]
+    rom.put(shell(0x80043C54), bytes(wave), "shell_wave_table", area, "half a sine wave, 0 to 255", True)
+    rom.word(shell(0x80043D3C), 1, "shell_music_loop_armed", area,
+             "1: the periodic request may send the music back to order position 2", True)
+    rom.word(shell(0x80043D40), 0x10000, "shell_music_master_volume", area,
+             "0x10000: channel volumes reach the voices unscaled", True)
+
+
+def shell_period_table():
+    periods = []
+    for row in range(16):
+        finetune = row if row < 8 else row - 16
+        for note in range(36):
+            periods.append(round(856 * 2 ** (-(note + finetune / 8) / 12)))
+    return periods
+
+
+SHELL_MODULE = 0x80033B6C
+
+
+def shell_module():
+    """A two-channel module of five patterns, one per order position the shell asks for."""
+    periods = shell_period_table()[:36]
+    square_length = 32
+
+    def cell(sample, note, effect=0, param=0):
+        period = periods[note] if note is not None else 0
+        return bytes([(sample & 0xF0) | (period >> 8), period & 0xFF, ((sample & 0x0F) << 4) | effect, param])
+
+    empty = bytes(4)
+    # Per pattern: {row: (channel 0 cell, channel 1 cell)}. Every pitch effect comes with a note.
+    melody = [12, 16, 19, 24, 19, 16]
+    patterns = []
+    for p in range(5):
+        rows = [[empty, empty] for _ in range(64)]
+        for r in range(0, 64, 4):
+            note = melody[(r // 4 + p) % len(melody)] + (0 if p != 4 else -12)
+            rows[r][0] = cell(1, note)
+            if r % 16 == 0:
+                rows[r][1] = cell(1, note % 12, 0xC, 0x28)      # bass, volume 40
+        rows[0][0] = cell(1, melody[p % len(melody)], 0xF, 125)  # tempo 125
+        rows[8][0] = cell(1, 24, 0x0, 0x47)                      # arpeggio
+        rows[12][1] = cell(1, 7, 0x4, 0x38)                      # vibrato
+        rows[20][0] = cell(1, 19, 0xA, 0x02)                     # volume slide down
+        rows[28][1] = cell(1, 0, 0xE, 0xA4)                      # fine volume up
+        if p == 3:
+            rows[48][0] = cell(0, None, 0xC, 0)                  # the ending falls silent
+        patterns.append(b"".join(c for row in rows for c in row))
+
+    header = bytearray(b"boot shell tune".ljust(20, b"\0"))
+    for i in range(31):
+        sample = bytearray(30)
+        if i == 0:
+            sample[:6] = b"square"
+            sample[22:24] = struct.pack(">H", square_length)
+            sample[25] = 48
+        header += sample
+    header += bytes([5, 0]) + bytes(range(5)).ljust(128, b"\0") + b"HIT2"
+    # One sound-RAM loop of two ADPCM blocks (shift 4, filter 0): a square wave.
+    square = bytes([0x04, 0x04]) + bytes([0x77] * 7 + [0x99] * 7) + bytes([0x04, 0x03]) + bytes([0x77] * 7 + [0x99] * 7)
+    assert len(square) == square_length
+    return bytes(header) + b"".join(patterns) + square
+
+
+def shell_music_module(rom):
+    rom.put(shell(SHELL_MODULE), shell_module(), "shell_music_module", "shell: music module",
+            "2 channels ('HIT2'), 5 order positions playing patterns 0-4, one looped square-wave sample; "
+            "notes, tempo, arpeggio, vibrato, volume effects", True)
+
+
+def plant_shell(rom):
+    shell_texts(rom)
+    shell_cd_tables(rom)
+    shell_solid(rom)
+    shell_ramps(rom)
+    shell_music_tables(rom)
+    shell_music_module(rom)
+
+
 def plant(rom):
     plant_startup(rom)
     plant_boot(rom)
@@ -482,6 +678,7 @@ def plant(rom):
     plant_file_layer(rom)
     plant_cd(rom)
     plant_sio(rom)
+    plant_shell(rom)
 
 
 # ---- CRC-32 fix-up ----

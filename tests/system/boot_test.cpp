@@ -3,6 +3,7 @@
 #include "system/system_support.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -30,11 +31,9 @@ std::string ram_text(Program& program, uint32_t address)
 
 class SystemBoot : public SystemTest {
 protected:
-    // Boots the disc with the entry probe and checks what the BIOS handed the program.
-    void boot_to_entry(const fs::path& disc)
+    // Waits for the entry probe and checks what the BIOS handed the program.
+    static void expect_entry(Program& program)
     {
-        Program program;
-        ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
         EXPECT_EQ(program.word(kEntryProbeA0), 1u);
         EXPECT_EQ(program.word(kEntryProbeA1), 0u);
@@ -43,6 +42,14 @@ protected:
         EXPECT_EQ(ram_text(program, kBootFileName), "cdrom:\\GAME.EXE;1");
         EXPECT_EQ(ram_text(program, kBootArguments), "one two");
         EXPECT_EQ(program.words(kBootConfiguration, 3), (std::vector<uint32_t>{4, 0x10, 0x801FFE00}));
+    }
+
+    // Boots the disc with the entry probe and checks what the BIOS handed the program.
+    void boot_to_entry(const fs::path& disc)
+    {
+        Program program;
+        ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+        expect_entry(program);
         // User RAM past the program's text is clear.
         for (uint32_t w : program.words(0x80010800, 64)) EXPECT_EQ(w, 0u);
         EXPECT_EQ(program.quit(), 0) << program.output();
@@ -59,6 +66,49 @@ TEST_F(SystemBoot, FastBootReachesTheEntryFromEachDiscForm)
         ASSERT_EQ(discs.count(form), 1u);
         boot_to_entry(discs.at(form));
     }
+}
+
+// The boot shell's words (its data block 0x80043D44-0x80045087 is cleared by the shell's entry).
+constexpr uint32_t kShellChannelCount = 0x80043D88, kShellCdState = 0x80043D8C, kShellCosTable = 0x80044598,
+                   kShellDiscAccepted = 0x80044DB0, kShellRampUnit = 0x80044DD4, kShellFrameRate = 0x80044DD8;
+constexpr uint32_t kShellStart = 0x80030000, kShellBlock = 0x80043D44, kShellEnd = 0x80045088;
+// The probe's text reaches over the shell's code, to 0x80033C00.
+constexpr uint32_t kShellProbeText = 0x23C00;
+
+// Without the fast boot the shell runs from its RAM copy natively (the game description arms the
+// text guard over the shell's code with other words, so the shell range goes to its routines), on
+// the data the image plants: its disc check finds the boot files and its music module starts;
+// after its intro and its four-second closing it returns, and the BIOS clears user RAM and starts
+// the program.
+TEST_F(SystemBoot, ShellRunsNativelyToTheEntry)
+{
+    const fs::path exe = build_program("shell_probe.S");
+    write_game_description(exe, 0x801FFE00, false, kShellProbeText);
+    const auto discs = build_disc("shell", {{"GAME.EXE", exe}}, &kSystemCnf);
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+    ASSERT_TRUE(program.wait_word(kShellDiscAccepted, 1, kBootSeconds))
+        << program.output() << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
+    EXPECT_EQ(program.word(kShellCdState), 14u);
+    EXPECT_EQ(program.word(kShellFrameRate), 60u);
+    EXPECT_EQ(program.word(kShellRampUnit), 0x111111u);
+    EXPECT_EQ(program.word(kShellChannelCount), 2u);
+    EXPECT_EQ(program.word(kShellCosTable + 4 * 128), 0x00EC7474u);
+
+    expect_entry(program);
+    // The intro (60 fields) and the closing (240) came first.
+    EXPECT_GT(program.frame(), 300u);
+    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":5}");
+    for (const Json& slot : dirty["per_pc"].items) {
+        const uint32_t pc = hex_value(slot["pc"]) | 0x80000000u;
+        EXPECT_FALSE(pc >= kShellStart && pc < kShellEnd) << "interpreted in the shell at " << slot["pc"].text;
+    }
+    // User RAM is clear past the program's text, also where the shell kept its module and data.
+    for (uint32_t address = 0x80034000; address < 0x80035000; address += 1024)
+        for (uint32_t w : program.words(address, 256)) ASSERT_EQ(w, 0u) << std::hex << address;
+    for (uint32_t address = kShellBlock; address < kShellEnd; address += 1024)
+        for (uint32_t w : program.words(address, 256)) ASSERT_EQ(w, 0u) << std::hex << address;
+    EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
 class SystemNoConfiguration : public SystemTest {};

@@ -278,17 +278,20 @@ protected:
         return out;
     }
 
-    // A game description for the test executable; with the fast boot on, the shell is skipped.
-    void write_game_description(const fs::path& exe, uint32_t stack, bool fast_boot = true)
+    // A game description for the test executable; with the fast boot on, the shell is skipped,
+    // with it off the shell runs (the BIOS-call tier's own skip is turned off with it).
+    void write_game_description(const fs::path& exe, uint32_t stack, bool fast_boot = true, uint32_t text_size = 0x800)
     {
-        char stack_text[16];
+        char stack_text[16], size_text[16];
         std::snprintf(stack_text, sizeof stack_text, "0x%08X", stack);
+        std::snprintf(size_text, sizeof size_text, "0x%X", text_size);
         std::ofstream(dir / ".gitignore") << "";
         std::ofstream(dir / "game.toml") << "[game]\nname = \"System test\"\nid = \"GAME.EXE\"\nexe = \""
                                          << exe.string() << "\"\nload_address = \"0x80010000\"\n"
-                                         << "entry_pc = \"80010000\"\ntext_size = \"0x800\"\nstack_base = \""
+                                         << "entry_pc = \"80010000\"\ntext_size = \"" << size_text << "\"\nstack_base = \""
                                          << stack_text << "\"\n[runtime]\nfast_boot = "
-                                         << (fast_boot ? "true" : "false") << "\n[recompiler]\nseeds = "
+                                         << (fast_boot ? "true" : "false")
+                                         << (fast_boot ? "" : "\nbios_hle_keep_intro = true") << "\n[recompiler]\nseeds = "
                                          << "\"seeds.toml\"\n";
     }
 
