@@ -548,8 +548,10 @@ def shell_solid(rom):
               "6 unit normals; face 0 is +z", True)
     rom.words(shell(0x8004366C), [c for _, corners_of in faces for c in corners_of], "shell_face_corners", area,
               "6 faces, four corner numbers each in order around the face", True)
-    rom.words(shell(SHELL_SPIN_SCALE), [ONE, 0, 0x2000, 0x2AAA, 0x3000], "shell_spin_start", area,
-              "spin scale 1.0, angle 2 = 0, rates of axes 2, 1, 0 as the first ramp preset's targets", True)
+    # The intro's last turn about axis 2 is 0x800 - 3 x 256 = 0x500 of 2048: the spin starts there.
+    rom.words(shell(SHELL_SPIN_SCALE), [ONE, 0x500 << 13, 0x2000, 0x2AAA, 0x3000], "shell_spin_start", area,
+              "spin scale 1.0, angle 2 where the intro ends (0x00A00000), rates of axes 2, 1, 0 as the first "
+              "ramp preset's targets", True)
 
 
 def shell_ramps(rom):
