@@ -614,6 +614,32 @@ def shell_period_table():
 SHELL_MODULE = 0x80033B6C
 
 
+# The first pattern, the one the shell's own run plays (about 40 rows), goes through every effect
+# once: (row, channel) -> (note or None, effect, parameter). Both channels play a note in row 0,
+# so no pitch effect meets a channel without a period; the second channel gets no portamento
+# speed, so its period never slides to 0.
+SHELL_EFFECT_TOUR = {
+    (1, 0): (None, 0x1, 0x03), (1, 1): (None, 0x2, 0x02),      # period down, period up
+    (2, 0): (None, 0xE, 0x12), (2, 1): (None, 0xE, 0x22),      # fine slides
+    (3, 0): (None, 0xE, 0x41), (3, 1): (None, 0xE, 0x71),      # vibrato and tremolo waveforms
+    (4, 0): (19, 0xE, 0x61), (4, 1): (None, 0x7, 0x34),        # loop back to row 1 once; tremolo
+    (5, 0): (None, 0x4, 0x24), (5, 1): (None, 0xA, 0x20),      # vibrato; volume slide up
+    (6, 0): (None, 0x6, 0x02), (6, 1): (None, 0xE, 0xA3),      # vibrato with volume slide; fine up
+    (7, 0): (None, 0xE, 0x93), (7, 1): (None, 0xE, 0xB2),      # retrigger; fine volume down
+    (9, 0): (28, 0x3, 0x08), (9, 1): (None, 0x9, 0x01),        # tone portamento; sample offset
+    (10, 0): (None, 0x3, 0x00), (10, 1): (12, 0x9, 0x00),      # portamento on; note from the offset
+    (11, 0): (None, 0x5, 0x02), (11, 1): (None, 0xE, 0xC2),    # portamento with volume slide; note cut
+    (12, 0): (24, 0xE, 0x51),                                  # finetune 1 from the next note on
+    (13, 0): (None, 0xE, 0x30), (13, 1): (None, 0xE, 0x80),    # extended effects without a handler
+    (14, 0): (None, 0xE, 0xD0), (14, 1): (None, 0x8, 0x00),
+    (15, 0): (None, 0xE, 0xE1), (15, 1): (None, 0xE, 0x00),    # one row of delay; E0x and
+    (17, 0): (None, 0xE, 0xF0), (17, 1): (None, 0x2, 0x01),    # EFx have no row-start action
+    (16, 0): (24, 0xF, 0x05),                                  # speed 5, then 6 again
+    (21, 0): (None, 0xF, 0x06),
+    (22, 0): (None, 0xB, 0x00), (22, 1): (None, 0xD, 0x10),    # jump and break: order 1, row 10
+}
+
+
 def shell_module():
     """A two-channel module of five patterns, one per order position the shell asks for."""
     periods = shell_period_table()[:36]
@@ -641,6 +667,9 @@ def shell_module():
         rows[28][1] = cell(1, 0, 0xE, 0xA4)                      # fine volume up
         if p == 3:
             rows[48][0] = cell(0, None, 0xC, 0)                  # the ending falls silent
+        if p == 0:
+            for (row, channel), (note, effect, param) in SHELL_EFFECT_TOUR.items():
+                rows[row][channel] = cell(1 if note is not None else 0, note, effect, param)
         patterns.append(b"".join(c for row in rows for c in row))
 
     header = bytearray(b"boot shell tune".ljust(20, b"\0"))
@@ -661,7 +690,7 @@ def shell_module():
 def shell_music_module(rom):
     rom.put(shell(SHELL_MODULE), shell_module(), "shell_music_module", "shell: music module",
             "2 channels ('HIT2'), 5 order positions playing patterns 0-4, one looped square-wave sample; "
-            "notes, tempo, arpeggio, vibrato, volume effects", True)
+            "the first pattern goes through every effect", True)
 
 
 def plant_shell(rom):
