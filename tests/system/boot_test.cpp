@@ -70,7 +70,9 @@ TEST_F(SystemBoot, FastBootReachesTheEntryFromEachDiscForm)
 
 // The boot shell's words (its data block 0x80043D44-0x80045087 is cleared by the shell's entry).
 constexpr uint32_t kShellChannelCount = 0x80043D88, kShellCdState = 0x80043D8C, kShellCosTable = 0x80044598,
-                   kShellDiscAccepted = 0x80044DB0, kShellRampUnit = 0x80044DD4, kShellFrameRate = 0x80044DD8;
+                   kShellExitCount = 0x80044DAC, kShellDiscAccepted = 0x80044DB0, kShellRampUnit = 0x80044DD4,
+                   kShellFrameRate = 0x80044DD8;
+constexpr uint32_t kShellMusicSpeed = 0x80043D74, kShellMusicOrder = 0x80043D80, kShellMusicChannels = 0x80044E88;
 constexpr uint32_t kShellStart = 0x80030000, kShellBlock = 0x80043D44, kShellEnd = 0x80045088;
 // The probe's text reaches over the shell's code, to 0x80033C00.
 constexpr uint32_t kShellProbeText = 0x23C00;
@@ -94,6 +96,24 @@ TEST_F(SystemBoot, ShellRunsNativelyToTheEntry)
     EXPECT_EQ(program.word(kShellRampUnit), 0x111111u);
     EXPECT_EQ(program.word(kShellChannelCount), 2u);
     EXPECT_EQ(program.word(kShellCosTable + 4 * 128), 0x00EC7474u);
+    // Late in the closing the music has left its first pattern by that pattern's jump and break,
+    // with the effect state of its rows in the channel records.
+    uint32_t exit_count = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    while (exit_count < 200 && std::chrono::steady_clock::now() < until && program.word(kResult) != kResultDone) {
+        exit_count = program.word(kShellExitCount);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(exit_count >= 200 && exit_count <= 241) << exit_count;
+    EXPECT_EQ(program.word(kShellMusicOrder), 1u);
+    EXPECT_EQ(program.word(kShellMusicSpeed), 6u);
+    // Words +8 and +12 of both channels: vibrato speed 2 and depth 4 and the vibrato waveform on
+    // the first; tremolo speed 3 and depth 4 and the tremolo waveform on the second.
+    const std::vector<uint32_t> channels = program.words(kShellMusicChannels, 8);
+    ASSERT_EQ(channels.size(), 8u);
+    EXPECT_EQ(channels[2] >> 24, 0x42u);
+    EXPECT_EQ(channels[3] & 0x0000FF00u, 0x00000100u);
+    EXPECT_EQ(channels[7] & 0x0000FFFFu, 0x00001043u);
 
     expect_entry(program);
     // The intro (60 fields) and the closing (240) came first.
