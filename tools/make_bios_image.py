@@ -3,13 +3,14 @@
 
 The image is 524,288 bytes of zeros except for the data the routines read from the ROM at
 fixed addresses: strings, defaults, device descriptors, command and step tables, the kernel
-image's tables and records (copied to low RAM at boot), and the call tables whose rows name
-the routines that serve each function number. Four bytes in an otherwise unused place make
-the CRC-32 come out at the value the program expects.
+image's tables and records (copied to low RAM at boot), the call tables whose rows name the
+routines that serve each function number, and the boot shell's data (texts, tables, solid,
+ramps and music module, copied to 0x80030000 with the shell). Four bytes in an otherwise
+unused place make the CRC-32 come out at the value the program expects.
 
 Nothing here is taken from a real console's ROM: where the routines leave a datum open (the
-wording of a message, a call-table row no routine names, the shell image) the choice made
-is marked "choice" in the listing (--list).
+wording of a message, a call-table row no routine names, the shell's solid and music) the
+choice made is marked "choice" in the listing (--list).
 
 Usage:
   make_bios_image.py --out FILE [--list] [--omit NAME ...]
