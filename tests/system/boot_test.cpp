@@ -3,7 +3,6 @@
 #include "system/system_support.h"
 
 #include <cstring>
-#include <functional>
 
 namespace {
 
