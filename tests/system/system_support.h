@@ -288,11 +288,11 @@ protected:
         std::ofstream(dir / ".gitignore") << "";
         std::ofstream(dir / "game.toml") << "[game]\nname = \"System test\"\nid = \"GAME.EXE\"\nexe = \""
                                          << exe.string() << "\"\nload_address = \"0x80010000\"\n"
-                                         << "entry_pc = \"80010000\"\ntext_size = \"" << size_text << "\"\nstack_base = \""
-                                         << stack_text << "\"\n[runtime]\nfast_boot = "
+                                         << "entry_pc = \"80010000\"\ntext_size = \"" << size_text
+                                         << "\"\nstack_base = \"" << stack_text << "\"\n[runtime]\nfast_boot = "
                                          << (fast_boot ? "true" : "false")
-                                         << (fast_boot ? "" : "\nbios_hle_keep_intro = true") << "\n[recompiler]\nseeds = "
-                                         << "\"seeds.toml\"\n";
+                                         << (fast_boot ? "" : "\nbios_hle_keep_intro = true")
+                                         << "\n[recompiler]\nseeds = \"seeds.toml\"\n";
     }
 
     std::vector<std::string> disc_args(const fs::path& disc) const
