@@ -391,14 +391,61 @@ def plant_file_layer(rom):
     rom.text(0xBFC09800, "wait\n", "gpu_trace_2", area, "linked-list trace")
     rom.text(0xBFC09808, "sent\n", "gpu_trace_3", area, "linked-list trace")
 
+    plant_patch_tables(rom)
+
+
+# ---- game-code patch engine ----
+
+# The code sequences the patch tables know: the 16 words after each of the SDK's six calls that
+# ask for the B0 or C0 table's address (synthetic words, a fixed seed each; the synthetic game
+# carries them at its call sites). Each row names a routine that only acknowledges its sequence
+# (result 2): the rewriting routines would change the game's text in RAM, so that the rest of the
+# calling routine runs in the interpreter from RAM, which holds no code in a synthetic game, and
+# their branch distances fit none of these routines' code anyway.
+PATCH_SEQUENCES = {
+    "b0": [("system_hooks", 0xB0F1, 0xBFC08060), ("system_clear", 0xB0F2, 0xBFC08068),
+           ("card_b0_5b", 0xB0F3, 0xBFC08070)],
+    "c0": [("gte_c0_6", 0xC0F1, 0xBFC0809C), ("card_hook", 0xC0F2, 0xBFC080A4),
+           ("card_stop", 0xC0F3, 0xBFC080F4)],
+}
+# Mask code 1 for every word: opcode and register fields count, 16-bit immediates do not.
+PATCH_MASK = 0x55555555
+
+
+def patch_sequence(seed):
+    """The 16 code words of a known sequence."""
+    words = []
+    for _ in range(16):
+        seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+        words.append(seed ^ (seed >> 13) ^ 0x24000000)
+    return words
+
+
+def patch_hash(words, mask):
+    """The engine's masked hash of code words, mask = the four mask bytes as one word."""
+    h = 0x5810D659
+    for i, w in enumerate(words):
+        code = (mask >> (2 * (i % 16))) & 3
+        w = [w, w & 0xFFFF0000, w & 0xFC000000, 0][code]
+        x = (((w >> 16) ^ w ^ 0x3D) * 9) & 0xFFFFFFFF
+        x ^= x >> 4
+        x = (x * 0x27D4EB2F) & 0xFFFFFFFF
+        x ^= x >> 15
+        h = ((h + x) * 0xB503198F) & 0xFFFFFFFF
+    return h
+
+
+def plant_patch_tables(rom):
     area = "patch engine"
-    # Row hashes no code sequence is expected to give; patch routines the engine's table names.
-    rom.words(0xBFC0A480, [0xFFFFFFFF, 0xBFC08060, 0] * 10, "patch_rows_b0", area,
-              "ten rows that match no code", chosen=True)
-    rom.words(0xBFC0A420, [0xFFFFFFFF, 0xBFC08060, 0] * 8, "patch_rows_c0", area,
-              "eight rows that match no code", chosen=True)
-    rom.word(0xBFC0A4F8, 0, "patch_mask_c0", area, "mask bytes: whole words", chosen=True)
-    rom.word(0xBFC0A4FC, 0, "patch_mask_b0", area, "mask bytes: whole words", chosen=True)
+    for kind, table, rows, mask_at in (("b0", 0xBFC0A480, 10, 0xBFC0A4FC), ("c0", 0xBFC0A420, 8, 0xBFC0A4F8)):
+        known = PATCH_SEQUENCES[kind]
+        for i, (name, seed, routine) in enumerate(known):
+            rom.words(table + 12 * i, [patch_hash(patch_sequence(seed), PATCH_MASK), routine, i + 1],
+                      f"patch_row_{name}", area, f"{kind.upper()} row: the SDK's {name} sequence, acknowledged",
+                      chosen=True)
+        rom.words(table + 12 * len(known), [0xFFFFFFFF, 0xBFC08060, 0] * (rows - len(known)),
+                  f"patch_rows_{kind}_unused", area, "rows that match no code", chosen=True)
+        rom.word(mask_at, PATCH_MASK, f"patch_mask_{kind}", area, "mask bytes: immediates ignored", chosen=True)
     rom.text(0xBFC09D2C, "Patched %c %x %x\n", "msg_patch_match", area, "match message")
     rom.text(0xBFC09D6C, "No patch %c %x %x\n", "msg_patch_none", area, "no-match message")
     rom.text(0xBFC09DA0, "Going on %c %x\n", "msg_patch_go_on", area, "no-match, going on")

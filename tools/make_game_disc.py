@@ -8,7 +8,6 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--patched-sites]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -25,6 +24,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
 HEADER = 2048
@@ -174,8 +174,8 @@ def cd_data():
     ]
 
 
-def all_data(sites=True):
-    return exe_data() + sdk_data() + cd_data() + sound_data() + (patched_sites() if sites else [])
+def all_data():
+    return exe_data() + sdk_data() + cd_data() + sound_data() + query_sites()
 
 
 def sound_data():
@@ -190,19 +190,17 @@ def sound_data():
     ]
 
 
-# Where the SDK asks the BIOS for a call table's address (the return address of each call). The
-# BIOS's patch engine fingerprints the code there; its table knows no sequence of pseudo-random
-# text, and an unknown sequence stops the machine. --patched-sites leaves each site as one
-# already patched (words +0, +4 and +12 zero), so that the start-up screen goes on.
-TABLE_QUERY_SITES = [0x80067F4C, 0x8006C7A0, 0x8006C818, 0x8006ED34, 0x8006EDC8, 0x8006EE6C]
+# Where the SDK asks the BIOS for a call table's address (the return address of each call), and
+# the known sequence of the BIOS's patch tables that the code there is. The BIOS's patch engine
+# hashes the 16 words there and stops the machine on a sequence its tables do not know.
+TABLE_QUERY_SITES = [(0x80067F4C, "gte_c0_6"), (0x8006C7A0, "system_hooks"), (0x8006C818, "system_clear"),
+                     (0x8006ED34, "card_hook"), (0x8006EDC8, "card_b0_5b"), (0x8006EE6C, "card_stop")]
 
 
-def patched_sites():
-    out = []
-    for site in TABLE_QUERY_SITES:
-        out.append(("bios-patch", site, f"patched_site_{site:08X}", words([0, 0]), "choice"))
-        out.append(("bios-patch", site + 12, f"patched_site_{site:08X}_slot", words([0]), "choice"))
-    return out
+def query_sites():
+    seeds = {name: seed for rows in make_bios_image.PATCH_SEQUENCES.values() for name, seed, _ in rows}
+    return [("bios-patch", site, f"sdk_sequence_{name}", words(make_bios_image.patch_sequence(seeds[name])),
+             "choice") for site, name in TABLE_QUERY_SITES]
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
@@ -214,11 +212,11 @@ def disc_files():
     ]
 
 
-def executable(omit=(), sites=False):
+def executable(omit=()):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data(sites):
+    for _, address, name, data, _ in all_data():
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -249,13 +247,13 @@ def list_data():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, sites=False):
+def build(out_dir, formats, omit, fast_boot):
     known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, sites)
+    exe = executable(omit)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -280,8 +278,6 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
-    parser.add_argument("--patched-sites", action="store_true",
-                        help="leave the SDK's call-table query sites as already patched")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -292,7 +288,7 @@ def main(argv):
     if not formats or not formats <= {"iso", "cue", "chd"}:
         parser.error("formats are iso, cue and chd")
     try:
-        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1", args.patched_sites).values():
+        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1").values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

@@ -106,6 +106,34 @@ TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The SDK's table queries (the GTE set-up and the card start) pass the BIOS's patch engine: the
+// code after each call is a sequence the BIOS image's patch tables know, so the engine prints its
+// match message with the row's note (C0 rows 1 and 2, B0 row 3) and never its no-match message.
+TEST_F(SystemGameBoot, TableQueriesPassThePatchEngine)
+{
+    constexpr uint32_t kMatchText = 0xBFC09D2C, kNoMatchText = 0xBFC09D6C;
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{'C', 1}, {'C', 2}, {'B', 3}};
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    std::vector<std::pair<uint32_t, uint32_t>> matches;
+    bool unmatched = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    while (matches.size() < expected.size() && !unmatched && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        matches.clear();
+        for (const Json& call : bios_calls(program, 0x3F)) {
+            if (call["vec"].text != "0xA0") continue;
+            if (hex_value(call["a0"]) == kNoMatchText) unmatched = true;
+            if (hex_value(call["a0"]) == kMatchText) matches.emplace_back(hex_value(call["a1"]), hex_value(call["a3"]));
+        }
+    }
+    EXPECT_FALSE(unmatched) << program.output();
+    ASSERT_GE(matches.size(), expected.size()) << program.output();
+    matches.resize(expected.size());
+    EXPECT_EQ(matches, expected);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 // The start-up screen brings the devices up and reads its image from the disc: the GPU receives
 // command words, the CD library drives the controller (its reset sends command 0x0A), the sound
 // library opens its transfer event, and the image's pixels lie in VRAM where its header puts them.
