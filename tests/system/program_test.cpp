@@ -54,6 +54,36 @@ TEST_F(SystemVblankEvent, HandlerCountsTheFrames)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+class SystemCardStart : public SystemProgram {};
+
+// The card driver's start-up writes its call of the data phase into the kernel's exception
+// entry; every exception after that runs the entry from RAM, through that call, and the
+// vertical-blank handler chain still delivers the counter event once per frame.
+TEST_F(SystemCardStart, ExceptionsRunThroughTheCardCall)
+{
+    Program program;
+    boot(program, "card_start.c");
+    EXPECT_EQ(program.word(kResult + 8), 0u) << "first card initialisation";
+    EXPECT_EQ(program.word(kResult + 12), 1u) << "card started";
+    EXPECT_EQ(program.word(kResult + 16), 1u) << "event enabled";
+    EXPECT_EQ(program.word(0x8000281C), 0x3C028000u) << "the call planted in the entry";
+    const uint64_t frame0 = program.frame();
+    const uint32_t count0 = program.word(kResult + 4);
+    uint32_t count = count0;
+    uint64_t frame = frame0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        frame = program.frame();
+        count = program.word(kResult + 4);
+    }
+    ASSERT_GE(frame, frame0 + 300) << program.output();
+    const uint64_t frames = frame - frame0, counted = count - count0;
+    EXPECT_GE(counted + 2, frames);
+    EXPECT_LE(counted, frames + 2);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 class SystemFileRead : public SystemProgram {};
 
 // open, read and close through the B0 calls reach the CD device and the ISO9660 layer.
