@@ -80,6 +80,57 @@ def tim_4bit(width, height, x, y, clut_x, clut_y, seed):
     return header + clut + image
 
 
+# Sound bank 2: the sound library's bank format with one program of one tone and one sample of
+# two ADPCM blocks (version 7: 128 program slots, sample sizes in 8-byte units).
+BANK_PROGRAMS = 1
+BANK_SAMPLE = bytes([0x00, 0x04] + [0x11] * 14 + [0x00, 0x03] + [0x22] * 14)
+
+
+def sound_bank():
+    header_size = 0xA20 + 512 * BANK_PROGRAMS
+    head = struct.pack("<4sIIIHHHBB", b"pBAV", 7, 0, header_size + len(BANK_SAMPLE), 0, BANK_PROGRAMS, 1, 1, 0)
+    head = head.ljust(0x20, b"\0")
+    programs = bytearray(128 * 16)
+    programs[0:5] = bytes([1, 127, 0, 0, 64])            # one tone, full volume, centre pan
+    tones = bytearray(16 * 32 * BANK_PROGRAMS)
+    tones[0:8] = bytes([1, 0, 127, 64, 60, 0, 0, 127])    # priority, mode, volume, pan, centre, fine, range
+    struct.pack_into("<H", tones, 0x16, 1)                # sample 1
+    sizes = struct.pack("<256H", 0, len(BANK_SAMPLE) // 8, *[0] * 254)
+    return head + bytes(programs) + bytes(tones) + sizes + BANK_SAMPLE
+
+
+# The resident scene file, loaded under owner group 2 with one colour table per record: the keys
+# 0x6E-0x7F, among them those the start-up screen's builders look up (0x6E and 0x6F the fonts',
+# 0x71 the digits', 0x7A the HUD's, 0x7B the counters', 0x7E the sparks'), each with one script
+# record (opcode 0, then the end instruction); the first record has one frame whose image is
+# uploaded while loading.
+SCENE_KEYS = list(range(0x6E, 0x80))
+SCENE_IMAGE_X, SCENE_IMAGE_Y, SCENE_IMAGE_W, SCENE_IMAGE_H = 768, 0, 64, 16
+SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
+
+
+def scene_file():
+    sections = []
+    frames = []
+    for n, key in enumerate(SCENE_KEYS):
+        script = bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_END_OPCODE, 0, 0, 0]) + bytes([SCRIPT_LIST_END, 0, 0, 0])
+        rng = random.Random(key)
+        clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
+        sections += [script, clut]
+        count = 1 if n == 0 else 0
+        frames.append(count)
+        for _ in range(count):
+            pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
+                           for y in range(SCENE_IMAGE_H) for x in range(SCENE_IMAGE_W // 2))
+            image = struct.pack("<IhhIHH", 0, SCENE_IMAGE_W, SCENE_IMAGE_H, 1 << 30, SCENE_IMAGE_X, SCENE_IMAGE_Y)
+            sections.append(struct.pack("<I", 0) + image + pixels)
+    key_block = struct.pack("<HH", len(SCENE_KEYS), 0) + b"".join(
+        struct.pack("<HH", f, key) for f, key in zip(frames, SCENE_KEYS))
+    sizes = [len(key_block)] + [len(s) for s in sections]
+    header = struct.pack(f"<I{len(sizes)}I", len(sizes), *sizes) + key_block
+    return header + b"".join(sections)
+
+
 # Data in the executable's image: (area, address, name, bytes, given or choice).
 def exe_data():
     return [
@@ -96,6 +147,7 @@ def exe_data():
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
         ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
         ("start-up-screen", 0x80010070, "second_image_name", cstring("\\LOGO.TIM;1"), "choice"),
+        ("scripts", 0x80010988, "script_length_table", words([0x8002D3D4] * 256), "choice"),
         ("disc-files", 0x8007B9E0, "cd_start_text", cstring("CdInit\n"), "choice"),
         ("disc-files", 0x8007B9F0, "name_suffix", cstring(";1"), "choice"),
         ("disc-files", 0x800102C8, "cd_retry_text", cstring("CdRetry\n"), "choice"),
@@ -132,6 +184,9 @@ def sdk_data():
         ("sdk-gpu", 0x8007A840, "gpu_width_limits", words([1024, 1024, 1024]), "choice"),
         ("sdk-gpu", 0x8007A84C, "gpu_height_limits", words([512, 1024, 1024]), "choice"),
         ("sdk-gpu", 0x8007A858, "vram_copy_packet_head", words([0x04FFFFFF, 0x80000000]), "given"),
+        # The words the ordering tables' end packet links to: a last packet of four GP0 no-operation
+        # words that ends the chain (the end packet's own four command words stay zero, no-ops too).
+        ("sdk-gpu", 0x8007A86C, "chain_end_packet", words([0x04FFFFFF, 0, 0, 0, 0]), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
@@ -209,6 +264,8 @@ def disc_files():
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
+        ("start-up-screen", "BANK2.SND", sound_bank(), "choice"),
+        ("start-up-screen", "SCN.DAT", scene_file(), "choice"),
     ]
 
 
