@@ -180,4 +180,36 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The start-up screen reads sound bank 2 (BANK2.SND, the sound library's bank format) to its load
+// area, opens it under id 2 at SPU address 0x1020 and uploads its samples: the bank's state byte
+// says ready, the next free SPU address lies behind the samples, and SPU RAM holds them.
+TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
+{
+    constexpr uint32_t kNextSpuAddress = 0x80096584, kBankStates = 0x80097E60;
+    std::ifstream file(dir / "files" / "BANK2.SND", std::ios::binary);
+    std::vector<char> bank((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bank.size(), 0x20u);
+    const uint32_t programs = uint8_t(bank[0x12]) | uint8_t(bank[0x13]) << 8;
+    const size_t header = 0xA20 + 512 * programs;
+    ASSERT_GT(bank.size(), header);
+    std::string samples;
+    for (size_t i = header; i < bank.size(); ++i) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02x", uint8_t(bank[i]));
+        samples += text;
+    }
+
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    expect_word(program, kNextSpuAddress, uint32_t(0x1010 + bank.size() - header), kBootSeconds);
+    EXPECT_EQ(program.word(kBankStates) >> 16 & 0xFF, 1u);  // bank 2 ready
+    const std::string peek = "{\"cmd\":\"spu_ram\",\"id\":7,\"addr\":\"0x1020\",\"len\":" +
+                             std::to_string(bank.size() - header) + "}";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program.request(peek)["hex"].text != samples && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(program.request(peek)["hex"].text, samples);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 }  // namespace
