@@ -84,6 +84,54 @@ TEST_F(SystemCardStart, ExceptionsRunThroughTheCardCall)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+class SystemCardFile : public SystemProgram {};
+
+// A file written to the first card through the BIOS card filesystem ("bu00:") is in the card
+// file after the run, directory entry and data, and a second run reads it back.
+TEST_F(SystemCardFile, WrittenThenReadBack)
+{
+    std::vector<unsigned char> frame(128);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        frame[i] = static_cast<unsigned char>(i * 3 + 1);
+        sum = sum * 31 + frame[i];
+    }
+    {
+        Program program;
+        boot(program, "card_write.c");
+        const std::vector<uint32_t> r = program.words(kResult, 4);
+        ASSERT_EQ(r.size(), 4u) << program.output();
+        EXPECT_LT(r[1], 16u) << "a descriptor";
+        EXPECT_EQ(r[2], 128u) << "bytes written";
+        EXPECT_EQ(r[3], r[1]) << "closed (close returns the descriptor)";
+        ASSERT_EQ(program.quit(), 0) << program.output();
+    }
+    std::ifstream in(dir / "cards" / "card1.mcd", std::ios::binary);
+    const std::vector<unsigned char> card((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(card.size(), 131072u);
+    // Directory entry 0 (frame 1): first block in use, one block long, no link, the name; the
+    // file's block is frames 64-127.
+    const unsigned char* entry = card.data() + 128;
+    EXPECT_EQ(entry[0], 0x51);
+    EXPECT_EQ(entry[4] | entry[5] << 8 | entry[6] << 16 | entry[7] << 24, 8192);
+    EXPECT_EQ(entry[8] | entry[9] << 8, 0xFFFF);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry + 10)), "SYSTEMTEST");
+    unsigned char check = 0;
+    for (int i = 0; i < 127; ++i) check ^= entry[i];
+    EXPECT_EQ(entry[127], check) << "frame checksum";
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), card.begin() + 64 * 128)) << "the data frame";
+
+    Program program;
+    boot(program, "card_read.c");
+    const std::vector<uint32_t> r = program.words(kResult, 5);
+    ASSERT_EQ(r.size(), 5u) << program.output();
+    EXPECT_LT(r[1], 16u) << "a descriptor";
+    EXPECT_EQ(r[2], 128u) << "bytes read";
+    EXPECT_EQ(r[3], r[1]) << "closed";
+    EXPECT_EQ(r[4], sum) << "the frame read back";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 class SystemFileRead : public SystemProgram {};
 
 // open, read and close through the B0 calls reach the CD device and the ISO9660 layer.
