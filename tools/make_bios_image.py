@@ -257,6 +257,9 @@ C0_ROWS = {
     0x00: 0x1CE0, 0x01: 0x207C, 0x02: 0x1EB8, 0x03: 0x1EDC,
     0x07: 0xBFC05B64, 0x08: 0x25E0, 0x0A: 0x1D84, 0x0C: 0x1CA0, 0x0D: 0x1CC8,
     0x12: 0xBFC04080, 0x1C: 0xBFC05C14,
+    # the card filesystem's search mode: 0x1A (called with 0 before a search, result unused) and
+    # 0x1D (nonzero would search deleted files) both the constant-zero routine
+    0x1A: 0xBFC05B9C, 0x1D: 0xBFC05B9C,
 }
 
 
@@ -393,14 +396,61 @@ def plant_file_layer(rom):
     rom.text(0xBFC09800, "wait\n", "gpu_trace_2", area, "linked-list trace")
     rom.text(0xBFC09808, "sent\n", "gpu_trace_3", area, "linked-list trace")
 
+    plant_patch_tables(rom)
+
+
+# ---- game-code patch engine ----
+
+# The code sequences the patch tables know: the 16 words after each of the SDK's six calls that
+# ask for the B0 or C0 table's address (synthetic words, a fixed seed each; the synthetic game
+# carries them at its call sites). Each row names a routine that only acknowledges its sequence
+# (result 2): the rewriting routines would change the game's text in RAM, so that the rest of the
+# calling routine runs in the interpreter from RAM, which holds no code in a synthetic game, and
+# their branch distances fit none of these routines' code anyway.
+PATCH_SEQUENCES = {
+    "b0": [("system_hooks", 0xB0F1, 0xBFC08060), ("system_clear", 0xB0F2, 0xBFC08068),
+           ("card_b0_5b", 0xB0F3, 0xBFC08070)],
+    "c0": [("gte_c0_6", 0xC0F1, 0xBFC0809C), ("card_hook", 0xC0F2, 0xBFC080A4),
+           ("card_stop", 0xC0F3, 0xBFC080F4)],
+}
+# Mask code 1 for every word: opcode and register fields count, 16-bit immediates do not.
+PATCH_MASK = 0x55555555
+
+
+def patch_sequence(seed):
+    """The 16 code words of a known sequence."""
+    words = []
+    for _ in range(16):
+        seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+        words.append(seed ^ (seed >> 13) ^ 0x24000000)
+    return words
+
+
+def patch_hash(words, mask):
+    """The engine's masked hash of code words, mask = the four mask bytes as one word."""
+    h = 0x5810D659
+    for i, w in enumerate(words):
+        code = (mask >> (2 * (i % 16))) & 3
+        w = [w, w & 0xFFFF0000, w & 0xFC000000, 0][code]
+        x = (((w >> 16) ^ w ^ 0x3D) * 9) & 0xFFFFFFFF
+        x ^= x >> 4
+        x = (x * 0x27D4EB2F) & 0xFFFFFFFF
+        x ^= x >> 15
+        h = ((h + x) * 0xB503198F) & 0xFFFFFFFF
+    return h
+
+
+def plant_patch_tables(rom):
     area = "patch engine"
-    # Row hashes no code sequence is expected to give; patch routines the engine's table names.
-    rom.words(0xBFC0A480, [0xFFFFFFFF, 0xBFC08060, 0] * 10, "patch_rows_b0", area,
-              "ten rows that match no code", chosen=True)
-    rom.words(0xBFC0A420, [0xFFFFFFFF, 0xBFC08060, 0] * 8, "patch_rows_c0", area,
-              "eight rows that match no code", chosen=True)
-    rom.word(0xBFC0A4F8, 0, "patch_mask_c0", area, "mask bytes: whole words", chosen=True)
-    rom.word(0xBFC0A4FC, 0, "patch_mask_b0", area, "mask bytes: whole words", chosen=True)
+    for kind, table, rows, mask_at in (("b0", 0xBFC0A480, 10, 0xBFC0A4FC), ("c0", 0xBFC0A420, 8, 0xBFC0A4F8)):
+        known = PATCH_SEQUENCES[kind]
+        for i, (name, seed, routine) in enumerate(known):
+            rom.words(table + 12 * i, [patch_hash(patch_sequence(seed), PATCH_MASK), routine, i + 1],
+                      f"patch_row_{name}", area, f"{kind.upper()} row: the SDK's {name} sequence, acknowledged",
+                      chosen=True)
+        rom.words(table + 12 * len(known), [0xFFFFFFFF, 0xBFC08060, 0] * (rows - len(known)),
+                  f"patch_rows_{kind}_unused", area, "rows that match no code", chosen=True)
+        rom.word(mask_at, PATCH_MASK, f"patch_mask_{kind}", area, "mask bytes: immediates ignored", chosen=True)
     rom.text(0xBFC09D2C, "Patched %c %x %x\n", "msg_patch_match", area, "match message")
     rom.text(0xBFC09D6C, "No patch %c %x %x\n", "msg_patch_none", area, "no-match message")
     rom.text(0xBFC09DA0, "Going on %c %x\n", "msg_patch_go_on", area, "no-match, going on")
@@ -444,9 +494,6 @@ def plant_sio(rom):
                            0x2E28, 0x2E74, 0x2ED0], "card_read_steps", area, "read transfer steps 1-13")
     rom.words(0xBFC0A358, [0x2F9C, 0x3014, 0x3048, 0x30EC, 0x3120, 0x3168, 0x31BC, 0x31E4, 0x31F8, 0x3228],
               "card_write_steps", area, "write transfer steps 1-10")
-    # jal 0x3554 with its delay slot, then two nops: the exception entry calls the data phase.
-    rom.words(0xBFC076F4, [jal(0x3554), NOP, NOP, NOP], "card_entry_code", area,
-              "code copied into the exception entry: call the data phase", chosen=True)
     rom.text(0xBFC09B80, "%s\n", "msg_buffers", area, "buffer registration message")
     rom.text(0xBFC09C70, "pad", "buffers_argument", area, "second address printed with it")
     rom.text(0xBFC09C88, "Pad set up %x %x %x\n", "msg_pad_ok", area, "accepted pad type")
@@ -703,7 +750,170 @@ def plant_shell(rom):
     shell_music_module(rom)
 
 
+# ---- kernel exception code: entry, chain walk, exit, return from exception ----
+#
+# The kernel runs its exception path natively while the RAM copy equals the ROM; once the card
+# driver's start-up writes its call into the entry's no-operation slots the body at 0x2810 runs
+# from RAM in the interpreter, so the image holds the instructions. Their addresses and order
+# match the native routines (loads, stores, calls and return addresses at the same places), so
+# the interpreter can take over at any resume point with the registers the routines keep.
+
+R = {name: n for n, name in enumerate(
+    "zero at v0 v1 a0 a1 a2 a3 t0 t1 t2 t3 t4 t5 t6 t7 "
+    "s0 s1 s2 s3 s4 s5 s6 s7 t8 t9 k0 k1 gp sp fp ra".split())}
+COP0_SR, COP0_CAUSE, COP0_EPC = 12, 13, 14
+
+
+def _i(op, rs, rt, imm): return (op << 26) | (R[rs] << 21) | (R[rt] << 16) | (imm & 0xFFFF)
+def _r(rs, rt, rd, sa, funct): return (R[rs] << 21) | (R[rt] << 16) | (R[rd] << 11) | (sa << 6) | funct
+def x_lw(rt, off, base): return _i(0x23, base, rt, off)
+def x_sw(rt, off, base): return _i(0x2B, base, rt, off)
+def x_addi(rt, rs, imm): return _i(0x08, rs, rt, imm)
+def x_addiu(rt, rs, imm): return _i(0x09, rs, rt, imm)
+def x_andi(rt, rs, imm): return _i(0x0C, rs, rt, imm)
+def x_ori(rt, rs, imm): return _i(0x0D, rs, rt, imm)
+def x_lui(rt, imm): return _i(0x0F, "zero", rt, imm)
+def x_move(rd, rs): return _r(rs, "zero", rd, 0, 0x21)       # addu rd, rs, zero
+def x_srl(rd, rt, sa): return _r("zero", rt, rd, sa, 0x02)
+def x_jr(rs): return _r(rs, "zero", "zero", 0, 0x08)
+def x_jalr(rs): return _r(rs, "zero", "ra", 0, 0x09)
+def x_mfhi(rd): return _r("zero", "zero", rd, 0, 0x10)
+def x_mflo(rd): return _r("zero", "zero", rd, 0, 0x12)
+def x_mthi(rs): return _r(rs, "zero", "zero", 0, 0x11)
+def x_mtlo(rs): return _r(rs, "zero", "zero", 0, 0x13)
+def x_mfc0(rt, rd): return (0x10 << 26) | (R[rt] << 16) | (rd << 11)
+def x_mtc0(rt, rd): return (0x10 << 26) | (0x04 << 21) | (R[rt] << 16) | (rd << 11)
+X_RFE = 0x42000010
+X_NOP = 0
+
+
+class Code:
+    """Instructions laid down from a RAM address; branch targets are RAM addresses."""
+
+    def __init__(self, ram):
+        self.start = ram
+        self.words = []
+
+    def pc(self): return self.start + 4 * len(self.words)
+
+    def at(self, ram):
+        assert self.pc() == ram, f"code at 0x{self.pc():X}, expected 0x{ram:X}"
+        return self
+
+    def put(self, *words):
+        self.words.extend(words)
+        return self
+
+    def nops(self, n): return self.put(*[X_NOP] * n)
+
+    def branch(self, op, rs, rt, target):
+        offset = (target - (self.pc() + 4)) >> 2
+        return self.put(_i(op, rs, rt, offset))
+
+    def beq(self, rs, rt, target): return self.branch(0x04, rs, rt, target)
+    def bne(self, rs, rt, target): return self.branch(0x05, rs, rt, target)
+    def jal(self, target): return self.put((0x03 << 26) | ((target >> 2) & 0x3FFFFFF))
+
+
+# Saved-register area from base = TCB + 8: register i at 4 * i, then these words.
+B_EPC, B_HI, B_LO, B_SR, B_CAUSE = 0x80, 0x84, 0x88, 0x8C, 0x90
+W_CHAIN_TABLE, W_PROCESS, W_KERNEL_STACK, W_EXIT_BUFFER = 0x100, 0x108, 0x4B84, 0x4BF8
+CARD_DATA_PHASE = 0x80003554
+
+
+def exception_read_cause():
+    c = Code(0x279C)
+    return c.put(x_mfc0("v0", COP0_CAUSE), x_mfc0("v1", COP0_EPC), x_jr("ra"), X_NOP).at(0x27AC)
+
+
+def exception_entry():
+    c = Code(0x27AC)
+    c.nops(4)
+    c.put(x_lw("k0", W_PROCESS, "zero"), X_NOP, x_lw("k0", 0, "k0"), X_NOP, x_addi("k0", "k0", 8))
+    c.put(x_sw("at", 4 * R["at"], "k0"), x_sw("v0", 4 * R["v0"], "k0"), x_sw("v1", 4 * R["v1"], "k0"),
+          x_sw("ra", 4 * R["ra"], "k0"), X_NOP)
+    c.jal(0x279C).put(X_NOP).at(0x27EC)            # returns to 0x27EC
+    c.put(x_andi("v0", "v0", 0x3C)).bne("v0", "zero", 0x2818).put(X_NOP).at(0x27F8)
+    # Interrupt: an interrupted GTE command (top byte 0x4A or 0x4B) resumes after it.
+    c.put(x_lw("v0", 0, "v1"), X_NOP, x_srl("v0", "v0", 24), x_andi("v0", "v0", 0xFE),
+          x_addiu("at", "zero", 0x4A)).bne("v0", "at", 0x2818)
+    return c.at(0x2810)
+
+
+def exception_chain_walk():
+    c = Code(0x2810)
+    c.put(X_NOP, x_addi("v1", "v1", 4)).at(0x2818)
+    c.put(x_sw("v1", B_EPC, "k0")).nops(16).at(0x285C)   # 0x281C-0x2858: the card driver's slot
+    c.put(*[x_sw(r, 4 * R[r], "k0") for r in ("a0", "a1", "a2", "a3")])
+    c.put(x_mfc0("a0", COP0_SR), x_sw("a0", B_SR, "k0"), x_mfc0("a1", COP0_CAUSE), x_sw("a1", B_CAUSE, "k0"),
+          x_sw("k1", 4 * R["k1"], "k0"))
+    order = "s0 s1 s2 s3 s4 s5 s6 s7 t0 t1 t2 t3 t4 t5 t6 t7 t8 t9 gp sp fp".split()
+    c.put(*[x_sw(r, 4 * R[r], "k0") for r in order])
+    c.put(x_mfhi("a0"), x_sw("a0", B_HI, "k0"), x_mflo("a0"), x_sw("a0", B_LO, "k0"))
+    c.nops(7).at(0x2900)
+    c.put(x_lw("sp", W_KERNEL_STACK, "zero"), x_lw("s3", W_CHAIN_TABLE, "zero"), x_move("gp", "zero"),
+          x_move("fp", "sp"), x_addi("s4", "s3", 0x20)).at(0x2914)
+    # Chains by priority; each record: verifier (+8), then handler (+4) with the verifier's v0.
+    c.put(x_lw("s6", 0, "s3"), X_NOP).beq("s6", "zero", 0x2964).put(X_NOP).at(0x2924)
+    c.put(x_lw("s1", 8, "s6"), x_lw("s0", 4, "s6")).beq("s1", "zero", 0x2954).put(X_NOP)
+    c.put(x_jalr("s1"), X_NOP).at(0x293C)
+    c.beq("v0", "zero", 0x2954).put(X_NOP).beq("s0", "zero", 0x2954).put(x_move("a0", "v0"))
+    c.put(x_jalr("s0"), X_NOP).at(0x2954)
+    c.put(x_lw("s6", 0, "s6"), X_NOP).bne("s6", "zero", 0x2924).put(X_NOP).at(0x2964)
+    c.put(x_addi("s3", "s3", 8)).bne("s3", "s4", 0x2914)
+    return c.at(0x296C)
+
+
+def exception_exit():
+    c = Code(0x296C)
+    c.put(X_NOP, x_lw("k0", W_PROCESS, "zero"), X_NOP, x_lw("k0", 0, "k0"), X_NOP, x_addi("k0", "k0", 8))
+    c.put(x_lw("a0", W_EXIT_BUFFER, "zero"), x_addiu("a1", "zero", 1), X_NOP)
+    c.put(x_lw("ra", 0x00, "a0"), x_lw("gp", 0x2C, "a0"), x_lw("sp", 0x04, "a0"), x_lw("fp", 0x08, "a0"))
+    c.put(*[x_lw(f"s{i}", 0x0C + 4 * i, "a0") for i in range(8)])
+    c.put(x_addiu("v0", "zero", 1), x_jr("ra"), X_NOP)
+    return c.at(0x29CC)
+
+
+def exception_return():
+    c = Code(0x29CC)
+    c.put(x_lw("k1", W_PROCESS, "zero"), X_NOP, x_lw("k1", 0, "k1"), X_NOP, x_lw("v0", 0x90, "k1"),
+          x_addiu("k1", "k1", 8), x_mtlo("v0"), x_lw("v1", B_HI, "k1"), x_lw("k0", B_EPC, "k1"), x_mthi("v1"),
+          x_lw("a1", B_SR, "k1"), x_lw("at", 4 * R["at"], "k1"), x_mtc0("a1", COP0_SR))
+    order = "v0 v1 a0 a1 a2 a3 t0 t1 t2 t3 t4 t5 t6 t7 s0 s1 s2 s3 s4 s5 s6 s7 t8 t9 gp sp fp ra".split()
+    c.put(*[x_lw(r, 4 * R[r], "k1") for r in order])
+    c.put(x_lw("k1", 4 * R["k1"], "k1"), X_NOP, x_jr("k0"), X_RFE)
+    return c.at(0x2A80)
+
+
+def card_entry_call():
+    # Register call of the data phase: only v0 and ra change, both saved by the entry already.
+    c = Code(0x281C)
+    return c.put(x_lui("v0", CARD_DATA_PHASE >> 16), x_ori("v0", "v0", CARD_DATA_PHASE & 0xFFFF),
+                 x_jalr("v0"), X_NOP)
+
+
+def plant_exception_code(rom):
+    area = "kernel: exception code"
+    bodies = [
+        (exception_read_cause, "exception_read_cause", "Cause and EPC into v0 and v1, return"),
+        (exception_entry, "exception_entry", "first saves, the cause test and the GTE test"),
+        (exception_chain_walk, "exception_chain_walk",
+         "resume PC, 16 no-operations 0x281C-0x2858, the other saves, kernel stack, the four chains"),
+        (exception_exit, "exception_exit", "leave through the exit buffer named at 0x4BF8"),
+        (exception_return, "exception_return", "restore the current thread and return from exception"),
+    ]
+    for make, name, note in bodies:
+        code = make()
+        rom.words(kernel(code.start), code.words, name, area,
+                  f"0x{code.start:X}-0x{code.pc() - 1:X}: {note}; filler no-operations and encodings chosen",
+                  chosen=True)
+    area = "card driver"
+    rom.words(0xBFC076F4, card_entry_call().words, "card_entry_code", area,
+              "copied to 0x281C: v0 = 0x80003554; jalr v0; nop (returns to 0x282C)", chosen=True)
+
+
 def plant(rom):
+    plant_exception_code(rom)
     plant_startup(rom)
     plant_boot(rom)
     plant_kernel(rom)

@@ -8,7 +8,6 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--patched-sites]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -25,6 +24,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
 HEADER = 2048
@@ -80,6 +80,57 @@ def tim_4bit(width, height, x, y, clut_x, clut_y, seed):
     return header + clut + image
 
 
+# Sound bank 2: the sound library's bank format with one program of one tone and one sample of
+# two ADPCM blocks (version 7: 128 program slots, sample sizes in 8-byte units).
+BANK_PROGRAMS = 1
+BANK_SAMPLE = bytes([0x00, 0x04] + [0x11] * 14 + [0x00, 0x03] + [0x22] * 14)
+
+
+def sound_bank():
+    header_size = 0xA20 + 512 * BANK_PROGRAMS
+    head = struct.pack("<4sIIIHHHBB", b"pBAV", 7, 0, header_size + len(BANK_SAMPLE), 0, BANK_PROGRAMS, 1, 1, 0)
+    head = head.ljust(0x20, b"\0")
+    programs = bytearray(128 * 16)
+    programs[0:5] = bytes([1, 127, 0, 0, 64])            # one tone, full volume, centre pan
+    tones = bytearray(16 * 32 * BANK_PROGRAMS)
+    tones[0:8] = bytes([1, 0, 127, 64, 60, 0, 0, 127])    # priority, mode, volume, pan, centre, fine, range
+    struct.pack_into("<H", tones, 0x16, 1)                # sample 1
+    sizes = struct.pack("<256H", 0, len(BANK_SAMPLE) // 8, *[0] * 254)
+    return head + bytes(programs) + bytes(tones) + sizes + BANK_SAMPLE
+
+
+# The resident scene file, loaded under owner group 2 with one colour table per record: the keys
+# 0x6E-0x7F, among them those the start-up screen's builders look up (0x6E and 0x6F the fonts',
+# 0x71 the digits', 0x7A the HUD's, 0x7B the counters', 0x7E the sparks'), each with one script
+# record (opcode 0, then the end instruction); the first record has one frame whose image is
+# uploaded while loading.
+SCENE_KEYS = list(range(0x6E, 0x80))
+SCENE_IMAGE_X, SCENE_IMAGE_Y, SCENE_IMAGE_W, SCENE_IMAGE_H = 768, 0, 64, 16
+SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
+
+
+def scene_file():
+    sections = []
+    frames = []
+    for n, key in enumerate(SCENE_KEYS):
+        script = bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_END_OPCODE, 0, 0, 0]) + bytes([SCRIPT_LIST_END, 0, 0, 0])
+        rng = random.Random(key)
+        clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
+        sections += [script, clut]
+        count = 1 if n == 0 else 0
+        frames.append(count)
+        for _ in range(count):
+            pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
+                           for y in range(SCENE_IMAGE_H) for x in range(SCENE_IMAGE_W // 2))
+            image = struct.pack("<IhhIHH", 0, SCENE_IMAGE_W, SCENE_IMAGE_H, 1 << 30, SCENE_IMAGE_X, SCENE_IMAGE_Y)
+            sections.append(struct.pack("<I", 0) + image + pixels)
+    key_block = struct.pack("<HH", len(SCENE_KEYS), 0) + b"".join(
+        struct.pack("<HH", f, key) for f, key in zip(frames, SCENE_KEYS))
+    sizes = [len(key_block)] + [len(s) for s in sections]
+    header = struct.pack(f"<I{len(sizes)}I", len(sizes), *sizes) + key_block
+    return header + b"".join(sections)
+
+
 # Data in the executable's image: (area, address, name, bytes, given or choice).
 def exe_data():
     return [
@@ -96,6 +147,7 @@ def exe_data():
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
         ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
         ("start-up-screen", 0x80010070, "second_image_name", cstring("\\LOGO.TIM;1"), "choice"),
+        ("scripts", 0x80010988, "script_length_table", words([0x8002D3D4] * 256), "choice"),
         ("disc-files", 0x8007B9E0, "cd_start_text", cstring("CdInit\n"), "choice"),
         ("disc-files", 0x8007B9F0, "name_suffix", cstring(";1"), "choice"),
         ("disc-files", 0x800102C8, "cd_retry_text", cstring("CdRetry\n"), "choice"),
@@ -132,6 +184,9 @@ def sdk_data():
         ("sdk-gpu", 0x8007A840, "gpu_width_limits", words([1024, 1024, 1024]), "choice"),
         ("sdk-gpu", 0x8007A84C, "gpu_height_limits", words([512, 1024, 1024]), "choice"),
         ("sdk-gpu", 0x8007A858, "vram_copy_packet_head", words([0x04FFFFFF, 0x80000000]), "given"),
+        # The words the ordering tables' end packet links to: a last packet of four GP0 no-operation
+        # words that ends the chain (the end packet's own four command words stay zero, no-ops too).
+        ("sdk-gpu", 0x8007A86C, "chain_end_packet", words([0x04FFFFFF, 0, 0, 0, 0]), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
@@ -174,8 +229,8 @@ def cd_data():
     ]
 
 
-def all_data(sites=True):
-    return exe_data() + sdk_data() + cd_data() + sound_data() + (patched_sites() if sites else [])
+def all_data():
+    return exe_data() + sdk_data() + cd_data() + sound_data() + query_sites()
 
 
 def sound_data():
@@ -190,19 +245,17 @@ def sound_data():
     ]
 
 
-# Where the SDK asks the BIOS for a call table's address (the return address of each call). The
-# BIOS's patch engine fingerprints the code there; its table knows no sequence of pseudo-random
-# text, and an unknown sequence stops the machine. --patched-sites leaves each site as one
-# already patched (words +0, +4 and +12 zero), so that the start-up screen goes on.
-TABLE_QUERY_SITES = [0x80067F4C, 0x8006C7A0, 0x8006C818, 0x8006ED34, 0x8006EDC8, 0x8006EE6C]
+# Where the SDK asks the BIOS for a call table's address (the return address of each call), and
+# the known sequence of the BIOS's patch tables that the code there is. The BIOS's patch engine
+# hashes the 16 words there and stops the machine on a sequence its tables do not know.
+TABLE_QUERY_SITES = [(0x80067F4C, "gte_c0_6"), (0x8006C7A0, "system_hooks"), (0x8006C818, "system_clear"),
+                     (0x8006ED34, "card_hook"), (0x8006EDC8, "card_b0_5b"), (0x8006EE6C, "card_stop")]
 
 
-def patched_sites():
-    out = []
-    for site in TABLE_QUERY_SITES:
-        out.append(("bios-patch", site, f"patched_site_{site:08X}", words([0, 0]), "choice"))
-        out.append(("bios-patch", site + 12, f"patched_site_{site:08X}_slot", words([0]), "choice"))
-    return out
+def query_sites():
+    seeds = {name: seed for rows in make_bios_image.PATCH_SEQUENCES.values() for name, seed, _ in rows}
+    return [("bios-patch", site, f"sdk_sequence_{name}", words(make_bios_image.patch_sequence(seeds[name])),
+             "choice") for site, name in TABLE_QUERY_SITES]
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
@@ -211,14 +264,16 @@ def disc_files():
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
+        ("start-up-screen", "BANK2.SND", sound_bank(), "choice"),
+        ("start-up-screen", "SCN.DAT", scene_file(), "choice"),
     ]
 
 
-def executable(omit=(), sites=False):
+def executable(omit=()):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data(sites):
+    for _, address, name, data, _ in all_data():
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -249,13 +304,13 @@ def list_data():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, sites=False):
+def build(out_dir, formats, omit, fast_boot):
     known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, sites)
+    exe = executable(omit)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -280,8 +335,6 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
-    parser.add_argument("--patched-sites", action="store_true",
-                        help="leave the SDK's call-table query sites as already patched")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -292,7 +345,7 @@ def main(argv):
     if not formats or not formats <= {"iso", "cue", "chd"}:
         parser.error("formats are iso, cue and chd")
     try:
-        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1", args.patched_sites).values():
+        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1").values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

@@ -25,6 +25,7 @@ constexpr uint32_t KERNEL_ROM_LO = 0x1FC1E4D4;
 constexpr uint32_t KERNEL_ROM_HI = 0x1FC22B73;
 constexpr uint32_t KERNEL_ROM_TO_RAM = 0x1FC1DFD4;
 constexpr uint32_t KERNEL_RAM_LO = 0x500;
+constexpr uint32_t KSEG0 = 0x80000000;
 constexpr uint32_t KERNEL_RAM_HI = 0x4B9F;
 constexpr uint32_t SCRATCH_LO = 0x1F800000;
 constexpr uint32_t SCRATCH_HI = 0x1F8003FF;
@@ -133,6 +134,16 @@ uint32_t bios_key(uint32_t pc)
     return phys;
 }
 
+// The address the interpreter runs pc at: kernel code named by its ROM-image form is its RAM
+// copy, which is what runs once the copy no longer matches the image.
+uint32_t ram_code_pc(uint32_t pc)
+{
+    uint32_t phys = pc & psx::PHYS_MASK;
+    if (phys >= KERNEL_ROM_LO && phys <= KERNEL_ROM_HI)
+        return KSEG0 | (phys - KERNEL_ROM_TO_RAM);
+    return pc;
+}
+
 uint32_t sign_extended(uint32_t word) { return uint32_t(int32_t(int16_t(word & 0xFFFF))); }
 
 // Executes an intact call-vector stub; false when the vector's words are neither stub form.
@@ -210,7 +221,7 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
     uint32_t key = bios_key(pc);
     if (run_bios_row(ctx, key))
         return;
-    if (!dirty_ram_dispatch(ctx, pc, stop))
+    if (!dirty_ram_dispatch(ctx, ram_code_pc(pc), stop))
         psx_unknown_dispatch(ctx, pc, key);
 }
 

@@ -95,6 +95,29 @@ TEST_F(DispatchTest, ChangedKernelCopyIsNotRunNatively)
     expect_idle();
 }
 
+// Generated kernel routines name their own code by its ROM-image form; once the RAM copy has
+// been changed (through the bus, which marks the page), that form runs the RAM copy in the
+// interpreter like the RAM form does.
+TEST_F(DispatchTest, ChangedKernelCopyRunsFromRamUnderEitherForm)
+{
+    constexpr uint32_t LI_V0_7 = 0x24020007, JR_RA = 0x03E00008, NOP = 0;
+    constexpr uint32_t REG_V0 = 2;
+    for (uint32_t pc : {0x80000548u, 0xBFC1E51Cu, 0x9FC1E51Cu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << pc);
+        reset_hits();
+        const uint32_t code[] = {LI_V0_7, JR_RA, NOP};
+        for (uint32_t i = 0; i < 3; ++i)
+            psx_write_word(0x80000000 | (KERNEL_LEAF + 4 * i), code[i]);
+        ctx.gpr[REG_V0] = 0;
+        ctx.gpr[REG_RA] = 0x80000000 | TERMINAL;
+        psx_dispatch(&ctx, pc);
+        EXPECT_EQ(ctx.gpr[REG_V0], 7u);
+        EXPECT_EQ(hits[H_KERNEL], 0u);
+        EXPECT_EQ(hits[H_TERMINAL], 1u);
+        expect_idle();
+    }
+}
+
 TEST_F(DispatchTest, CallVectorStubs)
 {
     struct Case {

@@ -106,6 +106,34 @@ TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The SDK's table queries (the GTE set-up and the card start) pass the BIOS's patch engine: the
+// code after each call is a sequence the BIOS image's patch tables know, so the engine prints its
+// match message with the row's note (C0 rows 1 and 2, B0 row 3) and never its no-match message.
+TEST_F(SystemGameBoot, TableQueriesPassThePatchEngine)
+{
+    constexpr uint32_t kMatchText = 0xBFC09D2C, kNoMatchText = 0xBFC09D6C;
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{'C', 1}, {'C', 2}, {'B', 3}};
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    std::vector<std::pair<uint32_t, uint32_t>> matches;
+    bool unmatched = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    while (matches.size() < expected.size() && !unmatched && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        matches.clear();
+        for (const Json& call : bios_calls(program, 0x3F)) {
+            if (call["vec"].text != "0xA0") continue;
+            if (hex_value(call["a0"]) == kNoMatchText) unmatched = true;
+            if (hex_value(call["a0"]) == kMatchText) matches.emplace_back(hex_value(call["a1"]), hex_value(call["a3"]));
+        }
+    }
+    EXPECT_FALSE(unmatched) << program.output();
+    ASSERT_GE(matches.size(), expected.size()) << program.output();
+    matches.resize(expected.size());
+    EXPECT_EQ(matches, expected);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 // The start-up screen brings the devices up and reads its image from the disc: the GPU receives
 // command words, the CD library drives the controller (its reset sends command 0x0A), the sound
 // library opens its transfer event, and the image's pixels lie in VRAM where its header puts them.
@@ -149,6 +177,38 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
         if (!sound_event) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_TRUE(sound_event);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The start-up screen reads sound bank 2 (BANK2.SND, the sound library's bank format) to its load
+// area, opens it under id 2 at SPU address 0x1020 and uploads its samples: the bank's state byte
+// says ready, the next free SPU address lies behind the samples, and SPU RAM holds them.
+TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
+{
+    constexpr uint32_t kNextSpuAddress = 0x80096584, kBankStates = 0x80097E60;
+    std::ifstream file(dir / "files" / "BANK2.SND", std::ios::binary);
+    std::vector<char> bank((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bank.size(), 0x20u);
+    const uint32_t programs = uint8_t(bank[0x12]) | uint8_t(bank[0x13]) << 8;
+    const size_t header = 0xA20 + 512 * programs;
+    ASSERT_GT(bank.size(), header);
+    std::string samples;
+    for (size_t i = header; i < bank.size(); ++i) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02x", uint8_t(bank[i]));
+        samples += text;
+    }
+
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    expect_word(program, kNextSpuAddress, uint32_t(0x1010 + bank.size() - header), kBootSeconds);
+    EXPECT_EQ(program.word(kBankStates) >> 16 & 0xFF, 1u);  // bank 2 ready
+    const std::string peek = "{\"cmd\":\"spu_ram\",\"id\":7,\"addr\":\"0x1020\",\"len\":" +
+                             std::to_string(bank.size() - header) + "}";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (program.request(peek)["hex"].text != samples && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(program.request(peek)["hex"].text, samples);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

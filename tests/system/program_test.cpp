@@ -54,6 +54,84 @@ TEST_F(SystemVblankEvent, HandlerCountsTheFrames)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+class SystemCardStart : public SystemProgram {};
+
+// The card driver's start-up writes its call of the data phase into the kernel's exception
+// entry; every exception after that runs the entry from RAM, through that call, and the
+// vertical-blank handler chain still delivers the counter event once per frame.
+TEST_F(SystemCardStart, ExceptionsRunThroughTheCardCall)
+{
+    Program program;
+    boot(program, "card_start.c");
+    EXPECT_EQ(program.word(kResult + 8), 0u) << "first card initialisation";
+    EXPECT_EQ(program.word(kResult + 12), 1u) << "card started";
+    EXPECT_EQ(program.word(kResult + 16), 1u) << "event enabled";
+    EXPECT_EQ(program.word(0x8000281C), 0x3C028000u) << "the call planted in the entry";
+    const uint64_t frame0 = program.frame();
+    const uint32_t count0 = program.word(kResult + 4);
+    uint32_t count = count0;
+    uint64_t frame = frame0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        frame = program.frame();
+        count = program.word(kResult + 4);
+    }
+    ASSERT_GE(frame, frame0 + 300) << program.output();
+    const uint64_t frames = frame - frame0, counted = count - count0;
+    EXPECT_GE(counted + 2, frames);
+    EXPECT_LE(counted, frames + 2);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+class SystemCardFile : public SystemProgram {};
+
+// A file written to the first card through the BIOS card filesystem ("bu00:") is in the card
+// file after the run, directory entry and data, and a second run reads it back.
+TEST_F(SystemCardFile, WrittenThenReadBack)
+{
+    std::vector<unsigned char> frame(128);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        frame[i] = static_cast<unsigned char>(i * 3 + 1);
+        sum = sum * 31 + frame[i];
+    }
+    {
+        Program program;
+        boot(program, "card_write.c");
+        const std::vector<uint32_t> r = program.words(kResult, 4);
+        ASSERT_EQ(r.size(), 4u) << program.output();
+        EXPECT_LT(r[1], 16u) << "a descriptor";
+        EXPECT_EQ(r[2], 128u) << "bytes written";
+        EXPECT_EQ(r[3], r[1]) << "closed (close returns the descriptor)";
+        ASSERT_EQ(program.quit(), 0) << program.output();
+    }
+    std::ifstream in(dir / "cards" / "card1.mcd", std::ios::binary);
+    const std::vector<unsigned char> card((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(card.size(), 131072u);
+    // Directory entry 0 (frame 1): first block in use, one block long, no link, the name; the
+    // file's block is frames 64-127.
+    const unsigned char* entry = card.data() + 128;
+    EXPECT_EQ(entry[0], 0x51);
+    EXPECT_EQ(entry[4] | entry[5] << 8 | entry[6] << 16 | entry[7] << 24, 8192);
+    EXPECT_EQ(entry[8] | entry[9] << 8, 0xFFFF);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry + 10)), "SYSTEMTEST");
+    unsigned char check = 0;
+    for (int i = 0; i < 127; ++i) check ^= entry[i];
+    EXPECT_EQ(entry[127], check) << "frame checksum";
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), card.begin() + 64 * 128)) << "the data frame";
+
+    Program program;
+    boot(program, "card_read.c");
+    const std::vector<uint32_t> r = program.words(kResult, 5);
+    ASSERT_EQ(r.size(), 5u) << program.output();
+    EXPECT_LT(r[1], 16u) << "a descriptor";
+    EXPECT_EQ(r[2], 128u) << "bytes read";
+    EXPECT_EQ(r[3], r[1]) << "closed";
+    EXPECT_EQ(r[4], sum) << "the frame read back";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 class SystemFileRead : public SystemProgram {};
 
 // open, read and close through the B0 calls reach the CD device and the ISO9660 layer.

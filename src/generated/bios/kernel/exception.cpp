@@ -141,9 +141,10 @@ static bool save_rest(CPUState* ctx)
     return sw(ctx, pc + 12, A0, K0, B_LO);
 }
 
-// The block 0x2818-0x2913: 62 instructions, of them 31 stores, 2 loads, 16 nops and 4 moves
+// The block 0x2818-0x2913: 63 instructions, of them 31 stores, 2 loads, 16 nops and 4 moves
 // from coprocessor 0 and hi/lo; the rest are plain steps.
-constexpr uint32_t SAVE_BLOCK_PLAIN = 62 - 31 - 2 - 16 - 4;
+constexpr uint32_t SAVE_BLOCK_INSNS = (0x2914 - 0x2818) / 4;
+constexpr uint32_t SAVE_BLOCK_PLAIN = SAVE_BLOCK_INSNS - 31 - 2 - 16 - 4;
 
 //@psx routine kern::chain_walk 0x2810:0x15C
 //@psx bios 0x00002810 kern::chain_walk
@@ -171,7 +172,7 @@ void chain_walk(CPUState* ctx)
         PSX_GOTO(ctx, 0xBFC207EC);
     }
     PSX_RESUME(0xBFC207EC) // 0x2818
-    PSX_BLOCK(ctx, 0xBFC207EC, 62) {
+    PSX_BLOCK(ctx, 0xBFC207EC, SAVE_BLOCK_INSNS) {
         if (!sw(ctx, 0xBFC207EC, V1, K0, B_EPC))
             PSX_LEAVE();
         steps(ctx, 16); // 0x281C-0x2858: the slot the card driver rewrites

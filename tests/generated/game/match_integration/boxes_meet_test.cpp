@@ -1,6 +1,6 @@
 // 120 frames of the match update through the dispatcher with the real routines of the areas it
 // calls (reaction steps, side scripts, sparks, object pool, keyed records); the sides' boxes meet
-// from frame 30. Only the BIOS's random numbers are faked.
+// from frame 30; the BIOS's random numbers come from its own generator.
 #include "generated/game/match/match_test.h"
 #include "match_world.h"
 
@@ -91,6 +91,8 @@ TEST_F(MatchIntegrationTest, BoxesMeetFromFrameThirty)
     EXPECT_EQ(reaction_frames.size(), 120u);
     // The clash's spark cluster made one spark object beside the four taken before.
     EXPECT_EQ(peek_byte(GP + game_objects::GP_LIVE_COUNT), 5u);
+    // The spark took its numbers from the BIOS's generator, whose seed moved on.
+    EXPECT_NE(peek(match_world::RANDOM_SEED), match_world::FIRST_SEED);
 }
 
 } // namespace
