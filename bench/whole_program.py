@@ -162,6 +162,9 @@ def main(argv):
     a = p.parse_args(argv)
     if a.frames < 1 or a.runs < 1:
         p.error("frames and runs must be positive")
+    a.program = os.path.abspath(a.program)
+    if not os.access(a.program, os.X_OK):
+        p.error(f"{a.program}: no such program")
     status = 0
     for case in ("boot", "loop"):
         before = load()
