@@ -17,6 +17,8 @@ uint32_t overlay_page_gen[PAGE_COUNT];
 uint8_t* text_ref_image = nullptr;
 uint32_t text_ref_lo = 0;
 uint32_t text_ref_hi = 0;
+int force_interp_switch = -1;
+int shellwin_interp_switch = -1;
 
 } // namespace psx_mem
 
@@ -48,8 +50,6 @@ constexpr uint32_t SHORT_COMPARE = 64;
 
 uint32_t text_diverged_bitmap[PAGE_BITMAP_WORDS];
 
-int s_force_interp = -1;
-int s_shellwin_interp = -1;
 
 bool switch_on(int& cache, const char* name)
 {
@@ -168,10 +168,10 @@ int dirty_ram_is_dirty(uint32_t a)
 {
     if (a > RAM_MASK)
         return 0;
-    if (a > KERNEL_AREA_LAST && switch_on(s_force_interp, "PSX_FORCE_INTERP"))
+    if (a > KERNEL_AREA_LAST && switch_on(force_interp_switch, "PSX_FORCE_INTERP"))
         return 1;
     if (a >= SHELL_WINDOW_FIRST && a <= SHELL_WINDOW_LAST &&
-        switch_on(s_shellwin_interp, "PSX_SHELLWIN_INTERP"))
+        switch_on(shellwin_interp_switch, "PSX_SHELLWIN_INTERP"))
         return 1;
     if (a >= g_overlay_region_floor)
         return 1;
@@ -186,6 +186,7 @@ void dirty_ram_mark_executable_range(uint32_t a, uint32_t n)
     if (!page_span(a, n, &span))
         return;
     kbless_note_range_overlap(a, n);
+    row_verdicts_drop_range(a, n);
     set_pages(dirty_ram_bitmap, span);
     interp_blocks_invalidate_range(a, n);
     ++g_dirty_ram_code_gen;
@@ -201,6 +202,7 @@ void dirty_ram_set_bitmap_words(const uint32_t* words, uint32_t count)
 {
     if (words)
         std::copy_n(words, std::min(count, PAGE_BITMAP_WORDS), dirty_ram_bitmap);
+    row_verdicts_drop_all();
     interp_blocks_flush();
     ++g_dirty_ram_code_gen;
 }
@@ -212,6 +214,7 @@ void dirty_ram_reset_for_boot()
     clear_bitmap(text_diverged_bitmap);
     clear_bitmap(overlay_watch_bitmap);
     g_text_diverged_pages = 0;
+    row_verdicts_drop_all();
     std::fill(std::begin(overlay_page_gen), std::end(overlay_page_gen), 0u);
     std::fill(std::begin(g_dirty_ram_exec_page_bitmap), std::end(g_dirty_ram_exec_page_bitmap), 0u);
     std::fill(std::begin(g_dirty_ram_exec_pc_bitmap), std::end(g_dirty_ram_exec_pc_bitmap), 0u);
@@ -239,6 +242,7 @@ void dirty_ram_register_text_image(uint32_t a, uint8_t* data, uint32_t size)
     text_ref_image = data;
     text_ref_lo = a;
     text_ref_hi = a + std::min(size, RAM_BYTES - a);
+    row_verdicts_drop_all();
     g_text_native_blocked = 0;
     g_text_diverged_pages = 0;
     g_text_exact_mismatches = 0;
@@ -304,6 +308,7 @@ void dirty_ram_text_bless(uint32_t a, const uint8_t* src, uint32_t n)
     if (std::memcmp(to, from, len) == 0)
         return;
     std::memcpy(to, from, len);
+    row_verdicts_drop_range(uint32_t(i), len);
     PageSpan span{};
     page_span(uint32_t(i), len, &span);
     clear_pages(text_diverged_bitmap, span);
@@ -334,6 +339,7 @@ uint32_t dirty_ram_text_diverged_bitmap_word(uint32_t i)
 
 void dirty_ram_text_guard_resync_after_restore()
 {
+    row_verdicts_drop_all();
     clear_bitmap(text_modified_bitmap);
     clear_bitmap(text_diverged_bitmap);
     g_text_diverged_pages = 0;
@@ -379,4 +385,5 @@ void psx_mem::psx_text_image_reset_for_tests()
 {
     text_ref_image = nullptr;
     text_ref_lo = text_ref_hi = 0;
+    row_verdicts_drop_all();
 }

@@ -8,6 +8,7 @@
 #include "core/memory_internal.h"
 #include "core/records.h"
 #include "core/row_index.h"
+#include "core/row_verdicts.h"
 
 #include <vector>
 
@@ -107,13 +108,41 @@ inline const BiosDispatchEntry* bios_find(uint32_t key)
     return row < 0 ? nullptr : &s_bios_table[row];
 }
 
+// The last key looked up and its row: a dispatch checks a row's text, then runs it.
+uint32_t s_last_game_key = ~0u;
+const GameDispatchEntry* s_last_game_row = nullptr;
+
 inline const GameDispatchEntry* game_find(uint32_t a)
 {
     uint32_t key = a & psx::PHYS_MASK;
-    if (PSX_UNLIKELY(s_game_index.get().searched()))
-        return game_search(key);
-    int32_t row = s_game_index.get().find(key);
-    return row < 0 ? nullptr : &s_game_table[row];
+    if (key == s_last_game_key)
+        return s_last_game_row;
+    const GameDispatchEntry* found;
+    if (PSX_UNLIKELY(s_game_index.get().searched())) {
+        found = game_search(key);
+    } else {
+        int32_t row = s_game_index.get().find(key);
+        found = row < 0 ? nullptr : &s_game_table[row];
+    }
+    s_last_game_key = key;
+    s_last_game_row = found;
+    return found;
+}
+
+// The range check of a row, answered by its kept pass while that holds.
+inline int row_text_native_ok(const GameDispatchEntry* row)
+{
+    // The row is read when it runs, next after this check.
+    __builtin_prefetch(&row->resume_pc);
+    __builtin_prefetch(&row->routine);
+    const uint32_t i = uint32_t(row - s_game_table);
+    if (row_verdict_holds(i))
+        return 1;
+    const GameCodeRange* ranges = &s_game_ranges[row->first_range];
+    if (!dirty_ram_text_native_ok_ranges(ranges, int(row->range_count)))
+        return 0;
+    row_verdicts_note_pass(i, ranges, row->range_count);
+    return 1;
 }
 
 bool in_shell(uint32_t phys) { return phys >= SHELL_RAM_LO && phys <= SHELL_RAM_HI; }
@@ -216,9 +245,16 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
     uint32_t phys = pc & psx::PHYS_MASK;
     if (bios_hle_takes(ctx, phys) || run_vector_stub(ctx, pc, phys))
         return;
+    uint32_t key = bios_key(pc);
+    // Game text outside the shell's copy with no BIOS row goes to the RAM-code dispatcher
+    // whether its page is dirty or not: the dirty test decides only between it and a BIOS row.
+    if (!in_shell(phys) && psx_game_address_in_text(pc) && !bios_find(key)) {
+        if (!dirty_ram_dispatch(ctx, pc, stop))
+            psx_unknown_dispatch(ctx, pc, key);
+        return;
+    }
     if (ram_code_first(pc, phys) && dirty_ram_dispatch(ctx, pc, stop))
         return;
-    uint32_t key = bios_key(pc);
     if (run_bios_row(ctx, key))
         return;
     if (!dirty_ram_dispatch(ctx, ram_code_pc(pc), stop))
@@ -314,10 +350,12 @@ void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange*
     s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
     s_game_ranges = ranges;
     s_game_rows = count_rows(s_game_table);
+    s_last_game_key = ~0u;
     std::vector<uint32_t> keys(s_game_rows);
     for (uint32_t i = 0; i < s_game_rows; ++i)
         keys[i] = s_game_table[i].address & psx::PHYS_MASK;
     s_game_index.get().build(keys);
+    row_verdicts_build(s_game_table, s_game_rows, s_game_ranges);
     // Decoded blocks end at routine entries and record which entries they meet.
     interp_blocks_flush();
 }
@@ -327,19 +365,10 @@ int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
 int psx_game_text_native_ok(uint32_t a)
 {
     const GameDispatchEntry* row = game_find(a);
-    if (!row)
-        return 0;
-    return dirty_ram_text_native_ok_ranges_from(&s_game_ranges[row->first_range],
-                                                int(row->range_count), a);
+    return row ? row_text_native_ok(row) : 0;
 }
 
-int psx_game_text_native_ok_full(uint32_t a)
-{
-    const GameDispatchEntry* row = game_find(a);
-    if (!row)
-        return 0;
-    return dirty_ram_text_native_ok_ranges(&s_game_ranges[row->first_range], int(row->range_count));
-}
+int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
 {

@@ -3,6 +3,7 @@
 // of armed targets; and the parity trace's host callbacks.
 #include "core/interpreter_internal.h"
 #include "core/dispatch_listeners.h"
+#include "core/row_verdicts.h"
 
 #include "core/records.h"
 #include "mods/mods.h"
@@ -171,7 +172,13 @@ void fntrace_record(CPUState* ctx, uint32_t pc)
         g_insn_log_frozen = 1;
 }
 
-void psx_dispatch_listen(uint32_t listener, bool on) { set_listener(listener, on); }
+void psx_dispatch_listen(uint32_t listener, bool on)
+{
+    set_listener(listener, on);
+    // Translation writes RAM directly while it listens.
+    if (listener & DISPATCH_LISTEN_XLATE)
+        row_verdicts_suspend(on);
+}
 
 void fntrace_arm(uint32_t target)
 {

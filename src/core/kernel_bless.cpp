@@ -195,6 +195,7 @@ void kbless_note_write(uint32_t offset) { kbless_drop_at(offset); }
 void psx_kernel_bless_note_range(uint32_t offset, uint32_t length)
 {
     kbless_note_range_overlap(offset, length);
+    row_verdicts_drop_range(offset, length);
 }
 
 void psx_kernel_bless_stats(KernelBlessStats* out)

@@ -120,6 +120,25 @@ extern uint32_t overlay_page_gen[PAGE_COUNT];
 extern uint8_t* text_ref_image;
 extern uint32_t text_ref_lo;
 extern uint32_t text_ref_hi;
+// The dirty rule's read-once switches (PSX_FORCE_INTERP, PSX_SHELLWIN_INTERP): -1 until read.
+extern int force_interp_switch;
+extern int shellwin_interp_switch;
+
+// ---- row_verdicts.cpp ----
+
+// Pages that some kept range-check pass of a game row reads.
+extern uint32_t row_verdict_pages[PAGE_BITMAP_WORDS];
+// Drops the passes that read the page, the pages of [a, a + n), or all.
+void row_verdicts_drop_page(uint32_t page);
+void row_verdicts_drop_range(uint32_t a, uint32_t n);
+void row_verdicts_drop_all();
+
+// A store path event on a page: drops its passes when any are kept.
+inline void row_verdicts_note_page(uint32_t page)
+{
+    if (page_bit(row_verdict_pages, page))
+        row_verdicts_drop_page(page);
+}
 
 // ---- kernel_bless.cpp ----
 

@@ -112,15 +112,19 @@ void mark_kernel_area(uint32_t r)
     if (!(dirty_ram_bitmap[0] & bit)) {
         dirty_ram_bitmap[0] |= bit;
         ++g_dirty_ram_code_gen;
+        row_verdicts_note_page(r >> PAGE_SHIFT);
     }
     if (kbless_drop_armed)
         kbless_drop_at(r);
 }
 
+// A value that differs from the image also drops the page's kept range-check passes.
 void mark_text_image(uint32_t r, uint32_t v, unsigned w, uint32_t page)
 {
-    if (load_le(text_ref_image + (r - text_ref_lo), w) != v)
+    if (load_le(text_ref_image + (r - text_ref_lo), w) != v) {
         text_modified_bitmap[page >> 5] |= 1u << (page & 31);
+        row_verdicts_note_page(page);
+    }
 }
 
 // A page's 32 bitmap words cleared with plain stores: a string-store clear costs more than the
@@ -161,6 +165,8 @@ void ram_store(uint32_t r, uint32_t v, unsigned w)
         mark_kernel_area(r);
     if (text_ref_image && r >= text_ref_lo && r + w <= text_ref_hi)
         mark_text_image(r, v, w, page);
+    else if (PSX_UNLIKELY(text_ref_image && r >= text_ref_lo && r < text_ref_hi))
+        row_verdicts_note_page(page); // across the image's end: not marked, but bytes of it change
     if (page_bit(g_dirty_ram_exec_page_bitmap, page))
         drop_interpreter_records(page);
     if (page_bit(g_interp_block_pages, page))

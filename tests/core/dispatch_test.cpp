@@ -2,7 +2,10 @@
 #include "test_bios_unit.h"
 
 #include "cdrom/cdrom.h"
+#include "core/dispatch_listeners.h"
+#include "mods/mods.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -247,6 +250,72 @@ TEST_F(DispatchTest, GameTableQueries)
     EXPECT_EQ(psx_game_text_native_ok(0x80010010), 0);
     EXPECT_EQ(psx_dispatch_game_compiled(&ctx, 0x80010000), 0);
     EXPECT_EQ(psx_game_text_native_ok(0x80010100), 1); // its own range is untouched
+    psx_mem::psx_text_image_reset_for_tests();
+}
+
+// After a row's ranges passed, each way RAM under them can change makes the next check answer
+// as the full comparison does. The page already holds a changed word, so every check compares.
+TEST_F(DispatchTest, WritesIntoAPassedRowChangeTheNextAnswer)
+{
+    constexpr uint32_t TEXT = 0x10000, IN_RANGE = 0x10008, ELSEWHERE = 0x10800;
+    const GameCodeRange range = {0x80010000, 0x20};
+    std::vector<uint8_t> text(0x1000);
+    const auto flipped = [&](uint32_t offset) { return ~psx_read_word(offset); };
+    const auto write_behind_bus = [](uint32_t offset) { g_psx_ram[offset] ^= 0x5A; };
+    const struct {
+        const char* name;
+        std::function<void()> event;
+    } cases[] = {
+        {"store", [&] { psx_write_word(IN_RANGE, flipped(IN_RANGE)); }},
+        {"DMA", [&] {
+             // The CD-ROM DMA's way: the word through the bus (here the image's own), then marked.
+             write_behind_bus(IN_RANGE + 4);
+             uint32_t same;
+             std::memcpy(&same, text.data() + (IN_RANGE - TEXT), 4);
+             psx_write_word(IN_RANGE, same);
+             dirty_ram_mark_executable_range(IN_RANGE, 4);
+         }},
+        {"state load", [&] {
+             std::vector<uint8_t> saved(g_psx_ram, g_psx_ram + 0x200000);
+             saved[IN_RANGE] ^= 0x5A;
+             std::memcpy(g_psx_ram, saved.data(), saved.size());
+             psx_kernel_bless_note_range(0, uint32_t(saved.size()));
+             uint32_t words[16] = {};
+             words[0] = 1u << (TEXT >> 12);
+             dirty_ram_set_bitmap_words(words, 16);
+             overlay_watch_invalidate_after_ram_restore();
+         }},
+        {"mod write", [&] {
+             CorvantisV4::ModResolution::Write w;
+             w.address = 0x80000000 | IN_RANGE;
+             w.expected = {g_psx_ram[IN_RANGE]};
+             w.replace = {uint8_t(g_psx_ram[IN_RANGE] ^ 0x5A)};
+             CorvantisV4::apply_main_write(w);
+         }},
+        {"translation", [&] {
+             // It writes RAM directly while it listens.
+             psx_dispatch_listen(DISPATCH_LISTEN_XLATE, true);
+             write_behind_bus(IN_RANGE);
+             EXPECT_EQ(psx_game_text_native_ok(0x80010000), 0);
+             psx_dispatch_listen(DISPATCH_LISTEN_XLATE, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = uint8_t(i * 5 + 1);
+        std::memcpy(g_psx_ram + TEXT, text.data(), text.size());
+        dirty_ram_register_text_image(TEXT, text.data(), uint32_t(text.size()));
+        psx_write_word(ELSEWHERE, flipped(ELSEWHERE));
+        ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+        ASSERT_EQ(psx_game_text_native_ok(0x80010010), 1);
+        c.event();
+        EXPECT_EQ(psx_game_text_native_ok(0x80010000), 0);
+        EXPECT_EQ(psx_game_text_native_ok_full(0x80010010), 0);
+        EXPECT_EQ(dirty_ram_text_native_ok_ranges(&range, 1), 0);
+        EXPECT_EQ(psx_game_text_native_ok(0x80010100), 1) << "a row whose bytes are unchanged";
+        dirty_ram_reset_for_boot();
+    }
     psx_mem::psx_text_image_reset_for_tests();
 }
 

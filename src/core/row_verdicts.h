@@ -1,0 +1,44 @@
+// Remembered passes of the game rows' range checks. A row whose code ranges passed keeps its
+// pass until something that could change the answer happens to one of its pages: a store that
+// marks the page modified, a range marked executable (DMA, mods, data shards), a state load, a
+// new image or a blessing. Only passes are kept: a failing check counts and records each time.
+// The answer with a kept pass is the one the check would give.
+#pragma once
+
+#include "core/memory_internal.h"
+
+#include <cstdint>
+
+struct GameDispatchEntry;
+struct GameCodeRange;
+
+struct RowVerdicts {
+    uint8_t* passed = nullptr; // per row: 1 while its pass holds
+    uint32_t rows = 0;
+    // The dirty rule's inputs the passes were made under.
+    uint32_t floor = 0;
+    uint32_t text_lo = 0;
+    int force_interp = -1;
+    int shellwin_interp = -1;
+    // Translation writes RAM directly while it listens: no pass is kept meanwhile.
+    bool suspended = false;
+};
+
+extern RowVerdicts g_row_verdicts;
+extern uint32_t g_overlay_region_floor;
+extern uint32_t g_text_image_lo;
+
+// The rows of a newly installed game table; every pass dropped.
+void row_verdicts_build(const GameDispatchEntry* rows, uint32_t row_count, const GameCodeRange* ranges);
+// Keeps the pass of a row whose ranges just passed.
+void row_verdicts_note_pass(uint32_t row, const GameCodeRange* ranges, uint32_t count);
+// No pass kept while on; every pass dropped at each change.
+void row_verdicts_suspend(bool on);
+
+inline bool row_verdict_holds(uint32_t row)
+{
+    const RowVerdicts& v = g_row_verdicts;
+    return v.passed[row] != 0 && v.floor == g_overlay_region_floor && v.text_lo == g_text_image_lo &&
+           v.force_interp == psx_mem::force_interp_switch && v.shellwin_interp == psx_mem::shellwin_interp_switch &&
+           !v.suspended;
+}
