@@ -24,6 +24,26 @@ protected:
         ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
     }
+
+    // Over 300 frames the word at counter grows by one per frame, give or take the frames
+    // between the two reads.
+    static void expect_one_count_per_frame(Program& program, uint32_t counter)
+    {
+        const uint64_t frame0 = program.frame();
+        const uint32_t count0 = program.word(counter);
+        uint32_t count = count0;
+        uint64_t frame = frame0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            frame = program.frame();
+            count = program.word(counter);
+        }
+        ASSERT_GE(frame, frame0 + 300) << program.output();
+        const uint64_t frames = frame - frame0, counted = count - count0;
+        EXPECT_GE(counted + 2, frames);
+        EXPECT_LE(counted, frames + 2);
+    }
 };
 
 class SystemVblankEvent : public SystemProgram {};
@@ -36,21 +56,7 @@ TEST_F(SystemVblankEvent, HandlerCountsTheFrames)
     boot(program, "vblank_count.c");
     EXPECT_EQ(program.word(kResult + 8) >> 24, 0xF1u) << "an event handle";
     EXPECT_EQ(program.word(kResult + 12), 1u) << "enabled";
-    const uint64_t frame0 = program.frame();
-    const uint32_t count0 = program.word(kResult + 4);
-    uint32_t count = count0;
-    uint64_t frame = frame0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        frame = program.frame();
-        count = program.word(kResult + 4);
-    }
-    ASSERT_GE(frame, frame0 + 300) << program.output();
-    // One delivery per frame, give or take the frames between the two reads.
-    const uint64_t frames = frame - frame0, counted = count - count0;
-    EXPECT_GE(counted + 2, frames);
-    EXPECT_LE(counted, frames + 2);
+    expect_one_count_per_frame(program, kResult + 4);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
@@ -67,20 +73,7 @@ TEST_F(SystemCardStart, ExceptionsRunThroughTheCardCall)
     EXPECT_EQ(program.word(kResult + 12), 1u) << "card started";
     EXPECT_EQ(program.word(kResult + 16), 1u) << "event enabled";
     EXPECT_EQ(program.word(0x8000281C), 0x3C028000u) << "the call planted in the entry";
-    const uint64_t frame0 = program.frame();
-    const uint32_t count0 = program.word(kResult + 4);
-    uint32_t count = count0;
-    uint64_t frame = frame0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        frame = program.frame();
-        count = program.word(kResult + 4);
-    }
-    ASSERT_GE(frame, frame0 + 300) << program.output();
-    const uint64_t frames = frame - frame0, counted = count - count0;
-    EXPECT_GE(counted + 2, frames);
-    EXPECT_LE(counted, frames + 2);
+    expect_one_count_per_frame(program, kResult + 4);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

@@ -11,6 +11,8 @@ constexpr uint32_t PERCENT_TEXT = 0xBFC09F00, HEX_ZERO_TEXT = 0xBFC09F1C, PAD_TE
                    MINUS_TEXT = 0xBFC09F88, POINTER_TEXT = 0xBFC09F8C, UNKNOWN_TEXT = 0xBFC09F90,
                    UNKNOWN_END_TEXT = 0xBFC09FA8;
 constexpr uint32_t POINTER_PREFIX = 2, UNKNOWN_LENGTH = 22;
+// A variable shift takes the low five bits of its amount register.
+constexpr uint32_t SHIFT_MASK = 31;
 // Frame of the formatter.
 constexpr uint32_t FRAME = 0x68;
 constexpr int16_t DIGITS_END = 0x30, CHAR_WORD = 0x34, CURSOR = 0x38, SAVES = 0x44, HOME_A1 = 0x6C;
@@ -317,7 +319,7 @@ void debug_format(CPUState* ctx)
     PSX_RESUME(0xBFC093CC)
     PSX_BLOCK(ctx, 0xBFC093CC, 3) {
         steps(ctx, 3);
-        set(ctx, T0, reg(ctx, S3) >> reg(ctx, S5));
+        set(ctx, T0, reg(ctx, S3) >> (reg(ctx, S5) & SHIFT_MASK)); // srlv
         PSX_BRANCH(ctx, reg(ctx, T0) == 0, 0xBFC093E4, 0xBFC093D8);
     }
     PSX_RESUME(0xBFC093D8)
@@ -348,7 +350,7 @@ void debug_format(CPUState* ctx)
     PSX_RESUME(0xBFC09404)
     PSX_BLOCK(ctx, 0xBFC09404, 5) {
         steps(ctx, 5);
-        set(ctx, A0, DIGITS + ((reg(ctx, S3) >> reg(ctx, S5)) & 0xF));
+        set(ctx, A0, DIGITS + ((reg(ctx, S3) >> (reg(ctx, S5) & SHIFT_MASK)) & 0xF)); // srlv
         PSX_CALL(ctx, DEBUG_WRITE_CHAR, 0xBFC09414);
     }
     PSX_RESUME(0xBFC09414)

@@ -78,6 +78,23 @@ TEST_F(DebugOutput, Conversions)
         EXPECT_EQ(format(c.format, c.args), c.out) << c.format;
 }
 
+// The digit loop shifts by a register, as srlv does: only the low five bits of the amount
+// count. A stray bit 5 in the amount (set here after the first digit) repeats the digits.
+TEST_F(DebugOutput, DigitShiftTakesTheLowFiveBits)
+{
+    constexpr uint32_t WRITE_CHAR_AT = 0xBFC091E0, DIGITS = 0xBFC1E4C0, S5 = 21;
+    stub(WRITE_CHAR_AT, [this](CPUState* c) {
+        if (port.empty())
+            c->gpr[S5] += 32;
+        port += "0123456789ABCDEF"[(c->gpr[4] - DIGITS) & 0xF];
+    });
+    poke_string(FMT, "%x");
+    ctx.gpr[4] = FMT;
+    ctx.gpr[5] = 0x12345678;
+    ASSERT_EQ(call(DEBUG_FORMAT), Outcome::RETURNED);
+    EXPECT_EQ(port, "1234567812345678");
+}
+
 TEST_F(DebugOutput, NullFormatWritesNothing)
 {
     ctx.gpr[4] = 0;

@@ -1,0 +1,201 @@
+// The exception path's instructions as the synthetic BIOS image (tools/make_bios_image.py)
+// plants them, run by the interpreter from RAM: the same pass as the native routines give,
+// both with every body interpreted and with only the entry's body changed by the card
+// driver's call of its data phase.
+#include "kernel_core_rig.h"
+
+#include "platform/platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t ENTRY = 0x800027AC, RETURN_FROM_EXCEPTION = 0x800029CC;
+constexpr uint32_t CODE_LO = 0x279C, CODE_END = 0x2A80, CARD_SLOT = 0x281C, DATA_PHASE = 0x80003554;
+constexpr uint32_t ROM_BASE = 0xBFC00000, KERNEL_TO_ROM = 0xBFC1DFD4, CARD_CALL_ROM = 0xBFC076F4;
+constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, BASE = TCB + 8, CHAINS = 0x7400;
+constexpr uint32_t KSTACK = 0x80007F00, EXIT_BUFFER = 0x4B4C, EPC = 0x80012340;
+constexpr uint32_t SR_PUSHED = 0x40C, CAUSE_IRQ = 0x400;
+
+// The image, built once for the suite.
+std::vector<uint8_t> build_image()
+{
+    const fs::path out = fs::temp_directory_path() / ("corv_exception_code_" + std::to_string(getpid()) + ".bin");
+    platform::ProcessSpec spec;
+    spec.argv = {"python3", (fs::path(CORV_TEST_SOURCE_DIR) / "tools" / "make_bios_image.py").string(), "--out",
+                 out.string()};
+    platform::Process proc;
+    std::string log;
+    if (!platform::process_start(spec, proc, &log))
+        return {};
+    platform::process_read_output(proc, log);
+    platform::process_wait(proc, -1);
+    platform::process_close(proc);
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    fs::remove(out, ec);
+    return image;
+}
+
+uint32_t image_word(const std::vector<uint8_t>& image, uint32_t rom_address)
+{
+    const uint32_t o = rom_address - ROM_BASE;
+    return image[o] | image[o + 1] << 8 | image[o + 2] << 16 | uint32_t(image[o + 3]) << 24;
+}
+
+enum class Mode { ALL_FROM_RAM, CARD_CALL };
+void PrintTo(Mode m, std::ostream* os) { *os << (m == Mode::ALL_FROM_RAM ? "every body from RAM" : "card call"); }
+
+class ExceptionCodeTest : public KernelCoreRig, public ::testing::WithParamInterface<Mode> {
+protected:
+    static void SetUpTestSuite() { image_ = build_image(); }
+
+    void SetUp() override
+    {
+        KernelCoreRig::SetUp();
+        ASSERT_EQ(image_.size(), 0x80000u) << "tools/make_bios_image.py";
+        // ALL_FROM_RAM: the ROM image keeps zeros, so no body matches and every one is
+        // interpreted. CARD_CALL: ROM and RAM hold the code; the card call then changes the
+        // entry's body in RAM only, as the card driver's initialisation does.
+        for (uint32_t a = CODE_LO; a < CODE_END; a += 4) {
+            const uint32_t w = image_word(image_, a + KERNEL_TO_ROM);
+            if (GetParam() == Mode::CARD_CALL)
+                rom.kernel_word(a, w);
+            poke(a, w);
+        }
+        dirty_ram_mark_executable_range(CODE_LO, CODE_END - CODE_LO);
+        if (GetParam() == Mode::CARD_CALL) {
+            for (uint32_t i = 0; i < 4; ++i)
+                psx_write_word(psx::KSEG0 | (CARD_SLOT + 4 * i), image_word(image_, CARD_CALL_ROM + 4 * i));
+            // The data phase declines: it changes v0 and v1 only.
+            stub(DATA_PHASE, [](CPUState& c) {
+                c.gpr[2] = 0xD0D0;
+                c.gpr[3] = 0xD1D1;
+            });
+        }
+        poke(0x108, PROCESS);
+        poke(PROCESS, TCB);
+        poke(0x100, CHAINS);
+        poke(0x4B84, KSTACK);
+        poke(0x4BF8, EXIT_BUFFER);
+        const uint32_t buffer[12] = {STOP, STACK, 0xF0F0, 0x5000, 0x5001, 0x5002, 0x5003,
+                                     0x5004, 0x5005, 0x5006, 0x5007, 0x6060};
+        for (uint32_t i = 0; i < 12; ++i)
+            poke(EXIT_BUFFER + 4 * i, buffer[i]);
+        for (uint32_t r = 1; r < 32; ++r)
+            ctx.gpr[r] = 0x01010101 * r;
+        ctx.hi = 0x4141;
+        ctx.lo = 0x4242;
+        ctx.cop0[COP0_SR] = SR_PUSHED;
+        ctx.cop0[COP0_CAUSE] = CAUSE_IRQ;
+        ctx.cop0[COP0_EPC] = EPC;
+    }
+
+    // The stubbed calls other than the data phase.
+    std::vector<uint32_t> chain_calls() const
+    {
+        std::vector<uint32_t> v;
+        for (uint32_t a : called())
+            if (a != DATA_PHASE)
+                v.push_back(a);
+        return v;
+    }
+
+    static void record(uint32_t a, uint32_t next, uint32_t handler, uint32_t verifier)
+    {
+        poke(a, next);
+        poke(a + 4, handler);
+        poke(a + 8, verifier);
+    }
+
+    static std::vector<uint8_t> image_;
+};
+
+std::vector<uint8_t> ExceptionCodeTest::image_;
+
+TEST_P(ExceptionCodeTest, SavesTheThreadAndLeavesThroughTheExitBuffer)
+{
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
+    for (uint32_t r = 1; r < 32; ++r)
+        if (r != 26) {
+            EXPECT_EQ(peek(BASE + 4 * r), 0x01010101 * r) << "register " << r;
+        }
+    EXPECT_EQ(peek(BASE + 0x80), EPC);
+    EXPECT_EQ(peek(BASE + 0x84), 0x4141u);
+    EXPECT_EQ(peek(BASE + 0x88), 0x4242u);
+    EXPECT_EQ(peek(BASE + 0x8C), SR_PUSHED);
+    EXPECT_EQ(peek(BASE + 0x90), CAUSE_IRQ);
+    EXPECT_EQ(count(DATA_PHASE), GetParam() == Mode::CARD_CALL ? 1u : 0u);
+    EXPECT_EQ(ctx.gpr[2], 1u);
+    EXPECT_EQ(ctx.gpr[4], EXIT_BUFFER);
+    EXPECT_EQ(ctx.gpr[5], 1u);
+    EXPECT_EQ(ctx.gpr[26], BASE);
+    EXPECT_EQ(ctx.gpr[29], STACK);
+    EXPECT_EQ(ctx.gpr[30], 0xF0F0u);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ctx.gpr[16 + i], 0x5000 + i);
+    EXPECT_EQ(ctx.gpr[28], 0x6060u);
+}
+
+TEST_P(ExceptionCodeTest, WalksTheChainsWithTheNativeReturnAddresses)
+{
+    constexpr uint32_t V0 = 0x80008000, H0 = 0x80008010, V2 = 0x80008020, V3 = 0x80008030, H3 = 0x80008040;
+    stub_v0(V0, 7);
+    stub(H0);
+    stub_v0(V2, 0);
+    stub_v0(V3, 1);
+    stub(H3);
+    record(0x7500, 0, H0, V0);
+    record(0x7510, 0x7520, H0, 0);
+    record(0x7520, 0, 0, V2);
+    record(0x7540, 0, H3, V3);
+    poke(CHAINS + 0, 0x7500);
+    poke(CHAINS + 16, 0x7510);
+    poke(CHAINS + 24, 0x7540);
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
+    ASSERT_EQ(chain_calls(), (std::vector<uint32_t>{V0, H0, V2, V3, H3}));
+    const size_t first = GetParam() == Mode::CARD_CALL ? 1 : 0;
+    EXPECT_EQ(calls[first + 1].a[0], 7u) << "the handler gets the verifier's result";
+    EXPECT_EQ(calls[first].ra, 0x8000293Cu);
+    EXPECT_EQ(calls[first + 1].ra, 0x80002954u);
+    for (size_t i = first; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].sp, KSTACK);
+}
+
+// A verifier that ends the exception through the return: the thread resumes intact after the
+// GTE command it was interrupted at.
+TEST_P(ExceptionCodeTest, EntryAndReturnRoundTrip)
+{
+    constexpr uint32_t V = 0x80008000, AT_GTE = STOP - 4;
+    stub(V, Stub{{}, {}, [](const CPUState&) { return RETURN_FROM_EXCEPTION; }, false});
+    record(0x7500, 0, 0, V);
+    poke(CHAINS, 0x7500);
+    poke(AT_GTE, 0x4A000000);
+    ctx.cop0[COP0_EPC] = AT_GTE;
+    ctx.gpr[29] = STACK;
+    const CPUState before = ctx;
+    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
+    for (uint32_t r = 1; r < 32; ++r)
+        if (r != 26) {
+            EXPECT_EQ(ctx.gpr[r], before.gpr[r]) << "register " << r;
+        }
+    EXPECT_EQ(ctx.gpr[26], STOP) << "k0 holds the resume PC";
+    EXPECT_EQ(ctx.hi, before.hi);
+    EXPECT_EQ(ctx.lo, before.lo);
+    EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Image, ExceptionCodeTest, ::testing::Values(Mode::ALL_FROM_RAM, Mode::CARD_CALL),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return info.param == Mode::ALL_FROM_RAM ? std::string("AllFromRam")
+                                                                     : std::string("CardCall");
+                         });
+
+} // namespace
