@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/records.h"
+
 // ======== DMA controller ========
 
 // ---- dma_io.cpp ----
@@ -21,12 +23,8 @@ uint32_t dma_get_dpcr();
 
 // ---- dma_transfer.cpp ----
 
-// The transfer the engine is moving, read by the bus to attribute RAM traffic.
-extern int g_dma_exec_depth;
-extern int32_t g_dma_cur_ch; // -1 when idle
-extern uint32_t g_dma_cur_madr;
-extern uint32_t g_dma_cur_bcr;
-extern uint32_t g_dma_initiator_pc;
+// The transfer the engine is moving, read by the bus to attribute RAM traffic, is kept in the
+// core (core/records.h: g_dma_exec_depth, g_dma_cur_ch, ...).
 
 // The scheduler's catch-up by elapsed cycles.
 void dma_advance(uint32_t cycles);
@@ -849,3 +847,8 @@ void sio_get_pace_state(SioPaceState* out);
 // Tests only: empties every ring, log, audit and counter of the port and disarms the
 // hand-off recorder.
 void sio_diagnostics_reset_for_tests();
+
+// ---- the core's hooks (hooks.cpp) ----
+
+// Fills the core's entries for DMA, MDEC, SIO and the SPU (start-up).
+void devices_register_hooks();

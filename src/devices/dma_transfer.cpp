@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 
-int32_t g_dma_cur_ch = -1;
-uint32_t g_dma_cur_madr = 0;
-uint32_t g_dma_cur_bcr = 0;
-uint32_t g_dma_initiator_pc = 0;
 
 namespace dma {
 

@@ -2,7 +2,7 @@
 #include "devices/byte_io.h"
 #include "devices/spu_internal.h"
 
-#include "cdrom/cdrom.h"
+#include "platform/platform.h"
 
 #include <cstring>
 
