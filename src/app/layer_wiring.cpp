@@ -3,6 +3,9 @@
 // tools) links this unit, so all run with the same services in place.
 #include "cdrom/cdrom.h"
 #include "devices/devices.h"
+#include "diagnostics/diagnostics.h"
+#include "frontend/frontend.h"
+#include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
 #include "gte/gte.h"
 #include "mods/mods.h"
@@ -17,9 +20,12 @@ void register_layers()
     gpu_register_hooks();
     devices_register_hooks();
     cdrom_register_hooks();
+    gl_register_hooks();
+    frontend_register_hooks();
     overlays_register_hooks();
     mods_register_hooks();
     xlate_register_hooks();
+    diagnostics_register_hooks();
 }
 
 struct Wiring {

@@ -17,6 +17,8 @@ uint32_t no_log(uint32_t, const uint32_t*, const CPUState*, int) { return 0; }
 void no_dispatch_note(uint32_t) {}
 void no_entry(CPUState*, uint32_t) {}
 void no_xlate(CPUState&, uint32_t) {}
+void no_patch(uint32_t, int, unsigned char*, uint32_t) {}
+void no_upload(int, int, int, int) {}
 
 } // namespace
 
@@ -35,6 +37,12 @@ OverlayHooks g_overlay_hooks = {
     .fp_log = no_log,
 };
 
-ModHooks g_mod_hooks = {.on_dispatch = no_dispatch_note, .function_entry = no_entry};
+ModHooks g_mod_hooks = {
+    .on_dispatch = no_dispatch_note,
+    .function_entry = no_entry,
+    .on_vblank = nothing,
+    .patch_disc_sector = no_patch,
+    .on_savestate_loaded = nothing,
+};
 
-XlateHooks g_xlate_hooks = {.on_dispatch = no_xlate};
+XlateHooks g_xlate_hooks = {.on_dispatch = no_xlate, .vram_upload = no_upload};

@@ -41,6 +41,13 @@ struct ModHooks {
     void (*on_dispatch)(uint32_t pc);
     // The function-entry plugin callbacks registered for pc.
     void (*function_entry)(CPUState* ctx, uint32_t pc);
+    // The mod runtime's per-frame hook at the vertical blank.
+    void (*on_vblank)();
+    // Applies the mod plan's disc writes to one sector in place: raw != 0 for a whole
+    // 2,352-byte sector, 0 for 2,048 user-data bytes.
+    void (*patch_disc_sector)(uint32_t lba, int raw, unsigned char* data, uint32_t length);
+    // A save state was loaded.
+    void (*on_savestate_loaded)();
 };
 
 extern ModHooks g_mod_hooks;
@@ -48,6 +55,8 @@ extern ModHooks g_mod_hooks;
 struct XlateHooks {
     // Every dispatched PC while a listener is on.
     void (*on_dispatch)(CPUState& cpu, uint32_t pc);
+    // An upload to VRAM (the translated textures' look at it).
+    void (*vram_upload)(int x, int y, int w, int h);
 };
 
 extern XlateHooks g_xlate_hooks;

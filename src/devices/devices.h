@@ -26,6 +26,31 @@ uint32_t dma_get_dpcr();
 // The transfer the engine is moving, read by the bus to attribute RAM traffic, is kept in the
 // core (core/records.h: g_dma_exec_depth, g_dma_cur_ch, ...).
 
+// The CD-ROM's current sector as the CD DMA history records it.
+struct DmaCdromSector {
+    int32_t lba;
+    uint32_t size;
+    uint32_t read_pos;
+    uint8_t mode;
+    uint8_t has_unread;
+};
+
+// The CD-ROM's data port on channel 3.
+struct DmaCdromPort {
+    int (*ready)();
+    uint32_t (*read)();
+    uint32_t (*sector_words)();
+    // The Setloc target as LBA (-1 before the first Setloc).
+    int32_t (*setloc_lba)();
+    void (*sector)(DmaCdromSector* out);
+};
+
+// The CD-ROM registers its port at start-up; until then channel 3 never has data.
+void dma_register_cdrom_port(const DmaCdromPort& port);
+// The overlay capture of code moved by DMA, registered at start-up; until then none.
+void dma_register_capture(void (*before)(uint32_t address, uint32_t length),
+                          void (*on)(uint32_t address, uint32_t length, const uint8_t* bytes));
+
 // The scheduler's catch-up by elapsed cycles.
 void dma_advance(uint32_t cycles);
 // 1 while a CD-ROM DMA into RAM is armed on an enabled channel.

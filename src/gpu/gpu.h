@@ -66,6 +66,9 @@ enum RendererKind : int {
 };
 
 void gr_set_backend(int kind);
+// The renderer registers its OpenGL and Vulkan tables at start-up (a getter may return null:
+// none); until then both are unavailable and the software rasteriser is used.
+void gr_register_accelerated(const RenderBackend* (*gl_table)(), const RenderBackend* (*vk_table)());
 int gr_backend();
 int gr_wide_supported();
 

@@ -219,3 +219,19 @@ void psx_pgxp_muldiv(CPUState* cpu, uint32_t instruction, uint32_t hi, uint32_t 
 
 // Fills the core's entries for the GTE (start-up).
 void gte_register_hooks();
+
+// ---- the GPU's services to the GTE (hooks.cpp) ----
+
+struct GteGpuHooks {
+    // Non-zero when the current frame is presented as plain 4:3 (every widening suspended).
+    int (*ws_present_native_43)();
+    // Non-zero when precise NCLIP is configured and the widened view is in force.
+    int (*ws_precise_nclip_enabled)();
+    // Adds n perspective projections to the current frame's tally.
+    void (*ws_note_gte_project)(unsigned n);
+    // The geometry correction was switched: the GPU derives its precise-vertex use again.
+    void (*pgxp_rederive_enable)();
+};
+
+// Filled by the GPU at start-up; until then: no widening, no tally, nothing to derive.
+extern GteGpuHooks g_gte_gpu_hooks;

@@ -1,6 +1,22 @@
-// The GTE's entries in the core: the interpreter's COP2 and the precision shadows.
+// The GTE's entries in the core (the interpreter's COP2 and the precision shadows), and the
+// GPU's services to the GTE.
 #include "core/device_hooks.h"
 #include "gte/gte.h"
+
+namespace {
+
+int off() { return 0; }
+void no_tally(unsigned) {}
+void nothing() {}
+
+} // namespace
+
+GteGpuHooks g_gte_gpu_hooks = {
+    .ws_present_native_43 = off,
+    .ws_precise_nclip_enabled = off,
+    .ws_note_gte_project = no_tally,
+    .pgxp_rederive_enable = nothing,
+};
 
 void gte_register_hooks()
 {
