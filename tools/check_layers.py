@@ -2,11 +2,9 @@
 """Checks that every include in src/ points down the layer order of docs/architecture.md.
 
 A file may include headers of its own folder and of folders in lower layers. Folders that
-share a layer do not include each other. Includes that still point up are listed, one per
-line, in tools/layer_exceptions.txt; that list may only shrink: an include missing from it
-fails the check, and so does a listed include that no longer exists.
+share a layer do not include each other.
 
-Usage: check_layers.py [--root DIR] [--exceptions FILE]
+Usage: check_layers.py [--root DIR] [--list] [--libraries]
 Exit status 0 when the includes follow the order, 1 otherwise (each fault on stderr).
 """
 import argparse
@@ -101,26 +99,11 @@ def find_violations(src_root):
     return found, sorted(unplaced)
 
 
-def read_exceptions(path):
-    listed = set()
-    if not os.path.exists(path):
-        return listed
-    with open(path, encoding="utf-8") as handle:
-        for line in handle:
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            file, _, target = line.partition(":")
-            listed.add((file.strip(), target.strip()))
-    return listed
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(here), help="the project's root folder")
-    parser.add_argument("--exceptions", default=None, help="the list of known upward includes")
-    parser.add_argument("--list", action="store_true", help="print every upward include in the list's form")
+    parser.add_argument("--list", action="store_true", help="print every upward include as 'file: header'")
     parser.add_argument("--libraries", action="store_true",
                         help="print the layers' libraries for the build, lowest first (';' between layers)")
     args = parser.parse_args()
@@ -128,7 +111,6 @@ def main():
         print(";".join(",".join(library_name(folder) for folder in folders) for _, folders in LAYERS))
         return 0
     src_root = os.path.join(args.root, "src")
-    exceptions_path = args.exceptions or os.path.join(args.root, "tools", "layer_exceptions.txt")
     if not os.path.isdir(src_root):
         print(f"check_layers: no src/ folder under {args.root}", file=sys.stderr)
         return 1
@@ -139,29 +121,19 @@ def main():
             print(f"{key[0]}: {key[1]}")
         return 0
 
-    listed = read_exceptions(exceptions_path)
     faults = 0
     for rel in unplaced:
         print(f"src/{rel}: the folder is in no layer (add it to the layer order)", file=sys.stderr)
         faults += 1
-    seen = set()
     for rel, number, target, own, other in found:
-        key = (f"src/{rel}", target)
-        seen.add(key)
-        if key in listed:
-            continue
         how = "a higher layer" if layer_rank()[other] > layer_rank()[own] else "a folder of the same layer"
         print(f'src/{rel}:{number}: includes "{target}" from {how} ({own} may not include {other})',
               file=sys.stderr)
         faults += 1
-    for file, target in sorted(listed - seen):
-        print(f"{os.path.relpath(exceptions_path, args.root)}: {file}: {target} no longer exists; "
-              "remove it from the list", file=sys.stderr)
-        faults += 1
     if faults:
         print(f"check_layers: {faults} fault(s)", file=sys.stderr)
         return 1
-    print(f"check_layers: includes follow the layer order ({len(listed)} known exceptions left)")
+    print("check_layers: includes follow the layer order")
     return 0
 
 

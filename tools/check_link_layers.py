@@ -3,9 +3,7 @@
 
 Reads the symbols each static library defines and needs (nm), and reports every library
 that needs a symbol defined by a library of a higher layer (or of another folder of its
-own layer). The layer order is the one of check_layers.py. References still pointing up
-are listed in tools/link_exceptions.txt as 'corv_lower -> corv_higher' lines; the list
-may only shrink, as the include check's list.
+own layer). The layer order is the one of check_layers.py.
 
 Usage: check_link_layers.py --libs DIR [--root DIR] [--list]
 """
@@ -67,41 +65,25 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--libs", required=True, help="the build folder holding libcorv_*.a")
     parser.add_argument("--root", default=os.path.dirname(here))
-    parser.add_argument("--list", action="store_true", help="print the upward references in the list's form")
+    parser.add_argument("--list", action="store_true", help="print the upward references as 'corv_lower -> corv_higher'")
     args = parser.parse_args()
-    exceptions_path = os.path.join(args.root, "tools", "link_exceptions.txt")
-
     found, missing = find_references(args.libs)
     if args.list:
         for lower, higher in sorted(found):
             print(f"{lower} -> {higher}")
         return 0
-    listed = set()
-    if os.path.exists(exceptions_path):
-        with open(exceptions_path, encoding="utf-8") as handle:
-            for line in handle:
-                line = line.split("#", 1)[0].strip()
-                if line:
-                    lower, _, higher = line.partition("->")
-                    listed.add((lower.strip(), higher.strip()))
     faults = 0
     for lib in missing:
         print(f"{args.libs}: lib{lib}.a is missing (build the libraries first)", file=sys.stderr)
         faults += 1
     for (lower, higher), names in sorted(found.items()):
-        if (lower, higher) in listed:
-            continue
         shown = ", ".join(demangle(sorted(names)[:5])) + (", ..." if len(names) > 5 else "")
         print(f"{lower} calls up into {higher}: {shown}", file=sys.stderr)
-        faults += 1
-    for lower, higher in sorted(listed - set(found)):
-        print(f"tools/link_exceptions.txt: {lower} -> {higher} no longer exists; remove it from the list",
-              file=sys.stderr)
         faults += 1
     if faults:
         print(f"check_link_layers: {faults} fault(s)", file=sys.stderr)
         return 1
-    print(f"check_link_layers: libraries call down the layer order ({len(listed)} known exceptions left)")
+    print("check_link_layers: libraries call down the layer order")
     return 0
 
 

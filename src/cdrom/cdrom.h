@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-// ---- crc32.cpp ----
-
-// Advances a reflected CRC-32 register (polynomial 0xEDB88320) over len bytes,
-// without inversion on entry or exit.
-uint32_t crc32_update(uint32_t crc, const unsigned char* data, size_t len);
-// The standard CRC-32 of the buffer (same value as zlib's crc32).
-uint32_t crc32_compute(const unsigned char* data, size_t len);
+#include "platform/platform.h"  // crc32_update, crc32_compute
 
 // ---- sha256.cpp ----
 
@@ -413,3 +407,8 @@ extern uint32_t g_cd_overwrite_count;
 extern uint8_t g_cd_overwrite_first_prev, g_cd_overwrite_first_new;
 extern uint8_t g_cd_overwrite_last_prev, g_cd_overwrite_last_new;
 extern uint32_t g_cd_overwrite_first_frame, g_cd_overwrite_last_frame;
+
+// ---- the core's hooks (hooks.cpp) ----
+
+// Fills the core's entries for the CD-ROM controller (start-up).
+void cdrom_register_hooks();

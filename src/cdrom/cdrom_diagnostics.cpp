@@ -6,7 +6,7 @@
 #include "core/core.h"
 #include "core/records.h"
 #include "platform/json_text.h"
-#include "frontend/frontend.h"
+#include "core/host_hooks.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -238,7 +238,7 @@ int read_bisect_enabled()
 
 void bisect_log(const char* tag, uint8_t opcode, const uint8_t* params, int count)
 {
-    if (!psx_netplay_cd_bisect_active())
+    if (!g_netplay_hooks.cd_bisect_active())
         return;
     const int tracks = opcode == CMD_GETTN ? iso_track_count(g_disc) : 0;
     const int td_lba = opcode == CMD_GETTD && count >= 1 ? int(iso_track_start_lba(g_disc, from_bcd(params[0]))) : -1;
@@ -247,13 +247,13 @@ void bisect_log(const char* tag, uint8_t opcode, const uint8_t* params, int coun
                  "corvantis: rb cd-cmd %s sim=%u cyc=%llu csv=%u cmd=%02x n=%d params=%s stat=%02x rn=%d "
                  "resp=%s irq_f=%02x mode=%02x reading=%d pend=%d/%d pend_cmd=%02x seek=%02d:%02d:%02d lba=%d "
                  "rMSF=%02d:%02d:%02d tracks=%d td_lba=%d resim=%d\n",
-                 tag, psx_netplay_sim_tick(), static_cast<unsigned long long>(now()),
+                 tag, g_netplay_hooks.sim_tick(), static_cast<unsigned long long>(now()),
                  interrupts_get_cycles_since_vblank(), opcode, count, hex_bytes(params, count).c_str(),
                  g_cd.stat_reg, g_cd.response_count, hex_bytes(g_cd.response_fifo, g_cd.response_count).c_str(),
                  g_cd.irq_flag, g_cd.mode_reg, g_cd.reading, g_cd.pending.armed, int(pending),
                  g_cd.pending.armed ? g_cd.pending.cmd : 0, g_cd.seek_min, g_cd.seek_sec, g_cd.seek_sect,
                  g_cd.setloc_lba, g_cd.read_min, g_cd.read_sec, g_cd.read_sect, tracks, td_lba,
-                 psx_netplay_is_resimulating());
+                 g_netplay_hooks.is_resimulating());
     std::fflush(stderr);
 }
 

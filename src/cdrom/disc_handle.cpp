@@ -2,7 +2,7 @@
 // an ISOReader, and the one place where the mods' disc-sector patches apply.
 #include "cdrom/cdrom.h"
 #include "cdrom/sector_layout.h"
-#include "mods/mods.h"
+#include "core/extension_hooks.h"
 
 #include <new>
 
@@ -39,7 +39,7 @@ int iso_read_sector(PS1::ISOReader* h, int lba, unsigned char* out)
 {
     if (!h || !h->ReadSector(static_cast<unsigned>(lba), out))
         return 0;
-    mod_runtime_patch_disc_sector(static_cast<uint32_t>(lba), kPatchUserData, out, PS1::kUserSectorSize);
+    g_mod_hooks.patch_disc_sector(static_cast<uint32_t>(lba), kPatchUserData, out, PS1::kUserSectorSize);
     return 1;
 }
 
@@ -49,7 +49,7 @@ int iso_read_raw_sector(PS1::ISOReader* h, int lba, unsigned char* out, int leng
         return 0;
     if (!h->ReadRawSector(static_cast<unsigned>(lba), out))
         return 0;
-    mod_runtime_patch_disc_sector(static_cast<uint32_t>(lba), kPatchRawSector, out, PS1::kRawSectorSize);
+    g_mod_hooks.patch_disc_sector(static_cast<uint32_t>(lba), kPatchRawSector, out, PS1::kRawSectorSize);
     return 1;
 }
 

@@ -1,5 +1,5 @@
-// Internal: the device register functions the I/O routing calls, gathered in one record so
-// that tests can put recording fakes in their place.
+// The device register functions the I/O routing calls, gathered in one record so that tests
+// can put recording fakes in their place.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,8 @@ struct BusDevices {
     void (*spu_write)(uint32_t address, uint32_t value);
 };
 
-// The devices of the program.
-extern const BusDevices BUS_DEVICES;
+// The devices of the program: each device folder fills its entries at start-up (its
+// register_hooks); an entry not filled reads 0 and drops writes.
+extern BusDevices BUS_DEVICES;
 // The record the routing uses; &BUS_DEVICES except while a test installs fakes.
 extern const BusDevices* g_bus_devices;

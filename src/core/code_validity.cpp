@@ -1,9 +1,9 @@
 // Code-validity records of RAM: the dirty-page bitmap and code generation, the game text
 // image with its modified and diverged pages, and the overlay write watch.
 #include "core/core.h"
+#include "core/extension_hooks.h"
 #include "core/memory_internal.h"
 
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -375,10 +375,10 @@ void overlay_watch_invalidate_after_ram_restore()
     for (uint32_t& gen : overlay_page_gen)
         ++gen;
     interp_blocks_flush();
-    overlay_loader_note_code_write();
+    g_overlay_hooks.note_code_write();
     dirty_ram_text_guard_resync_after_restore();
     kbless_forget_all();
-    overlay_loader_resync_validation_after_restore();
+    g_overlay_hooks.resync_validation_after_restore();
 }
 
 void psx_mem::psx_text_image_reset_for_tests()

@@ -763,16 +763,6 @@ const char* ls_func_kind_name(int kind);
 // Tests only: every lockstep state back to its start.
 void ls_reset_for_tests();
 
-// ---- widescreen_hooks.cpp ----
-
-// Kind (0 none, 1, 2) and magnitude of the backdrop site at RAM offset address, recognised in
-// the count words from RAM offset window_start.
-int psx_ws_backdrop_kind_at(int count, uint32_t window_start, uint32_t address, int* magnitude);
-// 1 when the routine around pc is a screen-cull routine (cached per PC and code generation).
-int ws_cull_site(uint32_t pc);
-// Tests only: empties the classification caches.
-void ws_hooks_reset_for_tests();
-
 // ---- data_shards.cpp ----
 
 struct DataShard;

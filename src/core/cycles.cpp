@@ -1,9 +1,8 @@
 // The guest cycle clock: batching, the exact modes, and the lazy device catch-up.
 #include "core/core.h"
+#include "core/device_hooks.h"
 #include "core/idle_skip.h"
 
-#include "cdrom/cdrom.h"
-#include "devices/devices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,9 +44,9 @@ uint32_t next_device_event()
 {
     uint32_t ev = interrupts_cycles_to_vblank();
     ev = std::min(ev, timers_cycles_to_irq(TIMER_ALL_LINES));
-    ev = std::min(ev, cdrom_cycles_to_irq(ALL_LINES));
-    ev = std::min(ev, dma_cycles_to_internal_event());
-    ev = std::min(ev, sio_cycles_to_irq(ALL_LINES));
+    ev = std::min(ev, g_device_hooks.cdrom_cycles_to_irq(ALL_LINES));
+    ev = std::min(ev, g_device_hooks.dma_cycles_to_internal_event());
+    ev = std::min(ev, g_device_hooks.sio_cycles_to_irq(ALL_LINES));
     ev = std::min(ev, psx_spu_sample_event_cycles_to_next());
     return ev;
 }
@@ -56,9 +55,9 @@ uint32_t next_device_event()
 void advance_all(uint32_t k)
 {
     psx_cycle_count += k;
-    sio_advance(k);
-    cdrom_advance(k);
-    dma_advance(k);
+    g_device_hooks.sio_advance(k);
+    g_device_hooks.cdrom_advance(k);
+    g_device_hooks.dma_advance(k);
     timers_advance(k);
     interrupts_advance_cycles(k);
     psx_spu_sample_event_service();

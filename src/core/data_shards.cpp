@@ -3,7 +3,7 @@
 // and arguments whose inputs still hold in memory is replayed instead of run.
 #include "core/core.h"
 
-#include "cdrom/cdrom.h"
+#include "platform/platform.h"
 #include "core/records.h"
 #include "platform/json_text.h"
 

@@ -9,11 +9,11 @@
 // now in RAM. Stores into decoded words, DMA and mod writes marked as code, and RAM resets
 // drop the blocks concerned through the code-validity records.
 #include "core/interpreter_internal.h"
+#include "core/extension_hooks.h"
 #include "core/memory_internal.h"
 
 #include "core/records.h"
-#include "gte/gte.h"
-#include "overlays/overlays.h"
+#include "core/device_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -378,19 +378,19 @@ ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icac
 ALWAYS_INLINE void pgxp_alu(CPUState* ctx, const Insn& d, uint32_t r, uint32_t a, uint32_t b)
 {
     if (PSX_UNLIKELY(psx_pgxp_on()))
-        psx_pgxp_alu(ctx, d.word, r, a, b);
+        g_gte_hooks.pgxp_alu(ctx, d.word, r, a, b);
 }
 
 ALWAYS_INLINE void pgxp_load(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
 {
     if (PSX_UNLIKELY(psx_pgxp_on()))
-        psx_pgxp_load(ctx, d.word, address, v);
+        g_gte_hooks.pgxp_load(ctx, d.word, address, v);
 }
 
 ALWAYS_INLINE void pgxp_store(CPUState* ctx, const Insn& d, uint32_t address, uint32_t v)
 {
     if (PSX_UNLIKELY(psx_pgxp_on()))
-        psx_pgxp_store(ctx, d.word, address, v);
+        g_gte_hooks.pgxp_store(ctx, d.word, address, v);
 }
 
 // A register result with its precision hook.
@@ -664,7 +664,7 @@ ALWAYS_INLINE bool chain_on(CPUState* ctx, const BlockChain& chain, uint32_t n, 
     if (g_psx_call_bail || ctx->pc != c || c == chain.stop || (c & LOW_64K_BITS) == 0 ||
         ((c ^ from) & PHYS_MASK) >> PAGE_SHIFT != 0 || n % DEBUG_POLL_PERIOD == 0 || n >= chain.guard)
         return false;
-    if (g_overlay_loader_on && overlay_loader_is_candidate(c & PHYS_MASK))
+    if (g_overlay_loader_on && g_overlay_hooks.is_candidate(c & PHYS_MASK))
         return false;
     // The loop offers a PC that may start a game routine to generated code (see chained()).
     return !(chain.in_text && c == chain.hot_pc);

@@ -7,12 +7,12 @@
 // exception_jmpbuf; nothing on them may need cleanup. Nested deliveries save and restore
 // the escape point, so they unwind in order.
 #include "core/env_switches.h"
+#include "core/extension_hooks.h"
+#include "core/device_hooks.h"
 #include "core/escape_points.h"
 #include "core/exception_state.h"
 
-#include "devices/devices.h"
 #include "core/records.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -159,7 +159,7 @@ IrqCtxRecord* ring_entry_open(CPUState* ctx, uint32_t q, uint32_t resume_pc)
     e->imask = i_mask;
     e->sr = ctx->cop0[COP0_SR];
     e->watched_word = ctx->read_word(WATCHED_GUEST_WORD);
-    e->cdrom_dma_active = uint32_t(dma_cdrom_transfer_active());
+    e->cdrom_dma_active = uint32_t(g_device_hooks.dma_cdrom_transfer_active());
     e->vblank_pending = (q & LINE_VBLANK_BIT) ? 1 : 0;
     e->dma_depth = uint32_t(g_dma_exec_depth);
     e->resume_candidate = resume_pc;
@@ -371,7 +371,7 @@ void handle_thread_switch(CPUState* ctx, const Delivery& d, uint32_t tcb_after)
         return;
     if (ctx->read_word(tcb_after) != TCB_IN_USE)
         return;
-    if (overlay_loader_shadow_native_thread_switch_bail())
+    if (g_overlay_hooks.shadow_native_thread_switch_bail())
         return;
     uint32_t epc = g_exception_real_epc;
     if (!may_defer(epc))
@@ -415,7 +415,7 @@ void leave(CPUState* ctx, const Delivery& d)
 {
     if (!in_exception)
         trap_crash("exception escape requested outside an exception");
-    overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch, status);
+    g_overlay_hooks.shadow_escape_fixup(g_exc_setjmp_epoch, status);
     Fiber* current = fiber_current();
     if (g_exception_owner_fiber && g_exception_owner_fiber != current) {
         g_pending_exception_longjmp = status;
@@ -449,7 +449,7 @@ bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc)
     }
     if (check_pc == 0 || (check_pc & 3) || g_cosim_dirty_pump_site != 0 || !psx_is_dispatchable(check_pc))
         return false;
-    if (overlay_loader_shadow_native_thread_switch_bail())
+    if (g_overlay_hooks.shadow_native_thread_switch_bail())
         return true;
     s_defer_switch_pending = 0;
     psx_sched_save_context(ctx, from, check_pc);
@@ -463,7 +463,7 @@ void psx_exception_complete_pending_escape()
     if (status == 0 || g_exception_owner_fiber != fiber_current())
         return;
     g_pending_exception_longjmp = 0;
-    overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch, status);
+    g_overlay_hooks.shadow_escape_fixup(g_exc_setjmp_epoch, status);
     longjmp(exception_jmpbuf, int(status));
 }
 

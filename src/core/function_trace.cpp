@@ -2,13 +2,12 @@
 // rings, the note of flattened call bails, game-start detection and the function-trace ring
 // of armed targets; and the parity trace's host callbacks.
 #include "core/interpreter_internal.h"
+#include "core/extension_hooks.h"
 #include "core/dispatch_listeners.h"
 #include "core/row_verdicts.h"
 
 #include "core/records.h"
-#include "mods/mods.h"
 #include "platform/platform.h"
-#include "xlate/xlate.h"
 
 #include <atomic>
 #include <cctype>
@@ -140,10 +139,10 @@ void note_bail(const CPUState* ctx, uint32_t pc)
 // The hook with a listener: every step in its order.
 void record_listened(CPUState* ctx, uint32_t pc)
 {
-    mod_runtime_on_dispatch(pc);
+    g_mod_hooks.on_dispatch(pc);
     note_tail(ctx, pc);
     note_stack_domain(ctx, pc);
-    text_xlate_on_dispatch(*ctx, pc);
+    g_xlate_hooks.on_dispatch(*ctx, pc);
     if (parity_trace_is_armed())
         parity_trace_record(PARITY_DISPATCH, pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP], pc, parity_rw_cb, ctx);
     note_bail(ctx, pc);

@@ -1,8 +1,8 @@
 // Game-start detection: the moment the game executable starts switches the runtime and its
 // devices from boot behaviour to game behaviour, once.
 #include "core/interpreter_internal.h"
+#include "core/device_hooks.h"
 
-#include "cdrom/cdrom.h"
 
 int g_game_start_pending = 0;
 
@@ -19,7 +19,7 @@ void start_game(CPUState* ctx)
     // The executable's own pages are no longer treated as changed code.
     dirty_ram_clear_image_baseline();
     memory_clear_low_boot_scratch();
-    cdrom_notify_game_started();
+    g_device_hooks.cdrom_notify_game_started();
     g_runtime_hooks.game_started(ctx);
 }
 

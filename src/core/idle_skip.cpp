@@ -1,11 +1,10 @@
 // Idle-loop skip: a loop that only polls RAM between interrupt checks is recognised
 // and the clock jumps to just past the next event that could end it.
 #include "core/core.h"
+#include "core/device_hooks.h"
 #include "core/env_switches.h"
 #include "core/idle_skip.h"
 
-#include "cdrom/cdrom.h"
-#include "devices/devices.h"
 #include "core/records.h"
 
 #include <algorithm>
@@ -156,9 +155,9 @@ uint32_t psx_idle_cycles_to_next_observable_event()
 {
     uint32_t ev = interrupts_cycles_to_vblank();
     ev = std::min(ev, timers_cycles_to_irq(int(i_mask)));
-    ev = std::min(ev, cdrom_cycles_to_irq(i_mask));
-    ev = std::min(ev, dma_cycles_to_irq(i_mask));
-    ev = std::min(ev, sio_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.cdrom_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.dma_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.sio_cycles_to_irq(i_mask));
     if (i_mask & (1u << LINE_SPU_BIT))
         ev = std::min(ev, psx_spu_sample_event_cycles_to_next());
     return std::max(ev, 1u);

@@ -3,9 +3,8 @@
 // interpreted and generated code advance the cycle clock alike.
 #include "core/interpreter_internal.h"
 
+#include "core/device_hooks.h"
 #include "core/records.h"
-#include "gpu/gpu.h"
-#include "gte/gte.h"
 
 #include <array>
 #include <cstring>
@@ -25,6 +24,37 @@ int g_insn_log_frozen = 0;
 uint32_t g_insn_freeze_addr = 0;
 uint32_t g_insn_freeze_nth = 0;
 uint32_t g_insn_freeze_count = 0;
+
+namespace {
+
+// The GTE's precision shadows, asked only while the tracking is on.
+inline void shadow_alu(CPUState* ctx, uint32_t w, uint32_t r, uint32_t a, uint32_t b)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        g_gte_hooks.pgxp_alu(ctx, w, r, a, b);
+}
+inline void shadow_muldiv(CPUState* ctx, uint32_t w, uint32_t hi, uint32_t lo, uint32_t s, uint32_t t)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        g_gte_hooks.pgxp_muldiv(ctx, w, hi, lo, s, t);
+}
+inline void shadow_cop2(CPUState* ctx, uint32_t w, uint32_t v, uint32_t address)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        g_gte_hooks.pgxp_cop2(ctx, w, v, address);
+}
+inline void shadow_load(CPUState* ctx, uint32_t w, uint32_t address, uint32_t v)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        g_gte_hooks.pgxp_load(ctx, w, address, v);
+}
+inline void shadow_store(CPUState* ctx, uint32_t w, uint32_t address, uint32_t v)
+{
+    if (PSX_UNLIKELY(psx_pgxp_on()))
+        g_gte_hooks.pgxp_store(ctx, w, address, v);
+}
+
+} // namespace
 
 // Role values: 1 rs, 2 rt, 4 rd, 8 r31.
 constexpr uint8_t ROLE_RS = 1, ROLE_RT = 2, ROLE_RD = 4, ROLE_RA = 8;
@@ -237,7 +267,7 @@ int exec_shift(CPUState* ctx, uint32_t w, uint32_t funct)
     default: r = uint32_t(int32_t(t) >> s); break;
     }
     set_rd(ctx, f_rd(w), r);
-    psx_pgxp_alu(ctx, w, r, t, by_value);
+    shadow_alu(ctx, w, r, t, by_value);
     return 0;
 }
 
@@ -249,7 +279,7 @@ int exec_muldiv(CPUState* ctx, uint32_t w, uint32_t funct)
         uint64_t p = uint64_t(int64_t(int32_t(s)) * int64_t(int32_t(t)));
         ctx->lo = uint32_t(p);
         ctx->hi = uint32_t(p >> 32);
-        psx_pgxp_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
+        shadow_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
         psx_muldiv_set(ctx, psx_mult_latency_s(int32_t(s)));
         return 0;
     }
@@ -257,7 +287,7 @@ int exec_muldiv(CPUState* ctx, uint32_t w, uint32_t funct)
         uint64_t p = uint64_t(s) * uint64_t(t);
         ctx->lo = uint32_t(p);
         ctx->hi = uint32_t(p >> 32);
-        psx_pgxp_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
+        shadow_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
         psx_muldiv_set(ctx, psx_mult_latency_u(s));
         return 0;
     }
@@ -285,14 +315,14 @@ int exec_muldiv(CPUState* ctx, uint32_t w, uint32_t funct)
         }
         break;
     }
-    psx_pgxp_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
+    shadow_muldiv(ctx, w, ctx->hi, ctx->lo, s, t);
     psx_muldiv_set(ctx, 37);
     return 0;
 }
 
 int exec_alu3(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t funct)
 {
-    if ((funct == F_ADDU || funct == F_OR) && psx_ws_backdrop_preload() && ws_backdrop_hook(ctx, pc, w))
+    if ((funct == F_ADDU || funct == F_OR) && g_ws_site_hooks.backdrop_preload() && g_ws_site_hooks.backdrop_hook(ctx, pc, w))
         return 0;
     uint32_t s = ctx->gpr[f_rs(w)], t = ctx->gpr[f_rt(w)];
     uint32_t r;
@@ -303,18 +333,18 @@ int exec_alu3(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t funct)
     case F_SUBU:
         r = s - t;
         if (f_rs(w) == 0)
-            r = ws_negsub_result(pc, t, r);
+            r = g_ws_site_hooks.negsub_result(pc, t, r);
         break;
     case F_AND: r = s & t; break;
     case F_OR: r = s | t; break;
     case F_XOR: r = s ^ t; break;
     case F_NOR: r = ~(s | t); break;
-    case F_SLT: r = ws_slt_result(ctx, pc, w, int32_t(s) < int32_t(t) ? 1 : 0); break;
-    default: r = ws_sltu_result(pc, w, s < t ? 1 : 0); break; // SLTU
+    case F_SLT: r = g_ws_site_hooks.slt_result(ctx, pc, w, int32_t(s) < int32_t(t) ? 1 : 0); break;
+    default: r = g_ws_site_hooks.sltu_result(pc, w, s < t ? 1 : 0); break; // SLTU
     }
     set_rd(ctx, f_rd(w), r);
     if (funct <= F_SUBU || funct == F_OR)
-        psx_pgxp_alu(ctx, w, r, s, t);
+        shadow_alu(ctx, w, r, s, t);
     return 0;
 }
 
@@ -369,14 +399,14 @@ int exec_special(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t* next)
         psx_muldiv_stall(ctx);
         uint32_t v = funct == F_MFHI ? ctx->hi : ctx->lo;
         set_rd(ctx, f_rd(w), v);
-        psx_pgxp_alu(ctx, w, v, v, 0);
+        shadow_alu(ctx, w, v, v, 0);
         return 0;
     }
     case F_MTHI:
     case F_MTLO: {
         uint32_t v = ctx->gpr[f_rs(w)];
         (funct == F_MTHI ? ctx->hi : ctx->lo) = v;
-        psx_pgxp_alu(ctx, w, v, v, 0);
+        shadow_alu(ctx, w, v, v, 0);
         return 0;
     }
     case F_MULT:
@@ -414,7 +444,7 @@ int exec_regimm(CPUState* ctx, uint32_t pc, uint32_t w)
     if (rt != RI_BLTZ && rt != RI_BGEZ && rt != RI_BLTZAL && rt != RI_BGEZAL)
         return unsupported(pc, w, R_REGIMM);
     uint32_t value = ctx->gpr[f_rs(w)];
-    bool negative = rt == RI_BLTZ ? ws_bltz_taken(pc, value) : int32_t(value) < 0;
+    bool negative = rt == RI_BLTZ ? g_ws_site_hooks.bltz_taken(pc, value) : int32_t(value) < 0;
     if (rt & 0x10)
         ctx->gpr[REG_RA] = pc + 8;
     return finish_branch(ctx, pc, w, (rt & 1) ? !negative : negative);
@@ -451,27 +481,27 @@ int exec_jump(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op, uint32_t* nex
 
 int exec_imm(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
 {
-    if (op <= OP_ADDIU && psx_ws_backdrop_preload() && ws_backdrop_hook(ctx, pc, w))
+    if (op <= OP_ADDIU && g_ws_site_hooks.backdrop_preload() && g_ws_site_hooks.backdrop_hook(ctx, pc, w))
         return 0;
     uint32_t s = ctx->gpr[f_rs(w)];
     uint32_t r;
     switch (op) {
     case OP_ADDI:
-    case OP_ADDIU: r = ws_addi_result(pc, w, s); break;
-    case OP_SLTI: r = ws_slti_result(ctx, pc, w, s, int32_t(s) < int32_t(f_simm(w)) ? 1 : 0); break;
-    case OP_SLTIU: r = ws_sltiu_result(pc, w, s, s < f_simm(w) ? 1 : 0); break;
+    case OP_ADDIU: r = g_ws_site_hooks.addi_result(pc, w, s); break;
+    case OP_SLTI: r = g_ws_site_hooks.slti_result(ctx, pc, w, s, int32_t(s) < int32_t(f_simm(w)) ? 1 : 0); break;
+    case OP_SLTIU: r = g_ws_site_hooks.sltiu_result(pc, w, s, s < f_simm(w) ? 1 : 0); break;
     case OP_ANDI: r = s & f_imm(w); break;
     case OP_ORI: r = s | f_imm(w); break;
     case OP_XORI: r = s ^ f_imm(w); break;
-    default: r = ws_lui_result(pc, w, f_imm(w) << 16); break; // LUI
+    default: r = g_ws_site_hooks.lui_result(pc, w, f_imm(w) << 16); break; // LUI
     }
     set_rd(ctx, f_rt(w), r);
     if (op <= OP_ADDIU)
-        psx_pgxp_alu(ctx, w, r, s, f_simm(w));
+        shadow_alu(ctx, w, r, s, f_simm(w));
     else if (op == OP_ORI)
-        psx_pgxp_alu(ctx, w, r, s, f_imm(w));
+        shadow_alu(ctx, w, r, s, f_imm(w));
     else if (op == OP_LUI)
-        psx_pgxp_alu(ctx, w, r, 0, 0);
+        shadow_alu(ctx, w, r, 0, 0);
     return 0;
 }
 
@@ -527,26 +557,26 @@ int exec_cop2(CPUState* ctx, uint32_t pc, uint32_t w)
 {
     uint32_t rs = f_rs(w), rt = f_rt(w), rd = f_rd(w);
     if (w & COP2_COMMAND_BIT) {
-        gte_execute(ctx, w & COP2_COMMAND_MASK);
+        g_gte_hooks.execute(ctx, w & COP2_COMMAND_MASK);
         return 0;
     }
     switch (rs) {
     case CO_MF:
     case CO_CF: {
         psx_gte_read(ctx, rt);
-        uint32_t v = rs == CO_MF ? gte_read_data(ctx, rd) : gte_read_ctrl(ctx, rd);
+        uint32_t v = rs == CO_MF ? g_gte_hooks.read_data(ctx, rd) : g_gte_hooks.read_ctrl(ctx, rd);
         set_rd(ctx, rt, v);
-        psx_pgxp_cop2(ctx, w, v, 0);
+        shadow_cop2(ctx, w, v, 0);
         return 0;
     }
     case CO_MT:
         psx_gte_stall(ctx);
-        gte_write_data(ctx, rd, ctx->gpr[rt]);
-        psx_pgxp_cop2(ctx, w, ctx->gpr[rt], 0);
+        g_gte_hooks.write_data(ctx, rd, ctx->gpr[rt]);
+        shadow_cop2(ctx, w, ctx->gpr[rt], 0);
         return 0;
     case CO_CT:
         psx_gte_stall(ctx);
-        gte_write_ctrl(ctx, rd, ctx->gpr[rt]);
+        g_gte_hooks.write_ctrl(ctx, rd, ctx->gpr[rt]);
         return 0;
     default: return unsupported(pc, w, R_COP2);
     }
@@ -572,13 +602,13 @@ int exec_load(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
     case OP_LW:
         if (address & 3)
             return address_error(ctx, pc, address, EXC_ADEL);
-        v = ws_lw_result(pc, psx_cyc_load_word(ctx, address, rt, mask));
+        v = g_ws_site_hooks.lw_result(pc, psx_cyc_load_word(ctx, address, rt, mask));
         break;
     case OP_LWL: v = psx_lwl(ctx, address, ctx->gpr[rt], rt, mask); break;
     default: v = psx_lwr(ctx, address, ctx->gpr[rt], rt, mask); break;
     }
     set_rd(ctx, rt, v);
-    psx_pgxp_load(ctx, w, address, v);
+    shadow_load(ctx, w, address, v);
     return 0;
 }
 
@@ -596,7 +626,7 @@ int exec_store(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
     case OP_SH:
         if (address & 1)
             return address_error(ctx, pc, address, EXC_ADES);
-        stored = ws_sh_value(pc, t);
+        stored = g_ws_site_hooks.sh_value(pc, t);
         g_debug_last_store_pc = pc;
         ctx->write_half(address, stored);
         break;
@@ -611,7 +641,7 @@ int exec_store(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t op)
         (op == OP_SWL ? psx_swl : psx_swr)(ctx, address, t);
         break;
     }
-    psx_pgxp_store(ctx, w, address, stored);
+    shadow_store(ctx, w, address, stored);
     return 0;
 }
 
@@ -620,8 +650,8 @@ int exec_lwc2(CPUState* ctx, uint32_t w)
     uint32_t address = ctx->gpr[f_rs(w)] + f_simm(w);
     psx_gte_stall(ctx);
     uint32_t v = psx_cyc_lwc2_read(ctx, address);
-    gte_write_data(ctx, f_rt(w), v);
-    psx_pgxp_cop2(ctx, w, v, address);
+    g_gte_hooks.write_data(ctx, f_rt(w), v);
+    shadow_cop2(ctx, w, v, address);
     return 0;
 }
 
@@ -629,11 +659,11 @@ int exec_swc2(CPUState* ctx, uint32_t pc, uint32_t w)
 {
     uint32_t address = ctx->gpr[f_rs(w)] + f_simm(w);
     psx_gte_stall(ctx);
-    uint32_t v = gte_read_data(ctx, f_rt(w));
+    uint32_t v = g_gte_hooks.read_data(ctx, f_rt(w));
     g_debug_last_store_pc = pc;
     ctx->write_word(address, v);
-    gte_precision_store_word(address, f_rt(w));
-    psx_pgxp_cop2(ctx, w, v, address);
+    g_gte_hooks.precision_store_word(address, f_rt(w));
+    shadow_cop2(ctx, w, v, address);
     return 0;
 }
 

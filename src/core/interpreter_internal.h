@@ -164,24 +164,6 @@ inline uint32_t fetch_word(uint32_t offset)
     return v;
 }
 
-// ---- widescreen_hooks.cpp ----
-
-// The backdrop hook of ADDU, OR, ADDI and ADDIU: 1 when it wrote the widened value (the
-// instruction is complete), 0 to execute it normally.
-int ws_backdrop_hook(CPUState* ctx, uint32_t pc, uint32_t w);
-// The results of instructions at widescreen sites; plain where no site applies.
-uint32_t ws_addi_result(uint32_t pc, uint32_t w, uint32_t s);
-uint32_t ws_slti_result(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t s, uint32_t plain);
-uint32_t ws_sltiu_result(uint32_t pc, uint32_t w, uint32_t s, uint32_t plain);
-uint32_t ws_lui_result(uint32_t pc, uint32_t w, uint32_t plain);
-uint32_t ws_negsub_result(uint32_t pc, uint32_t t, uint32_t plain);
-uint32_t ws_slt_result(CPUState* ctx, uint32_t pc, uint32_t w, uint32_t plain);
-uint32_t ws_sltu_result(uint32_t pc, uint32_t w, uint32_t plain);
-bool ws_bltz_taken(uint32_t pc, uint32_t s);
-uint32_t ws_lw_result(uint32_t pc, uint32_t loaded);
-// The half an SH stores.
-uint32_t ws_sh_value(uint32_t pc, uint32_t t);
-
 // ---- ram_code_run.cpp ----
 
 extern uint64_t g_dirty_ram_insns_run;

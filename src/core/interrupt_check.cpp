@@ -5,12 +5,11 @@
 // Escape rule (see escape_points.h): a delivery, a deferred thread switch, a state load and
 // a soft exit leave this check by longjmp; nothing on its frames may need cleanup.
 #include "core/escape_points.h"
+#include "core/device_hooks.h"
 #include "core/exception_state.h"
 #include "core/interrupt_quiet.h"
 
-#include "devices/devices.h"
 #include "core/records.h"
-#include "gpu/gpu.h"
 
 using namespace psx_esc;
 
@@ -165,7 +164,7 @@ void recorded_check(CPUState* ctx, Path path, uint32_t resume)
         if ((total_checks & PSX_IRQ_POLL_PERIOD_MASK) == 0)
             g_diagnostics_hooks.debug_poll();
         if ((total_checks & UNSTICK_PERIOD_MASK) == 0)
-            sio_zub_card_unstick_pump();
+            g_device_hooks.sio_zub_card_unstick_pump();
     }
     interrupts_note_sio_progress();
     if (path == PATH_FULL) {
@@ -240,13 +239,13 @@ void netplay_check(CPUState* ctx)
 {
     uint32_t resume = resume_pc_now();
     s_last_interrupt_check_pc = resume;
-    gpu_vblank_flush_present();
+    g_device_hooks.gpu_vblank_flush_present();
     psx_interrupt_delivery_needed(ctx);
     if (pending() == LINE_VBLANK_BIT && (resume == NETPLAY_VBLANK_POLL_A || resume == NETPLAY_VBLANK_POLL_B))
         return;
     check(ctx);
     if (!s_defer_switch_pending)
-        gpu_vblank_flush_present();
+        g_device_hooks.gpu_vblank_flush_present();
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // The interrupt controller (I_STAT, I_MASK and the Cause.IP2 mirror) and the two events
 // the runtime schedules itself: the vblank and the SPU sample boundary.
 #include "core/core.h"
+#include "core/device_hooks.h"
 #include "core/env_switches.h"
 #include "core/exception_state.h"
 
-#include "cdrom/cdrom.h"
-#include "devices/devices.h"
 #include "core/records.h"
-#include "gpu/gpu.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,7 +65,7 @@ bool spu_sample_mode_on()
 
 void note_sio_progress()
 {
-    uint32_t seq = sio_get_seq();
+    uint32_t seq = g_device_hooks.sio_get_seq();
     if (seq != last_sio_seq_seen) {
         last_sio_seq_seen = seq;
         last_sio_progress_cycle = psx_get_cycle_count();
@@ -76,14 +74,14 @@ void note_sio_progress()
 
 void reset_sio_progress_baseline()
 {
-    last_sio_seq_seen = sio_get_seq();
+    last_sio_seq_seen = g_device_hooks.sio_get_seq();
     last_sio_progress_cycle = psx_get_cycle_count();
 }
 
 // A memory-card transaction that progressed within the last ten frames holds the vblank.
 bool card_holds_vblank()
 {
-    if (!sio_card_protocol_active())
+    if (!g_device_hooks.sio_card_protocol_active())
         return false;
     uint64_t now = psx_get_cycle_count();
     uint64_t since = now > last_sio_progress_cycle ? now - last_sio_progress_cycle : 0;
@@ -100,7 +98,7 @@ void raise_vblank()
     psx_irq_refresh_cause_ip2();
     device_trace_note(LINE_VBLANK, 0);
     ++g_vblank_raise_count;
-    gpu_vblank_tick();
+    g_device_hooks.gpu_vblank_tick();
     if (s_midframe_audio_pump)
         s_midframe_audio_pump();
 }
@@ -185,7 +183,7 @@ uint32_t psx_spu_sample_event_cycles_to_next()
         ++g_spu_sample_pump_null_rejects;
         return NO_EVENT;
     }
-    if (!(spu_ctrl_read() & SPUCNT_ENABLE)) {
+    if (!(g_device_hooks.spu_ctrl_read() & SPUCNT_ENABLE)) {
         ++g_spu_sample_ctrl_rejects;
         return NO_EVENT;
     }
@@ -208,7 +206,7 @@ void psx_spu_sample_event_service()
         ++g_spu_sample_raw_boundaries;
     if ((phase == 0) != on_boundary)
         ++g_spu_sample_deferred_mismatches;
-    if (!(spu_ctrl_read() & SPUCNT_ENABLE))
+    if (!(g_device_hooks.spu_ctrl_read() & SPUCNT_ENABLE))
         return;
     ++g_spu_sample_enabled_services;
     if (on_boundary) {
@@ -221,9 +219,9 @@ uint32_t cycles_to_next_event()
 {
     uint32_t ev = (i_mask & (1u << LINE_VBLANK)) ? interrupts_cycles_to_vblank() : NO_EVENT;
     ev = std::min(ev, timers_cycles_to_irq(int(i_mask)));
-    ev = std::min(ev, cdrom_cycles_to_irq(i_mask));
-    ev = std::min(ev, dma_cycles_to_irq(i_mask));
-    ev = std::min(ev, sio_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.cdrom_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.dma_cycles_to_irq(i_mask));
+    ev = std::min(ev, g_device_hooks.sio_cycles_to_irq(i_mask));
     return ev;
 }
 
@@ -244,7 +242,7 @@ void interrupts_resync_after_restore()
     psx_exception_state_reset();
     reset_sio_progress_baseline();
     g_ls_suppress_record = 0;
-    gpu_vblank_clear_deferred_present();
+    g_device_hooks.gpu_vblank_clear_deferred_present();
 }
 
 uint64_t interrupts_cosim_hash(uint64_t seed)

@@ -4,36 +4,45 @@
 #include "core/core.h"
 #include "core/memory_internal.h"
 
-#include "cdrom/cdrom.h"
-#include "devices/devices.h"
 #include "core/records.h"
-#include "gpu/gpu.h"
 
 #include <span>
 
-const BusDevices BUS_DEVICES = {
-    .sio_read = sio_read,
-    .sio_write = sio_write,
-    .sio_tick = sio_tick,
-    .sio_card_should_hold_imask_bit7 = sio_card_should_hold_imask_bit7,
-    .sio_card_handoff_on_imask = sio_card_handoff_on_imask,
-    .dma_read = dma_read,
-    .dma_write = dma_write,
-    .dma_write_masked = dma_write_masked,
+namespace {
+
+uint32_t reads_zero(uint32_t) { return 0; }
+uint32_t reads_zero_port() { return 0; }
+void drops(uint32_t, uint32_t) {}
+void drops_masked(uint32_t, uint32_t, uint32_t) {}
+void drops_word(uint32_t) {}
+void no_tick(int) {}
+int no_hold() { return 0; }
+
+} // namespace
+
+BusDevices BUS_DEVICES = {
+    .sio_read = reads_zero,
+    .sio_write = drops,
+    .sio_tick = no_tick,
+    .sio_card_should_hold_imask_bit7 = no_hold,
+    .sio_card_handoff_on_imask = drops,
+    .dma_read = reads_zero,
+    .dma_write = drops,
+    .dma_write_masked = drops_masked,
     .timers_read = timers_read,
     .timers_write = timers_write,
-    .cdrom_read = cdrom_read,
-    .cdrom_write = cdrom_write,
-    .gpu_read_gpuread = gpu_read_gpuread,
-    .gpu_read_gpustat = gpu_read_gpustat,
-    .gpu_set_gp0_source = gpu_set_gp0_source,
-    .gpu_write_gp0 = gpu_write_gp0,
-    .gpu_write_gp1 = gpu_write_gp1,
-    .mdec_read = mdec_read,
-    .mdec_write = mdec_write,
-    .mdec_write_narrow = mdec_write_narrow,
-    .spu_read = spu_read,
-    .spu_write = spu_write,
+    .cdrom_read = reads_zero,
+    .cdrom_write = drops,
+    .gpu_read_gpuread = reads_zero_port,
+    .gpu_read_gpustat = reads_zero_port,
+    .gpu_set_gp0_source = drops_word,
+    .gpu_write_gp0 = drops_word,
+    .gpu_write_gp1 = drops_word,
+    .mdec_read = reads_zero,
+    .mdec_write = drops,
+    .mdec_write_narrow = drops_masked,
+    .spu_read = reads_zero,
+    .spu_write = drops,
 };
 const BusDevices* g_bus_devices = &BUS_DEVICES;
 

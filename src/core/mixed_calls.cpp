@@ -2,9 +2,9 @@
 // under a checked call contract, native overlay callees, and nested guest calls through the
 // dispatcher for everything else (BIOS and kernel routines above all).
 #include "core/interpreter_internal.h"
+#include "core/extension_hooks.h"
 
 #include "core/records.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -271,7 +271,7 @@ int interp_mixed_call(CPUState* ctx, uint32_t call_pc, uint32_t target, uint32_t
     if (interp_enter_compiled(ctx, target))
         return after_native(ctx, ROUTINE_OUTCOMES, check_contract, link, sp0, next, watch);
     ctx->pc = 0;
-    if (overlay_loader_call_native(ctx, target))
+    if (g_overlay_hooks.call_native(ctx, target))
         return after_native(ctx, OVERLAY_OUTCOMES, check_contract, link, sp0, next, watch);
     if (callee_interpretable(target, jalr)) {
         ctx->pc = target;

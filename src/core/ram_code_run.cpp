@@ -5,11 +5,10 @@
 //
 // Escapes may long-jump over this file's frames: nothing here owns a resource that needs cleanup.
 #include "core/interpreter_internal.h"
+#include "core/extension_hooks.h"
 
 #include "core/records.h"
 #include "platform/json_text.h"
-#include "mods/mods.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -148,7 +147,7 @@ struct Run {
 void restore_flags(Run& r)
 {
     if (r.fp_before) {
-        overlay_fp_log(r.entry, r.fp_before, r.ctx, 0);
+        g_overlay_hooks.fp_log(r.entry, r.fp_before, r.ctx, 0);
         r.fp_before = nullptr;
     }
     g_dirty_interp_active = r.saved_active;
@@ -443,7 +442,7 @@ int run_loop(Run& r)
         const uint32_t target_page = (c & PHYS_MASK) >> PAGE_SHIFT;
         if (kernel || c == r.stop || (c & LOW_64K_BITS) == 0 || (!(page_dirty && target_page == page) && !is_dirty(c)))
             return exit_done(r);
-        if ((overlay_loader_is_candidate(c & PHYS_MASK) && overlay_loader_dispatch(ctx, c)) ||
+        if ((g_overlay_hooks.is_candidate(c & PHYS_MASK) && g_overlay_hooks.dispatch(ctx, c)) ||
             (r.in_text && (c == HOT_LOOP_PC || interp_block_may_be_entry(c)) && interp_enter_compiled(ctx, c)))
             return exit_handoff(r);
         if (r.n % DEBUG_POLL_PERIOD == 0) {
@@ -519,19 +518,19 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
     uint32_t phys = pc & PHYS_MASK;
     bool dirty = is_dirty(pc);
     uint32_t fp_before[OVERLAY_FP_SNAPSHOT_WORDS];
-    if (!overlay_fp_enabled()) {
-        if (overlay_loader_dispatch(ctx, pc))
+    if (!g_overlay_hooks.fp_enabled()) {
+        if (g_overlay_hooks.dispatch(ctx, pc))
             return exit_e1(r);
     } else if (phys >= TEXT_FLOOR && phys < g_overlay_region_floor && !dirty) {
-        const bool candidate = overlay_loader_is_candidate(phys) != 0;
+        const bool candidate = g_overlay_hooks.is_candidate(phys) != 0;
         if (candidate) {
-            overlay_regs_snap(fp_before, ctx);
+            g_overlay_hooks.regs_snap(fp_before, ctx);
             if (phys == g_insn_freeze_addr && ++g_insn_freeze_count == g_insn_freeze_nth)
                 g_insn_log_frozen = 1;
         }
-        if (overlay_loader_dispatch(ctx, pc)) {
+        if (g_overlay_hooks.dispatch(ctx, pc)) {
             if (candidate)
-                overlay_fp_log(pc, fp_before, ctx, 1);
+                g_overlay_hooks.fp_log(pc, fp_before, ctx, 1);
             return exit_e1(r);
         }
         if (candidate)
@@ -544,7 +543,7 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
     if (!(phys >= TEXT_FLOOR && phys < g_overlay_region_floor && !dirty))
         ++g_dirty_window_dispatches;
     g_unsupported_seen = 0;
-    psx_mod_function_entry(ctx, pc);
+    g_mod_hooks.function_entry(ctx, pc);
     record_dispatch(r);
     if (entry_poll_redirects(r))
         return exit_e2(r);

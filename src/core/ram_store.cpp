@@ -1,11 +1,11 @@
 // The RAM store path: word-store guards, diagnostics hooks, the code-validity marks, then
 // the bytes.
 #include "core/core.h"
+#include "core/extension_hooks.h"
+#include "core/device_hooks.h"
 #include "core/memory_internal.h"
 
-#include "devices/devices.h"
 #include "core/records.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -101,7 +101,7 @@ void diagnostics_hooks(uint32_t r, uint32_t v, unsigned w)
     uint32_t pc = (g_dma_exec_depth >= 1 && g_dma_initiator_pc) ? g_dma_initiator_pc
                                                                 : g_debug_last_store_pc;
     parity_trace_note_write(r, w, pc);
-    card_data_writes_check(r, v, w);
+    g_device_hooks.card_data_writes_check(r, v, w);
 }
 
 // Stores into the kernel area make its page dirty and drop the verdicts of the kernel
@@ -146,8 +146,8 @@ void drop_interpreter_records(uint32_t page)
 void note_overlay_write(uint32_t r, unsigned w, uint32_t page)
 {
     ++overlay_page_gen[page];
-    overlay_loader_note_code_write();
-    overlay_loader_active_write_check(r, w);
+    g_overlay_hooks.note_code_write();
+    g_overlay_hooks.active_write_check(r, w);
 }
 
 } // namespace

@@ -29,6 +29,11 @@ const char* crash_exit_origin();
 
 // Transfers the DMA engine is moving now; the bus attributes RAM traffic to them.
 extern int g_dma_exec_depth;
+// The channel moving now (-1 when idle), its address and block word, and the PC that started it.
+extern int32_t g_dma_cur_ch;
+extern uint32_t g_dma_cur_madr;
+extern uint32_t g_dma_cur_bcr;
+extern uint32_t g_dma_initiator_pc;
 // The running native overlay library's cycle flush, called before every public store; null
 // while no native overlay code runs.
 extern void (*g_overlay_flush_pending_cycles)(uint32_t address, uint32_t value);

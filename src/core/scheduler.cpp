@@ -4,9 +4,9 @@
 // Escape rule (see escape_points.h): everything dispatched from here may be abandoned by a
 // longjmp back to g_scheduler_jmpbuf, so nothing on those frames may need cleanup.
 #include "core/escape_points.h"
+#include "core/extension_hooks.h"
 
 #include "core/records.h"
-#include "overlays/overlays.h"
 
 #include <cstdio>
 
@@ -32,7 +32,7 @@ CPUState* s_run_ctx = nullptr;
 // The host stack above the escape point was abandoned: nothing of it is running any more.
 void clean_up_after_escape()
 {
-    overlay_loader_shadow_scheduler_escape_fixup();
+    g_overlay_hooks.shadow_scheduler_escape_fixup();
     g_psx_call_bail = 0;
     g_psx_dispatch_depth = 0;
     psx_in_device_service = 0;

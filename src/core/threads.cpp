@@ -6,10 +6,10 @@
 // Escape rule (see escape_points.h): ChangeThread leaves by longjmp under the HLE scheduler;
 // nothing on these frames may need cleanup.
 #include "core/env_switches.h"
+#include "core/extension_hooks.h"
 #include "core/escape_points.h"
 
 #include "core/records.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -158,7 +158,7 @@ int change_thread_hle(CPUState* ctx, uint32_t cur, uint32_t target)
         return 0;
     if (tcb_status(ctx, target) != TCB_IN_USE)
         return change_thread_kernel(ctx);
-    if (overlay_loader_shadow_native_thread_switch_bail())
+    if (g_overlay_hooks.shadow_native_thread_switch_bail())
         return 1;
     if (tcb_status(ctx, cur) == TCB_IN_USE)
         psx_save_context_to_tcb(ctx, cur, ctx->gpr[REG_RA]);
@@ -227,7 +227,7 @@ int change_thread_fibers(CPUState* ctx, uint32_t cur, uint32_t target)
     }
     if (tcb_status(ctx, target) != TCB_IN_USE)
         return change_thread_kernel(ctx);
-    if (overlay_loader_shadow_native_thread_switch_bail())
+    if (g_overlay_hooks.shadow_native_thread_switch_bail())
         return 1;
     if (!s_main_fiber && !(s_main_fiber = fiber_convert_thread()))
         trap_crash("psx_fiber_convert_thread failed");

@@ -3,9 +3,9 @@
 // stores and interrupt checks; optionally the clock first jumps to the next device event
 // when the call comes from a polling site during a CD-ROM load.
 #include "core/core.h"
+#include "core/device_hooks.h"
 #include "core/vsync_query_internal.h"
 
-#include "cdrom/cdrom.h"
 #include "core/records.h"
 #include "platform/json_text.h"
 
@@ -78,7 +78,7 @@ int caller_kind(uint32_t ra)
 
 void event_horizon(int kind)
 {
-    if (!s_horizon_enabled || !cdrom_load_in_progress())
+    if (!s_horizon_enabled || !g_device_hooks.cdrom_load_in_progress())
         return;
     bool wanted = s_horizon_any || kind == 1 || (kind == 2 && s_extra_horizon_enabled);
     if (!wanted)
@@ -87,7 +87,7 @@ void event_horizon(int kind)
     psx_devices_mmio_sync();
     uint32_t e = cycles_to_next_event();
     if (e < HORIZON_MIN)
-        e = cdrom_cycles_to_irq(CDROM_ALL_IRQS);
+        e = g_device_hooks.cdrom_cycles_to_irq(CDROM_ALL_IRQS);
     if (e < HORIZON_MIN || e > HORIZON_MAX)
         return;
     psx_advance_cycles(e);

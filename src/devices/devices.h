@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/records.h"
+
 // ======== DMA controller ========
 
 // ---- dma_io.cpp ----
@@ -21,12 +23,33 @@ uint32_t dma_get_dpcr();
 
 // ---- dma_transfer.cpp ----
 
-// The transfer the engine is moving, read by the bus to attribute RAM traffic.
-extern int g_dma_exec_depth;
-extern int32_t g_dma_cur_ch; // -1 when idle
-extern uint32_t g_dma_cur_madr;
-extern uint32_t g_dma_cur_bcr;
-extern uint32_t g_dma_initiator_pc;
+// The transfer the engine is moving, read by the bus to attribute RAM traffic, is kept in the
+// core (core/records.h: g_dma_exec_depth, g_dma_cur_ch, ...).
+
+// The CD-ROM's current sector as the CD DMA history records it.
+struct DmaCdromSector {
+    int32_t lba;
+    uint32_t size;
+    uint32_t read_pos;
+    uint8_t mode;
+    uint8_t has_unread;
+};
+
+// The CD-ROM's data port on channel 3.
+struct DmaCdromPort {
+    int (*ready)();
+    uint32_t (*read)();
+    uint32_t (*sector_words)();
+    // The Setloc target as LBA (-1 before the first Setloc).
+    int32_t (*setloc_lba)();
+    void (*sector)(DmaCdromSector* out);
+};
+
+// The CD-ROM registers its port at start-up; until then channel 3 never has data.
+void dma_register_cdrom_port(const DmaCdromPort& port);
+// The overlay capture of code moved by DMA, registered at start-up; until then none.
+void dma_register_capture(void (*before)(uint32_t address, uint32_t length),
+                          void (*on)(uint32_t address, uint32_t length, const uint8_t* bytes));
 
 // The scheduler's catch-up by elapsed cycles.
 void dma_advance(uint32_t cycles);
@@ -849,3 +872,8 @@ void sio_get_pace_state(SioPaceState* out);
 // Tests only: empties every ring, log, audit and counter of the port and disarms the
 // hand-off recorder.
 void sio_diagnostics_reset_for_tests();
+
+// ---- the core's hooks (hooks.cpp) ----
+
+// Fills the core's entries for DMA, MDEC, SIO and the SPU (start-up).
+void devices_register_hooks();

@@ -3,7 +3,6 @@
 #include "devices/devices.h"
 #include "devices/dma_internal.h"
 
-#include "cdrom/cdrom.h"
 #include "core/core.h"
 #include "core/records.h"
 #include "platform/platform.h"
@@ -37,17 +36,6 @@ DmaTraceRecord& append_trace()
     r.func = g_debug_current_func_addr;
     r.pc = g_debug_last_store_pc;
     return r;
-}
-
-// The slot's size, or the last sector's when the slot is empty.
-uint32_t sector_size(const CdromDebugSnapshot& s)
-{
-    return s.slot_size ? s.slot_size : s.last_sector_size;
-}
-
-uint8_t sector_mode(const CdromDebugSnapshot& s)
-{
-    return s.last_sector_mode ? s.last_sector_mode : uint8_t(s.mode_reg);
 }
 
 } // namespace
@@ -100,8 +88,8 @@ void clear_cdrom_history()
 
 void open_cdrom_history(uint32_t requested_words)
 {
-    CdromDebugSnapshot s;
-    cdrom_debug_snapshot(&s);
+    DmaCdromSector s;
+    g_dma_ports.cdrom_sector(&s);
     const DmaChannel& c = g_dma.channels[CH_CDROM];
     CdromDmaHistoryEntry& e = cdrom_dma_active_entry;
     e = {};
@@ -116,11 +104,11 @@ void open_cdrom_history(uint32_t requested_words)
     e.i_stat_start = i_stat;
     e.func = g_debug_current_func_addr;
     e.pc = g_debug_last_store_pc;
-    e.lba = s.last_sector_lba;
-    e.sector_size = sector_size(s);
-    e.sector_read_pos_start = s.slot_read_pos;
-    e.mode = sector_mode(s);
-    e.sector_available_start = s.slot_has_unread ? 1 : 0;
+    e.lba = s.lba;
+    e.sector_size = s.size;
+    e.sector_read_pos_start = s.read_pos;
+    e.mode = s.mode;
+    e.sector_available_start = s.has_unread;
     cdrom_dma_history_active = true;
 }
 
@@ -144,15 +132,15 @@ void finish_cdrom_dma_capture(uint32_t final_address, int completed)
 {
     if (!cdrom_dma_history_active)
         return;
-    CdromDebugSnapshot s;
-    cdrom_debug_snapshot(&s);
+    DmaCdromSector s;
+    g_dma_ports.cdrom_sector(&s);
     CdromDmaHistoryEntry& e = cdrom_dma_active_entry;
     e.final_addr = final_address;
     e.frame_end = frame_now();
     e.dicr_end = dicr_as_read(g_dma.dicr);
     e.i_stat_end = i_stat;
-    e.sector_read_pos_end = s.slot_read_pos;
-    e.sector_available_end = s.slot_has_unread ? 1 : 0;
+    e.sector_read_pos_end = s.read_pos;
+    e.sector_available_end = s.has_unread;
     e.completed = completed ? 1 : 0;
     if (CdromDmaHistoryEntry* ring = cdrom_dma_history.reserve()) ring[e.seq % CDROM_DMA_HISTORY_SIZE] = e;
     cdrom_dma_history_active = false;

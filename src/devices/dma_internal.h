@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "devices/devices.h"
+
 namespace dma {
 
 // ---- register layout ----
@@ -157,8 +159,11 @@ struct DmaPorts {
     uint32_t (*spu_read)();
     void (*capture_before)(uint32_t address, uint32_t length);
     void (*capture_on)(uint32_t address, uint32_t length, const uint8_t* bytes);
+    void (*cdrom_sector)(DmaCdromSector* out);
 };
 extern DmaPorts g_dma_ports;
+// The program's ports: the devices below DMA, and the CD-ROM and the overlay capture as they
+// registered (dma_register_cdrom_port, dma_register_capture).
 DmaPorts default_ports();
 
 // ---- dma_io.cpp ----

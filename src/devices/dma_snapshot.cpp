@@ -1,18 +1,16 @@
 // DMA snapshot: 249 little-endian bytes of registers, transfer records, the linked-list
 // walker and the delayed completions.
-#include "devices/byte_io.h"
+#include "core/snapshot_stream.h"
 #include "devices/devices.h"
 #include "devices/dma_internal.h"
 
 #include "gpu/gpu.h"
 
 using namespace dma;
-using devices::ByteReader;
-using devices::ByteWriter;
 
 namespace {
 
-void put_async(ByteWriter& w, const AsyncTransfer& t)
+void put_async(SnapshotWriter& w, const AsyncTransfer& t)
 {
     w.u8(t.active);
     w.u8(t.started);
@@ -22,7 +20,7 @@ void put_async(ByteWriter& w, const AsyncTransfer& t)
     w.u32(t.start_address);
 }
 
-void get_async(ByteReader& r, AsyncTransfer& t)
+void get_async(SnapshotReader& r, AsyncTransfer& t)
 {
     t.active = r.u8();
     t.started = r.u8();
@@ -32,7 +30,7 @@ void get_async(ByteReader& r, AsyncTransfer& t)
     t.start_address = r.u32();
 }
 
-void put_walker(ByteWriter& w, const GpuLinkedListWalker& k)
+void put_walker(SnapshotWriter& w, const GpuLinkedListWalker& k)
 {
     w.u8(k.active);
     w.u8(k.phase);
@@ -43,7 +41,7 @@ void put_walker(ByteWriter& w, const GpuLinkedListWalker& k)
         w.u32(v);
 }
 
-void get_walker(ByteReader& r, GpuLinkedListWalker& k)
+void get_walker(SnapshotReader& r, GpuLinkedListWalker& k)
 {
     k.active = r.u8();
     k.phase = r.u8();
@@ -63,7 +61,7 @@ void dma_snapshot_write(void* buffer)
 {
     if (!buffer)
         return;
-    ByteWriter w(static_cast<uint8_t*>(buffer));
+    SnapshotWriter w(buffer, DMA_SNAPSHOT_BYTES);
     for (const DmaChannel& c : g_dma.channels) {
         w.u32(c.madr);
         w.u32(c.bcr);
@@ -87,7 +85,7 @@ int dma_snapshot_read(const void* buffer, size_t size)
     if (!buffer || size != DMA_SNAPSHOT_BYTES)
         return 0;
     bool walking_before = g_dma.gpu_linked_list.active;
-    ByteReader r(static_cast<const uint8_t*>(buffer));
+    SnapshotReader r(buffer, size);
     for (DmaChannel& c : g_dma.channels) {
         c.madr = r.u32();
         c.bcr = r.u32();

@@ -3,34 +3,44 @@
 #include "devices/devices.h"
 #include "devices/dma_internal.h"
 
-#include "cdrom/cdrom.h"
 #include "core/core.h"
 #include "core/records.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 #include <algorithm>
 #include <cstdio>
 
-int32_t g_dma_cur_ch = -1;
-uint32_t g_dma_cur_madr = 0;
-uint32_t g_dma_cur_bcr = 0;
-uint32_t g_dma_initiator_pc = 0;
 
 namespace dma {
 
 uint32_t s_dma_ch_initiator_pc[CHANNEL_COUNT];
 
-DmaPorts default_ports()
+namespace {
+
+int cdrom_absent_ready() { return 0; }
+uint32_t cdrom_absent_read() { return 0; }
+uint32_t cdrom_absent_sector_words() { return 0; }
+int32_t cdrom_absent_lba() { return -1; }
+void cdrom_absent_sector(DmaCdromSector* out) { *out = {}; }
+void no_capture_before(uint32_t, uint32_t) {}
+void no_capture_on(uint32_t, uint32_t, const uint8_t*) {}
+
+constexpr DmaPorts unregistered_ports()
 {
     return {&psx_irq_raise,      &gpu_set_gp0_source,          &gpu_write_gp0,
-            &gpu_read_gpuread,   &gpu_set_gp0_linked_list_node, &cdrom_dma_ready,
-            &cdrom_dma_read,     &cdrom_dma_sector_word_count, &cdrom_get_setloc_lba,
-            &spu_dma_write,      &spu_dma_read,                &overlay_capture_before_dma,
-            &overlay_capture_on_dma};
+            &gpu_read_gpuread,   &gpu_set_gp0_linked_list_node, &cdrom_absent_ready,
+            &cdrom_absent_read,  &cdrom_absent_sector_words,   &cdrom_absent_lba,
+            &spu_dma_write,      &spu_dma_read,                &no_capture_before,
+            &no_capture_on,      &cdrom_absent_sector};
 }
 
-DmaPorts g_dma_ports = default_ports();
+constinit DmaPorts s_registered_ports = unregistered_ports();
+
+} // namespace
+
+DmaPorts default_ports() { return s_registered_ports; }
+
+constinit DmaPorts g_dma_ports = unregistered_ports();
 
 namespace {
 
@@ -546,4 +556,24 @@ void cd_dma_log_get_entry(uint32_t index, int32_t* lba, uint32_t* address, uint3
         *address = e.address;
     if (length)
         *length = e.length;
+}
+
+void dma_register_cdrom_port(const DmaCdromPort& port)
+{
+    for (dma::DmaPorts* p : {&dma::s_registered_ports, &dma::g_dma_ports}) {
+        p->cdrom_ready = port.ready;
+        p->cdrom_read = port.read;
+        p->cdrom_sector_words = port.sector_words;
+        p->cdrom_setloc_lba = port.setloc_lba;
+        p->cdrom_sector = port.sector;
+    }
+}
+
+void dma_register_capture(void (*before)(uint32_t address, uint32_t length),
+                          void (*on)(uint32_t address, uint32_t length, const uint8_t* bytes))
+{
+    for (dma::DmaPorts* p : {&dma::s_registered_ports, &dma::g_dma_ports}) {
+        p->capture_before = before;
+        p->capture_on = on;
+    }
 }

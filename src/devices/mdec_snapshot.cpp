@@ -1,6 +1,6 @@
 // MDEC snapshot: a 340-byte head (fields, tables, counts, colour-decode age) followed by
 // the queued parameter halfwords and the whole output buffer.
-#include "devices/byte_io.h"
+#include "core/snapshot_stream.h"
 #include "devices/devices.h"
 #include "devices/mdec_internal.h"
 
@@ -9,8 +9,6 @@
 #include <algorithm>
 
 using namespace mdec;
-using devices::ByteReader;
-using devices::ByteWriter;
 
 namespace {
 
@@ -47,7 +45,7 @@ void restore_stamp(uint64_t age)
     mdec_last_color_decode_cycle = age < now ? now - age : 0;
 }
 
-void put_flag_bytes(ByteWriter& w)
+void put_flag_bytes(SnapshotWriter& w)
 {
     const MdecState& m = g_mdec;
     for (uint32_t v : {m.output_bit15, m.output_signed, m.output_depth, m.current_block, m.busy,
@@ -55,7 +53,7 @@ void put_flag_bytes(ByteWriter& w)
         w.u8(v);
 }
 
-void get_flag_bytes(ByteReader& r, MdecState& m)
+void get_flag_bytes(SnapshotReader& r, MdecState& m)
 {
     for (uint32_t* f : {&m.output_bit15, &m.output_signed, &m.output_depth, &m.current_block, &m.busy,
                         &m.input_full, &m.enable_dma_in, &m.enable_dma_out})
@@ -63,14 +61,14 @@ void get_flag_bytes(ByteReader& r, MdecState& m)
 }
 
 // Storage order of the scale table: entry r*8+c holds S[c][r].
-void put_scale(ByteWriter& w)
+void put_scale(SnapshotWriter& w)
 {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
             w.u16(uint16_t(g_mdec.scale[c * 8 + r]));
 }
 
-void get_scale(ByteReader& r, MdecState& m)
+void get_scale(SnapshotReader& r, MdecState& m)
 {
     for (int row = 0; row < 8; ++row)
         for (int c = 0; c < 8; ++c)
@@ -92,7 +90,7 @@ void mdec_snapshot_write(void* buffer)
     if (!buffer || mdec_snapshot_bytes() == 0)
         return;
     const MdecState& m = g_mdec;
-    ByteWriter w(static_cast<uint8_t*>(buffer));
+    SnapshotWriter w(buffer, mdec_snapshot_bytes());
     w.u32(SNAPSHOT_VERSION);
     for (uint32_t v : {m.command, m.expected_halfwords, m.last_status, m.decode_macroblocks,
                        m.decode_blocks, m.decode_stop_reason, m.decode_input_pos, m.decode_input_end,
@@ -114,7 +112,7 @@ int mdec_snapshot_read(const void* buffer, size_t size)
 {
     if (!buffer || size < HEAD_BYTES)
         return 0;
-    ByteReader r(static_cast<const uint8_t*>(buffer));
+    SnapshotReader r(buffer, size);
     if (r.u32() != SNAPSHOT_VERSION)
         return 0;
     // Read into a copy so that a refused snapshot changes nothing.

@@ -1,8 +1,8 @@
 // SPU snapshot: registers, voices and the remaining state as a packed little-endian block.
-#include "devices/byte_io.h"
+#include "core/snapshot_stream.h"
 #include "devices/spu_internal.h"
 
-#include "cdrom/cdrom.h"
+#include "platform/platform.h"
 
 #include <cstring>
 
@@ -23,16 +23,14 @@ constexpr int32_t MIX_SUM_LIMIT = 1 << 24;
 constexpr uint32_t REV_ADDR_MASK = 0x7FFFE;
 constexpr uint32_t CAPTURE_POS_MASK = 0x3FE;
 
-using devices::ByteReader;
-using devices::ByteWriter;
 
-void put_sweep(ByteWriter& w, const VolumeSweep& s)
+void put_sweep(SnapshotWriter& w, const VolumeSweep& s)
 {
     w.u16(s.level);
     w.u32(s.counter);
 }
 
-VolumeSweep get_sweep(ByteReader& r)
+VolumeSweep get_sweep(SnapshotReader& r)
 {
     VolumeSweep s;
     s.level = int16_t(r.u16());
@@ -40,7 +38,7 @@ VolumeSweep get_sweep(ByteReader& r)
     return s;
 }
 
-void put_voice(ByteWriter& w, int voice)
+void put_voice(SnapshotWriter& w, int voice)
 {
     SpuVoice& v = core.voices[voice];
     w.u32(v.active);
@@ -61,7 +59,7 @@ void put_voice(ByteWriter& w, int voice)
 }
 
 // Fields that index sound RAM or the block, or feed counters, are brought into range.
-void get_voice(ByteReader& r, SpuVoice& v, VolumeSweep sweeps[2])
+void get_voice(SnapshotReader& r, SpuVoice& v, VolumeSweep sweeps[2])
 {
     v.active = int32_t(r.u32()) != 0;
     v.cur_addr = static_cast<int>(r.u32() & BLOCK_ADDR_MASK);
@@ -91,7 +89,7 @@ uint32_t spu_snapshot_bytes() { return SPU_SNAPSHOT_BYTES; }
 void spu_snapshot_write(uint8_t* buffer)
 {
     if (!buffer) return;
-    ByteWriter w(buffer);
+    SnapshotWriter w(buffer, SPU_SNAPSHOT_BYTES);
     for (uint16_t r : core.regs) w.u16(r);
     for (int voice = 0; voice < VOICES; ++voice) put_voice(w, voice);
     w.u32(core.transfer_addr);
@@ -117,7 +115,7 @@ int spu_snapshot_read(const uint8_t* buffer, uint32_t size)
 {
     if (!buffer || size != SPU_SNAPSHOT_BYTES) return 0;
     SpuCore c{};
-    ByteReader r(buffer);
+    SnapshotReader r(buffer, size);
     for (uint16_t& reg : c.regs) reg = r.u16();
     for (int voice = 0; voice < VOICES; ++voice) get_voice(r, c.voices[voice], c.sweep_voice_env[voice]);
     c.transfer_addr = r.u32() & RAM_MASK;

@@ -164,3 +164,8 @@ void psx_selfcheck_note_pad(int slot, uint16_t word, uint8_t lx, uint8_t ly, uin
 int psx_selfcheck_resim_active();
 int psx_selfcheck_input_locked();
 int psx_selfcheck_replay_input();
+
+// ---- hooks into the layers below (hooks.cpp) ----
+
+// Fills the self-check's entries in the front end (start-up).
+void diagnostics_register_hooks();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cpu_state.h"
+#include "core/snapshot_stream.h"
 
 #include <array>
 #include <cstddef>
@@ -84,24 +85,6 @@ bool dev_any_input_enabled();
 
 // Reads the KeyMap section of config.ini (null: defaults only).
 void host_keymap_load(const char* path);
-
-// ---- snapshot stream (snapshot_stream.cpp) ----
-
-// One pass over a device snapshot. A null cur only counts bytes (sizing pass).
-struct SnapshotCursor {
-    uint8_t* cur;
-    uint8_t* end;
-    uint64_t size;
-};
-
-// Each returns 1 on success, 0 on failure with the cursor unchanged.
-int pst_w_u32(SnapshotCursor* c, uint32_t value);
-int pst_w_u16(SnapshotCursor* c, uint16_t value);
-int pst_w_bytes(SnapshotCursor* c, const void* src, size_t n);
-int pst_r_u32(SnapshotCursor* c, uint32_t* out);
-int pst_r_u16(SnapshotCursor* c, uint16_t* out);
-// A null destination skips n bytes.
-int pst_r_bytes(SnapshotCursor* c, void* dst, size_t n);
 
 // ---- save-state container (savestate_container.cpp) ----
 
@@ -316,23 +299,6 @@ extern int g_smooth_60fps;
 // Empties the smoothing history (the announcement stays).
 void smooth_60_clear();
 
-// ---- interpolation schedule (interpolation_schedule.cpp) ----
-
-struct FrameInterpolationSchedule {
-    double next_boundary;
-    double next_output;
-    double interval_start;
-    double interval_end;
-    double output_period;
-};
-
-void frame_interpolation_schedule_reset(FrameInterpolationSchedule* schedule);
-int frame_interpolation_schedule_begin(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t frequency,
-                                       double source_hz, double output_hz);
-int frame_interpolation_schedule_next(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t* when_out,
-                                      float* weight_out);
-uint64_t frame_interpolation_schedule_end(const FrameInterpolationSchedule* schedule);
-
 // ---- runtime settings interface (runtime_settings.cpp) ----
 
 extern int g_mod_load_wall_multiplier;
@@ -402,14 +368,6 @@ void present_shot_done(int ok);
 uint32_t present_shot_seq();
 uint32_t present_shot_ok();
 
-// ---- PNG writer (png_writer.cpp) ----
-
-// A complete 8-bit RGB PNG (rows stored uncompressed); 1 on success, 0 when memory ran
-// out or any write failed.
-int png_write_rgb(FILE* file, const uint8_t* pixels, int width, int height);
-// Writes the PNG to path; on any failure (open, write or close) removes the partial file. 1/0.
-int png_write_rgb_file(const char* path, const uint8_t* pixels, int width, int height);
-
 // ---- vblank frame tick (vblank_tick.cpp) ----
 
 extern int g_low_latency_input;
@@ -432,6 +390,46 @@ void sdl_vblank_present();
 // Registers the front end's save-state, netplay, rewind, boot-state and starvation services
 // with the runtime; called once at start-up.
 void frontend_register_runtime_hooks();
+// Fills the netplay queries the devices read and the presenter's services (start-up wiring).
+void frontend_register_hooks();
+
+// ---- services of the layers above the front end (runtime_hooks.cpp) ----
+
+// The rollback self-check as the frame tick and the pad sampling use it.
+struct SelfCheckHooks {
+    // 1 and the pad word when the self-check mashes the pad this frame.
+    int (*mash_override)(uint16_t* word);
+    // Non-zero when it replays recorded input this frame.
+    int (*replay_input)();
+    void (*finish_frame)(int flag);
+    void (*flush_load)();
+    int (*input_locked)();
+    int (*resim_active)();
+    void (*note_pad)(int slot, uint16_t word, uint8_t lx, uint8_t ly, uint8_t rx, uint8_t ry, int analog);
+};
+
+// The native overlays and the code provider as the frame tick and the reports use them. Each
+// out-pointer may be null.
+struct OverlayStatusHooks {
+    void (*autocapture_tick)();
+    // The active code provider's per-vblank poll (null: none).
+    void (*(*provider_poll)())();
+    void (*get_counters)(uint32_t* libraries, uint32_t* invalidations, uint32_t* no_manifest, uint64_t* native,
+                         uint64_t* interpreted, uint64_t* stale, uint32_t* write_pc, uint32_t* write_addr,
+                         uint32_t* write_size, uint32_t* libraries2, uint32_t* revalidations);
+    void (*take_hot_native)(uint32_t* address, uint64_t* count);
+    void (*get_shadow_summary)(uint64_t* runs, uint64_t* divergences, uint32_t* first_divergent);
+    void (*autocapture_get_status)(uint32_t* enabled, uint32_t* triggers, uint64_t* last_dispatch_delta);
+    unsigned (*capture_count)();
+    void (*get_load_timing)(uint64_t* total, uint64_t* maximum, uint64_t* last);
+    void (*get_ci_skip_diag)(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                             uint64_t* delivered, uint64_t* entered);
+};
+
+// Filled by the self-check and the overlay loader at start-up; until then: no self-check, no
+// overlays (counters untouched).
+extern SelfCheckHooks g_selfcheck_hooks;
+extern OverlayStatusHooks g_overlay_status_hooks;
 
 // ---- host events, hotkey actions and the save-state menu loop (host_events.cpp) ----
 

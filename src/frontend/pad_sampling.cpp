@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
 #include "platform/platform.h"
 
 int g_offline_pad_count = 2;
@@ -161,7 +160,7 @@ void hand_off(int slot, uint16_t word, const uint8_t s[4], bool analog, int fram
     sio_set_pad_state_slot(slot, word);
     sio_set_pad_sticks(slot, s[0], s[1], s[2], s[3]);
     sio_request_pad_type(slot, analog);
-    psx_selfcheck_note_pad(slot, word, s[0], s[1], s[2], s[3], analog);
+    g_selfcheck_hooks.note_pad(slot, word, s[0], s[1], s[2], s[3], analog);
     note_start_diagnostics(slot, word, frame);
 }
 
@@ -267,7 +266,7 @@ void apply_input_override_to_sio(uint16_t word) {
     }
     sio_set_pad_sticks(0, s[0], s[1], s[2], s[3]);
     sio_request_pad_type(0, analog);
-    psx_selfcheck_note_pad(0, word, s[0], s[1], s[2], s[3], analog);
+    g_selfcheck_hooks.note_pad(0, word, s[0], s[1], s[2], s[3], analog);
 }
 
 void update_controller_rumble() {

@@ -11,7 +11,6 @@
 #include "frontend/present_internal.h"
 #include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ Counters read_counters()
     c.stores = g_guest_store_count;
     c.cycles = psx_cycle_count;
     psx_interrupt_check_path_diag(&c.chk[0], &c.chk[1], &c.chk[2], &c.chk[3], &c.chk[4], &c.chk[5]);
-    overlay_loader_get_ci_skip_diag(&c.ci[0], &c.ci[1], &c.ci[2], &c.ci[3], &c.ci[4], &c.ci[5]);
+    g_overlay_status_hooks.get_ci_skip_diag(&c.ci[0], &c.ci[1], &c.ci[2], &c.ci[3], &c.ci[4], &c.ci[5]);
     c.adv_calls = g_plp_adv_calls;
     c.adv_sum = g_plp_adv_sum;
     c.svc_calls = g_plp_svc_calls;

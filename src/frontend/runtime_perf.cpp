@@ -11,7 +11,6 @@
 #include "core/core.h"
 #include "devices/devices.h"
 #include "gpu/gl/gl.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 namespace {
@@ -196,13 +195,13 @@ void runtime_perf_snapshot(RuntimePerfSnapshot* out, uint64_t now)
     out->provider_poll_ticks = g_runtime_perf.provider_poll;
     out->dirty_insns = g_dirty_ram_insns_run;
     out->dirty_dispatches = g_dirty_window_dispatches;
-    overlay_loader_get_counters(&out->overlay_loads, &out->overlay_invalidations, &out->overlay_unregistered,
+    g_overlay_status_hooks.get_counters(&out->overlay_loads, &out->overlay_invalidations, &out->overlay_unregistered,
                                 &out->overlay_native, &out->overlay_interpreted, &out->overlay_stale, nullptr,
                                 nullptr, nullptr, nullptr, &out->overlay_revalidations);
-    overlay_loader_take_hot_native(&out->hot_native_address, &out->hot_native_calls);
-    overlay_loader_get_shadow_summary(&out->shadow_runs, &out->shadow_divergences, &out->first_divergent);
-    overlay_autocapture_get_status(nullptr, &out->capture_triggers, &out->capture_dispatch_delta);
-    out->captured_overlays = overlay_capture_count();
+    g_overlay_status_hooks.take_hot_native(&out->hot_native_address, &out->hot_native_calls);
+    g_overlay_status_hooks.get_shadow_summary(&out->shadow_runs, &out->shadow_divergences, &out->first_divergent);
+    g_overlay_status_hooks.autocapture_get_status(nullptr, &out->capture_triggers, &out->capture_dispatch_delta);
+    out->captured_overlays = g_overlay_status_hooks.capture_count();
 }
 
 namespace {
@@ -226,7 +225,7 @@ ReportInputs read_report_inputs()
     in.spu_frames = trace.taps[AUDIO_TAP_SPU_OUT].total;
     psx_audio_out_stats(&in.fill_ms, nullptr, &in.underruns, &in.overflows, &in.correction, nullptr, nullptr);
     gl_renderer_runtime_diag(&in.gl);
-    overlay_loader_get_load_timing(&in.load_total_us, &in.load_max_us, &in.load_last_us);
+    g_overlay_status_hooks.get_load_timing(&in.load_total_us, &in.load_max_us, &in.load_last_us);
     return in;
 }
 

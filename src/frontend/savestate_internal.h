@@ -1,12 +1,7 @@
-// Host front end, save states: snapshot stream, container, slots, digests, thumbnails, menu: declarations used inside the front end and its tests.
+// Host front end, save states: container, slots, digests, thumbnails, menu: declarations used inside the front end and its tests.
 #pragma once
 
 #include "frontend/frontend.h"
-
-// ---- snapshot stream (snapshot_stream.cpp) ----
-
-int pst_w_u8(SnapshotCursor* c, uint8_t value);
-int pst_r_u8(SnapshotCursor* c, uint8_t* out);
 
 // ---- save-state container (savestate_container.cpp) ----
 

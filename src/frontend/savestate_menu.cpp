@@ -12,7 +12,7 @@
 #include "devices/devices.h"
 #include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
-#include "mods/mods.h"
+#include "core/extension_hooks.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -436,7 +436,7 @@ void psx_frontend_on_savestate_notify(int is_load, int slot, int ok)
 
 void psx_frontend_on_savestate_loaded()
 {
-    mod_runtime_on_savestate_loaded();
+    g_mod_hooks.on_savestate_loaded();
     step_done(LOAD_STEP_MODS);
     present_force_after_load();
     step_done(LOAD_STEP_PRESENT);

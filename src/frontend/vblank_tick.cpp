@@ -16,10 +16,8 @@
 #include "cdrom/cdrom.h"
 #include "core/core.h"
 #include "devices/devices.h"
-#include "diagnostics/diagnostics.h"
 #include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
-#include "overlays/overlays.h"
 #include "platform/platform.h"
 
 int g_low_latency_input = 1;
@@ -137,7 +135,7 @@ void fps_readout_tick()
 void sample_input()
 {
     uint16_t mash = kPadReleased;
-    const bool has_mash = psx_selfcheck_mash_override(&mash) != 0;
+    const bool has_mash = g_selfcheck_hooks.mash_override(&mash) != 0;
     if (has_mash) {
         apply_input_override_to_sio(mash);
     } else if (g_headless) {
@@ -150,9 +148,9 @@ void sample_input()
 
 void input_step()
 {
-    if (!psx_selfcheck_replay_input())
+    if (!g_selfcheck_hooks.replay_input())
         sample_input();
-    psx_selfcheck_finish_frame(0);
+    g_selfcheck_hooks.finish_frame(0);
 }
 
 // ---- load detection and turbo loads ----
@@ -334,7 +332,7 @@ void pace_step(bool paced)
     if (!paced && !blending_owns && g_frame_period_ms > 0)
         pace(g_frame_period_ms);
     latency_ring_mark(1);
-    if (!g_low_latency_input || psx_selfcheck_input_locked())
+    if (!g_low_latency_input || g_selfcheck_hooks.input_locked())
         return;
     SDL_GameControllerUpdate();
     SDL_PumpEvents();
@@ -348,10 +346,9 @@ void diagnostics_hooks()
     runtime_perf_diag_tick();
     fps_readout_tick();
     stack_profile_sample(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-    timed(runtime_perf_add_autocapture, [] { overlay_autocapture_tick(); });
-    const CodeProvider* provider = code_provider_active();
-    if (provider && provider->poll)
-        timed(runtime_perf_add_provider_poll, [provider] { provider->poll(); });
+    timed(runtime_perf_add_autocapture, [] { g_overlay_status_hooks.autocapture_tick(); });
+    if (void (*poll)() = g_overlay_status_hooks.provider_poll())
+        timed(runtime_perf_add_provider_poll, [poll] { poll(); });
 }
 
 void finish_tick(bool turbo, bool presented)
@@ -400,7 +397,7 @@ void sdl_vblank_present_body(VblankResult* result)
     input_step();
     if (!g_headless)
         update_controller_rumble();
-    const bool resim = psx_selfcheck_resim_active() != 0;
+    const bool resim = g_selfcheck_hooks.resim_active() != 0;
     latency_ring_frame_begin();
     if (!resim)
         cdrom_savestate_boost_vblank();
@@ -426,7 +423,7 @@ void sdl_vblank_present()
 {
     VblankResult result;
     sdl_vblank_present_body(&result);
-    psx_selfcheck_flush_load();
+    g_selfcheck_hooks.flush_load();
 }
 
 void vblank_tick_reset_for_tests()

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/records.h"
+
 // ---- renderer backend table (render_backend.cpp) ----
 
 // A backend: its name and 38 operations. Coordinates are VRAM pixels, vertices already
@@ -64,6 +66,9 @@ enum RendererKind : int {
 };
 
 void gr_set_backend(int kind);
+// The renderer registers its OpenGL and Vulkan tables at start-up (a getter may return null:
+// none); until then both are unavailable and the software rasteriser is used.
+void gr_register_accelerated(const RenderBackend* (*gl_table)(), const RenderBackend* (*vk_table)());
 int gr_backend();
 int gr_wide_supported();
 
@@ -456,9 +461,8 @@ int psx_ws_is_cull_xclip_load_site(uint32_t address);
 int psx_ws_is_signed_x_bound_site(uint32_t address, uint32_t word);
 int psx_ws_is_cull_w_imm(uint32_t value);
 int psx_ws_auto_cull_on();
-// Nonzero while any interpreter hook may change an instruction's result: some site list is
-// set, or automatic culling or backdrop detection is on.
-extern int g_ws_interp_hooks_live;
+// g_ws_interp_hooks_live (core/records.h) is nonzero while any interpreter hook may change an
+// instruction's result: some site list is set, or automatic culling or backdrop detection is on.
 
 int psx_ws_x_margin();
 uint32_t psx_ws_activation_margin();
@@ -513,6 +517,18 @@ void gpu_ws_set_nw_flat_backdrop(int on);
 void gpu_ws_set_nw_phase_backdrop(int on);
 void gpu_ws_set_nw_textured_edges(int on, int percent);
 int gpu_ws_nw_flat_backdrop_enabled();
+
+// ---- the interpreter's widescreen sites (widescreen_sites.cpp) ----
+
+// Kind (0 none, 1, 2) and magnitude of the backdrop site at RAM offset address, recognised in
+// the count words from RAM offset window_start.
+int psx_ws_backdrop_kind_at(int count, uint32_t window_start, uint32_t address, int* magnitude);
+// 1 when the routine around pc is a screen-cull routine (cached per PC and code generation).
+int ws_cull_site(uint32_t pc);
+// Tests only: empties the classification caches.
+void ws_hooks_reset_for_tests();
+// Fills the core's widescreen site hooks (start-up).
+void gpu_register_site_hooks();
 
 // ---- linked-list prepass and UI groups (widescreen_prepass.cpp) ----
 
@@ -591,3 +607,8 @@ int psx_ws_vorn_bg_undercap(int n);
 void psx_ws_vorn_bg_refill_all();
 void psx_ws_vorn_bg_stage_init();
 uint32_t psx_ws_vorn_bg_bufbase(uint32_t x);
+
+// ---- the core's hooks (hooks.cpp) ----
+
+// Fills the core's entries for the GPU (start-up).
+void gpu_register_hooks();

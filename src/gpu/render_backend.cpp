@@ -1,5 +1,4 @@
 #include "gpu/gpu.h"
-#include "gpu/gl/gl.h"
 #include "gpu/gpu_state.h"
 #include "gpu/render_backend_internal.h"
 
@@ -9,6 +8,12 @@ namespace {
 
 const RenderBackend* g_b = &SW_BACKEND;
 int g_effective = RENDERER_SOFTWARE;
+
+const RenderBackend* no_table() { return nullptr; }
+
+// The accelerated renderers' tables, as the renderer registered them.
+const RenderBackend* (*s_gl_table)() = no_table;
+const RenderBackend* (*s_vk_table)() = no_table;
 
 void use_software()
 {
@@ -37,10 +42,10 @@ void gr_set_backend(int kind)
 {
     switch (kind) {
     case RENDERER_OPENGL:
-        use_accelerated(gl_backend_get(), RENDERER_OPENGL, "opengl");
+        use_accelerated(s_gl_table(), RENDERER_OPENGL, "opengl");
         break;
     case RENDERER_VULKAN:
-        use_accelerated(vk_backend_get(), RENDERER_VULKAN, "vulkan");
+        use_accelerated(s_vk_table(), RENDERER_VULKAN, "vulkan");
         break;
     default:
         use_software();
@@ -203,3 +208,9 @@ int gr_wide_dump_full(uint32_t* out, int capacity, int* w, int* h, int base_x)
 }
 
 int gr_wide_width() { return g_b->wide_width ? g_b->wide_width() : 0; }
+
+void gr_register_accelerated(const RenderBackend* (*gl_table)(), const RenderBackend* (*vk_table)())
+{
+    s_gl_table = gl_table;
+    s_vk_table = vk_table;
+}

@@ -1,4 +1,4 @@
-#include "frontend/frontend.h"
+#include "core/snapshot_stream.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"

@@ -1,9 +1,9 @@
 #include "core/core.h"
-#include "devices/devices.h"
-#include "frontend/frontend.h"
+#include "core/device_hooks.h"
+#include "core/extension_hooks.h"
+#include "core/host_hooks.h"
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
-#include "mods/mods.h"
 
 SplitTrace split_trace_this{}, split_trace_last{};
 uint16_t split_recent_display_w = 0, split_recent_display_h = 0;
@@ -82,12 +82,12 @@ void gpu_vblank_tick()
     roll_draw_offset_stats();
     roll_split_trace();
     g_gpu.gpustat_poll_count = 0;
-    mod_runtime_on_vblank();
-    sio_zub_card_unstick_pump();
+    g_mod_hooks.on_vblank();
+    g_device_hooks.sio_zub_card_unstick_pump();
     psx_irq_raise(VBLANK_IRQ_LINE, 0);
     if (!vblank_callback)
         return;
-    if (!psx_netplay_active()) {
+    if (!g_netplay_hooks.active()) {
         vblank_callback();
         return;
     }
@@ -99,13 +99,13 @@ void gpu_vblank_tick()
 // PCs where a present would split a rollback-sensitive sequence.
 static bool netplay_safe_point()
 {
-    if (sio_hold_present_for_card())
+    if (g_device_hooks.sio_hold_present_for_card())
         return false;
     uint32_t pc = psx_compiled_irq_resume_pc();
     if (pc == 0)
         pc = psx_last_irq_check_pc();
     if (pc == 0)
-        pc = psx_netplay_rb_sticky_bb_pc();
+        pc = g_netplay_hooks.rb_sticky_bb_pc();
     return pc != UNSAFE_PRESENT_PC_A && pc != UNSAFE_PRESENT_PC_B;
 }
 
@@ -113,7 +113,7 @@ void gpu_vblank_flush_present()
 {
     if (s_flushing_present || s_present_pending <= 0 || psx_get_in_exception())
         return;
-    if (psx_netplay_active() && !netplay_safe_point())
+    if (g_netplay_hooks.active() && !netplay_safe_point())
         return;
     s_flushing_present = 1;
     while (vblank_callback && s_present_pending > 0) {

@@ -1,6 +1,6 @@
 #include "gpu/gpu.h"
 #include "gpu/gpu_state.h"
-#include "xlate/xlate.h"
+#include "core/extension_hooks.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ void gp0_commit_cpu_to_vram()
     g_gpu.gp0_state = GP0_IDLE;
     g_gpu.vram_write_remaining = 0;
     gpu_a0_close();
-    text_xlate_vram_upload(x, y, w, h);
+    g_xlate_hooks.vram_upload(x, y, w, h);
 }
 
 // A backend that keeps its own VRAM copy would otherwise lose, on a read-back, the pixels that

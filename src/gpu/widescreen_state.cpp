@@ -1,7 +1,7 @@
 // Widescreen engine: configuration, per-frame evidence, the plain-4:3 decision, the wide geometry
 // and the backend's wide-target synchronisation.
 #include "core/core.h"
-#include "devices/devices.h"
+#include "core/device_hooks.h"
 #include "core/records.h"
 #include "gpu/env_switches.h"
 #include "gpu/gpu.h"
@@ -91,7 +91,7 @@ bool movie_showing()
     if (static_cast<uint32_t>(s_ws_fmv_frame_cache) == frame)
         return s_ws_fmv_cached != 0;
     s_ws_fmv_frame_cache = static_cast<int32_t>(frame);
-    s_ws_fmv_cached = (gpu_display_is_depth24() || mdec_recently_active(MOVIE_RECENT_FRAMES)) ? 1 : 0;
+    s_ws_fmv_cached = (gpu_display_is_depth24() || g_device_hooks.mdec_recently_active(MOVIE_RECENT_FRAMES)) ? 1 : 0;
     return s_ws_fmv_cached != 0;
 }
 

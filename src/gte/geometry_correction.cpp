@@ -3,7 +3,6 @@
 #include "gte/gte.h"
 #include "gte/gte_internal.h"
 
-#include "gpu/gpu.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +99,7 @@ void gte_geometry_correction_set(int on)
         s_geom_enabled = false;
     }
     bump_generation();
-    gpu_pgxp_rederive_enable();
+    g_gte_gpu_hooks.pgxp_rederive_enable();
 }
 
 int gte_geometry_correction_enabled() { return s_geom_enabled ? 1 : 0; }

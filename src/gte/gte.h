@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/cpu_state.h"
+#include "core/device_hooks.h"
 
 namespace Corvantis::GTE {
 
@@ -187,11 +188,7 @@ void pgxp_store_gte_reg(uint32_t address, unsigned n);
 int pgxp_get_gte_sxy(unsigned i, int32_t* x, int32_t* y);
 int pgxp_get_gte_sxy_checked(unsigned i, uint32_t word, int check, int32_t* x, int32_t* y);
 
-namespace Corvantis::PGXP {
-extern bool g_pgxp_active;
-}
-// The precision hooks below do nothing while this is false.
-inline bool psx_pgxp_on() { return Corvantis::PGXP::g_pgxp_active; }
+// The precision hooks below do nothing while psx_pgxp_on() (core/device_hooks.h) is false.
 
 void psx_pgxp_load(CPUState* cpu, uint32_t instruction, uint32_t address, uint32_t value);
 void psx_pgxp_store(CPUState* cpu, uint32_t instruction, uint32_t address, uint32_t value);
@@ -217,3 +214,24 @@ int pgxp_test_active();
 void psx_pgxp_alu(CPUState* cpu, uint32_t instruction, uint32_t result, uint32_t a, uint32_t b);
 void psx_pgxp_muldiv(CPUState* cpu, uint32_t instruction, uint32_t hi, uint32_t lo,
                      uint32_t rs_value, uint32_t rt_value);
+
+// ---- the core's hooks (hooks.cpp) ----
+
+// Fills the core's entries for the GTE (start-up).
+void gte_register_hooks();
+
+// ---- the GPU's services to the GTE (hooks.cpp) ----
+
+struct GteGpuHooks {
+    // Non-zero when the current frame is presented as plain 4:3 (every widening suspended).
+    int (*ws_present_native_43)();
+    // Non-zero when precise NCLIP is configured and the widened view is in force.
+    int (*ws_precise_nclip_enabled)();
+    // Adds n perspective projections to the current frame's tally.
+    void (*ws_note_gte_project)(unsigned n);
+    // The geometry correction was switched: the GPU derives its precise-vertex use again.
+    void (*pgxp_rederive_enable)();
+};
+
+// Filled by the GPU at start-up; until then: no widening, no tally, nothing to derive.
+extern GteGpuHooks g_gte_gpu_hooks;

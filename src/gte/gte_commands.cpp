@@ -4,7 +4,6 @@
 
 #include "core/core.h"
 #include "core/records.h"
-#include "gpu/gpu.h"
 
 #include <cstdio>
 
@@ -226,7 +225,7 @@ void gte_rtps_internal(GTEState* s, short* vector, bool depth_cue_on, unsigned c
     const uint32_t n = perspective_divide(s->H, s->SZ3, &s->FLAG);
 
     int64_t p = int64_t(s->IR1) * n;
-    p = ws_adjust_x(p, s->SZ3, gpu_ws_present_native_43);
+    p = ws_adjust_x(p, s->SZ3, g_gte_gpu_hooks.ws_present_native_43);
     const int64_t px = p + s->OFX;
     const int64_t w = int64_t(s->IR2) * n + s->OFY;
     const int32_t sx = clamp_flag(px >> 16, SXY_MIN, SXY_MAX, FLAG_SX2, &s->FLAG);
@@ -251,7 +250,7 @@ void gte_nclip(GTEState* s, unsigned)
     const int64_t x2 = sx_of(s->SXY2), y2 = sy_of(s->SXY2);
     set_mac0(s, x0 * (y1 - y2) + x1 * (y2 - y0) + x2 * (y0 - y1));
     s_nclip_last_precise_valid = false;
-    if (gpu_ws_precise_nclip_enabled() && !speculative_section_open() && !replay_sandbox_open())
+    if (g_gte_gpu_hooks.ws_precise_nclip_enabled() && !speculative_section_open() && !replay_sandbox_open())
         nclip_precise_check(s);
 }
 
@@ -349,7 +348,7 @@ uint64_t gte_execute(CPUState* cpu, uint32_t command)
     GTEState s;
     unpack_state(cpu, &s);
     if (entry.projections && !replay_sandbox_open())
-        psx_ws_note_gte_project(entry.projections);
+        g_gte_gpu_hooks.ws_note_gte_project(entry.projections);
     run_complete(&s, command, entry.run);
     pack_state(cpu, &s);
     psx_gte_set(cpu, psx_gte_cmd_latency(command));

@@ -8,7 +8,6 @@
 
 namespace Corvantis::PGXP {
 
-bool g_pgxp_active = false;
 bool s_cpu_mode = false;
 
 namespace {

@@ -25,7 +25,6 @@ inline unsigned insn_shamt(uint32_t w) { return (w >> 6) & 31; }
 inline unsigned insn_funct(uint32_t w) { return w & 63; }
 inline uint32_t insn_imm(uint32_t w) { return w & 0xFFFF; }
 
-extern bool g_pgxp_active;
 extern bool s_cpu_mode;
 
 bool is_current(const PgxpShadow& s);

@@ -592,3 +592,8 @@ bool materialize_derived_disc(const RuntimeMods& state, const ModResolution& pla
                               std::filesystem::path& derived_path, std::string* error);
 
 }  // namespace CorvantisV4
+
+// ---- hooks into the layers below (hooks.cpp) ----
+
+// Fills the entries of the mod runtime in the layers below (start-up).
+void mods_register_hooks();

@@ -15,7 +15,6 @@ NativeCandidate s_cand[CAND_CAP];
 int s_cand_n = 0;
 uint32_t s_last_crc = 0;
 
-bool g_overlay_loader_on = false;
 
 namespace {
 constexpr int IDX_SLOTS = 65536;

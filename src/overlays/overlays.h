@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/extension_hooks.h"
+#include "core/records.h"
+
 // ---- loader state (native_dispatch.cpp; status: loader_diagnostics.cpp) ----
 
 // Guest entry of the native overlay function now running, 0 when none.
@@ -62,8 +65,8 @@ struct CPUState;
 // Runs the registered native candidate for pc when its RAM ranges still match; 1 when it ran
 // (pc then holds the next PC), 0 to interpret.
 int overlay_loader_dispatch(CPUState* ctx, uint32_t pc);
-// Native overlay candidates are on (set by overlay_loader_mark_active).
-extern bool g_overlay_loader_on;
+// g_overlay_loader_on (core/extension_hooks.h): native overlay candidates are on (set by
+// overlay_loader_mark_active).
 // 1 when the physical address is the exact entry of a registered native candidate.
 int overlay_loader_is_candidate(uint32_t phys);
 // The interpreter's call into native overlay code; 1 when it ran the target.
@@ -78,11 +81,8 @@ void overlay_capture_on_dma(uint32_t address, uint32_t length, const uint8_t* by
 
 // ---- guest store hooks (native_dispatch.cpp; the watch: shadow_diff.cpp) ----
 
-// The running native overlay library's cycle flush, called before every public store; null
-// while no native overlay code runs.
-extern void (*g_overlay_flush_pending_cycles)(uint32_t address, uint32_t value);
-// Added to the bus's shadow hit counter on every I/O access.
-extern int g_shadow_mmio_watch;
+// The cycle flush (g_overlay_flush_pending_cycles) and the shadow watch word
+// (g_shadow_mmio_watch) are kept in the core (core/records.h).
 // A store hit a page where native overlay code lives.
 void overlay_loader_note_code_write();
 // Marks every running native overlay whose RAM ranges the store overlaps as modified.
@@ -92,8 +92,7 @@ void overlay_loader_resync_validation_after_restore();
 
 // ---- escapes and thread switches ----
 
-// Native overlay call units on the host stack.
-extern int32_t g_call_unit_depth;
+// The native overlay call units on the host stack: g_call_unit_depth (core/records.h).
 // Before an escape to an exception's escape point: ends shadow work begun at or after epoch.
 void overlay_loader_shadow_escape_fixup(uint64_t epoch, uint32_t value);
 // The same before the scheduler cleans up after a long jump.
@@ -245,8 +244,7 @@ void overlay_loader_set_diff_mode(int on);
 int overlay_fp_enabled();
 // r0-r31, HI, LO into a 34-word snapshot.
 void overlay_regs_snap(uint32_t* snapshot, const CPUState* cpu);
-// Words of that snapshot.
-constexpr int OVERLAY_FP_SNAPSHOT_WORDS = 34;
+// Words of that snapshot: OVERLAY_FP_SNAPSHOT_WORDS (core/extension_hooks.h).
 // CRC-32 of r1-r31, HI, LO.
 uint32_t overlay_regs_crc(const CPUState* cpu);
 // Appends one fingerprint record; returns its out CRC.
@@ -288,3 +286,8 @@ void overlay_loader_cps_probe_set(uint32_t address);
 void overlay_loader_cps_probe_get(uint32_t* address, uint32_t* count, uint32_t* found, int* index, int* nranges,
                                   int* matched, int* outcome, int* covering);
 
+
+// ---- hooks into the layers below (hooks.cpp) ----
+
+// Fills the entries of the native overlay loader in the layers below (start-up).
+void overlays_register_hooks();

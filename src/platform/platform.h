@@ -276,3 +276,19 @@ long tcp_send_some(Socket s, const char* data, size_t len, int timeout_ms);
 void tcp_close(Socket s);
 
 }  // namespace platform
+
+// ---- crc32.cpp ----
+
+// Advances a reflected CRC-32 register (polynomial 0xEDB88320) over len bytes,
+// without inversion on entry or exit.
+uint32_t crc32_update(uint32_t crc, const unsigned char* data, size_t len);
+// The standard CRC-32 of the buffer (same value as zlib's crc32).
+uint32_t crc32_compute(const unsigned char* data, size_t len);
+
+// ---- png_writer.cpp ----
+
+// A complete 8-bit RGB PNG (rows stored uncompressed); 1 on success, 0 when memory ran
+// out or any write failed.
+int png_write_rgb(FILE* file, const uint8_t* pixels, int width, int height);
+// Writes the PNG to path; on any failure (open, write or close) removes the partial file. 1/0.
+int png_write_rgb_file(const char* path, const uint8_t* pixels, int width, int height);

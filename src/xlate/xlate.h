@@ -30,3 +30,8 @@ void text_xlate_vram_upload(int x, int y, int w, int h);
 // "glyph", "todo", anything else: the capture inventory). Returns the summed
 // lengths the formatted writes reported.
 int32_t text_xlate_debug_json(const char* query, char* buf, int32_t size);
+
+// ---- hooks into the layers below (hooks.cpp) ----
+
+// Fills the entries of translation in the layers below (start-up).
+void xlate_register_hooks();

@@ -1,6 +1,7 @@
 // 30-to-60 smoothing and the interpolation schedule.
 #include "frontend/frontend.h"
 #include "frontend/present_internal.h"
+#include "gpu/gl/gl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The screenshot PNG writer: decodable output, stored-block layout, failed writes.
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -8,6 +8,7 @@
 #include "frontend/savestate_internal.h"
 
 #include "gpu/gpu_state.h"
+#include "platform/platform.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

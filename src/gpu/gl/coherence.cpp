@@ -2,7 +2,7 @@
 // and the native 16-bit copy): the upload list, packing, read-back, the 24-bit display policy, the
 // coherence ring and the present tiles.
 #include "gpu/gl/gl_internal.h"
-#include "frontend/frontend.h"
+#include "core/host_hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -382,7 +382,7 @@ void make_cpu_current()
 {
     if (!g_gl.raster_ok || !g_gl.gpu_dirty)
         return;
-    if (g_gl.cpu_auth_dual || psx_netplay_active())
+    if (g_gl.cpu_auth_dual || g_netplay_hooks.active())
         g_gl.gpu_dirty = 0;
     else
         ensure_cpu();

@@ -1,7 +1,6 @@
 // Temporal frame blending: fills the host refreshes of one guest frame interval with mixtures of the
 // last two guest pictures, pacing the emulation thread while it owns the cadence.
 #include "gpu/gl/gl_internal.h"
-#include "frontend/frontend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +52,7 @@ void wait_until(uint64_t t, uint64_t freq)
             return;
         const uint64_t remaining = (t - now) * 1000 / freq;
         if (remaining > 1)
-            psx_host_sleep_ms(static_cast<uint32_t>(remaining - 1));
+            g_presenter_hooks.sleep_ms(static_cast<uint32_t>(remaining - 1));
     }
 }
 
@@ -200,10 +199,10 @@ void blend_run_interval()
     float a = 0.0f;
     while (frame_interpolation_schedule_next(&s_b.schedule, SDL_GetPerformanceCounter(), &t, &a)) {
         wait_until(t, freq);
-        latency_ring_mark(2);
+        g_presenter_hooks.latency_mark(2);
         if (blend_active() && s_b.valid)
             draw_blended(a);
-        latency_ring_mark(3);
+        g_presenter_hooks.latency_mark(3);
     }
     wait_until(frame_interpolation_schedule_end(&s_b.schedule), freq);
     cadence_report(freq);

@@ -145,3 +145,47 @@ struct GlUploadDiag {
 };
 // Copies the counters; a null pointer does nothing.
 void gl_renderer_runtime_diag(GlUploadDiag* out);
+
+// ---- interpolation schedule (interpolation_schedule.cpp) ----
+
+struct FrameInterpolationSchedule {
+    double next_boundary;
+    double next_output;
+    double interval_start;
+    double interval_end;
+    double output_period;
+};
+
+void frame_interpolation_schedule_reset(FrameInterpolationSchedule* schedule);
+int frame_interpolation_schedule_begin(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t frequency,
+                                       double source_hz, double output_hz);
+int frame_interpolation_schedule_next(FrameInterpolationSchedule* schedule, uint64_t now, uint64_t* when_out,
+                                      float* weight_out);
+uint64_t frame_interpolation_schedule_end(const FrameInterpolationSchedule* schedule);
+
+// ---- the front end's services to the presenter (hooks.cpp) ----
+
+struct PresenterHooks {
+    // Marks a stage of the input-to-photon latency ring.
+    void (*latency_mark)(int stage);
+    void (*sleep_ms)(uint32_t ms);
+    // Non-zero when the host's vertical sync sets the present cadence.
+    int (*vsync_owns_cadence)();
+    // The pending screenshot's path (1) or none (0); then its result.
+    int (*shot_take)(char* buffer, size_t size);
+    void (*shot_done)(int ok);
+    // The images drawn over the frame: 1 and the image, or 0.
+    int (*osd_image)(void** pixels, int* w, int* h);
+    int (*osd_volume_image)(void** pixels, int* w, int* h);
+    int (*rewind_overlay_image)(void** pixels, int* w, int* h);
+    int (*savestate_menu_overlay_image)(void** pixels, int* w, int* h);
+    // The rewind overlay's slide (0..1).
+    double (*rewind_slide)();
+    int (*osd_needs_present)();
+    void (*osd_present_done)();
+};
+
+// Filled by the front end at start-up; until then: no overlays, no screenshot, no pacing.
+extern PresenterHooks g_presenter_hooks;
+// Registers the renderer's tables with the GPU (start-up).
+void gl_register_hooks();

@@ -2,7 +2,8 @@
 // letterbox fit, the present program's sampling and scanlines, the bezel, the on-screen images and
 // the screenshot hand-over.
 #include "gpu/gl/gl_internal.h"
-#include "frontend/frontend.h"
+#include "core/host_hooks.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -152,9 +153,9 @@ void capture_drawable()
 
 void swap_counted()
 {
-    latency_ring_mark(2);
+    g_presenter_hooks.latency_mark(2);
     swap_with_osd();
-    latency_ring_mark(3);
+    g_presenter_hooks.latency_mark(3);
     g_pr.probe_swap++;
 }
 
@@ -204,23 +205,23 @@ void draw_osd_images(int W, int H)
     const int m = OSD_MARGIN * k;
     void* px = nullptr;
     int w = 0, h = 0;
-    if (host_osd_image(&px, &w, &h) && px)
+    if (g_presenter_hooks.osd_image(&px, &w, &h) && px)
         draw_osd_image(px, w, h, k * w, k * h, m, m, W, H);
     px = nullptr;
-    if (host_osd_volume_image(&px, &w, &h) && px) {
+    if (g_presenter_hooks.osd_volume_image(&px, &w, &h) && px) {
         const int x = k * w + m < W ? W - k * w - m : m;
         const int y = k * h < H ? (H - k * h) / 2 : m;
         draw_osd_image(px, w, h, k * w, k * h, x, y, W, H);
     }
     px = nullptr;
-    if (psx_rewind_overlay_image(&px, &w, &h) && px) {
+    if (g_presenter_hooks.rewind_overlay_image(&px, &w, &h) && px) {
         const int hh = static_cast<int64_t>(H) * h < REWIND_MIN_LINES ? h : static_cast<int>(static_cast<int64_t>(H) * h / OSD_BASE_LINES);
-        const double slide = std::clamp(psx_rewind_slide(), 0.0, 1.0);
+        const double slide = std::clamp(g_presenter_hooks.rewind_slide(), 0.0, 1.0);
         const int y = H - static_cast<int>(hh * slide + 0.5);
         draw_osd_image(px, w, h, W, hh, 0, y, W, H);
     }
     px = nullptr;
-    if (psx_savestate_menu_overlay_image(&px, &w, &h) && px)
+    if (g_presenter_hooks.savestate_menu_overlay_image(&px, &w, &h) && px)
         draw_osd_image(px, w, h, W, H, 0, 0, W, H);
 }
 
@@ -332,10 +333,10 @@ void swap_with_osd()
     drawable_size(&W, &H);
     if (g_pr.prog && g_gl.ctx && W > 0 && H > 0)
         draw_osd_images(W, H);
-    host_osd_present_done();
+    g_presenter_hooks.osd_present_done();
     char path[SHOT_PATH_BYTES];
-    if (present_shot_take(path, sizeof path))
-        present_shot_done(write_screenshot(path, W, H));
+    if (g_presenter_hooks.shot_take(path, sizeof path))
+        g_presenter_hooks.shot_done(write_screenshot(path, W, H));
     SDL_GL_SwapWindow(g_gl.win);
 }
 
@@ -459,7 +460,7 @@ void clear_tiles(int x0, int y0, int x1, int y1)
 // Presents that must happen even when no tile changed.
 bool must_present_anyway()
 {
-    return host_osd_needs_present() || psx_present_vsync_owns_cadence() || blend_active();
+    return g_presenter_hooks.osd_needs_present() || g_presenter_hooks.vsync_owns_cadence() || blend_active();
 }
 
 void publish_present_stats() { wide_publish_stats(); }

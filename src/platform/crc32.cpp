@@ -1,4 +1,4 @@
-#include "cdrom/cdrom.h"
+#include "platform/platform.h"
 
 #include <zlib.h>
 

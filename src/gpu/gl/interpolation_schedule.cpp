@@ -1,5 +1,5 @@
 // The interpolation schedule: output presents spread over one source frame interval.
-#include "frontend/frontend.h"
+#include "gpu/gl/gl.h"
 
 #include <algorithm>
 #include <cmath>

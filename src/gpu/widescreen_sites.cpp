@@ -1,16 +1,31 @@
 // Widescreen site hooks of the interpreter: an instruction at a configured site gets the
 // widened result of the widescreen engine in place of its plain one, and screen-cull and
 // backdrop computations are also recognised from the surrounding code (cached per PC).
-#include "core/interpreter_internal.h"
+// The interpreter asks them through the core's site hooks, which the GPU registers.
+#include "core/core.h"
+#include "core/device_hooks.h"
+#include "core/guest.h"
+#include "core/routine_contract.h"
 
 #include "gpu/gpu.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-using namespace interp;
+using psx::PHYS_MASK;
+using psx::RAM_FOLD;
+
+constexpr uint32_t REG_S0 = 16;
+
+uint32_t fetch_word(uint32_t offset)
+{
+    uint32_t v;
+    std::memcpy(&v, g_psx_ram + (offset & RAM_FOLD & ~3u), 4);
+    return v;
+}
 
 constexpr uint32_t CACHE_SIZE = 8192;
 constexpr uint32_t RAM_BYTES = 0x200000;
@@ -283,6 +298,8 @@ void ws_hooks_reset_for_tests()
     s_site_n = 0;
 }
 
+namespace {
+
 int ws_backdrop_hook(CPUState* ctx, uint32_t pc, uint32_t w)
 {
     if (!ram_pc(pc))
@@ -411,4 +428,24 @@ uint32_t ws_sh_value(uint32_t pc, uint32_t t)
     if (psx_ws_is_backdrop_site(pc))
         return uint32_t(psx_ws_backdrop_x(int16_t(t & 0xFFFF))) & 0xFFFF;
     return t & 0xFFFF;
+}
+
+} // namespace
+
+void gpu_register_site_hooks()
+{
+    g_ws_site_hooks = {
+        .backdrop_preload = psx_ws_backdrop_preload,
+        .backdrop_hook = ws_backdrop_hook,
+        .addi_result = ws_addi_result,
+        .slti_result = ws_slti_result,
+        .sltiu_result = ws_sltiu_result,
+        .lui_result = ws_lui_result,
+        .negsub_result = ws_negsub_result,
+        .slt_result = ws_slt_result,
+        .sltu_result = ws_sltu_result,
+        .bltz_taken = ws_bltz_taken,
+        .lw_result = ws_lw_result,
+        .sh_value = ws_sh_value,
+    };
 }

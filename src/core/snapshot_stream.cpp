@@ -1,5 +1,5 @@
-#include "frontend/frontend.h"
-#include "frontend/savestate_internal.h"
+// The snapshot stream's bounded fields.
+#include "core/snapshot_stream.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The screenshot PNG writer: 8-bit RGB, rows in stored (uncompressed) deflate blocks.
-#include "frontend/frontend.h"
+#include "platform/platform.h"
 
 #include <sys/stat.h>
 #include <zlib.h>
