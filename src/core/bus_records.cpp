@@ -10,3 +10,4 @@ void (*g_overlay_flush_pending_cycles)(uint32_t, uint32_t) = nullptr;
 int g_shadow_mmio_watch = 0;
 int32_t g_call_unit_depth = 0;
 int g_ws_interp_hooks_live = 0;
+int g_card_write_watch_armed = 0;

@@ -101,7 +101,8 @@ void diagnostics_hooks(uint32_t r, uint32_t v, unsigned w)
     uint32_t pc = (g_dma_exec_depth >= 1 && g_dma_initiator_pc) ? g_dma_initiator_pc
                                                                 : g_debug_last_store_pc;
     parity_trace_note_write(r, w, pc);
-    g_device_hooks.card_data_writes_check(r, v, w);
+    if (g_card_write_watch_armed)
+        g_device_hooks.card_data_writes_check(r, v, w);
 }
 
 // Stores into the kernel area make its page dirty and drop the verdicts of the kernel

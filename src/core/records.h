@@ -45,6 +45,9 @@ extern int32_t g_call_unit_depth;
 // Nonzero while any interpreter hook may change an instruction's result (the widescreen
 // sites, automatic culling or backdrop detection).
 extern int g_ws_interp_hooks_live;
+// Nonzero while the memory card watches RAM stores for a card data byte (the store path then
+// asks it about each store).
+extern int g_card_write_watch_armed;
 
 // ---- hooks to the diagnostics above the core (fatal_path.cpp) ----
 

@@ -246,6 +246,7 @@ void card_read_summary_set_dest(uint32_t address)
 void card_data_writes_arm(uint8_t byte, int32_t state, int32_t index, int32_t slot)
 {
     s_watch = {1, byte, state, index, slot};
+    g_card_write_watch_armed = 1;
 }
 
 int card_data_writes_check(uint32_t address, uint32_t value, uint32_t width)
@@ -266,6 +267,7 @@ int card_data_writes_check(uint32_t address, uint32_t value, uint32_t width)
     s_writes_head = (s_writes_head + 1) % CARD_DATA_WRITES_CAP;
     ++s_writes_total;
     s_watch.armed = 0;
+    g_card_write_watch_armed = 0;
     return 1;
 }
 
@@ -285,6 +287,7 @@ void card_data_writes_reset()
     s_writes_total = 0;
     s_writes_head = 0;
     s_watch = {};
+    g_card_write_watch_armed = 0;
 }
 
 uint32_t sio_get_trace(const SioTraceRecord** ring, uint32_t* index)
