@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from repeat_runs import load
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOOLS = os.path.join(ROOT, "tools")
 PROGRAMS = os.path.join(ROOT, "tests", "system", "programs")
@@ -30,14 +32,6 @@ START_SECONDS = 120
 RUN_SECONDS = 600
 POLL_SECONDS = 0.02
 TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def load():
-    try:
-        with open("/proc/loadavg", encoding="ascii") as f:
-            return " ".join(f.read().split()[:3])
-    except OSError:
-        return "unknown"
 
 
 def tool(argv):
