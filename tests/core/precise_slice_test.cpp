@@ -1,8 +1,8 @@
 // Precise slices: the switch, when a block is sliced (margin, always, force, deliverable
 // interrupt), where a slice stops (routine entry, call target, unsupported instruction,
 // instruction limit) and interrupt delivery inside a slice.
-#include "guest_fixture.h"
 #include "interpreter_fixture.h"
+#include "precise_slice_fixture.h"
 
 #include "core/env_switches.h"
 #include "core/interpreter_internal.h"
@@ -17,49 +17,29 @@ constexpr uint32_t BLOCK = 0x80010020; // intact text, not an entry
 constexpr uint32_t SR_ON = 0x401;
 constexpr uint32_t OP_J = 2, OP_JAL = 3, OP_BEQ = 4, OP_ADDIU = 9, OP_LUI = 15, OP_ORI = 13, OP_SW = 0x2B;
 
-class PreciseSliceTest : public GuestTest {
+class PreciseSliceTest : public PreciseSliceFixture {
 protected:
-    std::vector<uint8_t> text = std::vector<uint8_t>(0x400, 0);
+    static constexpr const char* SLICE_SWITCHES[] = {"PSX_PRECISE_SLICE", "PSX_PRECISE_ALWAYS", "PSX_PRECISE_MARGIN"};
 
     void SetUp() override
     {
-        GuestTest::SetUp();
-        for (const char* n : {"PSX_PRECISE_SLICE", "PSX_PRECISE_ALWAYS", "PSX_PRECISE_MARGIN"})
+        for (const char* n : SLICE_SWITCHES)
             unsetenv(n);
-        setenv("PSX_ICACHE", "0", 1);
-        platform::env_reset_for_tests();
-        reset_switches();
-        psx_icache_reset();
-        psx_precise_slice_switches_reset();
-        dirty_ram_ld_delay_discard();
-        ctx.read_half = psx_read_half;
-        ctx.write_half = psx_write_half;
-        ctx.read_byte = psx_read_byte;
-        ctx.write_byte = psx_write_byte;
-        g_psx_precise_slice = 1;
-        g_precise_mode = 0;
-        in_exception = 0;
-        i_stat = 0;
-        i_mask = 0;
-        settle();
+        PreciseSliceFixture::SetUp();
     }
 
     void TearDown() override
     {
-        for (const char* n : {"PSX_PRECISE_SLICE", "PSX_PRECISE_ALWAYS", "PSX_PRECISE_MARGIN", "PSX_ICACHE"})
+        for (const char* n : SLICE_SWITCHES)
             unsetenv(n);
-        platform::env_reset_for_tests();
-        psx_precise_slice_switches_reset();
-        g_psx_precise_slice = 0;
-        GuestTest::TearDown();
+        PreciseSliceFixture::TearDown();
     }
 
     // Puts code at BLOCK and registers the text 0x10000-0x103FF as equal to RAM.
     void code(std::initializer_list<uint32_t> words, uint32_t at = BLOCK)
     {
         put_words(at & 0x1FFFFF, words);
-        std::memcpy(text.data(), g_psx_ram + 0x10000, text.size());
-        dirty_ram_register_text_image(0x10000, text.data(), uint32_t(text.size()));
+        register_text();
     }
 
     // A short block that leaves for the routine at ENTRY.

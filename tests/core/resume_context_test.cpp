@@ -3,6 +3,7 @@
 // its first candidate; saves at the sites that cannot resume there wait.
 #include "guest_fixture.h"
 #include "interpreter_fixture.h"
+#include "precise_slice_fixture.h"
 #include "test_bios_unit.h"
 
 #include "core/env_switches.h"
@@ -227,39 +228,12 @@ TEST_F(ResumeContextRun, ExitCheckLeavesNoSiteBehind)
     EXPECT_EQ(savestate_last_save_pc(), 0x80030000u);
 }
 
-class ResumeContextSlice : public GuestTest, public SaveAtSite {
+class ResumeContextSlice : public PreciseSliceFixture, public SaveAtSite {
 protected:
-    std::vector<uint8_t> text = std::vector<uint8_t>(0x400, 0);
-
-    void SetUp() override
-    {
-        GuestTest::SetUp();
-        setenv("PSX_ICACHE", "0", 1);
-        platform::env_reset_for_tests();
-        reset_switches();
-        psx_icache_reset();
-        psx_precise_slice_switches_reset();
-        dirty_ram_ld_delay_discard();
-        ctx.read_half = psx_read_half;
-        ctx.write_half = psx_write_half;
-        ctx.read_byte = psx_read_byte;
-        ctx.write_byte = psx_write_byte;
-        g_psx_precise_slice = 1;
-        g_precise_mode = 0;
-        in_exception = 0;
-        i_stat = 0;
-        i_mask = 0;
-        settle();
-    }
-
     void TearDown() override
     {
         disarm();
-        unsetenv("PSX_ICACHE");
-        platform::env_reset_for_tests();
-        psx_precise_slice_switches_reset();
-        g_psx_precise_slice = 0;
-        GuestTest::TearDown();
+        PreciseSliceFixture::TearDown();
     }
 };
 
@@ -267,8 +241,7 @@ TEST_F(ResumeContextSlice, SliceSiteWaits)
 {
     constexpr uint32_t BLOCK = 0x80010020, ENTRY = 0x80010100;
     put_words(BLOCK & 0x1FFFFF, {i_type(OP_ADDIU, T0, T0, 1), j_type(OP_J, ENTRY), NOP});
-    std::memcpy(text.data(), g_psx_ram + 0x10000, text.size());
-    dirty_ram_register_text_image(0x10000, text.data(), uint32_t(text.size()));
+    register_text();
     arm(7);
     s_seen.withdraw_interrupt = true; // the check then delivers nothing
     ctx.cop0[COP0_SR] = SR_IM0_IEC;
