@@ -892,6 +892,67 @@ def card_entry_call():
                  x_jalr("v0"), X_NOP)
 
 
+# The counter records' verifiers and handlers (0x1A74-0x1C9F). The CD library's status read can
+# store a response byte into this code (its address argument is whatever a1 held), after which
+# the body runs from RAM in the interpreter; the instructions sit where the native routines
+# have theirs.
+I_STAT, I_MASK, IO_BASE_HI = 0x1070, 0x1074, 0xBF80
+DELIVER_EVENT, RETURN_FROM_EXCEPTION = 0x2610, 0x29CC
+COUNTER_CLASS_HI, COUNTER_SPEC, COUNTER_FRAME, COUNTER_SAVED_RA = 0xF200, 2, 0x18, 0x14
+# k, line bit, acknowledge word, verifier, handler
+COUNTER_RECORDS = [
+    (0, 0x10, 0x64FC, 0x1B7C, 0x1C6C),
+    (1, 0x20, 0x6500, 0x1B24, 0x1C38),
+    (2, 0x40, 0x6504, 0x1ACC, 0x1C04),
+    (3, 0x01, 0x6508, 0x1A74, 0x1BD0),
+]
+
+
+def x_beqz(c, rs, target): return c.beq(rs, "zero", target)
+
+
+def counter_verifier(k, bit, start):
+    """Delivers class 0xF2000000 + k (spec 2) when the line is enabled and pending; v0 = 1 then."""
+    c = Code(start)
+    done = start + (0x4C if k == 0 else 0x50)
+    c.put(x_lui("v1", IO_BASE_HI), x_lw("v0", I_MASK, "v1"), X_NOP, x_andi("v0", "v0", bit))
+    x_beqz(c, "v0", done).put(X_NOP)
+    c.put(x_lw("v0", I_STAT, "v1"), X_NOP, x_andi("v0", "v0", bit))
+    x_beqz(c, "v0", done).put(x_addiu("a1", "zero", COUNTER_SPEC))
+    c.put(x_addiu("sp", "sp", -COUNTER_FRAME), x_sw("ra", COUNTER_SAVED_RA, "sp"))
+    if k == 0:
+        c.jal(DELIVER_EVENT).put(x_lui("a0", COUNTER_CLASS_HI))
+    else:
+        c.put(x_lui("a0", COUNTER_CLASS_HI)).jal(DELIVER_EVENT).put(x_ori("a0", "a0", k))
+    c.put(x_lw("ra", COUNTER_SAVED_RA, "sp"), x_addiu("v0", "zero", 1), X_NOP,
+          x_addiu("sp", "sp", COUNTER_FRAME)).at(done)
+    c.put(x_jr("ra"), X_NOP)
+    return c.at(start + (0x54 if k == 0 else 0x58))
+
+
+def counter_handler(ack_word, bit, start):
+    """Returns when the acknowledge word is 0; otherwise clears the line and ends the exception."""
+    c = Code(start)
+    done = start + 0x2C
+    c.put(x_lui("v0", 0), x_lw("v0", ack_word, "v0"), X_NOP)
+    x_beqz(c, "v0", done).put(x_lui("v0", IO_BASE_HI))
+    c.put(x_addiu("sp", "sp", -COUNTER_FRAME), x_addiu("v1", "zero", ~bit),
+          x_sw("ra", COUNTER_SAVED_RA, "sp"), x_sw("v1", I_STAT, "v0"))
+    c.jal(RETURN_FROM_EXCEPTION).put(X_NOP).at(done)
+    c.put(x_jr("ra"), X_NOP)
+    return c.at(start + 0x34)
+
+
+def plant_counter_code(rom):
+    area = "kernel: counter code"
+    for k, bit, ack_word, verifier, handler in COUNTER_RECORDS:
+        for code, what in ((counter_verifier(k, bit, verifier), "verifier"),
+                           (counter_handler(ack_word, bit, handler), "handler")):
+            rom.words(kernel(code.start), code.words, f"counter{k}_{what}", area,
+                      f"0x{code.start:X}-0x{code.pc() - 1:X}: counter {k} {what}; encodings chosen",
+                      chosen=True)
+
+
 def plant_exception_code(rom):
     area = "kernel: exception code"
     bodies = [
@@ -914,6 +975,7 @@ def plant_exception_code(rom):
 
 def plant(rom):
     plant_exception_code(rom)
+    plant_counter_code(rom)
     plant_startup(rom)
     plant_boot(rom)
     plant_kernel(rom)

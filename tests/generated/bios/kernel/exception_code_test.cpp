@@ -3,59 +3,23 @@
 // both with every body interpreted and with only the entry's body changed by the card
 // driver's call of its data phase.
 #include "kernel_core_rig.h"
-
-#include "platform/platform.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
+#include "planted_image.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr uint32_t ENTRY = 0x800027AC, RETURN_FROM_EXCEPTION = 0x800029CC;
 constexpr uint32_t CODE_LO = 0x279C, CODE_END = 0x2A80, CARD_SLOT = 0x281C, DATA_PHASE = 0x80003554;
-constexpr uint32_t ROM_BASE = 0xBFC00000, KERNEL_TO_ROM = 0xBFC1DFD4, CARD_CALL_ROM = 0xBFC076F4;
+constexpr uint32_t CARD_CALL_ROM = 0xBFC076F4;
 constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, BASE = TCB + 8, CHAINS = 0x7400;
 constexpr uint32_t KSTACK = 0x80007F00, EXIT_BUFFER = 0x4B4C, EPC = 0x80012340;
 constexpr uint32_t SR_PUSHED = 0x40C, CAUSE_IRQ = 0x400;
-
-// The image, built once for the suite.
-std::vector<uint8_t> build_image()
-{
-    const fs::path out = fs::temp_directory_path() / ("corv_exception_code_" + std::to_string(getpid()) + ".bin");
-    platform::ProcessSpec spec;
-    spec.argv = {"python3", (fs::path(CORV_TEST_SOURCE_DIR) / "tools" / "make_bios_image.py").string(), "--out",
-                 out.string()};
-    platform::Process proc;
-    std::string log;
-    if (!platform::process_start(spec, proc, &log))
-        return {};
-    platform::process_read_output(proc, log);
-    platform::process_wait(proc, -1);
-    platform::process_close(proc);
-    std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::error_code ec;
-    fs::remove(out, ec);
-    return image;
-}
-
-uint32_t image_word(const std::vector<uint8_t>& image, uint32_t rom_address)
-{
-    const uint32_t o = rom_address - ROM_BASE;
-    return image[o] | image[o + 1] << 8 | image[o + 2] << 16 | uint32_t(image[o + 3]) << 24;
-}
 
 enum class Mode { ALL_FROM_RAM, CARD_CALL };
 void PrintTo(Mode m, std::ostream* os) { *os << (m == Mode::ALL_FROM_RAM ? "every body from RAM" : "card call"); }
 
 class ExceptionCodeTest : public KernelCoreRig, public ::testing::WithParamInterface<Mode> {
 protected:
-    static void SetUpTestSuite() { image_ = build_image(); }
+    static void SetUpTestSuite() { image_ = planted_image::build(); }
 
     void SetUp() override
     {
@@ -65,7 +29,7 @@ protected:
         // interpreted. CARD_CALL: ROM and RAM hold the code; the card call then changes the
         // entry's body in RAM only, as the card driver's initialisation does.
         for (uint32_t a = CODE_LO; a < CODE_END; a += 4) {
-            const uint32_t w = image_word(image_, a + KERNEL_TO_ROM);
+            const uint32_t w = planted_image::kernel_word(image_, a);
             if (GetParam() == Mode::CARD_CALL)
                 rom.kernel_word(a, w);
             poke(a, w);
@@ -73,7 +37,7 @@ protected:
         dirty_ram_mark_executable_range(CODE_LO, CODE_END - CODE_LO);
         if (GetParam() == Mode::CARD_CALL) {
             for (uint32_t i = 0; i < 4; ++i)
-                psx_write_word(psx::KSEG0 | (CARD_SLOT + 4 * i), image_word(image_, CARD_CALL_ROM + 4 * i));
+                psx_write_word(psx::KSEG0 | (CARD_SLOT + 4 * i), planted_image::word(image_, CARD_CALL_ROM + 4 * i));
             // The data phase declines: it changes v0 and v1 only.
             stub(DATA_PHASE, [](CPUState& c) {
                 c.gpr[2] = 0xD0D0;
