@@ -49,15 +49,28 @@ STREAM_STATES = [0x80012DF8, 0x80012E00, 0x80012E1C, 0x80012EAC, 0x80012ECC, 0x8
                  0x80013020, 0x80013028] + [0x80013044] * 10 + [0x80013050, 0x80013058, 0x800130D8,
                                                                 0x800130E0, 0x800130FC, 0x80013138,
                                                                 0x8001318C]
-# The state machine's first state is 14 and the overlay entry hands on to 9; both run the
-# overlay frame entry, which draws a frame per pass. No Part fixes the table.
+# The state machine's first state is 14: the waving-image intro screen, which returns 14, so it
+# shows again and again. The other states run the overlay frame entry, which draws a frame per
+# pass and hands on to 9. No Part fixes the table.
 OVERLAY_ENTRY = 0x800191B4
-GAME_STATES = [OVERLAY_ENTRY] * 28
+INTRO_ENTRY = 0x80018FB0
+FIRST_STATE = 14
+GAME_STATES = [INTRO_ENTRY if n == FIRST_STATE else OVERLAY_ENTRY for n in range(28)]
 
 # The start-up image: a 4-bit TIM with one 16-colour palette.
 IMAGE_X, IMAGE_Y, IMAGE_W, IMAGE_H = 640, 0, 64, 32
 CLUT_X, CLUT_Y = 0, 480
 LOGO_X, LOGO_Y = 704, 0
+# The intro screen's image: 4-bit, 256 by 240 (the width its wave strips sample), at a texture
+# page corner so the whole-image quad starts at texel (0, 0); its colour table upload is 256
+# entries wide.
+INTRO_X, INTRO_Y, INTRO_W, INTRO_H = 832, 256, 256, 240
+INTRO_CLUT_X, INTRO_CLUT_Y = 0, 496
+# The stream file and the track the intro screen queues (row 17 of the track table at
+# 0x800725BC: start sector, length in sectors, XA channel).
+STREAM_FILE = "MU.XA"
+STREAM_SECTORS = 8
+INTRO_TRACK = (0, 4, 1)
 
 
 def cstring(text):
@@ -80,9 +93,11 @@ def tim_4bit(width, height, x, y, clut_x, clut_y, seed):
     return header + clut + image
 
 
-# Sound bank 2: the sound library's bank format with one program of one tone and one sample of
-# two ADPCM blocks (version 7: 128 program slots, sample sizes in 8-byte units).
-BANK_PROGRAMS = 1
+# Sound bank 2: the sound library's bank format (version 7: 128 program slots, sample sizes in
+# 8-byte units) with one sample of two ADPCM blocks and two programs, each with one tone block:
+# program 0 plays the sample as tone 0, program 1 as tone 11 (sound 0x1B, the intro screen's).
+BANK_PROGRAMS = 2
+BANK_TONES = ((0, 0), (1, 11))    # (program, tone) of each tone record with the sample
 BANK_SAMPLE = bytes([0x00, 0x04] + [0x11] * 14 + [0x00, 0x03] + [0x22] * 14)
 
 
@@ -91,10 +106,14 @@ def sound_bank():
     head = struct.pack("<4sIIIHHHBB", b"pBAV", 7, 0, header_size + len(BANK_SAMPLE), 0, BANK_PROGRAMS, 1, 1, 0)
     head = head.ljust(0x20, b"\0")
     programs = bytearray(128 * 16)
-    programs[0:5] = bytes([1, 127, 0, 0, 64])            # one tone, full volume, centre pan
     tones = bytearray(16 * 32 * BANK_PROGRAMS)
-    tones[0:8] = bytes([1, 0, 127, 64, 60, 0, 0, 127])    # priority, mode, volume, pan, centre, fine, range
-    struct.pack_into("<H", tones, 0x16, 1)                # sample 1
+    for program, tone in BANK_TONES:
+        # tone count, full volume, centre pan; the open writes the tone-block index
+        programs[16 * program:16 * program + 5] = bytes([tone + 1, 127, 0, 0, 64])
+        record = 512 * program + 32 * tone
+        # priority, mode, volume, pan, centre note, fine, key range; then sample 1
+        tones[record:record + 8] = bytes([1, 0, 127, 64, 60, 0, 0, 127])
+        struct.pack_into("<H", tones, record + 0x16, 1)
     sizes = struct.pack("<256H", 0, len(BANK_SAMPLE) // 8, *[0] * 254)
     return head + bytes(programs) + bytes(tones) + sizes + BANK_SAMPLE
 
@@ -143,6 +162,9 @@ def exe_data():
         ("stream", 0x8007B9B0, "stream_prefix", cstring("\\"), "choice"),
         ("state-machine", 0x80010244, "game_state_table", words(GAME_STATES), "choice"),
         ("state-machine", 0x800100B8, "bad_state_text", cstring("bad state\n"), "choice"),
+        ("state-machine", 0x800100AC, "intro_image_name", cstring("\\WAVE.TIM;1"), "choice"),
+        ("stream", 0x8007B9B8, "stream_file_name", cstring(STREAM_FILE), "choice"),
+        ("stream", 0x80072688, "intro_track", words(INTRO_TRACK), "choice"),
         ("start-up-screen", 0x80010048, "startup_image_name", cstring("\\TTL.TIM;1"), "choice"),
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
         ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
@@ -266,6 +288,9 @@ def disc_files():
          "choice"),
         ("start-up-screen", "BANK2.SND", sound_bank(), "choice"),
         ("start-up-screen", "SCN.DAT", scene_file(), "choice"),
+        ("state-machine", "WAVE.TIM", tim_4bit(INTRO_W, INTRO_H, INTRO_X, INTRO_Y, INTRO_CLUT_X, INTRO_CLUT_Y, 3),
+         "choice"),
+        ("stream", STREAM_FILE, bytes(2048 * STREAM_SECTORS), "choice"),
     ]
 
 

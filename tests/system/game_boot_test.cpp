@@ -3,7 +3,11 @@
 // first image in VRAM, observed through the debug server.
 #include "system/system_support.h"
 
+#include <zlib.h>
+
 #include <cstdio>
+#include <cstring>
+#include <set>
 
 namespace {
 
@@ -21,6 +25,66 @@ constexpr int kBootSeconds = 240;
 constexpr uint32_t kImageX = 640, kImageY = 0, kImageWidth = 64, kImageHeight = 32;
 
 bool in_text(uint32_t pc) { return (pc | 0x80000000u) >= kTextStart && (pc | 0x80000000u) < kTextEnd; }
+
+// The RGB pixels of a screenshot the debug server wrote (8-bit RGB, filter 0 rows); empty when
+// the file is not such a PNG.
+std::vector<uint8_t> screenshot_pixels(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto be32 = [&](size_t p) { return uint32_t{f[p]} << 24 | uint32_t{f[p + 1]} << 16 | uint32_t{f[p + 2]} << 8 | f[p + 3]; };
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> idat;
+    for (size_t pos = 8; pos + 12 <= f.size();) {
+        const uint32_t len = be32(pos);
+        if (f.size() - pos - 12 < len) return {};
+        const std::string type(reinterpret_cast<const char*>(&f[pos + 4]), 4);
+        if (type == "IHDR" && len == 13) {
+            width = be32(pos + 8);
+            height = be32(pos + 12);
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), f.begin() + pos + 8, f.begin() + pos + 8 + len);
+        }
+        pos += 12 + len;
+    }
+    const size_t stride = 3 * size_t{width};
+    std::vector<uint8_t> raw((stride + 1) * height);
+    uLongf n = raw.size();
+    if (width == 0 || uncompress(raw.data(), &n, idat.data(), idat.size()) != Z_OK || n != raw.size()) return {};
+    std::vector<uint8_t> rgb;
+    for (uint32_t y = 0; y < height; ++y) {
+        if (raw[y * (stride + 1)] != 0) return {};
+        rgb.insert(rgb.end(), raw.begin() + y * (stride + 1) + 1, raw.begin() + (y + 1) * (stride + 1));
+    }
+    return rgb;
+}
+
+// A picture, not a blank, flat or flashed screen: most pixels lit, in many colours.
+bool shows_a_picture(const std::vector<uint8_t>& rgb)
+{
+    std::set<uint32_t> colours;
+    size_t lit = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        colours.insert(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+        if (rgb[i] | rgb[i + 1] | rgb[i + 2]) ++lit;
+    }
+    return colours.size() >= 8 && lit * 2 >= rgb.size() / 3;
+}
+
+// VRAM row (x, y), 16 pixels, as the debug server prints it, from a TIM's first pixel row.
+std::string tim_row(const fs::path& file)
+{
+    std::ifstream tim(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(tim)), std::istreambuf_iterator<char>());
+    std::string row;
+    for (uint32_t i = 0; i < 16 && 0x40 + 2 * i + 1 < bytes.size(); ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x", static_cast<uint8_t>(bytes[0x40 + 2 * i + 1]),
+                      static_cast<uint8_t>(bytes[0x40 + 2 * i]));
+        row += text;
+    }
+    return row;
+}
 
 class SystemGameBoot : public SystemTest {
 protected:
@@ -209,6 +273,48 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
     while (program.request(peek)["hex"].text != samples && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(program.request(peek)["hex"].text, samples);
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The top-level state machine's first state is the waving-image intro screen: it reads its image
+// (WAVE.TIM) whole, uploads it to VRAM, fades it in and waves it while the music track is queued
+// from the stream file, and the state machine shows it again and again. The debug server's
+// screenshot of the display area shows the picture, and frames keep being flipped.
+TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
+{
+    constexpr uint32_t kFlipCount = 0x8007B9F4, kStreamSlot0 = 0x8007C170;
+    constexpr int kStateMachineFrames = 300;
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":832,\"y\":256,\"w\":16,\"h\":1}";
+    const std::string row = tim_row(dir / "files" / "WAVE.TIM");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
+    while (program.request(peek)["hex"].text != row && !program.ended() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(program.request(peek)["hex"].text, row) << program.output();
+    const uint32_t first = program.word(kFlipCount);
+
+    // The picture on screen: the fade-in and the wave last over 400 frames.
+    bool picture = false;
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!picture && !program.ended() && std::chrono::steady_clock::now() < until) {
+        Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":8,\"path\":\"intro.png\"}");
+        picture = shot["ok"].boolean && shows_a_picture(screenshot_pixels(dir / "intro.png"));
+        if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(picture) << program.output();
+
+    // The state machine runs on: frames flipped and the intro's music track queued.
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (program.word(kFlipCount) - first < kStateMachineFrames && !program.ended() &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(program.word(kFlipCount) - first, uint32_t(kStateMachineFrames)) << program.output();
+    const std::vector<uint32_t> path = program.words(kStreamSlot0, 3);
+    ASSERT_EQ(path.size(), 3u);
+    char text[13] = {};
+    std::memcpy(text, path.data(), 12);
+    EXPECT_STREQ(text, "\\MU.XA;1");
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
