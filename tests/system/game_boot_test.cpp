@@ -282,8 +282,8 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
 // screenshot of the display area shows the picture, and frames keep being flipped.
 TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
 {
-    constexpr uint32_t kFlipCount = 0x8007B9F4, kStreamSlot0 = 0x8007C170;
-    constexpr int kStateMachineFrames = 300;
+    constexpr uint32_t kFlipCount = 0x8007B9F4, kStreamSlot0 = 0x8007C170, kStreamStart = 0x8007C3A4;
+    constexpr int kStateMachineFrames = 600;
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":832,\"y\":256,\"w\":16,\"h\":1}";
@@ -304,7 +304,8 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     }
     EXPECT_TRUE(picture) << program.output();
 
-    // The state machine runs on: frames flipped and the intro's music track queued.
+    // The state machine runs on: frames flipped, and the intro's music track (row 17 of the track
+    // table) queued from the stream file and found on the disc.
     until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (program.word(kFlipCount) - first < kStateMachineFrames && !program.ended() &&
            std::chrono::steady_clock::now() < until)
@@ -315,6 +316,8 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     char text[13] = {};
     std::memcpy(text, path.data(), 12);
     EXPECT_STREQ(text, "\\MU.XA;1");
+    EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 4, 1}));
+    EXPECT_NE(program.word(kStreamStart), 0u) << "the stream file's first sector";
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
