@@ -892,10 +892,9 @@ def card_entry_call():
                  x_jalr("v0"), X_NOP)
 
 
-# The counter records' verifiers and handlers (0x1A74-0x1C9F). The CD library's status read can
-# store a response byte into this code (its address argument is whatever a1 held), after which
-# the body runs from RAM in the interpreter; the instructions sit where the native routines
-# have theirs.
+# The counter records' verifiers and handlers (0x1A74-0x1C9F). A guest store into this code
+# sends the body to the interpreter, which runs it from RAM; the instructions sit where the
+# native routines have theirs.
 I_STAT, I_MASK, IO_BASE_HI = 0x1070, 0x1074, 0xBF80
 DELIVER_EVENT, RETURN_FROM_EXCEPTION = 0x2610, 0x29CC
 COUNTER_CLASS_HI, COUNTER_SPEC, COUNTER_FRAME, COUNTER_SAVED_RA = 0xF200, 2, 0x18, 0x14

@@ -318,6 +318,10 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     EXPECT_STREQ(text, "\\MU.XA;1");
     EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 4, 1}));
     EXPECT_NE(program.word(kStreamStart), 0u) << "the stream file's first sector";
+    // All of it ran natively: no instruction inside the game's text was interpreted.
+    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":9}");
+    for (const Json& slot : dirty["per_pc"].items)
+        EXPECT_FALSE(in_text(hex_value(slot["pc"]))) << "interpreted in the game's text at " << slot["pc"].text;
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

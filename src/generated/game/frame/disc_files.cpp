@@ -303,7 +303,8 @@ void read_slot(CPUState* ctx)
     }
     PSX_RESUME(0x8001A7BC)
     PSX_BLOCK(ctx, 0x8001A7BC, 2) {
-        steps(ctx, 2);  // beqz; nop
+        steps(ctx, 1);  // beqz
+        li(ctx, A1, 0);  // no result buffer for the read status
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001A7AC, 0x8001A7C4);
     }
     PSX_RESUME(0x8001A7C4)
@@ -314,7 +315,8 @@ void read_slot(CPUState* ctx)
     }
     PSX_RESUME(0x8001A7CC)
     PSX_BLOCK(ctx, 0x8001A7CC, 2) {
-        steps(ctx, 2);  // bgtz; nop
+        steps(ctx, 1);  // bgtz
+        li(ctx, A1, 0);
         PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, V0)) > 0, 0x8001A7C4, 0x8001A7D4);
     }
     PSX_RESUME(0x8001A7D4)
@@ -521,7 +523,8 @@ void read_file(CPUState* ctx)
     }
     PSX_RESUME(0x8001A938)
     PSX_BLOCK(ctx, 0x8001A938, 2) {
-        steps(ctx, 2);  // beqz; nop
+        steps(ctx, 1);  // beqz
+        li(ctx, A1, 0);  // no result buffer for the read status
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x8001A928, 0x8001A940);
     }
     PSX_RESUME(0x8001A940)

@@ -1,7 +1,7 @@
 // The counter records' verifiers and handlers as the synthetic BIOS image (tools/make_bios_image.py)
 // plants them: each case runs once natively and once from RAM in the interpreter, and both passes
-// leave the same registers, events, I/O, calls and stack words. The CD library's status read can
-// store a reply into this code; the interpreter then runs what was written.
+// leave the same registers, events, I/O, calls and stack words. A guest store into this code
+// sends it to the interpreter, which runs what was written.
 #include "irq_counter_fixture.h"
 #include "planted_image.h"
 
@@ -158,8 +158,8 @@ TEST_F(CounterCodeTest, HandlersMatchTheNativePass)
         }
 }
 
-// The CD library's status read with a1 left at 0x1B4E stores its eight reply bytes (status 0x22,
-// then zeros) over the counter-1 verifier: the delay slot of the pending test and the frame's
+// A CD reply (status 0x22, then zeros) stored through a stray pointer at 0x1B4E lands over the
+// counter-1 verifier: the delay slot of the pending test and the frame's
 // opening change. While the line is masked the verifier still returns 0 at its first test; with
 // the line enabled and pending it delivers without a frame, saving ra at sp+0 and loading the
 // caller's sp+0x14 into ra, and returns with sp raised by 0x18.

@@ -142,6 +142,24 @@ TEST_F(DiscFilesTest, SlotReadRetriesAndReadError)
     EXPECT_EQ(calls_to(BIOS_EXIT)[0].a[0], 0xFFFFFFFFu);
 }
 
+// Both readers wait for the read with no result buffer: a1 is 0 at every status call, whatever
+// the registers held before (a pointer left there would receive the drive's reply bytes).
+TEST_F(DiscFilesTest, ReadStatusGetsNoResultBuffer)
+{
+    stub(CD_READ_SYNC, {{}, {1, 0}, {}, false});
+    EXPECT_EQ(run_read_file("FULL.BIN;1"), 4096u);
+    poke_string(NAME, "\\FULL.BIN;1");
+    ASSERT_EQ(run_slot(TAKE_SLOT, {NAME, 0}), 0u);
+    stub(CD_READ_SYNC, {{}, {2, 1, 0}, {}, false});
+    EXPECT_EQ(run_slot(READ_SLOT, {0, DEST, 4096}), 4096u);
+    const std::vector<Call> waits = calls_to(CD_READ_SYNC);
+    ASSERT_EQ(waits.size(), 4u);
+    for (const Call& wait : waits) {
+        EXPECT_EQ(wait.a[0], 0u);
+        EXPECT_EQ(wait.a[1], 0u);
+    }
+}
+
 TEST_F(DiscFilesTest, TakingAndFreeingSlots)
 {
     poke_string(NAME, "\\TINY.BIN;1");
