@@ -63,11 +63,8 @@ void note_tail(const CPUState* ctx, uint32_t pc)
     g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {cycle_now(), pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP]};
 }
 
-void note_stack_domain(const CPUState* ctx, uint32_t pc)
+[[gnu::noinline]] void note_stack_switch(const CPUState* ctx, uint32_t pc, uint32_t sp)
 {
-    uint32_t sp = ctx->gpr[REG_SP];
-    if ((sp ^ s_spdom_prev_sp) <= STACK_DOMAIN_BITS)
-        return;
     if (s_spdom_prev_sp != 0) {
         StackDomainRecord& r = g_spdom_ring[g_spdom_seq & (STACK_DOMAIN_RING_SIZE - 1)];
         r = {g_spdom_seq, psx_get_cycle_count(), s_spdom_prev_sp, sp, pc, ctx->gpr[REG_RA],
@@ -75,6 +72,13 @@ void note_stack_domain(const CPUState* ctx, uint32_t pc)
         ++g_spdom_seq;
     }
     s_spdom_prev_sp = sp;
+}
+
+inline void note_stack_domain(const CPUState* ctx, uint32_t pc)
+{
+    const uint32_t sp = ctx->gpr[REG_SP];
+    if (PSX_UNLIKELY((sp ^ s_spdom_prev_sp) > STACK_DOMAIN_BITS))
+        note_stack_switch(ctx, pc, sp);
 }
 
 bool armed(uint32_t pc)
