@@ -48,6 +48,8 @@ const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
 // The installed tables, their row counts (up to the terminating zero row) and their indexes.
 const BiosDispatchEntry* s_bios_table = NO_BIOS_ROWS;
 uint32_t s_bios_rows = 0;
+// Whether any BIOS row is keyed inside the game's text image (none in this program's table).
+bool s_bios_rows_in_text = false;
 constinit LastingRowIndex s_bios_index;
 
 // Rows up to the table's terminator (address 0 with no routine).
@@ -220,7 +222,7 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
     uint32_t key = bios_key(pc);
     // Game text outside the shell's copy with no BIOS row goes to the RAM-code dispatcher
     // whether its page is dirty or not: the dirty test decides only between it and a BIOS row.
-    if (!in_shell(phys) && in_game_text(pc) && !bios_find(key)) {
+    if (!in_shell(phys) && in_game_text(pc) && (!s_bios_rows_in_text || !bios_find(key))) {
         if (!dirty_ram_dispatch(ctx, pc, stop))
             psx_unknown_dispatch(ctx, pc, key);
         return;
@@ -316,8 +318,11 @@ void psx_bios_table_install(const BiosDispatchEntry* table)
     s_bios_table = table ? table : NO_BIOS_ROWS;
     s_bios_rows = count_rows(s_bios_table);
     std::vector<uint32_t> keys(s_bios_rows);
-    for (uint32_t i = 0; i < s_bios_rows; ++i)
+    s_bios_rows_in_text = false;
+    for (uint32_t i = 0; i < s_bios_rows; ++i) {
         keys[i] = s_bios_table[i].address;
+        s_bios_rows_in_text |= keys[i] >= psx::GAME_TEXT_LO && keys[i] < psx::GAME_TEXT_END;
+    }
     s_bios_index.get().build(keys);
 }
 
