@@ -7,6 +7,7 @@
 #include "core/interpreter_internal.h"
 #include "core/interrupt_quiet.h"
 #include "core/memory_internal.h"
+#include "core/dispatch_trace.h"
 #include "core/game_rows.h"
 #include "core/records.h"
 
@@ -214,7 +215,7 @@ bool run_bios_row(CPUState* ctx, uint32_t key)
 // One PC: emulation hook, vector stub, RAM code, BIOS table, unknown.
 void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
-    fntrace_record(ctx, pc);
+    fntrace_note_dispatch(ctx, pc);
     ctx->pc = 0;
     uint32_t phys = pc & psx::PHYS_MASK;
     if (bios_hle_takes(ctx, phys) || run_vector_stub(ctx, pc, phys))

@@ -168,14 +168,14 @@ void exit_common(Run& r, bool chain)
     flush_load_delay(r.ctx);
 }
 
-void latch_pc_zero(const Run& r)
+void latch_pc_zero(const CPUState* ctx, uint32_t entry)
 {
     ++g_pczero_count;
     if (g_pczero_latched)
         return;
     g_pczero_latched = 1;
-    g_pczero_addr = r.entry;
-    g_pczero_ra = r.ctx->gpr[REG_RA];
+    g_pczero_addr = entry;
+    g_pczero_ra = ctx->gpr[REG_RA];
     g_pczero_in_exc = psx_get_in_exception();
     g_pczero_dirty_safe = g_dirty_safe_resume_pc;
 }
@@ -203,13 +203,19 @@ void latch_pc_zero(const Run& r)
     g_cosim_dirty_pump_site = saved_site;
 }
 
-// E2: the exit check that keeps interrupts no more than 4,096 instructions apart.
-inline int exit_e2(Run& r)
+// The exit check that keeps interrupts no more than 4,096 instructions apart.
+inline void exit_gap_check(CPUState* ctx)
 {
     uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
     g_dirty_pump_max_gap_insns = std::max(g_dirty_pump_max_gap_insns, gap);
     if (PSX_UNLIKELY(gap > PUMP_GAP))
-        exit_pump(r.ctx);
+        exit_pump(ctx);
+}
+
+// E2: the gap check, then the flags put back.
+inline int exit_e2(Run& r)
+{
+    exit_gap_check(r.ctx);
     restore_flags(r);
     return 1;
 }
@@ -217,7 +223,7 @@ inline int exit_e2(Run& r)
 inline int exit_e1(Run& r)
 {
     if (PSX_UNLIKELY(r.ctx->pc == 0))
-        latch_pc_zero(r);
+        latch_pc_zero(r.ctx, r.entry);
     return exit_e2(r);
 }
 
@@ -560,17 +566,27 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
     recursion_guard();
     game_start_test(ctx, pc);
-    Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, g_dirty_interp_active, g_exec_phase};
+    const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     if (PSX_UNLIKELY(pc == HOT_LOOP_PC))
         site_count(g_site_dd954);
     else if (PSX_UNLIKELY(pc == HOT_CALL_PC))
         site_count(g_site_dd264);
     g_dirty_interp_active = 1;
     g_exec_phase = 1;
-    if (PSX_UNLIKELY(pc == EXCEPTION_SENTINEL))
+    if (PSX_UNLIKELY(pc == EXCEPTION_SENTINEL)) {
+        Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
         return run_sentinel(r);
-    if (game_text_native_ok(pc) && interp_enter_native(ctx, pc))
-        return exit_e1(r);
+    }
+    if (game_text_native_ok(pc) && interp_enter_native(ctx, pc)) {
+        // E1 of a routine run natively: nothing interpreted, no fingerprint to log.
+        if (PSX_UNLIKELY(ctx->pc == 0))
+            latch_pc_zero(ctx, pc);
+        exit_gap_check(ctx);
+        g_dirty_interp_active = saved_active;
+        g_exec_phase = saved_phase;
+        return 1;
+    }
+    Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
     return dispatch_to_interpreter(r);
 }
 
