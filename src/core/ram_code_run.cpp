@@ -207,7 +207,8 @@ void latch_pc_zero(const CPUState* ctx, uint32_t entry)
 inline void exit_gap_check(CPUState* ctx)
 {
     uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
-    g_dirty_pump_max_gap_insns = std::max(g_dirty_pump_max_gap_insns, gap);
+    if (PSX_UNLIKELY(gap > g_dirty_pump_max_gap_insns))
+        g_dirty_pump_max_gap_insns = gap;
     if (PSX_UNLIKELY(gap > PUMP_GAP))
         exit_pump(ctx);
 }
