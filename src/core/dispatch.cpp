@@ -257,7 +257,7 @@ bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
 
 } // namespace
 
-GameRows g_game_rows = {NO_GAME_ROWS, nullptr, 0, ~0u, RowIndex::NONE};
+constinit GameRows g_game_rows = {NO_GAME_ROWS, nullptr, 0, ~0u, RowIndex::NONE};
 constinit LastingRowIndex g_game_row_index;
 
 void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)

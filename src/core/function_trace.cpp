@@ -21,7 +21,7 @@ StackDomainRecord g_spdom_ring[STACK_DOMAIN_RING_SIZE] = {};
 uint64_t g_spdom_seq = 0;
 FnTraceRecord* g_fntrace_ring = nullptr;
 uint64_t g_fntrace_seq = 0;
-DispatchTrace g_dispatch_trace = {0, -1, 0, 0};
+constinit DispatchTrace g_dispatch_trace = {0, -1, 0, 0};
 
 namespace {
 
