@@ -4,11 +4,11 @@
 // jumped over: no C++ object with a destructor may live in it or in anything it calls between
 // a setjmp and its longjmp.
 #include "core/core.h"
+#include "core/dispatch_trace.h"
+#include "core/game_rows.h"
 #include "core/interpreter_internal.h"
 #include "core/interrupt_quiet.h"
 #include "core/memory_internal.h"
-#include "core/dispatch_trace.h"
-#include "core/game_rows.h"
 #include "core/records.h"
 
 #include <vector>
@@ -46,7 +46,8 @@ constexpr uint32_t T0_MASK = 1u << psx::T0;
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
 const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
 
-// The installed tables, their row counts (up to the terminating zero row) and their indexes.
+// The installed BIOS table, its row count (up to the terminating zero row) and its index; the
+// game table's are in g_game_rows.
 const BiosDispatchEntry* s_bios_table = NO_BIOS_ROWS;
 uint32_t s_bios_rows = 0;
 // Whether any BIOS row is keyed inside the game's text image (none in this program's table).
