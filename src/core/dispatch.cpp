@@ -4,11 +4,12 @@
 // jumped over: no C++ object with a destructor may live in it or in anything it calls between
 // a setjmp and its longjmp.
 #include "core/core.h"
+#include "core/dispatch_trace.h"
+#include "core/game_rows.h"
 #include "core/interpreter_internal.h"
+#include "core/interrupt_quiet.h"
 #include "core/memory_internal.h"
 #include "core/records.h"
-#include "core/row_index.h"
-#include "core/row_verdicts.h"
 
 #include <vector>
 
@@ -45,14 +46,13 @@ constexpr uint32_t T0_MASK = 1u << psx::T0;
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
 const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
 
-// The installed tables, their row counts (up to the terminating zero row) and their indexes.
+// The installed BIOS table, its row count (up to the terminating zero row) and its index; the
+// game table's are in g_game_rows.
 const BiosDispatchEntry* s_bios_table = NO_BIOS_ROWS;
-const GameDispatchEntry* s_game_table = NO_GAME_ROWS;
-const GameCodeRange* s_game_ranges = nullptr;
 uint32_t s_bios_rows = 0;
-uint32_t s_game_rows = 0;
+// Whether any BIOS row is keyed inside the game's text image (none in this program's table).
+bool s_bios_rows_in_text = false;
 constinit LastingRowIndex s_bios_index;
-constinit LastingRowIndex s_game_index;
 
 // Rows up to the table's terminator (address 0 with no routine).
 template <class Row>
@@ -86,12 +86,13 @@ const BiosDispatchEntry* bios_search(uint32_t key)
 
 const GameDispatchEntry* game_search(uint32_t key)
 {
-    uint32_t lo = 0, hi = s_game_rows;
+    const GameRows& g = g_game_rows;
+    uint32_t lo = 0, hi = g.rows;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
-        uint32_t m = s_game_table[mid].address & psx::PHYS_MASK;
+        uint32_t m = g.table[mid].address & psx::PHYS_MASK;
         if (m == key)
-            return &s_game_table[mid];
+            return &g.table[mid];
         if (m < key)
             lo = mid + 1;
         else
@@ -108,44 +109,19 @@ inline const BiosDispatchEntry* bios_find(uint32_t key)
     return row < 0 ? nullptr : &s_bios_table[row];
 }
 
-// The last key looked up and its row: a dispatch checks a row's text, then runs it.
-uint32_t s_last_game_key = ~0u;
-const GameDispatchEntry* s_last_game_row = nullptr;
-
 inline const GameDispatchEntry* game_find(uint32_t a)
 {
-    uint32_t key = a & psx::PHYS_MASK;
-    if (key == s_last_game_key)
-        return s_last_game_row;
-    const GameDispatchEntry* found;
-    if (PSX_UNLIKELY(s_game_index.get().searched())) {
-        found = game_search(key);
-    } else {
-        int32_t row = s_game_index.get().find(key);
-        found = row < 0 ? nullptr : &s_game_table[row];
-    }
-    s_last_game_key = key;
-    s_last_game_row = found;
-    return found;
-}
-
-// The range check of a row, answered by its kept pass while that holds.
-inline int row_text_native_ok(const GameDispatchEntry* row)
-{
-    // The row is read when it runs, next after this check.
-    __builtin_prefetch(&row->resume_pc);
-    __builtin_prefetch(&row->routine);
-    const uint32_t i = uint32_t(row - s_game_table);
-    if (row_verdict_holds(i))
-        return 1;
-    const GameCodeRange* ranges = &s_game_ranges[row->first_range];
-    if (!dirty_ram_text_native_ok_ranges(ranges, int(row->range_count)))
-        return 0;
-    row_verdicts_note_pass(i, ranges, row->range_count);
-    return 1;
+    const int32_t row = game_row_of(a);
+    return row < 0 ? nullptr : &g_game_rows.table[row];
 }
 
 bool in_shell(uint32_t phys) { return phys >= SHELL_RAM_LO && phys <= SHELL_RAM_HI; }
+// psx_game_address_in_text in place.
+bool in_game_text(uint32_t pc)
+{
+    const uint32_t phys = pc & psx::PHYS_MASK;
+    return phys >= psx::GAME_TEXT_LO && phys < psx::GAME_TEXT_END;
+}
 bool in_scratch(uint32_t a) { return (a & psx::PHYS_MASK) >= SCRATCH_LO && (a & psx::PHYS_MASK) <= SCRATCH_HI; }
 bool low_match(uint32_t a, uint32_t b) { return ((a ^ b) & psx::PHYS_MASK) == 0; }
 
@@ -220,7 +196,7 @@ bool ram_code_first(uint32_t pc, uint32_t phys)
         return true;
     if (shell && dirty_ram_text_native_ok(phys))
         return true;
-    return psx_game_address_in_text(pc) && dirty_ram_is_dirty(phys);
+    return in_game_text(pc) && dirty_ram_is_dirty(phys);
 }
 
 bool run_bios_row(CPUState* ctx, uint32_t key)
@@ -240,7 +216,7 @@ bool run_bios_row(CPUState* ctx, uint32_t key)
 // One PC: emulation hook, vector stub, RAM code, BIOS table, unknown.
 void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
-    fntrace_record(ctx, pc);
+    fntrace_note_dispatch(ctx, pc);
     ctx->pc = 0;
     uint32_t phys = pc & psx::PHYS_MASK;
     if (bios_hle_takes(ctx, phys) || run_vector_stub(ctx, pc, phys))
@@ -248,7 +224,7 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
     uint32_t key = bios_key(pc);
     // Game text outside the shell's copy with no BIOS row goes to the RAM-code dispatcher
     // whether its page is dirty or not: the dirty test decides only between it and a BIOS row.
-    if (!in_shell(phys) && psx_game_address_in_text(pc) && !bios_find(key)) {
+    if (!in_shell(phys) && in_game_text(pc) && (!s_bios_rows_in_text || !bios_find(key))) {
         if (!dirty_ram_dispatch(ctx, pc, stop))
             psx_unknown_dispatch(ctx, pc, key);
         return;
@@ -282,13 +258,17 @@ bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
 
 } // namespace
 
+constinit GameRows g_game_rows = {NO_GAME_ROWS, nullptr, 0, ~0u, RowIndex::NONE};
+constinit LastingRowIndex g_game_row_index;
+
 void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
     int32_t depth_before = g_psx_dispatch_depth++;
     uint32_t sp0 = ctx->gpr[psx::SP];
     for (;;) {
         dispatch_one(ctx, pc, stop);
-        psx_rfe_escape_check(ctx);
+        if (g_rfe_escape_pending)
+            psx_rfe_escape_check(ctx);
         if (g_psx_call_bail) {
             if (stop != 0 && low_match(ctx->pc, stop) && ctx->gpr[psx::SP] == sp0) {
                 ctx->pc = 0;
@@ -340,33 +320,50 @@ void psx_bios_table_install(const BiosDispatchEntry* table)
     s_bios_table = table ? table : NO_BIOS_ROWS;
     s_bios_rows = count_rows(s_bios_table);
     std::vector<uint32_t> keys(s_bios_rows);
-    for (uint32_t i = 0; i < s_bios_rows; ++i)
+    s_bios_rows_in_text = false;
+    for (uint32_t i = 0; i < s_bios_rows; ++i) {
         keys[i] = s_bios_table[i].address;
+        s_bios_rows_in_text |= keys[i] >= psx::GAME_TEXT_LO && keys[i] < psx::GAME_TEXT_END;
+    }
     s_bios_index.get().build(keys);
 }
 
 void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange* ranges)
 {
-    s_game_table = rows && ranges ? rows : NO_GAME_ROWS;
-    s_game_ranges = ranges;
-    s_game_rows = count_rows(s_game_table);
-    s_last_game_key = ~0u;
-    std::vector<uint32_t> keys(s_game_rows);
-    for (uint32_t i = 0; i < s_game_rows; ++i)
-        keys[i] = s_game_table[i].address & psx::PHYS_MASK;
-    s_game_index.get().build(keys);
-    row_verdicts_build(s_game_table, s_game_rows, s_game_ranges);
+    GameRows& g = g_game_rows;
+    g.table = rows && ranges ? rows : NO_GAME_ROWS;
+    g.ranges = ranges;
+    g.rows = count_rows(g.table);
+    g.last_key = ~0u;
+    std::vector<uint32_t> keys(g.rows);
+    for (uint32_t i = 0; i < g.rows; ++i)
+        keys[i] = g.table[i].address & psx::PHYS_MASK;
+    g_game_row_index.get().build(keys);
+    row_verdicts_build(g.table, g.rows, g.ranges);
     // Decoded blocks end at routine entries and record which entries they meet.
     interp_blocks_flush();
 }
 
+int32_t game_row_searched(uint32_t key)
+{
+    const GameDispatchEntry* found = game_search(key);
+    return found ? int32_t(found - g_game_rows.table) : RowIndex::NONE;
+}
+
+int game_row_check_text(uint32_t i)
+{
+    const GameRows& g = g_game_rows;
+    const GameDispatchEntry& row = g.table[i];
+    const GameCodeRange* ranges = &g.ranges[row.first_range];
+    if (!dirty_ram_text_native_ok_ranges(ranges, int(row.range_count)))
+        return 0;
+    row_verdicts_note_pass(i, ranges, row.range_count);
+    return 1;
+}
+
 int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
 
-int psx_game_text_native_ok(uint32_t a)
-{
-    const GameDispatchEntry* row = game_find(a);
-    return row ? row_text_native_ok(row) : 0;
-}
+int psx_game_text_native_ok(uint32_t a) { return game_text_native_ok(a); }
 
 int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }
 
@@ -382,7 +379,9 @@ int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
     const GameDispatchEntry* row = game_find(a);
     if (!row)
         return 0;
-    psx_check_interrupts_dispatch_entry(ctx, a);
+    // The entry's interrupt check, its quiet case taken in place.
+    if (!psx_interrupt_check_quiet(ctx, a))
+        psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume_pc;
     if (!psx_vsync_query_hle_try(ctx, a))
         row->routine(ctx);

@@ -4,6 +4,7 @@
 #include "core/interpreter_internal.h"
 #include "core/extension_hooks.h"
 #include "core/dispatch_listeners.h"
+#include "core/dispatch_trace.h"
 #include "core/row_verdicts.h"
 
 #include "core/records.h"
@@ -20,6 +21,7 @@ StackDomainRecord g_spdom_ring[STACK_DOMAIN_RING_SIZE] = {};
 uint64_t g_spdom_seq = 0;
 FnTraceRecord* g_fntrace_ring = nullptr;
 uint64_t g_fntrace_seq = 0;
+constinit DispatchTrace g_dispatch_trace = {0, -1, 0, 0};
 
 namespace {
 
@@ -28,24 +30,17 @@ using namespace interp;
 constexpr uint32_t ARM_CLEAR = 0;
 constexpr uint32_t ARM_ALL = 0xFFFFFFFF;
 constexpr uint32_t MAX_ARMED = 32;
-constexpr uint32_t STACK_DOMAIN_BITS = 0xFFFF;
 // Guest word holding the address of the current thread's TCB pointer.
 constexpr uint32_t CURRENT_THREAD_PTR = 0x108;
-// Dispatches of physical addresses below 0x40 freeze the instruction log.
-constexpr uint32_t LOW_VECTOR_BITS = 0x1FFFFFC0;
 constexpr uint32_t REG_A1 = 5, REG_A2 = 6, REG_A3 = 7;
 constexpr const char* LIST_SEPARATORS = "\t\n\r ,;";
 
 // The listener beside those of DispatchListener: armed trace targets or record-all.
 constexpr uint32_t LISTEN_TRACE = 1u << 31;
-uint32_t s_listeners = 0;
 
 uint32_t s_arm_targets[MAX_ARMED] = {};
 uint32_t s_arm_count = 0;
 int s_arm_record_all = 0;
-uint32_t s_spdom_prev_sp = 0;
-uint64_t s_seen_bail_flattened = 0;
-int s_fntrace_all = -1;
 
 uint32_t current_thread_word(const CPUState* ctx)
 {
@@ -63,20 +58,6 @@ void note_tail(const CPUState* ctx, uint32_t pc)
     g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {cycle_now(), pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP]};
 }
 
-void note_stack_domain(const CPUState* ctx, uint32_t pc)
-{
-    uint32_t sp = ctx->gpr[REG_SP];
-    if ((sp ^ s_spdom_prev_sp) <= STACK_DOMAIN_BITS)
-        return;
-    if (s_spdom_prev_sp != 0) {
-        StackDomainRecord& r = g_spdom_ring[g_spdom_seq & (STACK_DOMAIN_RING_SIZE - 1)];
-        r = {g_spdom_seq, psx_get_cycle_count(), s_spdom_prev_sp, sp, pc, ctx->gpr[REG_RA],
-             current_thread_word(ctx), uint32_t(s_frame_count)};
-        ++g_spdom_seq;
-    }
-    s_spdom_prev_sp = sp;
-}
-
 bool armed(uint32_t pc)
 {
     for (uint32_t i = 0; i < s_arm_count; ++i)
@@ -87,18 +68,16 @@ bool armed(uint32_t pc)
 
 bool fntrace_all_switch()
 {
-    return platform::env_switch(s_fntrace_all, "PSX_FNTRACE_ALL", platform::SwitchRule::NotZero);
+    return platform::env_switch(g_dispatch_trace.fntrace_all, "PSX_FNTRACE_ALL", platform::SwitchRule::NotZero);
 }
 
 void set_listener(uint32_t listener, bool on)
 {
-    s_listeners = on ? s_listeners | listener : s_listeners & ~listener;
+    uint32_t& bits = g_dispatch_trace.listeners;
+    bits = on ? bits | listener : bits & ~listener;
 }
 
 void sync_trace_listener() { set_listener(LISTEN_TRACE, s_arm_count != 0 || s_arm_record_all); }
-
-// The trace switch has been read and is off (unread, it is read at the next dispatch).
-bool trace_switch_off() { return std::atomic_ref<int>(s_fntrace_all).load(std::memory_order_relaxed) == 0; }
 
 bool selected(uint32_t pc)
 {
@@ -128,48 +107,48 @@ bool is_all_token(const char* p)
            (p[3] == '\0' || is_separator(p[3]));
 }
 
-void note_bail(const CPUState* ctx, uint32_t pc)
+} // namespace
+
+void fntrace_note_stack_switch(const CPUState* ctx, uint32_t pc, uint32_t sp)
 {
-    if (g_psx_bail_flattened != s_seen_bail_flattened) {
-        s_seen_bail_flattened = g_psx_bail_flattened;
-        psx_bail_record(g_debug_current_func_addr, ctx->gpr[REG_SP], pc, ctx->gpr[REG_RA]);
+    DispatchTrace& t = g_dispatch_trace;
+    if (t.spdom_prev_sp != 0) {
+        StackDomainRecord& r = g_spdom_ring[g_spdom_seq & (STACK_DOMAIN_RING_SIZE - 1)];
+        r = {g_spdom_seq, psx_get_cycle_count(), t.spdom_prev_sp, sp, pc, ctx->gpr[REG_RA],
+             current_thread_word(ctx), uint32_t(s_frame_count)};
+        ++g_spdom_seq;
     }
+    t.spdom_prev_sp = sp;
+}
+
+void fntrace_note_bail(const CPUState* ctx, uint32_t pc)
+{
+    g_dispatch_trace.seen_bail_flattened = g_psx_bail_flattened;
+    psx_bail_record(g_debug_current_func_addr, ctx->gpr[REG_SP], pc, ctx->gpr[REG_RA]);
 }
 
 // The hook with a listener: every step in its order.
-void record_listened(CPUState* ctx, uint32_t pc)
+void fntrace_record_listened(CPUState* ctx, uint32_t pc)
 {
     g_mod_hooks.on_dispatch(pc);
     note_tail(ctx, pc);
-    note_stack_domain(ctx, pc);
+    const uint32_t sp = ctx->gpr[REG_SP];
+    if ((sp ^ g_dispatch_trace.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS)
+        fntrace_note_stack_switch(ctx, pc, sp);
     g_xlate_hooks.on_dispatch(*ctx, pc);
     if (parity_trace_is_armed())
         parity_trace_record(PARITY_DISPATCH, pc, ctx->gpr[REG_RA], ctx->gpr[REG_SP], pc, parity_rw_cb, ctx);
-    note_bail(ctx, pc);
+    if (g_psx_bail_flattened != g_dispatch_trace.seen_bail_flattened)
+        fntrace_note_bail(ctx, pc);
     game_start_test(ctx, pc);
     int frozen_before = g_insn_log_frozen;
-    if ((pc & LOW_VECTOR_BITS) == 0)
+    if ((pc & FNTRACE_LOW_VECTOR_BITS) == 0)
         g_insn_log_frozen = 1;
     if (!frozen_before && selected(pc))
         note_function(ctx, pc);
 }
 
-} // namespace
-
-void fntrace_record(CPUState* ctx, uint32_t pc)
-{
-    if (PSX_UNLIKELY(s_listeners != 0 || !trace_switch_off())) {
-        record_listened(ctx, pc);
-        return;
-    }
-    // Nobody listens: the rings, the bail note, game start and the log freeze.
-    note_tail(ctx, pc);
-    note_stack_domain(ctx, pc);
-    note_bail(ctx, pc);
-    game_start_test(ctx, pc);
-    if ((pc & LOW_VECTOR_BITS) == 0)
-        g_insn_log_frozen = 1;
-}
+void fntrace_record(CPUState* ctx, uint32_t pc) { fntrace_note_dispatch(ctx, pc); }
 
 void psx_dispatch_listen(uint32_t listener, bool on)
 {
@@ -241,8 +220,8 @@ void fntrace_clear() { g_fntrace_seq = 0; }
 void fntrace_reset_for_tests()
 {
     fntrace_arm_clear();
-    s_spdom_prev_sp = 0;
-    s_seen_bail_flattened = g_psx_bail_flattened;
+    g_dispatch_trace.spdom_prev_sp = 0;
+    g_dispatch_trace.seen_bail_flattened = g_psx_bail_flattened;
     g_insn_log_frozen = 0;
     g_fntrace_seq = 0;
 }

@@ -6,6 +6,7 @@
 // Escapes may long-jump over this file's frames: nothing here owns a resource that needs cleanup.
 #include "core/interpreter_internal.h"
 #include "core/extension_hooks.h"
+#include "core/game_rows.h"
 
 #include "core/records.h"
 #include "platform/json_text.h"
@@ -167,51 +168,63 @@ void exit_common(Run& r, bool chain)
     flush_load_delay(r.ctx);
 }
 
-void latch_pc_zero(const Run& r)
+void latch_pc_zero(const CPUState* ctx, uint32_t entry)
 {
     ++g_pczero_count;
     if (g_pczero_latched)
         return;
     g_pczero_latched = 1;
-    g_pczero_addr = r.entry;
-    g_pczero_ra = r.ctx->gpr[REG_RA];
+    g_pczero_addr = entry;
+    g_pczero_ra = ctx->gpr[REG_RA];
     g_pczero_in_exc = psx_get_in_exception();
     g_pczero_dirty_safe = g_dirty_safe_resume_pc;
 }
 
-// E2: the exit check that keeps interrupts no more than 4,096 instructions apart.
-int exit_e2(Run& r)
+// The interrupt check of E2, due when the interpreter has run more than 4,096 instructions
+// since the last one.
+[[gnu::noinline]] void exit_pump(CPUState* ctx)
 {
-    CPUState* ctx = r.ctx;
-    uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
-    g_dirty_pump_max_gap_insns = std::max(g_dirty_pump_max_gap_insns, gap);
-    if (gap > PUMP_GAP) {
-        g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
-        ++g_dirty_pump_count;
-        // The site is put back after the check as at every other site: left at the exit
-        // site, it would mark every later check (outside the interpreter too) as one made on
-        // the interpreter's behalf, which holds back save states and deferred thread switches.
-        const int saved_site = g_cosim_dirty_pump_site;
-        g_cosim_dirty_pump_site = SITE_EXIT;
-        uint32_t pc = ctx->pc;
-        g_dirty_safe_resume_pc = pc;
-        flush_load_delay(ctx);
-        psx_check_interrupts(ctx);
-        if (ctx->pc == 0 && pc != 0) {
-            ++g_async_rfe_fire_count;
-            ctx->pc = pc;
-        }
-        g_dirty_safe_resume_pc = 0;
-        g_cosim_dirty_pump_site = saved_site;
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
+    ++g_dirty_pump_count;
+    // The site is put back after the check as at every other site: left at the exit
+    // site, it would mark every later check (outside the interpreter too) as one made on
+    // the interpreter's behalf, which holds back save states and deferred thread switches.
+    const int saved_site = g_cosim_dirty_pump_site;
+    g_cosim_dirty_pump_site = SITE_EXIT;
+    uint32_t pc = ctx->pc;
+    g_dirty_safe_resume_pc = pc;
+    flush_load_delay(ctx);
+    psx_check_interrupts(ctx);
+    if (ctx->pc == 0 && pc != 0) {
+        ++g_async_rfe_fire_count;
+        ctx->pc = pc;
     }
+    g_dirty_safe_resume_pc = 0;
+    g_cosim_dirty_pump_site = saved_site;
+}
+
+// The exit check that keeps interrupts no more than 4,096 instructions apart.
+inline void exit_gap_check(CPUState* ctx)
+{
+    uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
+    if (PSX_UNLIKELY(gap > g_dirty_pump_max_gap_insns))
+        g_dirty_pump_max_gap_insns = gap;
+    if (PSX_UNLIKELY(gap > PUMP_GAP))
+        exit_pump(ctx);
+}
+
+// E2: the gap check, then the flags put back.
+inline int exit_e2(Run& r)
+{
+    exit_gap_check(r.ctx);
     restore_flags(r);
     return 1;
 }
 
-int exit_e1(Run& r)
+inline int exit_e1(Run& r)
 {
-    if (r.ctx->pc == 0)
-        latch_pc_zero(r);
+    if (PSX_UNLIKELY(r.ctx->pc == 0))
+        latch_pc_zero(r.ctx, r.entry);
     return exit_e2(r);
 }
 
@@ -500,21 +513,13 @@ int dirty_ram_pump_boundary(CPUState* ctx, uint32_t x, int site)
     return 0;
 }
 
-int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
+namespace {
+
+// The PCs no intact routine took: a native overlay, or the interpreter.
+[[gnu::noinline]] int dispatch_to_interpreter(Run& r)
 {
-    recursion_guard();
-    game_start_test(ctx, pc);
-    Run r{ctx, pc, stop, 0, psx_game_address_in_text(pc) != 0, nullptr, g_dirty_interp_active, g_exec_phase};
-    if (pc == HOT_LOOP_PC)
-        site_count(g_site_dd954);
-    else if (pc == HOT_CALL_PC)
-        site_count(g_site_dd264);
-    g_dirty_interp_active = 1;
-    g_exec_phase = 1;
-    if (pc == EXCEPTION_SENTINEL)
-        return run_sentinel(r);
-    if (psx_game_text_native_ok(pc) && interp_enter_native(ctx, pc))
-        return exit_e1(r);
+    CPUState* ctx = r.ctx;
+    const uint32_t pc = r.entry;
     uint32_t phys = pc & PHYS_MASK;
     bool dirty = is_dirty(pc);
     uint32_t fp_before[OVERLAY_FP_SNAPSHOT_WORDS];
@@ -548,6 +553,42 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
     if (entry_poll_redirects(r))
         return exit_e2(r);
     return run_loop(r);
+}
+
+bool in_game_text(uint32_t pc)
+{
+    const uint32_t phys = pc & PHYS_MASK;
+    return phys >= psx::GAME_TEXT_LO && phys < psx::GAME_TEXT_END;
+}
+
+} // namespace
+
+int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    recursion_guard();
+    game_start_test(ctx, pc);
+    const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
+    if (PSX_UNLIKELY(pc == HOT_LOOP_PC))
+        site_count(g_site_dd954);
+    else if (PSX_UNLIKELY(pc == HOT_CALL_PC))
+        site_count(g_site_dd264);
+    g_dirty_interp_active = 1;
+    g_exec_phase = 1;
+    if (PSX_UNLIKELY(pc == EXCEPTION_SENTINEL)) {
+        Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
+        return run_sentinel(r);
+    }
+    if (game_text_native_ok(pc) && interp_enter_native(ctx, pc)) {
+        // E1 of a routine run natively: nothing interpreted, no fingerprint to log.
+        if (PSX_UNLIKELY(ctx->pc == 0))
+            latch_pc_zero(ctx, pc);
+        exit_gap_check(ctx);
+        g_dirty_interp_active = saved_active;
+        g_exec_phase = saved_phase;
+        return 1;
+    }
+    Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
+    return dispatch_to_interpreter(r);
 }
 
 bool dirty_ram_interp_is_active() { return g_dirty_interp_active != 0; }

@@ -17,9 +17,21 @@ void RowIndex::clear()
     searched_ = false;
 }
 
+void RowIndex::use_count_instruction(bool on)
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    popcnt_ = on && __builtin_cpu_supports("popcnt");
+#else
+    popcnt_ = false;
+    (void)on;
+#endif
+}
+
 void RowIndex::build(const std::vector<uint32_t>& keys)
 {
     clear();
+    use_count_instruction(true);
     for (size_t i = 0; i < keys.size(); ++i) {
         if ((keys[i] & WORD_MASK) != 0 || (i > 0 && keys[i] <= keys[i - 1])) {
             searched_ = true;

@@ -25,6 +25,10 @@ public:
     void build(const std::vector<uint32_t>& keys);
     void clear();
 
+    // Whether bits are counted with the processor's instruction (where it has one); the
+    // portable count gives the same rows.
+    void use_count_instruction(bool on);
+
     // True when the table does not suit the index and the caller must search it.
     bool searched() const { return searched_; }
 
@@ -42,15 +46,25 @@ public:
             const uint64_t bit = uint64_t(1) << ((off >> WORD_SHIFT) & (BLOCK_WORDS - 1));
             if (!(b.bits & bit))
                 return NONE;
-            return int32_t(b.first + bits_set(b.bits & (bit - 1)));
+            return int32_t(b.first + bits_set(b.bits & (bit - 1), popcnt_));
         }
         return NONE;
     }
 
 private:
-    // The count of set bits, without the library call the baseline instruction set makes of it.
-    static uint32_t bits_set(uint64_t v)
+    // The count of set bits: the processor's instruction where it has one (the baseline
+    // instruction set makes a library call of the builtin), else by halves.
+    static uint32_t bits_set(uint64_t v, bool popcnt)
     {
+#if defined(__x86_64__)
+        if (popcnt) {
+            uint64_t n;
+            asm("popcnt %1, %0" : "=r"(n) : "rm"(v) : "cc");
+            return uint32_t(n);
+        }
+#else
+        (void)popcnt;
+#endif
         v = v - ((v >> 1) & 0x5555555555555555ull);
         v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
         v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -78,6 +92,7 @@ private:
     Cluster clusters_[MAX_CLUSTERS] = {};
     uint32_t cluster_count_ = 0;
     bool searched_ = false;
+    bool popcnt_ = false;
 };
 
 // A process-wide index that is never destroyed: the emulation thread may still look rows up

@@ -38,7 +38,9 @@ void row_verdicts_suspend(bool on);
 inline bool row_verdict_holds(uint32_t row)
 {
     const RowVerdicts& v = g_row_verdicts;
-    return v.passed[row] != 0 && v.floor == g_overlay_region_floor && v.text_lo == g_text_image_lo &&
-           v.force_interp == psx_mem::force_interp_switch && v.shellwin_interp == psx_mem::shellwin_interp_switch &&
-           !v.suspended;
+    // The rule's inputs compared together: one branch for the common case.
+    const uint32_t changed = (v.floor ^ g_overlay_region_floor) | (v.text_lo ^ g_text_image_lo) |
+                             uint32_t(v.force_interp ^ psx_mem::force_interp_switch) |
+                             uint32_t(v.shellwin_interp ^ psx_mem::shellwin_interp_switch) | uint32_t(v.suspended);
+    return v.passed[row] != 0 && changed == 0;
 }

@@ -72,6 +72,8 @@ TEST_F(DispatchTest, EveryAliasFindsItsRow)
         {0x80000548, H_KERNEL, KERNEL_LEAF}, {0xBFC1E51C, H_KERNEL, KERNEL_LEAF},
         {0x1FC1E51C, H_KERNEL, KERNEL_LEAF}, {0x80030000, H_SHELL, SHELL_LEAF},
         {0x00230000, H_SHELL, SHELL_LEAF},  {0xBFC0A500, H_SHELL, SHELL_LEAF},
+        // A BIOS row inside the game's text image.
+        {0x80016600, H_LEAF, HIGH_LEAF},    {0x00216600, H_LEAF, HIGH_LEAF},
     };
     // The shell's RAM copy lies in game text: the interpreter gets the first look and declines
     // a first instruction it cannot run, so the shell's BIOS row runs.

@@ -15,7 +15,8 @@ int32_t searched_row(const std::vector<uint32_t>& keys, uint32_t key)
     return it != keys.end() && *it == key ? int32_t(it - keys.begin()) : -1;
 }
 
-// Every key and the addresses around it, both ends of the key space and the block edges.
+// Every key and the addresses around it, both ends of the key space and the block edges, with
+// bits counted by the processor's instruction (where it has one) and by the portable count.
 void expect_agrees(const std::vector<uint32_t>& keys)
 {
     RowIndex index;
@@ -25,8 +26,12 @@ void expect_agrees(const std::vector<uint32_t>& keys)
     for (uint32_t k : keys)
         for (int64_t d : {-0x104, -0x100, -8, -4, -2, -1, 0, 1, 2, 3, 4, 8, 0x100, 0x104})
             probes.push_back(uint32_t(int64_t(k) + d));
-    for (uint32_t p : probes)
-        ASSERT_EQ(index.find(p), searched_row(keys, p)) << std::hex << p;
+    for (bool instruction : {true, false}) {
+        SCOPED_TRACE(instruction ? "count instruction" : "portable count");
+        index.use_count_instruction(instruction);
+        for (uint32_t p : probes)
+            ASSERT_EQ(index.find(p), searched_row(keys, p)) << std::hex << p;
+    }
 }
 
 TEST(RowIndex, FindsTheSameRowsAsASearch)
