@@ -23,7 +23,9 @@ int split_spans(int n, int start_a, int start_b, int edge, Span out[3])
         if (cut > 0 && cut < n)
             cuts[ncuts++] = cut;
     }
-    std::sort(cuts, cuts + ncuts);
+    // cuts[0] is 0 and every other cut is above it: only the two later cuts can be out of order.
+    if (ncuts == 3 && cuts[2] < cuts[1])
+        std::swap(cuts[1], cuts[2]);
     int count = 0;
     for (int i = 0; i < ncuts; ++i) {
         const int end = i + 1 < ncuts ? cuts[i + 1] : n;
