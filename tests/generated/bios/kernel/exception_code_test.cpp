@@ -2,28 +2,26 @@
 // plants them, run by the interpreter from RAM: the same pass as the native routines give,
 // both with every body interpreted and with only the entry's body changed by the card
 // driver's call of its data phase.
-#include "kernel_core_rig.h"
+#include "exception_scene.h"
 #include "planted_image.h"
 
 namespace {
 
-constexpr uint32_t ENTRY = 0x800027AC, RETURN_FROM_EXCEPTION = 0x800029CC;
+using namespace exception_scene;
+
 constexpr uint32_t CODE_LO = 0x279C, CODE_END = 0x2A80, CARD_SLOT = 0x281C, DATA_PHASE = 0x80003554;
 constexpr uint32_t CARD_CALL_ROM = 0xBFC076F4;
-constexpr uint32_t PROCESS = 0x7000, TCB = 0x7100, BASE = TCB + 8, CHAINS = 0x7400;
-constexpr uint32_t KSTACK = 0x80007F00, EXIT_BUFFER = 0x4B4C, EPC = 0x80012340;
-constexpr uint32_t SR_PUSHED = 0x40C, CAUSE_IRQ = 0x400;
 
 enum class Mode { ALL_FROM_RAM, CARD_CALL };
 void PrintTo(Mode m, std::ostream* os) { *os << (m == Mode::ALL_FROM_RAM ? "every body from RAM" : "card call"); }
 
-class ExceptionCodeTest : public KernelCoreRig, public ::testing::WithParamInterface<Mode> {
+class ExceptionCodeTest : public ExceptionScene, public ::testing::WithParamInterface<Mode> {
 protected:
     static void SetUpTestSuite() { image_ = planted_image::build(); }
 
     void SetUp() override
     {
-        KernelCoreRig::SetUp();
+        ExceptionScene::SetUp();
         ASSERT_EQ(image_.size(), 0x80000u) << "tools/make_bios_image.py";
         // ALL_FROM_RAM: the ROM image keeps zeros, so no body matches and every one is
         // interpreted. CARD_CALL: ROM and RAM hold the code; the card call then changes the
@@ -44,22 +42,7 @@ protected:
                 c.gpr[3] = 0xD1D1;
             });
         }
-        poke(0x108, PROCESS);
-        poke(PROCESS, TCB);
-        poke(0x100, CHAINS);
-        poke(0x4B84, KSTACK);
-        poke(0x4BF8, EXIT_BUFFER);
-        const uint32_t buffer[12] = {STOP, STACK, 0xF0F0, 0x5000, 0x5001, 0x5002, 0x5003,
-                                     0x5004, 0x5005, 0x5006, 0x5007, 0x6060};
-        for (uint32_t i = 0; i < 12; ++i)
-            poke(EXIT_BUFFER + 4 * i, buffer[i]);
-        for (uint32_t r = 1; r < 32; ++r)
-            ctx.gpr[r] = 0x01010101 * r;
-        ctx.hi = 0x4141;
-        ctx.lo = 0x4242;
-        ctx.cop0[COP0_SR] = SR_PUSHED;
-        ctx.cop0[COP0_CAUSE] = CAUSE_IRQ;
-        ctx.cop0[COP0_EPC] = EPC;
+        plant_scene();
     }
 
     // The stubbed calls other than the data phase.
@@ -70,13 +53,6 @@ protected:
             if (a != DATA_PHASE)
                 v.push_back(a);
         return v;
-    }
-
-    static void record(uint32_t a, uint32_t next, uint32_t handler, uint32_t verifier)
-    {
-        poke(a, next);
-        poke(a + 4, handler);
-        poke(a + 8, verifier);
     }
 
     static std::vector<uint8_t> image_;
@@ -133,28 +109,8 @@ TEST_P(ExceptionCodeTest, WalksTheChainsWithTheNativeReturnAddresses)
         EXPECT_EQ(calls[i].sp, KSTACK);
 }
 
-// A verifier that ends the exception through the return: the thread resumes intact after the
-// GTE command it was interrupted at.
-TEST_P(ExceptionCodeTest, EntryAndReturnRoundTrip)
-{
-    constexpr uint32_t V = 0x80008000, AT_GTE = STOP - 4;
-    stub(V, Stub{{}, {}, [](const CPUState&) { return RETURN_FROM_EXCEPTION; }, false});
-    record(0x7500, 0, 0, V);
-    poke(CHAINS, 0x7500);
-    poke(AT_GTE, 0x4A000000);
-    ctx.cop0[COP0_EPC] = AT_GTE;
-    ctx.gpr[29] = STACK;
-    const CPUState before = ctx;
-    ASSERT_EQ(resume(ENTRY), Outcome::RETURNED);
-    for (uint32_t r = 1; r < 32; ++r)
-        if (r != 26) {
-            EXPECT_EQ(ctx.gpr[r], before.gpr[r]) << "register " << r;
-        }
-    EXPECT_EQ(ctx.gpr[26], STOP) << "k0 holds the resume PC";
-    EXPECT_EQ(ctx.hi, before.hi);
-    EXPECT_EQ(ctx.lo, before.lo);
-    EXPECT_EQ(ctx.cop0[COP0_SR], 0x403u);
-}
+// A verifier that ends the exception through the return: the thread resumes intact.
+TEST_P(ExceptionCodeTest, EntryAndReturnRoundTrip) { expect_entry_and_return_round_trip(); }
 
 INSTANTIATE_TEST_SUITE_P(Image, ExceptionCodeTest, ::testing::Values(Mode::ALL_FROM_RAM, Mode::CARD_CALL),
                          [](const ::testing::TestParamInfo<Mode>& info) {
