@@ -3,6 +3,10 @@
 // drawn in the window, saves a slot with its thumbnail and loads it back.
 #include "system/x_display.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -31,16 +35,18 @@ class SystemWindow : public WindowSystemTest {
 protected:
     // Boots programs/<source> as GAME.EXE in a window with the software renderer, and gives
     // the window the keyboard focus.
-    void boot(Program& program, const std::string& source)
+    void boot(Program& program, const std::string& source, const std::vector<std::string>& env = {},
+              const std::string& more_description = "")
     {
         const fs::path exe = build_program(source);
         write_game_description(exe, 0x801FFF00);
+        std::ofstream(dir / "game.toml", std::ios::app) << more_description;
         const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
         const auto discs = build_disc("window", {{"GAME.EXE", exe}}, &cnf);
         ASSERT_EQ(discs.count("iso"), 1u);
         std::vector<std::string> args = disc_args(discs.at("iso"));
         args.insert(args.end(), {"--renderer", "software"});
-        ASSERT_TRUE(start_windowed(program, args)) << program.output() << display.log();
+        ASSERT_TRUE(start_windowed(program, args, env)) << program.output() << display.log();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
         window = display.find_window(program.pid(), kWaitSeconds);
         ASSERT_FALSE(window.empty()) << "no window\n" << program.output();
@@ -105,6 +111,77 @@ TEST_F(SystemWindowPad, DefaultKeysReachTheGuestPadAndReleaseClearsThem)
         ASSERT_TRUE(display.key_down(c.key));
         EXPECT_EQ(wait_for(read, [&](uint32_t v) { return v == held; }), held);
         ASSERT_TRUE(display.key_up(c.key));
+        EXPECT_EQ(wait_for(read, [](uint32_t v) { return v == kReleased; }), kReleased);
+    }
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+using SystemWindowController = SystemWindow;
+
+// The controller loaded into the program (tests/system/preload): its pipe, open once the
+// program has attached it.
+class TestController {
+public:
+    explicit TestController(const fs::path& pipe) : pipe_(pipe) {}
+    ~TestController()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+
+    bool wait_attached(int seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (fd_ < 0 && std::chrono::steady_clock::now() < until) {
+            fd_ = open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until a reader has it
+            if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return fd_ >= 0;
+    }
+
+    bool button(int index, bool down)
+    {
+        const std::string line = "b " + std::to_string(index) + (down ? " 1\n" : " 0\n");
+        return write(fd_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+
+private:
+    fs::path pipe_;
+    int fd_ = -1;
+};
+
+std::vector<std::string> controller_env(const fs::path& pipe)
+{
+    std::string preload = CORV_VIRTUAL_CONTROLLER;
+#ifdef CORV_SANITIZER_RUNTIME
+    preload = std::string(CORV_SANITIZER_RUNTIME) + ":" + preload;
+#endif
+    return {"LD_PRELOAD=" + preload, "CORV_TEST_CONTROLLER_PIPE=" + pipe.string()};
+}
+
+// With no controller in the machine, SDL's virtual one stands in: the program opens it as player
+// 1's device (a game controller, as the game description asks), and its buttons reach the guest
+// through the default controller map.
+TEST_F(SystemWindowController, ButtonsReachTheGuestPadAndReleaseClearsThem)
+{
+    struct Case {
+        int button;  // SDL game-controller numbering
+        uint16_t bit;
+    };
+    const Case cases[] = {{0, 0x4000}, {1, 0x2000}, {6, 0x0008}, {11, 0x0010}, {9, 0x0400}};
+    const fs::path pipe = dir / "controller.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Program program;
+    boot(program, "pad_read.c", controller_env(pipe), "[controller]\np1_device = \"gamepad\"\n");
+    TestController controller(pipe);
+    ASSERT_TRUE(controller.wait_attached(kWaitSeconds)) << program.output();
+    auto read = [&] { return pad_buttons(program); };
+    ASSERT_EQ(wait_for(read, [](uint32_t v) { return v == kReleased; }), kReleased) << program.output();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const uint32_t held = kReleased & ~uint32_t{c.bit};
+        ASSERT_TRUE(controller.button(c.button, true));
+        EXPECT_EQ(wait_for(read, [&](uint32_t v) { return v == held; }), held);
+        ASSERT_TRUE(controller.button(c.button, false));
         EXPECT_EQ(wait_for(read, [](uint32_t v) { return v == kReleased; }), kReleased);
     }
     EXPECT_EQ(program.quit(), 0) << program.output();
