@@ -2,21 +2,23 @@
 """Runs the real program on the synthetic BIOS image and reports frames per CPU-second and guest
 cycles per frame, median of several runs, with the machine's load.
 
-Three cases: the boot (the synthetic game's disc, from the reset vector through the game's
+Two contents: the boot (the synthetic game's disc, from the reset vector through the game's
 start-up, the first FRAMES frames) and a test executable in a loop (tests/system/programs/
 vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
-frames measured from the moment it reached its loop), both headless and unpaced; and the same
-loop in a window on a private Xvfb display with the software renderer, paced as a player sees
-it, reported as frames per second of wall time. The loop cases also give the CPU milliseconds
-per frame of each of the program's threads. The program is driven through its debug port:
-frames, guest cycles and CPU times are read together at each poll.
+frames measured from the moment it reached its loop). Each runs headless and unpaced, and in a
+window on a private Xvfb display with the software renderer, paced as a player sees it, where
+frames per second of wall time are reported too. Every case gives the CPU milliseconds per frame
+of each of the program's threads. The program is driven through its debug port: frames, guest
+cycles and CPU times are read together at each poll.
 
 Usage: whole_program.py [--program build/release/corvantis] [--frames N] [--runs R] [--cpu K]
+(the window cases need Xvfb, which scripts/setup installs)
 """
 
 import argparse
 import json
 import os
+import re
 import select
 import socket
 import statistics
@@ -77,7 +79,8 @@ def cpu_seconds(pid):
 
 
 def thread_seconds(pid):
-    """CPU seconds by thread name (threads of one name summed)."""
+    """CPU seconds by thread name (threads of one name summed; a pool's numbered threads, such
+    as llvmpipe-0 ... llvmpipe-14, count as one name ending in "-*")."""
     out = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
@@ -87,6 +90,9 @@ def thread_seconds(pid):
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue  # the thread ended meanwhile
+        pool = re.fullmatch(r"(.*)-\d+", name)
+        if pool:
+            name = pool.group(1) + "-*"
         out[name] = out.get(name, 0.0) + (int(fields[11]) + int(fields[12])) / TICKS
     return out
 
@@ -192,14 +198,17 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
                 start = (0, 0, 0.0) if ask(port, {"cmd": "ping", "id": 0}) else None
             elif loop_reached(port):
                 start = sample(port, proc.pid)
-                start_wall, start_threads = time.monotonic(), thread_seconds(proc.pid)
+            if start is not None:
+                # The boot counts from the process's start, the loop from the sample.
+                start_wall = time.monotonic()
+                start_threads = {} if case == "boot" else thread_seconds(proc.pid)
             if start is None:
                 time.sleep(POLL_SECONDS)
         deadline = time.monotonic() + RUN_SECONDS
         while True:
             now = sample(port, proc.pid)
             if now and now[0] >= start[0] + frames:
-                wall, threads = time.monotonic() - start_wall if case != "boot" else 0.0, thread_seconds(proc.pid)
+                wall, threads = time.monotonic() - start_wall, thread_seconds(proc.pid)
                 break
             if proc.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"{case}: {frames} frames not reached (status {proc.poll()})")
@@ -211,16 +220,14 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
             proc.kill()
             proc.wait()
     done, cycles, seconds = (now[i] - start[i] for i in range(3))
-    per_thread = {}
-    if case != "boot":
-        per_thread = {n: (t - start_threads.get(n, 0.0)) * 1000 / done for n, t in threads.items()}
+    per_thread = {n: (t - start_threads.get(n, 0.0)) * 1000 / done for n, t in threads.items()}
     return {"rate": done / seconds if seconds > 0 else float("inf"), "cycles": cycles / done,
             "fps": done / wall if wall > 0 else 0.0, "threads": per_thread}
 
 
-def run_case(a, folder, case):
+def run_case(a, folder, case, windowed):
     disc = prepare(folder, case)
-    if case != "window":
+    if not windowed:
         return [one_run(a.program, folder, disc, case, a.frames, a.cpu) for _ in range(a.runs)]
     display = Display(folder)
     try:
@@ -254,11 +261,11 @@ def main(argv):
     if not os.access(a.program, os.X_OK):
         p.error(f"{a.program}: no such program")
     status = 0
-    for case in ("boot", "loop", "window"):
+    for case, windowed in (("boot", False), ("loop", False), ("boot", True), ("loop", True)):
         before = load()
         try:
             with tempfile.TemporaryDirectory(prefix="corv_bench_") as folder:
-                runs = run_case(a, folder, case)
+                runs = run_case(a, folder, case, windowed)
         except (RuntimeError, OSError, subprocess.SubprocessError) as e:
             print(f"whole_program: {e}", file=sys.stderr)
             status = 1
@@ -267,20 +274,19 @@ def main(argv):
         per_frame = [r["cycles"] for r in runs]
         med = statistics.median(rates)
         spread = (max(rates) - min(rates)) / med * 100 if med else 0.0
-        what = {"boot": "boot (synthetic game)", "loop": "vblank_count.c in its loop",
-                "window": "vblank_count.c in its loop, in a window (Xvfb, software renderer, paced)"}[case]
+        what = {"boot": "boot (synthetic game)", "loop": "vblank_count.c in its loop"}[case]
+        what += ", in a window (Xvfb, software renderer, paced)" if windowed else ", headless (unpaced)"
         print(f"whole program, {what}: {a.frames} frames, {a.runs} processes, load {before} before, {load()} after"
               + (f", held on CPU {a.cpu}" if a.cpu is not None else ""))
         print(f"  frames per CPU-second: median {med:9.1f}  min {min(rates):9.1f}  max {max(rates):9.1f}"
               f"  spread {spread:5.1f} %  runs: {' '.join(f'{r:.1f}' for r in rates)}")
         print(f"  guest cycles per frame: median {statistics.median(per_frame):12.0f}")
-        if case == "window":
+        if windowed:
             fps = [r["fps"] for r in runs]
             print(f"  frames per second (wall): median {statistics.median(fps):7.2f}  min {min(fps):7.2f}"
                   f"  max {max(fps):7.2f}")
-        if case != "boot":
-            print("  CPU-ms per frame by thread (median):")
-            print_threads(runs)
+        print("  CPU-ms per frame by thread (median):")
+        print_threads(runs)
     return status
 
 
