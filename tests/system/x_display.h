@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -104,7 +106,9 @@ public:
     void stop()
     {
         if (started_) {
-            platform::process_kill_group(proc_);
+            // Asked to end, the server removes its lock file and socket; killed, it leaves them.
+            kill(proc_.pid, SIGTERM);
+            if (platform::process_wait(proc_, kStopMs) != 1) platform::process_kill_group(proc_);
             platform::process_wait(proc_, -1);
             if (reader_.joinable()) reader_.join();
             platform::process_close(proc_);
@@ -218,6 +222,8 @@ public:
     }
 
 private:
+    static constexpr int kStopMs = 5000;
+
     static bool fail(std::string* error, const std::string& what)
     {
         if (error) *error = what;
