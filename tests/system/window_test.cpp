@@ -66,17 +66,28 @@ protected:
         return v;
     }
 
-    // Presses the menu hotkey and waits until the menu is drawn in the window.
-    bool open_menu()
+    // Waits until the menu is drawn in the window (shown), or is gone from it.
+    bool menu_drawn(bool shown)
     {
-        if (!display.key("F7")) return false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
         while (std::chrono::steady_clock::now() < until) {
-            if (menu_share(display.capture(window)) > 0.4) return true;
+            const double share = menu_share(display.capture(window));
+            if (shown ? share > 0.4 : share < 0.05) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ADD_FAILURE() << "the menu is not drawn in the window";
+        ADD_FAILURE() << (shown ? "the menu is not drawn in the window" : "the menu stays in the window");
         return false;
+    }
+
+    // Presses the menu hotkey and waits until the menu is drawn in the window.
+    bool open_menu() { return display.key("F7") && menu_drawn(true); }
+
+    // The save-state status once no request is pending: its generation, 0 while one is (or
+    // while the server is busy, as it is with the menu open).
+    uint32_t finished_generation(Program& program)
+    {
+        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+        return status["pending"].text == "0" ? static_cast<uint32_t>(status["generation"].u64()) : 0u;
     }
 
     std::string window;
@@ -187,6 +198,41 @@ TEST_F(SystemWindowController, ButtonsReachTheGuestPadAndReleaseClearsThem)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The pad's own way into the save-state menu: the chord Back with the right shoulder opens it,
+// X saves the selected slot (closing the menu), A loads it.
+TEST_F(SystemWindowController, ChordOpensTheMenuWhereXSavesAndALoads)
+{
+    constexpr int kA = 0, kX = 2, kBack = 4, kRightShoulder = 10;
+    const fs::path pipe = dir / "controller.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Program program;
+    boot(program, "pad_read.c", controller_env(pipe), "[controller]\np1_device = \"gamepad\"\n");
+    TestController controller(pipe);
+    ASSERT_TRUE(controller.wait_attached(kWaitSeconds)) << program.output();
+    auto generation = [&] { return finished_generation(program); };
+    struct Step {
+        int button;
+        const char* op;
+    };
+    for (const Step& step : {Step{kX, "save"}, Step{kA, "load"}}) {
+        SCOPED_TRACE(step.op);
+        const uint32_t before = generation();
+        ASSERT_TRUE(controller.button(kBack, true));
+        ASSERT_TRUE(controller.button(kRightShoulder, true));
+        ASSERT_TRUE(menu_drawn(true));
+        ASSERT_TRUE(controller.button(kRightShoulder, false));
+        ASSERT_TRUE(controller.button(kBack, false));
+        ASSERT_TRUE(controller.button(step.button, true));
+        ASSERT_TRUE(menu_drawn(false));
+        ASSERT_TRUE(controller.button(step.button, false));
+        ASSERT_EQ(wait_for(generation, [&](uint32_t g) { return g > before; }), before + 1) << program.output();
+        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+        EXPECT_EQ(status["last_op"].text, step.op);
+        EXPECT_EQ(status["last_ok"].u64(), 1u) << program.output();
+    }
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 using SystemWindowSaveState = SystemWindow;
 
 constexpr uint32_t kMarker = kResult + 16;  // a byte of RAM the test program leaves alone
@@ -214,10 +260,7 @@ TEST_F(SystemWindowSaveState, MenuHotkeySavesASlotAndLoadsItBack)
 
     ASSERT_TRUE(open_menu());
     ASSERT_TRUE(display.key("s"));
-    auto generation = [&] {
-        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
-        return status["pending"].u64() == 0 ? static_cast<uint32_t>(status["generation"].u64()) : 0u;
-    };
+    auto generation = [&] { return finished_generation(program); };
     ASSERT_EQ(wait_for(generation, [](uint32_t g) { return g >= 1; }), 1u) << program.output();
     Json saved = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
     EXPECT_EQ(saved["last_op"].text, "save");
