@@ -1,6 +1,7 @@
-// The program in a real X window, driven as a player drives it: keys pressed in the window reach
-// the guest's pad through the BIOS pad driver, and the save-state menu opens on its hotkey, is
-// drawn in the window, saves a slot with its thumbnail and loads it back.
+// The program in a real X window, driven as a player drives it: keys pressed in the window and
+// the buttons of a (virtual) controller reach the guest's pad through the BIOS pad driver, and
+// the save-state menu opens on its hotkey or pad chord, is drawn in the window, saves a slot
+// with its thumbnail and loads it back.
 #include "system/x_display.h"
 
 #include <fcntl.h>
@@ -31,6 +32,7 @@ double menu_share(const XDisplay::Image& image)
 {
     return share_of(image, 0x0F1118) + share_of(image, 0x171B25) + share_of(image, 0x191D27);
 }
+
 class SystemWindow : public WindowSystemTest {
 protected:
     // Boots programs/<source> as GAME.EXE in a window with the software renderer, and gives

@@ -1,6 +1,7 @@
 // A private X display for the tests that run the program in a real window: an Xvfb of its own
-// (no TCP, a cookie only this test knows), and xdotool for finding the program's window and
-// pressing keys in it. Every tool runs from an argument vector, with a time limit.
+// (no TCP, a cookie only this test knows), xdotool for finding the program's window and
+// pressing keys in it, and xwd for reading what the window shows. Every tool runs from an
+// argument vector, with a time limit.
 #pragma once
 
 #include <gtest/gtest.h>
