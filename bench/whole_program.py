@@ -7,7 +7,8 @@ start-up, the first FRAMES frames) and a test executable in a loop (tests/system
 vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
 frames measured from the moment it reached its loop). Each runs headless and unpaced, and in a
 window on a private Xvfb display with the software renderer, paced as a player sees it, where
-frames per second of wall time are reported too. Every case gives the CPU milliseconds per frame
+frames per second of wall time are reported too (the boot then from frame FRAMES on, as its
+start-up runs ahead of real time). Every case gives the CPU milliseconds per frame
 of each of the program's threads. The program is driven through its debug port: frames, guest
 cycles and CPU times are read together at each poll.
 
@@ -194,14 +195,22 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
         while start is None:
             if proc.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"{case}: the program ended or did not start (status {proc.poll()})")
-            if case == "boot":
+            from_start = case == "boot" and not display
+            if from_start:
                 start = (0, 0, 0.0) if ask(port, {"cmd": "ping", "id": 0}) else None
+            elif case == "boot":
+                # In a window the start-up runs ahead of real time: the boot is measured from
+                # frame FRAMES on.
+                now = sample(port, proc.pid)
+                start = now if now and now[0] >= frames else None
             elif loop_reached(port):
                 start = sample(port, proc.pid)
             if start is not None:
-                # The boot counts from the process's start, the loop from the sample.
+                # The headless boot counts CPU time from the process's start, every other case
+                # from the sample; frames per second count from the first frame reported.
+                first = sample(port, proc.pid) if from_start else start
                 start_wall = time.monotonic()
-                start_threads = {} if case == "boot" else thread_seconds(proc.pid)
+                start_threads = {} if from_start else thread_seconds(proc.pid)
             if start is None:
                 time.sleep(POLL_SECONDS)
         deadline = time.monotonic() + RUN_SECONDS
@@ -222,7 +231,7 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
     done, cycles, seconds = (now[i] - start[i] for i in range(3))
     per_thread = {n: (t - start_threads.get(n, 0.0)) * 1000 / done for n, t in threads.items()}
     return {"rate": done / seconds if seconds > 0 else float("inf"), "cycles": cycles / done,
-            "fps": done / wall if wall > 0 else 0.0, "threads": per_thread}
+            "fps": (now[0] - first[0]) / wall if first and wall > 0 else 0.0, "threads": per_thread}
 
 
 def run_case(a, folder, case, windowed):
@@ -275,7 +284,11 @@ def main(argv):
         med = statistics.median(rates)
         spread = (max(rates) - min(rates)) / med * 100 if med else 0.0
         what = {"boot": "boot (synthetic game)", "loop": "vblank_count.c in its loop"}[case]
-        what += ", in a window (Xvfb, software renderer, paced)" if windowed else ", headless (unpaced)"
+        if windowed:
+            what += ", in a window (Xvfb, software renderer, paced)"
+            what += f", frames {a.frames} to {2 * a.frames}" if case == "boot" else ""
+        else:
+            what += ", headless (unpaced)"
         print(f"whole program, {what}: {a.frames} frames, {a.runs} processes, load {before} before, {load()} after"
               + (f", held on CPU {a.cpu}" if a.cpu is not None else ""))
         print(f"  frames per CPU-second: median {med:9.1f}  min {min(rates):9.1f}  max {max(rates):9.1f}"
