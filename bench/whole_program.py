@@ -7,8 +7,8 @@ start-up, the first FRAMES frames) and a test executable in a loop (tests/system
 vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
 frames measured from the moment it reached its loop). Each runs headless and unpaced, and in a
 window on a private Xvfb display with the software renderer, paced as a player sees it, where
-frames per second of wall time are reported too (the boot then from frame FRAMES on, as its
-start-up runs ahead of real time). Every case gives the CPU milliseconds per frame
+frames per second of wall time are reported too (the boot then from frame FRAMES on, as the
+BIOS boot skip before the game runs unpaced). Every case gives the CPU milliseconds per frame
 of each of the program's threads. The program is driven through its debug port: frames, guest
 cycles and CPU times are read together at each poll.
 
@@ -199,8 +199,8 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
             if from_start:
                 start = (0, 0, 0.0) if ask(port, {"cmd": "ping", "id": 0}) else None
             elif case == "boot":
-                # In a window the start-up runs ahead of real time: the boot is measured from
-                # frame FRAMES on.
+                # The BIOS boot skip before the game runs unpaced: in a window the boot is
+                # measured from frame FRAMES on.
                 now = sample(port, proc.pid)
                 start = now if now and now[0] >= frames else None
             elif loop_reached(port):
