@@ -90,14 +90,20 @@ public:
 
     // Starts `corvantis --headless --debug-port P` plus args in folder; true once the debug
     // server answers. A port taken meanwhile by someone else is retried with another one.
-    bool start(const fs::path& folder, std::vector<std::string> args, const std::vector<std::string>& env = {})
+    // Windowed, --headless and the offscreen video driver are left out: env then names the
+    // display and the driver.
+    bool start(const fs::path& folder, std::vector<std::string> args, const std::vector<std::string>& env = {},
+               bool windowed = false)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             port_ = free_port();
             platform::ProcessSpec spec;
-            spec.argv = {CORV_PROGRAM, "--headless", "--debug-port", std::to_string(port_)};
+            spec.argv = {CORV_PROGRAM};
+            if (!windowed) spec.argv.push_back("--headless");
+            spec.argv.insert(spec.argv.end(), {"--debug-port", std::to_string(port_)});
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-            spec.env = {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"};
+            spec.env = {"SDL_AUDIODRIVER=dummy"};
+            if (!windowed) spec.env.push_back("SDL_VIDEODRIVER=offscreen");
             spec.env.insert(spec.env.end(), env.begin(), env.end());
             spec.cwd = folder.string();
             if (!platform::process_start(spec, proc_)) return false;
@@ -188,6 +194,7 @@ public:
     }
 
     int port() const { return port_; }
+    pid_t pid() const { return proc_.pid; }
 
 private:
     static std::string hex(uint32_t v)

@@ -1,0 +1,261 @@
+// A private X display for the tests that run the program in a real window: an Xvfb of its own
+// (no TCP, a cookie only this test knows), and xdotool for finding the program's window and
+// pressing keys in it. Every tool runs from an argument vector, with a time limit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "system/system_support.h"
+
+namespace system_test {
+
+// A tool run to its end or killed after seconds: its status (-1 when killed) and output.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+inline ToolRun run_timed(const std::vector<std::string>& argv, const std::vector<std::string>& env, int seconds)
+{
+    ToolRun run;
+    platform::ProcessSpec spec;
+    spec.argv = argv;
+    spec.env = env;
+    platform::Process proc;
+    if (!platform::process_start(spec, proc, &run.output)) return run;
+    std::thread reader([&] { platform::process_read_output(proc, run.output); });
+    if (platform::process_wait(proc, seconds * 1000) == 1) {
+        run.status = proc.exit_code;
+    } else {
+        platform::process_kill_group(proc);
+        platform::process_wait(proc, -1);
+    }
+    // The group is gone, so the pipe's writers are closed and the reader ends.
+    reader.join();
+    platform::process_close(proc);
+    return run;
+}
+
+class XDisplay {
+public:
+    XDisplay() = default;
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+    ~XDisplay() { stop(); }
+
+    // Starts the server; true once it accepts connections. The server picks a free display
+    // number itself (its lock file makes the choice safe against other servers starting now).
+    bool start(std::string* error)
+    {
+        std::string templ = (std::filesystem::temp_directory_path() / "corv_xvfb_XXXXXX").string();
+        if (!mkdtemp(templ.data())) return fail(error, "cannot make a folder for the display");
+        folder_ = templ;
+        auth_ = (folder_ / "Xauthority").string();
+        if (!write_cookie()) return fail(error, "cannot write " + auth_);
+
+        platform::ProcessSpec spec;
+        spec.argv = {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-auth", auth_, "-screen", "0", "1024x768x24",
+                     "-noreset"};
+        if (!platform::process_start(spec, proc_, error)) return false;
+        started_ = true;
+        // Byte by byte: a longer read waits until that many bytes came.
+        reader_ = std::thread([this] {
+            for (;;) {
+                std::string piece;
+                if (!platform::process_read_output(proc_, piece, 1) || piece.empty()) break;
+                std::lock_guard<std::mutex> lock(mutex_);
+                output_ += piece;
+                changed_.notify_all();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+            changed_.notify_all();
+        });
+        // With -displayfd the server writes its display number once it listens.
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return closed_ || display_number() >= 0; });
+        const int number = display_number();
+        lock.unlock();
+        if (number < 0) {
+            const std::string text = log();
+            stop();
+            return fail(error, "Xvfb did not start: " + text);
+        }
+        name_ = ":" + std::to_string(number);
+        return true;
+    }
+
+    void stop()
+    {
+        if (started_) {
+            platform::process_kill_group(proc_);
+            platform::process_wait(proc_, -1);
+            if (reader_.joinable()) reader_.join();
+            platform::process_close(proc_);
+            started_ = false;
+        }
+        if (!folder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+            folder_.clear();
+        }
+    }
+
+    // ":N"
+    const std::string& name() const { return name_; }
+
+    // What a client of this display needs in its environment; SDL on its X11 driver.
+    std::vector<std::string> env() const
+    {
+        return {"DISPLAY=" + name_, "XAUTHORITY=" + auth_, "SDL_VIDEODRIVER=x11"};
+    }
+
+    std::string log()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return output_;
+    }
+
+    // xdotool with args on this display, killed after seconds.
+    ToolRun xdotool(const std::vector<std::string>& args, int seconds = 30) const
+    {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_timed(argv, env(), seconds);
+    }
+
+    // The first mapped window of process pid, waited for up to seconds; "" when none came.
+    std::string find_window(pid_t pid, int seconds) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            const ToolRun run = xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid)});
+            if (run.status == 0) {
+                const std::string id = run.output.substr(0, run.output.find('\n'));
+                if (!id.empty() && std::isdigit(static_cast<unsigned char>(id[0]))) return id;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "";
+    }
+
+    // Gives window the keyboard focus (there is no window manager) and waits until it has it.
+    bool focus(const std::string& window) const
+    {
+        return xdotool({"windowfocus", "--sync", window}, 20).status == 0;
+    }
+
+    // Key events through the server's test extension, to the focused window, as a keyboard
+    // makes them. Keys are X key names ("x", "Return", "F7").
+    bool key_down(const std::string& key) const { return xdotool({"keydown", key}).status == 0; }
+    bool key_up(const std::string& key) const { return xdotool({"keyup", key}).status == 0; }
+    bool key(const std::string& key) const { return xdotool({"key", key}).status == 0; }
+    bool type(const std::string& text) const { return xdotool({"type", "--delay", "20", text}).status == 0; }
+
+private:
+    static bool fail(std::string* error, const std::string& what)
+    {
+        if (error) *error = what;
+        return false;
+    }
+
+    // One entry for any display (family "wild", no number), so the cookie serves whichever
+    // number the server picks: 16 random bytes under MIT-MAGIC-COOKIE-1.
+    bool write_cookie() const
+    {
+        std::random_device random;
+        std::string cookie;
+        for (int i = 0; i < 16; ++i) cookie.push_back(static_cast<char>(random() & 0xFF));
+        auto field = [](std::string& out, const std::string& text) {
+            out.push_back(static_cast<char>(text.size() >> 8));
+            out.push_back(static_cast<char>(text.size() & 0xFF));
+            out += text;
+        };
+        std::string entry = {'\xFF', '\xFF'};
+        field(entry, "");
+        field(entry, "");
+        field(entry, "MIT-MAGIC-COOKIE-1");
+        field(entry, cookie);
+        std::ofstream file(auth_, std::ios::binary);
+        file.write(entry.data(), static_cast<std::streamsize>(entry.size()));
+        file.close();
+        std::error_code ec;
+        std::filesystem::permissions(auth_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ec);
+        return file.good() && !ec;
+    }
+
+    // The number on a line of its own in the server's output, -1 before it came.
+    int display_number() const
+    {
+        size_t start = 0;
+        while (start < output_.size()) {
+            const size_t end = output_.find('\n', start);
+            if (end == std::string::npos) break;
+            const std::string line = output_.substr(start, end - start);
+            if (!line.empty() && line.size() < 6 &&
+                line.find_first_not_of("0123456789") == std::string::npos)
+                return std::atoi(line.c_str());
+            start = end + 1;
+        }
+        return -1;
+    }
+
+    platform::Process proc_;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string output_;
+    bool closed_ = false;
+    bool started_ = false;
+    std::filesystem::path folder_;
+    std::string auth_;
+    std::string name_;
+};
+
+// A system test with a display of its own beside its work folder (scripts/setup installs Xvfb
+// and xdotool). Programs started in the test body end before the display does.
+class WindowSystemTest : public SystemTest {
+protected:
+    void SetUp() override
+    {
+        SystemTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string error;
+        ASSERT_TRUE(display.start(&error)) << error;
+    }
+
+    void TearDown() override
+    {
+        display.stop();
+        SystemTest::TearDown();
+    }
+
+    // Starts the program in a window on the display; true once its debug server answers.
+    bool start_windowed(Program& program, std::vector<std::string> args, std::vector<std::string> env = {})
+    {
+        std::vector<std::string> all = display.env();
+        all.insert(all.end(), env.begin(), env.end());
+        return program.start(dir, std::move(args), all, true);
+    }
+
+    XDisplay display;
+};
+
+}  // namespace system_test
