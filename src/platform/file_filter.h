@@ -12,6 +12,8 @@ struct FileFilter {
     std::string name;
     // Shell patterns matched against the file name, case-sensitively.
     std::vector<std::string> patterns;
+
+    bool operator==(const FileFilter&) const = default;
 };
 
 // The pairs of a filter list, in order. Patterns are split at ';' and written so

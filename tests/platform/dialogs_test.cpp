@@ -20,8 +20,6 @@ struct FilterCase {
     std::vector<FileFilter> expected;
 };
 
-bool operator==(const FileFilter& a, const FileFilter& b) { return a.name == b.name && a.patterns == b.patterns; }
-
 TEST(FileFilter, PairsBecomeNamedFiltersOfAnyCasePatterns)
 {
     using namespace std::string_literals;
