@@ -19,6 +19,8 @@ constexpr int kChooserSeconds = 30;
 const char kDiscBox[] = "game disc image needed";
 const char kDiscDialog[] = "Step 2 of 2: select";
 const char kNotFoundBox[] = "Disc Image Not Found";
+const char kBiosBox[] = "PlayStation BIOS needed";
+const char kBiosDialog[] = "Step 1 of 2: select PlayStation BIOS";
 
 std::string file_text(const fs::path& path)
 {
@@ -63,6 +65,7 @@ protected:
     }
 
     std::vector<std::string> args() const { return {"--memcard-dir", (dir / "cards").string()}; }
+    std::vector<std::string> args_more;
 
     // Starts the linked program in a window on a thread of its own: it shows its dialogs
     // before its debug server listens, and start() returns once that answers (or the
@@ -74,7 +77,9 @@ protected:
             std::vector<std::string> env = display.env();
             const std::vector<std::string> more = program_env();
             env.insert(env.end(), more.begin(), more.end());
-            started = program.start(dir, args(), env, true);
+            std::vector<std::string> all = args();
+            all.insert(all.end(), args_more.begin(), args_more.end());
+            started = program.start(dir, all, env, true);
         });
     }
 
@@ -105,15 +110,15 @@ protected:
         for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
     }
 
-    // Opens the file chooser's location entry and enters path there, until the chooser takes
-    // it: keys that come while the entry is still opening can be lost.
-    void choose(const fs::path& path, Program& program)
+    // Opens the location entry of the file chooser titled with dialog and enters path there,
+    // until the chooser takes it: keys that come while the entry is still opening can be lost.
+    void choose(const fs::path& path, Program& program, const char* dialog = kDiscDialog)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(answer(kDiscDialog, {"ctrl+l", "ctrl+a"}, program));
+            ASSERT_NO_FATAL_FAILURE(answer(dialog, {"ctrl+l", "ctrl+a"}, program));
             ASSERT_TRUE(display.type(path.string()));
             ASSERT_TRUE(display.key("Return"));
-            if (wait_gone(kDiscDialog, kChooserSeconds)) return;
+            if (wait_gone(dialog, kChooserSeconds)) return;
         }
         FAIL() << "the file chooser did not take " << path;
     }
@@ -184,6 +189,31 @@ TEST_F(SystemDiscDialog, RefusedChoiceAsksAgainAndCancelEndsTheRun)
     EXPECT_NE(output.find("Disc Image Not Found: "), std::string::npos) << output;
     EXPECT_NE(output.find("corvantis: no disc image selected; exiting.\n"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(dir / "disc.cfg"));
+}
+
+// With the shipped image turned off in the game description, the BIOS comes from the dialog:
+// the file chosen there boots and is remembered in bios.cfg.
+TEST_F(SystemDiscDialog, BiosChosenInTheDialogWhenTheShippedImageIsOff)
+{
+    std::string description = file_text(dir / "game.toml");
+    const size_t runtime = description.find("[runtime]\n");
+    ASSERT_NE(runtime, std::string::npos);
+    description.insert(runtime + 10, "zozodira = false\n");
+    std::ofstream(dir / "game.toml") << description;
+    const fs::path bios = dir / "bios" / "zozodira.bin";
+    args_more = {"--disc", discs.at("cue").string()};
+    Program program;
+    bool started = false;
+    {
+        std::jthread starter = launch(program, started);
+        ASSERT_NO_FATAL_FAILURE(answer(kBiosBox, {"Return"}, program));
+        ASSERT_NO_FATAL_FAILURE(choose(bios, program, kBiosDialog));
+    }
+    ASSERT_TRUE(started) << program.output();
+    ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    EXPECT_EQ(file_text(dir / "bios.cfg"), bios.string() + "\n");
+    EXPECT_FALSE(fs::exists(dir / "disc.cfg")) << "a disc from the command line is not remembered";
+    EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
 }  // namespace
