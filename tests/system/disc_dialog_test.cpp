@@ -19,6 +19,7 @@ constexpr int kChooserSeconds = 30;
 const char kDiscBox[] = "game disc image needed";
 const char kDiscDialog[] = "Step 2 of 2: select";
 const char kNotFoundBox[] = "Disc Image Not Found";
+const char kGameWindow[] = "Tolvarine Recompiled";
 const char kBiosBox[] = "PlayStation BIOS needed";
 const char kBiosDialog[] = "Step 1 of 2: select PlayStation BIOS";
 
@@ -156,6 +157,7 @@ TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
         }
         ASSERT_TRUE(started) << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+        EXPECT_FALSE(wait_window(kGameWindow, kWindowSeconds).empty()) << "the game's window after the dialog";
         EXPECT_EQ(file_text(dir / "disc.cfg"), bin.string() + "\n");
         EXPECT_EQ(program.quit(), 0) << program.output();
     }
