@@ -7,6 +7,7 @@
 // be unloaded); SDL's window uses a connection of its own.
 #include "platform/gtk_dialogs.h"
 
+#include <mutex>
 #include <thread>
 
 #include "platform/file_filter.h"
@@ -54,6 +55,7 @@ struct GtkApi {
 };
 
 struct State {
+    std::mutex mutex;
     bool tried = false;
     bool ready = false;
     std::thread::id owner;
@@ -99,6 +101,7 @@ void drop_message(const char*, unsigned, const char*, void*) {}
 const GtkApi* api()
 {
     State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (s.tried) return s.ready && s.owner == std::this_thread::get_id() ? &s.api : nullptr;
     s.tried = true;
     if (!display_available()) return nullptr;
@@ -177,8 +180,11 @@ bool gtk_message(const char* caption, const char* text, bool warning)
 void gtk_dialogs_reset_for_tests(const char* library)
 {
     State& s = state();
-    s = State{};
-    if (library != nullptr) s.library = library;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.tried = false;
+    s.ready = false;
+    s.owner = std::thread::id();
+    s.library = library != nullptr ? library : kGtkLibrary;
 }
 
 }  // namespace platform
