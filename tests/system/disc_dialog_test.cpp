@@ -31,7 +31,7 @@ std::string file_text(const fs::path& path)
     return text.str();
 }
 
-class SystemDiscDialog : public WindowSystemTest {
+class DialogSystemTest : public WindowSystemTest {
 protected:
     void SetUp() override
     {
@@ -139,6 +139,11 @@ protected:
     std::map<std::string, fs::path> discs;
 };
 
+// One suite per case: each suite is a process of its own, so they run side by side.
+class SystemDiscDialog : public DialogSystemTest {};
+class SystemDiscDialogCancel : public DialogSystemTest {};
+class SystemBiosDialog : public DialogSystemTest {};
+
 // The .cue chosen in the dialog boots, and disc.cfg holds its .bin (the path as validated);
 // the next run takes the disc from disc.cfg without asking: headless, where any prompt would
 // end the run.
@@ -172,7 +177,7 @@ TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
 
 // A chosen file that is no disc image is refused in its box and the dialog comes again;
 // cancelling it ends the run, with nothing remembered.
-TEST_F(SystemDiscDialog, RefusedChoiceAsksAgainAndCancelEndsTheRun)
+TEST_F(SystemDiscDialogCancel, RefusedChoiceAsksAgainAndCancelEndsTheRun)
 {
     const fs::path broken = dir / "discs" / "broken.chd";
     std::ofstream(broken, std::ios::binary) << "not a disc image";
@@ -195,7 +200,7 @@ TEST_F(SystemDiscDialog, RefusedChoiceAsksAgainAndCancelEndsTheRun)
 
 // With the shipped image turned off in the game description, the BIOS comes from the dialog:
 // the file chosen there boots and is remembered in bios.cfg.
-TEST_F(SystemDiscDialog, BiosChosenInTheDialogWhenTheShippedImageIsOff)
+TEST_F(SystemBiosDialog, ChosenWhenTheShippedImageIsOff)
 {
     std::string description = file_text(dir / "game.toml");
     const size_t runtime = description.find("[runtime]\n");
