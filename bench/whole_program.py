@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
-"""Runs the real program headless (unpaced) on the synthetic BIOS image and reports frames per
-CPU-second and guest cycles per frame, median of several runs, with the machine's load.
+"""Runs the real program on the synthetic BIOS image and reports frames per CPU-second and guest
+cycles per frame, median of several runs, with the machine's load.
 
-Two cases: the boot (the synthetic game's disc, from the reset vector through the game's
+Two contents: the boot (the synthetic game's disc, from the reset vector through the game's
 start-up, the first FRAMES frames) and a test executable in a loop (tests/system/programs/
 vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
-frames measured from the moment it reached its loop). The program is driven through its debug
-port: frames, guest cycles and the process's CPU time are read together at each poll.
+frames measured from the moment it reached its loop). Each runs headless and unpaced, and in a
+window on a private Xvfb display with the software renderer, paced as a player sees it, where
+frames per second of wall time are reported too. Every case gives the CPU milliseconds per frame
+of each of the program's threads. The program is driven through its debug port: frames, guest
+cycles and CPU times are read together at each poll.
 
 Usage: whole_program.py [--program build/release/corvantis] [--frames N] [--runs R] [--cpu K]
+(the window cases need Xvfb, which scripts/setup installs)
 """
 
 import argparse
 import json
 import os
+import re
+import select
 import socket
 import statistics
 import subprocess
@@ -72,6 +78,66 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
+def thread_seconds(pid):
+    """CPU seconds by thread name (threads of one name summed; a pool's numbered threads, such
+    as llvmpipe-0 ... llvmpipe-14, count as one name ending in "-*")."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm", encoding="utf-8", errors="replace") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/stat", encoding="ascii") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue  # the thread ended meanwhile
+        pool = re.fullmatch(r"(.*)-\d+", name)
+        if pool:
+            name = pool.group(1) + "-*"
+        out[name] = out.get(name, 0.0) + (int(fields[11]) + int(fields[12])) / TICKS
+    return out
+
+
+class Display:
+    """A private Xvfb: no TCP, a random cookie valid for whichever display number it picks."""
+
+    def __init__(self, folder):
+        self.auth = os.path.join(folder, "Xauthority")
+        cookie = os.urandom(16)
+        name = b"MIT-MAGIC-COOKIE-1"
+        entry = b"\xff\xff" + b"\0\0" + b"\0\0" + len(name).to_bytes(2, "big") + name + \
+            len(cookie).to_bytes(2, "big") + cookie
+        fd = os.open(self.auth, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        with os.fdopen(fd, "wb") as f:
+            f.write(entry)
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-auth", self.auth,
+                                      "-screen", "0", "1280x1024x24", "-noreset"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        text = b""
+        deadline = time.monotonic() + 30
+        with os.fdopen(read_end, "rb", buffering=0) as f:
+            while not text.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([f], [], [], 1)
+                if ready:
+                    piece = f.read(16)
+                    if not piece:
+                        break
+                    text += piece
+        if not text.strip().isdigit():
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + text.strip().decode()
+
+    def env(self):
+        return {"DISPLAY": self.name, "XAUTHORITY": self.auth, "SDL_VIDEODRIVER": "x11"}
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
 def write_description(folder, exe):
     with open(os.path.join(folder, "game.toml"), "w", encoding="ascii") as f:
         f.write('[game]\nname = "Benchmark"\nid = "GAME.EXE"\nexe = "' + exe + '"\nload_address = "0x80010000"\n'
@@ -109,11 +175,16 @@ def loop_reached(port):
     return bool(j and j.get("words")) and int(j["words"][0], 16) == RESULT_DONE
 
 
-def one_run(program, folder, disc, case, frames, cpu):
+def one_run(program, folder, disc, case, frames, cpu, display=None):
     port = free_port()
-    argv = [program, "--headless", "--debug-port", str(port), "--disc", disc,
-            "--memcard-dir", os.path.join(folder, "cards")]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+    argv = [program, "--debug-port", str(port), "--disc", disc, "--memcard-dir", os.path.join(folder, "cards")]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    if display:
+        argv += ["--renderer", "software"]
+        env.update(display.env())
+    else:
+        argv.insert(1, "--headless")
+        env["SDL_VIDEODRIVER"] = "offscreen"
     pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
     proc = subprocess.Popen(argv, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             preexec_fn=pin)
@@ -127,12 +198,17 @@ def one_run(program, folder, disc, case, frames, cpu):
                 start = (0, 0, 0.0) if ask(port, {"cmd": "ping", "id": 0}) else None
             elif loop_reached(port):
                 start = sample(port, proc.pid)
+            if start is not None:
+                # The boot counts from the process's start, the loop from the sample.
+                start_wall = time.monotonic()
+                start_threads = {} if case == "boot" else thread_seconds(proc.pid)
             if start is None:
                 time.sleep(POLL_SECONDS)
         deadline = time.monotonic() + RUN_SECONDS
         while True:
             now = sample(port, proc.pid)
             if now and now[0] >= start[0] + frames:
+                wall, threads = time.monotonic() - start_wall, thread_seconds(proc.pid)
                 break
             if proc.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"{case}: {frames} frames not reached (status {proc.poll()})")
@@ -144,7 +220,32 @@ def one_run(program, folder, disc, case, frames, cpu):
             proc.kill()
             proc.wait()
     done, cycles, seconds = (now[i] - start[i] for i in range(3))
-    return done / seconds if seconds > 0 else float("inf"), cycles / done
+    per_thread = {n: (t - start_threads.get(n, 0.0)) * 1000 / done for n, t in threads.items()}
+    return {"rate": done / seconds if seconds > 0 else float("inf"), "cycles": cycles / done,
+            "fps": done / wall if wall > 0 else 0.0, "threads": per_thread}
+
+
+def run_case(a, folder, case, windowed):
+    disc = prepare(folder, case)
+    if not windowed:
+        return [one_run(a.program, folder, disc, case, a.frames, a.cpu) for _ in range(a.runs)]
+    display = Display(folder)
+    try:
+        return [one_run(a.program, folder, disc, case, a.frames, a.cpu, display) for _ in range(a.runs)]
+    finally:
+        display.close()
+
+
+def print_threads(runs):
+    """Median CPU-ms per frame of each thread that used at least 0.05 ms a frame."""
+    names = sorted({n for r in runs for n in r["threads"]})
+    rows = []
+    for n in names:
+        ms = statistics.median(r["threads"].get(n, 0.0) for r in runs)
+        if ms >= 0.05:
+            rows.append((ms, n))
+    for ms, n in sorted(rows, reverse=True):
+        print(f"    {n:<16} {ms:7.2f}")
 
 
 def main(argv):
@@ -160,26 +261,32 @@ def main(argv):
     if not os.access(a.program, os.X_OK):
         p.error(f"{a.program}: no such program")
     status = 0
-    for case in ("boot", "loop"):
+    for case, windowed in (("boot", False), ("loop", False), ("boot", True), ("loop", True)):
         before = load()
         try:
             with tempfile.TemporaryDirectory(prefix="corv_bench_") as folder:
-                disc = prepare(folder, case)
-                runs = [one_run(a.program, folder, disc, case, a.frames, a.cpu) for _ in range(a.runs)]
+                runs = run_case(a, folder, case, windowed)
         except (RuntimeError, OSError, subprocess.SubprocessError) as e:
             print(f"whole_program: {e}", file=sys.stderr)
             status = 1
             continue
-        rates = [r[0] for r in runs]
-        per_frame = [r[1] for r in runs]
+        rates = [r["rate"] for r in runs]
+        per_frame = [r["cycles"] for r in runs]
         med = statistics.median(rates)
         spread = (max(rates) - min(rates)) / med * 100 if med else 0.0
-        what = "boot (synthetic game)" if case == "boot" else "vblank_count.c in its loop"
+        what = {"boot": "boot (synthetic game)", "loop": "vblank_count.c in its loop"}[case]
+        what += ", in a window (Xvfb, software renderer, paced)" if windowed else ", headless (unpaced)"
         print(f"whole program, {what}: {a.frames} frames, {a.runs} processes, load {before} before, {load()} after"
               + (f", held on CPU {a.cpu}" if a.cpu is not None else ""))
         print(f"  frames per CPU-second: median {med:9.1f}  min {min(rates):9.1f}  max {max(rates):9.1f}"
               f"  spread {spread:5.1f} %  runs: {' '.join(f'{r:.1f}' for r in rates)}")
         print(f"  guest cycles per frame: median {statistics.median(per_frame):12.0f}")
+        if windowed:
+            fps = [r["fps"] for r in runs]
+            print(f"  frames per second (wall): median {statistics.median(fps):7.2f}  min {min(fps):7.2f}"
+                  f"  max {max(fps):7.2f}")
+        print("  CPU-ms per frame by thread (median):")
+        print_threads(runs)
     return status
 
 

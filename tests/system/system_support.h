@@ -102,7 +102,8 @@ public:
             if (!windowed) spec.argv.push_back("--headless");
             spec.argv.insert(spec.argv.end(), {"--debug-port", std::to_string(port_)});
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-            spec.env = {"SDL_AUDIODRIVER=dummy"};
+            spec.env = {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                                     (kSourceDir / "tests" / "system" / "lsan_program.supp").string()};
             if (!windowed) spec.env.push_back("SDL_VIDEODRIVER=offscreen");
             spec.env.insert(spec.env.end(), env.begin(), env.end());
             spec.cwd = folder.string();

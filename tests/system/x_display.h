@@ -1,11 +1,14 @@
 // A private X display for the tests that run the program in a real window: an Xvfb of its own
-// (no TCP, a cookie only this test knows), and xdotool for finding the program's window and
-// pressing keys in it. Every tool runs from an argument vector, with a time limit.
+// (no TCP, a cookie only this test knows), xdotool for finding the program's window and
+// pressing keys in it, and xwd for reading what the window shows. Every tool runs from an
+// argument vector, with a time limit.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
+
+#include <csignal>
 
 #include <cctype>
 #include <chrono>
@@ -104,7 +107,9 @@ public:
     void stop()
     {
         if (started_) {
-            platform::process_kill_group(proc_);
+            // Asked to end, the server removes its lock file and socket; killed, it leaves them.
+            kill(proc_.pid, SIGTERM);
+            if (platform::process_wait(proc_, kStopMs) != 1) platform::process_kill_group(proc_);
             platform::process_wait(proc_, -1);
             if (reader_.joinable()) reader_.join();
             platform::process_close(proc_);
@@ -168,7 +173,58 @@ public:
     bool key(const std::string& key) const { return xdotool({"key", key}).status == 0; }
     bool type(const std::string& text) const { return xdotool({"type", "--delay", "20", text}).status == 0; }
 
+    // The window's pixels as 0xRRGGBB, read with xwd; empty when the capture failed.
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+    };
+    Image capture(const std::string& window) const
+    {
+        const ToolRun run = run_timed({"xwd", "-silent", "-id", window}, env(), 30);
+        return run.status == 0 ? parse_xwd(run.output) : Image{};
+    }
+
+    // An XWD dump: a header of big-endian words, the window name, the colour map, then the
+    // rows in the image's own byte order. Only 32-bit true-colour pixels are read.
+    static Image parse_xwd(const std::string& data)
+    {
+        enum { kHeaderSize, kVersion, kFormat, kDepth, kWidth, kHeight, kXOffset, kByteOrder, kBitmapUnit,
+               kBitOrder, kBitmapPad, kBitsPerPixel, kBytesPerLine, kVisualClass, kRedMask, kGreenMask, kBlueMask,
+               kBitsPerRgb, kMapEntries, kColours, kHeaderWords = 25 };
+        constexpr size_t kColourBytes = 12;
+        Image image;
+        if (data.size() < kHeaderWords * 4) return image;
+        auto word = [&](size_t at) {
+            const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + at;
+            return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+        };
+        uint32_t h[kHeaderWords];
+        for (size_t i = 0; i < kHeaderWords; ++i) h[i] = word(i * 4);
+        const uint64_t start = uint64_t{h[kHeaderSize]} + uint64_t{h[kColours]} * kColourBytes;
+        const uint64_t size = uint64_t{h[kBytesPerLine]} * h[kHeight];
+        if (h[kBitsPerPixel] != 32 || h[kWidth] == 0 || h[kWidth] > 8192 || h[kHeight] > 8192 ||
+            uint64_t{h[kBytesPerLine]} < uint64_t{h[kWidth]} * 4 || start + size > data.size())
+            return image;
+        image.width = static_cast<int>(h[kWidth]);
+        image.height = static_cast<int>(h[kHeight]);
+        image.pixels.reserve(size_t{h[kWidth]} * h[kHeight]);
+        const bool msb_first = h[kByteOrder] == 1;
+        for (uint32_t y = 0; y < h[kHeight]; ++y)
+            for (uint32_t x = 0; x < h[kWidth]; ++x) {
+                const auto* p =
+                    reinterpret_cast<const unsigned char*>(data.data()) + start + uint64_t{y} * h[kBytesPerLine] + x * 4;
+                const uint32_t v = msb_first ? (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3])
+                                             : (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+                const uint32_t masked = v & (h[kRedMask] | h[kGreenMask] | h[kBlueMask]);
+                image.pixels.push_back(masked & 0xFFFFFF);
+            }
+        return image;
+    }
+
 private:
+    static constexpr int kStopMs = 5000;
+
     static bool fail(std::string* error, const std::string& what)
     {
         if (error) *error = what;
