@@ -50,8 +50,8 @@ protected:
         ASSERT_EQ(discs.count("cue"), 1u);
     }
 
-    // GTK's settings, recent files and caches stay in the work folder; leaks inside the
-    // system's libraries are not the program's.
+    // GTK's settings, recent files and caches stay in the work folder, and it looks for no
+    // session bus (settings store, accessibility).
     std::vector<std::string> program_env() const
     {
         const std::string home = dir.string();
@@ -60,9 +60,7 @@ protected:
                 "XDG_CONFIG_HOME=" + home + "/xdg/config",
                 "XDG_CACHE_HOME=" + home + "/xdg/cache",
                 "GSETTINGS_BACKEND=memory",
-                "NO_AT_BRIDGE=1",
-                "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
-                    (kSourceDir / "tests" / "system" / "program_leaks.supp").string()};
+                "NO_AT_BRIDGE=1"};
     }
 
     std::vector<std::string> args() const { return {"--memcard-dir", (dir / "cards").string()}; }
