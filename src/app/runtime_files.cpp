@@ -103,7 +103,6 @@ void write_cached_path(const char* argv0, const char* file_name, const fs::path&
 
 bool pick_runtime_file(const char* title, const char* filter, fs::path& out, const char* option)
 {
-    (void)filter;
     if (g_headless) {
         std::fprintf(stderr,
                      "corvantis: headless — cannot prompt for '%s'.\n"
@@ -113,7 +112,7 @@ bool pick_runtime_file(const char* title, const char* filter, fs::path& out, con
     }
     std::string chosen;
     const char* remembered = std::string(option) == "--bios" ? "bios.cfg" : "disc.cfg";
-    if (!platform::open_file_dialog(title, option, remembered, chosen)) return false;
+    if (!platform::open_file_dialog(title, filter, option, remembered, chosen)) return false;
     out = fs::path(chosen);
     return true;
 }

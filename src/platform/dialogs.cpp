@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/gtk_dialogs.h"
+
 namespace platform {
 namespace {
 
@@ -32,14 +34,19 @@ void message_box(const char* caption, const char* text, MessageKind kind, bool h
     if (text == nullptr) text = "";
     std::fprintf(stderr, "%s: %s\n", caption, text);
     if (headless || !display_available()) return;
+    if (gtk_message(caption, text, kind == MessageKind::Warning)) return;
     // Works before SDL_Init; a box that cannot be shown leaves only the line.
     SDL_ShowSimpleMessageBox(box_flags(kind), caption, text, nullptr);
 }
 
-bool open_file_dialog(const char* title, const char* option, const char* remembered_file,
+bool open_file_dialog(const char* title, const char* filter, const char* option, const char* remembered_file,
                       std::string& out)
 {
-    (void)out;
+    switch (gtk_open_file(title, filter, out)) {
+    case GtkOutcome::Chosen: return true;
+    case GtkOutcome::Cancelled: return false;
+    case GtkOutcome::Unavailable: break;
+    }
     std::fprintf(stderr, "corvantis: no file dialog on this system — cannot prompt for '%s'.\n",
                  title ? title : "");
     std::fprintf(stderr, "  Supply it on the command line:  %s <path>   (or set it in game.toml)\n",

@@ -93,16 +93,21 @@ void sleep_until(uint64_t deadline);
 enum class MessageKind { Warning, Information };
 
 // Prints "caption: text" on stderr; unless headless, and when a display
-// exists, also shows it in a message box and waits for the player.
+// exists, also shows it in a message box and waits for the player (GTK 3's
+// where it loads, else SDL's).
 void message_box(const char* caption, const char* text, MessageKind kind, bool headless);
 
 // True when a graphical display is reachable (an X11 or Wayland session).
 bool display_available();
 
-// File-open dialog. No such dialog exists on these machines: it prints where
-// the path can come from (the command-line option, and the remembered-path
-// file when one is given) and reports cancelled (false); out is untouched.
-bool open_file_dialog(const char* title, const char* option, const char* remembered_file,
+// File-open dialog for an existing file: GTK 3's native file chooser (the desktop
+// portal's where one runs), with the title and the filter list (description and
+// pattern pairs, each NUL-terminated, ended by an empty description). True with the
+// chosen path in out; false when cancelled, out untouched. Where no dialog can be
+// shown (no display, no GTK 3) it prints where the path can come from (the
+// command-line option, and the remembered-path file when one is given) and
+// reports cancelled.
+bool open_file_dialog(const char* title, const char* filter, const char* option, const char* remembered_file,
                       std::string& out);
 
 // ---- dynlib.cpp ----

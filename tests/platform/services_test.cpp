@@ -79,7 +79,7 @@ TEST_F(DialogTest, FileDialogNamesTheSourcesAndCancels)
 {
     std::string path = "unchanged";
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::open_file_dialog("Select Disc Image", "--disc", "disc.cfg", path));
+    EXPECT_FALSE(platform::open_file_dialog("Select Disc Image", "Images\0*.iso\0", "--disc", "disc.cfg", path));
     const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_EQ(path, "unchanged");
     EXPECT_NE(text.find("'Select Disc Image'"), std::string::npos) << text;
@@ -87,7 +87,7 @@ TEST_F(DialogTest, FileDialogNamesTheSourcesAndCancels)
     EXPECT_NE(text.find("disc.cfg"), std::string::npos) << text;
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::open_file_dialog("Select BIOS", "--bios", nullptr, path));
+    EXPECT_FALSE(platform::open_file_dialog("Select BIOS", nullptr, "--bios", nullptr, path));
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(".cfg"), std::string::npos);
 }
 

@@ -98,7 +98,7 @@ public:
         for (int attempt = 0; attempt < 3; ++attempt) {
             port_ = free_port();
             platform::ProcessSpec spec;
-            spec.argv = {CORV_PROGRAM};
+            spec.argv = {program_};
             if (!windowed) spec.argv.push_back("--headless");
             spec.argv.insert(spec.argv.end(), {"--debug-port", std::to_string(port_)});
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
@@ -195,6 +195,10 @@ public:
     }
 
     int port() const { return port_; }
+
+    // Runs this file instead of the build's program (a link to it elsewhere: the program keeps
+    // its remembered paths beside itself).
+    void set_program(const fs::path& path) { program_ = path.string(); }
     pid_t pid() const { return proc_.pid; }
 
 private:
@@ -228,6 +232,7 @@ private:
     std::thread reader_;
     std::mutex mutex_;
     std::string output_;
+    std::string program_ = CORV_PROGRAM;
     int port_ = 0;
     int status_ = -1;
     bool started_ = false;

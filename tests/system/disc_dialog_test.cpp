@@ -1,0 +1,224 @@
+// The first use in a real window: started with a game description and no disc, the program
+// asks for the disc in its box and its file-open dialog (GTK's, driven here with xdotool),
+// boots the disc chosen there and remembers it in disc.cfg beside itself.
+#include "system/x_display.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace system_test;
+
+constexpr int kBootSeconds = 240;
+// From the start of the sanitizer build to its first box.
+constexpr int kWindowSeconds = 120;
+// From a path entered in the file chooser to its closing.
+constexpr int kChooserSeconds = 30;
+
+const char kDiscBox[] = "game disc image needed";
+const char kDiscDialog[] = "Step 2 of 2: select";
+const char kNotFoundBox[] = "Disc Image Not Found";
+const char kGameWindow[] = "Tolvarine Recompiled";
+const char kBiosBox[] = "PlayStation BIOS needed";
+const char kBiosDialog[] = "Step 1 of 2: select PlayStation BIOS";
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DialogSystemTest : public WindowSystemTest {
+protected:
+    void SetUp() override
+    {
+        WindowSystemTest::SetUp();
+        if (HasFatalFailure()) return;
+        // A link to the program in the work folder: the program keeps disc.cfg beside itself.
+        program_file = dir / "corvantis";
+        std::error_code ec;
+        fs::create_hard_link(CORV_PROGRAM, program_file, ec);
+        if (ec) fs::copy_file(CORV_PROGRAM, program_file, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        const fs::path exe = build_program("vblank_count.c");
+        write_game_description(exe, 0x801FFF00);
+        const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
+        discs = build_disc("dialog", {{"GAME.EXE", exe}}, &cnf, "cue");
+        ASSERT_EQ(discs.count("cue"), 1u);
+    }
+
+    // GTK's settings, recent files and caches stay in the work folder, and it looks for no
+    // session bus (settings store, accessibility).
+    std::vector<std::string> program_env() const
+    {
+        const std::string home = dir.string();
+        return {"HOME=" + home,
+                "XDG_DATA_HOME=" + home + "/xdg/data",
+                "XDG_CONFIG_HOME=" + home + "/xdg/config",
+                "XDG_CACHE_HOME=" + home + "/xdg/cache",
+                "GSETTINGS_BACKEND=memory",
+                "NO_AT_BRIDGE=1"};
+    }
+
+    std::vector<std::string> args() const { return {"--memcard-dir", (dir / "cards").string()}; }
+    std::vector<std::string> args_more;
+
+    // Starts the linked program in a window on a thread of its own: it shows its dialogs
+    // before its debug server listens, and start() returns once that answers (or the
+    // program ended).
+    std::jthread launch(Program& program, bool& started)
+    {
+        program.set_program(program_file);
+        return std::jthread([this, &program, &started] {
+            std::vector<std::string> env = display.env();
+            const std::vector<std::string> more = program_env();
+            env.insert(env.end(), more.begin(), more.end());
+            std::vector<std::string> all = args();
+            all.insert(all.end(), args_more.begin(), args_more.end());
+            started = program.start(dir, all, env, true);
+        });
+    }
+
+    // The id of a visible window whose title holds part, waited for up to seconds; "" when
+    // none came.
+    std::string wait_window(const std::string& part, int seconds) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        do {
+            const ToolRun found = display.xdotool({"search", "--onlyvisible", "--class", "."});
+            std::istringstream ids(found.output);
+            for (std::string id; std::getline(ids, id);) {
+                if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0]))) continue;
+                const ToolRun name = display.xdotool({"getwindowname", id});
+                if (name.status == 0 && name.output.find(part) != std::string::npos) return id;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < until);
+        return "";
+    }
+
+    // Waits for the window titled with part, gives it the keyboard and presses keys there.
+    void answer(const std::string& part, const std::vector<std::string>& keys, Program& program)
+    {
+        const std::string window = wait_window(part, kWindowSeconds);
+        ASSERT_FALSE(window.empty()) << "no window '" << part << "'\n" << program.output();
+        ASSERT_TRUE(display.focus(window)) << part;
+        for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
+    }
+
+    // Opens the location entry of the file chooser titled with dialog and enters path there,
+    // until the chooser takes it: keys that come while the entry is still opening can be lost.
+    void choose(const fs::path& path, Program& program, const char* dialog = kDiscDialog)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(answer(dialog, {"ctrl+l", "ctrl+a"}, program));
+            ASSERT_TRUE(display.type(path.string()));
+            ASSERT_TRUE(display.key("Return"));
+            if (wait_gone(dialog, kChooserSeconds)) return;
+        }
+        FAIL() << "the file chooser did not take " << path;
+    }
+
+    // Waits until no visible window's title holds part; false when one stays.
+    bool wait_gone(const std::string& part, int seconds) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (wait_window(part, 0).empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    fs::path program_file;
+    std::map<std::string, fs::path> discs;
+};
+
+// One suite per case: each suite is a process of its own, so they run side by side.
+class SystemDiscDialog : public DialogSystemTest {};
+class SystemDiscDialogCancel : public DialogSystemTest {};
+class SystemBiosDialog : public DialogSystemTest {};
+
+// The .cue chosen in the dialog boots, and disc.cfg holds its .bin (the path as validated);
+// the next run takes the disc from disc.cfg without asking: headless, where any prompt would
+// end the run.
+TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
+{
+    const fs::path cue = discs.at("cue");
+    const fs::path bin = fs::path(cue).replace_extension(".bin");
+    ASSERT_TRUE(fs::exists(bin));
+    {
+        Program program;
+        bool started = false;
+        {
+            std::jthread starter = launch(program, started);
+            ASSERT_NO_FATAL_FAILURE(answer(kDiscBox, {"Return"}, program));
+            ASSERT_NO_FATAL_FAILURE(choose(cue, program));
+        }
+        ASSERT_TRUE(started) << program.output();
+        ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+        EXPECT_FALSE(wait_window(kGameWindow, kWindowSeconds).empty()) << "the game's window after the dialog";
+        EXPECT_EQ(file_text(dir / "disc.cfg"), bin.string() + "\n");
+        EXPECT_EQ(program.quit(), 0) << program.output();
+    }
+    Program again;
+    again.set_program(program_file);
+    ASSERT_TRUE(again.start(dir, args(), program_env())) << again.output();
+    ASSERT_TRUE(again.wait_word(kResult, kResultDone, kBootSeconds)) << again.output();
+    EXPECT_EQ(again.output().find("cannot prompt"), std::string::npos) << again.output();
+    EXPECT_EQ(again.quit(), 0) << again.output();
+    EXPECT_EQ(file_text(dir / "disc.cfg"), bin.string() + "\n");
+}
+
+// A chosen file that is no disc image is refused in its box and the dialog comes again;
+// cancelling it ends the run, with nothing remembered.
+TEST_F(SystemDiscDialogCancel, RefusedChoiceAsksAgainAndCancelEndsTheRun)
+{
+    const fs::path broken = dir / "discs" / "broken.chd";
+    std::ofstream(broken, std::ios::binary) << "not a disc image";
+    Program program;
+    bool started = false;
+    {
+        std::jthread starter = launch(program, started);
+        ASSERT_NO_FATAL_FAILURE(answer(kDiscBox, {"Return"}, program));
+        ASSERT_NO_FATAL_FAILURE(choose(broken, program));
+        ASSERT_NO_FATAL_FAILURE(answer(kNotFoundBox, {"Return"}, program));
+        ASSERT_NO_FATAL_FAILURE(answer(kDiscDialog, {"Escape"}, program));
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(program.finish(60), 1) << program.output();
+    const std::string output = program.output();
+    EXPECT_NE(output.find("Disc Image Not Found: "), std::string::npos) << output;
+    EXPECT_NE(output.find("corvantis: no disc image selected; exiting.\n"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "disc.cfg"));
+}
+
+// With the shipped image turned off in the game description, the BIOS comes from the dialog:
+// the file chosen there boots and is remembered in bios.cfg.
+TEST_F(SystemBiosDialog, ChosenWhenTheShippedImageIsOff)
+{
+    std::string description = file_text(dir / "game.toml");
+    const size_t runtime = description.find("[runtime]\n");
+    ASSERT_NE(runtime, std::string::npos);
+    description.insert(runtime + 10, "zozodira = false\n");
+    std::ofstream(dir / "game.toml") << description;
+    const fs::path bios = dir / "bios" / "zozodira.bin";
+    args_more = {"--disc", discs.at("cue").string()};
+    Program program;
+    bool started = false;
+    {
+        std::jthread starter = launch(program, started);
+        ASSERT_NO_FATAL_FAILURE(answer(kBiosBox, {"Return"}, program));
+        ASSERT_NO_FATAL_FAILURE(choose(bios, program, kBiosDialog));
+    }
+    ASSERT_TRUE(started) << program.output();
+    ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    EXPECT_EQ(file_text(dir / "bios.cfg"), bios.string() + "\n");
+    EXPECT_FALSE(fs::exists(dir / "disc.cfg")) << "a disc from the command line is not remembered";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace
