@@ -2,10 +2,11 @@
 """Runs the real program headless (unpaced) on the synthetic BIOS image and reports frames per
 CPU-second and guest cycles per frame, median of several runs, with the machine's load.
 
-Two cases: the boot (the synthetic game's disc, from the reset vector through the game's
-start-up, the first FRAMES frames) and a test executable in a loop (tests/system/programs/
-vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
-frames measured from the moment it reached its loop). The program is driven through its debug
+Three cases: the boot (the synthetic game's disc, from the reset vector through the game's
+start-up, the first FRAMES frames), the match (the synthetic game's demonstration match: FRAMES
+frames of its in-play frame loop, measured from the loop's first frame) and a test executable
+in a loop (tests/system/programs/vblank_count.c: a vertical-blank event handler counting frames
+while the program spins; FRAMES frames measured from the moment it reached its loop). The program is driven through its debug
 port: frames, guest cycles and the process's CPU time are read together at each poll.
 
 Usage: whole_program.py [--program build/release/corvantis] [--frames N] [--runs R] [--cpu K]
@@ -28,6 +29,7 @@ TOOLS = os.path.join(ROOT, "tools")
 PROGRAMS = os.path.join(ROOT, "tests", "system", "programs")
 RESULT = 0x80180000
 RESULT_DONE = 0x600DF00D
+REPLAY_FRAME = 0x8007BDB8   # the in-play loop's replay frame counter (the match case)
 START_SECONDS = 120
 RUN_SECONDS = 600
 POLL_SECONDS = 0.02
@@ -84,8 +86,9 @@ def prepare(folder, case):
     os.makedirs(os.path.join(folder, "bios"), exist_ok=True)
     os.makedirs(os.path.join(folder, "cards"), exist_ok=True)
     tool([os.path.join(TOOLS, "make_bios_image.py"), "--out", os.path.join(folder, "bios", "zozodira.bin")])
-    if case == "boot":
-        tool([os.path.join(TOOLS, "make_game_disc.py"), "--out-dir", folder, "--formats", "iso"])
+    if case in ("boot", "match"):
+        screens = ["--screens", "demo"] if case == "match" else []
+        tool([os.path.join(TOOLS, "make_game_disc.py"), "--out-dir", folder, "--formats", "iso", *screens])
         return os.path.join(folder, "game.iso")
     exe = os.path.join(folder, "vblank_count.exe")
     tool([os.path.join(TOOLS, "make_test_exe.py"), "--source", os.path.join(PROGRAMS, "vblank_count.c"), "--out", exe])
@@ -109,6 +112,12 @@ def loop_reached(port):
     return bool(j and j.get("words")) and int(j["words"][0], 16) == RESULT_DONE
 
 
+def match_reached(port):
+    """The in-play loop has counted its first frame (the counter starts at 0 on its entry)."""
+    j = ask(port, {"cmd": "mem_words", "id": 2, "addr": f"0x{REPLAY_FRAME:08X}", "count": 1})
+    return bool(j and j.get("words")) and 1 <= int(j["words"][0], 16) < 100
+
+
 def one_run(program, folder, disc, case, frames, cpu):
     port = free_port()
     argv = [program, "--headless", "--debug-port", str(port), "--disc", disc,
@@ -125,7 +134,7 @@ def one_run(program, folder, disc, case, frames, cpu):
                 raise RuntimeError(f"{case}: the program ended or did not start (status {proc.poll()})")
             if case == "boot":
                 start = (0, 0, 0.0) if ask(port, {"cmd": "ping", "id": 0}) else None
-            elif loop_reached(port):
+            elif (match_reached if case == "match" else loop_reached)(port):
                 start = sample(port, proc.pid)
             if start is None:
                 time.sleep(POLL_SECONDS)
@@ -160,7 +169,7 @@ def main(argv):
     if not os.access(a.program, os.X_OK):
         p.error(f"{a.program}: no such program")
     status = 0
-    for case in ("boot", "loop"):
+    for case in ("boot", "match", "loop"):
         before = load()
         try:
             with tempfile.TemporaryDirectory(prefix="corv_bench_") as folder:
@@ -174,7 +183,8 @@ def main(argv):
         per_frame = [r[1] for r in runs]
         med = statistics.median(rates)
         spread = (max(rates) - min(rates)) / med * 100 if med else 0.0
-        what = "boot (synthetic game)" if case == "boot" else "vblank_count.c in its loop"
+        what = {"boot": "boot (synthetic game)", "match": "demonstration match (synthetic game), in-play loop",
+                "loop": "vblank_count.c in its loop"}[case]
         print(f"whole program, {what}: {a.frames} frames, {a.runs} processes, load {before} before, {load()} after"
               + (f", held on CPU {a.cpu}" if a.cpu is not None else ""))
         print(f"  frames per CPU-second: median {med:9.1f}  min {min(rates):9.1f}  max {max(rates):9.1f}"

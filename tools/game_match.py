@@ -162,16 +162,26 @@ def assemble(source, base, symbols):
             return f.read()
 
 
-# The screen runner's selectors the main module entry gives on its passes 0, 1, 2 and 3 on:
-# the intro, then the demonstration for ever; or the prepared match with a computer side.
-def module_selectors(computer_side):
-    return (2, 2, 2, 2) if computer_side else (0, 1, 1, 1)
+# The screens the screen module's main entry answers with on its passes 0, 1, 2 and 3 on (the
+# last one given repeats), by name, and the selector of each (an index of the screen runner's
+# next-state table): the intro screen, the demonstration, the prepared match with side 1
+# computer-driven.
+SCREENS = {"intro": 0, "demo": 1, "match": 2}
+DEFAULT_SCREENS = ("intro", "demo")
 
 
-def assemble_module(computer_side):
+def module_selectors(screens):
+    names = list(screens)[:4]
+    if not names or any(n not in SCREENS for n in names):
+        raise ValueError(f"screens are {', '.join(SCREENS)}")
+    names += [names[-1]] * (4 - len(names))
+    return tuple(SCREENS[n] for n in names)
+
+
+def assemble_module(screens):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
-    symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(computer_side)))
-    symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE, CPU_SIDE1=int(computer_side))
+    symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
+    symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -370,7 +380,7 @@ def match_data(runner_table):
 
 # Pad bits of the recorded words (the game's button word: a set bit is a held button).
 PAD_RIGHT, PAD_CROSS = 0x2000, 0x0040
-RECORDING_FRAMES = 1500
+RECORDING_FRAMES = 900
 OPENING_FRAMES = 400                 # the opening sequence runs before the controls are on
 WALK_FRAMES = 30
 
@@ -386,8 +396,8 @@ def recording():
     return words(frames)
 
 
-def match_files(computer_side, sound_bank):
-    files = [("run-time-module", MODULE_FILE, assemble_module(computer_side), "choice"),
+def match_files(screens, sound_bank):
+    files = [("run-time-module", MODULE_FILE, assemble_module(screens), "choice"),
              ("scene", scene_file_name(PIECES[0x800116F0]), EMPTY_SCENE, "choice"),
              ("scene", scene_file_name(PIECES[0x800116E4]), layer_file(), "choice"),
              ("cpu", character_file(SIDE1, PIECES[0x800116C0]), cpu_tables(), "choice")]

@@ -5,7 +5,6 @@
 #   SELECTORS_0..SELECTORS_3  the screen selector the main entry leaves for its passes 0, 1, 2
 #                             and 3 and later (an index of the game's next-state table)
 #   SIDE0, SIDE1, SCENE       the match the match-preparation entry asks for
-#   CPU_SIDE1                 1: the match-preparation entry asks for side 1 to be the computer
 
         .set noreorder
         .set noat
@@ -13,7 +12,10 @@
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
 
+        .equ REPLAY_MODE, 5
+
         # record fields
+        .equ MODE, 0x04
         .equ SKIP, 0x07
         .equ SCENES, 0x08
         .equ STEP, 0x16
@@ -44,9 +46,12 @@ _start:
         nop
 
 # Match preparation, first entry (command 3): chooses the two sides and the scene (scene table
-# entry 1, with step index 1) and, when CPU_SIDE1 is set, asks for side 1 to be the computer.
-# The command byte is left as it was (not 1: go on).
+# entry 1, with step index 1), asks for side 1 to be the computer and sets game mode 5 (the
+# replayed input: side 0 plays the recording buffer, and the pause check looks at no
+# controller). The command byte is left as it was (not 1: go on).
         .org 0x800B261C - BASE
+        li      $t0, REPLAY_MODE
+        sb      $t0, MODE($a0)
         li      $t0, SIDE0
         sb      $t0, SIDE0_SELECTION($a0)
         li      $t0, SIDE1
@@ -54,7 +59,7 @@ _start:
         sb      $zero, SIDE0_BYTE1($a0)
         sb      $zero, SIDE1_BYTE1($a0)
         sb      $zero, SIDE0_CPU($a0)
-        li      $t0, CPU_SIDE1
+        li      $t0, 1
         sb      $t0, SIDE1_CPU($a0)
         li      $t0, 1
         sb      $t0, STEP($a0)

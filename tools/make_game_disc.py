@@ -8,13 +8,16 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
+                    [--screens intro,demo]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
 images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
 every datum: area, address, size, name and whether the routines or the hardware give it
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
-the fill left them, or the disc file is not written).
+the fill left them, or the disc file is not written). --screens names the screens the game's
+screen module answers with on its first passes (the last one repeats): the intro, the
+demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py).
 """
 
 import argparse
@@ -313,8 +316,8 @@ def query_sites():
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
-def disc_files(computer_side=False):
-    return game_match.match_files(computer_side, sound_bank()) + [
+def disc_files(screens=game_match.DEFAULT_SCREENS):
+    return game_match.match_files(screens, sound_bank()) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -361,7 +364,7 @@ def list_data():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, computer_side=False):
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
     known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
@@ -377,7 +380,7 @@ def build(out_dir, formats, omit, fast_boot, computer_side=False):
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files(computer_side):
+    for _, name, data, _ in disc_files(screens):
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
@@ -392,8 +395,9 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
-    parser.add_argument("--computer-side", default="0", choices=["0", "1"],
-                        help="1: the screen module starts a prepared match with side 1 computer-driven")
+    parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
+                        help="the screens the screen module answers with, in turn (intro, demo, match: the "
+                             "prepared match with side 1 computer-driven); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -405,7 +409,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.computer_side == "1").values():
+                          args.screens.split(",")).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)
