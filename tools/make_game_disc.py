@@ -21,6 +21,7 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 """
 
 import argparse
+import math
 import os
 import random
 import struct
@@ -244,6 +245,12 @@ def sdk_data():
         # The words the ordering tables' end packet links to: a last packet of four GP0 no-operation
         # words that ends the chain (the end packet's own four command words stay zero, no-ops too).
         ("sdk-gpu", 0x8007A86C, "chain_end_packet", words([0x04FFFFFF, 0, 0, 0, 0]), "choice"),
+        # The trigonometry tables: the quarter wave of the sine and the first octant of the arctangent,
+        # 4096 to a turn and 4096 to 1.0, rounded to the nearest.
+        ("sdk-gpu", 0x80074BB0, "sine_quarter_wave",
+         struct.pack("<1025h", *[round(4096 * math.sin(2 * math.pi * i / 4096)) for i in range(1025)]), "choice"),
+        ("sdk-gpu", 0x800793D0, "arctangent_octant",
+         struct.pack("<1025h", *[round(4096 * math.atan(i / 1024) / (2 * math.pi)) for i in range(1025)]), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
