@@ -25,6 +25,7 @@ constexpr uint32_t kCpuDecision = 0x80048234;
 constexpr uint32_t kFullLife = 188;
 constexpr uint32_t kStartX[2] = {0xF000, 0x19000};
 constexpr int kSeconds = 300;
+constexpr size_t kPlaySceneColours = 40;
 // The game's code loaded at run time: the run-time module's area (side 0's character code lies
 // inside it); side 1's character code lies above the text.
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
@@ -139,7 +140,9 @@ TEST_F(SystemMatch, DemonstrationMatchReplaysTheRecording)
     const std::vector<uint8_t> rgb = screenshot_pixels(dir / "match.png");
     const std::set<uint32_t> colours = colours_of(rgb);
     EXPECT_TRUE(shows_a_picture(rgb));
-    EXPECT_GT(colours.size(), 16u) << "no more colours than the intro's 4-bit image";
+    // More colours than the intro's 4-bit image, and than the scene without its side objects
+    // (background, layer and gauges give about 20; each side's frames bring their palette).
+    EXPECT_GE(colours.size(), kPlaySceneColours) << "the side objects are not on the screen";
     EXPECT_TRUE(colours.count(0x00F800) || colours.count(0xF8F800)) << "no gauge colour on the screen";
 
     // The recording's end stops the replay with next state 14: the screen runner starts the next
