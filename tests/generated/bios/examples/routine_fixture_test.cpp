@@ -84,9 +84,9 @@ TEST_F(RoutineFixtureTest, StubsGiveResultsPerCallAndCanBeReplacedOrRemoved)
     s.effect = [](CPUState& c) { poke(0x80100000, c.gpr[psx::A0] * 2); };
     s.results = {1, 2};
     stub(MISSING, s);
-    ctx.gpr[psx::A0] = 21;
     std::vector<uint32_t> v0;
     for (int i = 0; i < 3; ++i) {
+        ctx.gpr[psx::A0] = 21;  // the stub's return leaves a0 changed
         ASSERT_EQ(call(TAIL), Outcome::RETURNED);
         v0.push_back(ctx.gpr[psx::V0]);
     }
