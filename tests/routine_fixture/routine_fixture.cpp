@@ -72,11 +72,10 @@ bool vector_stub_intact(const CPUState* ctx, uint32_t phys)
 
 // ---- the convention checks ----
 
-// Registers a stub's return fills before its effect runs (what the effect or results then set
-// stays), and those it fills after the effect where the effect left them as they were (they
-// hold the call's arguments, which the effect reads).
-constexpr uint32_t SCRATCH_BEFORE = rk::mask(AT, V0, V1);
-constexpr uint32_t SCRATCH_AFTER = rk::mask(A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7, T8, T9);
+// Registers a stub's return fills where its effect left them as they were (the effect reads
+// the call's registers, and what it sets stays). v0 is the stub's result: it is filled only
+// when the stub has neither results nor an effect, since an effect may set v0 to what it held.
+constexpr uint32_t SCRATCH = rk::mask(AT, V1, A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7, T8, T9);
 
 // A fresh value for register r at stubbed return number seq: differs per call and per register.
 constexpr uint32_t scratch_value(uint32_t seq, uint32_t r)
@@ -112,6 +111,8 @@ struct SavedException {
     const char* reason;
 };
 constexpr SavedException SAVED_EXCEPTIONS[] = {
+    {0x1FC066EC, rk::mask(S0, S1, S2, S3, S4, S5, S6, S7, GP, SP, FP),
+     "restoring a jump buffer loads s0-s7, fp, gp and sp from the buffer: it returns as the save did"},
     {0xB200, rk::mask(S1), "the kit's own-copy continuation example keeps its return address in s1 across "
                            "its call, as the boot code does, and returns through it"},
 };
@@ -269,6 +270,7 @@ RoutineTest::Outcome RoutineTest::call(uint32_t entry)
 {
     ctx.gpr[RA] = STOP;
     note_entry(entry);
+    scramble_seq_ = 0;  // the same run gives the same values
     return run(entry);
 }
 
@@ -362,15 +364,9 @@ int32_t RoutineTest::serve(CPUState* c, StubState& s, uint32_t pc)
     // A stub that returns leaves the callee's scratch registers changed.
     const bool returns = scramble_scratch && !s.stub.jump_to;
     const uint32_t seq = ++scramble_seq_;
-    uint32_t args[32];
-    if (returns) {
-        fill(c, SCRATCH_BEFORE & ~s.stub.keep, seq);
-        if (!s.stub.keep_hi_lo) {
-            c->hi = scratch_value(seq, 32);
-            c->lo = scratch_value(seq, 33);
-        }
+    uint32_t args[32], hi = c->hi, lo = c->lo;
+    if (returns)
         std::memcpy(args, c->gpr, sizeof args);
-    }
     in_stub_ = true;
     if (s.stub.effect)
         s.stub.effect(*c);
@@ -379,11 +375,19 @@ int32_t RoutineTest::serve(CPUState* c, StubState& s, uint32_t pc)
         c->gpr[V0] = s.stub.results[std::min(n, s.stub.results.size() - 1)];
     if (returns) {
         uint32_t unset = 0;
-        for (uint32_t m = SCRATCH_AFTER & ~s.stub.keep; m; m &= m - 1) {
+        for (uint32_t m = SCRATCH & ~s.stub.keep; m; m &= m - 1) {
             const uint32_t r = uint32_t(__builtin_ctz(m));
             unset |= uint32_t(c->gpr[r] == args[r]) << r;
         }
+        if (!s.stub.effect && s.stub.results.empty())
+            unset |= rk::mask(V0) & ~s.stub.keep;
         fill(c, unset, seq);
+        if (!s.stub.keep_hi_lo) {
+            if (c->hi == hi)
+                c->hi = scratch_value(seq, 32);
+            if (c->lo == lo)
+                c->lo = scratch_value(seq, 33);
+        }
     }
     if (s.stub.jump_to) {
         // The dispatcher continues at ra: ra holds the target until the next dispatch.

@@ -12,7 +12,11 @@ protected:
         MusicTest::SetUp();
         stub(TICK_PASS, {});
         stub(VOICE_VOLUME, {});
-        stub(KEY_ON_WAIT, {});
+        // The key-on wait changes v0 and v1 only; the row goes on with a0, a1, a3 and t1 after it.
+        stub(KEY_ON_WAIT, {{}, {}, {}, false,
+                           rk::mask(psx::AT, psx::A0, psx::A1, psx::A2, psx::A3, psx::T0, psx::T1, psx::T2, psx::T3,
+                                    psx::T4, psx::T5, psx::T6, psx::T7, psx::T8, psx::T9),
+                           true});
         stub(TEMPO_SET, {});
         player(4);
     }
