@@ -113,6 +113,8 @@ struct SavedException {
 constexpr SavedException SAVED_EXCEPTIONS[] = {
     {0x1FC066EC, rk::mask(S0, S1, S2, S3, S4, S5, S6, S7, GP, SP, FP),
      "restoring a jump buffer loads s0-s7, fp, gp and sp from the buffer: it returns as the save did"},
+    {0x6DB10, rk::mask(S0), "a file name longer than the frame's name buffer runs over the saved s0, which the "
+                            "return restores from the overwritten word"},
     {0xB200, rk::mask(S1), "the kit's own-copy continuation example keeps its return address in s1 across "
                            "its call, as the boot code does, and returns through it"},
 };
@@ -288,7 +290,7 @@ RoutineTest::Outcome RoutineTest::resume(uint32_t address)
 void RoutineTest::note_entry(uint32_t entry)
 {
     const uint32_t phys = entry & PHYS_MASK, table = vector_table(phys);
-    entry_.routine = table ? peek(table + 4 * ctx.gpr[T1]) & PHYS_MASK : bios_key(entry);
+    entry_.routine = (table ? peek(table + 4 * ctx.gpr[T1]) : entry) & PHYS_MASK;
     for (size_t i = 0; i < std::size(SAVED); ++i)
         entry_.regs[i] = ctx.gpr[SAVED[i]];
     entry_.valid = true;
