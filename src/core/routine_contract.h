@@ -74,6 +74,12 @@ void psx_icache_fetch(CPUState* ctx, uint32_t pc);
 // Guest RAM (2 MB) as generated code reads it.
 extern uint8_t* g_psx_ram;
 
+// ---- bus.cpp ----
+
+// A byte of the address map read without the access hooks (lockstep, data shards) and without
+// clock: for checks of this system's own that no guest instruction makes.
+uint32_t psx_read_byte_raw(uint32_t address);
+
 // ---- store_merge.cpp ----
 
 // swl/swr: the aligned word read through ctx->read_word, the register merged in, written back.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/routine_kit.h"
+#include "core/routine_kit_unaligned.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -114,23 +115,16 @@ inline bool lbu(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
     return true;
 }
 
+// The length checks that guard the name and path copies are this system's own: the guest code
+// makes no such reads, so they look at guest memory from the host side, uncharged and unseen by
+// the access hooks that compare a routine's accesses with its guest code's.
+inline uint32_t peek_byte(uint32_t address) { return psx_read_byte_raw(address) & 0xFF; }
 
-// lwl/lwr pair of a word (the volume descriptor's fields lie on word boundaries).
-inline void lwlr(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
-{
-    uint32_t address = addr(ctx, base, offset);
-    advance(ctx);
-    set(ctx, rt, psx_lwl(ctx, address + 3, reg(ctx, rt), rt, mask(base)));
-    advance(ctx);
-    set(ctx, rt, psx_lwr(ctx, address, reg(ctx, rt), rt, mask(base)));
-}
-
-
-// Length of a guest string, counted up to limit + 1 (bounds the mended copies; not charged).
-inline uint32_t guest_strlen(CPUState* ctx, uint32_t address, uint32_t limit)
+// Length of a guest string, counted up to limit + 1.
+inline uint32_t guest_strlen(uint32_t address, uint32_t limit)
 {
     uint32_t n = 0;
-    while (n <= limit && (ctx->read_byte(address + n) & 0xFF) != 0)
+    while (n <= limit && peek_byte(address + n) != 0)
         ++n;
     return n;
 }

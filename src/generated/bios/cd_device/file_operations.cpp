@@ -15,15 +15,15 @@ constexpr uint32_t UPPER_MASK = 0xDF;
 
 // Whether the open name, with the suffix that open appends to a name without a semicolon,
 // fits the 36-byte name buffer.
-inline bool open_name_fits(CPUState* ctx, uint32_t name)
+inline bool open_name_fits(uint32_t name)
 {
-    uint32_t n = guest_strlen(ctx, name, OPEN_NAME_LIMIT);
+    uint32_t n = guest_strlen(name, OPEN_NAME_LIMIT);
     if (n > OPEN_NAME_LIMIT)
         return false;
     for (uint32_t i = 0; i < n; ++i)
-        if ((ctx->read_byte(name + i) & 0xFF) == SEMICOLON)
+        if (peek_byte(name + i) == SEMICOLON)
             return true;
-    return n + guest_strlen(ctx, VERSION_SUFFIX, OPEN_NAME_LIMIT) <= OPEN_NAME_LIMIT;
+    return n + guest_strlen(VERSION_SUFFIX, OPEN_NAME_LIMIT) <= OPEN_NAME_LIMIT;
 }
 
 } // namespace
@@ -94,7 +94,7 @@ void open_file(CPUState* ctx)
     PSX_RESUME(0xBFC035F8)
     PSX_BLOCK(ctx, 0xBFC035F8, 3) {
         CD_REST();
-        if (!open_name_fits(ctx, reg(ctx, S1)))
+        if (!open_name_fits(reg(ctx, S1)))
             PSX_GOTO(ctx, 0xBFC03678);
         set(ctx, A0, reg(ctx, SP) + 16);
         set(ctx, A1, reg(ctx, S1));
@@ -691,7 +691,7 @@ void change_directory(CPUState* ctx)
     PSX_ROUTINE(ctx, 0x1FC03A30)
     PSX_BLOCK(ctx, 0xBFC03A30, 3) {
         CD_REST();
-        if (guest_strlen(ctx, reg(ctx, A1), PATH_LIMIT) > PATH_LIMIT) {
+        if (guest_strlen(reg(ctx, A1), PATH_LIMIT) > PATH_LIMIT) {
             set(ctx, V0, 0);
             PSX_RETURN(ctx, RA);
         }

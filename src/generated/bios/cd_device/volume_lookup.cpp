@@ -26,11 +26,11 @@ inline uint32_t bounded_copy(uint32_t dest, uint32_t length, uint32_t area_end)
 }
 
 // Whether the joined path fits the path buffer (127 characters and NUL).
-inline bool joined_path_fits(CPUState* ctx, uint32_t path)
+inline bool joined_path_fits(uint32_t path)
 {
-    uint32_t n = guest_strlen(ctx, path, PATH_LIMIT);
-    if ((ctx->read_byte(path) & 0xFF) != BACKSLASH)
-        n += guest_strlen(ctx, KSEG0 | CURRENT_DIR, PATH_LIMIT) + guest_strlen(ctx, SEPARATOR, PATH_LIMIT);
+    uint32_t n = guest_strlen(path, PATH_LIMIT);
+    if (peek_byte(path) != BACKSLASH)
+        n += guest_strlen(KSEG0 | CURRENT_DIR, PATH_LIMIT) + guest_strlen(SEPARATOR, PATH_LIMIT);
     return n <= PATH_LIMIT;
 }
 
@@ -103,7 +103,7 @@ void lookup_path(CPUState* ctx)
         set(ctx, S0, reg(ctx, A0));
         set(ctx, S1, reg(ctx, A1));
         CD_REST();
-        if (!joined_path_fits(ctx, reg(ctx, S1)))
+        if (!joined_path_fits(reg(ctx, S1)))
             PSX_GOTO(ctx, 0xBFC033F0);
         PSX_GOTO(ctx, 0xBFC03150);
     }
@@ -565,8 +565,8 @@ void load_volume(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC034B8, 9) {
         steps(ctx, 1);
         set(ctx, S0, SECTOR_BUFFER);
-        lwlr(ctx, T6, S0, PVD_VOLUME_SIZE);
-        lwlr(ctx, A1, S0, PVD_PATH_TABLE);
+        load_unaligned(ctx, T6, S0, PVD_VOLUME_SIZE);  // the fields lie on word boundaries
+        load_unaligned(ctx, A1, S0, PVD_PATH_TABLE);
         CD_MEM(sw_at(ctx, 0xBFC034C8, T6, IDENTITY));
         CD_REST();
         set(ctx, A0, 1);

@@ -3,6 +3,8 @@
 // the name composition. Every CD step that the library refuses is issued again at once.
 #include "frame.h"
 
+#include "core/routine_kit_unaligned.h"
+
 namespace game_frame {
 
 using namespace rk;
@@ -636,15 +638,9 @@ void slot_position(CPUState* ctx)
         li(ctx, V1, hi_part(SLOTS));
         li(ctx, V1, SLOTS);
         li(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
-        // lwl/lwr: the record is word-aligned.
-        FRAME_TRY(lw_at(ctx, V1, V0, 0));
-        steps(ctx, 1);
-        // swl/swr: four bytes at a1, whatever its alignment.
-        steps(ctx, 1);
-        step(ctx, mask(V1, A1));
-        g_debug_last_store_pc = here() - 4;
-        for (uint32_t i = 0; i < 4; ++i)
-            ctx->write_byte(reg(ctx, A1) + i, (reg(ctx, V1) >> (8 * i)) & 0xFF);
+        // lwl/lwr, swl/swr: four bytes to a1, whatever its alignment.
+        load_unaligned(ctx, V1, V0, 0);
+        store_unaligned(ctx, V1, A1, 0);
         steps(ctx, 2);  // jr ra; nop
         PSX_RETURN(ctx, RA);
     }

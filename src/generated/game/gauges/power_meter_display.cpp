@@ -14,8 +14,9 @@ constexpr int16_t R = 4, G = 5, B = 6, X = 8, Y = 0xA, U = 0xC, V = 0xD, TILE_W 
 constexpr int16_t METER = 0x20;
 constexpr uint32_t KEY_METER_FRAME = 0x7B;
 constexpr uint32_t OT_ENTRY = 22;
-constexpr uint32_t BUILD_FRAME = 0x30, DRAW_FRAME = 0x28;
-constexpr int16_t SAVES = 0x10;
+// The build's draw-mode calls take a fifth argument at sp+0x10: its saved registers lie above it.
+constexpr uint32_t BUILD_FRAME = 0x38, DRAW_FRAME = 0x28;
+constexpr int16_t BUILD_SAVES = 0x18, DRAW_SAVES = 0x10;
 constexpr uint32_t SIDE0_BAR_RIGHT = 98, SIDE1_BAR_X = 224;
 
 uint32_t tile_of(uint32_t s, uint32_t b) { return METER_TILES + 0x20 * s + 0x10 * b; }
@@ -64,6 +65,7 @@ void cycle_green(CPUState* ctx, uint32_t t)
 } // namespace
 
 // s0 side, s1 buffer, s2 the sprite, s3 the tile, s4 the CLUT, s5 the page word.
+// Frame 0x38: the fifth argument at sp+0x10, s0-s5 and ra at sp+0x18..0x30.
 //@psx routine game_gauges::build_power_meters 0x80044BCC:0x1C4
 //@psx game 0x80044BCC game_gauges::build_power_meters
 //@psx game-resume 0x80044C0C game_gauges::build_power_meters
@@ -84,7 +86,7 @@ void build_power_meters(CPUState* ctx)
     // page (0, 0, 739, 41)
     PSX_BLOCK(ctx, 0x80044BCC, 16) {
         open_frame(ctx, BUILD_FRAME);
-        GAUGE_TRY(save_regs(ctx, here(), SAVES, {S0, S1, S2, S3, S4, S5, RA}));
+        GAUGE_TRY(save_regs(ctx, here(), BUILD_SAVES, {S0, S1, S2, S3, S4, S5, RA}));
         li(ctx, A0, 0);
         li(ctx, A1, 0);
         li(ctx, A2, 739);
@@ -211,7 +213,7 @@ void build_power_meters(CPUState* ctx)
     }
     PSX_RESUME(0x80044D5C)
     PSX_BLOCK(ctx, 0x80044D5C, 13) {
-        GAUGE_TRY(load_regs(ctx, here(), SAVES, {S0, S1, S2, S3, S4, S5, RA}));
+        GAUGE_TRY(load_regs(ctx, here(), BUILD_SAVES, {S0, S1, S2, S3, S4, S5, RA}));
         close_frame(ctx, BUILD_FRAME);
         fill(ctx);
         PSX_RETURN(ctx, RA);
@@ -261,7 +263,7 @@ void draw_power_meters(CPUState* ctx)
     PSX_ROUTINE(ctx, METER_DRAW)
     PSX_BLOCK(ctx, 0x80044D90, 19) {
         open_frame(ctx, DRAW_FRAME);
-        GAUGE_TRY(save_regs(ctx, here(), SAVES, {S0, S1, S2, S3, RA}));
+        GAUGE_TRY(save_regs(ctx, here(), DRAW_SAVES, {S0, S1, S2, S3, RA}));
         GAUGE_TRY(lw_gp(ctx, S0, BUFFER_INDEX));
         li(ctx, V0, DISPLAY_BUFFER_SIZE * reg(ctx, S0));
         li(ctx, S1, ORDERING_TABLES + 4 * OT_ENTRY);
@@ -488,7 +490,7 @@ void draw_power_meters(CPUState* ctx)
     }
     PSX_RESUME(0x800451BC)
     PSX_BLOCK(ctx, 0x800451BC, 8) {
-        GAUGE_TRY(load_regs(ctx, here(), SAVES, {S0, S1, S2, S3, RA}));
+        GAUGE_TRY(load_regs(ctx, here(), DRAW_SAVES, {S0, S1, S2, S3, RA}));
         close_frame(ctx, DRAW_FRAME);
         fill(ctx);
         PSX_RETURN(ctx, RA);

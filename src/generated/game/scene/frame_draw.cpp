@@ -72,12 +72,12 @@ void draw_object_frame(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8002056C, 19) {
         SCENE_TRY(lw_at(ctx, S2, S0, OBJ_IMAGE));
         steps(ctx, 1);
-        set(ctx, T0, load_word_any(ctx, reg(ctx, S2)));
-        set(ctx, T1, load_word_any(ctx, reg(ctx, S2) + 4));
-        store_word_any(ctx, addr(ctx, SP, KEPT), reg(ctx, T0));
-        store_word_any(ctx, addr(ctx, SP, KEPT + 4), reg(ctx, T1));
-        store_word_any(ctx, addr(ctx, SP, TEX), reg(ctx, T0));
-        store_word_any(ctx, addr(ctx, SP, TEX + 4), reg(ctx, T1));
+        load_unaligned(ctx, T0, S2, 0);
+        load_unaligned(ctx, T1, S2, 4);
+        store_unaligned(ctx, T0, SP, KEPT);
+        store_unaligned(ctx, T1, SP, KEPT + 4);
+        store_unaligned(ctx, T0, SP, TEX);
+        store_unaligned(ctx, T1, SP, TEX + 4);
         SCENE_TRY(lw_at(ctx, V0, S2, 8));
         li(ctx, V1, RESIDENT);
         li(ctx, V0, reg(ctx, V0) & reg(ctx, V1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/routine_kit.h"
+#include "core/routine_kit_unaligned.h"
 
 // A load or store that may fail (misaligned): the routine leaves.
 #define SCENE_TRY(access)                                                                          \
@@ -206,26 +207,6 @@ inline void pad_to(CPUState* ctx, uint32_t count)
 {
     if (rk::g_block.charged < count)
         rk::steps(ctx, count - rk::g_block.charged);
-}
-
-// lwl/lwr pair: the word at any address, read byte by byte (two instructions).
-inline uint32_t load_word_any(CPUState* ctx, uint32_t address)
-{
-    rk::steps(ctx, 2);
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        v |= (ctx->read_byte(address + i) & 0xFF) << (8 * i);
-    return v;
-}
-
-// swl/swr pair: the word to any address, written byte by byte (two instructions).
-inline void store_word_any(CPUState* ctx, uint32_t address, uint32_t value)
-{
-    rk::steps(ctx, 1);
-    g_debug_last_store_pc = here();
-    rk::steps(ctx, 1);
-    for (uint32_t i = 0; i < 4; ++i)
-        ctx->write_byte(address + i, (value >> (8 * i)) & 0xFF);
 }
 
 // addiu sp, -size / addiu sp, size (1 instruction each).

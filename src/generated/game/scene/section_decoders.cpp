@@ -20,26 +20,6 @@ constexpr uint32_t LZSS_UNITS = 15360;
 constexpr uint32_t UPLOAD_FRAME = 0x30;
 constexpr int16_t RECT = 0x10, RECT_W = 0x14;
 
-// lwl/lwr pair: the word at any address (two instructions).
-uint32_t load_unaligned(CPUState* ctx, uint32_t address)
-{
-    steps(ctx, 2);
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        v |= (ctx->read_byte(address + i) & 0xFF) << (8 * i);
-    return v;
-}
-
-// swl/swr pair (two instructions).
-void store_unaligned(CPUState* ctx, uint32_t address, uint32_t value)
-{
-    steps(ctx, 1);
-    g_debug_last_store_pc = here();
-    steps(ctx, 1);
-    for (uint32_t i = 0; i < 4; ++i)
-        ctx->write_byte(address + i, (value >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 // Walks the script section at the cursor (word at a0) into the list at a1: per record its
@@ -532,10 +512,10 @@ void copy_8_bytes(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, COPY_8_BYTES)
     PSX_BLOCK(ctx, 0x80020508, 10) {
-        set(ctx, T0, load_unaligned(ctx, reg(ctx, A1)));
-        set(ctx, T1, load_unaligned(ctx, reg(ctx, A1) + 4));
-        store_unaligned(ctx, reg(ctx, A0), reg(ctx, T0));
-        store_unaligned(ctx, reg(ctx, A0) + 4, reg(ctx, T1));
+        load_unaligned(ctx, T0, A1, 0);
+        load_unaligned(ctx, T1, A1, 4);
+        store_unaligned(ctx, T0, A0, 0);
+        store_unaligned(ctx, T1, A0, 4);
         steps(ctx, 1);
         li(ctx, V0, reg(ctx, A1) + 8);
         PSX_RETURN(ctx, RA);

@@ -2,6 +2,8 @@
 // to a result code and composing a channel's device name.
 #include "sdk_card.h"
 
+#include "core/routine_kit_unaligned.h"
+
 namespace sdk_card {
 
 using namespace rk;
@@ -206,30 +208,6 @@ void map_event_code(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-namespace {
-
-// lwl/lwr pair: the unaligned word at address (two instructions).
-uint32_t load_unaligned(CPUState* ctx, uint32_t address)
-{
-    steps(ctx, 2);
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        v |= (ctx->read_byte(address + i) & 0xFF) << (8 * i);
-    return v;
-}
-
-// swl/swr pair: the unaligned word at address (two instructions).
-void store_unaligned(CPUState* ctx, uint32_t address, uint32_t value)
-{
-    steps(ctx, 1);
-    g_debug_last_store_pc = here();
-    steps(ctx, 1);
-    for (uint32_t i = 0; i < 4; ++i)
-        ctx->write_byte(address + i, (value >> (8 * i)) & 0xFF);
-}
-
-} // namespace
-
 // The template's six bytes into a1 with bytes 2 and 3 = 0x30 + channel / 16, 0x30 + channel % 16
 // (truncated toward zero).
 //@psx routine sdk_card::device_name 0x8006DFAC:0x5C
@@ -245,10 +223,10 @@ void device_name(CPUState* ctx)
         li(ctx, A3, reg(ctx, A0), mask(A3, A0));
         li(ctx, T0, reg(ctx, A1), mask(T0, A1));
         la(ctx, A2, NAME_TEMPLATE);
-        set(ctx, V1, load_unaligned(ctx, reg(ctx, A2)));
+        load_unaligned(ctx, V1, A2, 0);
         lb(ctx, A0, A2, 4, true);
         lb(ctx, A1, A2, 5, true);
-        store_unaligned(ctx, reg(ctx, T0), reg(ctx, V1));
+        store_unaligned(ctx, V1, T0, 0);
         sb(ctx, here(), A0, T0, 4);
         sb(ctx, here(), A1, T0, 5);
         steps(ctx, 1);

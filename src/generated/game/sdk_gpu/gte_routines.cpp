@@ -95,7 +95,7 @@ void swc2(CPUState* ctx, uint32_t pc, uint32_t n, uint32_t base, int16_t offset)
     const uint32_t address = addr(ctx, base, offset);
     const uint32_t v = direct_data(n) ? ctx->gte_data[n] : gte_read_data(ctx, n);
     g_debug_last_store_pc = pc;
-    ctx->write_word(address, v);
+    ctx->write_word(address, v);  // the store path of rk::sw; its charge is the step above
     gte_precision_store_word(address, n);
 }
 

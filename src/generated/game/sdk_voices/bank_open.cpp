@@ -105,7 +105,8 @@ void open_bank_at(CPUState* ctx, uint32_t entry)
 
 // a0 = header H, a1 = requested id, a2 = mode (low 16 bits: 0 allocate), a3 = SPU address for
 // mode 1; v0 = id or -1. s0 = H, s1 = id, s2 = mode then the area's address A, s3 = a3,
-// s4 = slots, s5 = total size. Frame 0x430: sizes at sp+0x10, s0-s5 and ra at sp+0x410..0x428.
+// s4 = slots, s5 = total size, s6 = the last sample entry n (kept across the allocation).
+// Frame 0x430: sizes at sp+0x10, s0-s6 and ra at sp+0x410..0x42C.
 //@psx routine sdk_voices::open_bank_mode 0x8006181C:0x3D0
 //@psx game 0x8006181C sdk_voices::open_bank_mode
 //@psx game-resume 0x80061854 sdk_voices::open_bank_mode
@@ -154,12 +155,12 @@ void open_bank_mode(CPUState* ctx)
     PSX_ROUTINE(ctx, OPEN_BANK_MODE)
     PSX_BLOCK(ctx, 0x8006181C, 14) {
         op(ctx, SP, reg(ctx, SP) - FRAME);
-        SND_TRY(save_regs(ctx, here(), 0x410, {S0, S1, S2, S3, S4, S5, RA}));
+        SND_TRY(save_regs(ctx, here(), 0x410, {S0, S1, S2, S3, S4, S5, S6, RA}));
         op(ctx, S0, reg(ctx, A0));
         op(ctx, S1, reg(ctx, A1));
         op(ctx, S2, reg(ctx, A2));
-        op(ctx, S3, reg(ctx, A3));
-        steps(ctx, 2);
+        steps(ctx, 1);
+        op(ctx, S3, reg(ctx, A3));  // delay slot
         PSX_CALL_NATIVE(ctx, TEST_TRANSFER_LOCK, 0x80061854, test_transfer_lock);
     }
     PSX_RESUME(0x80061854)
@@ -323,7 +324,7 @@ void open_bank_mode(CPUState* ctx)
         SND_TRY(lh(ctx, here(), V1, S0, BH_TONE_BLOCKS, false));
         op(ctx, V1, reg(ctx, V1) << 9);
         op(ctx, T2, reg(ctx, V0) + reg(ctx, V1));
-        lb(ctx, T3, S0, BH_LAST_SAMPLE, false);
+        lb(ctx, S6, S0, BH_LAST_SAMPLE, false);
         SND_TRY(lw(ctx, here(), V0, S0, BH_VERSION));
         op(ctx, V0, s32(reg(ctx, V0)) < s32(MIN_VERSION_FOR_SLOTS) ? 1 : 0);
         steps(ctx, 1);
@@ -345,7 +346,7 @@ void open_bank_mode(CPUState* ctx)
     // Entries 0-n into the frame's table and the total; the words above n keep their values.
     PSX_RESUME(0x80061A10)
     PSX_BLOCK(ctx, 0x80061A10, 3) {
-        op(ctx, V0, s32(reg(ctx, T3)) < s32(reg(ctx, T1)) ? 1 : 0);
+        op(ctx, V0, s32(reg(ctx, S6)) < s32(reg(ctx, T1)) ? 1 : 0);
         steps(ctx, 2);
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061A40, 0x80061A1C);
     }
@@ -411,7 +412,7 @@ void open_bank_mode(CPUState* ctx)
     }
     PSX_RESUME(0x80061AA4)
     PSX_BLOCK(ctx, 0x80061AA4, 3) {
-        op(ctx, V0, s32(reg(ctx, T3)) < s32(reg(ctx, T1)) ? 1 : 0);
+        op(ctx, V0, s32(reg(ctx, S6)) < s32(reg(ctx, T1)) ? 1 : 0);
         steps(ctx, 2);
         PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x80061AFC, 0x80061AB0);
     }
@@ -473,8 +474,8 @@ void open_bank_mode(CPUState* ctx)
         PSX_GOTO(ctx, 0x80061B54);
     }
     PSX_RESUME(0x80061B54)
-    PSX_BLOCK(ctx, 0x80061B54, 9) {
-        SND_TRY(load_regs(ctx, here(), 0x410, {S0, S1, S2, S3, S4, S5, RA}));
+    PSX_BLOCK(ctx, 0x80061B54, 10) {
+        SND_TRY(load_regs(ctx, here(), 0x410, {S0, S1, S2, S3, S4, S5, S6, RA}));
         steps(ctx, 1);
         set(ctx, SP, reg(ctx, SP) + FRAME);
         steps(ctx, 1);

@@ -1,6 +1,8 @@
 // Open, read, first and next match and change directory over a xorriso image.
 #include "cd_rig.h"
 
+#include "core/core.h"
+
 namespace {
 
 using namespace cdt;
@@ -365,6 +367,20 @@ TEST_F(FileOpsTest, ChangeDirectoryRefusesAPathOverTheString)
     EXPECT_EQ(chdir("\\" + std::string(126, 'P')), 1u);
     EXPECT_EQ(peek_string(CURRENT_DIR).size(), 127u);
     EXPECT_EQ(peek(0x5EB8), 0x11u);
+}
+
+// The length check before the copy is the device's own guard: it reads no guest memory as the
+// guest would, so a refused path leaves nothing for the access recorder to compare.
+TEST_F(FileOpsTest, ChangeDirectoryLengthCheckMakesNoGuestAccess)
+{
+    ls_reset_for_tests();
+    poke_string(NAME, "\\" + std::string(127, 'P'));
+    ASSERT_EQ(ls_shadow_record_begin(), 1);
+    EXPECT_EQ(run(CHDIR, {0x1234, NAME}), Outcome::RETURNED);
+    int entries = -1;
+    EXPECT_EQ(ls_shadow_record_end(&entries, nullptr), 1);
+    EXPECT_EQ(v0(), 0u);
+    EXPECT_EQ(entries, 0);
 }
 
 TEST_F(FileOpsTest, ChangeDirectoryEndRunsFromItsOwnCopy)

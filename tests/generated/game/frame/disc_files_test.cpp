@@ -1,5 +1,7 @@
 #include "disc_rig.h"
 
+#include "generated/game/guest_code_check.h"
+
 namespace {
 
 using namespace disc_rig;
@@ -215,6 +217,30 @@ TEST_F(DiscFilesTest, SlotPositionAtAnyAlignment)
         for (uint32_t i = 0; i < 4; ++i)
             EXPECT_EQ(peek_byte(out + i), (0x00321002u >> (8 * i)) & 0xFF) << offset;
         EXPECT_EQ(peek_byte(out + 4), 0xFFu);
+    }
+}
+
+TEST_F(DiscFilesTest, SlotPositionAccessesMemoryAsItsGuestCode)
+{
+    static constexpr uint32_t CODE[] = {
+        0x00041040, 0x00441021, 0x000210C0, 0x3C038008,  // v0 = 24 x a0; lui v1
+        0x2463C870, 0x00431021, 0x88430003, 0x98430000,  // v0 += slots; lwl/lwr v1
+        0xA8A30003, 0xB8A30000, 0x03E00008, 0x00000000,  // swl/swr v1 at a1; jr ra; nop
+    };
+    poke_words(SLOTS + 24, {0x00321002});
+    for (uint32_t out : {0x80100200u, 0x80100201u, 0x80100203u}) {
+        SCOPED_TRACE(out);
+        ctx.gpr[psx::A0] = 1;
+        ctx.gpr[psx::A1] = out;
+        const auto r = guest_code::expect_same_as_guest_code(
+            ctx, [this] { return call(SLOT_POSITION) == Outcome::RETURNED; },
+            [this] {
+                for (uint32_t i = 0; i < std::size(CODE); ++i)
+                    change_text_word(SLOT_POSITION + 4 * i, CODE[i]);
+            });
+        EXPECT_EQ(r.accesses, 6);  // lwl, lwr; swl and swr each read and write the word
+        for (uint32_t i = 0; i < std::size(CODE); ++i)
+            text_word(SLOT_POSITION + 4 * i, 0);
     }
 }
 

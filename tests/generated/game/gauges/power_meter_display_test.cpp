@@ -60,7 +60,26 @@ TEST_F(PowerMeterDisplayTest, TheBuildMakesBothSidesInBothBuffers)
         }
     for (uint32_t i = 0; i < 2; ++i)
         EXPECT_EQ(peek(METER_MODES + 0xC * i + 4), 0xE100000Bu);
-    expect_only_changed({{METER_TILES, 0xA8}, {STACK - 0x30, 0x30}});
+    expect_only_changed({{METER_TILES, 0xA8}, {STACK - 0x38, 0x38}});
+}
+
+// The draw-mode calls' fifth argument (0 at sp+0x10) lies below the saved registers.
+TEST_F(PowerMeterDisplayTest, TheBuildReturnsTheCallersSavedRegisters)
+{
+    uint32_t kept[10];
+    for (uint32_t i = 0; i < 8; ++i)
+        ctx.gpr[psx::S0 + i] = kept[i] = 0x7E000010 + i;
+    ctx.gpr[psx::FP] = kept[8] = 0x7E0000F0;
+    kept[9] = ctx.gpr[psx::GP];
+    run(METER_BUILD);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ctx.gpr[psx::S0 + i], kept[i]) << "s" << i;
+    EXPECT_EQ(ctx.gpr[psx::FP], kept[8]);
+    EXPECT_EQ(ctx.gpr[psx::GP], kept[9]);
+    const auto modes = calls_to(SET_DRAW_MODE);
+    ASSERT_EQ(modes.size(), 2u);
+    for (const auto& c : modes)
+        EXPECT_EQ(c.stack[0], 0u);
 }
 
 TEST_F(PowerMeterDisplayTest, TheDrawSizesColoursAndLinksTheCurrentBuffer)

@@ -1,5 +1,7 @@
 #include "scene_rig.h"
 
+#include "generated/game/guest_code_check.h"
+
 namespace {
 
 using namespace scene_rig;
@@ -256,6 +258,32 @@ TEST_F(SectionDecodersTest, BufferEntryAndUnalignedCopy)
     EXPECT_EQ(run(COPY_8_BYTES, src + 1, src), src + 8);
     for (uint32_t i = 0; i < 8; ++i)
         EXPECT_EQ(peek_byte(src + 1 + i), 0x10 + i) << i;
+}
+
+TEST_F(SectionDecodersTest, UnalignedCopyAccessesMemoryAsItsGuestCode)
+{
+    static constexpr uint32_t CODE[] = {
+        0x88A80003, 0x98A80000, 0x88A90007, 0x98A90004,  // lwl/lwr t0; lwl/lwr t1
+        0xA8880003, 0xB8880000, 0xA8890007, 0xB8890004,  // swl/swr t0; swl/swr t1
+        0x03E00008, 0x24A20008,                          // jr ra; addiu v0, a1, 8
+    };
+    for (uint32_t i = 0; i < 12; ++i)
+        poke_byte(0x80100301 + i, 0x10 + i);
+    const std::pair<uint32_t, uint32_t> cases[] = {{0x80100302, 0x80100301}, {0x80100400, 0x80100303}};
+    for (auto [dest, src] : cases) {
+        SCOPED_TRACE(dest);
+        ctx.gpr[psx::A0] = dest;
+        ctx.gpr[psx::A1] = src;
+        const auto r = guest_code::expect_same_as_guest_code(
+            ctx, [this] { return call(COPY_8_BYTES) == Outcome::RETURNED; },
+            [this] {
+                for (uint32_t i = 0; i < std::size(CODE); ++i)
+                    change_text_word(COPY_8_BYTES + 4 * i, CODE[i]);
+            });
+        EXPECT_EQ(r.accesses, 12);  // four loads; each of the four stores reads and writes its word
+        for (uint32_t i = 0; i < std::size(CODE); ++i)
+            text_word(COPY_8_BYTES + 4 * i, 0);
+    }
 }
 
 } // namespace

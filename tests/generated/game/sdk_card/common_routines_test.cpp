@@ -1,5 +1,7 @@
 #include "sdk_card_test.h"
 
+#include "generated/game/guest_code_check.h"
+
 namespace {
 
 using namespace card_test;
@@ -127,6 +129,36 @@ TEST_F(CommonRoutinesTest, DeviceNameTakesTheTemplateWithTheChannelDigits)
             EXPECT_EQ(ctx.gpr[psx::A0], uint32_t(':'));
             expect_only_changed({{buffer, 6}});
         }
+    }
+}
+
+// The template's word moves through an lwl/lwr and an swl/swr pair: the same accesses, in the same
+// order, and the same clock as the guest code.
+TEST_F(CommonRoutinesTest, DeviceNameAccessesMemoryAsItsGuestCode)
+{
+    static constexpr uint32_t CODE[] = {
+        0x00803825, 0x00A04025, 0x3C068001, 0x24C62A94,  // move a3, a0; move t0, a1; la a2, template
+        0x88C30003, 0x98C30000, 0x80C40004, 0x80C50005,  // lwl/lwr v1; lb a0, 4(a2); lb a1, 5(a2)
+        0xA9030003, 0xB9030000, 0xA1040004, 0xA1050005,  // swl/swr v1; sb a0, 4(t0); sb a1, 5(t0)
+        0x04E10003, 0x00071903, 0x24E3000F, 0x00031903,  // bgez a3; sra v1, a3, 4; addiu; sra
+        0x00031100, 0x00E21023, 0x24630030, 0x24420030,  // sll; subu; addiu v1; addiu v0
+        0xA1030002, 0x03E00008, 0xA1020003,              // sb v1, 2(t0); jr ra; sb v0, 3(t0)
+    };
+    poke_string(NAME_TEMPLATE, "bu##:");
+    for (uint32_t buffer : {0x80061000u, 0x80061003u, 0x80061006u}) {
+        SCOPED_TRACE(buffer);
+        ctx.gpr[psx::A0] = 0x23;
+        ctx.gpr[psx::A1] = buffer;
+        const auto r = guest_code::expect_same_as_guest_code(
+            ctx, [this] { return call(DEVICE_NAME) == Outcome::RETURNED; },
+            [this] {
+                for (uint32_t i = 0; i < std::size(CODE); ++i)
+                    change_text_word(DEVICE_NAME + 4 * i, CODE[i]);
+            });
+        // lwl, lwr, two lb; swl and swr each read and write the word; four sb.
+        EXPECT_EQ(r.accesses, 12);
+        for (uint32_t i = 0; i < std::size(CODE); ++i)
+            text_word(DEVICE_NAME + 4 * i, 0);  // the native row again
     }
 }
 

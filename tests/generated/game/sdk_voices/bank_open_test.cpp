@@ -137,6 +137,45 @@ TEST_F(OpenTest, ACallersAreaMayEndExactlyAtTheTopOfSoundRam)
     EXPECT_EQ(peek(IDLE), 1u);
 }
 
+// Mode 0 onto a table that already holds an area: the allocator's upkeep runs (and uses the
+// scratch registers) before n is needed again for the sample values.
+TEST_F(OpenTest, AModeZeroOpenAfterAnAreaInUseWritesOnlyItsSampleValues)
+{
+    constexpr uint32_t IMAGE = 0x80102000;
+    BankImage b{0x70, 5, 2, {}, {2, 4, 6, 8}};
+    plant_bank(IMAGE, b);
+    poke_words(AREA_ENTRIES, {SPU_RAM_FIRST, 0x100, AREA_END | 0x1110, SPU_RAM_BYTES - 0x1110});
+    poke(AREA_LAST, 1);
+    poke_byte(BANK_STATE, BANK_READY);
+    poke_half(OPEN_BANKS, 1);
+    const uint32_t saved[] = {0x5A000001, 0x5A000002, 0x5A000003, 0x5A000004, 0x5A000005, 0x5A000006, 0x5A000007, 0x5A000008};
+    for (uint32_t i = 0; i < 8; ++i)
+        ctx.gpr[psx::S0 + i] = saved[i];
+    snapshot_ram();
+    EXPECT_EQ(run(OPEN_BANK_MODE, {IMAGE, 0xFFFF, 0, 0}), 1u);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ctx.gpr[psx::S0 + i], saved[i]) << "s" << i;
+    EXPECT_EQ(peek(BANK_SPU_ADDRESS + 4), 0x1110u);
+    EXPECT_EQ(peek(BANK_SAMPLE_SIZE + 4), 0xA0u);
+    EXPECT_EQ(peek_half(IMAGE + 0x20 + 0x0C), 0x224u);
+    EXPECT_EQ(peek_half(IMAGE + 0x20 + 0x0E), 0x228u);
+    EXPECT_EQ(peek_half(IMAGE + 0x30 + 0x0C), 0x22Eu);
+    EXPECT_EQ(peek_half(IMAGE + 0x30 + 0x0E), 0x236u);
+    EXPECT_EQ(peek_byte(BANK_STATE + 1), BANK_OPENED);
+    EXPECT_EQ(peek(AREA_ENTRIES + 8), 0x1110u);
+    EXPECT_EQ(peek(AREA_ENTRIES + 12), 0xA0u);
+    EXPECT_EQ(peek(AREA_ENTRIES + 16), AREA_END | 0x11B0);
+    EXPECT_EQ(peek(AREA_LAST), 2u);
+    // The four sample values are the image's only change; the voice library's tables, the
+    // lock and the stack change besides.
+    expect_only_changed({{IMAGE + 0x2C, 4},
+                         {IMAGE + 0x3C, 4},
+                         {BANK_PROGRAMS, AREA_ENTRIES + 0x20 - BANK_PROGRAMS},
+                         {AREA_LAST, 4},
+                         {IDLE, 4},
+                         {STACK - 0x500, 0x500}});
+}
+
 TEST_F(OpenTest, AFailedAllocationFailsTheOpen)
 {
     BankImage b{0x70, 5, 1, {1}, {0xFFFF}};
