@@ -113,6 +113,8 @@ struct SavedException {
 constexpr SavedException SAVED_EXCEPTIONS[] = {
     {0x1FC066EC, rk::mask(S0, S1, S2, S3, S4, S5, S6, S7, GP, SP, FP),
      "restoring a jump buffer loads s0-s7, fp, gp and sp from the buffer: it returns as the save did"},
+    {0x365EC, rk::mask(S0), "more than 32 choices overrun the pair sort's 32-word work array into the saved s0, "
+                            "which the return restores from the overwritten word"},
     {0x6DB10, rk::mask(S0), "a file name longer than the frame's name buffer runs over the saved s0, which the "
                             "return restores from the overwritten word"},
     {0xB200, rk::mask(S1), "the kit's own-copy continuation example keeps its return address in s1 across "
