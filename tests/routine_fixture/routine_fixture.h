@@ -10,12 +10,13 @@
 // gp and reference text.
 //
 // Two checks of the calling convention run on every call, on by default:
-// - a stubbed call that returns leaves every register a callee may change (at, v0, v1, a0-a3,
-//   t0-t9, hi, lo) holding a fresh value, unless the stub set it or keeps it (Stub::keep), so a
+// - a stubbed call that returns leaves the registers a callee may change (at, v0, v1, a0-a3,
+//   t0-t9, hi, lo) holding fresh values, except those the stub sets or keeps (Stub), so a
 //   routine that keeps a value in one of them across a call fails;
 // - a run that returns to STOP finds s0-s7, fp, gp and sp as they were at the call (the
 //   routines whose guest code leaves one of them changed are listed, with the reason, in
-//   routine_fixture.cpp).
+//   routine_fixture.cpp); a resumed run that continues an escaped call is checked against
+//   that call. The caller's s0-s7 and fp start as distinct values, so a zeroed one is seen.
 //
 // The test program's routine table is generated from the markers of its area's routine sources
 // and its own test sources (k_test_routine_tables); the fixture installs it.
@@ -55,10 +56,11 @@ public:
     // What a stub does, in order: its effect (guest memory, registers), then v0 from results
     // (one per call, the last repeating; none leaves v0 as the effect left it), then it returns
     // to ra, or continues at jump_to(ctx) with ra kept, or leaves the run (escape).
-    // Returning to ra, the stub leaves fresh values (different per call and register) in at,
-    // v0, v1, a0-a3, t0-t9, hi and lo, as a guest callee may: except v0 when results sets it, the
-    // registers the effect writes, and those keep names (rk::mask; keep_hi_lo for hi and lo), which
-    // a stub sets where the callee it stands for is known to leave them alone (say why at the stub).
+    // Returning to ra, the stub leaves fresh values (different per call and register, the same
+    // in a repeated run) in at, v1, a0-a3, t0-t9, hi and lo, as a guest callee may, and in v0 when
+    // it has neither results nor an effect (an effect may set v0 to what it held). It leaves alone
+    // the registers its effect changes and those keep names (rk::mask; keep_hi_lo for hi and lo),
+    // which a stub sets where the callee it stands for is known to leave them (say why at the stub).
     // jump_to and escape are no return: the registers stay as they are.
     struct Stub {
         std::function<void(CPUState&)> effect;
