@@ -1,6 +1,7 @@
 #include "routine_fixture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <cstring>
 
@@ -11,6 +12,8 @@ namespace {
 using psx::PHYS_MASK;
 
 constexpr uint32_t RA = psx::RA, SP = psx::SP, V0 = psx::V0, T0 = psx::T0, T1 = psx::T1, T2 = psx::T2;
+using psx::AT, psx::V1, psx::A0, psx::A1, psx::A2, psx::A3, psx::T3, psx::T4, psx::T5, psx::T6, psx::T7, psx::T8,
+    psx::T9, psx::S0, psx::S1, psx::S2, psx::S3, psx::S4, psx::S5, psx::S6, psx::S7, psx::GP, psx::FP;
 constexpr uint32_t STACK_ARGS = 0x10;
 // The call-vector stub this BIOS installs: addiu t0, zero, dispatcher; jr t0; nop; nop.
 constexpr uint32_t ADDIU_T0_ZERO = 0x24080000;
@@ -67,6 +70,72 @@ bool vector_stub_intact(const CPUState* ctx, uint32_t phys)
     return lui_form || addiu_form;
 }
 
+// ---- the convention checks ----
+
+// Registers a stub's return fills where its effect left them as they were (the effect reads
+// the call's registers, and what it sets stays). v0 is the stub's result: it is filled only
+// when the stub has neither results nor an effect, since an effect may set v0 to what it held.
+constexpr uint32_t SCRATCH = rk::mask(AT, V1, A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7, T8, T9);
+
+// A fresh value for register r at stubbed return number seq: differs per call and per register.
+constexpr uint32_t scratch_value(uint32_t seq, uint32_t r)
+{
+    uint32_t x = seq * 0x9E3779B9u + (r + 1) * 0x85EBCA6Bu;
+    x ^= x >> 15;
+    x *= 0x2C1B3C6Du;
+    x ^= x >> 12;
+    return x;
+}
+
+void fill(CPUState* c, uint32_t regs, uint32_t seq)
+{
+    for (uint32_t m = regs; m; m &= m - 1) {
+        const uint32_t r = uint32_t(__builtin_ctz(m));
+        c->gpr[r] = scratch_value(seq, r);
+    }
+}
+
+// What the caller's s0-s7 and fp hold before a test sets them: 0x5A5A1000, 0x5A5A1100, ... fp 0x5A5A1E00.
+constexpr uint32_t CALLER_SAVED_BASE = 0x5A5A0000;
+
+// The registers a routine returns as it got them, in the order CallEntry::regs holds them.
+constexpr uint32_t SAVED[] = {S0, S1, S2, S3, S4, S5, S6, S7, GP, SP, FP};
+constexpr const char* SAVED_NAMES[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "gp", "sp", "fp"};
+
+// Routines whose guest code returns with a saved register changed: the routine (its row
+// address as call() enters it, or the call-table word a vector call reaches), the registers,
+// and why.
+struct SavedException {
+    uint32_t routine;
+    uint32_t regs;
+    const char* reason;
+};
+constexpr SavedException SAVED_EXCEPTIONS[] = {
+    {0x1FC066EC, rk::mask(S0, S1, S2, S3, S4, S5, S6, S7, GP, SP, FP),
+     "restoring a jump buffer loads s0-s7, fp, gp and sp from the buffer: it returns as the save did"},
+    {0x365EC, rk::mask(S0), "more than 32 choices overrun the pair sort's 32-word work array into the saved s0, "
+                            "which the return restores from the overwritten word"},
+    {0x6DB10, rk::mask(S0), "a file name longer than the frame's name buffer runs over the saved s0, which the "
+                            "return restores from the overwritten word"},
+    {0xB200, rk::mask(S1), "the kit's own-copy continuation example keeps its return address in s1 across "
+                           "its call, as the boot code does, and returns through it"},
+};
+
+uint32_t excepted_regs(uint32_t routine)
+{
+    uint32_t regs = 0;
+    for (const SavedException& e : SAVED_EXCEPTIONS)
+        if (e.reason && e.routine == routine)
+            regs |= e.regs;
+    return regs;
+}
+
+// The call-table bases the vector stubs' dispatchers index with t1.
+uint32_t vector_table(uint32_t phys)
+{
+    return phys == psx::VECTOR_A0 ? 0x200 : phys == psx::VECTOR_B0 ? 0x49CC : phys == psx::VECTOR_C0 ? 0x494C : 0;
+}
+
 } // namespace
 
 RoutineTest* RoutineTest::self_ = nullptr;
@@ -97,6 +166,10 @@ void RoutineTest::SetUp()
     ctx.write_half = write_half;
     ctx.write_byte = write_byte;
     ctx.gpr[SP] = STACK;
+    // The caller's saved registers hold values of their own, so a routine that returns one
+    // changed (zeroed, say) is seen.
+    for (uint32_t r : {S0, S1, S2, S3, S4, S5, S6, S7, FP})
+        ctx.gpr[r] = CALLER_SAVED_BASE + (r << 8);
 }
 
 void RoutineTest::TearDown()
@@ -200,16 +273,43 @@ void RoutineTest::unseam(uint32_t address) { seams_.erase(address & PHYS_MASK); 
 RoutineTest::Outcome RoutineTest::call(uint32_t entry)
 {
     ctx.gpr[RA] = STOP;
+    note_entry(entry);
+    scramble_seq_ = 0;  // the same run gives the same values
     return run(entry);
 }
 
-// The resumed run has no frame of its own to return from: it ends when control reaches STOP.
+// The resumed run has no frame of its own to return from: it ends when control reaches STOP,
+// the return of the call it continues when that call escaped.
 RoutineTest::Outcome RoutineTest::resume(uint32_t address)
 {
     resuming_ = true;
     Outcome o = run(address);
     resuming_ = false;
     return o;
+}
+
+// A vector call is checked as the routine its call table names.
+void RoutineTest::note_entry(uint32_t entry)
+{
+    const uint32_t phys = entry & PHYS_MASK, table = vector_table(phys);
+    entry_.routine = (table ? peek(table + 4 * ctx.gpr[T1]) : entry) & PHYS_MASK;
+    for (size_t i = 0; i < std::size(SAVED); ++i)
+        entry_.regs[i] = ctx.gpr[SAVED[i]];
+    entry_.valid = true;
+}
+
+void RoutineTest::check_entry_regs()
+{
+    const uint32_t excepted = excepted_regs(entry_.routine);
+    for (size_t i = 0; i < std::size(SAVED); ++i) {
+        const uint32_t r = SAVED[i];
+        if (excepted >> r & 1)
+            continue;
+        EXPECT_EQ(ctx.gpr[r], entry_.regs[i])
+            << std::hex << "the routine at 0x" << entry_.routine << " returned " << SAVED_NAMES[i] << " = 0x"
+            << ctx.gpr[r] << ", called with 0x" << entry_.regs[i]
+            << " (a routine returns s0-s7, fp, gp and sp as it got them)";
+    }
 }
 
 // Escapes leave the dispatcher and the routines by longjmp, as the runtime's own escapes do;
@@ -233,6 +333,9 @@ RoutineTest::Outcome RoutineTest::run(uint32_t pc)
         ctx.gpr[RA] = saved_ra_;
         restore_ra_ = false;
     }
+    if (outcome_ == Outcome::RETURNED && entry_.valid && check_saved)
+        check_entry_regs();
+    entry_.valid &= outcome_ == Outcome::ESCAPED;
     return outcome_;
 }
 
@@ -262,12 +365,34 @@ int32_t RoutineTest::serve(CPUState* c, StubState& s, uint32_t pc)
     const size_t n = s.calls++;
     if (s.stub.escape)
         leave(Outcome::ESCAPED);
+    // A stub that returns leaves the callee's scratch registers changed.
+    const bool returns = scramble_scratch && !s.stub.jump_to;
+    const uint32_t seq = ++scramble_seq_;
+    uint32_t args[32], hi = c->hi, lo = c->lo;
+    if (returns)
+        std::memcpy(args, c->gpr, sizeof args);
     in_stub_ = true;
     if (s.stub.effect)
         s.stub.effect(*c);
     in_stub_ = false;
     if (!s.stub.results.empty())
         c->gpr[V0] = s.stub.results[std::min(n, s.stub.results.size() - 1)];
+    if (returns) {
+        uint32_t unset = 0;
+        for (uint32_t m = SCRATCH & ~s.stub.keep; m; m &= m - 1) {
+            const uint32_t r = uint32_t(__builtin_ctz(m));
+            unset |= uint32_t(c->gpr[r] == args[r]) << r;
+        }
+        if (!s.stub.effect && s.stub.results.empty())
+            unset |= rk::mask(V0) & ~s.stub.keep;
+        fill(c, unset, seq);
+        if (!s.stub.keep_hi_lo) {
+            if (c->hi == hi)
+                c->hi = scratch_value(seq, 32);
+            if (c->lo == lo)
+                c->lo = scratch_value(seq, 33);
+        }
+    }
     if (s.stub.jump_to) {
         // The dispatcher continues at ra: ra holds the target until the next dispatch.
         saved_ra_ = c->gpr[RA];

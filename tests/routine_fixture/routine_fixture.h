@@ -9,6 +9,15 @@
 // runs past the cycle guard. BiosRoutineTest adds a synthetic ROM; GameRoutineTest the game's
 // gp and reference text.
 //
+// Two checks of the calling convention run on every call, on by default:
+// - a stubbed call that returns leaves the registers a callee may change (at, v0, v1, a0-a3,
+//   t0-t9, hi, lo) holding fresh values, except those the stub sets or keeps (Stub), so a
+//   routine that keeps a value in one of them across a call fails;
+// - a run that returns to STOP finds s0-s7, fp, gp and sp as they were at the call (the
+//   routines whose guest code leaves one of them changed are listed, with the reason, in
+//   routine_fixture.cpp); a resumed run that continues an escaped call is checked against
+//   that call. The caller's s0-s7 and fp start as distinct values, so a zeroed one is seen.
+//
 // The test program's routine table is generated from the markers of its area's routine sources
 // and its own test sources (k_test_routine_tables); the fixture installs it.
 #pragma once
@@ -47,11 +56,19 @@ public:
     // What a stub does, in order: its effect (guest memory, registers), then v0 from results
     // (one per call, the last repeating; none leaves v0 as the effect left it), then it returns
     // to ra, or continues at jump_to(ctx) with ra kept, or leaves the run (escape).
+    // Returning to ra, the stub leaves fresh values (different per call and register, the same
+    // in a repeated run) in at, v1, a0-a3, t0-t9, hi and lo, as a guest callee may, and in v0 when
+    // it has neither results nor an effect (an effect may set v0 to what it held). It leaves alone
+    // the registers its effect changes and those keep names (rk::mask; keep_hi_lo for hi and lo),
+    // which a stub sets where the callee it stands for is known to leave them (say why at the stub).
+    // jump_to and escape are no return: the registers stay as they are.
     struct Stub {
         std::function<void(CPUState&)> effect;
         std::vector<uint32_t> results;
         std::function<uint32_t(const CPUState&)> jump_to;
         bool escape = false;
+        uint32_t keep = 0;
+        bool keep_hi_lo = false;
     };
 
     struct IoAccess {
@@ -69,6 +86,10 @@ public:
     std::vector<uint32_t> unhandled;
     bool strict = true;
     uint64_t cycle_budget = 1000000;
+    // The two convention checks (see the top of this file); a test turns one off only to show a
+    // routine's own behaviour with the check's interference out of the way.
+    bool scramble_scratch = true;
+    bool check_saved = true;
 
     // ---- guest memory (RAM; any segment or mirror) ----
     static void poke(uint32_t address, uint32_t value);
@@ -134,6 +155,15 @@ private:
     std::map<uint32_t, StubState> fakes_;
     std::map<uint32_t, SeamState> seams_;
     std::vector<uint8_t> ram_before_;
+    // The saved registers (s0-s7, gp, sp, fp) at the last call, and the routine it entered; a
+    // resume after an escape returns to that call's STOP.
+    struct CallEntry {
+        uint32_t routine = 0;
+        uint32_t regs[11] = {};
+        bool valid = false;
+    };
+    CallEntry entry_;
+    uint32_t scramble_seq_ = 0;
     uint64_t cycle_start_ = 0;
     std::jmp_buf escape_;
     Outcome outcome_ = Outcome::RETURNED;
@@ -147,6 +177,8 @@ private:
     Outcome run(uint32_t pc);
     bool served(const CPUState* ctx, uint32_t pc) const;
     int32_t serve(CPUState* ctx, StubState& s, uint32_t pc);
+    void note_entry(uint32_t entry);
+    void check_entry_regs();
     [[noreturn]] void leave(Outcome o);
     static RoutineTest* self_;
     static int32_t hook(CPUState* ctx, uint32_t phys_pc);

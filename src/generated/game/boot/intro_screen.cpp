@@ -680,8 +680,11 @@ void intro_rest(CPUState* ctx)
         }
     }
     PSX_RESUME(0x80018928)
-    PSX_BLOCK(ctx, 0x80018928, 1) {
-        IS_TRY(sw(ctx, 0x80018928, V1, A2, static_cast<int16_t>(STREAM_STATE - PAGE)));
+    PSX_BLOCK(ctx, 0x80018928, 2) {
+        // forced idle: the page base again, since a2 did not survive the two calls
+        steps(ctx, 1);
+        set(ctx, A2, PAGE);
+        IS_TRY(sw(ctx, 0x8001892C, V1, A2, static_cast<int16_t>(STREAM_STATE - PAGE)));
         PSX_GOTO(ctx, 0x80018934);
     }
     PSX_RESUME(0x80018934)

@@ -31,8 +31,10 @@ bool below(uint32_t a, uint32_t b) { return static_cast<int32_t>(a) < static_cas
     if (!(x))                                                                                      \
     PSX_LEAVE()
 
-// Frame 32: s0 (rec, later the pass count) 16, s1 (track) 20, ra 24, the queue's fifth
-// argument at 16 of the callee's view (sp+16).
+// Frame 32: the stream request's fifth argument (the loop flag) at sp+16, then s0 (rec, later
+// the pass count) 20, s1 (track) 24, ra 28.
+constexpr int16_t FRAME_S0 = 20, FRAME_S1 = 24, FRAME_RA = 28;
+
 //@psx routine boot::start_match 0x80017D98:0x20C
 //@psx game 0x80017D98 boot::start_match
 //@psx game-resume 0x80017DC4 boot::start_match
@@ -78,9 +80,9 @@ void start_match(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80017D98, 11) {
         steps(ctx, 1);
         set(ctx, SP, reg(ctx, SP) - 32);
-        MT_TRY(sw(ctx, 0x80017D9C, RA, SP, 24));
-        MT_TRY(sw(ctx, 0x80017DA0, S1, SP, 20));
-        MT_TRY(sw(ctx, 0x80017DA4, S0, SP, 16));
+        MT_TRY(sw(ctx, 0x80017D9C, RA, SP, FRAME_RA));
+        MT_TRY(sw(ctx, 0x80017DA0, S1, SP, FRAME_S1));
+        MT_TRY(sw(ctx, 0x80017DA4, S0, SP, FRAME_S0));
         steps(ctx, 1);
         set(ctx, S0, reg(ctx, A0));
         lb(ctx, V0, A0, 4, false);
@@ -94,12 +96,14 @@ void start_match(CPUState* ctx)
         steps(ctx, 2);
         PSX_CALL(ctx, HUD_PRIMITIVES, 0x80017DCC);
     }
-    // pairing (3, 2): lb a0, 0x1C(s0); lb a1, 0x50(s0); bne a0, v1, next; addiu v0, zero, 2
+    // pairing (3, 2): lb a0, 0x1C(s0); lb a1, 0x50(s0); addiu v1, zero, 3 (v1 does not survive
+    // the HUD call); bne a0, v1, next; addiu v0, zero, 2
     PSX_RESUME(0x80017DCC)
-    PSX_BLOCK(ctx, 0x80017DCC, 4) {
+    PSX_BLOCK(ctx, 0x80017DCC, 5) {
         lb(ctx, A0, S0, 0x1C, true);
         lb(ctx, A1, S0, 0x50, true);
-        steps(ctx, 2);
+        steps(ctx, 3);
+        set(ctx, V1, 3);
         set(ctx, V0, 2);
         PSX_BRANCH(ctx, reg(ctx, A0) != reg(ctx, V1), 0x80017DEC, 0x80017DDC);
     }
@@ -337,9 +341,9 @@ void start_match(CPUState* ctx)
         MT_TRY(sh(ctx, 0x80017F7C, ZERO, GP, GP_HALF1));
         steps(ctx, 1);
         set(ctx, V0, 1);
-        MT_TRY(lw(ctx, 0x80017F84, RA, SP, 24));
-        MT_TRY(lw(ctx, 0x80017F88, S1, SP, 20));
-        MT_TRY(lw(ctx, 0x80017F8C, S0, SP, 16));
+        MT_TRY(lw(ctx, 0x80017F84, RA, SP, FRAME_RA));
+        MT_TRY(lw(ctx, 0x80017F88, S1, SP, FRAME_S1));
+        MT_TRY(lw(ctx, 0x80017F8C, S0, SP, FRAME_S0));
         steps(ctx, 5);
         set(ctx, SP, reg(ctx, SP) + 32);
         PSX_RETURN(ctx, RA);

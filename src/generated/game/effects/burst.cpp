@@ -9,6 +9,9 @@ using namespace rk;
 namespace {
 
 constexpr uint32_t BUILD_FRAME = 0x40, DRAW_FRAME = 0x38;
+// The build's saved registers lie above the argument area, whose fifth word (sp + 0x10) carries
+// the draw-mode packet's fifth argument.
+constexpr int16_t BUILD_SAVES = 0x18, BUILD_RA = 0x2C;
 constexpr uint32_t SPOKES = 8, SPOKE_STEP = 0x200, ANGLE_STEP = 64, RADIUS_STEP = 0x4000;
 constexpr int32_t DRAWN_FRAMES = 30;
 constexpr uint32_t CORNER = 100, WHITE = 0xFF;
@@ -41,8 +44,8 @@ void build_burst(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8003746C, 19) {
         open_frame(ctx, BUILD_FRAME);
         for (uint32_t r = S0; r <= S4; ++r)
-            FX_TRY(sw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
-        FX_TRY(sw_at(ctx, RA, SP, 0x24));
+            FX_TRY(sw_at(ctx, r, SP, static_cast<int16_t>(BUILD_SAVES + 4 * (r - S0))));
+        FX_TRY(sw_at(ctx, RA, SP, BUILD_RA));
         la(ctx, V0, BURST);
         FX_TRY(sh_at(ctx, ZERO, V0, REC_ACTIVE));
         FX_TRY(sh_at(ctx, ZERO, V0, REC_COUNT));
@@ -119,9 +122,9 @@ void build_burst(CPUState* ctx)
     }
     PSX_RESUME(0x80037534)
     PSX_BLOCK(ctx, 0x80037534, 8) {
-        FX_TRY(lw_at(ctx, RA, SP, 0x24));
+        FX_TRY(lw_at(ctx, RA, SP, BUILD_RA));
         for (uint32_t r = S4; r >= S0; --r)
-            FX_TRY(lw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
+            FX_TRY(lw_at(ctx, r, SP, static_cast<int16_t>(BUILD_SAVES + 4 * (r - S0))));
         steps(ctx, 1); // jr ra
         close_frame(ctx, BUILD_FRAME);
         PSX_RETURN(ctx, RA);

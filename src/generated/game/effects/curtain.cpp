@@ -10,7 +10,10 @@ using namespace rk;
 
 namespace {
 
-constexpr uint32_t BUILD_FRAME = 0x30, STEP_FRAME = 0x28, RESET_FRAME = 0x18;
+// The build's saved registers lie above the argument area, whose fifth word (sp + 0x10) carries
+// the draw-mode packet's fifth argument.
+constexpr int16_t BUILD_SAVES = 0x18, BUILD_RA = 0x34;
+constexpr uint32_t BUILD_FRAME = 0x38, STEP_FRAME = 0x28, RESET_FRAME = 0x18;
 constexpr uint32_t HALF_W = 160, SCREEN_W = 320, SCREEN_H = 240, SHADE = 10;
 constexpr uint32_t RISE = 8;
 constexpr uint32_t PHASES = 5;
@@ -71,8 +74,8 @@ void build_curtain(CPUState* ctx)
     PSX_BLOCK(ctx, 0x8003B470, 18) {
         open_frame(ctx, BUILD_FRAME);
         for (uint32_t r = S0; r <= S6; ++r)
-            FX_TRY(sw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
-        FX_TRY(sw_at(ctx, RA, SP, 0x2C));
+            FX_TRY(sw_at(ctx, r, SP, static_cast<int16_t>(BUILD_SAVES + 4 * (r - S0))));
+        FX_TRY(sw_at(ctx, RA, SP, BUILD_RA));
         li(ctx, S0, 0);
         la(ctx, S1, CURTAIN_LEFT);
         la(ctx, S2, CURTAIN_RIGHT);
@@ -172,9 +175,9 @@ void build_curtain(CPUState* ctx)
             FX_TRY(sh_at(ctx, start[h], GP, corner(h)));
         sb_at(ctx, ZERO, GP, GP_DE_PHASE);
         li(ctx, V0, reg(ctx, S5));
-        FX_TRY(lw_at(ctx, RA, SP, 0x2C));
+        FX_TRY(lw_at(ctx, RA, SP, BUILD_RA));
         for (uint32_t r = S6; r >= S0; --r)
-            FX_TRY(lw_at(ctx, r, SP, static_cast<int16_t>(0x10 + 4 * (r - S0))));
+            FX_TRY(lw_at(ctx, r, SP, static_cast<int16_t>(BUILD_SAVES + 4 * (r - S0))));
         steps(ctx, 1); // jr ra
         close_frame(ctx, BUILD_FRAME);
         PSX_RETURN(ctx, RA);

@@ -1184,7 +1184,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x80030100)
-    PSX_BLOCK(ctx, 0x80030100, 7) {
+    PSX_BLOCK(ctx, 0x80030100, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1216,7 +1217,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x80030164)
-    PSX_BLOCK(ctx, 0x80030164, 7) {
+    PSX_BLOCK(ctx, 0x80030164, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1282,7 +1284,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x80030270)
-    PSX_BLOCK(ctx, 0x80030270, 7) {
+    PSX_BLOCK(ctx, 0x80030270, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1343,7 +1346,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x80030380)
-    PSX_BLOCK(ctx, 0x80030380, 7) {
+    PSX_BLOCK(ctx, 0x80030380, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1421,7 +1425,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x800304B0)
-    PSX_BLOCK(ctx, 0x800304B0, 7) {
+    PSX_BLOCK(ctx, 0x800304B0, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1482,7 +1487,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x800305C0)
-    PSX_BLOCK(ctx, 0x800305C0, 7) {
+    PSX_BLOCK(ctx, 0x800305C0, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1560,7 +1566,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x800306F0)
-    PSX_BLOCK(ctx, 0x800306F0, 7) {
+    PSX_BLOCK(ctx, 0x800306F0, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }
@@ -1621,7 +1628,8 @@ void spawn_pattern(CPUState* ctx)
     }
     // lhu v1, scale(v0); sw v0, last(gp); (sb t7, blend_rate(v0)); addiu v1, 60; j end; sh v1, scale(v0)
     PSX_RESUME(0x80030800)
-    PSX_BLOCK(ctx, 0x80030800, 7) {
+    PSX_BLOCK(ctx, 0x80030800, 8) {
+        li(ctx, T7, 1); // the flag does not survive the creation call
         SCRIPTS_TRY(single_after(ctx, true, T7, 7));
         PSX_GOTO(ctx, 0x800309CC);
     }

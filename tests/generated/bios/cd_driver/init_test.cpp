@@ -4,6 +4,11 @@
 namespace cd_driver_test {
 namespace {
 
+// The enable-all routine changes v0 and v1 only: the start-up keeps its I/O bases in a1 and a2
+// across the call, so its stand-in keeps every other register too.
+constexpr uint32_t ENABLE_ALL_KEEPS = rk::mask(psx::AT, psx::A0, psx::A1, psx::A2, psx::A3, psx::T0, psx::T1, psx::T2,
+                                               psx::T3, psx::T4, psx::T5, psx::T6, psx::T7, psx::T8, psx::T9);
+
 class DriverInit : public CdDriverTest {
 protected:
     void SetUp() override
@@ -23,6 +28,8 @@ protected:
     {
         Stub s;
         s.effect = [result](CPUState&) { poke(INIT_RESULT, result); };
+        s.keep = ENABLE_ALL_KEEPS;
+        s.keep_hi_lo = true;
         stub(ENABLE_ALL, s);
     }
 };
@@ -83,6 +90,8 @@ TEST_F(DriverInit, SilenceFailsAfterThePollRunsOut)
         c.write_byte(CD_INDEX, 1);
         c.write_byte(CD_PARAM, 0);
     };
+    s.keep = ENABLE_ALL_KEEPS;
+    s.keep_hi_lo = true;
     stub(ENABLE_ALL, s);
     i_mask = 0;
     ASSERT_EQ(call(INIT), Outcome::RETURNED) << std::hex << "I_STAT " << i_stat << " I_MASK " << i_mask;
@@ -102,6 +111,8 @@ TEST_F(DriverInit, SilencePollsTheResultWordThirtyThousandTimes)
             c.write_byte(CD_PARAM, 0);
             poke(INIT_RESULT, result);
         };
+        s.keep = ENABLE_ALL_KEEPS;
+        s.keep_hi_lo = true;
         stub(ENABLE_ALL, s);
         i_mask = 0;
         EXPECT_EQ(ls_shadow_record_begin(), 1);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
+
 namespace fixture_test {
 
 using namespace rk;
@@ -84,9 +86,9 @@ TEST_F(RoutineFixtureTest, StubsGiveResultsPerCallAndCanBeReplacedOrRemoved)
     s.effect = [](CPUState& c) { poke(0x80100000, c.gpr[psx::A0] * 2); };
     s.results = {1, 2};
     stub(MISSING, s);
-    ctx.gpr[psx::A0] = 21;
     std::vector<uint32_t> v0;
     for (int i = 0; i < 3; ++i) {
+        ctx.gpr[psx::A0] = 21;  // the stub's return leaves a0 changed
         ASSERT_EQ(call(TAIL), Outcome::RETURNED);
         v0.push_back(ctx.gpr[psx::V0]);
     }
@@ -192,6 +194,102 @@ TEST_F(RoutineFixtureTest, RomBuilderLaysOutTheKernelAsTheResetDoes)
     call_table(psx::VECTOR_C0, 2, 0x80001234);
     EXPECT_EQ(peek(TABLE_C0 + 8), 0x80001234u);
     EXPECT_EQ(rom.read_word(0xBFC00000 + psx::KERNEL_ROM_OFFSET + TABLE_C0 + 8 - psx::KERNEL_RAM_LO), 0x80001234u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace routine_test;
+using namespace fixture_test;
+
+class ConventionCheckTest : public BiosRoutineTest {
+protected:
+    static constexpr uint32_t SCRATCH[] = {psx::AT, psx::V1, psx::A0, psx::A1, psx::A2, psx::A3, psx::T0, psx::T1,
+                                           psx::T2, psx::T3, psx::T4, psx::T5, psx::T6, psx::T7, psx::T8, psx::T9};
+    void known_scratch()
+    {
+        for (uint32_t r : SCRATCH)
+            ctx.gpr[r] = 0x100 + r;
+        ctx.gpr[psx::V0] = 0x102;
+        ctx.hi = 0x1234;
+        ctx.lo = 0x5678;
+    }
+};
+
+ConventionCheckTest* s_check = nullptr;
+
+// A stubbed return leaves fresh values, different per call and per register, in every register
+// a callee may change, except what the stub sets or keeps.
+TEST_F(ConventionCheckTest, StubbedReturnsChangeTheCalleesScratchRegisters)
+{
+    Stub s;
+    s.effect = [](CPUState& c) { c.gpr[psx::A1] = 7; };
+    s.keep = rk::mask(psx::T3);
+    stub(MISSING, s);
+    std::vector<std::vector<uint32_t>> seen;
+    for (int i = 0; i < 2; ++i) {
+        known_scratch();
+        ASSERT_EQ(call(TAIL), Outcome::RETURNED);
+        EXPECT_EQ(ctx.gpr[psx::A1], 7u);                 // the effect's result
+        EXPECT_EQ(ctx.gpr[psx::T3], 0x100u + psx::T3);   // kept
+        EXPECT_EQ(ctx.gpr[psx::V0], 0x102u);             // an effect may set v0 to what it held
+        EXPECT_NE(ctx.hi, 0x1234u);
+        EXPECT_NE(ctx.lo, 0x5678u);
+        std::vector<uint32_t> values;
+        for (uint32_t r : SCRATCH)
+            if (r != psx::A1 && r != psx::T3) {
+                EXPECT_NE(ctx.gpr[r], 0x100u + r) << "register " << r;
+                values.push_back(ctx.gpr[r]);
+            }
+        std::vector<uint32_t> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one value per register";
+        seen.push_back(values);
+    }
+    // the same call in the same run gives the same values
+    EXPECT_EQ(seen[0], seen[1]);
+    // a plain stub changes v0; results set it; keep_hi_lo keeps hi and lo
+    stub(MISSING, {});
+    known_scratch();
+    ASSERT_EQ(call(TAIL), Outcome::RETURNED);
+    EXPECT_NE(ctx.gpr[psx::V0], 0x102u);
+    Stub r{{}, {9}, {}, false, 0, true};
+    stub(MISSING, r);
+    known_scratch();
+    ASSERT_EQ(call(TAIL), Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 9u);
+    EXPECT_EQ(ctx.hi, 0x1234u);
+    EXPECT_EQ(ctx.lo, 0x5678u);
+}
+
+// A stub that continues elsewhere or leaves the run is no return: registers stay.
+TEST_F(ConventionCheckTest, JumpsAndEscapesLeaveTheRegisters)
+{
+    stub(MISSING, {{}, {}, {}, true});
+    known_scratch();
+    ASSERT_EQ(call(TAIL), Outcome::ESCAPED);
+    for (uint32_t r : SCRATCH)
+        EXPECT_EQ(ctx.gpr[r], 0x100u + r) << "register " << r;
+}
+
+// A run that returns to STOP with a saved register changed fails the test, naming it.
+TEST_F(ConventionCheckTest, ASavedRegisterChangedAtTheReturnFails)
+{
+    s_check = this;
+    stub(MISSING, {[](CPUState& c) { c.gpr[psx::S2] = 0xBAD; }, {}, {}, false});
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(s_check->call(TAIL), Outcome::RETURNED), "returned s2 = 0xbad");
+    // after an escape, the resumed run's return is checked against the call's entry
+    stub(MISSING, {{}, {}, {}, true});
+    ctx.gpr[psx::S2] = 0x5A5A1200;
+    ASSERT_EQ(call(TAIL), Outcome::ESCAPED);
+    ctx.gpr[psx::S5] = 0xBAD;
+    ctx.gpr[psx::RA] = STOP;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(s_check->resume(STOP), Outcome::RETURNED), "returned s5 = 0xbad");
+    // and a test may turn the check off where its stand-ins leave a saved register changed
+    check_saved = false;
+    ASSERT_EQ(call(TAIL), Outcome::ESCAPED);
+    EXPECT_EQ(resume(STOP), Outcome::RETURNED);
 }
 
 } // namespace

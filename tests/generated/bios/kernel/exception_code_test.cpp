@@ -36,11 +36,17 @@ protected:
         if (GetParam() == Mode::CARD_CALL) {
             for (uint32_t i = 0; i < 4; ++i)
                 psx_write_word(psx::KSEG0 | (CARD_SLOT + 4 * i), planted_image::word(image_, CARD_CALL_ROM + 4 * i));
-            // The data phase declines: it changes v0 and v1 only.
-            stub(DATA_PHASE, [](CPUState& c) {
+            // The data phase declines: it changes v0 and v1 only (the exception entry calls it
+            // before it saves the thread's other registers).
+            Stub s;
+            s.effect = [](CPUState& c) {
                 c.gpr[2] = 0xD0D0;
                 c.gpr[3] = 0xD1D1;
-            });
+            };
+            s.keep = rk::mask(psx::AT, psx::A0, psx::A1, psx::A2, psx::A3, psx::T0, psx::T1, psx::T2, psx::T3,
+                              psx::T4, psx::T5, psx::T6, psx::T7, psx::T8, psx::T9);
+            s.keep_hi_lo = true;
+            stub(DATA_PHASE, s);
         }
         plant_scene();
     }

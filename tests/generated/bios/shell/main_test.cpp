@@ -43,7 +43,10 @@ protected:
                            CD_INIT, CD_STEP})
             stub_result(a, 0);
         stub(VBLANK_WAIT, {{}, {}, {}, true});
-        stub(PRESET, {[this](CPUState& c) { presets.push_back({passes, c.gpr[4]}); }, {}, {}, false});
+        // The sequence sets t1 in the delay slot of its preset calls and goes on with it after
+        // the return: the preset changes a1, v0 and v1 but leaves t1 alone.
+        stub(PRESET, {[this](CPUState& c) { presets.push_back({passes, c.gpr[4]}); }, {}, {}, false,
+                      rk::mask(psx::T1)});
         answer(CD_PROBLEM, [](uint32_t) { return 0u; });
         answer(CD_IDENT, [](uint32_t) { return 0u; });
         answer(CD_REJECT, [](uint32_t) { return 0u; });

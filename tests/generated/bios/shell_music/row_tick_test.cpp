@@ -10,10 +10,19 @@ protected:
     void SetUp() override
     {
         MusicTest::SetUp();
-        stub(TICK_PASS, {});
-        stub(VOICE_VOLUME, {});
-        stub(KEY_ON_WAIT, {});
-        stub(TEMPO_SET, {});
+        // The row goes on after these calls with registers their routines leave alone: each
+        // stand-in keeps every register its routine does not change.
+        using namespace psx;
+        auto keeping = [](uint32_t changed) {
+            Stub s;
+            s.keep = rk::mask(AT, V0, V1, A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7, T8, T9) & ~changed;
+            s.keep_hi_lo = true;
+            return s;
+        };
+        stub(TICK_PASS, keeping(rk::mask(V0, A3, T0, T1, T2, T4, T7)));
+        stub(VOICE_VOLUME, keeping(rk::mask(V1, A0, A1, A2)));
+        stub(KEY_ON_WAIT, keeping(rk::mask(V0, V1)));
+        stub(TEMPO_SET, keeping(rk::mask(V0, A1)));
         player(4);
     }
     Outcome tick() { return run(ROW_TICK); }

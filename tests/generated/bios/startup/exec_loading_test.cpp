@@ -173,6 +173,7 @@ TEST_F(ExecLoading, TheReturnReloadsThroughTheProgramsS0)
     poke(OTHER + 52, STOP);       // ra
     poke(OTHER + 56, 0x4242);     // s0
     neighbour(PROGRAM, [](CPUState* c) { c->gpr[16] = OTHER; });
+    check_saved = false;  // the program leaves s0 changed: the caller's registers cannot come back
     EXPECT_EQ(run_routine(RUN, {RECORD, 1, 0}), Outcome::RETURNED);
     EXPECT_EQ(ctx.gpr[30], 0x801E0000u);
     EXPECT_EQ(ctx.gpr[16], 0x4242u);

@@ -36,6 +36,7 @@ TEST_F(JumpBuffers, RestoreReturnsTheValueExactlyAtTheSaveCall)
         ctx.gpr[16] = 0x51;
         ctx.gpr[23] = 0x57;
         ctx.gpr[28] = 0x6000;
+        ctx.gpr[30] = 0;
         EXPECT_EQ(run_routine(SAVE, {BUFFER}), Outcome::RETURNED);
         ctx.gpr[16] = ctx.gpr[23] = ctx.gpr[28] = ctx.gpr[30] = 0xDEAD;
         ctx.gpr[31] = 0x80000000;
@@ -56,6 +57,7 @@ TEST_F(JumpBuffers, RestoreReturnsTheValueExactlyAtTheSaveCall)
 
 TEST_F(JumpBuffers, OneBufferRestoresTwiceToTheSamePlace)
 {
+    ctx.gpr[17] = 0;
     EXPECT_EQ(run_routine(SAVE, {BUFFER}), Outcome::RETURNED);
     for (uint32_t value : {1u, 2u}) {
         ctx.gpr[17] = 0xDEAD;

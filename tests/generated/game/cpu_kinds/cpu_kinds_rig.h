@@ -47,6 +47,7 @@ protected:
     void stub_clear()
     {
         clears.clear();
+        // The clear leaves a0-a3 as it got them: the kind routines hand them on to the next call.
         stub(CLEAR_COMMAND_FIELDS, {[this](CPUState& c) {
                                         const uint32_t r = c.gpr[psx::A0];
                                         clears.push_back({peek_half(r + 0xA), peek_byte(r + 0x1B),
@@ -56,7 +57,8 @@ protected:
                                     },
                                     {},
                                     {},
-                                    false});
+                                    false,
+                                    rk::mask(psx::A0, psx::A1, psx::A2, psx::A3)});
     }
 
     // The game's software doubles: a0 to a double in v0 (low) and v1 (high); a0/a1 < a2/a3

@@ -70,7 +70,8 @@ TEST_F(KindRoutinesTest, KindTwoHandsATurnToItsSidesCodeWithWhateverA0Holds)
     for (uint32_t side = 0; side < 2; ++side)
         for (uint32_t mark : {DRIVEN, 0u}) {
             prepare(mark, 5, 160, side);
-            stub(KIND_2_DECIDE, {});
+            // The decide routine leaves a0-a3 alone: the turn call gets them as they stand.
+            stub(KIND_2_DECIDE, {{}, {}, {}, false, rk::mask(psx::V0, psx::A0, psx::A1, psx::A2, psx::A3)});
             run(KIND_2_ROUTINE, RECORD, object(side), side, side ^ 1);
             const auto turn = calls_to(KIND_2_TURN_CODE[side]);
             ASSERT_EQ(turn.size(), 1u);

@@ -164,7 +164,7 @@ TEST_F(OctantTest, AngleToOctant)
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0].a[0], 0x600u);   // dy = A.y - 0x2800 - B.y
             EXPECT_EQ(calls[0].a[1], 0x8000u);  // dx
-            EXPECT_EQ(ctx.gpr[psx::A2], 0x8000u);
+            EXPECT_EQ(calls[0].a[2], 0x8000u);  // a2 as the routine leaves it (the callee's after)
             expect_only_changed({{STACK - 24, 24}});
         }
 }

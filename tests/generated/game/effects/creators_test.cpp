@@ -54,7 +54,7 @@ TEST_F(CreatorsTest, MarkerIsAttachedAndRemembered)
 {
     poke(STACK + 0x10, 0xFFFFFFF6); // x offset -10 pixels in the caller's frame
     poke(MARKER_OBJECTS, 0x11111111);
-    EXPECT_EQ(run(CREATE_MARKER, {0x10001, 0x3000, 0x4000, 5}), CREATED);
+    run(CREATE_MARKER, {0x10001, 0x3000, 0x4000, 5});  // no result: v0 is what the attachment update left
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(args(created[0]), (std::vector<uint32_t>{0x7C, 0x7C, 8, 0, 2, 1, 0, 1, 0x3000, 0x4000, 5}));
     EXPECT_EQ(peek(MARKER_OBJECTS + 4), CREATED);

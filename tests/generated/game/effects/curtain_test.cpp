@@ -82,7 +82,7 @@ TEST_F(CurtainTest, BuildPreparesSixPacketsAndTheRisingStart)
                          {CORNERS, 32},
                          {CURTAIN_LEFT, 4 * CURTAIN_BYTES},
                          {OVERLAY_DRAW_MODES, 2 * DRAW_MODE_BYTES},
-                         {STACK - 0x30, 0x30}});
+                         {STACK - 0x38, 0x38}});
 }
 
 TEST_F(CurtainTest, FullRiseReturnsOneFromCall63)

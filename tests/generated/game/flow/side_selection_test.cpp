@@ -54,6 +54,7 @@ protected:
                         c.gpr[psx::V0] = 0x1234;
                     },
                     {}, [entry](const CPUState&) { return entry; }, false});
+        check_saved = false;  // the stand-in's frame holds made-up saved registers, which the body restores
         EXPECT_EQ(call(HEAD), Outcome::RETURNED);
         EXPECT_EQ(ctx.gpr[psx::SP], STACK);
         EXPECT_EQ(ctx.gpr[psx::S0], 0xA0u);

@@ -120,7 +120,8 @@ TEST_F(DispatchTest, TheEffectFlagIsWrittenOnlyWhileTheCheckIsEnabled)
 TEST_F(DispatchTest, OnlyA0IsSetForTheCalls)
 {
     poke_half(OBJ + OBJ_TYPE, 1800);
-    stub_result(0x800247D0, 0);
+    // The first callee keeps a1-a3 here, so the second call shows that the routine sets only a0.
+    stub(0x800247D0, {{}, {0}, {}, false, rk::mask(psx::A1, psx::A2, psx::A3)});
     ctx.gpr[psx::A1] = 0x11;
     ctx.gpr[psx::A2] = 0x22;
     ctx.gpr[psx::A3] = 0x33;

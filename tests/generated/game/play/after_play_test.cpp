@@ -43,6 +43,8 @@ protected:
                                    body_sp = c.gpr[psx::SP];
                                    c.gpr[psx::RA] = peek(c.gpr[psx::SP] + 0x58);
                                    c.gpr[psx::S3] = peek(c.gpr[psx::SP] + 0x54);
+                                   c.gpr[psx::S2] = peek(c.gpr[psx::SP] + 0x50);
+                                   c.gpr[psx::S1] = peek(c.gpr[psx::SP] + 0x4C);
                                    c.gpr[psx::S0] = peek(c.gpr[psx::SP] + 0x48);
                                    c.gpr[psx::SP] += 0x60;
                                },

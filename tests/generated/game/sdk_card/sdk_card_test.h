@@ -28,7 +28,8 @@ protected:
                                      HANDLE_BASE + 5, HANDLE_BASE + 6, HANDLE_BASE + 7, HANDLE_BASE + 8},
                                 {}, false});
         stub_result(CALL_CLOSE_EVENT, 1);
-        stub_result(CALL_TEST_EVENT, 0);
+        // The event test leaves a0 (the handle) as it got it: the card routines pass it on.
+        stub(CALL_TEST_EVENT, {{}, {0}, {}, false, rk::mask(psx::A0)});
         stub_result(CALL_ENABLE_EVENT, 1);
         stub_result(ENTER_CRITICAL, 1);
         stub_result(LEAVE_CRITICAL, 0);

@@ -94,6 +94,7 @@ TEST_F(WholeCardCallTest, TheB041CallGivesTheMappedEventCode)
 
 TEST_F(WholeCardCallTest, FifteenSectorsOfFFWhenEveryWaitGivesZero)
 {
+    ctx.gpr[psx::S0] = 0;  // the word above the buffer is s0's saved copy
     EXPECT_EQ(run(CLEAR_SECTORS, 0x11), 1u);
     const auto sectors = bios(0x4E);
     ASSERT_EQ(sectors.size(), 15u);

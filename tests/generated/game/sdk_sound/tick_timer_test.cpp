@@ -131,7 +131,7 @@ TEST_F(TickTimerTest, ManualFlagStopsARateStartButNotCode2)
     // a stop with the flag changes nothing
     snapshot_ram();
     EXPECT_EQ(run(STOP_TICK, {}), 127u);
-    expect_only_changed({{STACK - 24, 8}});
+    expect_only_changed({{STACK - 24, 24}});  // its frame (the saved words are the caller's registers)
 
     start_with(2);
     EXPECT_EQ(target(), 17640u);

@@ -306,6 +306,7 @@ TEST_F(InterruptServiceTest, SlotSetterAndForwarders)
         ctx.gpr[psx::A0] = 1;
         ctx.gpr[psx::A1] = 2;
         ctx.gpr[psx::A3] = 4;
+        ctx.gpr[psx::V1] = 0;  // not yet the callee's 0x77
         ASSERT_EQ(call(fw), Outcome::RETURNED);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].a[0], 1u);

@@ -9,9 +9,11 @@ protected:
     void SetUp() override
     {
         SoundTest::SetUp();
-        stub_result(KEY_ON, 0);
+        stub(KEY_ON, {[this](CPUState& c) { hi_at_key_on = c.hi; }, {0}, {}, false});
         poke_byte(GAME_RECORD + RECORD_SOUND_VOLUME, 0x64);
     }
+    // HI as the routine leaves it for its key-on call (what the callee leaves there is its own).
+    uint32_t hi_at_key_on = 0;
     // The table as the start-up leaves it.
     void started_table()
     {
@@ -54,7 +56,7 @@ TEST_F(VoiceTableTest, RotationPicksTheNextVoiceFromAnyCounter)
         EXPECT_EQ(k.stack[3], 0x64u);
         // HI holds the high word of the product of the stored byte and 0xAAAAAAAB.
         const uint32_t d = (c.counter + 1) & 0xFF;
-        EXPECT_EQ(ctx.hi, static_cast<uint32_t>((uint64_t(d) * 0xAAAAAAABu) >> 32));
+        EXPECT_EQ(hi_at_key_on, static_cast<uint32_t>((uint64_t(d) * 0xAAAAAAABu) >> 32));
     }
 }
 
@@ -158,7 +160,7 @@ TEST_F(VoiceTableTest, StartUpFillsTheTableAndSetsTheLibraryUp)
 
 TEST_F(VoiceTableTest, OnlyModeOneSelectsStereo)
 {
-    stub(SET_STEREO, {});
+    stub_result(SET_STEREO, 1);  // the routine returns its callee's v0
     stub_result(SET_MONO, 1);
     for (uint32_t mode : {0u, 1u, 2u}) {
         calls.clear();
