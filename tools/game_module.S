@@ -12,7 +12,7 @@
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
 
-        .equ REPLAY_MODE, 5
+        .equ PLAY_MODE, 2               # the mode the game's start-up sets: live input, the round timer on
 
         # record fields
         .equ MODE, 0x04
@@ -46,11 +46,11 @@ _start:
         nop
 
 # Match preparation, first entry (command 3): chooses the two sides and the scene (scene table
-# entry 1, with step index 1), asks for side 1 to be the computer and sets game mode 5 (the
-# replayed input: side 0 plays the recording buffer, and the pause check looks at no
-# controller). The command byte is left as it was (not 1: go on).
+# entry 1, with step index 1), asks for side 1 to be the computer and sets the normal play mode
+# (side 0 reads the controller in port 1, the pause check looks at that port, the round timer
+# runs). The command byte is left as it was (not 1: go on).
         .org 0x800B261C - BASE
-        li      $t0, REPLAY_MODE
+        li      $t0, PLAY_MODE
         sb      $t0, MODE($a0)
         li      $t0, SIDE0
         sb      $t0, SIDE0_SELECTION($a0)

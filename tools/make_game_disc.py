@@ -294,7 +294,25 @@ def cd_data():
 
 
 def all_data():
-    return exe_data() + sdk_data() + cd_data() + sound_data() + query_sites() + game_match.match_data(RUNNER_TABLE)
+    return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
+            game_match.match_data(RUNNER_TABLE))
+
+
+# The controller library's exchange steps 0 to 4, in step order.
+PAD_STEP_ROUTINES = [0x800708BC, 0x800708FC, 0x800709D4, 0x80070A94, 0x80070B20]
+
+
+def pad_data():
+    return [
+        ("sdk-pad", 0x8007A9D4, "pad_irq_status_address", words([0x1F801070]), "given"),
+        ("sdk-pad", 0x8007A9D8, "pad_sio_address", words([0x1F801040]), "given"),
+        ("sdk-pad", 0x8007A9F0, "pad_final_byte_register", words([0x1F801040]), "given"),
+        ("sdk-pad", 0x8007A9F8, "pad_step_routines", words(PAD_STEP_ROUTINES), "given"),
+        # The finish routine clears the half at +0xA of this block: SIO0's control register,
+        # which deselects the port after each exchange.
+        ("sdk-pad", 0x8007AA0C, "pad_finish_register_block", words([0x1F801040]), "choice"),
+        ("sdk-pad", 0x80012AB8, "pad_actuator_byte_cases", words([0x8006F1B0 + 12 * k for k in range(5)]), "given"),
+    ]
 
 
 def sound_data():

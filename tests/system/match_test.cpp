@@ -22,6 +22,9 @@ constexpr uint32_t kLiveHead = 0x8007BE54, kLiveNext = 0x8008F5F8;
 constexpr uint32_t kRoundDecided = 0x80091FD3, kWinner = 0x80091FD1;  // match bytes
 constexpr uint32_t kCpuRecord = 0x80095DD0;
 constexpr uint32_t kCpuDecision = 0x80048234;
+// Port 1's pad record in the game-state record and its connection state word.
+constexpr uint32_t kPadRecord1 = 0x800962BC, kPadState1 = 0x8007BC00;
+constexpr uint32_t kPlayMode = 2, kReplayMode = 5;
 constexpr uint32_t kFullLife = 188;
 constexpr uint32_t kStartX[2] = {0xF000, 0x19000};
 constexpr int kSeconds = 300;
@@ -89,6 +92,15 @@ protected:
         return -1;
     }
 
+    // The pad read sees the controller the program presents on port 1: a digital pad with no
+    // button down.
+    void expect_port_1_connected()
+    {
+        EXPECT_NE(program.word(kPadState1), 0u) << "no controller on port 1";
+        EXPECT_EQ(byte(kPadRecord1 + 1), 0x41u);
+        EXPECT_EQ(half(kPadRecord1 + 2), 0xFFFFu);
+    }
+
     fs::path disc;
     Program program;
 };
@@ -104,13 +116,14 @@ TEST_F(SystemMatch, DemonstrationMatchReplaysTheRecording)
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
 
     // The demonstration set-up: the counter advanced, the recording read, game mode 5.
-    ASSERT_TRUE(wait_until([&] { return byte(kDemoCounter) == 1 && byte(kRecord + 4) == 5; }));
+    ASSERT_TRUE(wait_until([&] { return byte(kDemoCounter) == 1 && byte(kRecord + 4) == kReplayMode; }));
     const std::vector<uint32_t> recording = file_words("DEMO0.REC", 0, 64);
     ASSERT_TRUE(wait_until([&] { return program.words(kRecording, 64) == recording; }));
 
     // The play set-up and the per-side loading of both sides: each side's records under its own
     // owner group, its character code at the side's destination, its caption in its record.
     ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 1; }));
+    expect_port_1_connected();
     EXPECT_EQ(group_of_key(kCharacters[0]), 0);
     EXPECT_EQ(group_of_key(kCharacters[1]), 1);
     EXPECT_EQ(program.words(0x800A5030, 8), file_words("CBCBA.BIN", 0x830, 8));
@@ -154,9 +167,10 @@ TEST_F(SystemMatch, DemonstrationMatchReplaysTheRecording)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
-// The prepared match: the match preparation marks side 1 computer-driven and loads its computer
-// tables; the play entry prepares the computer control record, and the in-play loop's
-// computer-side step decides (the situation class in the record) and generates side 1's input.
+// The prepared match, in the normal play mode: the match preparation marks side 1
+// computer-driven and loads its computer tables; the play entry prepares the computer control
+// record, and the in-play loop's computer-side step decides (the situation class in the record)
+// and generates side 1's input, while side 0 reads the controller on port 1.
 TEST_F(SystemMatch, ComputerDrivesSideOne)
 {
     build_disc("match");
@@ -164,6 +178,8 @@ TEST_F(SystemMatch, ComputerDrivesSideOne)
     ASSERT_TRUE(wait_until([&] { return byte(kSideRecords[1] + 0x2C0) == 1 && half(kInputRecords[1] + 0x120) == 1; }));
     EXPECT_EQ(byte(kSideRecords[0] + 0x2C0), 0u);
     ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 1; }));
+    EXPECT_EQ(byte(kRecord + 4), kPlayMode);
+    expect_port_1_connected();
     EXPECT_EQ(byte(kCpuRecord + 0x1B), 10u);
 
     // The decision routine dispatched, and side 1's input words change.
@@ -179,6 +195,11 @@ TEST_F(SystemMatch, ComputerDrivesSideOne)
         inputs.insert(half(kInputRecords[1]));
         return decided && inputs.size() >= 3;
     }));
+    // The match plays on: the pause check finds the controller and no start press, and side 0's
+    // input is the released pad's.
+    ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 600; }));
+    EXPECT_EQ(half(kInputRecords[0]), 0u);
+    expect_port_1_connected();
     for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))
         ADD_FAILURE() << "interpreted in the game's text at " << pc;
     EXPECT_EQ(program.quit(), 0) << program.output();

@@ -34,13 +34,13 @@ bool slot_call(CPUState* ctx, uint32_t slot, uint32_t a0)
     return true;
 }
 
-// count = count - 1, stored (lw v0, count(gp); addiu v0, -1; sw v0, count(gp))
+// count = count - 1, stored (lui v0; lw v0, count(v0); addiu v0, -1; lui at; sw v0, count(at))
 bool count_down(CPUState* ctx)
 {
-    if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+    if (!load_global(ctx, V0, DATA_COUNT))
         return false;
     li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
-    return sw(ctx, here(), V0, GP, gp(DATA_COUNT));
+    return store_global(ctx, V0, DATA_COUNT);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void step_data(CPUState* ctx)
     PSX_RESUME(0x80070B50)
     PSX_BLOCK(ctx, 0x80070B50, 5) {
         li(ctx, S1, 0);
-        if (!lw(ctx, here(), V0, GP, gp(MULTITAP_REQUEST)))
+        if (!load_global(ctx, V0, MULTITAP_REQUEST))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80070B94, 0x80070B64);
@@ -163,8 +163,8 @@ void step_data(CPUState* ctx)
     }
     // fan-out loop: count - 1
     PSX_RESUME(0x80070BB8)
-    PSX_BLOCK(ctx, 0x80070BB8, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+    PSX_BLOCK(ctx, 0x80070BB8, 3) {
+        if (!load_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
         PSX_GOTO(ctx, 0x80070BC0);
@@ -172,7 +172,7 @@ void step_data(CPUState* ctx)
     // stored; <= 0 -> leave the fan-out
     PSX_RESUME(0x80070BC0)
     PSX_BLOCK(ctx, 0x80070BC0, 6) {
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!store_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) <= 0, 0x80070C78, 0x80070BD8);
@@ -246,7 +246,7 @@ void step_data(CPUState* ctx)
     // count < 2 -> the final loop
     PSX_RESUME(0x80070C78)
     PSX_BLOCK(ctx, 0x80070C78, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!load_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) < 2, 0x80070E14, 0x80070C80);
@@ -254,11 +254,11 @@ void step_data(CPUState* ctx)
     // the other port: s3 = its count word, s4 = its record
     PSX_RESUME(0x80070C80)
     PSX_BLOCK(ctx, 0x80070C80, 13) {
-        if (!lw(ctx, here(), V1, GP, gp(CURRENT_PORT)))
+        if (!load_global(ctx, V1, CURRENT_PORT))
             PSX_LEAVE();
         li(ctx, V1, reg(ctx, V1) == 0, mask(V1));
         li(ctx, S3, PARSE_COUNTS + 4 * reg(ctx, V1), mask(S3, V1));
-        if (!lw(ctx, here(), S4, GP, gp(PORT_RECORDS_PTR)))
+        if (!load_global(ctx, S4, PORT_RECORDS_PTR))
             PSX_LEAVE();
         li(ctx, S4, reg(ctx, S4) + reg(ctx, V1) * PORT_RECORD_SIZE, mask(S4, V1));
         fill(ctx);
@@ -411,8 +411,8 @@ void step_data(CPUState* ctx)
         PSX_GOTO(ctx, 0x80070E78);
     }
     PSX_RESUME(0x80070E04)
-    PSX_BLOCK(ctx, 0x80070E04, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+    PSX_BLOCK(ctx, 0x80070E04, 3) {
+        if (!load_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
         PSX_GOTO(ctx, 0x80070E0C);
@@ -420,7 +420,7 @@ void step_data(CPUState* ctx)
     // stored; >= 2 -> next interleaved byte
     PSX_RESUME(0x80070E0C)
     PSX_BLOCK(ctx, 0x80070E0C, 2) {
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!store_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) >= 2, 0x80070CB4, 0x80070E14);
@@ -480,7 +480,7 @@ void step_data(CPUState* ctx)
         lb(ctx, V1, S0, REC_RX_INDEX, false);
         li(ctx, V0, (reg(ctx, V1) + 1) & 0xFF, mask(V0, V1));
         sb(ctx, here(), V0, S0, REC_RX_INDEX);
-        if (!lw(ctx, here(), V0, S0, REC_RX_BUFFER) || !lw(ctx, here(), A1, GP, gp(FINAL_BYTE_REG)))
+        if (!lw(ctx, here(), V0, S0, REC_RX_BUFFER) || !load_global(ctx, A1, FINAL_BYTE_REG))
             PSX_LEAVE();
         li(ctx, V1, reg(ctx, V0) + reg(ctx, V1), mask(V1, V0));
         lb(ctx, V0, A1, 0, false);

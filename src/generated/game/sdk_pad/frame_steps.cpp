@@ -60,15 +60,14 @@ void step_address(CPUState* ctx)
         steps(ctx, 1);
         PSX_CALL(ctx, reg(ctx, V0), 0x800708D8);
     }
-    // sw v0, flag(gp); move a0, s0; jal send; li a1, -2; nop
+    // lui at; sw v0, flag(at); move a0, s0; jal send; li a1, -2
     PSX_RESUME(0x800708D8)
     PSX_BLOCK(ctx, 0x800708D8, 5) {
-        if (!sw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!store_global(ctx, V0, BUILDER_FLAG))
             PSX_LEAVE();
         li(ctx, A0, reg(ctx, S0), mask(A0, S0));
         steps(ctx, 1);
         li(ctx, A1, 0xFFFFFFFE);
-        steps(ctx, 1);
         PSX_CALL(ctx, SEND_BYTE, 0x800708EC);
     }
     PSX_RESUME(0x800708EC)
@@ -101,10 +100,10 @@ void step_command(CPUState* ctx)
     PSX_ROUTINE(ctx, STEP_COMMAND)
     // current != first -> builder flag
     PSX_BLOCK(ctx, 0x800708FC, 9) {
-        if (!push_frame(ctx) || !lw(ctx, here(), V1, GP, gp(CURRENT_PORT)) ||
-            !lw(ctx, here(), V0, GP, gp(FIRST_PORT)))
+        if (!push_frame(ctx) || !load_global(ctx, V1, CURRENT_PORT) ||
+            !load_global(ctx, V0, FIRST_PORT))
             PSX_LEAVE();
-        steps(ctx, 3);
+        steps(ctx, 1);
         PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x8007095C, 0x80070920);
     }
     // hook switch 0 -> builder flag
@@ -136,9 +135,9 @@ void step_command(CPUState* ctx)
     // builder flag 0 -> command byte
     PSX_RESUME(0x8007095C)
     PSX_BLOCK(ctx, 0x8007095C, 5) {
-        if (!lw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!load_global(ctx, V0, BUILDER_FLAG))
             PSX_LEAVE();
-        steps(ctx, 4);
+        steps(ctx, 3);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800709A0, 0x80070970);
     }
     PSX_RESUME(0x80070970)
@@ -211,9 +210,9 @@ void step_identify(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, STEP_IDENTIFY)
     PSX_BLOCK(ctx, 0x800709D4, 7) {
-        if (!push_frame(ctx) || !lw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!push_frame(ctx) || !load_global(ctx, V0, BUILDER_FLAG))
             PSX_LEAVE();
-        steps(ctx, 2);
+        steps(ctx, 1);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80070A20, 0x800709F0);
     }
     PSX_RESUME(0x800709F0)
@@ -274,12 +273,12 @@ void step_identify(CPUState* ctx)
         li(ctx, V0, static_cast<uint32_t>(ERR_UNUSABLE));
         PSX_BRANCH(ctx, unusable, 0x80070A84, 0x80070A60);
     }
-    // count = (v1 & 0xF) << 1; sw count(gp); bnez -> return; move v0, zero
+    // count = (v1 & 0xF) << 1; lui at; sw count(at); bnez -> return; move v0, zero
     PSX_RESUME(0x80070A60)
-    PSX_BLOCK(ctx, 0x80070A60, 5) {
+    PSX_BLOCK(ctx, 0x80070A60, 6) {
         li(ctx, V0, reg(ctx, V1) & 0xF, mask(V0, V1));
         li(ctx, V0, reg(ctx, V0) << 1, mask(V0));
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!store_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         const bool counted = reg(ctx, V0) != 0;
         steps(ctx, 1);
@@ -288,9 +287,9 @@ void step_identify(CPUState* ctx)
     }
     // 0 words mean 16: count 32
     PSX_RESUME(0x80070A74)
-    PSX_BLOCK(ctx, 0x80070A74, 4) {
+    PSX_BLOCK(ctx, 0x80070A74, 5) {
         li(ctx, V0, 32);
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!store_global(ctx, V0, DATA_COUNT))
             PSX_LEAVE();
         li(ctx, V0, 0);
         steps(ctx, 1);

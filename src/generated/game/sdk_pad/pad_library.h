@@ -234,6 +234,8 @@ constexpr int16_t gp(uint32_t address)
 {
     return static_cast<int16_t>(static_cast<int32_t>(address - psx::GAME_GP));
 }
+// The exchange routines run inside the kernel's handler-chain walk, which sets gp to 0: they
+// reach the library's words through their upper halves, never gp-relative.
 // lui rt, hi; lw rt, lo(rt)
 inline bool load_global(CPUState* ctx, uint32_t rt, uint32_t address)
 {

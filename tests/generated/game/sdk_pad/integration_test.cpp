@@ -54,17 +54,22 @@ protected:
     }
 
     // One vertical blank: line 0 raised, the chain-2 record's verifier and handler at exception
-    // level; then the acknowledge the system's own vertical-blank handling gives. Keeps the bytes
-    // written to the SIO0 data register for each port.
+    // level, with gp = 0 as the kernel's chain walk leaves it; then the acknowledge the system's
+    // own vertical-blank handling gives. Keeps the bytes written to the SIO0 data register for
+    // each port.
     void vblank()
     {
         ctx.cop0[COP0_SR] = 0;
+        const uint32_t game_gp = ctx.gpr[psx::GP];
+        ctx.gpr[psx::GP] = 0;
         psx_irq_raise(0, 0);
         ASSERT_EQ(call(VBLANK_VERIFIER), Outcome::RETURNED);
         ASSERT_EQ(ctx.gpr[psx::V0], 1u);
         io.clear();
         ASSERT_EQ(call(VBLANK_HANDLER), Outcome::RETURNED);
         EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+        EXPECT_EQ(ctx.gpr[psx::GP], 0u);
+        ctx.gpr[psx::GP] = game_gp;
         i_stat &= ~1u;
         ++vblanks;
         sent[0].clear();
@@ -93,6 +98,34 @@ protected:
 };
 
 using Bytes = std::vector<uint32_t>;
+
+// The handler runs with the kernel's gp of 0: the library's words are reached at their own
+// addresses, each exchange ends with the step back at 0 and the port index past the last
+// polled port, and the receive index stays inside the buffer.
+TEST_F(PadIntegrationTest, TheExchangeKeepsItsWordsWithTheKernelsGp)
+{
+    sio_set_pad_config_capable(0, 0);
+    sio_set_pad_state_slot(0, 0xFFFF);
+    poke_words(FIRST_PORT, {0, 0});
+    start(true, false);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        vblank();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(peek(EXCHANGE_STEP_WORD), 0u);
+        EXPECT_EQ(peek(CURRENT_PORT), 1u);
+        EXPECT_LE(peek_byte(PORT_1 + REC_RX_INDEX), 4u);
+        EXPECT_EQ(peek(HANDLER_RECORD + 4), VBLANK_HANDLER);
+        EXPECT_EQ(peek(HANDLER_RECORD + 8), VBLANK_VERIFIER);
+        if (n == 0) {
+            // The plain poll: two data bytes counted, exchanged and the count used up.
+            EXPECT_EQ(sent[0], (Bytes{0x01, 0x42, 0, 0, 0}));
+            EXPECT_EQ(peek(DATA_COUNT), 0u);
+            EXPECT_EQ(peek_byte(PORT_1 + REC_RX_INDEX), 4u);
+        }
+    }
+    EXPECT_EQ(bytes(BUFFER_1, 4), (Bytes{0x00, 0x41, 0xFF, 0xFF}));
+}
 
 // A digital pad in port 1, an analog one in port 2, neither taking configuration commands.
 TEST_F(PadIntegrationTest, BothPortsAreExchangedInEachVerticalBlank)
