@@ -2,15 +2,16 @@
 """Runs the real program on the synthetic BIOS image and reports frames per CPU-second and guest
 cycles per frame, median of several runs, with the machine's load.
 
-Two contents: the boot (the synthetic game's disc, from the reset vector through the game's
-start-up, the first FRAMES frames) and a test executable in a loop (tests/system/programs/
-vblank_count.c: a vertical-blank event handler counting frames while the program spins; FRAMES
-frames measured from the moment it reached its loop). Each runs headless and unpaced, and in a
-window on a private Xvfb display with the software renderer, paced as a player sees it, where
-frames per second of wall time are reported too (the boot then from frame FRAMES on, as the
-BIOS boot skip before the game runs unpaced). Every case gives the CPU milliseconds per frame
-of each of the program's threads. The program is driven through its debug port: frames, guest
-cycles and CPU times are read together at each poll.
+Three contents: the boot (the synthetic game's disc, from the reset vector through the game's
+start-up, the first FRAMES frames), the match (the synthetic game's demonstration match: FRAMES
+frames of its in-play frame loop, measured from the loop's first frame) and a test executable in
+a loop (tests/system/programs/vblank_count.c: a vertical-blank event handler counting frames while
+the program spins; FRAMES frames measured from the moment it reached its loop). Each runs headless
+and unpaced; the boot and the loop also in a window on a private Xvfb display with the software
+renderer, paced as a player sees it, where frames per second of wall time are reported too (the
+boot then from frame FRAMES on, as the BIOS boot skip before the game runs unpaced). Every case
+gives the CPU milliseconds per frame of each of the program's threads. The program is driven
+through its debug port: frames, guest cycles and CPU times are read together at each poll.
 
 Usage: whole_program.py [--program build/release/corvantis] [--frames N] [--runs R] [--cpu K]
 (the window cases need Xvfb, which scripts/setup installs)
@@ -35,6 +36,7 @@ TOOLS = os.path.join(ROOT, "tools")
 PROGRAMS = os.path.join(ROOT, "tests", "system", "programs")
 RESULT = 0x80180000
 RESULT_DONE = 0x600DF00D
+REPLAY_FRAME = 0x8007BDB8   # the in-play loop's replay frame counter (the match case)
 START_SECONDS = 120
 RUN_SECONDS = 600
 POLL_SECONDS = 0.02
@@ -151,8 +153,9 @@ def prepare(folder, case):
     os.makedirs(os.path.join(folder, "bios"), exist_ok=True)
     os.makedirs(os.path.join(folder, "cards"), exist_ok=True)
     tool([os.path.join(TOOLS, "make_bios_image.py"), "--out", os.path.join(folder, "bios", "zozodira.bin")])
-    if case == "boot":
-        tool([os.path.join(TOOLS, "make_game_disc.py"), "--out-dir", folder, "--formats", "iso"])
+    if case in ("boot", "match"):
+        screens = ["--screens", "demo"] if case == "match" else []
+        tool([os.path.join(TOOLS, "make_game_disc.py"), "--out-dir", folder, "--formats", "iso", *screens])
         return os.path.join(folder, "game.iso")
     exe = os.path.join(folder, "vblank_count.exe")
     tool([os.path.join(TOOLS, "make_test_exe.py"), "--source", os.path.join(PROGRAMS, "vblank_count.c"), "--out", exe])
@@ -174,6 +177,12 @@ def sample(port, pid):
 def loop_reached(port):
     j = ask(port, {"cmd": "mem_words", "id": 2, "addr": f"0x{RESULT:08X}", "count": 1})
     return bool(j and j.get("words")) and int(j["words"][0], 16) == RESULT_DONE
+
+
+def match_reached(port):
+    """The in-play loop has counted its first frame (the counter starts at 0 on its entry)."""
+    j = ask(port, {"cmd": "mem_words", "id": 2, "addr": f"0x{REPLAY_FRAME:08X}", "count": 1})
+    return bool(j and j.get("words")) and 1 <= int(j["words"][0], 16) < 100
 
 
 def one_run(program, folder, disc, case, frames, cpu, display=None):
@@ -203,7 +212,7 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
                 # measured from frame FRAMES on.
                 now = sample(port, proc.pid)
                 start = now if now and now[0] >= frames else None
-            elif loop_reached(port):
+            elif (match_reached if case == "match" else loop_reached)(port):
                 start = sample(port, proc.pid)
             if start is not None:
                 # The headless boot counts CPU time from the process's start, every other case
@@ -270,7 +279,7 @@ def main(argv):
     if not os.access(a.program, os.X_OK):
         p.error(f"{a.program}: no such program")
     status = 0
-    for case, windowed in (("boot", False), ("loop", False), ("boot", True), ("loop", True)):
+    for case, windowed in (("boot", False), ("match", False), ("loop", False), ("boot", True), ("loop", True)):
         before = load()
         try:
             with tempfile.TemporaryDirectory(prefix="corv_bench_") as folder:
@@ -283,7 +292,8 @@ def main(argv):
         per_frame = [r["cycles"] for r in runs]
         med = statistics.median(rates)
         spread = (max(rates) - min(rates)) / med * 100 if med else 0.0
-        what = {"boot": "boot (synthetic game)", "loop": "vblank_count.c in its loop"}[case]
+        what = {"boot": "boot (synthetic game)", "match": "demonstration match (synthetic game), in-play loop",
+                "loop": "vblank_count.c in its loop"}[case]
         if windowed:
             what += ", in a window (Xvfb, software renderer, paced)"
             what += f", frames {a.frames} to {2 * a.frames}" if case == "boot" else ""

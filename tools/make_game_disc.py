@@ -8,22 +8,27 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
+                    [--screens intro,demo]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
 images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
 every datum: area, address, size, name and whether the routines or the hardware give it
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
-the fill left them, or the disc file is not written).
+the fill left them, or the disc file is not written). --screens names the screens the game's
+screen module answers with on its first passes (the last one repeats): the intro, the
+demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py).
 """
 
 import argparse
+import math
 import os
 import random
 import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_match  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -49,13 +54,32 @@ STREAM_STATES = [0x80012DF8, 0x80012E00, 0x80012E1C, 0x80012EAC, 0x80012ECC, 0x8
                  0x80013020, 0x80013028] + [0x80013044] * 10 + [0x80013050, 0x80013058, 0x800130D8,
                                                                 0x800130E0, 0x800130FC, 0x80013138,
                                                                 0x8001318C]
-# The state machine's first state is 14: the waving-image intro screen, which returns 14, so it
-# shows again and again. The other states run the overlay frame entry, which draws a frame per
-# pass and hands on to 9. No Part fixes the table.
-OVERLAY_ENTRY = 0x800191B4
+# The state machine's first state is 14: the screen runner, whose screen module (name kind 12)
+# answers with a selector of the next-state table: the intro screen (state 2, which returns 14)
+# on its first pass, then the demonstration set-up (state 5, next 9). State 9 is the match start
+# set-up (next 1: the match's rules, its HUD and music and the opening sequence), 1 the play entry
+# (next 13), 13 the in-play frame loop, whose replay stop answers 14 again; 6 is the match
+# preparation (next 9 or 14). Every other state goes back to the screen runner. No Part fixes
+# the table.
+SCREEN_RUNNER = 0x80018EC4
 INTRO_ENTRY = 0x80018FB0
+DEMO_ENTRY = 0x800191CC
+MATCH_START_ENTRY = 0x800190C4
+PLAY_ENTRY = 0x80018D68
+IN_PLAY_ENTRY = 0x80018D58
+PREPARATION_ENTRY = 0x800190E4
 FIRST_STATE = 14
-GAME_STATES = [INTRO_ENTRY if n == FIRST_STATE else OVERLAY_ENTRY for n in range(28)]
+INTRO_STATE, DEMO_STATE, PREPARATION_STATE, MATCH_START_STATE, PLAY_STATE, IN_PLAY_STATE = 2, 5, 6, 9, 1, 13
+STATE_ENTRIES = {FIRST_STATE: SCREEN_RUNNER, INTRO_STATE: INTRO_ENTRY, DEMO_STATE: DEMO_ENTRY,
+                 PREPARATION_STATE: PREPARATION_ENTRY, MATCH_START_STATE: MATCH_START_ENTRY, PLAY_STATE: PLAY_ENTRY,
+                 IN_PLAY_STATE: IN_PLAY_ENTRY}
+GAME_STATES = [STATE_ENTRIES.get(n, SCREEN_RUNNER) for n in range(28)]
+# The screen runner's next-state table: selector 0 names the case entry of state 2, 1 that of
+# state 5, 2 that of state 6; the others the entry that keeps no state.
+RUNNER_CASES = {0: 0x800175C4, 1: 0x800175D4, 2: 0x800175CC}
+RUNNER_NO_STATE = 0x800175E0
+RUNNER_TABLE = [RUNNER_CASES.get(n, RUNNER_NO_STATE) for n in range(12)]
+INTRO_SELECTOR, DEMO_SELECTOR, PREPARATION_SELECTOR = 0, 1, 2
 
 # The start-up image: a 4-bit TIM with one 16-colour palette.
 IMAGE_X, IMAGE_Y, IMAGE_W, IMAGE_H = 640, 0, 64, 32
@@ -120,23 +144,34 @@ def sound_bank():
 
 # The resident scene file, loaded under owner group 2 with one colour table per record: the keys
 # 0x6E-0x7F, among them those the start-up screen's builders look up (0x6E and 0x6F the fonts',
-# 0x71 the digits', 0x7A the HUD's, 0x7B the counters', 0x7E the sparks'), each with one script
-# record (opcode 0, then the end instruction); the first record has one frame whose image is
-# uploaded while loading.
-SCENE_KEYS = list(range(0x6E, 0x80))
+# 0x71 the digits', 0x7A the HUD's, 0x7B the counters', 0x7E the sparks'), and the keys of the
+# match's overlay graphics (0x55-0x59, 0x80) and of the overlay's sparks (0x54), each with
+# one script record (opcode 0, a yield, then the end instruction, which the next frame's script
+# step meets first: end mode 0, restart); the sparks' record
+# holds four, whose end mode 2 frees the object (the overlay starts its sparks on script 1); the
+# record of key 0x6E has one frame whose image is uploaded while loading.
+MATCH_OVERLAY_KEYS = [0x54, 0x55, 0x56, 0x57, 0x58, 0x59]
+SCENE_FREED_KEYS = {0x54}
+SCENE_FREED_SCRIPTS = 4
+SCRIPT_END_FREE = 2
+SCENE_KEYS = MATCH_OVERLAY_KEYS + list(range(0x6E, 0x81))
+SCENE_FRAME_KEY = 0x6E
 SCENE_IMAGE_X, SCENE_IMAGE_Y, SCENE_IMAGE_W, SCENE_IMAGE_H = 768, 0, 64, 16
 SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
+SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
 def scene_file():
     sections = []
     frames = []
-    for n, key in enumerate(SCENE_KEYS):
-        script = bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_END_OPCODE, 0, 0, 0]) + bytes([SCRIPT_LIST_END, 0, 0, 0])
+    for key in SCENE_KEYS:
+        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, 1)
+        script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
+                   bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if n == 0 else 0
+        count = 1 if key == SCENE_FRAME_KEY else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
@@ -165,6 +200,7 @@ def exe_data():
         ("state-machine", 0x800100AC, "intro_image_name", cstring("\\WAVE.TIM;1"), "choice"),
         ("stream", 0x8007B9B8, "stream_file_name", cstring(STREAM_FILE), "choice"),
         ("stream", 0x80072688, "intro_track", words(INTRO_TRACK), "choice"),
+        ("stream", 0x800725BC + 12 * game_match.SCENE, "scene_track", words(INTRO_TRACK), "choice"),
         ("start-up-screen", 0x80010048, "startup_image_name", cstring("\\TTL.TIM;1"), "choice"),
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
         ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
@@ -209,6 +245,12 @@ def sdk_data():
         # The words the ordering tables' end packet links to: a last packet of four GP0 no-operation
         # words that ends the chain (the end packet's own four command words stay zero, no-ops too).
         ("sdk-gpu", 0x8007A86C, "chain_end_packet", words([0x04FFFFFF, 0, 0, 0, 0]), "choice"),
+        # The trigonometry tables: the quarter wave of the sine and the first octant of the arctangent,
+        # 4096 to a turn and 4096 to 1.0, rounded to the nearest.
+        ("sdk-gpu", 0x80074BB0, "sine_quarter_wave",
+         struct.pack("<1025h", *[round(4096 * math.sin(2 * math.pi * i / 4096)) for i in range(1025)]), "choice"),
+        ("sdk-gpu", 0x800793D0, "arctangent_octant",
+         struct.pack("<1025h", *[round(4096 * math.atan(i / 1024) / (2 * math.pi)) for i in range(1025)]), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
@@ -252,7 +294,7 @@ def cd_data():
 
 
 def all_data():
-    return exe_data() + sdk_data() + cd_data() + sound_data() + query_sites()
+    return exe_data() + sdk_data() + cd_data() + sound_data() + query_sites() + game_match.match_data(RUNNER_TABLE)
 
 
 def sound_data():
@@ -281,8 +323,8 @@ def query_sites():
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
-def disc_files():
-    return [
+def disc_files(screens=game_match.DEFAULT_SCREENS):
+    return game_match.match_files(screens, sound_bank()) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -329,7 +371,7 @@ def list_data():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot):
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
     known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
@@ -345,12 +387,12 @@ def build(out_dir, formats, omit, fast_boot):
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files():
+    for _, name, data, _ in disc_files(screens):
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
                 f.write(data)
-    return make_test_disc.build(out_dir, "game", files, formats)
+    return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False)
 
 
 def main(argv):
@@ -360,6 +402,9 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
+                        help="the screens the screen module answers with, in turn (intro, demo, match: the "
+                             "prepared match with side 1 computer-driven); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -370,7 +415,8 @@ def main(argv):
     if not formats or not formats <= {"iso", "cue", "chd"}:
         parser.error("formats are iso, cue and chd")
     try:
-        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1").values():
+        for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
+                          args.screens.split(",")).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

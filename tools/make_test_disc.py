@@ -47,7 +47,7 @@ def run(argv):
         raise RuntimeError(f"{argv[0]} failed:\n{result.stdout}")
 
 
-def make_iso(files, iso_path):
+def make_iso(files, iso_path, rock_ridge=True):
     with tempfile.TemporaryDirectory() as root:
         for disc_path, data in files.items():
             target = os.path.join(root, *disc_path.split("/"))
@@ -55,13 +55,15 @@ def make_iso(files, iso_path):
             with open(target, "wb") as f:
                 f.write(data)
         run(["xorriso", "-as", "mkisofs", "-quiet", "-iso-level", "1", "-V", "TESTDISC", "-sysid",
-             "PLAYSTATION", "-o", iso_path, root])
+             "PLAYSTATION", *([] if rock_ridge else ["--norock"]), "-o", iso_path, root])
 
 
-def build(out_dir, name, files, formats):
+def build(out_dir, name, files, formats, rock_ridge=True):
+    """The images; without Rock Ridge the directory records are the plain ISO9660 ones (a
+    console disc's: the console's CD library reads a directory's first sector only)."""
     os.makedirs(out_dir, exist_ok=True)
     iso_path = os.path.join(out_dir, name + ".iso")
-    make_iso(files, iso_path)
+    make_iso(files, iso_path, rock_ridge)
     outputs = {"iso": iso_path}
     if "cue" in formats or "chd" in formats:
         bin_path = os.path.join(out_dir, name + ".bin")

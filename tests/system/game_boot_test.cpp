@@ -1,75 +1,29 @@
 // The synthetic game (tools/make_game_disc.py) booted by the synthetic BIOS in the real program:
 // the game's entry, its start-up run natively, the start-up screen reaching the devices and its
 // first image in VRAM, observed through the debug server.
-#include "system/system_support.h"
-
-#include <zlib.h>
+#include "system/game_support.h"
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 namespace {
 
 using namespace system_test;
 
-constexpr uint32_t kTextStart = 0x80010000, kTextEnd = 0x8014C800;
 constexpr uint32_t kSavedReturn = 0x8007BD38;        // the start-up's saved return address into the BIOS
 constexpr uint32_t kRecordPointer = 0x8007BD88;      // main's GameStateRecord pointer word
 constexpr uint32_t kGameStateRecord = 0x80096298;
 constexpr uint32_t kFrameSeconds = 0x8007BDBC;       // 60, then 3,600 once the start-up screen is done
 constexpr uint32_t kTimUploadRecord = 0x8007BD44;    // nine words of the last image upload
 constexpr int kBootSeconds = 240;
+// Where the game's code loaded at run time runs (the run-time module at 0x800A4400, side 0's
+// character code inside its area): RAM code, interpreted.
+constexpr std::pair<uint32_t, uint32_t> kRuntimeCode = {0x800A4400, 0x800B9400};
 
 // Where the start-up image lies in VRAM (tools/make_game_disc.py).
 constexpr uint32_t kImageX = 640, kImageY = 0, kImageWidth = 64, kImageHeight = 32;
 
-bool in_text(uint32_t pc) { return (pc | 0x80000000u) >= kTextStart && (pc | 0x80000000u) < kTextEnd; }
-
-// The RGB pixels of a screenshot the debug server wrote (8-bit RGB, filter 0 rows); empty when
-// the file is not such a PNG.
-std::vector<uint8_t> screenshot_pixels(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto be32 = [&](size_t p) { return uint32_t{f[p]} << 24 | uint32_t{f[p + 1]} << 16 | uint32_t{f[p + 2]} << 8 | f[p + 3]; };
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> idat;
-    for (size_t pos = 8; pos + 12 <= f.size();) {
-        const uint32_t len = be32(pos);
-        if (f.size() - pos - 12 < len) return {};
-        const std::string type(reinterpret_cast<const char*>(&f[pos + 4]), 4);
-        if (type == "IHDR" && len == 13) {
-            width = be32(pos + 8);
-            height = be32(pos + 12);
-        } else if (type == "IDAT") {
-            idat.insert(idat.end(), f.begin() + pos + 8, f.begin() + pos + 8 + len);
-        }
-        pos += 12 + len;
-    }
-    const size_t stride = 3 * size_t{width};
-    std::vector<uint8_t> raw((stride + 1) * height);
-    uLongf n = raw.size();
-    if (width == 0 || uncompress(raw.data(), &n, idat.data(), idat.size()) != Z_OK || n != raw.size()) return {};
-    std::vector<uint8_t> rgb;
-    for (uint32_t y = 0; y < height; ++y) {
-        if (raw[y * (stride + 1)] != 0) return {};
-        rgb.insert(rgb.end(), raw.begin() + y * (stride + 1) + 1, raw.begin() + (y + 1) * (stride + 1));
-    }
-    return rgb;
-}
-
-// A picture, not a blank, flat or flashed screen: most pixels lit, in many colours.
-bool shows_a_picture(const std::vector<uint8_t>& rgb)
-{
-    std::set<uint32_t> colours;
-    size_t lit = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        colours.insert(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-        if (rgb[i] | rgb[i + 1] | rgb[i + 2]) ++lit;
-    }
-    return colours.size() >= 8 && lit * 2 >= rgb.size() / 3;
-}
+bool in_text(uint32_t pc) { return in_game_text(pc); }
 
 // VRAM row (x, y), 16 pixels, as the debug server prints it, from a TIM's first pixel row.
 std::string tim_row(const fs::path& file)
@@ -276,10 +230,11 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
-// The top-level state machine's first state is the waving-image intro screen: it reads its image
-// (WAVE.TIM) whole, uploads it to VRAM, fades it in and waves it while the music track is queued
-// from the stream file, and the state machine shows it again and again. The debug server's
-// screenshot of the display area shows the picture, and frames keep being flipped.
+// The top-level state machine's first state, the screen runner, sends it to the waving-image
+// intro screen: it reads its image (WAVE.TIM) whole, uploads it to VRAM, fades it in and waves it
+// while the music track is queued from the stream file; the state machine runs on (to the
+// demonstration). The debug server's screenshot of the display area shows the picture, and
+// frames keep being flipped.
 TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
 {
     constexpr uint32_t kFlipCount = 0x8007B9F4, kStreamSlot0 = 0x8007C170, kStreamStart = 0x8007C3A4;
@@ -318,10 +273,10 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     EXPECT_STREQ(text, "\\MU.XA;1");
     EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 4, 1}));
     EXPECT_NE(program.word(kStreamStart), 0u) << "the stream file's first sector";
-    // All of it ran natively: no instruction inside the game's text was interpreted.
-    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":9}");
-    for (const Json& slot : dirty["per_pc"].items)
-        EXPECT_FALSE(in_text(hex_value(slot["pc"]))) << "interpreted in the game's text at " << slot["pc"].text;
+    // All of it ran natively: no instruction inside the game's text was interpreted but the code
+    // the state machine's later states load at run time (the screen module after the intro).
+    for (const std::string& pc : interpreted_in_text(program, {kRuntimeCode}))
+        ADD_FAILURE() << "interpreted in the game's text at " << pc;
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

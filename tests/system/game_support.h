@@ -1,0 +1,86 @@
+// The synthetic game (tools/make_game_disc.py) in the real program: its text range, the debug
+// server's screenshots read back, and the call ring of the BIOS functions.
+#pragma once
+
+#include <zlib.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "system/system_support.h"
+
+namespace system_test {
+
+constexpr uint32_t kGameTextStart = 0x80010000, kGameTextEnd = 0x8014C800;
+
+inline bool in_game_text(uint32_t pc)
+{
+    return (pc | 0x80000000u) >= kGameTextStart && (pc | 0x80000000u) < kGameTextEnd;
+}
+
+// The RGB pixels of a screenshot the debug server wrote (8-bit RGB, filter 0 rows); empty when
+// the file is not such a PNG.
+inline std::vector<uint8_t> screenshot_pixels(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto be32 = [&](size_t p) { return uint32_t{f[p]} << 24 | uint32_t{f[p + 1]} << 16 | uint32_t{f[p + 2]} << 8 | f[p + 3]; };
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> idat;
+    for (size_t pos = 8; pos + 12 <= f.size();) {
+        const uint32_t len = be32(pos);
+        if (f.size() - pos - 12 < len) return {};
+        const std::string type(reinterpret_cast<const char*>(&f[pos + 4]), 4);
+        if (type == "IHDR" && len == 13) {
+            width = be32(pos + 8);
+            height = be32(pos + 12);
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), f.begin() + pos + 8, f.begin() + pos + 8 + len);
+        }
+        pos += 12 + len;
+    }
+    const size_t stride = 3 * size_t{width};
+    std::vector<uint8_t> raw((stride + 1) * height);
+    uLongf n = raw.size();
+    if (width == 0 || uncompress(raw.data(), &n, idat.data(), idat.size()) != Z_OK || n != raw.size()) return {};
+    std::vector<uint8_t> rgb;
+    for (uint32_t y = 0; y < height; ++y) {
+        if (raw[y * (stride + 1)] != 0) return {};
+        rgb.insert(rgb.end(), raw.begin() + y * (stride + 1) + 1, raw.begin() + (y + 1) * (stride + 1));
+    }
+    return rgb;
+}
+
+inline std::set<uint32_t> colours_of(const std::vector<uint8_t>& rgb)
+{
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    return colours;
+}
+
+// A picture, not a blank, flat or flashed screen: most pixels lit, in many colours.
+inline bool shows_a_picture(const std::vector<uint8_t>& rgb)
+{
+    size_t lit = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] | rgb[i + 1] | rgb[i + 2]) ++lit;
+    return colours_of(rgb).size() >= 8 && lit * 2 >= rgb.size() / 3;
+}
+
+// The PCs interpreted so far that lie in the game's text, outside the given RAM-code ranges.
+inline std::vector<std::string> interpreted_in_text(Program& program,
+                                                    const std::vector<std::pair<uint32_t, uint32_t>>& ram_code = {})
+{
+    std::vector<std::string> out;
+    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":5}");
+    for (const Json& slot : dirty["per_pc"].items) {
+        const uint32_t pc = hex_value(slot["pc"]) | 0x80000000u;
+        bool ram = false;
+        for (const auto& [lo, hi] : ram_code) ram = ram || (pc >= lo && pc < hi);
+        if (in_game_text(pc) && !ram) out.push_back(slot["pc"].text);
+    }
+    return out;
+}
+
+}  // namespace system_test

@@ -1,0 +1,114 @@
+# A character's code file of the synthetic game (name kind 3): read whole to the side's
+# destination word (0x800A4800 for side 0, 0x8014C800 for side 1), at the same offsets for both
+# sides, so the code is position-independent. Assembled by tools/game_match.py with the mipsel
+# cross tools; the symbols come from its command line:
+#   UPDATE          the offset of the character's per-frame update (the object update's call for
+#                   the character's type, a0 = the side)
+#   SETUP_FIRST, SETUP_LAST  the lower and the higher offset of its set-up entries for side 0 and
+#                   side 1 (the module set-up's calls; the lower one runs on into the higher one,
+#                   which returns)
+#   ATTACK_SCRIPT   the character's attack script; VARIANT the variant it is started with
+#   STEP            the walk per frame (8 fraction bits)
+#
+# The update: the side object is drawn (effect-state byte), the side is ready, and once the
+# side's controls are on it walks while the mapped forward or back direction is held (the
+# object's facing says which way forward is; the frame's play-area clamp follows) and starts the attack script on a newly pressed
+# cross or square, unless the attack is still running.
+
+        .set noreorder
+        .set noat
+
+        .equ OBJECTS, 0x80089030
+        .equ OBJECT_SIZE, 0xFC
+        .equ INPUTS, 0x80088DE0
+        .equ INPUT_SIZE, 0x128
+        .equ SET_READY, 0x80037378          # (side, value): the side entry's ready byte
+        .equ START_SCRIPT, 0x8002EAD4       # (object, variant, script)
+
+        .equ DRAW_BYTE, 0xFA
+        .equ FACING, 0x08
+        .equ SCRIPT_NO, 0x44
+        .equ HELD, 0x08
+        .equ NEW_LOW, 0x12
+        .equ CONTROLS_ON, 0x123
+        .equ POS_X, 0x10
+        .equ FORWARD, 0x2000
+        .equ BACK, 0x8000
+        .equ FACING_LEFT, 0x8000
+        .equ ATTACK_BUTTONS, 0x00C0
+
+        .text
+        .globl _start
+_start:
+        .org UPDATE
+update:
+        addiu   $sp, $sp, -32
+        sw      $ra, 28($sp)
+        sw      $s0, 24($sp)
+        sw      $s1, 20($sp)
+        sw      $s2, 16($sp)
+        move    $s0, $a0
+        li      $s1, OBJECTS
+        li      $s2, INPUTS
+        beqz    $s0, 1f
+        nop
+        addiu   $s1, $s1, OBJECT_SIZE
+        addiu   $s2, $s2, INPUT_SIZE
+1:      li      $t0, 1
+        sb      $t0, DRAW_BYTE($s1)
+        move    $a0, $s0
+        jal     SET_READY
+        li      $a1, 1
+        lbu     $t0, CONTROLS_ON($s2)
+        nop
+        beqz    $t0, done
+        nop
+        lhu     $t0, SCRIPT_NO($s1)
+        li      $t1, ATTACK_SCRIPT
+        beq     $t0, $t1, done
+        nop
+        lhu     $t0, NEW_LOW($s2)
+        nop
+        andi    $t0, $t0, ATTACK_BUTTONS
+        beqz    $t0, walk
+        nop
+        move    $a0, $s1
+        li      $a1, VARIANT
+        jal     START_SCRIPT
+        li      $a2, ATTACK_SCRIPT
+        b       done
+        nop
+walk:   lhu     $t0, HELD($s2)
+        move    $t3, $zero
+        andi    $t1, $t0, FORWARD
+        beqz    $t1, 2f
+        andi    $t2, $t0, BACK
+        li      $t3, STEP
+2:      beqz    $t2, 3f
+        nop
+        li      $t3, -STEP
+3:      beqz    $t3, done
+        nop
+        lhu     $t4, FACING($s1)
+        li      $t5, FACING_LEFT
+        bne     $t4, $t5, 4f
+        nop
+        subu    $t3, $zero, $t3
+4:      lw      $t7, POS_X($s1)
+        nop
+        addu    $t7, $t7, $t3
+        sw      $t7, POS_X($s1)
+done:   lw      $ra, 28($sp)
+        lw      $s0, 24($sp)
+        lw      $s1, 20($sp)
+        lw      $s2, 16($sp)
+        jr      $ra
+        addiu   $sp, $sp, 32
+
+# The set-up entries: nothing to set up.
+        .org SETUP_FIRST
+        .rept (SETUP_LAST - SETUP_FIRST) / 4
+        nop
+        .endr
+        jr      $ra
+        nop

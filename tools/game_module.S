@@ -1,0 +1,107 @@
+# The synthetic game's run-time module: code the game reads whole to 0x800A4400 (the files of
+# name kinds 10 and 12) and calls at fixed entries with a0 = the game-state record. Assembled by
+# tools/make_game_disc.py with the mipsel cross tools; the symbols below come from its command
+# line:
+#   SELECTORS_0..SELECTORS_3  the screen selector the main entry leaves for its passes 0, 1, 2
+#                             and 3 and later (an index of the game's next-state table)
+#   SIDE0, SIDE1, SCENE       the match the match-preparation entry asks for
+
+        .set noreorder
+        .set noat
+
+        .equ BASE, 0x800A4400
+        .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
+
+        .equ REPLAY_MODE, 5
+
+        # record fields
+        .equ MODE, 0x04
+        .equ SKIP, 0x07
+        .equ SCENES, 0x08
+        .equ STEP, 0x16
+        .equ SIDE0_SELECTION, 0x1C
+        .equ SIDE0_BYTE1, 0x1D
+        .equ SIDE0_CPU, 0x1E
+        .equ SIDE1_SELECTION, 0x50
+        .equ SIDE1_BYTE1, 0x51
+        .equ SIDE1_CPU, 0x52
+        .equ COMMAND, 0x8C
+
+        .text
+        .globl _start
+_start:
+
+# Entries that nothing on the synthetic game's path calls: each returns at once.
+        .org 0x800A5BE4 - BASE          # first screen module (kind 17)
+        jr      $ra
+        nop
+        .org 0x800A8D54 - BASE          # kind-14 module
+        jr      $ra
+        nop
+        .org 0x800A91B4 - BASE
+        jr      $ra
+        nop
+        .org 0x800A9858 - BASE
+        jr      $ra
+        nop
+
+# Match preparation, first entry (command 3): chooses the two sides and the scene (scene table
+# entry 1, with step index 1), asks for side 1 to be the computer and sets game mode 5 (the
+# replayed input: side 0 plays the recording buffer, and the pause check looks at no
+# controller). The command byte is left as it was (not 1: go on).
+        .org 0x800B261C - BASE
+        li      $t0, REPLAY_MODE
+        sb      $t0, MODE($a0)
+        li      $t0, SIDE0
+        sb      $t0, SIDE0_SELECTION($a0)
+        li      $t0, SIDE1
+        sb      $t0, SIDE1_SELECTION($a0)
+        sb      $zero, SIDE0_BYTE1($a0)
+        sb      $zero, SIDE1_BYTE1($a0)
+        sb      $zero, SIDE0_CPU($a0)
+        li      $t0, 1
+        sb      $t0, SIDE1_CPU($a0)
+        li      $t0, 1
+        sb      $t0, STEP($a0)
+        li      $t0, SCENE
+        jr      $ra
+        sb      $t0, SCENES + 1($a0)
+
+# Match set-up entry (command 4, from the demonstration set-up and the match preparation):
+# nothing to add; returns.
+        .org 0x800B2FDC - BASE
+        jr      $ra
+        nop
+
+        .org 0x800B4154 - BASE
+        jr      $ra
+        nop
+        .org 0x800B47D0 - BASE
+        jr      $ra
+        nop
+
+# The screen module's main entry (the screen runner's call): counts its passes in PASSES and
+# leaves the selector of the pass (SELECTORS_3 for the fourth and every later one) in the
+# command byte, with the skip flag clear.
+        .org 0x800B845C - BASE
+        lui     $t0, %hi(PASSES)
+        lw      $t1, %lo(PASSES)($t0)
+        nop
+        addiu   $t2, $t1, 1
+        sw      $t2, %lo(PASSES)($t0)
+        sltiu   $t3, $t1, 3
+        bnez    $t3, 1f
+        nop
+        li      $t1, 3
+1:      la      $t4, selectors
+        addu    $t4, $t4, $t1
+        lbu     $t5, 0($t4)
+        sb      $zero, SKIP($a0)
+        jr      $ra
+        sb      $t5, COMMAND($a0)
+selectors:
+        .byte   SELECTORS_0, SELECTORS_1, SELECTORS_2, SELECTORS_3
+
+        .org 0x800B9370 - BASE
+        jr      $ra
+        nop
