@@ -5,13 +5,13 @@ cycles per frame, median of several runs, with the machine's load.
 Three contents: the boot (the synthetic game's disc, from the reset vector through the game's
 start-up, the first FRAMES frames), the match (the synthetic game's demonstration match: FRAMES
 frames of its in-play frame loop, measured from the loop's first frame) and a test executable in
-a loop (tests/system/programs/vblank_count.c: a vertical-blank event handler counting frames while
-the program spins; FRAMES frames measured from the moment it reached its loop). Each runs headless
-and unpaced; the boot and the loop also in a window on a private Xvfb display with the software
-renderer, paced as a player sees it, where frames per second of wall time are reported too (the
-boot then from frame FRAMES on, as the BIOS boot skip before the game runs unpaced). Every case
-gives the CPU milliseconds per frame of each of the program's threads. The program is driven
-through its debug port: frames, guest cycles and CPU times are read together at each poll.
+a loop (tests/system/programs/vblank_count.c: a vertical-blank event handler counting frames
+while the program spins; FRAMES frames measured from the moment it reached its loop). Each runs
+headless and unpaced; the boot and the loop also in a window on a private Xvfb display with the
+software renderer, paced as a player sees it, where frames per second of wall time are reported
+too (the boot then from frame FRAMES on, as the BIOS boot skip before the game runs unpaced).
+Every case gives the CPU milliseconds per frame of each of the program's threads. The program is
+driven through its debug port: frames, guest cycles and CPU times are read together at each poll.
 
 Usage: whole_program.py [--program build/release/corvantis] [--frames N] [--runs R] [--cpu K]
 (the window cases need Xvfb, which scripts/setup installs)
