@@ -37,10 +37,10 @@ bool slot_call(CPUState* ctx, uint32_t slot, uint32_t a0)
 // count = count - 1, stored (lw v0, count(gp); addiu v0, -1; sw v0, count(gp))
 bool count_down(CPUState* ctx)
 {
-    if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+    if (!lw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
         return false;
     li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
-    return sw(ctx, here(), V0, GP, gp(DATA_COUNT));
+    return sw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT));
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void step_data(CPUState* ctx)
     PSX_RESUME(0x80070B50)
     PSX_BLOCK(ctx, 0x80070B50, 5) {
         li(ctx, S1, 0);
-        if (!lw(ctx, here(), V0, GP, gp(MULTITAP_REQUEST)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, MULTITAP_REQUEST)))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80070B94, 0x80070B64);
@@ -164,7 +164,7 @@ void step_data(CPUState* ctx)
     // fan-out loop: count - 1
     PSX_RESUME(0x80070BB8)
     PSX_BLOCK(ctx, 0x80070BB8, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
         PSX_GOTO(ctx, 0x80070BC0);
@@ -172,7 +172,7 @@ void step_data(CPUState* ctx)
     // stored; <= 0 -> leave the fan-out
     PSX_RESUME(0x80070BC0)
     PSX_BLOCK(ctx, 0x80070BC0, 6) {
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) <= 0, 0x80070C78, 0x80070BD8);
@@ -246,7 +246,7 @@ void step_data(CPUState* ctx)
     // count < 2 -> the final loop
     PSX_RESUME(0x80070C78)
     PSX_BLOCK(ctx, 0x80070C78, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) < 2, 0x80070E14, 0x80070C80);
@@ -254,11 +254,11 @@ void step_data(CPUState* ctx)
     // the other port: s3 = its count word, s4 = its record
     PSX_RESUME(0x80070C80)
     PSX_BLOCK(ctx, 0x80070C80, 13) {
-        if (!lw(ctx, here(), V1, GP, gp(CURRENT_PORT)))
+        if (!lw(ctx, here(), V1, AT, at_word(ctx, CURRENT_PORT)))
             PSX_LEAVE();
         li(ctx, V1, reg(ctx, V1) == 0, mask(V1));
         li(ctx, S3, PARSE_COUNTS + 4 * reg(ctx, V1), mask(S3, V1));
-        if (!lw(ctx, here(), S4, GP, gp(PORT_RECORDS_PTR)))
+        if (!lw(ctx, here(), S4, AT, at_word(ctx, PORT_RECORDS_PTR)))
             PSX_LEAVE();
         li(ctx, S4, reg(ctx, S4) + reg(ctx, V1) * PORT_RECORD_SIZE, mask(S4, V1));
         fill(ctx);
@@ -412,7 +412,7 @@ void step_data(CPUState* ctx)
     }
     PSX_RESUME(0x80070E04)
     PSX_BLOCK(ctx, 0x80070E04, 2) {
-        if (!lw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
         PSX_GOTO(ctx, 0x80070E0C);
@@ -420,7 +420,7 @@ void step_data(CPUState* ctx)
     // stored; >= 2 -> next interleaved byte
     PSX_RESUME(0x80070E0C)
     PSX_BLOCK(ctx, 0x80070E0C, 2) {
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) >= 2, 0x80070CB4, 0x80070E14);
@@ -480,7 +480,7 @@ void step_data(CPUState* ctx)
         lb(ctx, V1, S0, REC_RX_INDEX, false);
         li(ctx, V0, (reg(ctx, V1) + 1) & 0xFF, mask(V0, V1));
         sb(ctx, here(), V0, S0, REC_RX_INDEX);
-        if (!lw(ctx, here(), V0, S0, REC_RX_BUFFER) || !lw(ctx, here(), A1, GP, gp(FINAL_BYTE_REG)))
+        if (!lw(ctx, here(), V0, S0, REC_RX_BUFFER) || !lw(ctx, here(), A1, AT, at_word(ctx, FINAL_BYTE_REG)))
             PSX_LEAVE();
         li(ctx, V1, reg(ctx, V0) + reg(ctx, V1), mask(V1, V0));
         lb(ctx, V0, A1, 0, false);

@@ -63,7 +63,7 @@ void step_address(CPUState* ctx)
     // sw v0, flag(gp); move a0, s0; jal send; li a1, -2; nop
     PSX_RESUME(0x800708D8)
     PSX_BLOCK(ctx, 0x800708D8, 5) {
-        if (!sw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, BUILDER_FLAG)))
             PSX_LEAVE();
         li(ctx, A0, reg(ctx, S0), mask(A0, S0));
         steps(ctx, 1);
@@ -101,8 +101,8 @@ void step_command(CPUState* ctx)
     PSX_ROUTINE(ctx, STEP_COMMAND)
     // current != first -> builder flag
     PSX_BLOCK(ctx, 0x800708FC, 9) {
-        if (!push_frame(ctx) || !lw(ctx, here(), V1, GP, gp(CURRENT_PORT)) ||
-            !lw(ctx, here(), V0, GP, gp(FIRST_PORT)))
+        if (!push_frame(ctx) || !lw(ctx, here(), V1, AT, at_word(ctx, CURRENT_PORT)) ||
+            !lw(ctx, here(), V0, AT, at_word(ctx, FIRST_PORT)))
             PSX_LEAVE();
         steps(ctx, 3);
         PSX_BRANCH(ctx, reg(ctx, V1) != reg(ctx, V0), 0x8007095C, 0x80070920);
@@ -136,7 +136,7 @@ void step_command(CPUState* ctx)
     // builder flag 0 -> command byte
     PSX_RESUME(0x8007095C)
     PSX_BLOCK(ctx, 0x8007095C, 5) {
-        if (!lw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, BUILDER_FLAG)))
             PSX_LEAVE();
         steps(ctx, 4);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800709A0, 0x80070970);
@@ -211,7 +211,7 @@ void step_identify(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, STEP_IDENTIFY)
     PSX_BLOCK(ctx, 0x800709D4, 7) {
-        if (!push_frame(ctx) || !lw(ctx, here(), V0, GP, gp(BUILDER_FLAG)))
+        if (!push_frame(ctx) || !lw(ctx, here(), V0, AT, at_word(ctx, BUILDER_FLAG)))
             PSX_LEAVE();
         steps(ctx, 2);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x80070A20, 0x800709F0);
@@ -279,7 +279,7 @@ void step_identify(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80070A60, 5) {
         li(ctx, V0, reg(ctx, V1) & 0xF, mask(V0, V1));
         li(ctx, V0, reg(ctx, V0) << 1, mask(V0));
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         const bool counted = reg(ctx, V0) != 0;
         steps(ctx, 1);
@@ -290,7 +290,7 @@ void step_identify(CPUState* ctx)
     PSX_RESUME(0x80070A74)
     PSX_BLOCK(ctx, 0x80070A74, 4) {
         li(ctx, V0, 32);
-        if (!sw(ctx, here(), V0, GP, gp(DATA_COUNT)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, DATA_COUNT)))
             PSX_LEAVE();
         li(ctx, V0, 0);
         steps(ctx, 1);

@@ -23,7 +23,7 @@ bool store_slot(CPUState* ctx, uint32_t slot, uint32_t value)
 {
     lui(ctx, V0, value);
     li(ctx, V0, value, mask(V0));
-    return sw(ctx, here(), V0, GP, gp(slot));
+    return sw(ctx, here(), V0, AT, at_word(ctx, slot));
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void library_startup(CPUState* ctx)
             PSX_LEAVE();
         li(ctx, S0, reg(ctx, A0), mask(S0, A0));
         li(ctx, S1, reg(ctx, A1), mask(S1, A1));
-        if (!sw(ctx, here(), ZERO, GP, gp(LIBRARY_ACTIVE)) || !sw(ctx, here(), ZERO, GP, gp(MULTITAP_REQUEST)))
+        if (!sw(ctx, here(), ZERO, AT, at_word(ctx, LIBRARY_ACTIVE)) || !sw(ctx, here(), ZERO, AT, at_word(ctx, MULTITAP_REQUEST)))
             PSX_LEAVE();
         fill(ctx);
         PSX_CALL(ctx, FILL_TABLE_TAIL, 0x80070ECC);
@@ -137,7 +137,7 @@ void library_startup(CPUState* ctx)
     PSX_RESUME(0x80070FD8)
     PSX_BLOCK(ctx, 0x80070FD8, 9) {
         li(ctx, V0, 1);
-        if (!sw(ctx, here(), V0, GP, gp(LIBRARY_ACTIVE)) || !lw(ctx, here(), RA, SP, 32))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, LIBRARY_ACTIVE)) || !lw(ctx, here(), RA, SP, 32))
             PSX_LEAVE();
         for (uint32_t r : {S3, S2, S1, S0})
             if (!lw(ctx, here(), r, SP, static_cast<int16_t>(16 + 4 * (r - S0))))

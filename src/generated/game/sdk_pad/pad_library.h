@@ -229,10 +229,13 @@ inline void li(CPUState* ctx, uint32_t rt, uint32_t value, uint32_t reg_mask = 0
     rk::step(ctx, reg_mask);
     rk::set(ctx, rt, value);
 }
-// gp-relative offset of a library word.
-constexpr int16_t gp(uint32_t address)
+// A library word's address for a load or store based on at: at := its upper half, the result
+// its lower half. The routines that run at interrupt level run with gp = 0, so the library does
+// not reach its words through gp.
+inline int16_t at_word(CPUState* ctx, uint32_t address)
 {
-    return static_cast<int16_t>(static_cast<int32_t>(address - psx::GAME_GP));
+    rk::set(ctx, rk::AT, hi(address));
+    return lo(address);
 }
 // lui rt, hi; lw rt, lo(rt)
 inline bool load_global(CPUState* ctx, uint32_t rt, uint32_t address)

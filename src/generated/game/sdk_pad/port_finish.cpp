@@ -54,7 +54,7 @@ void finish_port(CPUState* ctx)
     // i = current; r = record i; code -9 -> next port
     PSX_RESUME(0x80071094)
     PSX_BLOCK(ctx, 0x80071094, 8) {
-        if (!lw(ctx, here(), S1, GP, gp(CURRENT_PORT)))
+        if (!lw(ctx, here(), S1, AT, at_word(ctx, CURRENT_PORT)))
             PSX_LEAVE();
         li(ctx, S2, PORT_1_RECORD + reg(ctx, S1) * PORT_RECORD_SIZE, mask(S2, S1));
         fill(ctx);
@@ -89,11 +89,11 @@ void finish_port(CPUState* ctx)
     // step = 0; finish register = 0; current = i + 1; beyond the last -> return
     PSX_RESUME(0x800710D8)
     PSX_BLOCK(ctx, 0x800710D8, 15) {
-        if (!sw(ctx, here(), ZERO, GP, gp(EXCHANGE_STEP_WORD)) || !lw(ctx, here(), V0, GP, gp(FINISH_REGS_PTR)) ||
+        if (!sw(ctx, here(), ZERO, AT, at_word(ctx, EXCHANGE_STEP_WORD)) || !lw(ctx, here(), V0, AT, at_word(ctx, FINISH_REGS_PTR)) ||
             !sh(ctx, here(), ZERO, V0, FINISH_REG))
             PSX_LEAVE();
         li(ctx, S1, reg(ctx, S1) + 1, mask(S1));
-        if (!sw(ctx, here(), S1, GP, gp(CURRENT_PORT)) || !lw(ctx, here(), V0, GP, gp(LAST_PORT)))
+        if (!sw(ctx, here(), S1, AT, at_word(ctx, CURRENT_PORT)) || !lw(ctx, here(), V0, AT, at_word(ctx, LAST_PORT)))
             PSX_LEAVE();
         fill(ctx);
         PSX_BRANCH(ctx, signed_word(reg(ctx, V0)) < signed_word(reg(ctx, S1)), 0x8007113C, 0x80071114);

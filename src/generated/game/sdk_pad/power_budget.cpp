@@ -195,7 +195,7 @@ void send_enables(CPUState* ctx)
     // active: total + power figure
     PSX_RESUME(0x8007132C)
     PSX_BLOCK(ctx, 0x8007132C, 3) {
-        if (!lw(ctx, here(), V0, GP, gp(POWER_TOTAL)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, POWER_TOTAL)))
             PSX_LEAVE();
         lb(ctx, V1, S3, 3, false);
         li(ctx, V0, reg(ctx, V0) + reg(ctx, V1), mask(V0, V1));
@@ -208,7 +208,7 @@ void send_enables(CPUState* ctx)
     }
     PSX_RESUME(0x80071340)
     PSX_BLOCK(ctx, 0x80071340, 1) {
-        if (!sw(ctx, here(), V0, GP, gp(POWER_TOTAL)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, POWER_TOTAL)))
             PSX_LEAVE();
         PSX_GOTO(ctx, 0x8007134C);
     }
@@ -282,7 +282,7 @@ void send_enables(CPUState* ctx)
     }
     PSX_RESUME(0x800713CC)
     PSX_BLOCK(ctx, 0x800713CC, 5) {
-        if (!lw(ctx, here(), V0, GP, gp(POWER_TOTAL)))
+        if (!lw(ctx, here(), V0, AT, at_word(ctx, POWER_TOTAL)))
             PSX_LEAVE();
         li(ctx, V0, reg(ctx, V0) + FIXED_COST, mask(V0));
         fill(ctx);
@@ -292,7 +292,7 @@ void send_enables(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800713E0, 7) {
         enable(ctx, 0);
         sb(ctx, here(), V1, S0, static_cast<int16_t>(REC_SEND_ENABLES + 1));
-        if (!sw(ctx, here(), V0, GP, gp(POWER_TOTAL)))
+        if (!sw(ctx, here(), V0, AT, at_word(ctx, POWER_TOTAL)))
             PSX_LEAVE();
         fill(ctx);
         PSX_GOTO(ctx, 0x80071490);

@@ -54,17 +54,20 @@ protected:
     }
 
     // One vertical blank: line 0 raised, the chain-2 record's verifier and handler at exception
-    // level; then the acknowledge the system's own vertical-blank handling gives. Keeps the bytes
-    // written to the SIO0 data register for each port.
+    // level, with gp = 0 as the kernel's chain walk runs them; then the acknowledge the system's
+    // own vertical-blank handling gives. Keeps the bytes written to the SIO0 data register for
+    // each port.
     void vblank()
     {
         ctx.cop0[COP0_SR] = 0;
+        ctx.gpr[psx::GP] = 0;
         psx_irq_raise(0, 0);
         ASSERT_EQ(call(VBLANK_VERIFIER), Outcome::RETURNED);
         ASSERT_EQ(ctx.gpr[psx::V0], 1u);
         io.clear();
         ASSERT_EQ(call(VBLANK_HANDLER), Outcome::RETURNED);
         EXPECT_EQ(ctx.gpr[psx::SP], STACK);
+        ctx.gpr[psx::GP] = GP;
         i_stat &= ~1u;
         ++vblanks;
         sent[0].clear();
