@@ -1,0 +1,172 @@
+// The synthetic game's demonstration match in a real X window (tools/make_game_disc.py): its
+// replay runs untouched until a player presses a key bound to a pad button in the window; the
+// press ends the replay and the state machine goes on to the next demonstration.
+#include "system/game_support.h"
+#include "system/x_display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
+constexpr uint32_t kReplayMode = 5;
+constexpr uint32_t kDemoCounter = 0x8007B9D4;  // byte: demonstrations started
+constexpr uint32_t kStopWord = 0x8007BD84;     // the live pad word while the replay runs
+constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kSide0X = 0x80089030 + 0x10;
+constexpr uint32_t kSide0StartX = 0xF000;
+constexpr uint32_t kEndOfRecording = 0xFFFFFFFF;
+constexpr uint32_t kPadLibraryIrqStatus = 0x8007A9D4;  // the controller library's I_STAT address
+constexpr uint32_t kPort1State = 0x8007BC00;           // port 1's state as the game's pad read saw it
+// "x" is cross by the default keybinds: the live pad word with cross held on port 1.
+constexpr const char* kKey = "x";
+constexpr uint32_t kLiveCross = 0x00000040;
+// Frames between the key reaching the window and the loop's stop: the event is read at the next
+// frame and the pad sampled at the one after; generous, and far fewer than the replay has left.
+constexpr uint32_t kStopFrames = 60;
+// Frames the next demonstration's replay must run for.
+constexpr uint32_t kNextReplayFrames = 60;
+constexpr int kSeconds = 240;
+
+// The demonstration counter, the live pad word and the replay frame, read in one request (the
+// debug server answers between guest instructions, so the three belong to one moment).
+struct Replay {
+    uint32_t demo = 0;
+    uint32_t stop = 0;
+    uint32_t frame = 0;
+    bool ok = false;
+};
+
+class SystemDemoWindow : public WindowSystemTest {
+protected:
+    Replay replay()
+    {
+        constexpr int kSpan = (kReplayFrame - (kDemoCounter & ~3u)) / 4 + 1;
+        const std::vector<uint32_t> w = program.words(kDemoCounter & ~3u, kSpan);
+        Replay r;
+        if (w.size() != static_cast<size_t>(kSpan)) return r;
+        r.demo = w[0] >> (8 * (kDemoCounter & 3)) & 0xFF;
+        r.stop = w[(kStopWord - (kDemoCounter & ~3u)) / 4];
+        r.frame = w[kSpan - 1];
+        r.ok = true;
+        return r;
+    }
+
+    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+
+    // Polls until done() holds, the run ends or the seconds pass; false with the run's tail noted.
+    template <typename Done>
+    bool wait_until(Done done, const char* what, int seconds = kSeconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until && !program.ended()) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
+        return false;
+    }
+
+    // The replay frame of the recording's end: the index of its first -1 word.
+    uint32_t recording_end(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t i = 1; 4 * i + 4 <= bytes.size(); ++i) {
+            uint32_t w = 0;
+            std::memcpy(&w, &bytes[4 * i], 4);
+            if (w == kEndOfRecording) return static_cast<uint32_t>(i);
+        }
+        return 0;
+    }
+
+    Program program;
+};
+
+// Untouched, the replay drives side 0 (it walks as recorded) and the live pad word stays 0, with
+// the window showing the play scene. Cross held in the window ends the replay within a few
+// frames, long before the recording's end, with the live word (not the end mark) in the stop
+// word; the state machine goes on to the screen runner, which starts the next demonstration,
+// whose replay runs on once the key is up. No fatal end.
+TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo"}, &log))
+        << log;
+    const uint32_t end = recording_end(dir / "files" / "DEMO0.REC");
+    ASSERT_GT(end, 0u) << "no end mark in the recording";
+
+    std::vector<std::string> args = disc_args(dir / "game.iso");
+    args.insert(args.end(), {"--renderer", "software"});
+    ASSERT_TRUE(start_windowed(program, args)) << program.output() << display.log();
+    const std::string window = display.find_window(program.pid(), kSeconds);
+    ASSERT_FALSE(window.empty()) << "no window\n" << program.output();
+    ASSERT_TRUE(display.focus(window));
+
+    // The first demonstration's in-play loop replays the recording.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Replay r = replay();
+            return r.ok && r.demo == 1 && r.frame >= 1 && byte(kRecord + 4) == kReplayMode;
+        },
+        "the demonstration's in-play loop"));
+    // The game's controller library exchanges with the pads only through the register addresses
+    // of its initialised data; a disc without them gives the game no controller at all.
+    if (program.word(kPadLibraryIrqStatus) == 0)
+        GTEST_SKIP() << "the game disc's controller library has no register addresses: no pad reaches the game";
+    EXPECT_NE(program.word(kPort1State), 0u) << "the game sees no controller in port 1";
+    ASSERT_TRUE(wait_until([&] { return program.word(kSide0X) != kSide0StartX; }, "side 0 walking as recorded"));
+    const Replay before = replay();
+    ASSERT_TRUE(before.ok);
+    EXPECT_EQ(before.demo, 1u);
+    EXPECT_EQ(before.stop, 0u) << "the replay saw a live press before any";
+    ASSERT_LT(before.frame + kStopFrames, end) << "too little of the recording left to tell a stop from its end";
+
+    const XDisplay::Image image = display.capture(window);
+    std::vector<uint8_t> rgb;
+    for (uint32_t p : image.pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    EXPECT_TRUE(shows_a_picture(rgb)) << "the window does not show the play scene";
+
+    // The press: held until the replay has seen it, as a player's press lasts frames.
+    ASSERT_TRUE(display.key_down(kKey));
+    const uint32_t pressed_at = replay().frame;
+    // Over the first demonstration's remaining samples: the first live word seen and the last
+    // replay frame counted (the next set-up clears the counter before it counts itself).
+    uint32_t stop = 0, last_frame = before.frame;
+    bool released = false;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Replay r = replay();
+            if (!r.ok) return false;
+            if (r.demo == 1) {
+                if (stop == 0) stop = r.stop;
+                last_frame = std::max(last_frame, r.frame);
+            }
+            if (!released && r.stop != 0) released = display.key_up(kKey);
+            return r.demo >= 2;
+        },
+        "the next demonstration after the press"));
+    if (!released) display.key_up(kKey);
+    EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the live press";
+    EXPECT_LE(last_frame, pressed_at + kStopFrames) << "the replay ran on after the press";
+    EXPECT_LT(last_frame, end - 1);
+
+    // The next demonstration replays its recording with the key up.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Replay r = replay();
+            return r.ok && (r.demo != 2 || r.frame >= kNextReplayFrames);
+        },
+        "the next demonstration's replay"));
+    const Replay next = replay();
+    EXPECT_EQ(next.demo, 2u) << "the next demonstration's replay ended early";
+    EXPECT_EQ(next.stop, 0u);
+    EXPECT_EQ(byte(kRecord + 4), kReplayMode);
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace
