@@ -115,8 +115,8 @@ TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
         "the demonstration's in-play loop"));
     // The game's controller library exchanges with the pads only through the register addresses
     // of its initialised data; a disc without them gives the game no controller at all.
-    if (program.word(kPadLibraryIrqStatus) == 0)
-        GTEST_SKIP() << "the game disc's controller library has no register addresses: no pad reaches the game";
+    ASSERT_NE(program.word(kPadLibraryIrqStatus), 0u)
+        << "the game disc's controller library has no register addresses: no pad reaches the game";
     EXPECT_NE(program.word(kPort1State), 0u) << "the game sees no controller in port 1";
     ASSERT_TRUE(wait_until([&] { return program.word(kSide0X) != kSide0StartX; }, "side 0 walking as recorded"));
     const Replay before = replay();
