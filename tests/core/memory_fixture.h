@@ -40,10 +40,21 @@ protected:
     };
     static constexpr uint32_t ROM_BYTES = 512 * 1024;
 
+    // The image file lives as long as the test process; a forked death-test child that exits
+    // normally leaves it to its parent.
+    struct BiosFile {
+        std::string path = write_bios_file("bios.bin", ROM_BYTES);
+        pid_t owner = getpid();
+        ~BiosFile()
+        {
+            if (getpid() == owner) std::remove(path.c_str());
+        }
+    };
+
     static std::string& bios_path()
     {
-        static std::string path = write_bios_file("bios.bin", ROM_BYTES);
-        return path;
+        static BiosFile file;
+        return file.path;
     }
 
     uint32_t sr = 0;
