@@ -195,7 +195,9 @@ def one_run(program, folder, disc, case, frames, cpu, display=None):
     else:
         argv.insert(1, "--headless")
         env["SDL_VIDEODRIVER"] = "offscreen"
-    pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
+    # A window's presenter (Mesa's software GL threads) needs CPUs of its own: only headless runs
+    # are held on one.
+    pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None and not display else None
     proc = subprocess.Popen(argv, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             preexec_fn=pin)
     try:
@@ -271,7 +273,7 @@ def main(argv):
     p.add_argument("--program", default=os.path.join(ROOT, "build", "release", "corvantis"))
     p.add_argument("--frames", type=int, default=600)
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--cpu", type=int, default=None, help="hold every run on this CPU")
+    p.add_argument("--cpu", type=int, default=None, help="hold every headless run on this CPU")
     a = p.parse_args(argv)
     if a.frames < 1 or a.runs < 1:
         p.error("frames and runs must be positive")
@@ -300,7 +302,7 @@ def main(argv):
         else:
             what += ", headless (unpaced)"
         print(f"whole program, {what}: {a.frames} frames, {a.runs} processes, load {before} before, {load()} after"
-              + (f", held on CPU {a.cpu}" if a.cpu is not None else ""))
+              + (f", held on CPU {a.cpu}" if a.cpu is not None and not windowed else ""))
         print(f"  frames per CPU-second: median {med:9.1f}  min {min(rates):9.1f}  max {max(rates):9.1f}"
               f"  spread {spread:5.1f} %  runs: {' '.join(f'{r:.1f}' for r in rates)}")
         print(f"  guest cycles per frame: median {statistics.median(per_frame):12.0f}")
