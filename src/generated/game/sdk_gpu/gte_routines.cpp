@@ -3,6 +3,7 @@
 // angles.
 #include "gpu_library.h"
 
+#include "core/routine_kit_coprocessor.h"
 #include "gte/gte.h"
 
 namespace sdk_gpu {
@@ -94,8 +95,7 @@ void swc2(CPUState* ctx, uint32_t pc, uint32_t n, uint32_t base, int16_t offset)
     psx_gte_stall(ctx);
     const uint32_t address = addr(ctx, base, offset);
     const uint32_t v = direct_data(n) ? ctx->gte_data[n] : gte_read_data(ctx, n);
-    g_debug_last_store_pc = pc;
-    ctx->write_word(address, v);  // the store path of rk::sw; its charge is the step above
+    store_coprocessor_word(ctx, pc, address, v);
     gte_precision_store_word(address, n);
 }
 
