@@ -8,7 +8,7 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--screens intro,demo]
+                    [--screens intro,demo] [--scripts plain|tour]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_match  # noqa: E402
+import game_scripts  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -293,9 +294,9 @@ def cd_data():
     ]
 
 
-def all_data():
+def all_data(scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE))
+            game_match.match_data(RUNNER_TABLE) + (game_scripts.exe_data() if scripts == "tour" else []))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -341,8 +342,9 @@ def query_sites():
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
-def disc_files(screens=game_match.DEFAULT_SCREENS):
-    return game_match.match_files(screens, sound_bank()) + [
+def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+    return with_replaced(game_match.match_files(screens, sound_bank()),
+                         game_scripts.files() if scripts == "tour" else []) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -354,11 +356,16 @@ def disc_files(screens=game_match.DEFAULT_SCREENS):
     ]
 
 
-def executable(omit=()):
+def with_replaced(files, replacements):
+    by_name = {f[1]: f for f in replacements}
+    return [by_name.get(f[1], f) for f in files]
+
+
+def executable(omit=(), scripts="plain"):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data():
+    for _, address, name, data, _ in all_data(scripts):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -382,20 +389,20 @@ def game_description(exe_path, fast_boot):
             "seeds = \"seeds.toml\"\n")
 
 
-def list_data():
-    for area, address, name, data, origin in all_data():
+def list_data(scripts="plain"):
+    for area, address, name, data, origin in all_data(scripts):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
-    for area, name, data, origin in disc_files():
+    for area, name, data, origin in disc_files(scripts=scripts):
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
-    known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+    known = {d[2] for d in all_data(scripts)} | {f[1] for f in disc_files(scripts=scripts)}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit)
+    exe = executable(omit, scripts)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -405,7 +412,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS)
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files(screens):
+    for _, name, data, _ in disc_files(screens, scripts):
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
@@ -420,12 +427,15 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--scripts", default="plain", choices=["plain", "tour"],
+                        help="the characters' scripts: the match's, or the tour of every script case "
+                             "(tools/game_scripts.py)")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
-        list_data()
+        list_data(args.scripts)
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
@@ -434,7 +444,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(",")).values():
+                          args.screens.split(","), args.scripts).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

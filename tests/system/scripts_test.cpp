@@ -1,0 +1,181 @@
+// The synthetic game's script tour in the real program (tools/game_scripts.py, make_game_disc.py
+// --scripts tour): side 0's character runs every case of the script interpreter's case table in
+// the prepared match, and the fields each handler writes are read back through the debug server.
+#include "system/game_support.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kObjects = 0x80089030, kObjectSize = 0xFC, kPoolSize = 96;
+constexpr uint32_t kSideRecord0 = 0x8007C8B8;
+constexpr uint32_t kSideEntry0 = 0x80091270;
+constexpr uint32_t kFrameTables = 0x80088CE0;
+constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kLiveHead = 0x8007BE54, kLiveNext = 0x8008F5F8;
+constexpr int kSeconds = 300;
+
+// Values the tour's operands give (tools/game_scripts.py).
+constexpr uint32_t kTourScript = 3, kEffectType = 111, kTouring = 11, kOther = 10;
+constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
+// The created objects' script: the yield of its every-frame loop (instruction 18).
+constexpr uint32_t kEffectLoopYield = 8 + 4 * 18;
+
+// One object's bytes, read once.
+struct Object {
+    std::vector<uint8_t> b;
+    uint32_t u8(uint32_t off) const { return b.at(off); }
+    uint32_t u16(uint32_t off) const { return b.at(off) | b.at(off + 1) << 8; }
+    uint32_t u32(uint32_t off) const { return u16(off) | u16(off + 2) << 16; }
+};
+
+class SystemScripts : public SystemTest {
+protected:
+    std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
+    {
+        const std::vector<uint32_t> w = program.words(address, static_cast<int>((count + 3) / 4));
+        std::vector<uint8_t> out(w.size() * 4);
+        if (!w.empty()) std::memcpy(out.data(), w.data(), out.size());
+        out.resize(count);
+        return out;
+    }
+
+    Object object(uint32_t index) { return {bytes(kObjects + kObjectSize * index, kObjectSize)}; }
+
+    bool live(uint32_t index)
+    {
+        uint32_t i = program.word(kLiveHead & ~3u) >> (8 * (kLiveHead & 3)) & 0xFF;
+        for (uint32_t n = 0; n < kPoolSize && i != 0xFF; ++n) {
+            if (i == index) return true;
+            i = program.word((kLiveNext + i) & ~3u) >> (8 * ((kLiveNext + i) & 3)) & 0xFF;
+        }
+        return false;
+    }
+
+    // The pool indices of the tour's created objects with this key and attach word.
+    std::vector<uint32_t> created(uint32_t key, uint32_t attach)
+    {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 2; i < kPoolSize; ++i) {
+            const Object o = object(i);
+            if (o.u16(0x5C) == kEffectType && o.u16(0x5A) == key && o.u32(0x00) == attach) out.push_back(i);
+        }
+        return out;
+    }
+
+    Program program;
+};
+
+TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "match",
+                          "--scripts", "tour"},
+                         &log))
+        << log;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+
+    // The tour runs in the first in-play frames and ends in its loop.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+    bool toured = false;
+    while (!toured && std::chrono::steady_clock::now() < until && !program.ended()) {
+        const uint32_t frame = program.word(kReplayFrame);
+        toured = frame >= 60 && frame < 100000 && object(0).u16(0x44) == kTourScript;
+        if (!toured) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(toured) << program.output();
+
+    const Object side = object(0), partner = object(1);
+    // The start script's end case started the tour inside its run, and the run loop then passed
+    // over the instruction after the tour's first yield: its rotation never shows, nor does the
+    // one in the second word of the 8-byte no-op.
+    EXPECT_EQ(side.u16(0x1C), 0u);
+    struct Field {
+        const char* name;
+        uint32_t offset, width, value;
+    };
+    const Field fields[] = {
+        {"frame_no", 0x42, 2, 1},          {"color_r", 0x5E, 1, 0x11},   {"color_g", 0x5F, 1, 0x22},
+        {"color_b", 0x60, 1, 0x33},        {"blend_rate", 0x61, 1, 2},   {"pending_value", 0x6A, 1, 0x33 - 50},
+        {"script_flag", 0xF8, 1, 1},       {"script_flags", 0x66, 1, 0},  // the hold, cleared by the start
+        {"box_flags", 0x6C, 4, 3},         {"pos_z", 0x18, 4, 10},       {"pos_y", 0x14, 4, (200 - 88) << 8},
+        {"flip_flags", 0x0A, 2, 2},        {"attach_dx", 0x24, 4, 16 << 8}, {"attach_dz", 0x2C, 4, 7},
+        {"slot0", 0xE8, 4, 0x00058001},    {"slot1", 0xEC, 4, 0x00060002}, {"slot2", 0xF0, 4, 0x00070003},
+        {"slot3", 0xF4, 4, 0x00080004},
+    };
+    for (const Field& f : fields) {
+        const uint32_t v = f.width == 1 ? side.u8(f.offset) : f.width == 2 ? side.u16(f.offset) : side.u32(f.offset);
+        EXPECT_EQ(v, f.value) << f.name;
+    }
+    // The move's layer code put the partner behind.
+    EXPECT_EQ(partner.u32(0x18), 18u);
+
+    // The side's marks and its frame history: the loop's two frames are entries 1 and 2, the cut
+    // back to entry 1 keeps the count at 3, and the run stops after the loop's yield.
+    const std::vector<uint8_t> record = bytes(kSideRecord0, 0x160);
+    EXPECT_EQ(record[0x12A], 1u);
+    EXPECT_EQ(record[0x12B], 1u);
+    EXPECT_EQ(record[0x14F], 3u);
+    uint32_t entry[3];
+    std::memcpy(entry, &record[0x150], sizeof entry);
+    EXPECT_EQ(entry[2], entry[1] + 4);
+    EXPECT_EQ(side.u32(0x38), entry[2] + 4) << "yield_ptr";
+    EXPECT_EQ(side.u32(0x34), entry[2] + 8) << "script_ptr";
+
+    // The side entry's parameters (element 3 from the created object's script, which writes its
+    // owner's entry) and its registered objects: only the one left running.
+    const std::vector<uint8_t> entry0 = bytes(kSideEntry0, 0xAC);
+    int32_t params[5];
+    std::memcpy(params, &entry0[4], sizeof params);
+    EXPECT_EQ(std::vector<int32_t>(params, params + 5), (std::vector<int32_t>{-1, 0x1234, 0x42, 99, 0xAB}));
+    const std::vector<uint32_t> kept = created(kTouring, kAttachKept);
+    ASSERT_EQ(kept.size(), 1u);
+    std::vector<uint32_t> registered;
+    for (uint32_t k = 0; k < 20; ++k) {
+        uint32_t w;
+        std::memcpy(&w, &entry0[0x5C + 4 * k], 4);
+        if (w) registered.push_back(w);
+    }
+    EXPECT_EQ(registered, (std::vector<uint32_t>{kObjects + kObjectSize * kept[0]}));
+
+    // The object left running: its first run's handlers for an object that is not a side, then
+    // its loop through the backward scan, showing frame 0 of the other character's record.
+    const Object a = object(kept[0]);
+    EXPECT_TRUE(live(kept[0]));
+    EXPECT_EQ(a.u8(0x04), 0u) << "owner";
+    EXPECT_EQ(a.u16(0x1C), 0x123u) << "rotation";
+    EXPECT_EQ(a.u32(0x6C), 5u) << "box_flags";
+    EXPECT_EQ(a.u32(0x18), 40u) << "pos_z";
+    EXPECT_EQ(a.u8(0x66), 1u) << "script_flags";
+    EXPECT_EQ(a.u32(0x24), 8u << 8);
+    EXPECT_EQ(a.u32(0x28), static_cast<uint32_t>(-4 * 256));
+    EXPECT_EQ(a.u32(0x2C), 3u);
+    EXPECT_EQ(a.u16(0x0A), 1u) << "flip_flags against the owner's 2";
+    EXPECT_EQ(a.u32(0x38), a.u32(0x3C) + kEffectLoopYield) << "yield_ptr";
+    EXPECT_EQ(a.u16(0x42), 0u);
+    const uint32_t table = program.word(kFrameTables + 4 * partner.u32(0xE4));
+    EXPECT_EQ(a.u32(0x30), program.word(table)) << "frame_image";
+    EXPECT_EQ(side.u32(0xE4), a.u32(0xE4));
+
+    // The one under the other key was freed by key, the one with attach bit 0x40 by the bits;
+    // freed right after its first run, the latter still holds what that run set.
+    for (const uint32_t i : created(kOther, kAttachKept)) {
+        EXPECT_FALSE(live(i)) << i;
+        EXPECT_EQ(object(i).u8(0x4B), 0xFFu);
+    }
+    const std::vector<uint32_t> masked = created(kTouring, kAttachFreedByMask);
+    ASSERT_FALSE(masked.empty());
+    const Object c = object(masked[0]);
+    EXPECT_FALSE(live(masked[0]));
+    EXPECT_EQ(c.u16(0x1E), 0x180u) << "scale";
+    EXPECT_EQ(c.u8(0x68), 3u);
+    EXPECT_EQ(c.u8(0x69), 0xFEu);
+    EXPECT_EQ(created(kOther, kAttachKept).size(), 1u);
+
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+"""The script tour of the synthetic game: a case table that routes an opcode to every case entry
+of the script interpreter, the length table for those opcodes, and character scene files whose
+scripts run every case once when the side objects start, then settle in a loop.
+
+Used by make_game_disc.py (--scripts tour), which plants the tables after the match's own data
+(so they replace its case and length tables) and puts these scene files in place of the match's
+character scene files (name kind 1). Every datum is (area, address, name, bytes, "given" or
+"choice"); every file (area, name, bytes, "given" or "choice"). Nothing here is taken from the game.
+
+The scripts of side 0's character (key = the character number; side 1 keeps the match's):
+  0  the start: a frame and a yield (the side set-up runs the script before the pool holds the
+     side objects, so nothing is created there), the wait hold, an 8-byte no-op, then the end
+     case inside the run with the starting end mode, which starts script 3 there and then
+  3  runs on from its fourth instruction (the run loop advances past the instruction after the
+     started script's first yield, which sets a rotation that is never seen): every handler on
+     the side object; three created objects, one under the other character's key (freed at once
+     by key) and one with attach bits (freed by them), the third left running; then a loop of
+     two frames kept by the history cut
+  1  the match's attack, back to script 0 at its end
+  2  the created objects' script: the handlers' paths for an object that is not a side, then a
+     loop every frame (wait held at 0) through the backward scan to a zero slot
+"""
+
+import struct
+
+import game_match as gm
+
+# Case entries by handler, and the opcode of each (0, 1, 2, 3 and 255 stay the match's).
+CASE_ENTRIES = {
+    "frame": 0x8002D4B4, "yield": 0x8002D4C4, "depth_pivot": 0x8002D4D4, "box_skip": 0x8002D4E4,
+    "boxes_on": 0x8002D4F4, "colour": 0x8002D504, "blend": 0x8002D514, "scale": 0x8002D524,
+    "rotate": 0x8002D534, "move": 0x8002D544, "other_frame": 0x8002D554, "hold": 0x8002D564,
+    "back": 0x8002D574, "box2_off": 0x8002D588, "box4_off": 0x8002D598, "flip_own": 0x8002D5A8,
+    "flip_3": 0x8002D5B8, "flip_1": 0x8002D5C8, "mark": 0x8002D5D8, "flip_2": 0x8002D5E8,
+    "flip_1_2": 0x8002D5F8, "flip_partner_0": 0x8002D608, "flip_partner_1": 0x8002D618,
+    "attach_x": 0x8002D628, "attach_y": 0x8002D638, "create": 0x8002D648, "free_key": 0x8002D658,
+    "sound_now": 0x8002D668, "slot0": 0x8002D678, "slot1": 0x8002D688, "slot2": 0x8002D698,
+    "slot3": 0x8002D6A8, "random_tone": 0x8002D6B8, "param4": 0x8002D6C8, "param0": 0x8002D6D8,
+    "param1": 0x8002D6E8, "param2": 0x8002D6F8, "param3": 0x8002D708, "nop": 0x8002D718,
+    "free_mask": 0x8002D728, "history": 0x8002D738, "pos_z": 0x8002D748, "flip_vs_owner": 0x8002D758,
+    "face_vs_owner": 0x8002D768, "pos_x": 0x8002D778, "pos_y": 0x8002D788, "pending": 0x8002D798,
+    "script_flag": 0x8002D7A8, "end_case": 0x8002D7B8, "none": 0x8002D7C0,
+}
+FIXED = {"none": gm.OP_FIRST, "frame": gm.OP_FRAME, "yield": gm.OP_YIELD, "back": gm.OP_BACK}
+# The pending-value handler stores opcode - 50.
+PENDING_OPCODE = 0x33
+OPCODES = dict(FIXED, pending=PENDING_OPCODE)
+OPCODES.update((name, 0x40 + k) for k, name in enumerate(n for n in CASE_ENTRIES if n not in OPCODES))
+
+LENGTH_16, LENGTH_8, LENGTH_4 = 0x8002D3C4, 0x8002D3CC, 0x8002D3D4
+LENGTHS = {"create": LENGTH_16, "nop": LENGTH_8}
+
+
+def case_table():
+    table = [CASE_ENTRIES["none"]] * 256
+    for name, op in OPCODES.items():
+        table[op] = CASE_ENTRIES[name]
+    table[gm.OP_END] = CASE_ENTRIES["end_case"]
+    return table
+
+
+def length_table():
+    table = [LENGTH_4] * 256
+    for name, entry in LENGTHS.items():
+        table[OPCODES[name]] = entry
+    return table
+
+
+def op(name, b1=0, half=0):
+    return gm.instruction(OPCODES[name], b1, half & 0xFFFF)
+
+
+def op_bytes(name, b1, b2, b3):
+    return bytes([OPCODES[name], b1, b2, b3])
+
+
+def nop8(second=bytes(4)):
+    return bytes([OPCODES["nop"], 0, 0, 0]) + second
+
+
+# Created objects: a type id the per-type update dispatches to no handler (script step only).
+EFFECT_TYPE = 111
+EFFECT_SCRIPT, TOUR_SCRIPT = 2, 3
+ATTACH_FREED_BY_MASK, ATTACH_KEPT = 0x40, 0x01
+
+
+def create(script, key, attach, register):
+    return struct.pack("<BBHhhIHh", OPCODES["create"], 0, script, EFFECT_TYPE, key, attach, 0, register)
+
+
+# Operand values the test reads back (per character where the two sides must differ).
+PIVOT = (3, 0xFE)
+LAYER_FRONT, LAYER_BEHIND, LAYER_KEEP = 252, 253, 254
+COLOUR = (0x11, 0x22, 0x33)
+BLEND = 2
+SCALE = 0x180
+SKIPPED_ROTATION = 0x0BAD
+EFFECT_ROTATION = 0x0123
+SOUND_CODE, SOUND_FLAGS = 0x00, 0x8000
+SLOTS = ((5, 0x8001), (6, 0x0002), (7, 0x0003), (8, 0x0004))
+RANDOM_MODE = 2
+PARAMS = (-1, 0x1234, 0x42, -2, 0xAB)          # elements 0-3 (halves), element 4 (byte)
+EFFECT_PARAM3 = 99
+FINAL_DEPTH = 10
+POS_X = {gm.SIDE0: 100, gm.SIDE1: 220}
+POS_Y = 200
+EFFECT_ATTACH = (8, -4)
+EFFECT_DEPTH = 40
+
+
+# Only side 0's character tours: side 1 (computer-driven in the match) keeps the match's scripts,
+# so its attacks do not start a tour that changes side 0's depth and flip bits again.
+TOURING = gm.SIDE0
+
+
+def other(character):
+    return gm.SIDE1 if character == gm.SIDE0 else gm.SIDE0
+
+
+def start_script():
+    return gm.script_record([op("none"), op("frame", 1, 0), op("yield"), op("hold"),
+                             # its second word, run as an instruction, would set a rotation that
+                             # nothing else sets on the side
+                             nop8(op("rotate", 0, SKIPPED_ROTATION)),
+                             gm.instruction(gm.OP_END, gm.END_START, TOUR_SCRIPT)])
+
+
+def tour_script(character):
+    p0, p1, p2, p3, p4 = PARAMS
+    return gm.script_record([
+        op("none"), op("yield"), op("rotate", 0, SKIPPED_ROTATION),
+        op("frame", 1, 0),
+        op_bytes("depth_pivot", PIVOT[0], PIVOT[1], LAYER_FRONT),
+        op("box_skip"), op("boxes_on"), op("box4_off"),
+        op_bytes("colour", *COLOUR), op("blend", BLEND), op("scale", 0, SCALE),
+        op_bytes("move", 1, 0xFF, LAYER_BEHIND),
+        op("flip_own"), op("flip_3"), op("flip_1"), op("flip_2"), op("flip_1_2"),
+        op("flip_partner_0"), op("flip_partner_1"),
+        op("mark"),
+        op("attach_x", 2, 16), op("attach_y", 7, 0),
+        op("sound_now", SOUND_CODE, SOUND_FLAGS),
+        *[op(f"slot{k}", code, flags) for k, (code, flags) in enumerate(SLOTS)],
+        op("random_tone", RANDOM_MODE),
+        op("param4", p4), op("param0", 0, p0), op("param1", 0, p1), op("param2", 0, p2), op("param3", 0, p3),
+        nop8(),
+        create(EFFECT_SCRIPT, character, ATTACH_KEPT, 1),
+        create(EFFECT_SCRIPT, other(character), ATTACH_KEPT, 1),
+        create(EFFECT_SCRIPT, character, ATTACH_FREED_BY_MASK, 1),
+        op("free_key", 0, other(character)), op("free_mask"),
+        op("pos_z", 0, FINAL_DEPTH), op("pos_x", 0, POS_X[character]), op("pos_y", 0, POS_Y),
+        op("pending"), op("script_flag"),
+        # the loop: history entries 0 (above), 1 and 2; the cut back to entry 1 resumes after it
+        op("frame", 1, 0), op("frame", 1, 1), op("yield"), op("history", 0, 1),
+        gm.instruction(gm.OP_END, gm.END_RESTART)])
+
+
+def effect_script():
+    return gm.script_record([
+        op("none"), op("frame", 0, 0), op("hold"), op("mark"), op("box_skip"),
+        op("attach_x", 1, EFFECT_ATTACH[0]), op("attach_y", 3, EFFECT_ATTACH[1]),
+        op("rotate", 0, EFFECT_ROTATION), op("scale", 0, SCALE), op("box2_off"),
+        op_bytes("depth_pivot", PIVOT[0], PIVOT[1], EFFECT_DEPTH), op("param3", 0, EFFECT_PARAM3),
+        op("face_vs_owner"), op("flip_vs_owner"), op("yield"),
+        op("none"), op("frame", 0, 1), op("other_frame", 0, other(TOURING)), op("yield"), op("back", 1),
+        gm.instruction(gm.OP_END, gm.END_RESTART)])
+
+
+def character_scripts(character):
+    scripts = gm.character_scripts()
+    scripts[gm.IDLE_SCRIPT] = start_script()
+    scripts[EFFECT_SCRIPT] = effect_script()
+    scripts[TOUR_SCRIPT] = tour_script(character)
+    return scripts
+
+
+def character_scene(character):
+    return gm.scene_file([(character, character_scripts(character), [gm.palette(character)],
+                           gm.character_frames(character))])
+
+
+def exe_data():
+    return [("scripts", 0x80010D88, "tour_case_table", gm.words(case_table()), "choice"),
+            ("scripts", 0x80010988, "tour_length_table", gm.words(length_table()), "choice")]
+
+
+def files():
+    return [("scripts", gm.character_file(TOURING, gm.PIECES[0x8001169C]), character_scene(TOURING), "choice")]
