@@ -13,14 +13,16 @@ The scripts of side 0's character (key = the character number; side 1 keeps the 
      case inside the run with the starting end mode, which starts script 3 there and then
   3  runs on from its fourth instruction (the run loop advances past the instruction after the
      started script's first yield, which sets a rotation that is never seen): every handler on
-     the side object; three created objects, one under the other character's key (freed at once
-     by key) and one with attach bits (freed by them), the third left running; then a loop of
-     two frames kept by the history cut
+     the side object; created objects: one under the other character's key (freed at once by
+     key), one with attach bits (freed by them), one left running, three attached by the
+     placing entries and the helper (a type whose update is the code of game_module_scripts.S
+     in side 0's code file); then a loop of two frames kept by the history cut
   1  the match's attack, back to script 0 at its end
   2  the created objects' script: the handlers' paths for an object that is not a side, then a
      loop every frame (wait held at 0) through the backward scan to a zero slot
 """
 
+import os
 import struct
 
 import game_match as gm
@@ -84,8 +86,30 @@ EFFECT_SCRIPT, TOUR_SCRIPT = 2, 3
 ATTACH_FREED_BY_MASK, ATTACH_KEPT = 0x40, 0x01
 
 
-def create(script, key, attach, register):
-    return struct.pack("<BBHhhIHh", OPCODES["create"], 0, script, EFFECT_TYPE, key, attach, 0, register)
+def create(script, key, attach, register, kind=EFFECT_TYPE):
+    return struct.pack("<BBHhhIHh", OPCODES["create"], 0, script, kind, key, attach, 0, register)
+
+
+# The attachment table: four attach words without the bits the free by attach bits tests select
+# the four placing entries (copying facing and flips, copying facing, keeping its own facing,
+# copying facing without the countdown hold); every other word the entry that places nothing.
+NO_PLACEMENT = 0x8002D258
+PLACING = {0x04: 0x8002CF90, 0x05: 0x8002D054, 0x11: 0x8002D10C, 0x14: 0x8002D1BC}
+ATTACH_MODES = 81
+
+
+def attachment_table():
+    return [PLACING.get(mode, NO_PLACEMENT) for mode in range(ATTACH_MODES)]
+
+
+# The helper: an object of a type whose side-0 update address lies in side 0's code area, where
+# the tour's code (tools/game_module_scripts.S) calls the routines that only code loaded at run
+# time reaches; it is attached by the first placing entry.
+HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
+HELPER_ATTACH = 0x04
+HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
+HELPER_RESULTS = HELPER_UPDATE + 0x100
+HELPER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_scripts.S")
 
 
 # Operand values the test reads back (per character where the two sides must differ).
@@ -147,6 +171,8 @@ def tour_script(character):
         create(EFFECT_SCRIPT, other(character), ATTACH_KEPT, 1),
         create(EFFECT_SCRIPT, character, ATTACH_FREED_BY_MASK, 1),
         op("free_key", 0, other(character)), op("free_mask"),
+        *[create(EFFECT_SCRIPT, character, mode, 0) for mode in sorted(PLACING) if mode != HELPER_ATTACH],
+        create(EFFECT_SCRIPT, character, HELPER_ATTACH, 0, HELPER_TYPE),
         op("pos_z", 0, FINAL_DEPTH), op("pos_x", 0, POS_X[character]), op("pos_y", 0, POS_Y),
         op("pending"), op("script_flag"),
         # the loop: history entries 0 (above), 1 and 2; the cut back to entry 1 resumes after it
@@ -178,10 +204,29 @@ def character_scene(character):
                            gm.character_frames(character))])
 
 
+def character_code():
+    """Side 0's character code with the helper's update placed in it."""
+    code = bytearray(gm.character_code(TOURING))
+    base = gm.CODE_DESTINATIONS[0]
+    helper = gm.assemble(HELPER_SOURCE, base, {"BASE": base, "HELPER": HELPER_UPDATE, "HELPER_LAYER": HELPER_LAYER,
+                                               "HELPER_FRAME": HELPER_FRAME, "HELPER_SCRIPT": HELPER_SCRIPT,
+                                               "RESULTS": HELPER_RESULTS})
+    at = HELPER_UPDATE - base
+    piece = helper[at:]
+    if len(code) < at + len(piece):
+        code += bytes(at + len(piece) - len(code))
+    if any(code[at:at + len(piece)]):
+        raise ValueError("the helper's update overlaps the character's code")
+    code[at:at + len(piece)] = piece
+    return bytes(code)
+
+
 def exe_data():
     return [("scripts", 0x80010D88, "tour_case_table", gm.words(case_table()), "choice"),
-            ("scripts", 0x80010988, "tour_length_table", gm.words(length_table()), "choice")]
+            ("scripts", 0x80010988, "tour_length_table", gm.words(length_table()), "choice"),
+            ("scripts", 0x80010840, "tour_attachment_modes", gm.words(attachment_table()), "choice")]
 
 
 def files():
-    return [("scripts", gm.character_file(TOURING, gm.PIECES[0x8001169C]), character_scene(TOURING), "choice")]
+    return [("scripts", gm.character_file(TOURING, gm.PIECES[0x8001169C]), character_scene(TOURING), "choice"),
+            ("scripts", gm.character_file(TOURING, gm.PIECES[0x8007BB74]), character_code(), "choice")]

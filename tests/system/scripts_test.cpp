@@ -12,14 +12,15 @@ using namespace system_test;
 constexpr uint32_t kObjects = 0x80089030, kObjectSize = 0xFC, kPoolSize = 96;
 constexpr uint32_t kSideRecord0 = 0x8007C8B8;
 constexpr uint32_t kSideEntry0 = 0x80091270;
-constexpr uint32_t kFrameTables = 0x80088CE0;
+constexpr uint32_t kFrameTables = 0x80088CE0, kScriptLists = 0x8007CF58;
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kLiveHead = 0x8007BE54, kLiveNext = 0x8008F5F8;
 constexpr int kSeconds = 300;
 
 // Values the tour's operands give (tools/game_scripts.py).
-constexpr uint32_t kTourScript = 3, kEffectType = 111, kTouring = 11, kOther = 10;
+constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
+constexpr uint32_t kHelperResults = 0x800AFDAC;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
 constexpr uint32_t kEffectLoopYield = 8 + 4 * 18;
 
@@ -33,11 +34,16 @@ struct Object {
 
 class SystemScripts : public SystemTest {
 protected:
+    // count bytes from a word-aligned address (the server gives at most 256 words a request)
     std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
     {
-        const std::vector<uint32_t> w = program.words(address, static_cast<int>((count + 3) / 4));
-        std::vector<uint8_t> out(w.size() * 4);
-        if (!w.empty()) std::memcpy(out.data(), w.data(), out.size());
+        std::vector<uint8_t> out;
+        for (uint32_t done = 0; done < count; done += 1024) {
+            const std::vector<uint32_t> w = program.words(address + done, static_cast<int>(std::min(256u, (count - done + 3) / 4)));
+            const size_t at = out.size();
+            out.resize(at + w.size() * 4);
+            if (!w.empty()) std::memcpy(out.data() + at, w.data(), w.size() * 4);
+        }
         out.resize(count);
         return out;
     }
@@ -173,6 +179,56 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     EXPECT_EQ(c.u8(0x68), 3u);
     EXPECT_EQ(c.u8(0x69), 0xFEu);
     EXPECT_EQ(created(kOther, kAttachKept).size(), 1u);
+
+    // The placing attachment entries follow the side every frame: each object stands at the
+    // side's position with its offsets (x by the facing it has), at its absolute depth 3; the
+    // first entry copies facing and flips, the second and fourth the facing, the third neither.
+    // The objects are updated before the side in a frame, so the check holds in the frames in
+    // which the side did not move; it is read a few times.
+    struct Attached {
+        uint32_t attach, type;
+        bool facing, flips;
+    };
+    const Attached attached[] = {{0x04, kHelperType, true, true}, {0x05, kEffectType, true, false},
+                                 {0x11, kEffectType, false, false}, {0x14, kEffectType, true, false}};
+    std::string placement;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        placement.clear();
+        const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * 16);
+        auto at = [&](uint32_t i) { return Object{{pool.begin() + kObjectSize * i, pool.begin() + kObjectSize * (i + 1)}}; };
+        const Object owner = at(0);
+        for (const Attached& t : attached) {
+            bool found = false;
+            for (uint32_t i = 2; i < 16; ++i) {
+                const Object o = at(i);
+                if (o.u16(0x5C) != t.type || o.u32(0x00) != t.attach || o.u8(0x4B) == 0xFF) continue;
+                found = true;
+                const uint32_t dx = o.u32(0x24);
+                const uint32_t x = owner.u32(0x10) + (o.u16(0x08) == 0x8000 ? dx : 0 - dx);
+                if (o.u32(0x10) != x || o.u32(0x14) != owner.u32(0x14) + o.u32(0x28) || o.u32(0x18) != 3 ||
+                    (t.facing && o.u16(0x08) != owner.u16(0x08)) || (t.flips && o.u16(0x0A) != owner.u16(0x0A)))
+                    placement += " attach " + std::to_string(t.attach) + " misplaced;";
+            }
+            if (!found) placement += " attach " + std::to_string(t.attach) + " missing;";
+        }
+        if (placement.empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(placement, "");
+
+    // The helper's update (code in side 0's code area) called the routines only such code
+    // reaches: the end test on 0xFF, the flag tests, and last the plain start of script 4.
+    uint32_t helper = 0;
+    for (uint32_t i = 2; i < kPoolSize && !helper; ++i)
+        if (object(i).u16(0x5C) == kHelperType) helper = i;
+    ASSERT_NE(helper, 0u);
+    {
+        const Object h = object(helper);
+        EXPECT_EQ(program.words(kHelperResults, 3), (std::vector<uint32_t>{1, 0x00010101u, 0x800}))
+            << "done; the end test, bit 0x2000, the entry before bit 0x1000, bit 0x1000; bit 0x800";
+        EXPECT_EQ(h.u16(0x44), 4u) << "script_no";
+        EXPECT_EQ(h.u32(0x3C), program.word(program.word(kScriptLists + 4 * h.u32(0xE4)) + 4 * 4));
+    }
 
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
