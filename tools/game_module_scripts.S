@@ -5,7 +5,8 @@
 # object: the end test, the flag tests (their results in the bytes RESULTS+4..+7 and the word
 # RESULTS+8), the plain return, the four standalone attachments, the layer code, the frame
 # selector, the restart from the numbers, the restart that runs the script, and the plain start
-# of script HELPER_SCRIPT.
+# of script HELPER_SCRIPT. On every call it then asks the side-condition evaluator every
+# condition number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
 # Assembled by game_scripts.py at the side's destination with the symbols:
 #   BASE           side 0's code destination
 #   HELPER         the helper type's side-0 update address
@@ -21,18 +22,21 @@
         .globl _start
 _start:
         .org HELPER - BASE
+        .equ CONDITIONS, 64
+        .equ EVALUATE, 0x8002BD6C
+
 helper:
-        la      $t1, RESULTS
-        lw      $t0, 0($t1)
-        nop
-        bnez    $t0, 9f
-        nop
-        addiu   $sp, $sp, -32
-        sw      $ra, 28($sp)
-        sw      $s0, 24($sp)
-        sw      $s1, 20($sp)
+        addiu   $sp, $sp, -40
+        sw      $ra, 36($sp)
+        sw      $s0, 32($sp)
+        sw      $s1, 28($sp)
+        sw      $s2, 24($sp)
+        sw      $s3, 20($sp)
         move    $s0, $a0
-        move    $s1, $t1
+        la      $s1, RESULTS
+        lw      $t0, 0($s1)
+        nop
+        bnez    $t0, conditions
         li      $t0, 1
         sw      $t0, 0($s1)
 
@@ -79,13 +83,34 @@ helper:
         jal     0x8002EC40
         li      $a1, HELPER_SCRIPT
 
-        lw      $s1, 20($sp)
-        lw      $s0, 24($sp)
-        lw      $ra, 28($sp)
-        addiu   $sp, $sp, 32
-9:      jr      $ra
+conditions:
+        move    $s2, $zero
+1:      move    $s3, $zero
+2:      move    $a0, $s2
+        jal     EVALUATE
+        move    $a1, $s3
+        sll     $t0, $s2, 6
+        addu    $t0, $t0, $s3
+        addu    $t0, $t0, $s1
+        sb      $v0, 12($t0)
+        addiu   $s3, $s3, 1
+        slti    $t0, $s3, CONDITIONS
+        bnez    $t0, 2b
         nop
+        addiu   $s2, $s2, 1
+        slti    $t0, $s2, 2
+        bnez    $t0, 1b
+        nop
+
+        lw      $s3, 20($sp)
+        lw      $s2, 24($sp)
+        lw      $s1, 28($sp)
+        lw      $s0, 32($sp)
+        lw      $ra, 36($sp)
+        jr      $ra
+        addiu   $sp, $sp, 40
 end_byte:
         .byte   0xFF
         .org RESULTS - BASE
         .word   0, 0, 0
+        .space  2 * CONDITIONS

@@ -3,9 +3,10 @@ of the script interpreter, the length table for those opcodes, and character sce
 scripts run every case once when the side objects start, then settle in a loop.
 
 Used by make_game_disc.py (--scripts tour), which plants the tables after the match's own data
-(so they replace its case and length tables) and puts these scene files in place of the match's
-character scene files (name kind 1). Every datum is (area, address, name, bytes, "given" or
-"choice"); every file (area, name, bytes, "given" or "choice"). Nothing here is taken from the game.
+(so they replace its case, length, attachment and condition tables) and puts side 0's scene
+file (name kind 1) and code file (kind 3) in place of the match's. Every datum is (area,
+address, name, bytes, "given" or "choice"); every file (area, name, bytes, "given" or
+"choice"). Nothing here is taken from the game.
 
 The scripts of side 0's character (key = the character number; side 1 keeps the match's):
   0  the start: a frame and a yield (the side set-up runs the script before the pool holds the
@@ -108,7 +109,7 @@ def attachment_table():
 HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
 HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
-HELPER_RESULTS = HELPER_UPDATE + 0x100
+HELPER_RESULTS = HELPER_UPDATE + 0x200
 HELPER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_scripts.S")
 
 
@@ -204,6 +205,33 @@ def character_scene(character):
                            gm.character_frames(character))])
 
 
+# The condition table: the numbers the game's own routines ask keep the match's routine; every
+# other number names one condition routine that can be entered from the evaluator (chains first,
+# each running on into its pieces), as many as there are numbers. The helper asks every number
+# for both sides every frame (the table counts once the side's controls are on) and keeps the
+# verdicts at HELPER_RESULTS + 12 + 64 x side + number.
+MATCH_CONDITION = 0x8002B318
+ASKED_BY_THE_GAME = {14, 15, 17, 18, 37, 38, 39, 46, 56, 60}
+CONDITION_CHAINS = [0x8002B1F0, 0x8002B240, 0x8002B268, 0x8002B288, 0x8002B2B0, 0x8002B384, 0x8002B3E8,
+                    0x8002B544, 0x8002B67C, 0x8002B8E8, 0x8002B968, 0x8002BC98]
+CONDITION_SINGLES = [0x8002B1A4, 0x8002B1C8, 0x8002B218, 0x8002B258, 0x8002B27C, 0x8002B2F4, 0x8002B33C, 0x8002B360,
+                     0x8002B44C, 0x8002B470, 0x8002B494, 0x8002B4C8, 0x8002B4EC, 0x8002B510, 0x8002B568, 0x8002B578,
+                     0x8002B59C, 0x8002B5D4, 0x8002B60C, 0x8002B644, 0x8002B6C0, 0x8002B6E8, 0x8002B710, 0x8002B738,
+                     0x8002B760, 0x8002B784, 0x8002B7A8, 0x8002B7E0, 0x8002B804, 0x8002B840, 0x8002B87C, 0x8002B8A0,
+                     0x8002B8C4, 0x8002B930, 0x8002B9A0, 0x8002B9D8, 0x8002BA0C, 0x8002BA40, 0x8002BA74, 0x8002BAA8,
+                     0x8002BAE0, 0x8002BB14, 0x8002BB4C, 0x8002BB74, 0x8002BB9C, 0x8002BBC4, 0x8002BBEC, 0x8002BC14,
+                     0x8002BC3C, 0x8002BC44, 0x8002BC4C, 0x8002BC70, 0x8002BCBC, 0x8002BCF0, 0x8002BD24, 0x8002BD48]
+CONDITIONS = 64
+
+
+def condition_table():
+    free = [n for n in range(CONDITIONS) if n not in ASKED_BY_THE_GAME]
+    table = [MATCH_CONDITION] * CONDITIONS
+    for n, routine in zip(free, CONDITION_CHAINS + CONDITION_SINGLES):
+        table[n] = routine
+    return table
+
+
 def character_code():
     """Side 0's character code with the helper's update placed in it."""
     code = bytearray(gm.character_code(TOURING))
@@ -224,7 +252,8 @@ def character_code():
 def exe_data():
     return [("scripts", 0x80010D88, "tour_case_table", gm.words(case_table()), "choice"),
             ("scripts", 0x80010988, "tour_length_table", gm.words(length_table()), "choice"),
-            ("scripts", 0x80010840, "tour_attachment_modes", gm.words(attachment_table()), "choice")]
+            ("scripts", 0x80010840, "tour_attachment_modes", gm.words(attachment_table()), "choice"),
+            ("records", 0x800727DC, "tour_condition_routines", gm.words(condition_table()), "choice")]
 
 
 def files():

@@ -20,7 +20,7 @@ constexpr int kSeconds = 300;
 // Values the tour's operands give (tools/game_scripts.py).
 constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
-constexpr uint32_t kHelperResults = 0x800AFDAC;
+constexpr uint32_t kHelperResults = 0x800AFEAC;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
 constexpr uint32_t kEffectLoopYield = 8 + 4 * 18;
 
@@ -229,6 +229,19 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         EXPECT_EQ(h.u16(0x44), 4u) << "script_no";
         EXPECT_EQ(h.u32(0x3C), program.word(program.word(kScriptLists + 4 * h.u32(0xE4)) + 4 * 4));
     }
+
+    // Once side 0's controls are on, the helper's questions go to the condition table: for the
+    // idle side, "nothing held" (number 12) and "held bits 0" (50) hold, the two constant entries
+    // (19, 20) hold, "up newly set" (13) does not; the fixed answers would give 0 for all five.
+    std::vector<uint8_t> verdicts;
+    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+        verdicts = bytes(kHelperResults + 12, 64);
+        if (verdicts.size() == 64 && verdicts[19] == 1) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(verdicts.size(), 64u);
+    for (const auto& [number, verdict] : std::vector<std::pair<int, uint8_t>>{{12, 1}, {13, 0}, {19, 1}, {20, 1}, {50, 1}})
+        EXPECT_EQ(verdicts[number], verdict) << "condition " << number;
 
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
