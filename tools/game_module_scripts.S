@@ -5,14 +5,18 @@
 # object: the end test, the flag tests (their results in the bytes RESULTS+4..+7 and the word
 # RESULTS+8), the plain return, the four standalone attachments, the layer code, the frame
 # selector, the restart from the numbers, the restart that runs the script, and the plain start
-# of script HELPER_SCRIPT. On every call it then asks the side-condition evaluator every
-# condition number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
+# of script HELPER_SCRIPT; then, for side 1, the slide state set to running and read back (word
+# RESULTS+140) and a hover started (its flags in RESULTS+144), and the release of the key
+# RELEASED_KEY. On every call it then runs side 1's slide and airborne steps (the airborne
+# results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
+# number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
 # Assembled by game_scripts.py at the side's destination with the symbols:
 #   BASE           side 0's code destination
 #   HELPER         the helper type's side-0 update address
 #   HELPER_LAYER   the layer code passed; HELPER_FRAME the frame selected
 #   HELPER_SCRIPT  the script the plain start starts
-#   RESULTS        where the three result words lie (in side 0's code area)
+#   RESULTS        where the results lie (in side 0's code area)
+#   RELEASED_KEY   a resident key that nothing looks up during the match
 
         .set noreorder
         .set noat
@@ -24,6 +28,11 @@ _start:
         .org HELPER - BASE
         .equ CONDITIONS, 64
         .equ EVALUATE, 0x8002BD6C
+        .equ SIDE1_RECORD, 0x8007CB88
+        .equ SIDE1_OBJECT, 0x8008912C
+        .equ SLIDE_STATE, 12 + 2 * CONDITIONS
+        .equ HOVER_FLAGS, SLIDE_STATE + 4
+        .equ AIRBORNE_RESULTS, SLIDE_STATE + 8
 
 helper:
         addiu   $sp, $sp, -40
@@ -83,7 +92,36 @@ helper:
         jal     0x8002EC40
         li      $a1, HELPER_SCRIPT
 
+        # side 1's slide set running and read back, its hover started with its facing; a
+        # resident key that nothing looks up during the match released
+        li      $a0, SIDE1_RECORD
+        jal     0x8002C560
+        li      $a1, 1
+        li      $a0, SIDE1_RECORD
+        jal     0x8002C568
+        nop
+        sw      $v0, SLIDE_STATE($s1)
+        li      $t0, SIDE1_OBJECT
+        lhu     $a1, 8($t0)
+        jal     0x8002C104
+        li      $a0, 1
+        sw      $v0, HOVER_FLAGS($s1)
+        jal     0x8002C774
+        li      $a0, RELEASED_KEY
+
 conditions:
+        # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
+        jal     0x8002BE78
+        li      $a0, 1
+        jal     0x8002C1B4
+        li      $a0, 1
+        li      $t0, 1
+        sllv    $t0, $t0, $v0
+        lw      $t1, AIRBORNE_RESULTS($s1)
+        nop
+        or      $t1, $t1, $t0
+        sw      $t1, AIRBORNE_RESULTS($s1)
+
         move    $s2, $zero
 1:      move    $s3, $zero
 2:      move    $a0, $s2
@@ -114,3 +152,4 @@ end_byte:
         .org RESULTS - BASE
         .word   0, 0, 0
         .space  2 * CONDITIONS
+        .word   0, 0, 0

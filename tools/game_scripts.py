@@ -110,6 +110,7 @@ HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
 HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x200
+RELEASED_KEY = 0x7F
 HELPER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_scripts.S")
 
 
@@ -238,7 +239,7 @@ def character_code():
     base = gm.CODE_DESTINATIONS[0]
     helper = gm.assemble(HELPER_SOURCE, base, {"BASE": base, "HELPER": HELPER_UPDATE, "HELPER_LAYER": HELPER_LAYER,
                                                "HELPER_FRAME": HELPER_FRAME, "HELPER_SCRIPT": HELPER_SCRIPT,
-                                               "RESULTS": HELPER_RESULTS})
+                                               "RESULTS": HELPER_RESULTS, "RELEASED_KEY": RELEASED_KEY})
     at = HELPER_UPDATE - base
     piece = helper[at:]
     if len(code) < at + len(piece):

@@ -21,6 +21,7 @@ constexpr int kSeconds = 300;
 constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
 constexpr uint32_t kHelperResults = 0x800AFEAC;
+constexpr uint32_t kKeyedTable = 0x80091070, kReleasedKey = 0x7F;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
 constexpr uint32_t kEffectLoopYield = 8 + 4 * 18;
 
@@ -229,6 +230,15 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         EXPECT_EQ(h.u16(0x44), 4u) << "script_no";
         EXPECT_EQ(h.u32(0x3C), program.word(program.word(kScriptLists + 4 * h.u32(0xE4)) + 4 * 4));
     }
+    // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
+    // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
+    const std::vector<uint32_t> motion = program.words(kHelperResults + 140, 3);
+    ASSERT_EQ(motion.size(), 3u);
+    EXPECT_EQ(motion[0], 1u);
+    EXPECT_TRUE(motion[1] == 5 || motion[1] == 9) << motion[1];
+    EXPECT_EQ(motion[2] & 0x5u, 0x5u) << motion[2];
+    const std::vector<uint32_t> keyed = program.words(kKeyedTable, 128);
+    for (size_t i = 0; i < keyed.size(); i += 2) EXPECT_NE(keyed[i], kReleasedKey);
 
     // Once side 0's controls are on, the helper's questions go to the condition table: for the
     // idle side, "nothing held" (number 12) and "held bits 0" (50) hold, the two constant entries
