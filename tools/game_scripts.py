@@ -16,8 +16,9 @@ The scripts of side 0's character (key = the character number; side 1 keeps the 
      started script's first yield, which sets a rotation that is never seen): every handler on
      the side object; created objects: one under the other character's key (freed at once by
      key), one with attach bits (freed by them), one left running, three attached by the
-     placing entries and the helper (a type whose update is the code of game_module_scripts.S
-     in side 0's code file); then a loop of two frames kept by the history cut
+     placing entries, the helper (a type whose update is the code of game_module_scripts.S in
+     side 0's code file) and one each of five types the game's common handlers serve; then a
+     loop of two frames kept by the history cut
   1  the match's attack, back to script 0 at its end
   2  the created objects' script: the handlers' paths for an object that is not a side, then a
      loop every frame (wait held at 0) through the backward scan to a zero slot
@@ -111,6 +112,11 @@ HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x200
 RELEASED_KEY = 0x7F
+# Types with a common handler in the game that are safe here: the pending-byte keeper, the three
+# sways (one drifts background layer 0) and the second emitter, which with variant 0 emits
+# nothing (the placing types need the scene's scenery slots, the first emitter creates objects
+# of a key the table does not hold).
+COMMON_TYPES = (1810, 2000, 2020, 2030, 2600)
 HELPER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_scripts.S")
 
 
@@ -175,6 +181,7 @@ def tour_script(character):
         op("free_key", 0, other(character)), op("free_mask"),
         *[create(EFFECT_SCRIPT, character, mode, 0) for mode in sorted(PLACING) if mode != HELPER_ATTACH],
         create(EFFECT_SCRIPT, character, HELPER_ATTACH, 0, HELPER_TYPE),
+        *[create(EFFECT_SCRIPT, character, ATTACH_KEPT, 0, kind) for kind in COMMON_TYPES],
         op("pos_z", 0, FINAL_DEPTH), op("pos_x", 0, POS_X[character]), op("pos_y", 0, POS_Y),
         op("pending"), op("script_flag"),
         # the loop: history entries 0 (above), 1 and 2; the cut back to entry 1 resumes after it

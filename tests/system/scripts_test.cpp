@@ -230,6 +230,29 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         EXPECT_EQ(h.u16(0x44), 4u) << "script_no";
         EXPECT_EQ(h.u32(0x3C), program.word(program.word(kScriptLists + 4 * h.u32(0xE4)) + 4 * 4));
     }
+    // Objects of the types the game's common handlers serve: the pending-byte keeper copies
+    // +0x6A (0xFF from creation) into +0x4E; the sways count their angle words down; the second
+    // emitter, with variant 0, emits nothing and leaves its count at 0.
+    struct Common {
+        uint32_t type;
+        bool angle_50, angle_54;
+    };
+    for (const Common& t : {Common{1810, false, false}, Common{2000, true, false}, Common{2020, true, true},
+                            Common{2030, true, true}, Common{2600, false, false}}) {
+        bool found = false;
+        for (uint32_t i = 2; i < kPoolSize && !found; ++i) {
+            const Object o = object(i);
+            if (o.u16(0x5C) != t.type || !live(i)) continue;
+            found = true;
+            EXPECT_EQ(static_cast<int32_t>(o.u32(0x50)) < 0, t.angle_50) << t.type;
+            EXPECT_EQ(static_cast<int32_t>(o.u32(0x54)) < 0, t.angle_54) << t.type;
+            if (t.type == 1810) {
+                EXPECT_EQ(o.u8(0x4E), 0xFFu);
+            }
+        }
+        EXPECT_TRUE(found) << t.type;
+    }
+
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
     const std::vector<uint32_t> motion = program.words(kHelperResults + 140, 3);
