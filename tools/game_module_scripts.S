@@ -5,10 +5,11 @@
 # object: the end test, the flag tests (their results in the bytes RESULTS+4..+7 and the word
 # RESULTS+8), the plain return, the four standalone attachments, the layer code, the frame
 # selector, the restart from the numbers, the restart that runs the script, and the plain start
-# of script HELPER_SCRIPT; then, for side 1, the slide state set to running and read back (word
-# RESULTS+140) and a hover started (its flags in RESULTS+144), and the release of the key
-# RELEASED_KEY. On every call it then runs side 1's slide and airborne steps (the airborne
-# results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
+# of script HELPER_SCRIPT; then, for side 1, a hover started (its flags in RESULTS+144) and the
+# slide state set to running and read back (word RESULTS+140) after its base speed SLIDE_BASE
+# and deceleration SLIDE_DECELERATION are set, and the release of the key RELEASED_KEY. On every
+# call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
+# the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
 # Assembled by game_scripts.py at the side's destination with the symbols:
 #   BASE           side 0's code destination
@@ -17,6 +18,7 @@
 #   HELPER_SCRIPT  the script the plain start starts
 #   RESULTS        where the results lie (in side 0's code area)
 #   RELEASED_KEY   a resident key that nothing looks up during the match
+#   SLIDE_BASE, SLIDE_DECELERATION  side 1's slide
 
         .set noreorder
         .set noat
@@ -33,6 +35,7 @@ _start:
         .equ SLIDE_STATE, 12 + 2 * CONDITIONS
         .equ HOVER_FLAGS, SLIDE_STATE + 4
         .equ AIRBORNE_RESULTS, SLIDE_STATE + 8
+        .equ SLIDE_TOP, SLIDE_STATE + 12
 
 helper:
         addiu   $sp, $sp, -40
@@ -92,8 +95,18 @@ helper:
         jal     0x8002EC40
         li      $a1, HELPER_SCRIPT
 
-        # side 1's slide set running and read back, its hover started with its facing; a
-        # resident key that nothing looks up during the match released
+        # side 1's hover started with its facing (which ends any slide), then its slide set
+        # running and read back; a resident key that nothing looks up during the match released
+        li      $t0, SIDE1_OBJECT
+        lhu     $a1, 8($t0)
+        jal     0x8002C104
+        li      $a0, 1
+        sw      $v0, HOVER_FLAGS($s1)
+        li      $t0, SIDE1_RECORD
+        li      $t1, SLIDE_BASE
+        sw      $t1, 0x104($t0)
+        li      $t1, SLIDE_DECELERATION
+        sw      $t1, 0x108($t0)
         li      $a0, SIDE1_RECORD
         jal     0x8002C560
         li      $a1, 1
@@ -101,11 +114,6 @@ helper:
         jal     0x8002C568
         nop
         sw      $v0, SLIDE_STATE($s1)
-        li      $t0, SIDE1_OBJECT
-        lhu     $a1, 8($t0)
-        jal     0x8002C104
-        li      $a0, 1
-        sw      $v0, HOVER_FLAGS($s1)
         jal     0x8002C774
         li      $a0, RELEASED_KEY
 
@@ -113,7 +121,15 @@ conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
         jal     0x8002BE78
         li      $a0, 1
-        jal     0x8002C1B4
+        li      $t0, SIDE1_RECORD
+        lw      $t1, 0x100($t0)
+        lw      $t2, SLIDE_TOP($s1)
+        nop
+        slt     $t3, $t2, $t1
+        beqz    $t3, 3f
+        nop
+        sw      $t1, SLIDE_TOP($s1)
+3:      jal     0x8002C1B4
         li      $a0, 1
         li      $t0, 1
         sllv    $t0, $t0, $v0
@@ -152,4 +168,4 @@ end_byte:
         .org RESULTS - BASE
         .word   0, 0, 0
         .space  2 * CONDITIONS
-        .word   0, 0, 0
+        .word   0, 0, 0, 0

@@ -8,7 +8,8 @@ file (name kind 1) and code file (kind 3) in place of the match's. Every datum i
 address, name, bytes, "given" or "choice"); every file (area, name, bytes, "given" or
 "choice"). Nothing here is taken from the game.
 
-The scripts of side 0's character (key = the character number; side 1 keeps the match's):
+Side 0's scene file holds the character's record (key = the character number) and two records
+for the objects side 1's slide creates. The scripts of the character (side 1 keeps the match's):
   0  the start: a frame and a yield (the side set-up runs the script before the pool holds the
      side objects, so nothing is created there), the wait hold, an 8-byte no-op, then the end
      case inside the run with the starting end mode, which starts script 3 there and then
@@ -112,6 +113,7 @@ HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x200
 RELEASED_KEY = 0x7F
+SLIDE_BASE, SLIDE_DECELERATION = 100, 2
 # Types with a common handler in the game that are safe here: the pending-byte keeper, the three
 # sways (one drifts background layer 0) and the second emitter, which with variant 0 emits
 # nothing (the placing types need the scene's scenery slots, the first emitter creates objects
@@ -208,9 +210,20 @@ def character_scripts(character):
     return scripts
 
 
+# Records for the objects side 1's running slide creates every eighth frame (types and keys 0x45
+# and 0x46), loaded with side 0's records: a frame, then freed by their end mode.
+SLIDE_KEYS = (0x45, 0x46)
+END_FREE = 2
+
+
+def slide_object_scripts():
+    return [gm.script_record([op("none"), op("frame", 1, 0), op("yield"), gm.instruction(gm.OP_END, END_FREE)])]
+
+
 def character_scene(character):
-    return gm.scene_file([(character, character_scripts(character), [gm.palette(character)],
-                           gm.character_frames(character))])
+    frames = gm.character_frames(character)
+    return gm.scene_file([(character, character_scripts(character), [gm.palette(character)], frames)] +
+                         [(key, slide_object_scripts(), [gm.palette(key)], frames[:1]) for key in SLIDE_KEYS])
 
 
 # The condition table: the numbers the game's own routines ask keep the match's routine; every
@@ -246,7 +259,8 @@ def character_code():
     base = gm.CODE_DESTINATIONS[0]
     helper = gm.assemble(HELPER_SOURCE, base, {"BASE": base, "HELPER": HELPER_UPDATE, "HELPER_LAYER": HELPER_LAYER,
                                                "HELPER_FRAME": HELPER_FRAME, "HELPER_SCRIPT": HELPER_SCRIPT,
-                                               "RESULTS": HELPER_RESULTS, "RELEASED_KEY": RELEASED_KEY})
+                                               "RESULTS": HELPER_RESULTS, "RELEASED_KEY": RELEASED_KEY,
+                                               "SLIDE_BASE": SLIDE_BASE, "SLIDE_DECELERATION": SLIDE_DECELERATION})
     at = HELPER_UPDATE - base
     piece = helper[at:]
     if len(code) < at + len(piece):

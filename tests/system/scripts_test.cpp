@@ -255,8 +255,10 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
 
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
-    const std::vector<uint32_t> motion = program.words(kHelperResults + 140, 3);
-    ASSERT_EQ(motion.size(), 3u);
+    // While running, the slide restarts at the base speed 100 scaled by 358.4 (35840 / 256 = 140).
+    const std::vector<uint32_t> motion = program.words(kHelperResults + 140, 4);
+    ASSERT_EQ(motion.size(), 4u);
+    EXPECT_EQ(motion[3], 140u) << "the highest slide speed";
     EXPECT_EQ(motion[0], 1u);
     EXPECT_TRUE(motion[1] == 5 || motion[1] == 9) << motion[1];
     EXPECT_EQ(motion[2] & 0x5u, 0x5u) << motion[2];
