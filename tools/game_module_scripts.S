@@ -7,7 +7,9 @@
 # selector, the restart from the numbers, the restart that runs the script, and the plain start
 # of script HELPER_SCRIPT; then, for side 1, a hover started (its flags in RESULTS+144) and the
 # slide state set to running and read back (word RESULTS+140) after its base speed SLIDE_BASE
-# and deceleration SLIDE_DECELERATION are set, and the release of the key RELEASED_KEY. On every
+# and deceleration SLIDE_DECELERATION are set, the release of the key RELEASED_KEY, the twelve
+# effect spawn patterns, and the step back from its current instruction (the length it gave in
+# RESULTS+156). On every
 # call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
 # the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
@@ -36,6 +38,8 @@ _start:
         .equ HOVER_FLAGS, SLIDE_STATE + 4
         .equ AIRBORNE_RESULTS, SLIDE_STATE + 8
         .equ SLIDE_TOP, SLIDE_STATE + 12
+        .equ STEP_BACK, SLIDE_STATE + 16
+        .equ SIDE0_OBJECT, 0x80089030
 
 helper:
         addiu   $sp, $sp, -40
@@ -117,6 +121,28 @@ helper:
         jal     0x8002C774
         li      $a0, RELEASED_KEY
 
+        # the twelve effect spawn patterns, side 0's object against side 1's at the helper's
+        # position; the step back from the helper's current instruction
+        la      $s2, patterns
+4:      lw      $t0, 0($s2)
+        nop
+        beqz    $t0, 5f
+        nop
+        li      $a0, SIDE0_OBJECT
+        li      $a1, SIDE1_OBJECT
+        lw      $a2, 0x10($s0)
+        jalr    $t0
+        lw      $a3, 0x14($s0)
+        b       4b
+        addiu   $s2, $s2, 4
+5:      lw      $a0, 0x34($s0)
+        jal     0x8002D438
+        nop
+        lw      $t0, 0x34($s0)
+        nop
+        subu    $v0, $t0, $v0
+        sw      $v0, STEP_BACK($s1)
+
 conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
         jal     0x8002BE78
@@ -163,9 +189,12 @@ conditions:
         lw      $ra, 36($sp)
         jr      $ra
         addiu   $sp, $sp, 40
+patterns:
+        .word   0x8002F0E8, 0x8002F1B8, 0x8002F288, 0x8002F350, 0x8002F4B0, 0x8002F610
+        .word   0x8002F7B4, 0x8002F914, 0x8002FA74, 0x8002FC18, 0x8002FD78, 0x8002FED8, 0
 end_byte:
         .byte   0xFF
         .org RESULTS - BASE
         .word   0, 0, 0
         .space  2 * CONDITIONS
-        .word   0, 0, 0, 0
+        .word   0, 0, 0, 0, 0

@@ -8,8 +8,8 @@ file (name kind 1) and code file (kind 3) in place of the match's. Every datum i
 address, name, bytes, "given" or "choice"); every file (area, name, bytes, "given" or
 "choice"). Nothing here is taken from the game.
 
-Side 0's scene file holds the character's record (key = the character number) and two records
-for the objects side 1's slide creates. The scripts of the character (side 1 keeps the match's):
+Side 0's scene file holds the character's record (key = the character number) and records for
+the objects side 1's slide and the effect spawn patterns create. The scripts of the character (side 1 keeps the match's):
   0  the start: a frame and a yield (the side set-up runs the script before the pool holds the
      side objects, so nothing is created there), the wait hold, an 8-byte no-op, then the end
      case inside the run with the starting end mode, which starts script 3 there and then
@@ -111,7 +111,7 @@ def attachment_table():
 HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
 HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
-HELPER_RESULTS = HELPER_UPDATE + 0x200
+HELPER_RESULTS = HELPER_UPDATE + 0x400
 RELEASED_KEY = 0x7F
 SLIDE_BASE, SLIDE_DECELERATION = 100, 2
 # Types with a common handler in the game that are safe here: the pending-byte keeper, the three
@@ -214,6 +214,9 @@ def character_scripts(character):
 # and 0x46), loaded with side 0's records: a frame, then freed by their end mode.
 SLIDE_KEYS = (0x45, 0x46)
 END_FREE = 2
+# Records for the objects of the effect spawn patterns the helper starts (each object's key is
+# its type), with the same script.
+PATTERN_KEYS = (0x41, 0x42, 0x43, 0x48, 0x49, 0x4A, 0x4B, 0x4F, 0x50)
 
 
 def slide_object_scripts():
@@ -223,7 +226,8 @@ def slide_object_scripts():
 def character_scene(character):
     frames = gm.character_frames(character)
     return gm.scene_file([(character, character_scripts(character), [gm.palette(character)], frames)] +
-                         [(key, slide_object_scripts(), [gm.palette(key)], frames[:1]) for key in SLIDE_KEYS])
+                         [(key, slide_object_scripts(), [gm.palette(key)], frames[:1])
+                          for key in SLIDE_KEYS + PATTERN_KEYS])
 
 
 # The condition table: the numbers the game's own routines ask keep the match's routine; every

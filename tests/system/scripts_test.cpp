@@ -20,8 +20,9 @@ constexpr int kSeconds = 300;
 // Values the tour's operands give (tools/game_scripts.py).
 constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
-constexpr uint32_t kHelperResults = 0x800AFEAC;
+constexpr uint32_t kHelperResults = 0x800B00AC;
 constexpr uint32_t kKeyedTable = 0x80091070, kReleasedKey = 0x7F;
+constexpr uint32_t kSpawnSingleFlag = 0x8007BE98;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
 constexpr uint32_t kEffectLoopYield = 8 + 4 * 18;
 
@@ -262,6 +263,17 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     EXPECT_EQ(motion[0], 1u);
     EXPECT_TRUE(motion[1] == 5 || motion[1] == 9) << motion[1];
     EXPECT_EQ(motion[2] & 0x5u, 0x5u) << motion[2];
+    // The step back from the helper's instruction gave its length, 4; the twelve spawn patterns
+    // created their objects (the multi-object variants unless the game's one-object flag is 1),
+    // which their records' scripts freed again.
+    EXPECT_EQ(program.word(kHelperResults + 156), 4u);
+    std::set<uint32_t> types;
+    for (uint32_t i = 2; i < kPoolSize; ++i) types.insert(object(i).u16(0x5C));
+    const std::set<uint32_t> pattern_types = program.word(kSpawnSingleFlag) == 1
+                                                 ? std::set<uint32_t>{0x4F, 0x50}
+                                                 : std::set<uint32_t>{0x41, 0x42, 0x43, 0x48, 0x49, 0x4A, 0x4B};
+    for (const uint32_t t : pattern_types) EXPECT_TRUE(types.count(t)) << "pattern object type " << t;
+
     const std::vector<uint32_t> keyed = program.words(kKeyedTable, 128);
     for (size_t i = 0; i < keyed.size(); i += 2) EXPECT_NE(keyed[i], kReleasedKey);
 
