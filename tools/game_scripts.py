@@ -113,7 +113,7 @@ HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x400
 RELEASED_KEY = 0x7F
-SLIDE_BASE, SLIDE_DECELERATION = 100, 2
+SLIDE_BASE, SLIDE_DECELERATION = 3, 2
 # Types with a common handler in the game that are safe here: the pending-byte keeper, the three
 # sways (one drifts background layer 0) and the second emitter, which with variant 0 emits
 # nothing (the placing types need the scene's scenery slots, the first emitter creates objects
@@ -136,8 +136,9 @@ RANDOM_MODE = 2
 PARAMS = (-1, 0x1234, 0x42, -2, 0xAB)          # elements 0-3 (halves), element 4 (byte)
 EFFECT_PARAM3 = 99
 FINAL_DEPTH = 10
-POS_X = {gm.SIDE0: 100, gm.SIDE1: 220}
-POS_Y = 200
+# side 0 stands on the floor close enough to side 1 for its hit box to meet side 1's body
+POS_X = {gm.SIDE0: 330, gm.SIDE1: 220}
+POS_Y = 298                         # the floor line, 0xD200
 EFFECT_ATTACH = (8, -4)
 EFFECT_DEPTH = 40
 
@@ -169,7 +170,7 @@ def tour_script(character):
         op_bytes("colour", *COLOUR), op("blend", BLEND), op("scale", 0, SCALE),
         op_bytes("move", 1, 0xFF, LAYER_BEHIND),
         op("flip_own"), op("flip_3"), op("flip_1"), op("flip_2"), op("flip_1_2"),
-        op("flip_partner_0"), op("flip_partner_1"),
+        op("flip_partner_1"), op("flip_partner_0"),
         op("mark"),
         op("attach_x", 2, 16), op("attach_y", 7, 0),
         op("sound_now", SOUND_CODE, SOUND_FLAGS),

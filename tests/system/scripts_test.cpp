@@ -108,8 +108,8 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         {"frame_no", 0x42, 2, 1},          {"color_r", 0x5E, 1, 0x11},   {"color_g", 0x5F, 1, 0x22},
         {"color_b", 0x60, 1, 0x33},        {"blend_rate", 0x61, 1, 2},   {"pending_value", 0x6A, 1, 0x33 - 50},
         {"script_flag", 0xF8, 1, 1},       {"script_flags", 0x66, 1, 0},  // the hold, cleared by the start
-        {"box_flags", 0x6C, 4, 3},         {"pos_z", 0x18, 4, 10},       {"pos_y", 0x14, 4, (200 - 88) << 8},
-        {"flip_flags", 0x0A, 2, 2},        {"attach_dx", 0x24, 4, 16 << 8}, {"attach_dz", 0x2C, 4, 7},
+        {"pos_z", 0x18, 4, 10},            {"pos_y", 0x14, 4, (298 - 88) << 8},
+        {"flip_flags", 0x0A, 2, 3},        {"attach_dx", 0x24, 4, 16 << 8}, {"attach_dz", 0x2C, 4, 7},
         {"slot0", 0xE8, 4, 0x00058001},    {"slot1", 0xEC, 4, 0x00060002}, {"slot2", 0xF0, 4, 0x00070003},
         {"slot3", 0xF4, 4, 0x00080004},
     };
@@ -117,6 +117,8 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         const uint32_t v = f.width == 1 ? side.u8(f.offset) : f.width == 2 ? side.u16(f.offset) : side.u32(f.offset);
         EXPECT_EQ(v, f.value) << f.name;
     }
+    // Box 0x4 off, 0x2 on (0x1, on after the tour, goes off when the side's hit box meets side 1).
+    EXPECT_EQ(side.u32(0x6C) & 6u, 2u) << "box_flags";
     // The move's layer code put the partner behind.
     EXPECT_EQ(partner.u32(0x18), 18u);
 
@@ -160,7 +162,7 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     EXPECT_EQ(a.u32(0x24), 8u << 8);
     EXPECT_EQ(a.u32(0x28), static_cast<uint32_t>(-4 * 256));
     EXPECT_EQ(a.u32(0x2C), 3u);
-    EXPECT_EQ(a.u16(0x0A), 1u) << "flip_flags against the owner's 2";
+    EXPECT_EQ(a.u16(0x0A), 1u) << "flip_flags against the owner's 3";
     EXPECT_EQ(a.u32(0x38), a.u32(0x3C) + kEffectLoopYield) << "yield_ptr";
     EXPECT_EQ(a.u16(0x42), 0u);
     const uint32_t table = program.word(kFrameTables + 4 * partner.u32(0xE4));
@@ -256,10 +258,10 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
 
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
-    // While running, the slide restarts at the base speed 100 scaled by 358.4 (35840 / 256 = 140).
+    // While running, the slide restarts at the base speed 3 scaled by 358.4 (1075 / 256 = 4).
     const std::vector<uint32_t> motion = program.words(kHelperResults + 140, 4);
     ASSERT_EQ(motion.size(), 4u);
-    EXPECT_EQ(motion[3], 140u) << "the highest slide speed";
+    EXPECT_EQ(motion[3], 4u) << "the highest slide speed";
     EXPECT_EQ(motion[0], 1u);
     EXPECT_TRUE(motion[1] == 5 || motion[1] == 9) << motion[1];
     EXPECT_EQ(motion[2] & 0x5u, 0x5u) << motion[2];
