@@ -8,8 +8,8 @@
 # of script HELPER_SCRIPT; then, for side 1, a hover started (its flags in RESULTS+144) and the
 # slide state set to running and read back (word RESULTS+140) after its base speed SLIDE_BASE
 # and deceleration SLIDE_DECELERATION are set, the release of the key RELEASED_KEY, the twelve
-# effect spawn patterns, and the step back from its current instruction (the length it gave in
-# RESULTS+156). On every
+# effect spawn patterns, the step back from its current instruction (the length it gave in
+# RESULTS+156), and the object routines only such code reaches (results from RESULTS+160). On every
 # call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
 # the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
@@ -39,6 +39,9 @@ _start:
         .equ AIRBORNE_RESULTS, SLIDE_STATE + 8
         .equ SLIDE_TOP, SLIDE_STATE + 12
         .equ STEP_BACK, SLIDE_STATE + 16
+        .equ SCREEN_X, SLIDE_STATE + 20
+        .equ RELEASED, SLIDE_STATE + 24
+        .equ CALLS, SLIDE_STATE + 28
         .equ SIDE0_OBJECT, 0x80089030
 
 helper:
@@ -143,6 +146,59 @@ helper:
         subu    $v0, $t0, $v0
         sw      $v0, STEP_BACK($s1)
 
+        # the object routines only such code reaches: the arithmetic and pool accessors (each
+        # row of `pure`: routine, a0, a1, v0 on entry; results from CALLS), the view's edge and
+        # screen-x queries and focus point, the helper moved to the live list's tail, the release
+        # check and its eighteen wrappers on the helper (not ended: nothing released), the empty
+        # routine; and the effect-state check switched on for the helper
+        la      $s2, pure
+        addiu   $s3, $s1, CALLS
+6:      lw      $t0, 0($s2)
+        nop
+        beqz    $t0, 7f
+        nop
+        lw      $a0, 4($s2)
+        lw      $a1, 8($s2)
+        jalr    $t0
+        lw      $v0, 12($s2)
+        sw      $v0, 0($s3)
+        addiu   $s3, $s3, 4
+        b       6b
+        addiu   $s2, $s2, 16
+7:      lw      $a0, 0x10($s0)
+        jal     0x8002648C
+        nop
+        sw      $v0, SCREEN_X($s1)
+        lw      $a0, 0x10($s0)
+        jal     0x80025C48
+        lw      $a1, 0x14($s0)
+        lbu     $a0, 0x58($s0)
+        jal     0x80026730
+        nop
+        lbu     $a0, 0x58($s0)
+        jal     0x800267A0
+        nop
+        lbu     $a0, 0x58($s0)
+        jal     0x8002674C
+        nop
+        jal     0x80056E50
+        move    $a0, $s0
+        sw      $v0, RELEASED($s1)
+        li      $s2, 0x800584BC
+8:      jalr    $s2
+        move    $a0, $s0
+        lw      $t0, RELEASED($s1)
+        addiu   $s2, $s2, 0x20
+        or      $t0, $t0, $v0
+        sw      $t0, RELEASED($s1)
+        li      $t0, 0x800584BC + 18 * 0x20
+        bne     $s2, $t0, 8b
+        nop
+        jal     0x800584B4
+        nop
+        li      $t0, 1
+        sb      $t0, 0xF9($s0)
+
 conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
         jal     0x8002BE78
@@ -192,9 +248,21 @@ conditions:
 patterns:
         .word   0x8002F0E8, 0x8002F1B8, 0x8002F288, 0x8002F350, 0x8002F4B0, 0x8002F610
         .word   0x8002F7B4, 0x8002F914, 0x8002FA74, 0x8002FC18, 0x8002FD78, 0x8002FED8, 0
+pure:
+        .word   0x800259A8, -16, 0, 0
+        .word   0x80025A18, -0x180, 0x200, 0
+        .word   0x80025A58, 1, 0, 0
+        .word   0x80025A60, 0x8000, 0, 0
+        .word   0x80025A70, 1, 0, 0
+        .word   0x80025A74, 0, 0, 0x1234
+        .word   0x800266F0, 0, 0, 0
+        .word   0x800266FC, 0, 0, 0
+        .word   0x80025C1C, 1, 0, 0
+        .word   0
 end_byte:
         .byte   0xFF
         .org RESULTS - BASE
         .word   0, 0, 0
         .space  2 * CONDITIONS
-        .word   0, 0, 0, 0, 0
+        .word   0, 0, 0, 0, 0, 0, 0
+        .word   0, 0, 0, 0, 0, 0, 0, 0, 0

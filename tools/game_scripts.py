@@ -114,11 +114,11 @@ HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x400
 RELEASED_KEY = 0x7F
 SLIDE_BASE, SLIDE_DECELERATION = 3, 2
-# Types with a common handler in the game that are safe here: the pending-byte keeper, the three
-# sways (one drifts background layer 0) and the second emitter, which with variant 0 emits
-# nothing (the placing types need the scene's scenery slots, the first emitter creates objects
-# of a key the table does not hold).
-COMMON_TYPES = (1810, 2000, 2020, 2030, 2600)
+# Types with a common handler in the game that are safe here: the first emitter (its objects'
+# key has a record below), the pending-byte keeper, the three sways (one drifts background layer
+# 0) and the second emitter, which with variant 0 emits nothing (the placing types need the
+# scene's scenery slots).
+COMMON_TYPES = (1800, 1810, 2000, 2020, 2030, 2600)
 HELPER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_scripts.S")
 
 
@@ -218,6 +218,8 @@ END_FREE = 2
 # Records for the objects of the effect spawn patterns the helper starts (each object's key is
 # its type), with the same script.
 PATTERN_KEYS = (0x41, 0x42, 0x43, 0x48, 0x49, 0x4A, 0x4B, 0x4F, 0x50)
+# The first emitter's objects (type and key 1810, scripts 0-3).
+EMITTED_KEY = 1810
 
 
 def slide_object_scripts():
@@ -228,7 +230,8 @@ def character_scene(character):
     frames = gm.character_frames(character)
     return gm.scene_file([(character, character_scripts(character), [gm.palette(character)], frames)] +
                          [(key, slide_object_scripts(), [gm.palette(key)], frames[:1])
-                          for key in SLIDE_KEYS + PATTERN_KEYS])
+                          for key in SLIDE_KEYS + PATTERN_KEYS] +
+                         [(EMITTED_KEY, slide_object_scripts() * 4, [gm.palette(EMITTED_KEY)], frames[:1])])
 
 
 # The condition table: the numbers the game's own routines ask keep the match's routine; every

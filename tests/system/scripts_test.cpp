@@ -256,6 +256,16 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         EXPECT_TRUE(found) << t.type;
     }
 
+    // The object routines only run-time code reaches, called by the helper: the conversion with
+    // 4 fraction bits (-16 -> -1), the product (-0x180 x 0x200 -> -0x300), the three negations
+    // (1 -> -1, 0x8000 -> -0x8000, 1 -> 0xFF), the byte mask of 0x1234; the release check and
+    // its wrappers released nothing (the helper's script has not ended), and the helper, moved
+    // to the live list's tail, is still live with its effect-state check on.
+    const std::vector<uint32_t> calls = program.words(kHelperResults + 164, 7);
+    EXPECT_EQ(calls, (std::vector<uint32_t>{0, 0xFFFFFFFFu, 0xFFFFFD00u, 0xFFFFFFFFu, 0xFFFF8000u, 0xFF, 0x34}));
+    EXPECT_TRUE(live(helper));
+    EXPECT_EQ(object(helper).u8(0xF9), 1u);
+
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
     // While running, the slide restarts at the base speed 3 scaled by 358.4 (1075 / 256 = 4).
