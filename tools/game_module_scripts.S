@@ -9,7 +9,8 @@
 # slide state set to running and read back (word RESULTS+140) after its base speed SLIDE_BASE
 # and deceleration SLIDE_DECELERATION are set, the release of the key RELEASED_KEY, the twelve
 # effect spawn patterns, the step back from its current instruction (the length it gave in
-# RESULTS+156), and the object routines only such code reaches (results from RESULTS+160). On every
+# RESULTS+156), the object routines only such code reaches (results from RESULTS+160), and
+# the layer and sound routines only such code reaches (results from RESULTS+204). On every
 # call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
 # the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
@@ -21,6 +22,7 @@
 #   RESULTS        where the results lie (in side 0's code area)
 #   RELEASED_KEY   a resident key that nothing looks up during the match
 #   SLIDE_BASE, SLIDE_DECELERATION  side 1's slide
+#   BACKGROUND_R, _G, _B  the scene's background colour
 
         .set noreorder
         .set noat
@@ -42,15 +44,18 @@ _start:
         .equ SCREEN_X, SLIDE_STATE + 20
         .equ RELEASED, SLIDE_STATE + 24
         .equ CALLS, SLIDE_STATE + 28
+        .equ WEIGHTS, SLIDE_STATE + 64
+        .equ ANCHOR_Y, SLIDE_STATE + 68
+        .equ LAYERS, 0x80088C90
         .equ SIDE0_OBJECT, 0x80089030
 
 helper:
-        addiu   $sp, $sp, -40
-        sw      $ra, 36($sp)
-        sw      $s0, 32($sp)
-        sw      $s1, 28($sp)
-        sw      $s2, 24($sp)
-        sw      $s3, 20($sp)
+        addiu   $sp, $sp, -48           # sp+16, sp+20: outgoing fifth and sixth arguments
+        sw      $ra, 44($sp)
+        sw      $s0, 40($sp)
+        sw      $s1, 36($sp)
+        sw      $s2, 32($sp)
+        sw      $s3, 28($sp)
         move    $s0, $a0
         la      $s1, RESULTS
         lw      $t0, 0($s1)
@@ -199,6 +204,53 @@ helper:
         li      $t0, 1
         sb      $t0, 0xF9($s0)
 
+        # the layer and sound routines only such code reaches: a side colour row copied onto
+        # itself (whole and from its start), the helper's sound slots cleared, the two empty
+        # sound routines, the stereo weights of screen x 100 (halves at RESULTS+204), the anchor
+        # y of layer 0 (RESULTS+208), the layer pass, the background colour set to the scene's,
+        # a tone keyed off and on again in two ways
+        move    $a0, $zero
+        jal     0x800223B8
+        move    $a1, $zero
+        move    $a0, $zero
+        move    $a1, $zero
+        jal     0x800223BC
+        move    $a2, $zero
+        jal     0x80022BBC
+        move    $a0, $s0
+        jal     0x80022A3C
+        nop
+        jal     0x80022A44
+        nop
+        li      $a0, 100
+        addiu   $a1, $s1, WEIGHTS
+        jal     0x80022818
+        addiu   $a2, $s1, WEIGHTS + 2
+        li      $t0, LAYERS
+        lw      $a0, 0($t0)
+        jal     0x8002341C
+        nop
+        sw      $v0, ANCHOR_Y($s1)
+        jal     0x800237EC
+        nop
+        li      $a0, BACKGROUND_R
+        li      $a1, BACKGROUND_G
+        jal     0x80022DB8
+        li      $a2, BACKGROUND_B
+        li      $t0, 0x3FFF
+        sw      $t0, 16($sp)
+        sw      $t0, 20($sp)
+        move    $a0, $zero
+        move    $a1, $zero
+        move    $a2, $zero
+        jal     0x8002272C
+        li      $a3, 60
+        move    $a0, $zero
+        li      $a1, 60 << 8
+        li      $a2, 0x3FFF
+        jal     0x800226CC
+        li      $a3, 64
+
 conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
         jal     0x8002BE78
@@ -238,13 +290,13 @@ conditions:
         bnez    $t0, 1b
         nop
 
-        lw      $s3, 20($sp)
-        lw      $s2, 24($sp)
-        lw      $s1, 28($sp)
-        lw      $s0, 32($sp)
-        lw      $ra, 36($sp)
+        lw      $s3, 28($sp)
+        lw      $s2, 32($sp)
+        lw      $s1, 36($sp)
+        lw      $s0, 40($sp)
+        lw      $ra, 44($sp)
         jr      $ra
-        addiu   $sp, $sp, 40
+        addiu   $sp, $sp, 48
 patterns:
         .word   0x8002F0E8, 0x8002F1B8, 0x8002F288, 0x8002F350, 0x8002F4B0, 0x8002F610
         .word   0x8002F7B4, 0x8002F914, 0x8002FA74, 0x8002FC18, 0x8002FD78, 0x8002FED8, 0
@@ -266,3 +318,4 @@ end_byte:
         .space  2 * CONDITIONS
         .word   0, 0, 0, 0, 0, 0, 0
         .word   0, 0, 0, 0, 0, 0, 0, 0, 0
+        .word   0, 0

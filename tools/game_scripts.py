@@ -111,7 +111,7 @@ def attachment_table():
 HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
 HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
-HELPER_RESULTS = HELPER_UPDATE + 0x400
+HELPER_RESULTS = HELPER_UPDATE + 0x600
 RELEASED_KEY = 0x7F
 SLIDE_BASE, SLIDE_DECELERATION = 3, 2
 # Types with a common handler in the game that are safe here: the first emitter (its objects'
@@ -268,7 +268,9 @@ def character_code():
     helper = gm.assemble(HELPER_SOURCE, base, {"BASE": base, "HELPER": HELPER_UPDATE, "HELPER_LAYER": HELPER_LAYER,
                                                "HELPER_FRAME": HELPER_FRAME, "HELPER_SCRIPT": HELPER_SCRIPT,
                                                "RESULTS": HELPER_RESULTS, "RELEASED_KEY": RELEASED_KEY,
-                                               "SLIDE_BASE": SLIDE_BASE, "SLIDE_DECELERATION": SLIDE_DECELERATION})
+                                               "SLIDE_BASE": SLIDE_BASE, "SLIDE_DECELERATION": SLIDE_DECELERATION,
+                                               **dict(zip(("BACKGROUND_R", "BACKGROUND_G", "BACKGROUND_B"),
+                                                          gm.BACKGROUND_COLOUR))})
     at = HELPER_UPDATE - base
     piece = helper[at:]
     if len(code) < at + len(piece):

@@ -20,7 +20,7 @@ constexpr int kSeconds = 300;
 // Values the tour's operands give (tools/game_scripts.py).
 constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
-constexpr uint32_t kHelperResults = 0x800B00AC;
+constexpr uint32_t kHelperResults = 0x800B02AC;
 constexpr uint32_t kKeyedTable = 0x80091070, kReleasedKey = 0x7F;
 constexpr uint32_t kSpawnSingleFlag = 0x8007BE98;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
@@ -265,6 +265,13 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     EXPECT_EQ(calls, (std::vector<uint32_t>{0, 0xFFFFFFFFu, 0xFFFFFD00u, 0xFFFFFFFFu, 0xFFFF8000u, 0xFF, 0x34}));
     EXPECT_TRUE(live(helper));
     EXPECT_EQ(object(helper).u8(0xF9), 1u);
+    // The layer and sound routines: the stereo weights of screen x 100 are 153 and 103, and the
+    // helper's four sound-slot flag halves are cleared.
+    EXPECT_EQ(program.word(kHelperResults + 204), 103u << 16 | 153u);
+    {
+        const Object h = object(helper);
+        for (uint32_t off : {0xE8u, 0xECu, 0xF0u, 0xF4u}) EXPECT_EQ(h.u16(off), 0u) << off;
+    }
 
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
