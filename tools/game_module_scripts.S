@@ -10,7 +10,8 @@
 # and deceleration SLIDE_DECELERATION are set, the release of the key RELEASED_KEY, the twelve
 # effect spawn patterns, the step back from its current instruction (the length it gave in
 # RESULTS+156), the object routines only such code reaches (results from RESULTS+160), and
-# the layer and sound routines only such code reaches (results from RESULTS+204). On every
+# the layer and sound routines only such code reaches (results from RESULTS+204), and the scene
+# routines only such code reaches (results from RESULTS+212). On every
 # call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
 # the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
@@ -47,6 +48,9 @@ _start:
         .equ WEIGHTS, SLIDE_STATE + 64
         .equ ANCHOR_Y, SLIDE_STATE + 68
         .equ LAYERS, 0x80088C90
+        .equ TABLE_POINTER, SLIDE_STATE + 72
+        .equ CLUT_REF, SLIDE_STATE + 80
+        .equ CLUT, SLIDE_STATE + 84
         .equ SIDE0_OBJECT, 0x80089030
 
 helper:
@@ -251,6 +255,40 @@ helper:
         jal     0x800226CC
         li      $a3, 64
 
+        # the scene routines only such code reaches: the load pointers read (the table pointer
+        # advanced by 0 and read, in RESULTS+212 and +216), the saved pointer, the auxiliary
+        # word read and written back; group 2's CLUT cursor reset; bit 15 cleared in the
+        # 16-entry CLUT at RESULTS+224 (planted as 0xFFFF each); side 0's CLUT brightened and
+        # faded by a step of 0
+        jal     0x8001F750
+        move    $a0, $zero
+        sw      $v0, TABLE_POINTER($s1)
+        jal     0x8001F774
+        nop
+        sw      $v0, TABLE_POINTER + 4($s1)
+        jal     0x8001F884
+        nop
+        jal     0x8001F89C
+        nop
+        jal     0x8001F890
+        move    $a0, $v0
+        jal     0x80021834
+        nop
+        jal     0x80021AB8
+        addiu   $a0, $s1, CLUT
+        li      $t0, SIDE0_OBJECT
+        lhu     $t1, 0x0C($t0)
+        nop
+        sh      $t1, CLUT_REF($s1)
+        sh      $zero, CLUT_REF + 2($s1)
+        addiu   $a0, $s1, CLUT_REF
+        jal     0x80021B94
+        move    $a1, $zero
+        addiu   $a0, $s1, CLUT_REF
+        move    $a1, $zero
+        jal     0x80021D68
+        addiu   $a2, $s1, CLUT
+
 conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
         jal     0x8002BE78
@@ -319,3 +357,5 @@ end_byte:
         .word   0, 0, 0, 0, 0, 0, 0
         .word   0, 0, 0, 0, 0, 0, 0, 0, 0
         .word   0, 0
+        .word   0, 0, 0
+        .fill   16, 2, 0xFFFF

@@ -272,6 +272,12 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         const Object h = object(helper);
         for (uint32_t off : {0xE8u, 0xECu, 0xF0u, 0xF4u}) EXPECT_EQ(h.u16(off), 0u) << off;
     }
+    // The scene routines: the table load pointer advanced by 0 is the one read back, and bit 15
+    // is cleared in all 16 entries of the CLUT planted as 0xFFFF.
+    const std::vector<uint32_t> scene = program.words(kHelperResults + 212, 2);
+    ASSERT_EQ(scene.size(), 2u);
+    EXPECT_EQ(scene[0], scene[1]);
+    EXPECT_EQ(program.words(kHelperResults + 224, 8), std::vector<uint32_t>(8, 0x7FFF7FFFu));
 
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
