@@ -234,13 +234,14 @@ def character_scene(character):
                          [(EMITTED_KEY, slide_object_scripts() * 4, [gm.palette(EMITTED_KEY)], frames[:1])])
 
 
-# The condition table: the numbers the game's own routines ask keep the match's routine; every
-# other number names one condition routine that can be entered from the evaluator (chains first,
-# each running on into its pieces), as many as there are numbers. The helper asks every number
+# The condition table: the numbers the game's own routines ask keep the match's routine, except
+# the four the computer asks only while number 56 holds (which keeps it); every other number
+# names one condition routine that can be entered from the evaluator (chains first, each running
+# on into its pieces), as many as there are numbers. The helper asks every number
 # for both sides every frame (the table counts once the side's controls are on) and keeps the
 # verdicts at HELPER_RESULTS + 12 + 64 x side + number.
 MATCH_CONDITION = 0x8002B318
-ASKED_BY_THE_GAME = {14, 15, 17, 18, 37, 38, 39, 46, 56, 60}
+ASKED_BY_THE_GAME = {37, 38, 39, 46, 56, 60}
 CONDITION_CHAINS = [0x8002B1F0, 0x8002B240, 0x8002B268, 0x8002B288, 0x8002B2B0, 0x8002B384, 0x8002B3E8,
                     0x8002B544, 0x8002B67C, 0x8002B8E8, 0x8002B968, 0x8002BC98]
 CONDITION_SINGLES = [0x8002B1A4, 0x8002B1C8, 0x8002B218, 0x8002B258, 0x8002B27C, 0x8002B2F4, 0x8002B33C, 0x8002B360,

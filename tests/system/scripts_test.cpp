@@ -303,16 +303,16 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     for (size_t i = 0; i < keyed.size(); i += 2) EXPECT_NE(keyed[i], kReleasedKey);
 
     // Once side 0's controls are on, the helper's questions go to the condition table: for the
-    // idle side, "nothing held" (number 12) and "held bits 0" (50) hold, the two constant entries
-    // (19, 20) hold, "up newly set" (13) does not; the fixed answers would give 0 for all five.
+    // idle side, "nothing held" (number 12) and "held bits 0" (45) hold, the two constant entries
+    // (15, 16) hold, "up newly set" (13) does not; the fixed answers would give 0 for all five.
     std::vector<uint8_t> verdicts;
     while (std::chrono::steady_clock::now() < until && !program.ended()) {
         verdicts = bytes(kHelperResults + 12, 64);
-        if (verdicts.size() == 64 && verdicts[19] == 1) break;
+        if (verdicts.size() == 64 && verdicts[15] == 1) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ(verdicts.size(), 64u);
-    for (const auto& [number, verdict] : std::vector<std::pair<int, uint8_t>>{{12, 1}, {13, 0}, {19, 1}, {20, 1}, {50, 1}})
+    for (const auto& [number, verdict] : std::vector<std::pair<int, uint8_t>>{{12, 1}, {13, 0}, {15, 1}, {16, 1}, {45, 1}})
         EXPECT_EQ(verdicts[number], verdict) << "condition " << number;
 
     EXPECT_FALSE(program.ended());
