@@ -9,7 +9,8 @@ address, name, bytes, "given" or "choice"); every file (area, name, bytes, "give
 "choice"). Nothing here is taken from the game.
 
 Side 0's scene file holds the character's record (key = the character number) and records for
-the objects side 1's slide and the effect spawn patterns create. The scripts of the character (side 1 keeps the match's):
+the objects side 1's slide, the effect spawn patterns and the first emitter create. The
+scripts of the character (side 1 keeps the match's):
   0  the start: a frame and a yield (the side set-up runs the script before the pool holds the
      side objects, so nothing is created there), the wait hold, an 8-byte no-op, then the end
      case inside the run with the starting end mode, which starts script 3 there and then
@@ -18,7 +19,7 @@ the objects side 1's slide and the effect spawn patterns create. The scripts of 
      the side object; created objects: one under the other character's key (freed at once by
      key), one with attach bits (freed by them), one left running, three attached by the
      placing entries, the helper (a type whose update is the code of game_module_scripts.S in
-     side 0's code file) and one each of five types the game's common handlers serve; then a
+     side 0's code file) and one each of six types the game's common handlers serve; then a
      loop of two frames kept by the history cut
   1  the match's attack, back to script 0 at its end
   2  the created objects' script: the handlers' paths for an object that is not a side, then a
