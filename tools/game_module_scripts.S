@@ -51,6 +51,8 @@ _start:
         .equ TABLE_POINTER, SLIDE_STATE + 72
         .equ CLUT_REF, SLIDE_STATE + 80
         .equ CLUT, SLIDE_STATE + 84
+        .equ COPY, SLIDE_STATE + 116
+        .equ ENTRY_COPY, SLIDE_STATE + 128
         .equ SIDE0_OBJECT, 0x80089030
 
 helper:
@@ -288,6 +290,17 @@ helper:
         move    $a1, $zero
         jal     0x80021D68
         addiu   $a2, $s1, CLUT
+        # 8 bytes copied from an odd address (the patterns' table + 1) to RESULTS+257, the
+        # first entry of the display buffer's row copied, a quad packet taken from the pool
+        addiu   $a0, $s1, COPY + 1
+        la      $a1, patterns + 1
+        jal     0x80020508
+        nop
+        move    $a0, $zero
+        jal     0x800204D0
+        addiu   $a1, $s1, ENTRY_COPY
+        jal     0x8001F484
+        nop
 
 conditions:
         # side 1's slide and airborne steps; the results of the latter as bits (1 << result)
@@ -359,3 +372,4 @@ end_byte:
         .word   0, 0
         .word   0, 0, 0
         .fill   16, 2, 0xFFFF
+        .word   0, 0, 0, 0, 0

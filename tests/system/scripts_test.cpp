@@ -278,6 +278,9 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     ASSERT_EQ(scene.size(), 2u);
     EXPECT_EQ(scene[0], scene[1]);
     EXPECT_EQ(program.words(kHelperResults + 224, 8), std::vector<uint32_t>(8, 0x7FFF7FFFu));
+    // The 8 bytes copied between odd addresses: the bytes of the first pattern routines' address
+    // words (0x8002F0E8, 0x8002F1B8, 0x8002F288) from the second on, behind a zero byte.
+    EXPECT_EQ(program.words(kHelperResults + 256, 3), (std::vector<uint32_t>{0x8002F000, 0x8002F1B8, 0x88}));
 
     // Side 1's slide set running and read back, its hover started (flags 5 or 9 by its facing)
     // and ended by the airborne steps (results 0 and 2 seen); the released key is gone.
