@@ -318,6 +318,21 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     for (const auto& [number, verdict] : std::vector<std::pair<int, uint8_t>>{{12, 1}, {13, 0}, {15, 1}, {16, 1}, {45, 1}})
         EXPECT_EQ(verdicts[number], verdict) << "condition " << number;
 
+    // Held directions on port 1 (side 0 faces right, so right is forward): up and forward
+    // (number 0), forward alone (2), back alone (3) each make their condition hold.
+    for (const auto& [word, number] : std::vector<std::pair<const char*, int>>{{"0xFFCF", 0}, {"0xFFDF", 2}, {"0xFF7F", 3}}) {
+        program.request(std::string("{\"cmd\":\"set_input\",\"id\":20,\"buttons\":\"") + word + "\"}");
+        bool held = false;
+        const auto hold_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!held && std::chrono::steady_clock::now() < hold_until && !program.ended()) {
+            verdicts = bytes(kHelperResults + 12, 64);
+            held = verdicts.size() == 64 && verdicts[number] == 1;
+            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(held) << "condition " << number << " with the pad word " << word;
+        program.request("{\"cmd\":\"clear_input\",\"id\":21}");
+    }
+
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
