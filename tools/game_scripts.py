@@ -137,7 +137,7 @@ RANDOM_MODE = 2
 PARAMS = (-1, 0x1234, 0x42, -2, 0xAB)          # elements 0-3 (halves), element 4 (byte)
 EFFECT_PARAM3 = 99
 FINAL_DEPTH = 10
-# side 0 stands on the floor close enough to side 1 for its hit box to meet side 1's body
+# side 0 stands on the floor, within its hit box's reach of side 1
 POS_X = {gm.SIDE0: 330, gm.SIDE1: 220}
 POS_Y = 298                         # the floor line, 0xD200
 EFFECT_ATTACH = (8, -4)

@@ -117,7 +117,7 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         const uint32_t v = f.width == 1 ? side.u8(f.offset) : f.width == 2 ? side.u16(f.offset) : side.u32(f.offset);
         EXPECT_EQ(v, f.value) << f.name;
     }
-    // Box 0x4 off, 0x2 on (0x1, on after the tour, goes off when the side's hit box meets side 1).
+    // Box 0x4 off, 0x2 on (0x1, on after the tour, is not checked: the match turns it off later).
     EXPECT_EQ(side.u32(0x6C) & 6u, 2u) << "box_flags";
     // The move's layer code put the partner behind.
     EXPECT_EQ(partner.u32(0x18), 18u);
