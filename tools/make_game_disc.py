@@ -17,7 +17,8 @@ every datum: area, address, size, name and whether the routines or the hardware 
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
 the fill left them, or the disc file is not written). --screens names the screens the game's
 screen module answers with on its first passes (the last one repeats): the intro, the
-demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py).
+demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
+"select" sends every pass to the side-selection screen instead (tools/game_select.py).
 """
 
 import argparse
@@ -29,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_match  # noqa: E402
+import game_select  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -293,9 +295,9 @@ def cd_data():
     ]
 
 
-def all_data():
+def all_data(screens=game_match.DEFAULT_SCREENS):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE))
+            game_match.match_data(RUNNER_TABLE) + game_select.select_data(screens, GAME_STATES, RUNNER_TABLE))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -351,14 +353,14 @@ def disc_files(screens=game_match.DEFAULT_SCREENS):
         ("state-machine", "WAVE.TIM", tim_4bit(INTRO_W, INTRO_H, INTRO_X, INTRO_Y, INTRO_CLUT_X, INTRO_CLUT_Y, 3),
          "choice"),
         ("stream", STREAM_FILE, bytes(2048 * STREAM_SECTORS), "choice"),
-    ]
+    ] + game_select.select_files(screens, sound_bank())
 
 
-def executable(omit=()):
+def executable(omit=(), screens=game_match.DEFAULT_SCREENS):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data():
+    for _, address, name, data, _ in all_data(screens):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -382,20 +384,20 @@ def game_description(exe_path, fast_boot):
             "seeds = \"seeds.toml\"\n")
 
 
-def list_data():
-    for area, address, name, data, origin in all_data():
+def list_data(screens=game_match.DEFAULT_SCREENS):
+    for area, address, name, data, origin in all_data(screens):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
-    for area, name, data, origin in disc_files():
+    for area, name, data, origin in disc_files(screens):
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
-    known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
+    known = {d[2] for d in all_data(screens)} | {f[1] for f in disc_files(screens)}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit)
+    exe = executable(omit, screens)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -422,10 +424,11 @@ def main(argv):
     parser.add_argument("--list", action="store_true", help="print the planted data")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven); the last repeats")
+                             "prepared match with side 1 computer-driven); the last repeats; select: the "
+                             "side-selection screen on every pass")
     args = parser.parse_args(argv)
     if args.list:
-        list_data()
+        list_data(args.screens.split(","))
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
