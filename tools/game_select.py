@@ -36,6 +36,10 @@ SIDE0, SIDE1, SCENE = 5, 3, 2
 # name-list copies do not overlap.
 NAMES = ["ARN", "BEL", "CORA", "DUN", "ELKE", "FEO", "GUS", "HANA", "IVO", "JUNO", "KAI", "LUD", "MIRA"]
 
+# The scene set-up's table: every scene number the screen can choose goes to the entry that
+# creates nothing (the set-up's common exit).
+SCENE_TABLE, SCENE_NOTHING, SCENES = 0x80010594, 0x80025984, 13
+
 PAN_VALUE = 0x10
 TABLE_INDEX = 13
 
@@ -74,6 +78,7 @@ def select_data(screens, game_states, runner_table):
         ("state-machine", 0x80010244, "select_game_state_table", words(states), "choice"),
         ("state-machine", 0x80010214, "select_runner_next_state_table", words(runner), "choice"),
         ("characters", 0x80072AE4, "select_name_records", names, "choice"),
+        ("scene", SCENE_TABLE, "select_scene_table", words([SCENE_NOTHING] * SCENES), "choice"),
         ("side-select", 0x8007BC08, "select_texture_window_1", halves([0, 0, 64, 64]), "choice"),
         ("side-select", 0x8007BC10, "select_texture_window_2", halves([0, 0, 0, 0]), "choice"),
         ("side-select", 0x8007BC24, "select_row_cursor_x", halves([76, 76, 44]), "choice"),

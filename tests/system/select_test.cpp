@@ -24,6 +24,7 @@ constexpr uint32_t kInputRecords[2] = {0x80088DE0, 0x80088F08};
 constexpr uint32_t kHoldCounter = 0x8007C094, kSequenceLock = 0x8007BFC8;
 constexpr uint32_t kFadedOut = 0x8007BCA2;
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kKeyedTable = 0x80091070;           // 64 entries: key word, value word
 // tools/game_select.py: the names' letters, the pan and table index of the first pass, the
 // sides and scene the second visit chooses.
 constexpr uint32_t kNameLetters[13] = {3, 3, 4, 3, 4, 3, 3, 4, 3, 4, 3, 3, 4};
@@ -34,6 +35,10 @@ constexpr uint32_t kChoices = 10;
 constexpr uint16_t kUp = 0x1000, kRight = 0x2000, kDown = 0x4000, kLeft = 0x8000, kSelect = 0x0100,
                    kStart = 0x0800, kL1 = 0x04, kR1 = 0x08, kCircle = 0x20, kCross = 0x40, kSquare = 0x80;
 constexpr int kSeconds = 300;
+// Frames from a pad change until the screen's step has acted on it (the controller library's
+// exchange, the game's read and the step after the frame flip), with a margin.
+constexpr uint64_t kSettleFrames = 10;
+constexpr int kTapFrames = 8;
 
 class SystemSelect : public SystemTest {
 protected:
@@ -59,31 +64,45 @@ protected:
         wait_until([&] { return program.frame() >= until; });
     }
 
-    // Holds the buttons on port 1 for frames frames (the debug server takes the pad's own
-    // word, a clear bit for a held button), then waits until they are released again.
-    Json hold(uint16_t buttons, int frames)
+    // The pad's own word for the game's button word: its two bytes in the other order, a clear
+    // bit for a held button.
+    static std::string pad_word(uint16_t buttons)
     {
-        Json reply = program.request("{\"cmd\":\"press\",\"id\":6,\"buttons\":" + std::to_string(0xFFFF ^ buttons) +
-                                     ",\"frames\":" + std::to_string(frames) + "}");
-        wait_until([&] { return program.request("{\"cmd\":\"pad_status\",\"id\":7}")["override"].text == "-1"; });
-        wait_frames(3);
-        return reply;
+        return std::to_string(0xFFFF ^ ((buttons >> 8) | (buttons & 0xFF) << 8));
     }
-    void tap(uint16_t buttons) { hold(buttons, 3); }
+
+    // Holds the buttons on port 1 for frames frames, then waits until they are released and the
+    // game's frames have read the release.
+    void hold(uint16_t buttons, int frames)
+    {
+        program.request("{\"cmd\":\"press\",\"id\":6,\"buttons\":" + pad_word(buttons) + ",\"frames\":" +
+                        std::to_string(frames) + "}");
+        wait_until([&] { return program.request("{\"cmd\":\"pad_status\",\"id\":7}")["override"].text == "-1"; });
+        wait_frames(kSettleFrames);
+    }
+    void tap(uint16_t buttons) { hold(buttons, kTapFrames); }
 
     // Whether a held button reaches port 1's pad in this run.
     bool presses_reach_the_pad()
     {
-        program.request("{\"cmd\":\"press\",\"id\":6,\"buttons\":" + std::to_string(0xFFFF ^ kStart) +
-                        ",\"frames\":30}");
+        program.request("{\"cmd\":\"press\",\"id\":6,\"buttons\":" + pad_word(kStart) + ",\"frames\":30}");
         wait_frames(4);
         if (program.request("{\"cmd\":\"pad_status\",\"id\":7}")["slot0"]["buttons"].text == "0xFFFF") {
             program.request("{\"cmd\":\"clear_input\",\"id\":7}");
             return false;
         }
         wait_until([&] { return program.request("{\"cmd\":\"pad_status\",\"id\":7}")["override"].text == "-1"; });
-        wait_frames(3);
+        wait_frames(kSettleFrames);
         return true;
+    }
+
+    // The owner group of the keyed record of key (the value's high half); -1 when absent.
+    int group_of_key(uint32_t key)
+    {
+        const std::vector<uint32_t> table = program.words(kKeyedTable, 128);
+        for (size_t i = 0; i + 1 < table.size(); i += 2)
+            if (table[i] == key) return static_cast<int>(table[i + 1] >> 16);
+        return -1;
     }
 
     Program program;
@@ -194,14 +213,18 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     tap(kCircle);
     tap(kUp);
     tap(kSquare);
-    ASSERT_TRUE(wait_until([&] { return half(kObjects[1] + 0x5C) == kSide1; }));
+    ASSERT_TRUE(wait_until([&] { return byte(kRecord + 0x8A) == kScene; }));
     EXPECT_EQ(byte(kFadeLevel), 255u);
     EXPECT_EQ(byte(kFadedOut), 1u);
-    EXPECT_EQ(half(kObjects[0] + 0x5C), kSide0);
     EXPECT_EQ(byte(kSideRecords[0] + 0x2BE), 0u);
     EXPECT_EQ(byte(kSideRecords[1] + 0x2BE), 2u);
+    EXPECT_EQ(byte(kRecord + 0x18), 1u);            // load order of two human sides
     for (uint32_t in : kInputRecords) EXPECT_EQ(half(in + 0x120), 0u);
-    ASSERT_TRUE(wait_until([&] { return byte(kRecord + 0x8A) == kScene && program.word(kReplayFrame) >= 1; }));
+    ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 1; }));
+    EXPECT_EQ(group_of_key(kSide0), 0);
+    EXPECT_EQ(group_of_key(kSide1), 1);
+    EXPECT_EQ(half(kObjects[0] + 0x5C), kSide0);
+    EXPECT_EQ(half(kObjects[1] + 0x5C), kSide1);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
