@@ -7,6 +7,8 @@
 #   LATER_MODE      the game mode of every later pass (port 1 chooses for both sides)
 #   PAN_VALUE       the pan the first pass gives the voice it takes from the rotation
 #   TABLE_INDEX     the index the first pass asks the 12-byte record table for
+#   MUSIC_TRACK, MUSIC_VOLUME  the CD-audio track the second pass starts, at that volume on
+#                   both channels (the side-selection screen fades it out when it ends)
 #
 # On its first pass the main entry also plays the sound service's fixed sounds and uses the
 # per-voice and accessor routines that only code loaded at run time calls, each with the
@@ -42,6 +44,7 @@
         .equ FACING_TEST_B, 0x80051C9C
         .equ SEQUENCE_ENTRY, 0x80051CD8
         .equ TABLE_ENTRY, 0x80051D0C
+        .equ START_MUSIC, 0x80050F70
 
         .equ COMMON_BANK, 2
         .equ SIDE_OBJECT_0, 0x80089030
@@ -98,7 +101,15 @@ _start:
         li      $t2, FIRST_MODE
         b       2f
         nop
-1:      li      $t2, LATER_MODE
+1:      li      $t4, 1
+        bne     $s1, $t4, 3f
+        nop
+        li      $a0, MUSIC_TRACK
+        move    $a1, $zero
+        li      $a2, MUSIC_VOLUME
+        jal     START_MUSIC
+        li      $a3, MUSIC_VOLUME
+3:      li      $t2, LATER_MODE
 2:      sb      $t2, MODE($s0)
         sb      $zero, SKIP($s0)
         li      $t3, SELECTOR

@@ -42,6 +42,8 @@ SCENE_TABLE, SCENE_NOTHING, SCENES = 0x80010594, 0x80025984, 13
 
 PAN_VALUE = 0x10
 TABLE_INDEX = 13
+# The disc's one track, played as CD audio on the second visit, at unity gain.
+MUSIC_TRACK, MUSIC_VOLUME = 1, 0x80
 
 
 def cstring(text):
@@ -103,7 +105,7 @@ def words(values):
 def assemble_module():
     return game_match.assemble(MODULE_SOURCE, game_match.MODULE_ADDRESS, {
         "SELECTOR": SELECTOR, "FIRST_MODE": FIRST_MODE, "LATER_MODE": LATER_MODE, "PAN_VALUE": PAN_VALUE,
-        "TABLE_INDEX": TABLE_INDEX})
+        "TABLE_INDEX": TABLE_INDEX, "MUSIC_TRACK": MUSIC_TRACK, "MUSIC_VOLUME": MUSIC_VOLUME})
 
 
 def select_files(screens, sound_bank):

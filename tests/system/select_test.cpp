@@ -22,7 +22,7 @@ constexpr uint32_t kSideRecords[2] = {0x8007C8B8, 0x8007CB88};
 constexpr uint32_t kObjects[2] = {0x80089030, 0x8008912C};
 constexpr uint32_t kInputRecords[2] = {0x80088DE0, 0x80088F08};
 constexpr uint32_t kHoldCounter = 0x8007C094, kSequenceLock = 0x8007BFC8;
-constexpr uint32_t kFadedOut = 0x8007BCA2;
+constexpr uint32_t kCdMix = 0x8007BCA0;              // left and right volume, faded-out flag
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kKeyedTable = 0x80091070;           // 64 entries: key word, value word
 // tools/game_select.py: the names' letters, the pan and table index of the first pass, the
@@ -204,9 +204,11 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(program.word(kSideRecords[0] + 0x24), 0u);
     EXPECT_EQ(program.word(kSideRecords[1] + 0x24), 0u);
     ASSERT_TRUE(wait_until([&] { return side(0, 0) == 4 && side(1, 1) == 4; }));
+    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x008080u) << "the module's music start";
 
-    // Game mode 3: port 1 moves the shared index to the scene, chooses side 0 and then side 1;
-    // the closing fade runs, the CD audio is faded out and the match loads the chosen sides.
+    // Game mode 3 (the module started the music): port 1 moves the shared index to the scene,
+    // chooses side 0 and then side 1; the closing fade runs, the music is faded out and the
+    // match loads the chosen sides.
     for (uint32_t n = (kScene + kChoices - byte(kRecord + 0x19)) % kChoices; n > 0; --n) tap(kRight);
     EXPECT_EQ(byte(kRecord + 0x19), kScene);
     tap(kDown);
@@ -215,7 +217,7 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     tap(kSquare);
     ASSERT_TRUE(wait_until([&] { return byte(kRecord + 0x8A) == kScene; }));
     EXPECT_EQ(byte(kFadeLevel), 255u);
-    EXPECT_EQ(byte(kFadedOut), 1u);
+    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x010000u) << "the music was not faded out";
     EXPECT_EQ(byte(kSideRecords[0] + 0x2BE), 0u);
     EXPECT_EQ(byte(kSideRecords[1] + 0x2BE), 2u);
     EXPECT_EQ(byte(kRecord + 0x18), 1u);            // load order of two human sides
