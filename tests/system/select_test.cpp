@@ -82,20 +82,6 @@ protected:
     }
     void tap(uint16_t buttons) { hold(buttons, kTapFrames); }
 
-    // Whether a held button reaches port 1's pad in this run.
-    bool presses_reach_the_pad()
-    {
-        program.request("{\"cmd\":\"press\",\"id\":6,\"buttons\":" + pad_word(kStart) + ",\"frames\":30}");
-        wait_frames(4);
-        if (program.request("{\"cmd\":\"pad_status\",\"id\":7}")["slot0"]["buttons"].text == "0xFFFF") {
-            program.request("{\"cmd\":\"clear_input\",\"id\":7}");
-            return false;
-        }
-        wait_until([&] { return program.request("{\"cmd\":\"pad_status\",\"id\":7}")["override"].text == "-1"; });
-        wait_frames(kSettleFrames);
-        return true;
-    }
-
     // The owner group of the keyed record of key (the value's high half); -1 when absent.
     int group_of_key(uint32_t key)
     {
@@ -165,11 +151,6 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     const std::vector<uint32_t> bar = program.words(groups[1], 6);
     EXPECT_EQ(bar[2], (117u << 16) | 42);
     EXPECT_EQ(bar[5], (127u << 16) | 118);
-
-    if (!presses_reach_the_pad()) {
-        program.quit();
-        GTEST_SKIP() << "presses on port 1 do not reach the pad in a headless run";
-    }
 
     // Game mode 2, port 1 steps side 0: the cursor, the shared index, the five-valued option,
     // the computer control on and off, a choice that freezes the cursor and is taken back.
