@@ -45,6 +45,10 @@
         .equ SEQUENCE_ENTRY, 0x80051CD8
         .equ TABLE_ENTRY, 0x80051D0C
         .equ START_MUSIC, 0x80050F70
+        .equ LOAD_BANK_HEADER, 0x8002246C
+        .equ UPLOAD_SAMPLES, 0x80022570
+        .equ SLOT_FILE_SIZE, 0x80022448
+        .equ LOADED_BANK_COUNT, 0x8007BE00
 
         .equ COMMON_BANK, 2
         .equ SIDE_OBJECT_0, 0x80089030
@@ -180,10 +184,31 @@ sound_tour:
         jal     TABLE_ENTRY
         li      $a0, TABLE_INDEX
         sw      $v0, 32($s1)
+        # A bank of two files: its header loaded into the load area (the load expects the loaded
+        # bank count in v0), then its samples uploaded through the stack buffer; then the size of
+        # the file last held in CD file slot 0.
+        lui     $t0, %hi(LOADED_BANK_COUNT)
+        lw      $v0, %lo(LOADED_BANK_COUNT)($t0)
+        la      $a0, header_name
+        jal     LOAD_BANK_HEADER
+        nop
+        sw      $v0, 36($s1)
+        la      $a0, sample_name
+        jal     UPLOAD_SAMPLES
+        move    $a1, $v0
+        sw      $v0, 40($s1)
+        jal     SLOT_FILE_SIZE
+        move    $a0, $zero
+        sw      $v0, 44($s1)
         lw      $s1, 16($sp)
         lw      $ra, 20($sp)
         jr      $ra
         addiu   $sp, $sp, 24
+
+header_name:                            # tools/game_select.py writes both files
+        .asciz  "\\XSLOT.VH;1"
+sample_name:
+        .asciz  "\\XSLOT.VB;1"
 
         .org 0x800B9370 - BASE
         jr      $ra

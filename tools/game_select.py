@@ -102,10 +102,20 @@ def words(values):
     return b"".join(struct.pack("<I", v & 0xFFFFFFFF) for v in values)
 
 
+def sound_bank_header_size(bank):
+    """The bank format's header bytes: 0xA20 and 512 per program (the half at +0x12)."""
+    return 0xA20 + 512 * struct.unpack_from("<H", bank, 0x12)[0]
+
+
 def assemble_module():
     return game_match.assemble(MODULE_SOURCE, game_match.MODULE_ADDRESS, {
         "SELECTOR": SELECTOR, "FIRST_MODE": FIRST_MODE, "LATER_MODE": LATER_MODE, "PAN_VALUE": PAN_VALUE,
         "TABLE_INDEX": TABLE_INDEX, "MUSIC_TRACK": MUSIC_TRACK, "MUSIC_VOLUME": MUSIC_VOLUME})
+
+
+# The bank the module's first pass loads in two files, header and samples (the module names them).
+# The BIOS's directory cache holds the first 40 records, so these names sort after SYSTEM.CNF.
+BANK_HEADER_FILE, BANK_SAMPLE_FILE = "XSLOT.VH", "XSLOT.VB"
 
 
 def select_files(screens, sound_bank):
@@ -114,7 +124,10 @@ def select_files(screens, sound_bank):
     if SCREEN not in screens:
         return []
     pieces = game_match.PIECES
-    files = [("run-time-module", game_match.MODULE_FILE, assemble_module(), "choice")]
+    header = sound_bank[:sound_bank_header_size(sound_bank)]
+    files = [("run-time-module", game_match.MODULE_FILE, assemble_module(), "choice"),
+             ("sound-slots", BANK_HEADER_FILE, header, "choice"),
+             ("sound-slots", BANK_SAMPLE_FILE, sound_bank[len(header):], "choice")]
     for c in (SIDE0, SIDE1):
         name = lambda piece: game_match.character_file(c, pieces[piece])  # noqa: E731
         files += [("side-loading", name(0x8007BB74), game_match.character_code(c), "choice"),

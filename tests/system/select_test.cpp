@@ -24,6 +24,7 @@ constexpr uint32_t kInputRecords[2] = {0x80088DE0, 0x80088F08};
 constexpr uint32_t kHoldCounter = 0x8007C094, kSequenceLock = 0x8007BFC8;
 constexpr uint32_t kCdMix = 0x8007BCA0;              // left and right volume, faded-out flag
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kLoadedBankCount = 0x8007BE00, kLoadedBankIds = 0x8007BDF8;
 constexpr uint32_t kKeyedTable = 0x80091070;           // 64 entries: key word, value word
 // tools/game_select.py: the names' letters, the pan and table index of the first pass, the
 // sides and scene the second visit chooses.
@@ -102,11 +103,11 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
     // The module's first pass: the fixed sounds take consecutive rotation voices, the every-60
-    // sound plays at 120, the voice taken for the pan keeps it, both facing tests answer 0 and
-    // the record table's entry 13 lies 13 records on.
+    // sound plays at 120, the voice taken for the pan keeps it, both facing tests answer 0, the
+    // record table's entry 13 lies 13 records on.
     ASSERT_TRUE(wait_until([&] { return program.word(kPasses) == 1 && side(0, 0) == 4; }));
-    const std::vector<uint32_t> r = program.words(kResults, 9);
-    ASSERT_EQ(r.size(), 9u);
+    const std::vector<uint32_t> r = program.words(kResults, 12);
+    ASSERT_EQ(r.size(), 12u);
     const uint32_t first = r[0];
     EXPECT_GE(first, 3u);
     EXPECT_EQ(r[1], first + 1);
@@ -118,6 +119,13 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(r[5], 0u);
     EXPECT_EQ(r[6], 0u);
     EXPECT_EQ(r[8], kTableEntry);
+    // The two-file bank: its header opened under a free bank id, recorded as the first loaded
+    // bank; its 32 bytes of samples sent in one 2048-byte piece; the slot held the sample file.
+    EXPECT_LT(r[9], 16u);
+    EXPECT_EQ(program.word(kLoadedBankCount), 1u);
+    EXPECT_EQ(half(kLoadedBankIds), r[9]);
+    EXPECT_EQ(r[10], 2048u);
+    EXPECT_EQ(r[11], 32u);
 
     // The screen's entry state and build: selections 4 and 4, variants 0 and 4, black clear
     // colours, the name lengths, the group chain behind the name lists, the first name's first
