@@ -20,6 +20,7 @@
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
         .equ RESULTS, 0x801FFFC0        # results of the first pass's calls, 12 words
+        .equ MORE_RESULTS, 0x801FFFA0   # and of its sound-slot and voice calls, 8 words
 
         # record fields
         .equ MODE, 0x04
@@ -49,6 +50,21 @@
         .equ UPLOAD_SAMPLES, 0x80022570
         .equ SLOT_FILE_SIZE, 0x80022448
         .equ LOADED_BANK_COUNT, 0x8007BE00
+        .equ RANDOM_OUTCOME, 0x80022888
+        .equ SLOT_PLAYER_B, 0x80022A4C
+        .equ SLOT_PLAYER_A, 0x80022B0C
+        .equ SPLIT_SOUND, 0x800227E8
+        .equ X_WEIGHTS, 0x80022818
+        .equ KEY_LOADED_TONE, 0x80022634
+        .equ KEY_AGAIN, 0x800226CC
+        .equ KEY_TONE, 0x8002272C
+        .equ NOTHING_A, 0x80022A3C
+        .equ NOTHING_B, 0x80022A44
+        .equ SIDE_OBJECT_1, 0x8008912C
+        .equ SOUND_ID, 0x1D
+        .equ CENTRE_X, 160
+        .equ NOTE, 60
+        .equ VOLUME, 0x40
 
         .equ COMMON_BANK, 2
         .equ SIDE_OBJECT_0, 0x80089030
@@ -129,9 +145,9 @@ _start:
 # tests on side 0's object and record, the selection-sequence entry at the record's position
 # and the address of one 12-byte record. s0 = the game-state record; s1 = the results' address.
 sound_tour:
-        addiu   $sp, $sp, -24
-        sw      $ra, 20($sp)
-        sw      $s1, 16($sp)
+        addiu   $sp, $sp, -48
+        sw      $ra, 44($sp)
+        sw      $s1, 40($sp)
         lui     $s1, %hi(RESULTS)
         addiu   $s1, $s1, %lo(RESULTS)
         jal     PLAY_1D
@@ -200,10 +216,69 @@ sound_tour:
         jal     SLOT_FILE_SIZE
         move    $a0, $zero
         sw      $v0, 44($s1)
-        lw      $s1, 16($sp)
-        lw      $ra, 20($sp)
+        # The sound slots and voice routines: a random outcome of mode 0, both slot players with
+        # side 0's object naming the voice and side 1's object carrying the sounds, a sound id
+        # split into program and tone, the weights of the screen's centre, a tone of the loaded
+        # bank at its own note, a key-off and key-on again, a tone at an explicit note, and the
+        # two routines that answer -1. Arguments beyond the fourth go at sp+16 and sp+20, the
+        # split's and weights' two halves at sp+24 and sp+26.
+        lui     $s1, %hi(MORE_RESULTS)
+        addiu   $s1, $s1, %lo(MORE_RESULTS)
+        jal     RANDOM_OUTCOME
+        move    $a0, $zero
+        sw      $v0, 0($s1)
+        li      $a0, SIDE_OBJECT_0
+        li      $a1, SIDE_OBJECT_1
+        jal     SLOT_PLAYER_B
+        nop
+        li      $a0, SIDE_OBJECT_0
+        li      $a1, SIDE_OBJECT_1
+        jal     SLOT_PLAYER_A
+        nop
+        li      $a0, SOUND_ID
+        addiu   $a1, $sp, 24
+        jal     SPLIT_SOUND
+        addiu   $a2, $sp, 26
+        lw      $t0, 24($sp)
+        sw      $v0, 4($s1)
+        sw      $t0, 8($s1)
+        li      $a0, CENTRE_X
+        addiu   $a1, $sp, 24
+        jal     X_WEIGHTS
+        addiu   $a2, $sp, 26
+        lw      $t0, 24($sp)
+        sw      $v0, 12($s1)
+        sw      $t0, 16($s1)
+        li      $t0, VOLUME
+        sw      $t0, 16($sp)
+        move    $a0, $zero
+        move    $a1, $zero
+        move    $a2, $zero
+        jal     KEY_LOADED_TONE
+        li      $a3, VOLUME
+        li      $a0, COMMON_BANK * 256
+        li      $a1, NOTE * 256
+        li      $a2, VOLUME
+        jal     KEY_AGAIN
+        li      $a3, VOLUME
+        li      $t0, VOLUME
+        sw      $t0, 16($sp)
+        sw      $t0, 20($sp)
+        li      $a0, COMMON_BANK
+        move    $a1, $zero
+        move    $a2, $zero
+        jal     KEY_TONE
+        li      $a3, NOTE
+        jal     NOTHING_A
+        nop
+        sw      $v0, 20($s1)
+        jal     NOTHING_B
+        nop
+        sw      $v0, 24($s1)
+        lw      $s1, 40($sp)
+        lw      $ra, 44($sp)
         jr      $ra
-        addiu   $sp, $sp, 24
+        addiu   $sp, $sp, 48
 
 header_name:                            # tools/game_select.py writes both files
         .asciz  "\\XSLOT.VH;1"

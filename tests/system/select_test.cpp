@@ -12,6 +12,7 @@ using namespace system_test;
 constexpr uint32_t kRecord = 0x80096298;               // GameStateRecord
 constexpr uint32_t kPasses = 0x801FFFF0;               // the module's pass count
 constexpr uint32_t kResults = 0x801FFFC0;              // the module's first-pass results
+constexpr uint32_t kMoreResults = 0x801FFFA0;          // and those of its sound-slot calls
 constexpr uint32_t kVoiceEntries = 0x80096590;         // VoiceEntry v at +12 v
 constexpr uint32_t kNameLengths = 0x80096570;
 constexpr uint32_t kGroups = 0x8007BFE8;               // the screen's packet group words
@@ -126,6 +127,17 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(half(kLoadedBankIds), r[9]);
     EXPECT_EQ(r[10], 2048u);
     EXPECT_EQ(r[11], 32u);
+    // The sound slots and voice routines: an outcome of mode 0, sound 0x1D split into program 1
+    // and tone 13, weights 128 + k and 128 - k, and the two routines that answer -1.
+    const std::vector<uint32_t> m = program.words(kMoreResults, 7);
+    ASSERT_EQ(m.size(), 7u);
+    EXPECT_TRUE(m[0] <= 2 || m[0] == 0xFFFFFFFFu) << m[0];
+    EXPECT_EQ(m[1], 13u);
+    EXPECT_EQ(m[2], 0x000D0001u);
+    EXPECT_EQ((m[4] & 0xFFFF) + (m[4] >> 16), 256u);
+    EXPECT_EQ(m[3], m[4] & 0xFFFF);
+    EXPECT_EQ(m[5], 0xFFFFFFFFu);
+    EXPECT_EQ(m[6], 0xFFFFFFFFu);
 
     // The screen's entry state and build: selections 4 and 4, variants 0 and 4, black clear
     // colours, the name lengths, the group chain behind the name lists, the first name's first
