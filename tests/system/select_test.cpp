@@ -1,8 +1,9 @@
 // The synthetic game's side-selection screen in the real program (tools/game_select.py): the
-// screen runner's module plays the sound service's fixed sounds and sends the game to the
-// side-selection mode routine; the screen is built and drawn, its voices age, and presses on
-// port 1 move the cursors and options, take a choice back, ask for the reset (which runs the
-// hold transition), then choose both sides for the match, which loads them.
+// screen runner's module plays the sound service's fixed sounds, loads a bank and runs the
+// voice routines, and sends the game to the side-selection mode routine; the screen is built
+// and drawn, its voices age, and presses on port 1 move the cursors and options, take a choice
+// back, ask for the reset (which runs the hold transition), then choose both sides for the
+// match, which loads them and is paused and resumed.
 #include "system/game_support.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr uint32_t kInputRecords[2] = {0x80088DE0, 0x80088F08};
 constexpr uint32_t kHoldCounter = 0x8007C094, kSequenceLock = 0x8007BFC8;
 constexpr uint32_t kCdMix = 0x8007BCA0;              // left and right volume, faded-out flag
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kFighting = 0x80091FD9;             // 1 while a round's fighting phase runs
 constexpr uint32_t kLoadedBankCount = 0x8007BE00, kLoadedBankIds = 0x8007BDF8;
 constexpr uint32_t kKeyedTable = 0x80091070;           // 64 entries: key word, value word
 // tools/game_select.py: the names' letters, the pan and table index of the first pass, the
@@ -228,6 +230,19 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(group_of_key(kSide1), 1);
     EXPECT_EQ(half(kObjects[0] + 0x5C), kSide0);
     EXPECT_EQ(half(kObjects[1] + 0x5C), kSide1);
+
+    // In the fighting phase Start pauses the match (the replay frame stands still) and Start
+    // again resumes it, with the CD-audio mix back at the record's volume (the music stays
+    // marked as faded out).
+    ASSERT_TRUE(wait_until([&] { return byte(kFighting) == 1; }));
+    tap(kStart);
+    const uint32_t paused_at = program.word(kReplayFrame);
+    wait_frames(kSettleFrames);
+    EXPECT_EQ(program.word(kReplayFrame), paused_at) << "Start did not pause the match";
+    tap(kStart);
+    ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) > paused_at + 1; }));
+    const uint32_t volume = byte(kRecord + 0x9A);
+    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x010000u | volume << 8 | volume);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
