@@ -1,6 +1,7 @@
 """The synthetic game's side-selection runs: the data the side-selection screen, its mode routine
-and the hold transition read, the run-time module that sends the screen runner there, and the
-files of every character and scene the screen can choose.
+and the hold transition read, the run-time module that sends the screen runner there, the
+files of the characters and the scene the runs choose, and the two files of a sound bank the
+module loads.
 
 Used by make_game_disc.py when --screens names "select": the screen runner's module answers
 with the side-selection state on every pass (game mode 2 on the first, in which each port
@@ -29,8 +30,8 @@ SELECT_ENTRY, HOLD_ENTRY = 0x800190D4, 0x800190F4
 FIRST_MODE, LATER_MODE = 2, 3
 
 # The characters the runs choose for side 0 and side 1 and the scene (entries of the screen's
-# lists of 10); each gets the files of the match's characters and scene. The console's CD
-# library reads a directory's first sector only, which leaves room for these few files.
+# lists of 10); each gets the files of the match's characters and scene. The BIOS's directory
+# cache holds a directory's first 40 records, which leaves room for these few files.
 SIDE0, SIDE1, SCENE = 5, 3, 2
 # The name records of the 13 characters: at most 69 letters in all, so that the screen's four
 # name-list copies do not overlap.
