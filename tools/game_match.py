@@ -166,7 +166,7 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
