@@ -28,6 +28,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_flow  # noqa: E402
 import game_match  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
@@ -342,7 +343,8 @@ def query_sites():
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files(screens=game_match.DEFAULT_SCREENS):
-    return game_match.match_files(screens, sound_bank()) + [
+    match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
+    return match(screens, sound_bank()) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -354,11 +356,11 @@ def disc_files(screens=game_match.DEFAULT_SCREENS):
     ]
 
 
-def executable(omit=()):
+def executable(omit=(), extra=()):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data():
+    for _, address, name, data, _ in all_data() + list(extra):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -395,7 +397,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS)
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit)
+    exe = executable(omit, game_flow.data(screens, GAME_STATES))
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -422,7 +424,8 @@ def main(argv):
     parser.add_argument("--list", action="store_true", help="print the planted data")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven); the last repeats")
+                             "prepared match with side 1 computer-driven; or flow-save, flow-load alone: "
+                             "tools/game_flow.py); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
