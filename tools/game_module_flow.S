@@ -67,6 +67,18 @@
         .equ R_DELETE, 40
         .equ R_LISTING, 41
         .equ R_CLEAR, 42
+        .equ R_HOOK_OLD, 44                 # the hook the set-up left
+        .equ R_HOOK_CODE, 45                # the code and result the hook was called with
+        .equ R_HOOK_RESULT, 46
+        .equ R_HOOK_BACK, 47                # the hook replaced when the old one is put back
+        .equ R_SPARE1, 48
+        .equ R_SPARE2, 49
+        .equ R_SELECTOR_BYTE, 50            # the in-play selector byte by its getter, then read
+        .equ R_SELECTOR_DIRECT, 51
+        .equ R_RESULT_WORD, 52              # the in-play result word by its getter, then read
+        .equ R_RESULT_DIRECT, 53
+        .equ R_SHUTDOWN, 54
+        .equ R_STOP, 55
 
         # record fields
         .equ MODE, 0x04
@@ -103,6 +115,19 @@
         .equ CARD_DELETE, 0x8006DC7C
         .equ CARD_LIST, 0x8006D7E0
         .equ CARD_CLEAR, 0x8006DE20
+        .equ CARD_SET_HOOK, 0x8006D9EC
+        .equ CARD_SHUTDOWN, 0x8006C954
+        .equ CARD_STOP, 0x8006C8E4
+        .equ GET_SELECTOR, 0x8004A618
+        .equ GET_RESULT, 0x8004A658
+        .equ GET_SPARE2, 0x8004A664
+        .equ SET_SPARE2, 0x8004A670
+        .equ GET_SPARE1, 0x8004A67C
+        .equ SET_SPARE1, 0x8004A688
+        .equ SELECTOR_BYTE, 0x8007BBC8
+        .equ RESULT_WORD, 0x8007BBCC
+        .equ SPARE1_VALUE, 0x5A5A1234
+        .equ SPARE2_VALUE, 0x0BADF00D
 
         .equ CHANNEL, 0x00                  # the first card
         .equ SECOND_CARD, 0x10
@@ -297,6 +322,34 @@ mode_routines:
         lbu     $v0, SIDE1_SELECTION($s0)
         KEEP    R_AFTER_SIDE1
 
+        # The in-play sequence variables' accessors that only run-time code calls: the spare
+        # words written and read back, the selector byte and the result word read.
+        STAGE_IS 6
+        li      $a0, SPARE1_VALUE
+        jal     SET_SPARE1
+        nop
+        jal     GET_SPARE1
+        nop
+        KEEP    R_SPARE1
+        li      $a0, SPARE2_VALUE
+        jal     SET_SPARE2
+        nop
+        jal     GET_SPARE2
+        nop
+        KEEP    R_SPARE2
+        jal     GET_SELECTOR
+        nop
+        KEEP    R_SELECTOR_BYTE
+        lui     $t0, %hi(SELECTOR_BYTE)
+        lbu     $v0, %lo(SELECTOR_BYTE)($t0)
+        KEEP    R_SELECTOR_DIRECT
+        jal     GET_RESULT
+        nop
+        KEEP    R_RESULT_WORD
+        lui     $t0, %hi(RESULT_WORD)
+        lw      $v0, %lo(RESULT_WORD)($t0)
+        KEEP    R_RESULT_DIRECT
+
         lw      $ra, 16($sp)
         nop
         jr      $ra
@@ -335,13 +388,23 @@ card_save:
         li      $a2, SAVE_BYTES
         KEEP    R_OPEN_WRITE
         COLLECT_INTO R_OPEN_WRITE + 1
+        # The second write with a completion hook of this module's, the old hook put back after.
         STAGE_IS 12
+        la      $a0, completion_hook
+        jal     CARD_SET_HOOK
+        nop
+        KEEP    R_HOOK_OLD
         la      $a0, more_data
         li      $a1, SAVE_BYTES
         jal     CARD_OPEN_WRITE
         li      $a2, MORE_BYTES
         KEEP    R_OPEN_MORE
         COLLECT_INTO R_OPEN_MORE + 1
+        lui     $t1, %hi(RESULT + 4 * R_HOOK_OLD)
+        lw      $a0, %lo(RESULT + 4 * R_HOOK_OLD)($t1)
+        jal     CARD_SET_HOOK
+        nop
+        KEEP    R_HOOK_BACK
         STAGE_IS 13
         jal     read_back
         nop
@@ -388,6 +451,15 @@ card_save:
         jr      $ra
         addiu   $sp, $sp, 32
 
+# The completion hook (called at interrupt level with a0 = the operation code, a1 = its result):
+# keeps both.
+completion_hook:
+        lui     $t1, %hi(RESULT + 4 * R_HOOK_CODE)
+        sw      $a0, %lo(RESULT + 4 * R_HOOK_CODE)($t1)
+        lui     $t1, %hi(RESULT + 4 * R_HOOK_RESULT)
+        jr      $ra
+        sw      $a1, %lo(RESULT + 4 * R_HOOK_RESULT)($t1)
+
 # The read back through the open file: the saved bytes whole into READ_BUFFER, then the file
 # closed; v0 = the close's result.
 read_back:
@@ -408,7 +480,7 @@ read_back:
 
 # The load: a scratch file created and deleted first (the card's first access in a run is the
 # create's existence test, as in the save run), then the saved file opened for reading and read
-# back whole.
+# back whole; then the library shut down and stopped.
 card_load:
         addiu   $sp, $sp, -32
         sw      $ra, 24($sp)
@@ -432,6 +504,15 @@ card_load:
         jal     read_back
         nop
         KEEP    R_CLOSE
+        # The library shut down (no operation in progress, its handler removed, its events
+        # closed), then its BIOS-side stop.
+        STAGE_IS 22
+        jal     CARD_SHUTDOWN
+        nop
+        KEEP    R_SHUTDOWN
+        jal     CARD_STOP
+        nop
+        KEEP    R_STOP
         lw      $ra, 24($sp)
         nop
         jr      $ra

@@ -2,7 +2,7 @@
 // tools/game_module_flow.S): the screen runner's first-module path, the mode routines that only
 // run-time code calls, the game's memory-card save through the card library into the program's
 // card file, the between-match reload of the next match and its play; then a second run that
-// reads the saved file back from the card file.
+// reads the saved file back from the card file and shuts the card library down.
 #include "system/game_support.h"
 
 #include <cstring>
@@ -26,7 +26,9 @@ constexpr int kSeconds = 300;
 enum Slot : uint32_t {
     kSelector = 0, kState16 = 11, kScreen6, kScreen7, kRunner22, kPairLong, kPairSide1, kPairScene, kPairShort,
     kAfterMode1, kAfterPosition10, kAfterSide1, kCreate, kOpen, kOpenWrite, kOpenMore = 28, kOpenRead = 32,
-    kClose = 36, kCloseAgain, kCreateAgain, kCreateScratch, kDelete, kListingResult, kClear, kSlots
+    kClose = 36, kCloseAgain, kCreateAgain, kCreateScratch, kDelete, kListingResult, kClear, kHookOld = 44, kHookCode,
+    kHookResult, kHookBack, kSpare1, kSpare2, kSelectorByte, kSelectorDirect, kResultWord, kResultDirect, kShutdown,
+    kStop, kSlots
 };
 // A started asynchronous card operation: started, collected (1: completed), its code, its result.
 struct Operation {
@@ -125,6 +127,8 @@ TEST_F(SystemFlow, SaveReloadPlayThenLoad)
     EXPECT_EQ(r[kAfterMode1], 11u);
     EXPECT_EQ(r[kAfterPosition10], 3u);
     EXPECT_EQ(r[kAfterSide1], 10u) << "match result 0: side 1 takes the list entry";
+    EXPECT_EQ(r[kSpare1], 0x5A5A1234u) << "spare word 1 written and read back";
+    EXPECT_EQ(r[kSpare2], 0x0BADF00Du);
 
     // The card: the file created, opened, written through the open file in two transfers, read
     // back whole and closed (a second close finds nothing open); the same name again, a scratch
@@ -133,6 +137,10 @@ TEST_F(SystemFlow, SaveReloadPlayThenLoad)
     EXPECT_EQ(r[kOpen], 0u) << "opened";
     expect_completed(operation(r, kOpenWrite), 6, 0, "write through the open file");
     expect_completed(operation(r, kOpenMore), 6, 0, "second write");
+    EXPECT_EQ(r[kHookOld], 0u) << "no completion hook before";
+    EXPECT_EQ(r[kHookCode], 6u) << "the hook called with the completed operation";
+    EXPECT_EQ(r[kHookResult], 0u);
+    EXPECT_NE(r[kHookBack], 0u) << "the module's hook replaced when the old one is put back";
     expect_completed(operation(r, kOpenRead), 5, 0, "read through the open file");
     EXPECT_EQ(bytes(kReadBuffer, kSaveBytes + kMoreBytes), saved_bytes());
     EXPECT_EQ(r[kClose], 0xFFFFFFFFu);
@@ -173,6 +181,10 @@ TEST_F(SystemFlow, SaveReloadPlayThenLoad)
     EXPECT_EQ(load[kOpen], 0u) << "opened";
     expect_completed(operation(load, kOpenRead), 5, 0, "read through the open file");
     EXPECT_EQ(load[kClose], 0xFFFFFFFFu);
+    // The library shut down and stopped after the load; the getters of the in-play selector
+    // byte and result word answer what the module read itself (nothing plays in this run).
+    EXPECT_EQ(load[kSelectorByte], load[kSelectorDirect]);
+    EXPECT_EQ(load[kResultWord], load[kResultDirect]);
     EXPECT_EQ(bytes(kReadBuffer, kSaveBytes + kMoreBytes), saved_bytes());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
