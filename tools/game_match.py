@@ -12,6 +12,8 @@ import struct
 import subprocess
 import tempfile
 
+import game_options
+
 MODULE_ADDRESS = 0x800A4400
 MODULE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module.S")
 
@@ -166,7 +168,7 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, game_options.PRACTICE: 2}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -182,6 +184,7 @@ def assemble_module(screens):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
+    symbols.update(game_options.module_symbols(screens))
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 

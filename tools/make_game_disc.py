@@ -17,7 +17,9 @@ every datum: area, address, size, name and whether the routines or the hardware 
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
 the fill left them, or the disc file is not written). --screens names the screens the game's
 screen module answers with on its first passes (the last one repeats): the intro, the
-demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py).
+demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
+"practice" prepares the match in game mode 3, with the option menu, and no computer side
+(tools/game_options.py).
 """
 
 import argparse
@@ -29,6 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_match  # noqa: E402
+import game_options  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -295,7 +298,7 @@ def cd_data():
 
 def all_data():
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE))
+            game_match.match_data(RUNNER_TABLE) + game_options.options_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -422,7 +425,8 @@ def main(argv):
     parser.add_argument("--list", action="store_true", help="print the planted data")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven); the last repeats")
+                             "prepared match with side 1 computer-driven; practice: the match in game mode 3 with the "
+                             "option menu); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
