@@ -117,10 +117,11 @@ protected:
 // The practice match: game mode 3 with no computer side, so side 1's input record is flagged and
 // the option bytes (all 0) drive it: nothing held. Select opens the option menu over the paused
 // match: right and left move the cursor over the six items (wrapping), up and down change the
-// option byte of items 0 to 3 (wrapping), and the screen shows the item lines. Cross on item 5
-// leaves with the cursor kept; the option bytes then act on the match: side 1 holds up, side 0's
-// gauge value is held at its top, its level byte follows option 4. The next opening starts on
-// item 5; triangle closes with the cursor back on item 0.
+// option byte of items 0 to 3 (wrapping), cross on them does nothing, and the screen shows the
+// item lines. Cross on item 5 leaves the menu and, through the continuation the game's table
+// names for it, the match; in the next match the option bytes act: side 1 holds up, side 0's
+// gauge value is held at its top, its level byte follows option 4. The next opening starts on item 5; cross on item 4 ends that match
+// too; triangle closes the menu with the cursor back on item 0 and the match playing on.
 // Start pauses the match; Start again resumes it. In the pause, Select opens its menu: cross
 // resumes; down, cross, up, cross quits the match, and the screen runner starts the next. In
 // that one's pause, Start and Select held together for more than 120 frames soft-reset it.
@@ -132,7 +133,7 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
     fighting(0);
-    const uint32_t first_pass = program.word(kModulePasses);
+    uint32_t pass = program.word(kModulePasses);
     ASSERT_EQ(byte(kRecord + 4), kPracticeMode);
     EXPECT_EQ(half(kSide1Input + 0x120), 1u) << "side 1 not handed to the option bytes";
     EXPECT_EQ(menu(), MenuState{});
@@ -152,24 +153,33 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     const Step steps[] = {
         {kUp, {0, {2, 0, 0, 0}}},    {kRight, {1, {2, 0, 0, 0}}}, {kDown, {1, {2, 1, 0, 0}}},
         {kRight, {2, {2, 1, 0, 0}}}, {kDown, {2, {2, 1, 1, 0}}},  {kRight, {3, {2, 1, 1, 0}}},
-        {kUp, {3, {2, 1, 1, 3}}},    {kRight, {4, {2, 1, 1, 3}}}, {kUp, {4, {2, 1, 1, 3}}},
-        {kRight, {5, {2, 1, 1, 3}}}, {kRight, {0, {2, 1, 1, 3}}}, {kLeft, {5, {2, 1, 1, 3}}},
-        {kCross, {5, {2, 1, 1, 3}}},
+        {kUp, {3, {2, 1, 1, 3}}},    {kCross, {3, {2, 1, 1, 3}}}, {kRight, {4, {2, 1, 1, 3}}},
+        {kUp, {4, {2, 1, 1, 3}}},    {kRight, {5, {2, 1, 1, 3}}}, {kRight, {0, {2, 1, 1, 3}}},
+        {kLeft, {5, {2, 1, 1, 3}}},
     };
     for (const Step& s : steps) {
         press(s.buttons);
         EXPECT_EQ(menu(), s.want) << "after " << s.buttons << ": cursor " << menu().cursor;
     }
-    EXPECT_TRUE(playing()) << "cross on item 5 did not leave the menu";
+    uint32_t left_at = program.word(kReplayFrame);
+    press(kCross);
+    fighting(++pass, left_at);
     EXPECT_EQ(half(kSide1Input), 0x1000u) << "option 1 does not hold side 1's up";
     EXPECT_EQ(half(kSideRecord0 + 0x20), 0x40u) << "option 3 does not hold side 0's value at its top";
     EXPECT_EQ(byte(kSideRecord0 + 0x2C1), 2u) << "option 4 not copied";
     press(kSelect);
     EXPECT_FALSE(playing());
     EXPECT_EQ(menu().cursor, 5u);
+    press(kLeft);
+    left_at = program.word(kReplayFrame);
+    press(kCross);
+    fighting(++pass, left_at);
+    press(kSelect);
+    EXPECT_EQ(menu().cursor, 4u);
     press(kTriangle);
     EXPECT_TRUE(playing()) << "triangle did not close the menu";
     EXPECT_EQ(menu().cursor, 0u);
+    EXPECT_EQ(program.word(kModulePasses), pass);
 
     // The pause screen: Start, then Start.
     press(kStart);
@@ -193,9 +203,9 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     press(kCross);
     EXPECT_EQ(program.word(kPauseMenuPage), 1u);
     press(kUp);
-    const uint32_t quit_at = program.word(kReplayFrame);
+    left_at = program.word(kReplayFrame);
     press(kCross);
-    fighting(first_pass + 1, quit_at);
+    fighting(++pass, left_at);
     EXPECT_EQ(byte(kRecord + 0x9B), 0u);
 
     // The soft reset: Start and Select held in the pause; the next match follows.
@@ -205,7 +215,7 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     const bool reset = wait_until([&] { return byte(kRecord + 0x9B) == 1; }, "the soft reset");
     program.request("{\"cmd\":\"clear_input\",\"id\":11}");
     EXPECT_TRUE(reset);
-    fighting(first_pass + 2, program.word(kReplayFrame));
+    fighting(++pass, program.word(kReplayFrame));
 
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
