@@ -19,7 +19,10 @@ constexpr uint32_t kGameFrames = 0x8007B9F4;     // counted by every frame flip,
 constexpr uint32_t kModulePasses = 0x801FFFF0;   // the screen module's pass count (tools/game_module.S)
 constexpr uint32_t kCursor = 0x8007BCB0;         // cursor byte, then option bytes 1 to 4
 constexpr uint32_t kSide1Input = 0x80088F08;     // side 1's InputRecord: +0 pad word, +0x120 CPU flag
-constexpr uint32_t kSideRecord0 = 0x8007C8B8;
+constexpr uint32_t kSideRecord0 = 0x8007C8B8, kSideRecord1 = 0x8007CB88;  // +0 life
+constexpr uint32_t kSide1Gauge = 0x8007BD8C;     // side 1's gauge word of game mode 3
+constexpr uint32_t kFull = 188;
+constexpr uint32_t kSide0X = 0x80089030 + 0x10, kSide0StartX = 0xF000;
 constexpr uint32_t kPauseMenuOpen = 0x8007B9C4, kPauseMenuPage = 0x8007BA60, kPauseMenuChoice = 0x8007BA6C;
 // Item lines of the option menu, blue (15, 15, 255) as the screenshot's 5-bit colours give them.
 constexpr uint32_t kItemLineColour = 0x0808F8;
@@ -115,7 +118,8 @@ protected:
 };
 
 // The practice match: game mode 3 with no computer side, so side 1's input record is flagged and
-// the option bytes (all 0) drive it: nothing held. Select opens the option menu over the paused
+// the option bytes (all 0) drive it: nothing held. Side 0's hits empty side 1's gauge and the
+// play restarts. Select opens the option menu over the paused
 // match: right and left move the cursor over the six items (wrapping), up and down change the
 // option byte of items 0 to 3 (wrapping), cross on them does nothing, and the screen shows the
 // item lines. Cross on item 5 leaves the menu and, through the continuation the game's table
@@ -139,6 +143,21 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     EXPECT_EQ(menu(), MenuState{});
     EXPECT_EQ(half(kSide1Input), 0u);
     ASSERT_TRUE(playing());
+
+    // Side 0 walks in and hits, twice, by the input route: in game mode 3 the hits lower side 1's
+    // gauge word, not its life; once the gauge is empty the play restarts: the gauge is full
+    // again and side 0 back at its start.
+    program.request("{\"cmd\":\"input_route_clear\",\"id\":12}");
+    for (int n = 0; n < 2; ++n)
+        for (const auto& [step_frames, buttons] : {std::pair{30, 0xFFDF}, {1, 0xBFFF}, {29, 0xFFFF}})
+            program.request("{\"cmd\":\"input_route_append\",\"id\":13,\"frames\":" + std::to_string(step_frames) +
+                            ",\"buttons\":" + std::to_string(buttons) + "}");
+    ASSERT_TRUE(program.request("{\"cmd\":\"input_route_start\",\"id\":14}")["ok"].boolean);
+    ASSERT_TRUE(wait_until([&] { return half(kSide1Gauge) == 0; }, "side 1's gauge emptied by the hits"));
+    EXPECT_EQ(half(kSideRecord1), kFull);
+    ASSERT_TRUE(wait_until([&] { return half(kSide1Gauge) == kFull; }, "the restart of play"));
+    EXPECT_EQ(program.word(kSide0X), kSide0StartX);
+    EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":15}")["active"].boolean);
 
     // The option menu.
     press(kSelect);
