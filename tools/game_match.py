@@ -12,6 +12,8 @@ import struct
 import subprocess
 import tempfile
 
+import game_options
+
 MODULE_ADDRESS = 0x800A4400
 MODULE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module.S")
 
@@ -166,7 +168,7 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -182,6 +184,7 @@ def assemble_module(screens):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
+    symbols.update(game_options.module_symbols(screens))
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -326,6 +329,11 @@ def caption_records():
     return b"".join(cstring(f"SIDE {code(c)}").ljust(10, b"\0") for c in range(13))
 
 
+# The option menu's ways out by the menu's result: item 5 ends the match with next state 0x15
+# through the common exit, item 4 with next state 0x0B at once; any other result plays on.
+OPTION_ITEM_5_END, OPTION_ITEM_4_END = 0x80015B40, 0x80015F8C
+
+
 def match_data(runner_table):
     data = name_data() + [
         ("state-machine", 0x80010214, "runner_next_state_table", words(runner_table), "choice"),
@@ -338,7 +346,9 @@ def match_data(runner_table):
          words([0x800445DC, 0x800445E4, 0x800445EC, 0x800445F4, 0x800445FC]), "given"),
         ("in-play", 0x80010154, "first_continuations", words([0x800164B8 if n == 15 else 0x80015B50 for n in range(17)]),
          "choice"),
-        ("in-play", 0x8001019C, "option_continuations", words([0x80015F94] * 17), "choice"),
+        ("in-play", 0x8001019C, "option_continuations", words([OPTION_ITEM_5_END if n == 15 else
+                                                               OPTION_ITEM_4_END if n == 16 else 0x80015F94
+                                                               for n in range(17)]), "choice"),
         ("input", 0x80010358, "default_button_map", struct.pack("<10H", *[1 << k for k in range(10)]), "choice"),
         ("layers", 0x8001057C, "screen_effect_handlers",
          words([0x80023C8C, 0x80023CF8, 0x80023DA4, 0x80023F38, 0x80023FE4, 0x800240A0]), "given"),

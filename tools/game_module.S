@@ -12,13 +12,19 @@
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
 
+        .ifndef PLAY_MODE
         .equ PLAY_MODE, 2               # the mode the game's start-up sets: live input, the round timer on
+        .endif
+        .ifndef SIDE1_BY_COMPUTER
+        .equ SIDE1_BY_COMPUTER, 1       # the match preparation asks for side 1 to be the computer
+        .endif
 
         # record fields
         .equ MODE, 0x04
         .equ SKIP, 0x07
         .equ SCENES, 0x08
         .equ STEP, 0x16
+        .equ SCENE_NUMBER, 0x19
         .equ SIDE0_SELECTION, 0x1C
         .equ SIDE0_BYTE1, 0x1D
         .equ SIDE0_CPU, 0x1E
@@ -59,11 +65,12 @@ _start:
         sb      $zero, SIDE0_BYTE1($a0)
         sb      $zero, SIDE1_BYTE1($a0)
         sb      $zero, SIDE0_CPU($a0)
-        li      $t0, 1
+        li      $t0, SIDE1_BY_COMPUTER
         sb      $t0, SIDE1_CPU($a0)
         li      $t0, 1
         sb      $t0, STEP($a0)
         li      $t0, SCENE
+        sb      $t0, SCENE_NUMBER($a0)  # kept when no side is the computer and the mode is not 2
         jr      $ra
         sb      $t0, SCENES + 1($a0)
 
