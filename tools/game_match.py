@@ -12,6 +12,8 @@ import struct
 import subprocess
 import tempfile
 
+import game_cpu
+
 MODULE_ADDRESS = 0x800A4400
 MODULE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module.S")
 
@@ -166,7 +168,7 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, **{name: 2 for name in game_cpu.SCREENS}}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -182,6 +184,8 @@ def assemble_module(screens):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
+    if game_cpu.chosen(screens):
+        symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -204,14 +208,14 @@ ATTACK_VARIANT = 0x10
 WALK_STEP = 0x200
 
 
-def character_code(character):
+def character_code(character, extra=None):
     offsets = [e - d for e, d in zip(UPDATE_ENTRIES[character], CODE_DESTINATIONS)]
     setups = sorted(e - d for e, d in zip(SETUP_ENTRIES[character], CODE_DESTINATIONS))
     if offsets[0] != offsets[1]:
         raise ValueError(f"character {character}: the update lies at two offsets")
     return assemble(CHARACTER_SOURCE, 0, {"UPDATE": offsets[0], "SETUP_FIRST": setups[0], "SETUP_LAST": setups[1],
                                           "ATTACK_SCRIPT": ATTACK_SCRIPT, "VARIANT": ATTACK_VARIANT,
-                                          "STEP": WALK_STEP})
+                                          "STEP": WALK_STEP, **(extra or {})})
 
 
 # Scripts: opcodes of the synthetic game (the case table names each one's case entry; every
@@ -375,7 +379,7 @@ def match_data(runner_table):
     ]
     data += [("characters", address, f"character_table_{address:08X}", per_character(fmt, value), "choice")
              for address, fmt, value in CHARACTER_TABLES]
-    return data
+    return data + game_cpu.cpu_data()
 
 
 # Pad bits of the recorded words (the game's button word: a set bit is a held button).
@@ -408,4 +412,6 @@ def match_files(screens, sound_bank):
                   ("side-loading", character_file(c, PIECES[0x8001169C]), character_scene(c), "choice"),
                   ("side-loading", character_file(c, PIECES[0x8007BB6C]), EMPTY_SCENE, "choice")]
     files += [("demonstration", recording_file(n), recording(), "choice") for n in range(DEMONSTRATIONS)]
+    if game_cpu.chosen(screens):
+        return game_cpu.cpu_disc(files, sound_bank)
     return files

@@ -385,12 +385,15 @@ def game_description(exe_path, fast_boot):
 def list_data():
     for area, address, name, data, origin in all_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
-    for area, name, data, origin in disc_files():
-        print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    listed = set()
+    for area, name, data, origin in disc_files() + disc_files(("cpu1",)):
+        if name not in listed:
+            listed.add(name)
+            print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
-    known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
+    known = {d[2] for d in all_data()} | {f[1] for f in disc_files() + disc_files(("cpu1",))}
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
@@ -422,7 +425,8 @@ def main(argv):
     parser.add_argument("--list", action="store_true", help="print the planted data")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven); the last repeats")
+                             "prepared match with side 1 computer-driven; cpu1, cpu5, cpu7: the computer-kind "
+                             "matches, tools/game_cpu.py); the last repeats")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
