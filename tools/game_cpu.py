@@ -96,6 +96,16 @@ def cpu_data():
     return data
 
 
+# The computer tables of side 1's characters: the demonstration's walk-and-attack and attack
+# commands and the repeated press, for each of the 56 situation groups (weights summing to 100).
+def cpu_tables():
+    entries = []
+    for k in range(1, 57):
+        entries += [(k, 0), (gm.CPU_WALK_ATTACK, 40), (gm.CPU_ATTACK, 40), (gm.CPU_REPEATED_PRESS, 20), (0xFF, 0)]
+    entries += [(0x39, 0), (0xFE, 0)] + [(0, 0), (0xFE, 0)] * 15 + [(0xFD, 0)]
+    return bytes(b for pair in entries for b in pair)
+
+
 def cpu_disc(files, sound_bank):
     """The disc files of the computer-kind matches: side 1's characters instead of the
     demonstration's side 1 and its recordings (the root directory holds one sector's worth of
@@ -112,7 +122,7 @@ def cpu_files(sound_bank):
     files = []
     for c in MATCHES:
         files += [("cpu", gm.character_file(c, gm.PIECES[0x8007BB7C]), sound_bank, "choice"),
-                  ("cpu", gm.character_file(c, gm.PIECES[0x800116C0]), gm.cpu_tables(), "choice"),
+                  ("cpu", gm.character_file(c, gm.PIECES[0x800116C0]), cpu_tables(), "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x8007BB74]), character_code(c), "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x800116A8]), gm.EMPTY_SEQUENCES, "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x8001169C]), character_scene(c), "choice"),

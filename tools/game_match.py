@@ -297,7 +297,10 @@ def cpu_tables():
 
 
 CPU_NO_INPUT, CPU_FORWARD_SQUARE, CPU_CROSS = 0x80048DD4, 0x80049174, 0x8004917C
-CPU_COMMANDS = [{CPU_WALK_ATTACK: CPU_FORWARD_SQUARE, CPU_ATTACK: CPU_CROSS}.get(n + 1, CPU_NO_INPUT) for n in range(249)]
+# Command 0x22 (the repeated press) only in the computer-kind matches' tables (tools/game_cpu.py).
+CPU_REPEATED_PRESS, CPU_REPEATED_PRESS_CASE = 0x22, 0x8004966C
+CPU_COMMANDS = [{CPU_WALK_ATTACK: CPU_FORWARD_SQUARE, CPU_ATTACK: CPU_CROSS,
+                 CPU_REPEATED_PRESS: CPU_REPEATED_PRESS_CASE}.get(n + 1, CPU_NO_INPUT) for n in range(249)]
 
 
 # The module set-up table: selection entry k at 0x800582A4 + 0x28 k.
