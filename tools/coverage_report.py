@@ -51,6 +51,7 @@ def plain_name(demangled):
 
 def executed_functions(build):
     """Names of the functions of the routine libraries that gcov counts as executed."""
+    build = os.path.abspath(build)
     counters = []
     for kind in KINDS:
         counters += glob.glob(os.path.join(build, "CMakeFiles", f"corv_{kind}.dir", "**", "*.gcda"),
