@@ -14,7 +14,8 @@
 #                   the index in the object's work byte +0x4F); back in its idle script, or
 #                   in any script but the attack, down and win ones while its controls are
 #                   on, it starts idle again with variant 0 (at rest); a down side lies fallen
-#                   (variant FALLEN); work byte +0x4E holds WORK_BYTE; KIND 1, 5 or 7 adds
+#                   (variant FALLEN); in the win script it opens the bonus panel's gate (the
+#                   match byte set to 1); work byte +0x4E holds WORK_BYTE; KIND 1, 5 or 7 adds
 #                   the entries that kind's computer routines call (LOW below the update,
 #                   HIGH above it)
 #
@@ -52,6 +53,8 @@
         .equ SCRIPT_WIN, 0x42
         .equ VARIANT_DOWN, 0x1CC
         .equ FALLEN, 0x28A
+        .equ VARIANT_WIN, 0x244
+        .equ SET_BONUS_GATE, 0x800373F8     # (value): the match byte the bonus panel waits for
 
         .text
         .globl _start
@@ -102,7 +105,13 @@ update:
         li      $t0, WORK_BYTE
         sb      $t0, WORK_0($s1)
         lhu     $t0, VARIANT_NO($s1)
-        lhu     $t1, SCRIPT_NO($s1)
+        li      $t2, VARIANT_WIN
+        bne     $t0, $t2, 4f
+        nop
+        jal     SET_BONUS_GATE
+        li      $a0, 1
+        lhu     $t0, VARIANT_NO($s1)
+4:      lhu     $t1, SCRIPT_NO($s1)
         li      $t2, VARIANT_DOWN
         bne     $t0, $t2, 5f
         move    $a0, $s1

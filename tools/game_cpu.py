@@ -30,8 +30,10 @@ VARIANTS = {1: (1030, 1150), 5: (1120, 1130, 1150, 1190, 1220, 1320), 7: (0x10,)
 # kind-7 routine's steerable state.
 WORK_BYTES = {1: 0, 5: 1, 7: 11}
 
-# The kind-1 character hits lightly, so that its rounds end by time-out; the others knock down.
-ATTACK_STRENGTH = {1: 4, 5: 30, 7: 30}
+# The kind-1 character hits lightly, so that its rounds end by time-out, the kind-7 one so that side
+# 0 has the time to knock it down; the kind-5 one knocks side 0 down;
+# side 0's character hits as the demonstration's does (a press of cross), from as far as they do.
+ATTACK_STRENGTH = {1: 4, 5: 30, 7: 10}
 HIT_REACH = 150
 
 
@@ -59,7 +61,7 @@ def character_scripts(character):
     attack = gm.script_record([gm.instruction(gm.OP_FIRST), gm.instruction(gm.OP_FRAME, 4, 1), gm.instruction(gm.OP_YIELD),
                                gm.instruction(gm.OP_FRAME, 8, 0), gm.instruction(gm.OP_YIELD),
                                gm.instruction(gm.OP_END, gm.END_START, gm.IDLE_SCRIPT)],
-                              strength=ATTACK_STRENGTH[character])
+                              strength=ATTACK_STRENGTH.get(character, gm.ATTACK_STRENGTH))
     scripts[gm.ATTACK_SCRIPT] = attack
     return scripts
 
@@ -113,8 +115,10 @@ def cpu_disc(files, sound_bank):
     dropped = {gm.recording_file(n) for n in range(gm.DEMONSTRATIONS)}
     dropped |= {f for _, f, _, _ in files if f.startswith(gm.character_file(gm.SIDE1, ""))}
     side0_code = gm.character_file(gm.SIDE0, gm.PIECES[0x8007BB74])
-    dropped.add(side0_code)
-    return ([f for f in files if f[1] not in dropped] + [("cpu", side0_code, character_code(gm.SIDE0), "choice")] +
+    side0_scene = gm.character_file(gm.SIDE0, gm.PIECES[0x8001169C])
+    dropped |= {side0_code, side0_scene}
+    return ([f for f in files if f[1] not in dropped] + [("cpu", side0_code, character_code(gm.SIDE0), "choice"),
+                                                         ("cpu", side0_scene, character_scene(gm.SIDE0), "choice")] +
             cpu_files(sound_bank))
 
 

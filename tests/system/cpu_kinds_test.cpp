@@ -1,7 +1,7 @@
 // The synthetic game's computer-kind matches (make_game_disc.py --screens cpuK, tools/game_cpu.py)
 // in the real program: side 1 played by the computer with a character of kind 1, 5 or 7, whose
-// attack variants bring the kind's own routines in, against side 0 on the released pad; the
-// rounds end by time-out or knock-down, and the match ends with its panels and the win script.
+// attack variants bring the kind's own routines in, against side 0 on port 1's pad; the rounds
+// end by time-out or knock-down with their panels and the win script, and the match ends.
 #include "system/game_support.h"
 
 #include <cstring>
@@ -23,7 +23,9 @@ constexpr uint32_t kFullLife = 188;
 constexpr uint32_t kHeld = 6, kPressed = 8, kCommand = 0xA, kMark = 0xC;
 constexpr uint32_t kHeldByKind = 248;  // the command of a record a per-kind routine drives
 constexpr uint32_t kWinVariant = 0x244, kWinScript = 0x42, kFallen = 0x28A;
-constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60, kCountdownFrames = 11, kNamePanelWait = 61;
+constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60, kFighting = 255;
+constexpr uint32_t kCountdownFrames = 11, kNamePanelWait = 61, kBonusPanelWait = 11, kCurtain = 40, kCurtainStep = 41;
+constexpr uint32_t kBonusGate = 0x80091FDA;
 constexpr uint32_t kCountdownDigit = 0x8007BFD8, kCountdownState = 0x8007BFDB;
 constexpr int kSeconds = 300;
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
@@ -161,29 +163,42 @@ TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
 
 // Kind 7: while its code reports the own object active and in state 11, the record is steered
 // (command 248, the press 0x0010 every frame, the direction of octant 0 toward side 0); back at
-// rest it is handed back (command 1, byte +0x1B 10). The knock-down brings the fallen side and
-// the winner's win script.
-TEST_F(SystemCpuKinds, KindSevenSteersAndHandsBack)
+// rest it is handed back (command 1). Side 0 presses cross on port 1 and knocks side 1 down
+// first: side 1 lies fallen, side 0 gets the win script, and as the round goes to the side on
+// the pad its results and bonus panel are built and stepped (the win script opens the panel's
+// gate) until the round-end sequence moves on to the curtain.
+TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
 {
     start(7);
-    bool steered = false, handed_back = false, won = false, fallen = false;
-    uint32_t previous = 0;
+    bool steered = false, handed_back = false, won = false, fallen = false, bonus_wait = false;
+    uint32_t previous = 0, polls = 0;
     ASSERT_TRUE(wait_until([&] {
         const Look l = look();
         steered = steered || (l.variant == 0x10 && l.held_by_kind() && l.half(kPressed) == 0x0010 &&
                               l.half(kHeld) == 0x2000);
         handed_back = handed_back || (previous == kHeldByKind && l.half(kCommand) != kHeldByKind && l.variant == 0);
         previous = l.half(kCommand);
-        fallen = fallen || half(kObject0 + 0x46) == kFallen;
-        won = won || (l.variant == kWinVariant && l.script == kWinScript);
-        return won && byte(kSelector) == kRoundEnd && byte(kStep) != 0;
+        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        // Once the steering is seen, side 0 presses cross now and then: to attack, and to hurry
+        // the bonus panel on.
+        const bool bonus_panel = selector == kRoundEnd && step == kBonusPanelWait;
+        if (steered && (selector == kFighting || bonus_panel) && ++polls % 2 == 0)
+            program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":2}");
+        fallen = fallen || l.variant == kFallen;
+        won = won || (half(kObject0 + 0x46) == kWinVariant && half(kObject0 + 0x44) == kWinScript);
+        bonus_wait = bonus_wait || (bonus_panel && byte(kBonusGate) == 1);
+        return selector == kRoundEnd && (step == kCurtain || step == kCurtainStep);
     }));
     EXPECT_TRUE(steered);
     EXPECT_TRUE(handed_back);
     EXPECT_TRUE(fallen);
-    EXPECT_EQ(life(0), 0);
-    EXPECT_EQ(life(1), static_cast<int16_t>(kFullLife));
-    EXPECT_EQ(byte(kRoundWinner), 1u);
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(bonus_wait) << "the bonus panel's step was not reached with its gate open";
+    EXPECT_EQ(life(1), 0);
+    EXPECT_GT(life(0), 0);
+    EXPECT_EQ(byte(kRoundWinner), 0u);
+    EXPECT_EQ(byte(kSideRecords[0] + 0x27A), 1u);
+    EXPECT_EQ(byte(kMatchWinner), 2u) << "one round is not the match";
     finish();
 }
 
