@@ -16,8 +16,10 @@
 #                   on, it starts idle again with variant 0 (at rest); a down side lies fallen
 #                   (variant FALLEN); in the win script it opens the bonus panel's gate (the
 #                   match byte set to 1); work byte +0x4E holds WORK_BYTE; KIND 1, 5 or 7 adds
-#                   the entries that kind's computer routines call (LOW below the update,
-#                   HIGH above it)
+#                   the entries that kind's computer routines call, and each frame asks the
+#                   game's helpers for the other side: kind 1 the sign of the x distance, kinds
+#                   5 and 7 the octant of the own object seen from the other (the kind's own
+#                   copy); the answers are not kept
 #
 # The update: the side object is drawn (effect-state byte), the side is ready, and once the
 # side's controls are on it walks while the mapped forward or back direction is held (the
@@ -55,6 +57,14 @@
         .equ FALLEN, 0x28A
         .equ VARIANT_WIN, 0x244
         .equ SET_BONUS_GATE, 0x800373F8     # (value): the match byte the bonus panel waits for
+        .equ SIGN_TEST, 0x8005528C          # (value): 1 unless negative
+.ifdef CPU_CHARACTER
+.if KIND == 5
+        .equ OCTANT, 0x80055A40             # (object A, object B): octant of A seen from B
+.else
+        .equ OCTANT, 0x800564BC
+.endif
+.endif
 
         .text
         .globl _start
@@ -102,6 +112,24 @@ update:
         jal     SET_READY
         li      $a1, 1
 .ifdef CPU_CHARACTER
+.if KIND == 1 || KIND == 5 || KIND == 7
+        li      $t0, OBJECTS
+        bnez    $s0, 10f
+        nop
+        addiu   $t0, $t0, OBJECT_SIZE
+10:
+.if KIND == 1
+        lw      $t1, POS_X($t0)
+        lw      $t2, POS_X($s1)
+        nop
+        jal     SIGN_TEST
+        subu    $a0, $t1, $t2
+.else
+        move    $a1, $t0
+        jal     OCTANT
+        move    $a0, $s1
+.endif
+.endif
         li      $t0, WORK_BYTE
         sb      $t0, WORK_0($s1)
         lhu     $t0, VARIANT_NO($s1)
