@@ -9,6 +9,17 @@
 #                   which returns)
 #   ATTACK_SCRIPT   the character's attack script; VARIANT the variant it is started with
 #   STEP            the walk per frame (8 fraction bits)
+#   CPU_CHARACTER   (optional) a character played by the computer (tools/game_cpu.py): its attacks
+#                   take their variants in turn from VARIANT_0..VARIANT_5 (VARIANTS of them,
+#                   the index in the object's work byte +0x4F); back in its idle script, or
+#                   in any script but the attack, down and win ones while its controls are
+#                   on, it starts idle again with variant 0 (at rest); a down side lies fallen
+#                   (variant FALLEN); in the win script it opens the bonus panel's gate (the
+#                   match byte set to 1); work byte +0x4E holds WORK_BYTE; KIND 1, 5 or 7 adds
+#                   the entries that kind's computer routines call, and each frame asks the
+#                   game's helpers for the other side: kind 1 the sign of the x distance, kinds
+#                   5 and 7 the octant of the own object seen from the other (the kind's own
+#                   copy); the answers are not kept
 #
 # The update: the side object is drawn (effect-state byte), the side is ready, and once the
 # side's controls are on it walks while the mapped forward or back direction is held (the
@@ -24,6 +35,7 @@
         .equ INPUT_SIZE, 0x128
         .equ SET_READY, 0x80037378          # (side, value): the side entry's ready byte
         .equ START_SCRIPT, 0x8002EAD4       # (object, variant, script)
+        .equ IDLE_SCRIPT, 0
 
         .equ DRAW_BYTE, 0xFA
         .equ FACING, 0x08
@@ -36,10 +48,50 @@
         .equ BACK, 0x8000
         .equ FACING_LEFT, 0x8000
         .equ ATTACK_BUTTONS, 0x00C0
+        .equ VARIANT_NO, 0x46
+        .equ WORK_0, 0x4E
+        .equ WORK_1, 0x4F
+        .equ SCRIPT_DOWN, 0x32
+        .equ SCRIPT_WIN, 0x42
+        .equ VARIANT_DOWN, 0x1CC
+        .equ FALLEN, 0x28A
+        .equ VARIANT_WIN, 0x244
+        .equ SET_BONUS_GATE, 0x800373F8     # (value): the match byte the bonus panel waits for
+        .equ SIGN_TEST, 0x8005528C          # (value): 1 unless negative
+.ifdef CPU_CHARACTER
+.if KIND == 5
+        .equ OCTANT, 0x80055A40             # (object A, object B): octant of A seen from B
+.else
+        .equ OCTANT, 0x800564BC
+.endif
+.endif
 
         .text
         .globl _start
 _start:
+.ifdef CPU_CHARACTER
+.if KIND == 5
+# The value pair of the aimed press: V = the object's x, then N = 0.
+        .org 0x34
+        lw      $v0, POS_X($a1)
+        jr      $ra
+        nop
+        .org 0x44
+        jr      $ra
+        move    $v0, $zero
+.endif
+.if KIND == 7
+# The steered object (the own one) and the active flag (the low byte of its variant, read
+# through a1 as the first call left it).
+        .org 0xE8
+        lhu     $v0, VARIANT_NO($a1)
+        jr      $ra
+        nop
+        .org 0xF8
+        jr      $ra
+        move    $v0, $a1
+.endif
+.endif
         .org UPDATE
 update:
         addiu   $sp, $sp, -32
@@ -59,6 +111,63 @@ update:
         move    $a0, $s0
         jal     SET_READY
         li      $a1, 1
+.ifdef CPU_CHARACTER
+.if KIND == 1 || KIND == 5 || KIND == 7
+        li      $t0, OBJECTS
+        bnez    $s0, 10f
+        nop
+        addiu   $t0, $t0, OBJECT_SIZE
+10:
+.if KIND == 1
+        lw      $t1, POS_X($t0)
+        lw      $t2, POS_X($s1)
+        nop
+        jal     SIGN_TEST
+        subu    $a0, $t1, $t2
+.else
+        move    $a1, $t0
+        jal     OCTANT
+        move    $a0, $s1
+.endif
+.endif
+        li      $t0, WORK_BYTE
+        sb      $t0, WORK_0($s1)
+        lhu     $t0, VARIANT_NO($s1)
+        li      $t2, VARIANT_WIN
+        bne     $t0, $t2, 4f
+        nop
+        jal     SET_BONUS_GATE
+        li      $a0, 1
+        lhu     $t0, VARIANT_NO($s1)
+4:      lhu     $t1, SCRIPT_NO($s1)
+        li      $t2, VARIANT_DOWN
+        bne     $t0, $t2, 5f
+        move    $a0, $s1
+        li      $a1, FALLEN
+        jal     START_SCRIPT
+        li      $a2, SCRIPT_DOWN
+        b       done
+        nop
+5:      beqz    $t0, 6f
+        nop
+        beqz    $t1, 9f
+        lbu     $t2, CONTROLS_ON($s2)
+        nop
+        beqz    $t2, 6f
+        li      $t2, ATTACK_SCRIPT
+        beq     $t1, $t2, 6f
+        li      $t2, SCRIPT_DOWN
+        beq     $t1, $t2, 6f
+        li      $t2, SCRIPT_WIN
+        beq     $t1, $t2, 6f
+        nop
+9:      li      $a1, 0
+        jal     START_SCRIPT
+        li      $a2, IDLE_SCRIPT
+        b       done
+        nop
+6:
+.endif
         lbu     $t0, CONTROLS_ON($s2)
         nop
         beqz    $t0, done
@@ -73,7 +182,23 @@ update:
         beqz    $t0, walk
         nop
         move    $a0, $s1
+.ifdef CPU_CHARACTER
+        lbu     $t0, WORK_1($s1)
+        nop
+        addiu   $t1, $t0, 1
+        sltiu   $t2, $t1, VARIANTS
+        bnez    $t2, 7f
+        nop
+        move    $t1, $zero
+7:      sb      $t1, WORK_1($s1)
+        bal     8f
+        sll     $t0, $t0, 1
+        .half   VARIANT_0, VARIANT_1, VARIANT_2, VARIANT_3, VARIANT_4, VARIANT_5
+8:      addu    $t0, $t0, $ra
+        lhu     $a1, 0($t0)
+.else
         li      $a1, VARIANT
+.endif
         jal     START_SCRIPT
         li      $a2, ATTACK_SCRIPT
         b       done
@@ -105,6 +230,16 @@ done:   lw      $ra, 28($sp)
         jr      $ra
         addiu   $sp, $sp, 32
 
+.ifdef CPU_CHARACTER
+.if KIND == 1
+# The object the variant-1150 routine watches: the other side's (a2); side 0's entry lies one
+# instruction below side 1's.
+        .org 0xBD58
+        nop
+        jr      $ra
+        move    $v0, $a2
+.endif
+.endif
 # The set-up entries: nothing to set up.
         .org SETUP_FIRST
         .rept (SETUP_LAST - SETUP_FIRST) / 4

@@ -12,6 +12,7 @@ import struct
 import subprocess
 import tempfile
 
+import game_cpu
 import game_options
 
 MODULE_ADDRESS = 0x800A4400
@@ -168,7 +169,8 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2,
+           **{name: 2 for name in game_cpu.SCREENS}}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -185,6 +187,8 @@ def assemble_module(screens):
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
     symbols.update(game_options.module_symbols(screens))
+    if game_cpu.chosen(screens):
+        symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -207,14 +211,14 @@ ATTACK_VARIANT = 0x10
 WALK_STEP = 0x200
 
 
-def character_code(character):
+def character_code(character, extra=None):
     offsets = [e - d for e, d in zip(UPDATE_ENTRIES[character], CODE_DESTINATIONS)]
     setups = sorted(e - d for e, d in zip(SETUP_ENTRIES[character], CODE_DESTINATIONS))
     if offsets[0] != offsets[1]:
         raise ValueError(f"character {character}: the update lies at two offsets")
     return assemble(CHARACTER_SOURCE, 0, {"UPDATE": offsets[0], "SETUP_FIRST": setups[0], "SETUP_LAST": setups[1],
                                           "ATTACK_SCRIPT": ATTACK_SCRIPT, "VARIANT": ATTACK_VARIANT,
-                                          "STEP": WALK_STEP})
+                                          "STEP": WALK_STEP, **(extra or {})})
 
 
 # Scripts: opcodes of the synthetic game (the case table names each one's case entry; every
@@ -296,7 +300,10 @@ def cpu_tables():
 
 
 CPU_NO_INPUT, CPU_FORWARD_SQUARE, CPU_CROSS = 0x80048DD4, 0x80049174, 0x8004917C
-CPU_COMMANDS = [{CPU_WALK_ATTACK: CPU_FORWARD_SQUARE, CPU_ATTACK: CPU_CROSS}.get(n + 1, CPU_NO_INPUT) for n in range(249)]
+# Command 0x22 (the repeated press) only in the computer-kind matches' tables (tools/game_cpu.py).
+CPU_REPEATED_PRESS, CPU_REPEATED_PRESS_CASE = 0x22, 0x8004966C
+CPU_COMMANDS = [{CPU_WALK_ATTACK: CPU_FORWARD_SQUARE, CPU_ATTACK: CPU_CROSS,
+                 CPU_REPEATED_PRESS: CPU_REPEATED_PRESS_CASE}.get(n + 1, CPU_NO_INPUT) for n in range(249)]
 
 
 # The module set-up table: selection entry k at 0x800582A4 + 0x28 k.
@@ -385,7 +392,7 @@ def match_data(runner_table):
     ]
     data += [("characters", address, f"character_table_{address:08X}", per_character(fmt, value), "choice")
              for address, fmt, value in CHARACTER_TABLES]
-    return data
+    return data + game_cpu.cpu_data()
 
 
 # Pad bits of the recorded words (the game's button word: a set bit is a held button).
@@ -418,4 +425,6 @@ def match_files(screens, sound_bank):
                   ("side-loading", character_file(c, PIECES[0x8001169C]), character_scene(c), "choice"),
                   ("side-loading", character_file(c, PIECES[0x8007BB6C]), EMPTY_SCENE, "choice")]
     files += [("demonstration", recording_file(n), recording(), "choice") for n in range(DEMONSTRATIONS)]
+    if game_cpu.chosen(screens):
+        return game_cpu.cpu_disc(files, sound_bank)
     return files

@@ -5,12 +5,17 @@
 #   SELECTORS_0..SELECTORS_3  the screen selector the main entry leaves for its passes 0, 1, 2
 #                             and 3 and later (an index of the game's next-state table)
 #   SIDE0, SIDE1, SCENE       the match the match-preparation entry asks for
+#   CPU_MATCHES               (optional) side 1's character is MATCH_0, MATCH_1, MATCH_2 in turn
+#                             (the preparations counted in MATCHES; the last repeats), and the
+#                             round-time setting is ROUND_TIME_MODE (tools/game_cpu.py)
 
         .set noreorder
         .set noat
 
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
+        .equ MATCHES, 0x801FFFF4        # count of the match preparations
+        .equ ROUND_TIME, 0x84
 
         .ifndef PLAY_MODE
         .equ PLAY_MODE, 2               # the mode the game's start-up sets: live input, the round timer on
@@ -61,6 +66,26 @@ _start:
         li      $t0, SIDE0
         sb      $t0, SIDE0_SELECTION($a0)
         li      $t0, SIDE1
+.ifdef CPU_MATCHES
+        lui     $t1, %hi(MATCHES)
+        lw      $t2, %lo(MATCHES)($t1)
+        nop
+        addiu   $t3, $t2, 1
+        sw      $t3, %lo(MATCHES)($t1)
+        sltiu   $t3, $t2, 2
+        bnez    $t3, 2f
+        nop
+        li      $t2, 2
+2:      move    $t4, $ra
+        bal     3f
+        nop
+        .byte   MATCH_0, MATCH_1, MATCH_2, 0
+3:      addu    $t2, $t2, $ra
+        move    $ra, $t4
+        lbu     $t0, 0($t2)
+        li      $t1, ROUND_TIME_MODE
+        sb      $t1, ROUND_TIME($a0)
+.endif
         sb      $t0, SIDE1_SELECTION($a0)
         sb      $zero, SIDE0_BYTE1($a0)
         sb      $zero, SIDE1_BYTE1($a0)

@@ -1,0 +1,205 @@
+// The synthetic game's computer-kind matches (make_game_disc.py --screens cpuK, tools/game_cpu.py)
+// in the real program: side 1 played by the computer with a character of kind 1, 5 or 7, whose
+// attack variants bring the kind's own routines in, against side 0 on port 1's pad; the rounds
+// end by time-out or knock-down with their panels and the win script, and the match ends.
+#include "system/game_support.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kRecord = 0x80096298;
+constexpr uint32_t kSide1Selection = kRecord + 0x50;
+constexpr uint32_t kSideRecords[2] = {0x8007C8B8, 0x8007CB88};
+constexpr uint32_t kObject1 = 0x8008912C, kObject0 = 0x80089030;
+constexpr uint32_t kCpuRecord = 0x80095DD0;
+constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
+constexpr uint32_t kRoundNumber = 0x80091FCC, kRoundWinner = 0x80091FD1, kMatchWinner = 0x80091FD2;
+constexpr uint32_t kTimeoutState = 0x80091FD5, kTimeoutCounted = 0x80091FDB;
+constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kFullLife = 188;
+constexpr uint32_t kHeld = 6, kPressed = 8, kCommand = 0xA, kMark = 0xC;
+constexpr uint32_t kHeldByKind = 248;  // the command of a record a per-kind routine drives
+constexpr uint32_t kWinVariant = 0x244, kWinScript = 0x42, kFallen = 0x28A;
+constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60, kFighting = 255;
+constexpr uint32_t kCountdownFrames = 11, kNamePanelWait = 61, kBonusPanelWait = 11, kCurtain = 40, kCurtainStep = 41;
+constexpr uint32_t kBonusGate = 0x80091FDA;
+constexpr uint32_t kCountdownDigit = 0x8007BFD8, kCountdownState = 0x8007BFDB;
+constexpr int kSeconds = 300;
+const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
+
+// One look at the computer side: its control record, its object's variant and script.
+struct Look {
+    std::vector<uint32_t> record;
+    uint32_t variant = 0, script = 0;
+    uint32_t half(uint32_t offset) const { return record[offset / 4] >> (8 * (offset & 2)) & 0xFFFF; }
+    uint32_t byte(uint32_t offset) const { return record[offset / 4] >> (8 * (offset & 3)) & 0xFF; }
+    uint32_t word(uint32_t offset) const { return record[offset / 4]; }
+    bool held_by_kind() const { return half(kCommand) == kHeldByKind && half(kMark) == kHeldByKind; }
+    bool active() const { return byte(1) == 1; }
+};
+
+class SystemCpuKinds : public SystemTest {
+protected:
+    void start(int kind)
+    {
+        std::string log;
+        ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens",
+                              "cpu" + std::to_string(kind)},
+                             &log))
+            << log;
+        ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+        ASSERT_TRUE(wait_until([&] { return byte(kSide1Selection) == static_cast<uint32_t>(kind); }));
+        ASSERT_TRUE(wait_until([&] { return byte(kSideRecords[1] + 0x2C0) == 1 && program.word(kReplayFrame) >= 1; }));
+    }
+
+    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+    uint32_t half(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; }
+    int16_t life(int side) { return static_cast<int16_t>(half(kSideRecords[side])); }
+
+    Look look()
+    {
+        Look l;
+        l.record = program.words(kCpuRecord, 0x12);
+        l.record.resize(0x12);
+        const std::vector<uint32_t> object = program.words(kObject1 + 0x44, 1);
+        l.script = object.empty() ? 0 : object[0] & 0xFFFF;
+        l.variant = object.empty() ? 0 : object[0] >> 16;
+        return l;
+    }
+
+    // Polls until done() holds, the run ends or seconds pass; false with the run's tail noted.
+    template <typename Done>
+    bool wait_until(Done done, int seconds = kSeconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until && !program.ended()) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        ADD_FAILURE() << "not reached; the run's output:\n"
+                      << program.output() << "\n"
+                      << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
+        return false;
+    }
+
+    void finish()
+    {
+        for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))
+            ADD_FAILURE() << "interpreted in the game's text at " << pc;
+        EXPECT_EQ(program.quit(), 0) << program.output();
+    }
+
+    Program program;
+};
+
+// Kind 1: its attacks in variant 1030 take the record over for the random walk, in variant 1150
+// for watching the object its code returns (the other side's); its light hits leave both rounds
+// to the time-out, which the computer side wins on vitality: the name panel, the win script, two
+// wins and the match to side 1, and the countdown screen that follows the match.
+TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
+{
+    start(1);
+    bool walked = false, watched = false, won = false, name_panel_wait = false, name_panel_done = false;
+    ASSERT_TRUE(wait_until([&] {
+        const Look l = look();
+        walked = walked || (l.variant == 1030 && l.held_by_kind() && l.active() && l.byte(0x2E) != 0);
+        watched = watched || (l.variant == 1150 && l.held_by_kind() && l.active() && l.word(0x34) != 0);
+        won = won || (l.variant == kWinVariant && l.script == kWinScript);
+        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        // The round-end sequence leaves its wait only when the name panel's step has finished.
+        name_panel_done = name_panel_done || (name_panel_wait && selector == kRoundEnd && step != kNamePanelWait);
+        name_panel_wait = name_panel_wait || (selector == kRoundEnd && step == kNamePanelWait);
+        return selector == kFlowScreens && step == kCountdownFrames;
+    }));
+    EXPECT_TRUE(walked) << "no random walk in variant 1030";
+    EXPECT_TRUE(watched) << "no watched frames in variant 1150";
+    EXPECT_TRUE(won) << "no win script on side 1";
+    EXPECT_TRUE(name_panel_done) << "the time-out's name panel did not finish";
+    // Two rounds, each ended by the time-out verdict, both won by side 1 ahead on vitality.
+    EXPECT_EQ(byte(kRoundNumber), 2u);
+    EXPECT_EQ(byte(kTimeoutState), 7u);
+    EXPECT_EQ(byte(kTimeoutCounted), 1u);
+    EXPECT_EQ(byte(kSideRecords[1] + 0x27A), 2u);
+    EXPECT_EQ(byte(kRoundWinner), 1u);
+    EXPECT_EQ(byte(kMatchWinner), 1u);
+    EXPECT_GT(life(0), 0);
+    EXPECT_LT(life(0), static_cast<int16_t>(kFullLife));
+    // The countdown screen runs: its state 1, its digit counting down from 9.
+    EXPECT_EQ(byte(kCountdownState), 1u);
+    EXPECT_LE(half(kCountdownDigit), 9u);
+    finish();
+}
+
+// Kind 5: the variants 1120 (the once-per-episode decision), 1130 (the budget), 1190 (whose
+// object word +0x50, cleared by every script start, keeps it on its lower path of chance) and
+// the aimed press of 1220 (the other side straight ahead at the same height: octant 0, whose
+// entry gives no vertical bit and the horizontal one toward the facing, and the press 0x0010).
+// Its hits knock side 0 down twice; side 1 wins the match.
+TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
+{
+    start(5);
+    bool decided = false, spent = false, aimed = false, lower = false;
+    ASSERT_TRUE(wait_until([&] {
+        const Look l = look();
+        decided = decided || (l.variant == 1120 && l.held_by_kind() && l.active() && l.byte(0x2E) == 1);
+        spent = spent || (l.variant == 1130 && l.held_by_kind() && l.active());
+        aimed = aimed || (l.variant == 1220 && l.half(kPressed) == 0x0010 && l.half(kHeld) == 0x2000);
+        lower = lower || l.variant == 1190;
+        return byte(kSelector) == kFlowScreens;
+    }));
+    EXPECT_TRUE(decided);
+    EXPECT_TRUE(spent);
+    EXPECT_TRUE(aimed);
+    EXPECT_TRUE(lower) << "no attack in variant 1190";
+    EXPECT_EQ(program.word(0x8007C168), 0u) << "the octant of the latest aim";
+    EXPECT_EQ(life(0), 0);
+    EXPECT_EQ(byte(kSideRecords[1] + 0x27A), 2u);
+    EXPECT_EQ(byte(kMatchWinner), 1u);
+    finish();
+}
+
+// Kind 7: while its code reports the own object active and in state 11, the record is steered
+// (command 248, the press 0x0010 every frame, the direction of octant 0 toward side 0); back at
+// rest it is handed back (command 1). Side 0 presses cross on port 1 and knocks side 1 down
+// first: side 1 lies fallen, side 0 gets the win script, and as the round goes to the side on
+// the pad its results and bonus panel are built and stepped (the win script opens the panel's
+// gate) until the round-end sequence moves on to the curtain.
+TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
+{
+    start(7);
+    bool steered = false, handed_back = false, won = false, fallen = false, bonus_wait = false;
+    uint32_t previous = 0, polls = 0;
+    ASSERT_TRUE(wait_until([&] {
+        const Look l = look();
+        steered = steered || (l.variant == 0x10 && l.held_by_kind() && l.half(kPressed) == 0x0010 &&
+                              l.half(kHeld) == 0x2000);
+        handed_back = handed_back || (previous == kHeldByKind && l.half(kCommand) != kHeldByKind && l.variant == 0);
+        previous = l.half(kCommand);
+        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        // Once the steering is seen, side 0 presses cross now and then: to attack, and to hurry
+        // the bonus panel on.
+        const bool bonus_panel = selector == kRoundEnd && step == kBonusPanelWait;
+        if (steered && (selector == kFighting || bonus_panel) && ++polls % 2 == 0)
+            program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":2}");
+        fallen = fallen || l.variant == kFallen;
+        won = won || (half(kObject0 + 0x46) == kWinVariant && half(kObject0 + 0x44) == kWinScript);
+        bonus_wait = bonus_wait || (bonus_panel && byte(kBonusGate) == 1);
+        return selector == kRoundEnd && (step == kCurtain || step == kCurtainStep);
+    }));
+    EXPECT_TRUE(steered);
+    EXPECT_TRUE(handed_back);
+    EXPECT_TRUE(fallen);
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(bonus_wait) << "the bonus panel's step was not reached with its gate open";
+    EXPECT_EQ(life(1), 0);
+    EXPECT_GT(life(0), 0);
+    EXPECT_EQ(byte(kRoundWinner), 0u);
+    EXPECT_EQ(byte(kSideRecords[0] + 0x27A), 1u);
+    EXPECT_EQ(byte(kMatchWinner), 2u) << "one round is not the match";
+    finish();
+}
+
+}  // namespace
