@@ -269,6 +269,18 @@ const std::vector<Expect> kLibrary = {
     {0, "wait after list"},
     {0x401, "timeout report resets"},
     {mark(9), "GPU"},
+    // kernel-installation helpers, call-stub templates, debug output
+    {16, "stub copy's count"},
+    {1, "four words copied"},
+    {0, "word at +24 cleared"},
+    {0, "constant zero"},
+    {0xBFC00080, "constant ROM address"},
+    {5, "A0 call through its template"},
+    {1, "B0 call through its template"},
+    {0, "C0 call through its template"},
+    {0x1F800000, "debug character"},
+    {6, "formatted print through its stub"},
+    {mark(10), "helpers"},
 };
 
 // The library program: strings, memory, numbers, sorting, jump buffers, heaps,

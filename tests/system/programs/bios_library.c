@@ -16,7 +16,10 @@ u32 b0_call(u32 a0, u32 a1, u32 a2, u32 a3, u32 number);
 __asm__(".set push\n.set noreorder\n"
         ".global a0_call\na0_call:\n  lw $t1, 16($sp)\n  li $t2, 0xA0\n  jr $t2\n  nop\n"
         ".global b0_call\nb0_call:\n  lw $t1, 16($sp)\n  li $t2, 0xB0\n  jr $t2\n  nop\n"
+        ".global template_call\ntemplate_call:\n  move $t1, $a1\n  jr $a2\n  nop\n"
         ".set pop\n");
+// A call through one of the ROM's call-stub templates with function number `number`.
+u32 template_call(u32 a0, u32 number, u32 stub);
 #define A0(n, a, b, c) a0_call((u32)(a), (u32)(b), (u32)(c), 0, n)
 #define B0(n, a, b, c) b0_call((u32)(a), (u32)(b), (u32)(c), 0, n)
 
@@ -422,6 +425,33 @@ static void gpu(void)
     put(*(volatile u32*)0xBF8010A8);
 }
 
+// The kernel-installation helpers, the ROM's call-stub templates and the debug output.
+static void kernel_helpers(void)
+{
+    static u32 words[8];
+    for (int i = 0; i < 8; ++i)
+        words[i] = 0x11111111 * (i + 1);
+    put(ROM(0xBFC05AFC)(addr(words), addr(&words[4]), 0, 0)); // 16-byte stub copy
+    put(words[4] == 0x11111111 && words[7] == 0x44444444);
+    words[6] = 7;
+    ROM(0xBFC05B94)(addr(words), 0, 0, 0); // clears a0 + 24
+    put(words[6]);
+    put(ROM(0xBFC05B9C)(0, 0, 0, 0));
+    put(ROM(0xBFC05BA4)(0, 0, 0, 0));
+    put(template_call(addr(hello), 0x1B, 0xBFC06960)); // A0 length through the template
+    u32 block = template_call(24, 0x00, 0xBFC06970);    // B0 kernel allocation
+    put(block != 0);
+    B0(0x01, block, 0, 0);
+    put(template_call(0, 0x1A, 0xBFC06980));             // C0 constant zero
+    static const u32 hooks[] = {0xBFC08330, 0xBFC08370, 0xBFC08378, 0xBFC08380, 0xBFC08388,
+                                0xBFC08398, 0xBFC083A0, 0xBFC083A8, 0xBFC083B0};
+    for (unsigned i = 0; i < sizeof hooks / sizeof hooks[0]; ++i)
+        ROM(hooks[i])(1, 2, 3, 4);
+    put(ROM(0xBFC08360)('!', 0, 0, 0)); // debug character
+    ROM(0xBFC08338)(addr("debug text\n"), 0, 0, 0);
+    put(ROM(0xBFC06990)(addr("%d-%x\n"), 12, 0xAB, 0)); // formatted print through its stub
+}
+
 void _start(void)
 {
     slot = 1;
@@ -444,6 +474,8 @@ void _start(void)
     put(0xAAAA0008);
     gpu();
     put(0xAAAA0009);
+    kernel_helpers();
+    put(0xAAAA000A);
     RESULT[0] = RESULT_DONE;
     halt_here();
 }
