@@ -290,6 +290,8 @@ TEST_F(SystemBiosServices, LibraryCallsGiveTheirResults)
     Program program;
     boot(program, "bios_library.c");
     expect_results(program, kLibrary);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(program.word(kResult + 4 * 0x3F2), 0u) << "the unimplemented call did not return";
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

@@ -2,7 +2,8 @@
 // routines through the A0 table (the ones without a row directly at their ROM address), the
 // jump buffers, the programs' heap and the kernel heap, system information and memory size, the
 // glyph look-up and the GPU command routines. Every result goes to RESULT[1...] in call order;
-// the test holds the table of what each word must be.
+// the test holds the table of what each word must be. Last, a call through the fourth table,
+// whose report of an unimplemented call stops the program.
 #include "guest.h"
 
 typedef u32 (*fn)(u32, u32, u32, u32);
@@ -477,5 +478,9 @@ void _start(void)
     kernel_helpers();
     put(0xAAAA000A);
     RESULT[0] = RESULT_DONE;
+    // Last, the fourth table's dispatcher: its rows name the unimplemented-call stub, whose
+    // report stops the program.
+    __asm__ volatile("li $t1, 1\n li $t2, 0x2AE0\n jalr $t2\n nop\n" ::: "t0", "t1", "t2", "ra", "memory");
+    RESULT[0x3F2] = 0xBAD;
     halt_here();
 }
