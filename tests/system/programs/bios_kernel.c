@@ -229,6 +229,17 @@ static void counters(void)
     put(seen);
     put(B0(0x03, 0, 0, 0, 0) <= 0x800);
     put(B0(0x03, 5, 0, 0, 0));
+    // The counter routines called over and over while the counters interrupt: the exceptions
+    // land at their block ends and the kernel resumes them there.
+    u32 odd = 0;
+    for (u32 i = 0; i < 3000; ++i) {
+        odd |= B0(0x03, i % 3, 0, 0, 0) > 0x800;
+        odd |= B0(0x03, 7, 0, 0, 0);
+        odd |= B0(0x02, 1, 0x800, 0x1000, 0) ^ 1;
+        odd |= B0(0x06, 2, 0, 0, 0) ^ 1;
+        odd |= B0(0x06, 9, 0, 0, 0);
+    }
+    put(odd);
     // Counter 2 without its acknowledge: its handler returns and the interrupt dispatch takes
     // the line (its automatic acknowledge on), delivering the line's event.
     B0(0x05, 0, 0, 0, 0);

@@ -137,9 +137,12 @@ static void strings(void)
     put(A0(0x23, buf, ",", 0) - addr(buf));
     put(buf[2]);
     put(*(volatile u32*)0x8000854C - addr(buf));
+    put(A0(0x23, 0, ",", 0) - addr(buf)); // goes on at the delimiter: an empty token
+    put(*(volatile u32*)0x8000854C);
     A0(0x19, buf, "xyz", 0);
     put(A0(0x23, buf, ",", 0) - addr(buf));
     put(*(volatile u32*)0x8000854C);
+    put(A0(0x23, 0, ",", 0)); // no saved position
     put(ROM(0xBFC05E6C)(1, 2, 3, 4)); // returns 0
 }
 
@@ -350,6 +353,15 @@ static void heap(void)
     put(e - base);
     put(((volatile u32*)e)[0] | ((volatile u32*)e)[1]);
     A0(0x34, 0, 0, 0); // release 0 does nothing
+    // Growing a block whose neighbour is in use moves it: copied, the old block released.
+    u32 x = A0(0x33, 16, 0, 0), y = A0(0x33, 16, 0, 0);
+    ((volatile u32*)x)[0] = 0x600D0001;
+    ((volatile u32*)x)[3] = 0x600D0004;
+    u32 moved = A0(0x38, x, 200, 0);
+    put(moved != x && moved != 0);
+    put(((volatile u32*)moved)[0] == 0x600D0001 && ((volatile u32*)moved)[3] == 0x600D0004);
+    put(A0(0x33, 16, 0, 0) == x); // the old block is free again
+    (void)y;
     // The kernel heap of the B0 table.
     u32 k = B0(0x00, 24, 0, 0);
     put(k != 0);
