@@ -299,6 +299,14 @@ static void kernel_services(void)
     put(WORD(0x80000200) == WORD(0x800049CC + 4 * 0x32));
     A0(0x49, 0, 0, 0, 0); // the empty hook
     put(C0(0x1A, 0, 0, 0, 0));
+    // Kernel addresses with no code of their own: a return planted there is followed.
+    static const u32 bare[] = {0x46A0, 0x4800, 0x4810};
+    for (int i = 0; i < 3; ++i) {
+        WORD(0x80000000 | bare[i]) = 0x03E00008; // jr ra
+        WORD(0x80000004 | bare[i]) = 0;
+        ROM(bare[i])(0, 0, 0, 0);
+        put(1);
+    }
     // The table addresses: no known code follows these calls, and the engine goes on.
     put(B0(0x56, 0, 0, 0, 0));
     put(B0(0x57, 0, 0, 0, 0));
