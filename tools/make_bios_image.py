@@ -284,6 +284,10 @@ def plant_kernel(rom):
     rom.words(kernel(0x463C), [0, 0, 0x1F6C], "syscall_record", area,
               "system-call routine as verifier (0 for interrupts), no handler", chosen=True)
 
+    area = "kernel: counter routines"
+    rom.words(0xBFC0A2CC, [0x10, 0x20, 0x40, 0x01], "counter_irq_masks", area,
+              "I_MASK bit of root counters 0-2 (lines 4-6) and of the vertical blank (line 0)", chosen=True)
+
     area = "kernel: call tables"
     rom.words(kernel(0x464C), table_words(A0_ROWS, 192), "a0_table", area,
               "A0 rows (copied to 0x200); unnamed rows lead to the unimplemented-call stub", chosen=True)

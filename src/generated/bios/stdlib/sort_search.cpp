@@ -1,8 +1,9 @@
 // The Shell sort and the two searches that call a caller's routine. Their state lives in saved
 // registers, the frame and the caller's argument save area across those calls.
 //
-// The binary search lowers its exclusive upper bound to mid - 1 after a negative result, so
-// element mid - 1 is not examined, as the ROM has it.
+// The binary search treats its upper bound as exclusive throughout: after a negative result it
+// becomes mid (the ROM's mid - 1 would leave element mid - 1 unexamined, so a key held there
+// was not found).
 #include "library.h"
 
 namespace lib {
@@ -149,7 +150,7 @@ void binary_search(CPUState* ctx)
     PSX_BLOCK(ctx, 0xBFC061E8, 2) {
         steps(ctx, 2);
         bool below = sreg(ctx, V0) < 0;
-        set(ctx, V1, reg(ctx, S2) - 1);
+        set(ctx, V1, reg(ctx, S2));
         PSX_BRANCH(ctx, below, 0xBFC061F8, 0xBFC061F0);
     }
     PSX_RESUME(0xBFC061F0)

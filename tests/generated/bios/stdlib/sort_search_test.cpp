@@ -172,14 +172,20 @@ TEST_F(BinarySearch, CountOneZeroAndNegative)
     EXPECT_EQ(count(COMPARE_FN), 0u);
 }
 
-// After a negative result the exclusive bound drops to mid - 1: element mid - 1 is skipped.
-TEST_F(BinarySearch, TheElementJustBelowANegativeProbeIsNotExamined)
+// After a negative result the exclusive bound becomes mid: the element just below the probe is
+// still a candidate, so every element's key is found.
+TEST_F(BinarySearch, EveryElementIsFound)
 {
     poke_words(BUF, {10, 20, 30});
-    EXPECT_EQ(search(10, 3), 0u);
-    EXPECT_EQ(probes(), std::vector<uint32_t>{1});
+    EXPECT_EQ(search(10, 3), BUF);
+    EXPECT_EQ(probes(), (std::vector<uint32_t>{1, 0}));
     EXPECT_EQ(search(30, 3), BUF + 8);
     EXPECT_EQ(probes(), (std::vector<uint32_t>{1, 2}));
+    poke_words(BUF, {1, 3, 5, 7, 9});
+    for (uint32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(search(2 * k + 1, 5), BUF + 4 * k) << k;
+    EXPECT_EQ(search(4, 5), 0u);
+    EXPECT_EQ(probes(), (std::vector<uint32_t>{2, 1}));
 }
 
 TEST_F(SortSearch, RandomNumbersFromTheSeed)
