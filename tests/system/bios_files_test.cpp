@@ -78,7 +78,7 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
 {
     Program program;
     boot(program, "file_layer.c");
-    const std::vector<uint32_t> r = program.words(kResult, 80);
+    const std::vector<uint32_t> r = program.words(kResult, 91);
     expect_results(r, {
         {1, 0x1F802000}, {2, 1}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 1},  // serial console
         {8, 0}, {9, 22},                                                  // its unknown request
@@ -94,6 +94,9 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
         {59, 1}, {60, 0}, {61, 18},                                       // rename
         {64, 1}, {65, 0}, {67, 1}, {68, 1}, {69, 0},                      // erase, format, listing
         {70, kFail}, {71, 19}, {72, kFail}, {73, 19}, {74, 0}, {75, 0x5A5A}, {76, 1}, {77, kFail},
+        {80, 9},                                                          // "<%6f>": padding only
+        {81, 2}, {82, 0xFFFF}, {84, 0}, {85, 0xAEC0},                     // pad set-up
+        {87, 1}, {89, 1},                                                 // the CD with exit flags
     });
     // The device calls: the first installation's init, and the two-name call's blocks are one.
     const std::vector<uint32_t> calls = program.words(0x80182000, 3 * 60);
@@ -117,6 +120,8 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
         << text;
     EXPECT_EQ(text.find("averyvery"), std::string::npos) << "an over-long device part names no device";
     EXPECT_NE(text.find("No device blk\r"), std::string::npos);
+    EXPECT_NE(text.find("<      >\rPad set up "), std::string::npos) << text;
+    EXPECT_NE(text.find("Pad type 7 refused\r"), std::string::npos) << text;
 
     // The last act: every block taken, the failure report, then the unimplemented call it makes.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -149,7 +154,7 @@ TEST_F(BiosCalls, DiscFilesLoadingAndTheDriver)
     boot(program, "disc_calls.c",
          {{"DATA.BIN", host_file("data.bin", data)}, {"DIR/SUB.TXT", host_file("sub.txt", sub)},
           {"CHILD.EXE", build_at("child_exe.c", 0x80120000)}});
-    const std::vector<uint32_t> r = program.words(kResult, 65);
+    const std::vector<uint32_t> r = program.words(kResult, 79);
     expect_results(r, {
         {2, 2048}, {3, hash_of(data, 0, 2048)}, {4, 4096}, {5, 904}, {6, hash_of(data, 4096, 904)}, {7, 5000},
         {8, 10}, {9, kFail}, {10, 0xFFFF0800}, {11, 22}, {12, 0}, {13, 1}, {14, 1},
@@ -162,6 +167,8 @@ TEST_F(BiosCalls, DiscFilesLoadingAndTheDriver)
         {50, 1}, {51, 1}, {52, 0xFFFF}, {53, 1}, {55, 0x100}, {56, 1},    // set mode, handlers
         {57, 0x16}, {58, 4}, {59, 0x801FFF00}, {60, 0x801FFE00},          // configuration
         {62, 0x11}, {63, 0x11}, {64, 2048},                               // memory size
+        {70, 0}, {71, 3}, {72, 7}, {73, 0x30304443},                      // busy calls, three sectors
+        {74, 0x205}, {75, 0x080600}, {77, 0x4B8C}, {78, 7},               // jump buffer, small calls
     });
     EXPECT_LT(r[1], 16u);
     EXPECT_LT(r[19], 16u) << "lower case, no version";
@@ -185,7 +192,7 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
     {
         Program program;
         boot(program, "card_files.c");
-        const std::vector<uint32_t> r = program.words(kResult, 53);
+        const std::vector<uint32_t> r = program.words(kResult, 66);
         expect_results(r, {
             {2, 384}, {3, 1}, {4, 128}, {5, 256}, {6, 1}, {7, 0},                  // ALPHA
             {9, 8192}, {10, 0}, {11, 0}, {12, 1}, {13, 8192}, {14, 256}, {15, 1},  // BETA, asynchronous
@@ -194,6 +201,7 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
             {30, 0}, {32, 128}, {33, kFail}, {35, kFail}, {36, 1}, {38, 2}, {40, 0}, // second card
             {41, 1}, {42, 0}, {44, 0}, {46, 0}, {47, 1}, {48, 0x10}, {49, 0},      // raw frames
             {50, 1}, {51, 2}, {52, 1},                                             // no card: timeout
+            {60, 1}, {61, 0}, {62, 0x111}, {63, 0x11}, {64, 1}, {65, 0},          // busy, status, load
         });
         EXPECT_EQ(program.quit(), 0) << program.output();
     }
@@ -224,9 +232,9 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
     {
         Program program;
         boot(program, "card_check.c");
-        const std::vector<uint32_t> r = program.words(kResult, 12);
+        const std::vector<uint32_t> r = program.words(kResult, 14);
         expect_results(r, read_back);
-        expect_results(r, {{5, kFail}, {6, kFail}, {10, 0}});
+        expect_results(r, {{5, kFail}, {6, kFail}, {10, 0}, {13, 0}});
         EXPECT_EQ(program.quit(), 0) << program.output();
     }
 }

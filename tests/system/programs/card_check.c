@@ -1,5 +1,6 @@
 // The second run after card_files.c: reads back the files it left on both cards and lists
-// them. With the second card missing its file calls fail instead (a third run).
+// them. With the second card missing its file calls and its format fail instead (a third run).
+// The last act is a format through the file layer, which the card device traps.
 #include "rom_calls.h"
 
 int init_card(int pad_enable);
@@ -10,6 +11,8 @@ int read(int fd, void* buffer, int count);
 int close(int fd);
 void* firstfile(const char* pattern, void* record);
 void* nextfile(void* record);
+int format(const char* path);
+int format_operation(const Fcb* fcb);
 BIOS_STUB(init_card, 0xB0, 0x4A)
 BIOS_STUB(start_card, 0xB0, 0x4B)
 BIOS_STUB(open, 0xB0, 0x32)
@@ -18,6 +21,8 @@ BIOS_STUB(read, 0xB0, 0x34)
 BIOS_STUB(close, 0xB0, 0x36)
 BIOS_STUB(firstfile, 0xB0, 0x42)
 BIOS_STUB(nextfile, 0xB0, 0x43)
+BIOS_STUB(format, 0xB0, 0x41)
+ROM_STUB(format_operation, 0xBFC019B4)
 
 typedef struct {
     char name[20];
@@ -72,6 +77,12 @@ void _start(void)
     listing("bu00:*");                 // 8, 9
     listing("bu10:*");                 // 10, 11
     put(LAST_ERROR);                   // 12
+    static Fcb second = {.unit = 0x10};
+    if (RESULT[5] == 0xFFFFFFFF)       // the second card missing: its format fails
+        put(format_operation(&second)); // 13
     RESULT[0] = RESULT_DONE;
+
+    // The card device has no whole-unit operation: its trap reports the call and stops.
+    format("bu00:");
     halt_here();
 }

@@ -26,6 +26,10 @@ int card_write(int port, int frame, const void* buffer);
 int card_read(int port, int frame, void* buffer);
 int card_last_port(void);
 int set_auto_format(int on);
+int busy_test(const Fcb* fcb);
+int start_directory_load(int port);
+int port_status(int port);
+int port_status_wait(int port);
 BIOS_STUB(init_card, 0xB0, 0x4A)
 BIOS_STUB(start_card, 0xB0, 0x4B)
 BIOS_STUB(stop_card, 0xB0, 0x4C)
@@ -47,6 +51,10 @@ BIOS_STUB(card_write, 0xB0, 0x4E)
 BIOS_STUB(card_read, 0xB0, 0x4F)
 BIOS_STUB(card_last_port, 0xB0, 0x58)
 ROM_STUB(set_auto_format, 0xBFC017C0)
+ROM_STUB(busy_test, 0xBFC017D0)
+ROM_STUB(start_directory_load, 0xBFC016C0)
+ROM_STUB(port_status, 0x0000350C)
+ROM_STUB(port_status_wait, 0x00003524)
 
 #define READ 0x1
 #define WRITE 0x2
@@ -171,7 +179,10 @@ void _start(void)
     put((u32)fd);                                              // 8
     put(lseek(fd, 8192, 0));                                   // 9
     put(write(fd, frames, 2 * 128));                           // 10: started
+    static Fcb probe = {.unit = 0x00};
+    RESULT[60] = busy_test(&probe);                            // an asynchronous write runs
     put(wait_card());                                          // 11
+    RESULT[61] = busy_test(&probe);
     put(close(fd) == fd);                                      // 12
     fd = open("bu00:BETA", READ);
     put(lseek(fd, 8192, 0));                                   // 13
@@ -228,6 +239,10 @@ void _start(void)
     put(card_read(0x00, 2000, raw));                           // 49: no such frame
     put(card_info(0x01));                                      // 50: a port with no card
     put(wait_hw());                                            // 51
+    RESULT[62] = port_status(0) | port_status(1) << 8;
+    RESULT[63] = port_status_wait(0);
+    RESULT[64] = start_directory_load(0x00);
+    RESULT[65] = wait_card();
     put(stop_card());                                          // 52
     RESULT[0] = RESULT_DONE;
     halt_here();

@@ -22,6 +22,14 @@ int cd_read(int count, void* buffer, int mode);
 int cd_set_mode(int mode);
 u32 system_info(int index);
 int set_memory_size(int megabytes);
+int set_jump(u32* buffer);
+void long_jump(u32* buffer, int value);
+void clear_word_24(u32* words);
+u32 rom_constant(void);
+u32 clear_through_pointer(void);
+int template_a0_strlen(const char* s);
+int template_b0_test_event(u32 handle);
+int template_c0_zero(void);
 int test_event(u32 handle);
 int unlink_cd_handlers(void);
 int link_cd_handlers(void);
@@ -63,6 +71,20 @@ ROM_STUB(load_and_run, 0xBFC0648C)
 ROM_STUB(set_config, 0xBFC073E0)
 ROM_STUB(get_config, 0xBFC073F8)
 ROM_STUB(cd_set_mode, 0x000014C8)
+ROM_STUB(long_jump, 0xBFC066EC)
+ROM_STUB(clear_word_24, 0xBFC05B94)
+ROM_STUB(rom_constant, 0xBFC05BA4)
+ROM_STUB(clear_through_pointer, 0xBFC0019C)
+BIOS_STUB(set_jump, 0xA0, 0x13)
+
+// Calls through the ROM's own templates of the three call stubs (t1 = the function number).
+#define TEMPLATE_STUB(name, template, num)                                                        \
+    __asm__(".set push\n.set noreorder\n.global " #name "\n.type " #name ",@function\n" #name  \
+            ":\n  lui $t2, %hi(" #template ")\n  addiu $t2, $t2, %lo(" #template ")\n  jr $t2\n" \
+            "  li $t1, " #num "\n.set pop\n");
+TEMPLATE_STUB(template_a0_strlen, 0xBFC06960, 0x1B)
+TEMPLATE_STUB(template_b0_test_event, 0xBFC06970, 0x0B)
+TEMPLATE_STUB(template_c0_zero, 0xBFC06980, 0x1A)
 
 // The CD driver's five event handles: completion, data end, data ready, error, the fifth.
 #define CD_EVENTS ((volatile u32*)0x4BD4)
@@ -188,6 +210,7 @@ void _start(void)
     // The driver's A0 calls, each waited for through its events.
     static unsigned char status, position[3] = {0x00, 0x02, 0x16};
     put(RETRY(cd_get_status(&status)));                               // 41
+    RESULT[70] = cd_get_status(&status) + 2 * cd_set_mode(0x80) + 4 * cd_read(1, buffer, 0x80); // busy
     put(wait_cd(COMPLETE));                                    // 42
     put(status);                                               // 43
     put(RETRY(cd_seek(position)));                                    // 44
@@ -199,6 +222,9 @@ void _start(void)
     put(RETRY(cd_set_mode(0x80)));                                    // 50
     put(wait_cd(COMPLETE));                                    // 51
     put(*(volatile u32*)0x5F10);                               // 52
+    RESULT[71] = RETRY(cd_seek(position)) + 2 * wait_cd(COMPLETE);
+    RESULT[72] = RETRY(cd_read(3, buffer, 0x80)) + 2 * wait_cd(SECTORS_MOVED) + 4 * wait_cd(COMPLETE);
+    RESULT[73] = name_word((const char*)buffer + 2048 + 1);  // the volume set terminator
     put(read_sectors(1, 16, buffer));                          // 53
     put(unlink_cd_handlers() | 0x100);                         // 54
     put(link_cd_handlers() | 0x100);                           // 55
@@ -221,6 +247,20 @@ void _start(void)
     put(set_memory_size(8));                                   // 62: refused
     put(set_memory_size(2));                                   // 63
     put(system_info(4));                                       // 64: kilobytes
+    // A jump buffer saved and restored; three small start-up routines; the call-stub templates.
+    static u32 jump_buffer[12];
+    static volatile int jumps;
+    jumps = 0;
+    int value = set_jump(jump_buffer);
+    if (++jumps == 1)
+        long_jump(jump_buffer, 5);
+    RESULT[74] = (u32)value | jumps << 8;
+    static u32 words[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    clear_word_24(words);
+    RESULT[75] = words[6] | words[5] << 8 | words[7] << 16;
+    RESULT[76] = rom_constant();
+    RESULT[77] = clear_through_pointer();
+    RESULT[78] = template_a0_strlen("seven!!") | template_c0_zero() << 8 | template_b0_test_event(CD_EVENTS[0]) << 16;
     RESULT[0] = RESULT_DONE;
 
     load_and_run("cdrom:\\child.exe", 0x801E0000, 0x1000);

@@ -34,6 +34,13 @@ int reopen_standard(void);
 int device_flag(int fd);
 u32 spare_read(void);
 u32 spare_write(u32 value);
+int pad_stop(void);
+int pad_setup(u32 type, volatile u32* state);
+u32 register_pad_output(void* output, int unused, void* second);
+int cd_read(int count, void* buffer, int mode);
+int cd_get_status(unsigned char* status);
+u32 swap_exit_flag(int index, u32 value);
+u32 get_error_bytes(unsigned char* first, unsigned char* second);
 BIOS_STUB(add_device, 0xB0, 0x47)
 BIOS_STUB(remove_device, 0xB0, 0x48)
 BIOS_STUB(list_devices, 0xB0, 0x49)
@@ -62,6 +69,13 @@ ROM_STUB(reopen_standard, 0xBFC04B2C)
 ROM_STUB(device_flag, 0xBFC0459C)
 ROM_STUB(spare_read, 0xBFC0414C)
 ROM_STUB(spare_write, 0xBFC0415C)
+BIOS_STUB(pad_stop, 0xB0, 0x14)
+BIOS_STUB(pad_setup, 0xB0, 0x15)
+BIOS_STUB(register_pad_output, 0xB0, 0x16)
+BIOS_STUB(cd_read, 0xA0, 0x7E)
+BIOS_STUB(cd_get_status, 0xA0, 0x7C)
+ROM_STUB(swap_exit_flag, 0xBFC03D0C)
+ROM_STUB(get_error_bytes, 0xBFC03CEC)
 
 #define CONSOLE ((volatile char*)0x80181000)
 #define CONSOLE_LENGTH RESULT[63]
@@ -339,6 +353,30 @@ void _start(void)
     RESULT[75] = spare_read();                        // 75
     RESULT[76] = remove_device("blk") + 2 * remove_device("blk"); // 76
     RESULT[77] = open("blk:b", 1);                    // 77
+    RESULT[80] = (u32)printf("<%6f>\n", 1, 2, 3);     // 80: an 8-byte argument skipped
+
+    // The pad set-up: the driver builds the pad-state word every frame; a refused type.
+    static volatile u32 state = 0x12345678;
+    RESULT[81] = (u32)pad_setup(0x20000000, &state);  // 81
+    for (int n = 0; n < 3000000 && state == 0x12345678; ++n)
+        ;
+    RESULT[82] = state;                               // 82
+    RESULT[83] = (u32)pad_stop();                     // 83
+    RESULT[84] = (u32)pad_setup(7, &state);           // 84
+    RESULT[85] = register_pad_output(data, 0, data + 64); // 85
+
+    // The CD driver's exit flags: with them set its handlers acknowledge their interrupts and end
+    // the exception at once (the driver hears nothing more).
+    static unsigned char status, first, second;
+    RESULT[86] = swap_exit_flag(1, 1);                // 86: the DMA flag
+    RESULT[87] = cd_read(1, data, 0x80);              // 87
+    for (volatile int n = 0; n < 200000; ++n)
+        ;
+    RESULT[88] = swap_exit_flag(0, 1);                // 88: the controller's flag
+    RESULT[89] = cd_get_status(&status);              // 89
+    for (volatile int n = 0; n < 200000; ++n)
+        ;
+    RESULT[90] = get_error_bytes(&first, &second) | first << 8; // 90
     RESULT[78] = CALL_COUNT;                          // 78
     RESULT[79] = CONSOLE_LENGTH;                      // 79
     RESULT[0] = RESULT_DONE;
