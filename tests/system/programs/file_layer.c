@@ -41,6 +41,35 @@ int cd_read(int count, void* buffer, int mode);
 int cd_get_status(unsigned char* status);
 u32 swap_exit_flag(int index, u32 value);
 u32 get_error_bytes(unsigned char* first, unsigned char* second);
+int test_event(u32 handle);
+
+// The CD controller's registers and the driver's words, for commands the driver did not send.
+#define CD_INDEX (*(volatile unsigned char*)0x1F801800)
+#define CD_COMMAND (*(volatile unsigned char*)0x1F801801)
+#define CD_PARAMETER (*(volatile unsigned char*)0x1F801802)
+#define CD_CURRENT (*(volatile u32*)0x5F10)
+#define CD_PARKED (*(volatile u32*)0x5F0C)
+#define CD_STATUS_DESTINATION (*(volatile u32*)0x5F00)
+#define CD_EVENTS ((volatile u32*)0x4BD4)
+#define CD_ERROR 0
+#define CD_EVENT_READ 2
+#define CD_COMPLETE 3
+
+// A command written straight to the controller while the driver's current operation says code.
+static void cd_command(u32 code, u32 command)
+{
+    CD_CURRENT = code;
+    CD_INDEX = 0;
+    CD_COMMAND = (unsigned char)command;
+}
+
+static int wait_cd(int i)
+{
+    for (int n = 0; n < 2000000; ++n)
+        if (test_event(CD_EVENTS[i]) == 1)
+            return 1;
+    return 0;
+}
 BIOS_STUB(add_device, 0xB0, 0x47)
 BIOS_STUB(remove_device, 0xB0, 0x48)
 BIOS_STUB(list_devices, 0xB0, 0x49)
@@ -76,6 +105,7 @@ BIOS_STUB(cd_read, 0xA0, 0x7E)
 BIOS_STUB(cd_get_status, 0xA0, 0x7C)
 ROM_STUB(swap_exit_flag, 0xBFC03D0C)
 ROM_STUB(get_error_bytes, 0xBFC03CEC)
+BIOS_STUB(test_event, 0xB0, 0x0B)
 
 #define CONSOLE ((volatile char*)0x80181000)
 #define CONSOLE_LENGTH RESULT[63]
@@ -364,6 +394,28 @@ void _start(void)
     RESULT[83] = (u32)pad_stop();                     // 83
     RESULT[84] = (u32)pad_setup(7, &state);           // 84
     RESULT[85] = register_pad_output(data, 0, data + 64); // 85
+
+    // Answers the driver's own calls do not produce: an error while idle (an unknown command)
+    // and its recovery; the track-time walk; the parked operation restored; a Pause completing
+    // while a read with events is parked; data for a parked read while another command is current.
+    static unsigned char status_byte;
+    CD_STATUS_DESTINATION = (u32)&status_byte;
+    cd_command(0xFFFF, 0x1F);
+    RESULT[91] = wait_cd(CD_ERROR) | (CD_CURRENT == 0xFFFF) << 1;
+    cd_command(0x13, 0x13);
+    RESULT[92] = wait_cd(CD_COMPLETE) | (CD_CURRENT == 0xFFFF) << 1;
+    CD_PARKED = 0xFFFF;
+    cd_command(0x50, 0x01);
+    RESULT[93] = wait_cd(CD_COMPLETE) | (CD_CURRENT == 0xFFFF) << 1;
+    CD_PARKED = 0xE6;
+    cd_command(0x09, 0x09);
+    RESULT[94] = wait_cd(CD_COMPLETE) + wait_cd(CD_COMPLETE) | (CD_PARKED == 0xFFFF) << 2;
+    CD_PARKED = 0xE6;
+    cd_command(0x01, 0x06);
+    RESULT[95] = wait_cd(CD_EVENT_READ);
+    CD_PARKED = 0xFFFF;
+    cd_command(0x09, 0x09);
+    RESULT[96] = wait_cd(CD_COMPLETE) + wait_cd(CD_COMPLETE);
 
     // The CD driver's exit flags: with them set its handlers acknowledge their interrupts and end
     // the exception at once (the driver hears nothing more).
