@@ -78,7 +78,7 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
 {
     Program program;
     boot(program, "file_layer.c");
-    const std::vector<uint32_t> r = program.words(kResult, 97);
+    const std::vector<uint32_t> r = program.words(kResult, 99);
     expect_results(r, {
         {1, 0x1F802000}, {2, 1}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 1},  // serial console
         {8, 0}, {9, 22},                                                  // its unknown request
@@ -97,6 +97,7 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
         {80, 9},                                                          // "<%6f>": padding only
         {81, 2}, {82, 0xFFFF}, {84, 0}, {85, 0xAEC0},                     // pad set-up
         {91, 3}, {92, 3}, {93, 3}, {94, 6}, {95, 1}, {96, 2},             // answers the calls never ask for
+        {97, 1}, {98, 2}, {87, 1}, {89, 1},                               // a read with events; exit flags
     });
     // The device calls: the first installation's init, and the two-name call's blocks are one.
     const std::vector<uint32_t> calls = program.words(0x80182000, 3 * 60);

@@ -417,6 +417,21 @@ void _start(void)
     cd_command(0x09, 0x09);
     RESULT[96] = wait_cd(CD_COMPLETE) + wait_cd(CD_COMPLETE);
 
+    // Answers with nowhere to go (codes no driver routine enters), each followed by idle again;
+    // data for a read with events that is current.
+    static const u32 nowhere[][2] = {{0x10, 0x01}, {0x11, 0x01}, {0xF14, 0x01}, {0x1A, 0x0A}};
+    for (int i = 0; i < 4; ++i) {
+        cd_command(nowhere[i][0], nowhere[i][1]);
+        for (volatile int n = 0; n < 300000; ++n)
+            ;
+    }
+    CD_PARKED = 0xFFFF;
+    cd_command(0xE6, 0x06);
+    RESULT[97] = wait_cd(CD_EVENT_READ);
+    cd_command(0x09, 0x09);
+    RESULT[98] = wait_cd(CD_COMPLETE) + wait_cd(CD_COMPLETE);
+    CD_CURRENT = 0xFFFF;
+
     // The CD driver's exit flags: with them set its handlers acknowledge their interrupts and end
     // the exception at once (the driver hears nothing more).
     static unsigned char status, first, second;
