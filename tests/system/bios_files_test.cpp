@@ -204,6 +204,16 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
             {50, 1}, {51, 2}, {52, 1},                                             // no card: timeout
             {60, 1}, {61, 0}, {62, 0x111}, {63, 0x11}, {64, 1}, {65, 0},          // busy, status, load
         });
+        // The abort's end: the boot checkpoint's failure stop calls A0 0xA1, which this image
+        // leaves to the unimplemented-call report.
+        uint32_t ra = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until && !(ra >= 0xBFC05C8C && ra < 0xBFC05E10)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Json regs = program.request("{\"cmd\":\"get_registers\",\"id\":1}");
+            ra = regs["gpr"].items.size() == 32 ? hex_value(regs["gpr"].items[31]) : 0;
+        }
+        EXPECT_TRUE(ra >= 0xBFC05C8C && ra < 0xBFC05E10) << std::hex << ra;
         EXPECT_EQ(program.quit(), 0) << program.output();
     }
     std::ifstream in2(dir / "cards" / "card2.mcd", std::ios::binary);

@@ -2,7 +2,7 @@
 // written, read, listed, renamed and deleted on both cards, the second card formatted first
 // (its file starts unformatted), a full card, asynchronous transfers finished by the completion
 // handler, raw frame requests with their events, and the failures a program can cause.
-// card_check.c reads the files back in a second run.
+// card_check.c reads the files back in a second run. The last act is the I/O abort.
 #include "rom_calls.h"
 
 int init_card(int pad_enable);
@@ -30,6 +30,7 @@ int busy_test(const Fcb* fcb);
 int start_directory_load(int port);
 int port_status(int port);
 int port_status_wait(int port);
+void abort_io(int value);
 BIOS_STUB(init_card, 0xB0, 0x4A)
 BIOS_STUB(start_card, 0xB0, 0x4B)
 BIOS_STUB(stop_card, 0xB0, 0x4C)
@@ -55,6 +56,7 @@ ROM_STUB(busy_test, 0xBFC017D0)
 ROM_STUB(start_directory_load, 0xBFC016C0)
 ROM_STUB(port_status, 0x0000350C)
 ROM_STUB(port_status_wait, 0x00003524)
+ROM_STUB(abort_io, 0xBFC04330)
 
 #define READ 0x1
 #define WRITE 0x2
@@ -245,5 +247,9 @@ void _start(void)
     RESULT[65] = wait_card();
     put(stop_card());                                          // 52
     RESULT[0] = RESULT_DONE;
+
+    // The I/O abort: back through the boot's jump buffer to its checkpoint, whose failure stop
+    // ends in the unimplemented-call report.
+    abort_io(5);
     halt_here();
 }
