@@ -21,6 +21,8 @@ void no_selfcheck_poll(CPUState*, uint32_t) {}
 bool no_soft_exit() { return false; }
 void no_report(const char*) {}
 int32_t not_listening() { return 0; }
+int no_input_override() { return -1; }
+int no_axis_override(uint8_t*) { return 0; }
 
 constexpr size_t kFatalTextBytes = 512;
 constexpr auto kServePollInterval = std::chrono::milliseconds(1);
@@ -85,8 +87,9 @@ void psx_fatal_halt(const char* reason)
     std::exit(1);
 }
 
-DiagnosticsHooks g_diagnostics_hooks = {no_debug_poll, no_read_watch, not_enabled, no_selfcheck_poll,
-                                        no_soft_exit,  no_report,     no_report,   not_listening};
+DiagnosticsHooks g_diagnostics_hooks = {no_debug_poll,     no_read_watch,    not_enabled, no_selfcheck_poll,
+                                        no_soft_exit,      no_report,        no_report,   not_listening,
+                                        no_input_override, no_axis_override, not_enabled};
 
 void diagnostics_register_hooks(const DiagnosticsHooks& hooks)
 {
@@ -99,4 +102,7 @@ void diagnostics_register_hooks(const DiagnosticsHooks& hooks)
     if (hooks.crash_report) h.crash_report = hooks.crash_report;
     if (hooks.fatal_dump) h.fatal_dump = hooks.fatal_dump;
     if (hooks.post_mortem_port) h.post_mortem_port = hooks.post_mortem_port;
+    if (hooks.input_override) h.input_override = hooks.input_override;
+    if (hooks.axis_override) h.axis_override = hooks.axis_override;
+    if (hooks.turbo_enabled) h.turbo_enabled = hooks.turbo_enabled;
 }

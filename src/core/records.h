@@ -66,6 +66,12 @@ struct DiagnosticsHooks {
     void (*fatal_dump)(const char* reason);
     // The debug server's port while it listens, else 0 (the fatal path then serves it).
     int32_t (*post_mortem_port)();
+    // The debug server's forced pad on port 1, taken once per pad sample: the button word
+    // (-1: none); 1 and the sticks lx, ly, rx, ry when they are forced, else 0 and out untouched.
+    int (*input_override)();
+    int (*axis_override)(uint8_t out[4]);
+    // Non-zero while the debug server asks for the emulation to run unpaced.
+    int (*turbo_enabled)();
 };
 
 // The hooks in use; every member is callable (a registered one or one that does nothing).

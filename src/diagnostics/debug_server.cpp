@@ -336,6 +336,9 @@ static void register_server_hooks()
     hooks.debug_poll = debug_server_poll;
     hooks.ram_read_watch = debug_server_trace_ram_read_watch;
     hooks.post_mortem_port = post_mortem_port;
+    hooks.input_override = debug_server_get_input_override;
+    hooks.axis_override = debug_server_get_axis_override;
+    hooks.turbo_enabled = debug_server_turbo_enabled;
     diagnostics_register_hooks(hooks);
     crash_register_fatal_records();
 }

@@ -95,6 +95,8 @@ extern uint32_t g_savestate_input_guard_max_until;
 
 void sample_pad_into_sio();
 void apply_input_override_to_sio(uint16_t pad_word);
+// Port 1's sticks forced to lx, ly, rx, ry over what the sample gave.
+void apply_stick_override_to_sio(const uint8_t sticks[4]);
 void update_controller_rumble();
 // One player's step of the rumble forwarding with the emulated pad's motor values.
 void forward_rumble_values(int slot, PlayerInput& player, uint8_t small, uint8_t large);

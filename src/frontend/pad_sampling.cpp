@@ -269,6 +269,12 @@ void apply_input_override_to_sio(uint16_t word) {
     g_selfcheck_hooks.note_pad(0, word, s[0], s[1], s[2], s[3], analog);
 }
 
+void apply_stick_override_to_sio(const uint8_t sticks[4]) {
+    sio_set_pad_sticks(0, sticks[0], sticks[1], sticks[2], sticks[3]);
+    g_selfcheck_hooks.note_pad(0, static_cast<uint16_t>(sio_get_pad_buttons_slot(0)), sticks[0], sticks[1], sticks[2],
+                               sticks[3], sio_get_pad_analog(0));
+}
+
 void update_controller_rumble() {
     for (int slot = 0; slot < 2; ++slot) {
         uint8_t small = 0, large = 0;

@@ -15,6 +15,7 @@
 
 #include "cdrom/cdrom.h"
 #include "core/core.h"
+#include "core/records.h"
 #include "devices/devices.h"
 #include "gpu/gl/gl.h"
 #include "gpu/gpu.h"
@@ -80,8 +81,11 @@ template <class F> void timed(void (*add)(uint64_t), F&& work)
     add(host_clock_counter() - start);
 }
 
+// No wait while the debug server's turbo flag is set.
 void pace(double period_ms)
 {
+    if (g_diagnostics_hooks.turbo_enabled())
+        return;
     timed(runtime_perf_add_pacer, [period_ms] { frame_pacer_wait(&s_frame_pacer, period_ms); });
 }
 
@@ -132,24 +136,54 @@ void fps_readout_tick()
 
 // ---- input ----
 
+// The debug server's forced pad for this frame: taken once per frame, so the late sample of
+// the same frame applies it again without counting a second sample of a press.
+struct ForcedPad {
+    int word = -1;
+    bool sticks_forced = false;
+    uint8_t sticks[4] = {};
+    // Whether the last sample forced port 1: a port without a host device is not sampled, so
+    // the force's end releases it.
+    bool was_forced = false;
+};
+ForcedPad s_forced;
+
+void take_forced_pad()
+{
+    s_forced.word = g_diagnostics_hooks.input_override();
+    s_forced.sticks_forced = g_diagnostics_hooks.axis_override(s_forced.sticks) != 0;
+}
+
 void sample_input()
 {
     uint16_t mash = kPadReleased;
     const bool has_mash = g_selfcheck_hooks.mash_override(&mash) != 0;
     if (has_mash) {
         apply_input_override_to_sio(mash);
-    } else if (g_headless) {
+        return;
+    }
+    const bool forced = s_forced.word >= 0 || s_forced.sticks_forced;
+    if (s_forced.was_forced && !forced)
+        apply_input_override_to_sio(kPadReleased);  // released, sticks centred
+    s_forced.was_forced = forced;
+    if (g_headless) {
         for (int slot = 0; slot < kPads; ++slot)
             sio_set_pad_state_slot(slot, kPadReleased);
     } else {
         sample_pad_into_sio();
     }
+    if (s_forced.word >= 0)
+        apply_input_override_to_sio(static_cast<uint16_t>(s_forced.word));
+    if (s_forced.sticks_forced)
+        apply_stick_override_to_sio(s_forced.sticks);
 }
 
 void input_step()
 {
-    if (!g_selfcheck_hooks.replay_input())
+    if (!g_selfcheck_hooks.replay_input()) {
+        take_forced_pad();
         sample_input();
+    }
     g_selfcheck_hooks.finish_frame(0);
 }
 
@@ -441,6 +475,7 @@ void vblank_tick_reset_for_tests()
     s_frame_count = 0;
     s_test_keys = nullptr;
     s_test_mods = 0;
+    s_forced = ForcedPad{};
 }
 
 void vblank_tick_set_keyboard_for_tests(const uint8_t* keys, unsigned modifiers)

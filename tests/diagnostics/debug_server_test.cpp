@@ -442,6 +442,32 @@ TEST(DebugServerHooks, InputRouteThenPlainOverride)
     run(R"({"cmd":"clear_input"})");
 }
 
+// Once the server runs, the pad sampling below reaches the overrides and the turbo flag through
+// the core's hooks: a press lasts its frames, a held word until cleared.
+TEST_F(DebugServer, OverridesReachTheCoreHooks)
+{
+    auto run = [](const char* line) { return std::string(debug_server_run_line_for_tests(line)); };
+    run(R"({"cmd":"clear_input"})");
+    EXPECT_EQ(g_diagnostics_hooks.input_override(), -1);
+    run(R"({"cmd":"press","buttons":"0xBFFF","frames":2,"lx":0})");
+    EXPECT_EQ(g_diagnostics_hooks.input_override(), 0xBFFF);
+    EXPECT_EQ(g_diagnostics_hooks.input_override(), 0xBFFF);
+    EXPECT_EQ(g_diagnostics_hooks.input_override(), -1);
+    uint8_t axes[4] = {};
+    ASSERT_EQ(g_diagnostics_hooks.axis_override(axes), 1);
+    EXPECT_EQ(axes[0], 0);
+    EXPECT_EQ(axes[1], 128);
+    run(R"({"cmd":"set_input","buttons":"0xFFEF"})");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_diagnostics_hooks.input_override(), 0xFFEF);
+    EXPECT_EQ(g_diagnostics_hooks.axis_override(axes), 0);
+    run(R"({"cmd":"clear_input"})");
+    EXPECT_EQ(g_diagnostics_hooks.input_override(), -1);
+    run(R"({"cmd":"turbo","enabled":1})");
+    EXPECT_EQ(g_diagnostics_hooks.turbo_enabled(), 1);
+    run(R"({"cmd":"turbo","enabled":0})");
+    EXPECT_EQ(g_diagnostics_hooks.turbo_enabled(), 0);
+}
+
 TEST(DebugServerHooks, CycleWatchAndDirtyBreak)
 {
     auto run = [](const char* line) { return parse_reply(debug_server_run_line_for_tests(line)); };

@@ -9,6 +9,7 @@
 
 #include "cdrom/cdrom_internal.h"
 #include "core/core.h"
+#include "core/records.h"
 #include "devices/devices.h"
 #include "devices/mdec_internal.h"
 #include "gpu/gpu.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -333,6 +335,104 @@ TEST_F(VblankPresentTest, MovieSkipPressesStartWithoutFrameTable)
     gpu_vblank_tick();  // no new decode: the hold keeps the skip armed
     EXPECT_EQ(sio_get_pad_buttons_slot(0) & 0x0008, 0);
     g_fmv_skip_no_xa = 0;
+}
+
+// The debug server's forced pad as the core's hooks hand it over: one word per call, the
+// sticks while forced, the turbo flag.
+struct ForcedInput {
+    std::vector<int> words;
+    size_t taken = 0;
+    bool sticks = false;
+    int turbo = 0;
+};
+ForcedInput s_forced_input;
+
+int forced_word()
+{
+    ForcedInput& f = s_forced_input;
+    return f.taken < f.words.size() ? f.words[f.taken++] : -1;
+}
+
+int forced_sticks(uint8_t out[4])
+{
+    if (!s_forced_input.sticks) return 0;
+    const uint8_t sticks[4] = {0, 255, 10, 20};
+    std::memcpy(out, sticks, 4);
+    return 1;
+}
+
+int forced_turbo() { return s_forced_input.turbo; }
+
+class ForcedInputTest : public VblankPresentTest {
+protected:
+    void SetUp() override
+    {
+        VblankPresentTest::SetUp();
+        saved_ = g_diagnostics_hooks;
+        DiagnosticsHooks hooks{};
+        hooks.input_override = forced_word;
+        hooks.axis_override = forced_sticks;
+        hooks.turbo_enabled = forced_turbo;
+        diagnostics_register_hooks(hooks);
+        s_forced_input = ForcedInput{};
+    }
+    void TearDown() override
+    {
+        g_diagnostics_hooks = saved_;
+        g_headless = 0;
+        VblankPresentTest::TearDown();
+    }
+    DiagnosticsHooks saved_{};
+};
+
+// Headless and in the window (where the late sample reads the pads a second time in the same
+// frame), a forced word holds port 1 for as many frames as it is given and port 2 stays as
+// sampled; the hook is asked once per frame; forced sticks replace port 1's; when the force
+// ends, port 1 (no host device behind it here) is released with its sticks centred.
+TEST_F(ForcedInputTest, ForcedPadReachesPortOneOncePerFrame)
+{
+    show_display();
+    constexpr int kCross = 0xBFFF;
+    for (const int headless : {1, 0}) {
+        g_headless = headless;
+        g_low_latency_input = headless ? 0 : 1;
+        s_forced_input = ForcedInput{{kCross, kCross}, 0, false, 0};
+        std::vector<int> port1, port2;
+        for (int i = 0; i < 3; ++i) {
+            gpu_vblank_tick();
+            port1.push_back(sio_get_pad_buttons_slot(0));
+            port2.push_back(sio_get_pad_buttons_slot(1));
+        }
+        EXPECT_EQ(port1, (std::vector<int>{kCross, kCross, 0xFFFF})) << "headless " << headless;
+        EXPECT_EQ(port2, (std::vector<int>{0xFFFF, 0xFFFF, 0xFFFF})) << "headless " << headless;
+        EXPECT_EQ(s_forced_input.taken, 2u) << "headless " << headless;
+    }
+    s_forced_input.sticks = true;
+    gpu_vblank_tick();
+    uint8_t sticks[4] = {};
+    sio_get_pad_sticks(0, sticks);
+    EXPECT_EQ(std::vector<uint8_t>(sticks, sticks + 4), (std::vector<uint8_t>{0, 255, 10, 20}));
+    s_forced_input.sticks = false;
+    gpu_vblank_tick();
+    sio_get_pad_sticks(0, sticks);
+    EXPECT_EQ(std::vector<uint8_t>(sticks, sticks + 4), (std::vector<uint8_t>{128, 128, 128, 128}));
+    EXPECT_EQ(sio_get_pad_buttons_slot(0), 0xFFFF);
+}
+
+// The turbo flag leaves the frame pacer alone; without it the first paced vblank sets its deadline.
+TEST_F(ForcedInputTest, TurboFlagRunsUnpaced)
+{
+    show_display();
+    g_frame_period_ms = 1000;
+    s_frame_pacer.deadline = 0;
+    s_forced_input.turbo = 1;
+    gpu_vblank_tick();
+    gpu_vblank_tick();
+    EXPECT_EQ(s_frame_pacer.deadline, 0u);
+    s_forced_input.turbo = 0;
+    gpu_vblank_tick();
+    EXPECT_NE(s_frame_pacer.deadline, 0u);
+    s_frame_pacer.deadline = 0;
 }
 
 }  // namespace

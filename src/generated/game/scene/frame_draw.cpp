@@ -140,7 +140,7 @@ void draw_object_frame(CPUState* ctx)
         SCENE_TRY(sh_at(ctx, V1, SP, TEX));
         SCENE_TRY(sh_at(ctx, V0, SP, TEX + 2));
         SCENE_TRY(lh_at(ctx, V0, SP, KEPT + 4, true));
-        li(ctx, V1, reg(ctx, V0) >> 31);
+        li(ctx, V1, round_toward_zero_by_4(reg(ctx, V0)));
         li(ctx, V0, reg(ctx, V0) + reg(ctx, V1));
         li(ctx, V0, static_cast<uint32_t>(sreg(ctx, V0) >> 2));
         li(ctx, V1, reg(ctx, V0) & 1);

@@ -173,6 +173,13 @@ inline void li(CPUState* ctx, uint32_t rt, uint32_t value)
     rk::set(ctx, rt, value);
 }
 
+// The addend that makes a signed division by 4 (addu, then sra 2) truncate toward zero: 3 for
+// a negative value, else 0.
+constexpr uint32_t round_toward_zero_by_4(uint32_t value)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(value) >> 31) >> 30;
+}
+
 // la rt, address: lui; addiu (2 instructions).
 inline void la(CPUState* ctx, uint32_t rt, uint32_t address)
 {

@@ -522,7 +522,7 @@ void load_scene_file(CPUState* ctx)
         SCENE_TRY(lh_at(ctx, T0, V1, 14, false));
         SCENE_TRY(sh_at(ctx, T0, SP, RECT + 2));
         SCENE_TRY(lh_at(ctx, T0, V1, 4, true));
-        li(ctx, T1, reg(ctx, T0) >> 31);
+        li(ctx, T1, round_toward_zero_by_4(reg(ctx, T0)));
         li(ctx, T0, reg(ctx, T0) + reg(ctx, T1));
         li(ctx, T0, static_cast<uint32_t>(sreg(ctx, T0) >> 2));
         SCENE_TRY(sh_at(ctx, T0, SP, RECT + 4));

@@ -17,6 +17,20 @@ constexpr uint32_t VOLUME_MODULUS = 255;
 constexpr uint32_t SET_MODE = 0x0E, DRIVE_MODE = 0x80;
 constexpr uint32_t FADE_VBLANKS = 3;
 
+// A pass takes each volume x to x - 2, 1 to 0 and 0 to 254, so both ceil(x / 2) fall by 1
+// modulo 128 per pass: the two reach 0 in the same pass only when those are equal modulo 128.
+constexpr bool ramp_meets(uint32_t left, uint32_t right)
+{
+    return ((left + 1) / 2 + 128 - (right + 1) / 2) % 128 == 0;
+}
+
+// The step of one volume in a pass. Where the two would never reach 0 together, a volume
+// already at 0 stays 0 while the other ramps on, so the ramp still ends with both 0.
+constexpr uint32_t fade_step(uint32_t volume, uint32_t other, uint32_t left, uint32_t right)
+{
+    return volume == 0 && other != 0 && !ramp_meets(left, right) ? 0 : FADE_STEP;
+}
+
 } // namespace
 
 // Track a0 repeating at volumes a2 (left) and a3 (right); SPU CD input at full volume with
@@ -90,7 +104,8 @@ void start_music(CPUState* ctx)
 }
 
 // Ramps both mix volumes to 0 (x -> x - 2, then mod 255), sets drive mode 0x80 until the
-// command completes and waits 3 vblanks; once per started track.
+// command completes and waits 3 vblanks; once per started track. Unequal volumes that the
+// guest's ramp would never bring to 0 together end with the one at 0 held there.
 //@psx routine game_sound::fade_out_music 0x80051008:0xFC
 //@psx game 0x80051008 game_sound::fade_out_music
 //@psx game-resume 0x80051098 game_sound::fade_out_music
@@ -125,8 +140,11 @@ void fade_out_music(CPUState* ctx)
     PSX_BLOCK(ctx, 0x80051044, 21) {
         lbu_at(ctx, V0, GP, MIX_LEFT);
         lbu_at(ctx, V1, GP, MIX_RIGHT);
-        li(ctx, V0, reg(ctx, V0) - FADE_STEP);
-        li(ctx, V1, reg(ctx, V1) - FADE_STEP);
+        {
+            const uint32_t left = reg(ctx, V0), right = reg(ctx, V1);
+            li(ctx, V0, left - fade_step(left, right, left, right));
+            li(ctx, V1, right - fade_step(right, left, left, right));
+        }
         sb_at(ctx, V0, GP, MIX_LEFT);
         sb_at(ctx, V1, GP, MIX_RIGHT);
         sb_at(ctx, ZERO, SP, 0x21);

@@ -239,6 +239,24 @@ TEST_F(SceneLoaderTest, CompressedImagesByUnits)
     }
 }
 
+// An uploaded image's rectangle width is its signed width divided by 4, truncated toward zero.
+TEST_F(SceneLoaderTest, UploadWidthIsTheSignedWidthDividedBy4TowardZero)
+{
+    for (int16_t w : {-54, -51, -50, -46, -8, -7, -6, -5, -4, -3, -2, -1, 0, 3, 4, 7, 240}) {
+        calls.clear();
+        uploads.clear();
+        poke(DATA_PTR, DATA);
+        poke(TABLE_PTR, TABLES);
+        SceneFileBuilder b;
+        SceneFramePlan f{0, w, 1, 0xF0000010, 0, 0, 0, 0, {}};
+        f.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+        b.records = {{0x0044, {{0x00}}, {f}}};
+        ASSERT_EQ(load(b, 2, 0x10000), Outcome::RETURNED) << w;
+        ASSERT_EQ(uploads.size(), 1u) << w;
+        EXPECT_EQ(uploads[0].rect[2], static_cast<uint16_t>(w / 4)) << w;
+    }
+}
+
 TEST_F(SceneLoaderTest, HeaderSectorEdgesAndTheFinalAlignment)
 {
     struct Case {

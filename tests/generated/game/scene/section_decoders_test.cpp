@@ -218,6 +218,19 @@ TEST_F(FrameUploadTest, CompressedImagesPickTheDecoderByUnits)
     }
 }
 
+// The rectangle's width is the signed image width divided by 4, truncated toward zero.
+TEST_F(FrameUploadTest, RectangleWidthIsTheSignedWidthDividedBy4TowardZero)
+{
+    for (int16_t w : {-54, -51, -50, -46, -8, -7, -6, -5, -4, -3, -2, -1, 0, 3, 4, 7, 480}) {
+        calls.clear();
+        poke_words(SIZES, {100, 200, 300, 28});
+        poke_half(IMAGE + 4, static_cast<uint16_t>(w));
+        ASSERT_EQ(upload(0, 0x80000123), Outcome::RETURNED) << w;
+        ASSERT_EQ(count(LOAD_IMAGE), 1u) << w;
+        EXPECT_EQ(peek_half(calls_to(LOAD_IMAGE)[0].a[0] + 4), static_cast<uint16_t>(w / 4)) << w;
+    }
+}
+
 TEST_F(FrameUploadTest, SizesThatAreNotWholeWordsAreFatal)
 {
     poke(SIZES + 12, 30);  // 10 pixel bytes

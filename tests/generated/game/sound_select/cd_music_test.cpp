@@ -113,6 +113,39 @@ TEST_F(CdMusicTest, FadeRampsBothVolumesToZeroThenSetsTheModeAndWaits)
     }
 }
 
+// Volumes whose ramps never meet: the one that reaches 0 first stays there, the other ramps
+// on to 0, and the routine goes on to the drive mode and the wait. Ramps that meet (0 and 255)
+// run as the guest's: the 0 wraps to 254.
+TEST_F(CdMusicTest, FadeOfVolumesThatNeverMeetEndsWithBothZero)
+{
+    struct Case {
+        uint32_t left, right, passes;
+        std::vector<std::pair<uint32_t, Mix>> pairs;  // pass index, pair handed to the drive
+    };
+    for (const Case& c : std::vector<Case>{
+             {0x80, 0x40, 64, {{0, {126, 0, 62, 0}}, {31, {64, 0, 0, 0}}, {32, {62, 0, 0, 0}}}},
+             {0, 2, 1, {{0, {0, 0, 0, 0}}}},
+             {2, 0, 1, {{0, {0, 0, 0, 0}}}},
+             {255, 1, 128, {{0, {253, 0, 0, 0}}, {1, {251, 0, 0, 0}}, {126, {1, 0, 0, 0}}}},
+             {3, 0, 2, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}},
+             {0, 255, 128, {{0, {254, 0, 253, 0}}, {126, {2, 0, 1, 0}}}}}) {
+        SCOPED_TRACE(c.left * 1000 + c.right);
+        mixes.clear();
+        set_mode_params.clear();
+        calls.clear();
+        mix_state(c.left, c.right, 0);
+        run(FADE_OUT_MUSIC);
+        ASSERT_EQ(mixes.size(), c.passes);
+        EXPECT_EQ(mixes.back(), (Mix{0, 0, 0, 0}));
+        for (const auto& [pass, pair] : c.pairs)
+            EXPECT_EQ(mixes[pass], pair) << pass;
+        EXPECT_EQ(state(), (Mix{0, 0, 1, 0}));
+        EXPECT_EQ(set_mode_params, std::vector<uint32_t>{0x80});
+        ASSERT_EQ(count(FRAME_SYNC), 1u);
+        EXPECT_EQ(order().back(), FRAME_SYNC);
+    }
+}
+
 TEST_F(CdMusicTest, AFadedOutTrackIsNotFadedAgain)
 {
     mix_state(0x40, 0x40, 1);
@@ -130,17 +163,6 @@ TEST_F(CdMusicTest, SetModeIsRetriedUntilItCompletes)
     run(FADE_OUT_MUSIC);
     EXPECT_EQ(set_mode_params, (std::vector<uint32_t>{0x80, 0x80, 0x80}));
     EXPECT_EQ(count(FRAME_SYNC), 1u);
-}
-
-TEST_F(CdMusicTest, UnequalHalvesNeverEndTheRamp)
-{
-    // 0x80 and 0x40: the guest's ramp has no end; it goes on pass after pass.
-    mix_state(0x80, 0x40, 0);
-    cycle_budget = 200000;
-    ctx.gpr[psx::SP] = STACK;
-    EXPECT_EQ(call(FADE_OUT_MUSIC), Outcome::RUNAWAY);
-    EXPECT_GT(mixes.size(), 200u);
-    EXPECT_TRUE(calls_to(CD_COMMAND).empty());
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// Pad input through the debug server in a headless run of the synthetic game
+// (tools/make_game_disc.py): "press", "set_input" and the input route drive port 1's pad as a
+// key press in the window does; the demonstration's replay ends on the press.
+#include "system/game_support.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
+constexpr uint32_t kReplayMode = 5;
+constexpr uint32_t kDemoCounter = 0x8007B9D4;  // byte: demonstrations started
+constexpr uint32_t kStopWord = 0x8007BD84;     // the live pad word while the replay runs
+constexpr uint32_t kReplayFrame = 0x8007BDB8;
+// Port 1's pad word with cross held (active low), and the live word the game makes of it.
+constexpr uint32_t kCrossPad = 0xBFFF;
+constexpr uint32_t kLiveCross = 0x00000040;
+constexpr uint32_t kUpPad = 0xFFEF;
+constexpr uint32_t kLiveUp = 0x00001000;
+// A press's frames: the pad is read once per frame.
+constexpr int kPressFrames = 4;
+constexpr uint32_t kStopFrames = 60;
+constexpr int kSeconds = 240;
+
+struct Replay {
+    uint32_t demo = 0;
+    uint32_t stop = 0;
+    uint32_t frame = 0;
+    bool ok = false;
+};
+
+class SystemPadInput : public SystemTest {
+protected:
+    // The demonstration counter, the live pad word and the replay frame in one request.
+    Replay replay()
+    {
+        constexpr int kSpan = (kReplayFrame - (kDemoCounter & ~3u)) / 4 + 1;
+        const std::vector<uint32_t> w = program.words(kDemoCounter & ~3u, kSpan);
+        Replay r;
+        if (w.size() != static_cast<size_t>(kSpan)) return r;
+        r.demo = w[0] >> (8 * (kDemoCounter & 3)) & 0xFF;
+        r.stop = w[(kStopWord - (kDemoCounter & ~3u)) / 4];
+        r.frame = w[kSpan - 1];
+        r.ok = true;
+        return r;
+    }
+
+    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+
+    template <typename Done>
+    bool wait_until(Done done, const char* what)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+        while (std::chrono::steady_clock::now() < until && !program.ended()) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
+        return false;
+    }
+
+    // Waits for demonstration n's replay to run; its state then.
+    Replay replaying(uint32_t n)
+    {
+        wait_until(
+            [&] {
+                const Replay r = replay();
+                return r.ok && r.demo == n && r.frame >= 30 && byte(kRecord + 4) == kReplayMode;
+            },
+            "the demonstration's replay");
+        return replay();
+    }
+
+    // Follows demonstration n to its end; the first live word it saw and its last replay frame.
+    std::pair<uint32_t, uint32_t> follow_to_end(uint32_t n, uint32_t from_frame)
+    {
+        uint32_t stop = 0, last = from_frame;
+        wait_until(
+            [&] {
+                const Replay r = replay();
+                if (!r.ok) return false;
+                if (r.demo == n) {
+                    if (stop == 0) stop = r.stop;
+                    last = std::max(last, r.frame);
+                }
+                return r.demo > n;
+            },
+            "the next demonstration");
+        return {stop, last};
+    }
+
+    Json pad_status() { return program.request("{\"cmd\":\"pad_status\",\"id\":7}"); }
+
+    Program program;
+};
+
+// With nothing pressed the replay runs and port 1 is released. A held word shows in
+// "pad_status" until "clear_input". "press" of cross for a few frames ends the first
+// demonstration's replay within 60 frames with the live cross in the stop word, as the window's
+// key does; the input route's up ends the second the same way.
+TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo"}, &log))
+        << log;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+
+    const Replay first = replaying(1);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.stop, 0u) << "the replay saw a live press before any";
+    Json idle = pad_status();
+    EXPECT_EQ(idle["slot0"]["buttons"].text, "0xFFFF");
+    EXPECT_EQ(idle["override"].text, "-1");
+
+    const Json press = program.request("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"0xBFFF\",\"frames\":" +
+                                       std::to_string(kPressFrames) + "}");
+    ASSERT_TRUE(press["ok"].boolean) << press.text;
+    const uint32_t pressed_at = replay().frame;
+    const auto [stop, last] = follow_to_end(1, pressed_at);
+    EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the press";
+    EXPECT_LE(last, pressed_at + kStopFrames) << "the replay ran on after the press";
+    // The press has run out: port 1 released again.
+    Json after = pad_status();
+    EXPECT_EQ(after["override"].text, "-1");
+    EXPECT_EQ(after["slot0"]["buttons"].text, "0xFFFF");
+
+    // The input route's step ends the second demonstration.
+    const Replay second = replaying(2);
+    EXPECT_EQ(second.stop, 0u);
+    program.request("{\"cmd\":\"input_route_clear\",\"id\":9}");
+    program.request("{\"cmd\":\"input_route_append\",\"id\":10,\"frames\":" + std::to_string(kPressFrames) +
+                    ",\"buttons\":" + std::to_string(kUpPad) + "}");
+    Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
+    ASSERT_TRUE(route["ok"].boolean) << route.text;
+    const uint32_t routed_at = replay().frame;
+    const auto [route_stop, route_last] = follow_to_end(2, routed_at);
+    EXPECT_EQ(route_stop, kLiveUp) << "the replay did not end on the route's step";
+    EXPECT_LE(route_last, routed_at + kStopFrames);
+    EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":12}")["active"].boolean);
+
+    // A word held by "set_input" reaches port 1 and stays until "clear_input".
+    program.request("{\"cmd\":\"set_input\",\"id\":13,\"buttons\":\"0xBFFF\"}");
+    const uint64_t held_from = program.frame();
+    ASSERT_TRUE(wait_until([&] { return program.frame() >= held_from + 10; }, "ten frames with the word held"));
+    Json held = pad_status();
+    EXPECT_EQ(held["slot0"]["buttons"].text, "0xBFFF");
+    EXPECT_EQ(held["override"].text, std::to_string(kCrossPad));
+    program.request("{\"cmd\":\"clear_input\",\"id\":14}");
+    const uint64_t cleared_at = program.frame();
+    ASSERT_TRUE(wait_until([&] { return program.frame() >= cleared_at + 2; }, "the word cleared"));
+    EXPECT_EQ(pad_status()["slot0"]["buttons"].text, "0xFFFF");
+
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+}  // namespace
