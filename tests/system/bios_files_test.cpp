@@ -223,6 +223,8 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
     EXPECT_EQ(card2[1], 'C');
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(card2.data() + 128 + 10)), "DELTA");
     EXPECT_TRUE(std::equal(frames.begin(), frames.begin() + 128, card2.begin() + 64 * 128)) << "DELTA's frame";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(card2.data() + 256 + 10)), "ANAMEMUCHLONGERTHANT")
+        << "a name longer than the entry's field is cut at 20 characters";
     EXPECT_TRUE(std::equal(frames.begin(), frames.begin() + 128, card2.begin() + 1023 * 128)) << "the raw frame";
     std::ifstream in1(dir / "cards" / "card1.mcd", std::ios::binary);
     const std::vector<unsigned char> card1((std::istreambuf_iterator<char>(in1)), std::istreambuf_iterator<char>());
