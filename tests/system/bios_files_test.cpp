@@ -155,7 +155,7 @@ TEST_F(BiosCalls, DiscFilesLoadingAndTheDriver)
     boot(program, "disc_calls.c",
          {{"DATA.BIN", host_file("data.bin", data)}, {"DIR/SUB.TXT", host_file("sub.txt", sub)},
           {"CHILD.EXE", build_at("child_exe.c", 0x80120000)}});
-    const std::vector<uint32_t> r = program.words(kResult, 79);
+    const std::vector<uint32_t> r = program.words(kResult, 80);
     expect_results(r, {
         {2, 2048}, {3, hash_of(data, 0, 2048)}, {4, 4096}, {5, 904}, {6, hash_of(data, 4096, 904)}, {7, 5000},
         {8, 10}, {9, kFail}, {10, 0xFFFF0800}, {11, 22}, {12, 0}, {13, 1}, {14, 1},
@@ -170,6 +170,7 @@ TEST_F(BiosCalls, DiscFilesLoadingAndTheDriver)
         {62, 0x11}, {63, 0x11}, {64, 2048},                               // memory size
         {70, 0}, {71, 3}, {72, 7}, {73, 0x30304443},                      // busy calls, three sectors
         {74, 0x205}, {75, 0x080600}, {77, 0x4B8C}, {78, 7},               // jump buffer, small calls
+        {79, 0},                                                          // a directory path too long
     });
     EXPECT_LT(r[1], 16u);
     EXPECT_LT(r[19], 16u) << "lower case, no version";

@@ -188,6 +188,10 @@ void _start(void)
     put(name_word((const char*)buffer));                       // 29
     close(fd);
     change_directory(0, "\\");
+    static char deep[140];
+    for (int i = 0; i < 130; ++i)
+        deep[i] = i % 8 ? 'D' : '\\';
+    RESULT[79] = change_directory(0, deep);                    // over 127 characters: refused
 
     // Operations the CD device has no function for.
     put(rename("cdrom:\\A", "cdrom:\\B") + 2 * erase("cdrom:\\A") + 4 * format("cdrom:")); // 30
