@@ -1,6 +1,7 @@
 // The second run after card_files.c: reads back the files it left on both cards and lists
 // them. With the second card missing its file calls and its format fail instead (a third run).
-// The last act is a format through the file layer, which the card device traps.
+// The last act is the exit call, or without the second card a format through the file layer,
+// which the card device traps.
 #include "rom_calls.h"
 
 int init_card(int pad_enable);
@@ -13,6 +14,7 @@ void* firstfile(const char* pattern, void* record);
 void* nextfile(void* record);
 int format(const char* path);
 int format_operation(const Fcb* fcb);
+void exit_program(int status);
 BIOS_STUB(init_card, 0xB0, 0x4A)
 BIOS_STUB(start_card, 0xB0, 0x4B)
 BIOS_STUB(open, 0xB0, 0x32)
@@ -23,6 +25,7 @@ BIOS_STUB(firstfile, 0xB0, 0x42)
 BIOS_STUB(nextfile, 0xB0, 0x43)
 BIOS_STUB(format, 0xB0, 0x41)
 ROM_STUB(format_operation, 0xBFC019B4)
+BIOS_STUB(exit_program, 0xA0, 0x3A)
 
 typedef struct {
     char name[20];
@@ -82,7 +85,10 @@ void _start(void)
         put(format_operation(&second)); // 13
     RESULT[0] = RESULT_DONE;
 
-    // The card device has no whole-unit operation: its trap reports the call and stops.
+    // Both cards there: the program ends through the exit call with status 0. Without the
+    // second: the card device has no whole-unit operation, and its trap reports the call and stops.
+    if (RESULT[5] != 0xFFFFFFFF)
+        exit_program(0);
     format("bu00:");
     halt_here();
 }
