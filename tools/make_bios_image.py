@@ -329,11 +329,13 @@ def plant_file_layer(rom):
     rom.text(0xBFC097AC, "<NULL>", "null_string_text", area, "printed for a null string")
     rom.text(0xBFC0A100, "console", "console_description", area, "description of both console devices")
     quiet = 0xBFC05B9C  # returns 0: open, close, transfer and control of a console that discards output
-    dummy = [0xBFC097A8, 0x1, 0, 0xBFC0A100, quiet, quiet, quiet, quiet, quiet] + [0] * 11
+    # remove (+72) is called by the device removal that every console reset makes first.
+    dummy = [0xBFC097A8, 0x1, 0, 0xBFC0A100, quiet, quiet, quiet, quiet, quiet] + [0] * 9 + [quiet, 0]
     rom.words(0xBFC0A3D0, dummy, "console_descriptor_0", area,
               "console of kind 0 (A0 0x99): every function the constant-zero routine, output discarded",
               chosen=True)
-    serial = [0xBFC097A8, 0x1, 0, 0xBFC0A100, 0xBFC07968, 0xBFC079C8, 0xBFC07A74, quiet, 0xBFC07CA4] + [0] * 11
+    serial = [0xBFC097A8, 0x1, 0, 0xBFC0A100, 0xBFC07968, 0xBFC079C8, 0xBFC07A74, quiet, 0xBFC07CA4] + [0] * 9 + \
+        [quiet, 0]
     rom.words(0xBFC0A380, serial, "console_descriptor_1", area,
               "serial console of kind 1 (A0 0x98): the serial routines", chosen=True)
 
@@ -471,9 +473,12 @@ def plant_cd(rom):
     ack[0x01 - 1] = 0x0F40
     ack[0x13 - 1] = 0x1008
     ack[0x14 - 1] = 0x0F60
+    # The set-mode call's acknowledge ends the operation (idle, completion event): with 'accepted'
+    # its code would stay current and every later call would be refused.
+    ack[0x0E - 1] = 0x0DB4
     rom.words(0xBFC0A084, ack, "cd_ack_table", area,
-              "acknowledge cases: 0x01 status stored, 0x13/0x14 track-time walk, every other command "
-              "'accepted' (0x0F30)", chosen=True)
+              "acknowledge cases: 0x01 status stored, 0x0E idle and completion, 0x13/0x14 track-time walk, "
+              "every other command 'accepted' (0x0F30)", chosen=True)
 
     area = "CD device"
     rom.text(0xBFC0A0E8, "cdrom", "cd_device_name", area, "CD device name", chosen=True)
