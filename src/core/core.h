@@ -1103,6 +1103,17 @@ uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 
+// ---- poll_compress.cpp ----
+
+// The polling-loop compression switch (PSX_POLL_COMPRESS=0 or game.toml [runtime]
+// poll_compress = false turn it off): -1 until read, then 0 or 1.
+extern int g_psx_poll_compress;
+// Passes run at once, and the times they were.
+extern uint64_t g_psx_poll_passes_compressed;
+extern uint64_t g_psx_poll_compressions;
+int psx_poll_compress_enabled();
+void psx_poll_compress_set_enabled(int on);
+
 // ---- idle_skip.cpp ----
 
 // PSX_IDLE_SKIP read once: -1 until read.

@@ -120,6 +120,29 @@ extern int32_t g_psx_precise_slice;
 // 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
 
+// ---- poll_compress.cpp ----
+
+// A polling loop's pass: its block ends, the one word it stores (stepped by +1 or -1 each
+// pass; the pass that stores exit_value leaves the loop) and the one word it reads and
+// compares (unchanged while the loop polls).
+struct PsxPollShape {
+    uint32_t checks;
+    uint32_t step_address;
+    int32_t step;
+    uint32_t exit_value;
+    uint32_t read_address;
+};
+// What a loop's back edge remembers of its last pass end.
+struct PsxPollSite {
+    CPUState regs;
+    uint64_t cycle, entries, quiet, misses, stores;
+    uint32_t maintenance, value, read;
+    bool valid;
+};
+// At the loop's back edge after the block end: runs at once the further passes that nothing
+// can observe or change (none when the last pass was not a plain one); returns how many.
+uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape& shape);
+
 // ---- lockstep.cpp ----
 
 // Lockstep mode: 0 off, 1 record, 2 replay.

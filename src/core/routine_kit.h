@@ -514,6 +514,15 @@ inline void game_syscall(CPUState* ctx)
         goto psx_L_##address;                                                                      \
     } while (0)
 
+// A polling loop's back edge to a resume point of this routine: the block end, then the passes
+// that can run at once (site: a static PsxPollSite, shape: the loop's PsxPollShape).
+#define PSX_GOTO_POLL(ctx, address, site, shape)                                                   \
+    do {                                                                                           \
+        rk::block_end(ctx, (address) + psx_offset_);                                               \
+        psx_poll_compress(ctx, &(site), shape);                                                    \
+        goto psx_L_##address;                                                                      \
+    } while (0)
+
 // A conditional branch between two resume points of this routine.
 #define PSX_BRANCH(ctx, condition, taken, fallthrough)                                             \
     do {                                                                                           \
