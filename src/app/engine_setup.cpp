@@ -58,6 +58,11 @@ void apply_execution_tuning(const CorvantisV4::GameConfig& game, EffectiveConfig
         g_idle_skip_enabled = rc.idle_skip ? 1 : 0;
     }
     std::printf("corvantis: idle_skip %s%s\n", g_idle_skip_enabled ? "enabled" : "disabled", suffix);
+    // Polling loops run many passes at once unless PSX_POLL_COMPRESS=0 or poll_compress = false.
+    const char* compress = std::getenv("PSX_POLL_COMPRESS");
+    psx_poll_compress_set_enabled(compress != nullptr ? compress[0] != '0' : rc.poll_compress);
+    if (!g_psx_poll_compress)
+        std::printf("corvantis: poll_compress disabled%s\n", compress != nullptr ? " (environment override)" : "");
     psx_precise_slice_init_from_env();
     for (uint32_t a : game.event_horizon_sites) psx_vsync_query_hle_add_event_horizon_site(a);
     for (uint32_t a : game.event_horizon_extra_sites) psx_vsync_query_hle_add_extra_event_horizon_site(a);

@@ -57,6 +57,7 @@ struct RuntimeConfig {
     bool has_offer_turbo_loads = false;
     bool turbo_audio_sink = false;
     bool idle_skip = false;
+    bool poll_compress = true;
     bool has_overlay_autocompile_cmd = false;
     std::string overlay_autocompile_cmd;
     bool has_overlay_autocompile_cmd_tcc = false;

@@ -262,6 +262,7 @@ const KeyRule RUNTIME_KEYS[] = {
     {"offer_turbo_loads", store_bool_flagged<&RuntimeConfig::offer_turbo_loads, &RuntimeConfig::has_offer_turbo_loads>},
     {"turbo_audio_sink", store_bool<&RuntimeConfig::turbo_audio_sink>},
     {"idle_skip", store_bool<&RuntimeConfig::idle_skip>},
+    {"poll_compress", store_bool<&RuntimeConfig::poll_compress>},
     {"overlay_autocompile_cmd",
      [](const toml::value& v, RuntimeReader& r) {
          r.rc.overlay_autocompile_cmd = toml::get<std::string>(v);

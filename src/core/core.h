@@ -750,6 +750,9 @@ void ls_func_set_window(uint32_t first, uint32_t last);
 void ls_set_record_only(int on);
 void ls_func_set_record_only(int on);
 // Notes around every native entry made for interpreted code.
+// Set once a function-check window was set (until the lockstep state is reset): the entry and
+// exit notes are made only then.
+extern int g_lsf_hooked;
 void ls_func_enter(uint32_t pc, CPUState* ctx);
 void ls_func_exit(uint32_t pc, CPUState* ctx, int result);
 // Recording at a block leader (physical start); returns ctx.
@@ -1100,6 +1103,17 @@ uint64_t psx_hle_ring_seq();
 const BiosHleRingEntry* psx_hle_ring_entry(uint64_t seq);
 int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys);
 
+// ---- poll_compress.cpp ----
+
+// The polling-loop compression switch (PSX_POLL_COMPRESS=0 or game.toml [runtime]
+// poll_compress = false turn it off): -1 until read, then 0 or 1.
+extern int g_psx_poll_compress;
+// Passes run at once, and the times they were.
+extern uint64_t g_psx_poll_passes_compressed;
+extern uint64_t g_psx_poll_compressions;
+int psx_poll_compress_enabled();
+void psx_poll_compress_set_enabled(int on);
+
 // ---- idle_skip.cpp ----
 
 // PSX_IDLE_SKIP read once: -1 until read.
@@ -1123,6 +1137,8 @@ uint32_t psx_idle_cycles_to_next_observable_event();
 // Replaces a vertical-blank count query (argument -1) of the configured routine F by its
 // transcribed path; 1 when handled (pc holds the return address), 0 to run the routine.
 int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc);
+// The configured routine's address (0: none), which psx_vsync_query_hle_try handles.
+extern uint32_t g_vsync_query_func;
 int psx_vsync_query_hle_enter(CPUState* ctx, uint32_t func, uint32_t counter, uint32_t gpustat_ptr,
                               uint32_t timer1_ptr, uint32_t timer1_cache);
 void psx_vsync_query_hle_configure(uint32_t func, uint32_t counter, uint32_t gpustat_ptr, uint32_t timer1_ptr,

@@ -133,6 +133,34 @@ void psx_cyc_charge_unbatched(uint32_t n)
         psx_cycle_count += n;
 }
 
+void psx_cyc_charge_general(uint32_t n)
+{
+    constexpr uint32_t BATCH_MAX = psx_cycles_detail::BATCH_MAX;
+    if (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) {
+        psx_cyc_charge_unbatched(n);
+        return;
+    }
+    uint32_t batch = g_psx_cyc_batch;
+    uint32_t sum = batch + n;
+    if (sum < batch) {
+        psx_advance_cycles(n);
+        return;
+    }
+    if (g_psx_cyc_bb_defer > 0) {
+        g_psx_cyc_batch = sum;
+        return;
+    }
+    if (batch == 0) {
+        uint64_t now = psx_cycle_count;
+        uint64_t dist = psx_next_service_cycle > now ? psx_next_service_cycle - now : 1;
+        g_psx_cyc_batch_limit = dist < BATCH_MAX ? uint32_t(dist) : BATCH_MAX;
+    }
+    if (sum >= g_psx_cyc_batch_limit)
+        psx_advance_cycles(n);
+    else
+        g_psx_cyc_batch = sum;
+}
+
 void psx_advance_cycles(uint32_t n)
 {
     uint32_t batch = g_psx_cyc_batch;

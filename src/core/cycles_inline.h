@@ -22,45 +22,33 @@ constexpr uint32_t LOAD_ISSUE_EXTRA = 2;
 
 } // namespace psx_cycles_detail
 
-// Charges n cycles.
-inline void psx_cyc_charge(uint32_t n)
+// The batch's general path: the exact modes, device service, overflow and charges outside
+// generated routines (cycles.cpp).
+void psx_cyc_charge_general(uint32_t n);
+
+// Charges n cycles. Inside a generated routine the common case only adds to the batch.
+__attribute__((always_inline)) inline void psx_cyc_charge(uint32_t n)
 {
-    using namespace psx_cycles_detail;
-    if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative | psx_in_device_service)) {
-        psx_cyc_charge_unbatched(n);
-        return;
-    }
-    uint32_t batch = g_psx_cyc_batch;
-    uint32_t sum = batch + n;
-    if (PSX_UNLIKELY(sum < batch)) {
-        psx_advance_cycles(n);
-        return;
-    }
-    if (g_psx_cyc_bb_defer > 0) {
+    const uint32_t batch = g_psx_cyc_batch, sum = batch + n;
+    const bool plain = ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0) &
+                       (g_psx_cyc_bb_defer > 0) & (sum >= batch);
+    if (__builtin_expect(plain, 1)) {
         g_psx_cyc_batch = sum;
         return;
     }
-    if (batch == 0) {
-        uint64_t now = psx_cycle_count;
-        uint64_t dist = psx_next_service_cycle > now ? psx_next_service_cycle - now : 1;
-        g_psx_cyc_batch_limit = dist < BATCH_MAX ? uint32_t(dist) : BATCH_MAX;
-    }
-    if (sum >= g_psx_cyc_batch_limit)
-        psx_advance_cycles(n);
-    else
-        g_psx_cyc_batch = sum;
+    psx_cyc_charge_general(n);
 }
 
 // Drops the load-overlap credit of every register named in mask (bit 0 ignored). Masks are
 // constants in generated code, so the loop folds into plain stores.
-inline void psx_ld_clear_credits(CPUState* ctx, uint32_t mask)
+__attribute__((always_inline)) inline void psx_ld_clear_credits(CPUState* ctx, uint32_t mask)
 {
     for (mask &= ~1u; mask != 0; mask &= mask - 1)
         ctx->ld_credit[__builtin_ctz(mask)] = 0;
 }
 
 // One instruction's cycle: spent from the waited register's credit when it has one.
-inline void psx_cyc_spend_or_charge(CPUState* ctx)
+__attribute__((always_inline)) inline void psx_cyc_spend_or_charge(CPUState* ctx)
 {
     uint8_t& credit = ctx->ld_credit[ctx->ld_wait_reg];
     if (credit != 0)
@@ -70,7 +58,7 @@ inline void psx_cyc_spend_or_charge(CPUState* ctx)
 }
 
 // One instruction step; returns the armed register number & 31.
-inline uint32_t psx_cyc_step(CPUState* ctx, uint32_t register_mask)
+__attribute__((always_inline)) inline uint32_t psx_cyc_step(CPUState* ctx, uint32_t register_mask)
 {
     psx_cyc_spend_or_charge(ctx);
     psx_ld_clear_credits(ctx, register_mask);
@@ -83,7 +71,7 @@ inline uint32_t psx_cyc_step(CPUState* ctx, uint32_t register_mask)
 }
 
 // Adds the batch to the clock, servicing the devices when the service point is reached.
-inline void psx_cyc_batch_flush()
+__attribute__((always_inline)) inline void psx_cyc_batch_flush()
 {
     uint32_t batch = g_psx_cyc_batch;
     if (batch == 0)
@@ -100,7 +88,7 @@ inline void psx_cyc_batch_flush()
 }
 
 // Routine exit: leaves one nesting level and flushes the batch at the outermost.
-inline void psx_cyc_bb_defer_end()
+__attribute__((always_inline)) inline void psx_cyc_bb_defer_end()
 {
     if (g_psx_cyc_bb_defer > 0 && --g_psx_cyc_bb_defer == 0)
         psx_cyc_batch_flush();
@@ -108,7 +96,7 @@ inline void psx_cyc_bb_defer_end()
 
 // The load's own step and the retirement of the previous pending load (load rule
 // steps 1-3); returns the retired register q (32 when none).
-inline uint32_t psx_ld_issue(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+__attribute__((always_inline)) inline uint32_t psx_ld_issue(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 {
     psx_cyc_spend_or_charge(ctx);
     psx_ld_clear_credits(ctx, src_mask);
@@ -124,7 +112,7 @@ inline uint32_t psx_ld_issue(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 }
 
 // Timing of a RAM load through the batch (the inline fast path).
-inline void psx_ld_ram_timing(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+__attribute__((always_inline)) inline void psx_ld_ram_timing(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     uint32_t q = psx_ld_issue(ctx, rt, src_mask);
@@ -134,19 +122,19 @@ inline void psx_ld_ram_timing(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 }
 
 // True when a load must take the out-of-line path (hooks active or not RAM).
-inline bool psx_ld_needs_slow(uint32_t address)
+__attribute__((always_inline)) inline bool psx_ld_needs_slow(uint32_t address)
 {
     return (g_ls_mode | g_ds_recording | int32_t(address & psx_cycles_detail::RAM_SELECT_BITS)) != 0;
 }
 
-inline bool psx_ld_delay_on()
+__attribute__((always_inline)) inline bool psx_ld_delay_on()
 {
     int s = g_psx_load_delay_switch;
     return s < 0 ? psx_load_delay_enabled() != 0 : s != 0;
 }
 
 // Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line.
-inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+__attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
@@ -159,7 +147,7 @@ inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, 
 }
 
 // Timed half load of generated code; the caller extends the sign for lh.
-inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+__attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))

@@ -45,6 +45,8 @@ constexpr uint32_t T0_MASK = 1u << psx::T0;
 
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
 const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
+// Changes with every installed game table (call sites keep their callee's row under it).
+uint32_t s_game_rows_stamp = 1;
 
 // The installed BIOS table, its row count (up to the terminating zero row) and its index; the
 // game table's are in g_game_rows.
@@ -335,6 +337,7 @@ void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange*
     g.ranges = ranges;
     g.rows = count_rows(g.table);
     g.last_key = ~0u;
+    ++s_game_rows_stamp;
     std::vector<uint32_t> keys(g.rows);
     for (uint32_t i = 0; i < g.rows; ++i)
         keys[i] = g.table[i].address & psx::PHYS_MASK;
@@ -365,6 +368,19 @@ int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
 
 int psx_game_text_native_ok(uint32_t a) { return game_text_native_ok(a); }
 
+int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a)
+{
+    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp || site->key != a)) {
+        site->row = game_row_of(a);
+        site->key = a;
+        site->stamp = s_game_rows_stamp;
+    }
+    const int32_t row = site->row;
+    if (row < 0)
+        return 0;
+    return row_verdict_holds(uint32_t(row)) ? 1 : game_row_check_text(uint32_t(row));
+}
+
 int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
@@ -383,7 +399,7 @@ int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
     if (!psx_interrupt_check_quiet(ctx, a))
         psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume_pc;
-    if (!psx_vsync_query_hle_try(ctx, a))
+    if (__builtin_expect(g_vsync_query_func != a, 1) || !psx_vsync_query_hle_try(ctx, a))
         row->routine(ctx);
     return 1;
 }

@@ -9,3 +9,4 @@ void psx_exception_switches_reset();
 void psx_trap_switches_reset();
 void psx_idle_skip_switch_reset();
 void psx_precise_slice_switches_reset();
+void psx_poll_compress_switch_reset();

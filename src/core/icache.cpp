@@ -7,6 +7,7 @@
 
 uint32_t g_psx_icache_tv[1024];
 int g_psx_icache_active = -1;
+uint64_t g_psx_icache_misses = 0;
 
 namespace {
 
@@ -74,6 +75,7 @@ void psx_icache_fetch(CPUState* ctx, uint32_t pc)
         return;
     if (g_psx_icache_tv[(pc >> 2) & TAG_INDEX_MASK] == pc)
         return;
+    ++g_psx_icache_misses;
     // A refill ends the window in which instructions overlap a pending load.
     ctx->ld_credit[ctx->ld_wait_reg] = 0;
     ctx->ld_wait_reg = 0;

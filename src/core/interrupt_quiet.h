@@ -5,7 +5,7 @@
 #include "core/escape_points.h"
 
 // Host polls run once per this many fast passes or recorded checks.
-constexpr uint32_t PSX_IRQ_POLL_PERIOD_MASK = 0x3FFF;
+constexpr uint32_t PSX_IRQ_POLL_PERIOD_MASK = psx_irq_quiet::POLL_PERIOD_MASK;
 
 // Fast passes since the last host poll.
 extern uint32_t g_irq_fast_maintenance;

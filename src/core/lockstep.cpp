@@ -495,10 +495,14 @@ void ls_set_window(uint32_t first, uint32_t last)
     s_ls_frame_hi = last;
 }
 
+int g_lsf_hooked = 0;
+
 void ls_func_set_window(uint32_t first, uint32_t last)
 {
     s_lsf_frame_lo = first;
     s_lsf_frame_hi = last;
+    if (last != 0)
+        g_lsf_hooked = 1;
 }
 
 void ls_set_record_only(int on) { s_ls_record_only = on; }
@@ -649,6 +653,7 @@ void ls_reset_for_tests()
     s_ls_div = {};
     s_ls_blocks_checked = 0;
     s_lsf_frame_lo = s_lsf_frame_hi = 0;
+    g_lsf_hooked = 0;
     s_lsf_record_only = 0;
     s_lsf_active = s_lsf_recording = s_lsf_saw_irq = 0;
     s_lsf_dispatch_entry = s_lsf_entry = s_lsf_frame = 0;

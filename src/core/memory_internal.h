@@ -95,6 +95,9 @@ namespace psx_mem {
 // The store path of every RAM write (guards, marks, traces, then the bytes); r is the RAM
 // offset, width 1, 2 or 4.
 void ram_store(uint32_t r, uint32_t value, unsigned width);
+// A word store at RAM offset r (aligned) changes nothing but its four bytes: no guard, watch,
+// trace, code-validity mark, decoded block or overlay watch meets it.
+bool ram_store_plain(uint32_t r);
 
 // ---- io_routing.cpp ----
 

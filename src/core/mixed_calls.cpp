@@ -181,12 +181,14 @@ bool callee_interpretable(uint32_t target, bool jalr)
 int interp_enter_native(CPUState* ctx, uint32_t target)
 {
     ++g_mixed_depth;
-    ls_func_enter(target, ctx);
+    if (PSX_UNLIKELY(g_lsf_hooked))
+        ls_func_enter(target, ctx);
     int saved_phase = g_exec_phase;
     g_exec_phase = 3;
     int r = psx_dispatch_game_intact(ctx, target);
     g_exec_phase = saved_phase;
-    ls_func_exit(target, ctx, r);
+    if (PSX_UNLIKELY(g_lsf_hooked))
+        ls_func_exit(target, ctx, r);
     --g_mixed_depth;
     return r;
 }

@@ -163,6 +163,8 @@ void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, u
     }
 }
 
+bool parity_trace_watching() { return recording() && s_cfg.watch_count != 0; }
+
 void parity_trace_note_write(uint32_t addr, uint32_t size, uint32_t pc)
 {
     if (!recording() || s_cfg.watch_count == 0) return;

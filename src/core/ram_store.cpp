@@ -177,4 +177,13 @@ void ram_store(uint32_t r, uint32_t v, unsigned w)
     store_le(ram + r, v, w);
 }
 
+bool ram_store_plain(uint32_t r)
+{
+    const uint32_t page = r >> PAGE_SHIFT;
+    return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
+           !(text_ref_image && r + 4 > text_ref_lo && r < text_ref_hi) &&
+           !page_bit(g_dirty_ram_exec_page_bitmap, page) && !page_bit(g_interp_block_pages, page) &&
+           !page_bit(overlay_watch_bitmap, page) && !g_card_write_watch_armed && !parity_trace_watching();
+}
+
 } // namespace psx_mem

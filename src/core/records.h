@@ -249,6 +249,8 @@ void parity_trace_reset();
 void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, uint32_t key,
                          ParityReadWord read_word, CPUState* ctx);
 void parity_trace_note_write(uint32_t addr, uint32_t size, uint32_t pc);
+// Stores are being noted (recording with a watch list).
+bool parity_trace_watching();
 void parity_trace_note_read(uint32_t addr, uint32_t value, uint32_t pc);
 uint64_t parity_trace_reads_total();
 uint32_t parity_trace_reads_get(ParityRecord* out, uint32_t count);

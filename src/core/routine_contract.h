@@ -68,6 +68,19 @@ uint32_t psx_lwr(CPUState* ctx, uint32_t address, uint32_t old_value, uint32_t r
 // ---- icache.cpp ----
 
 void psx_icache_fetch(CPUState* ctx, uint32_t pc);
+// Line tags (1,024 words) and the cache switch (-1 until read, then 0 or 1).
+extern uint32_t g_psx_icache_tv[1024];
+extern int g_psx_icache_active;
+
+// The fetch of a line entry of generated code: a hit is one tag compare after the switch
+// test, everything else the full fetch.
+__attribute__((always_inline)) inline void psx_icache_line(CPUState* ctx, uint32_t pc)
+{
+    if (__builtin_expect((g_psx_icache_active > 0) & (g_ls_replay_active == 0), 1) &&
+        g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc)
+        return;
+    psx_icache_fetch(ctx, pc);
+}
 
 // ---- memory.cpp ----
 
@@ -91,12 +104,44 @@ void psx_swr(CPUState* ctx, uint32_t address, uint32_t reg_value);
 // 1 when a has a game-table row whose code ranges still match RAM.
 int psx_game_text_native_ok(uint32_t a);
 
+// A call site's remembered row of its callee: valid while the stamp is the installed table's.
+struct PsxCalleeRow {
+    uint32_t stamp;
+    uint32_t key;
+    int32_t row;
+};
+// psx_game_text_native_ok for a call site: the row looked up once per installed table.
+int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a);
+
 // ---- precise_slice.cpp ----
 
 // Precise-slice switch; generated blocks test it before asking for a slice.
 extern int32_t g_psx_precise_slice;
 // 1 when the slice executed the block and pc holds where the dispatcher continues; else 0.
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force);
+
+// ---- poll_compress.cpp ----
+
+// A polling loop's pass: its block ends, the one word it stores (stepped by +1 or -1 each
+// pass; the pass that stores exit_value leaves the loop) and the one word it reads and
+// compares (unchanged while the loop polls).
+struct PsxPollShape {
+    uint32_t checks;
+    uint32_t step_address;
+    int32_t step;
+    uint32_t exit_value;
+    uint32_t read_address;
+};
+// What a loop's back edge remembers of its last pass end.
+struct PsxPollSite {
+    CPUState regs;
+    uint64_t cycle, entries, quiet, misses, stores;
+    uint32_t maintenance, value, read;
+    bool valid;
+};
+// At the loop's back edge after the block end: runs at once the further passes that nothing
+// can observe or change (none when the last pass was not a plain one); returns how many.
+uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape& shape);
 
 // ---- lockstep.cpp ----
 
@@ -127,6 +172,26 @@ void psx_unknown_dispatch(CPUState* ctx, uint32_t pc, uint32_t key);
 
 void psx_check_interrupts_at(CPUState* ctx, uint32_t successor_pc);
 
+// What the check's quiet case reads and counts (interrupts.cpp, exception_delivery.cpp,
+// interrupt_check.cpp, runtime_hooks.cpp).
+extern uint32_t i_stat;
+extern uint32_t i_mask;
+extern uint32_t in_exception;
+extern uint32_t s_defer_switch_pending;
+extern int g_irq_idle_skip;
+extern uint32_t g_irq_fast_maintenance;
+extern uint64_t g_irq_path_entry;
+extern uint64_t g_irq_path_fast_none;
+// The registered netplay-status hook.
+extern int (*g_psx_netplay_active_hook)();
+
+namespace psx_irq_quiet {
+// Host polls run once per this many fast passes.
+constexpr uint32_t POLL_PERIOD_MASK = 0x3FFF;
+constexpr uint32_t CAUSE_SW = 0x300;
+} // namespace psx_irq_quiet
+
+
 // ---- exception_delivery.cpp ----
 
 // The kernel's return-from-exception point: 0 outside an exception, else marks the escape.
@@ -136,3 +201,22 @@ int psx_restore_state_escape();
 
 // The per-instruction routines that generated code inlines.
 #include "core/cycles_inline.h"
+
+// Block end of generated code: the batch flush, then the interrupt check for the successor,
+// its quiet case in place (outside an exception, nothing pending, no switch deferred, no idle
+// skip, no host poll due, no netplay) with the counters the full check moves for it.
+__attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, uint32_t successor)
+{
+    using namespace psx_irq_quiet;
+    psx_cyc_batch_flush();
+    const uint32_t software = ctx->cop0[COP0_SR] & ctx->cop0[COP0_CAUSE] & CAUSE_SW;
+    const bool quiet = ((in_exception | s_defer_switch_pending | (i_stat & i_mask) | software) == 0) &
+                       (g_irq_idle_skip == 0) & (((g_irq_fast_maintenance + 1) & POLL_PERIOD_MASK) != 0);
+    if (__builtin_expect(quiet, 1) && !g_psx_netplay_active_hook()) {
+        ++g_irq_path_entry;
+        ++g_irq_path_fast_none;
+        ++g_irq_fast_maintenance;
+        return;
+    }
+    psx_check_interrupts_at(ctx, successor);
+}

@@ -58,14 +58,14 @@ inline uint32_t reg(const CPUState* ctx, uint32_t r) { return ctx->gpr[r]; }
 // The register as a signed word.
 inline int32_t sreg(const CPUState* ctx, uint32_t r) { return static_cast<int32_t>(ctx->gpr[r]); }
 // r0 is never written.
-inline void set(CPUState* ctx, uint32_t r, uint32_t value)
+__attribute__((always_inline)) inline void set(CPUState* ctx, uint32_t r, uint32_t value)
 {
     if (r != ZERO)
         ctx->gpr[r] = value;
 }
 
 // The address base + offset of a load or store (gp-relative access: base GP).
-inline uint32_t addr(const CPUState* ctx, uint32_t base, int16_t offset)
+__attribute__((always_inline)) inline uint32_t addr(const CPUState* ctx, uint32_t base, int16_t offset)
 {
     return ctx->gpr[base] + static_cast<uint32_t>(static_cast<int32_t>(offset));
 }
@@ -85,11 +85,11 @@ inline Block g_block{};
 inline uint32_t here() { return g_block.pc + 4 * g_block.charged; }
 
 // Charges the next instruction's position: fetches its cache line when it starts one.
-inline void advance(CPUState* ctx)
+__attribute__((always_inline)) inline void advance(CPUState* ctx)
 {
     uint32_t at = g_block.pc + 4 * g_block.charged++;
     if ((at & LINE_MASK) == 0 && at != g_block.pc)
-        psx_icache_fetch(ctx, at);
+        psx_icache_line(ctx, at);
 }
 
 [[noreturn]] inline void block_count_mismatch(const Block& b)
@@ -100,7 +100,7 @@ inline void advance(CPUState* ctx)
 }
 
 // Block end, debug builds: the block charged what its PSX_BLOCK states.
-inline void check_block()
+__attribute__((always_inline)) inline void check_block()
 {
 #ifndef NDEBUG
     if (g_block.charged != g_block.count)
@@ -111,7 +111,7 @@ inline void check_block()
 // ---- entry and blocks ----
 
 // Routine entry: counts the nesting and takes the resume address (0 = start).
-inline uint32_t enter(CPUState* ctx)
+__attribute__((always_inline)) inline uint32_t enter(CPUState* ctx)
 {
     ++g_psx_cyc_bb_defer;
     uint32_t resume = ctx->pc;
@@ -134,45 +134,50 @@ constexpr uint32_t copy_offset(uint32_t address, uint32_t first, uint32_t second
 }
 
 // Block start: true when the precise slice executed the block (pc is then set).
-inline bool block_start(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count)
+__attribute__((always_inline)) inline bool block_start(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count)
 {
     g_block = {block_pc, instruction_count, 0};
-    if (g_psx_precise_slice && psx_slice_block_impl(ctx, block_pc, instruction_count, 0))
+    if (PSX_UNLIKELY(g_psx_precise_slice) && psx_slice_block_impl(ctx, block_pc, instruction_count, 0))
         return true;
-    psx_icache_fetch(ctx, block_pc);
+    psx_icache_line(ctx, block_pc);
     return false;
 }
 
 // Block end: flush the batch, then the interrupt check for the successor.
-inline void block_end(CPUState* ctx, uint32_t successor)
+__attribute__((always_inline)) inline void block_end(CPUState* ctx, uint32_t successor)
 {
     check_block();
-    psx_cyc_batch_flush();
-    psx_check_interrupts_at(ctx, successor);
+    psx_block_end_check(ctx, successor);
 }
 
 // ---- clock ----
 
 // One instruction with the mask of the registers it names.
-inline void step(CPUState* ctx, uint32_t register_mask)
+__attribute__((always_inline)) inline void step(CPUState* ctx, uint32_t register_mask)
 {
     advance(ctx);
     psx_cyc_step(ctx, register_mask);
 }
 
 // n instructions of the block that are neither loads nor stores (exact counts where the
-// description gives them, else an estimate stated once as a named constant).
-inline void steps(CPUState* ctx, uint32_t n)
+// description gives them, else an estimate stated once as a named constant). The first may arm
+// a pending load and the second notes that none is pending; from the third on nothing is
+// pending and noted, so each only spends a credit or charges its cycle.
+__attribute__((always_inline)) inline void steps(CPUState* ctx, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && i < 2; ++i) {
         advance(ctx);
         psx_cyc_step(ctx, 0);
+    }
+    for (uint32_t i = 2; i < n; ++i) {
+        advance(ctx);
+        psx_cyc_spend_or_charge(ctx);
     }
 }
 
 // ---- loads and stores (false: misaligned, reported; the routine leaves) ----
 
-inline bool aligned(CPUState* ctx, uint32_t address, uint32_t size, uint32_t pc)
+__attribute__((always_inline)) inline bool aligned(CPUState* ctx, uint32_t address, uint32_t size, uint32_t pc)
 {
     if ((address & (size - 1)) == 0)
         return true;
@@ -180,7 +185,7 @@ inline bool aligned(CPUState* ctx, uint32_t address, uint32_t size, uint32_t pc)
     return false;
 }
 
-inline bool lw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
+__attribute__((always_inline)) inline bool lw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
     uint32_t address = addr(ctx, base, offset);
     advance(ctx);
@@ -209,7 +214,7 @@ inline void lb(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool i
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))) : v);
 }
 
-inline bool sw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
+__attribute__((always_inline)) inline bool sw(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t offset)
 {
     step(ctx, mask(rt, base));
     uint32_t address = addr(ctx, base, offset);
@@ -475,7 +480,8 @@ inline void game_syscall(CPUState* ctx)
     do {                                                                                           \
         (ctx)->gpr[rk::RA] = (return_address);                                                     \
         rk::block_end(ctx, target);                                                                \
-        if (psx_game_text_native_ok(target)) {                                                     \
+        static constinit PsxCalleeRow psx_callee_{0, 0, -1};                                       \
+        if (psx_game_text_native_ok_at(&psx_callee_, target)) {                                    \
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
         } else {                                                                                   \
@@ -491,7 +497,8 @@ inline void game_syscall(CPUState* ctx)
 #define PSX_RUN_ON_NATIVE_WITH(ctx, next, call)                                                    \
     do {                                                                                           \
         rk::block_end(ctx, next);                                                                  \
-        if (psx_game_text_native_ok(next)) {                                                       \
+        static constinit PsxCalleeRow psx_callee_{0, 0, -1};                                       \
+        if (psx_game_text_native_ok_at(&psx_callee_, next)) {                                      \
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
         } else {                                                                                   \
@@ -504,6 +511,15 @@ inline void game_syscall(CPUState* ctx)
 #define PSX_GOTO(ctx, address)                                                                     \
     do {                                                                                           \
         rk::block_end(ctx, (address) + psx_offset_);                                               \
+        goto psx_L_##address;                                                                      \
+    } while (0)
+
+// A polling loop's back edge to a resume point of this routine: the block end, then the passes
+// that can run at once (site: a static PsxPollSite, shape: the loop's PsxPollShape).
+#define PSX_GOTO_POLL(ctx, address, site, shape)                                                   \
+    do {                                                                                           \
+        rk::block_end(ctx, (address) + psx_offset_);                                               \
+        psx_poll_compress(ctx, &(site), shape);                                                    \
         goto psx_L_##address;                                                                      \
     } while (0)
 

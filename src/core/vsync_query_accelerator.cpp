@@ -202,10 +202,13 @@ int enter(CPUState* ctx, const Config& c)
 
 } // namespace
 
+uint32_t g_vsync_query_func = 0;
+
 void psx_vsync_query_hle_configure(uint32_t func, uint32_t counter, uint32_t gpustat_ptr, uint32_t timer1_ptr,
                                    uint32_t timer1_cache)
 {
     s_cfg = Config{func, counter, gpustat_ptr, timer1_ptr, timer1_cache};
+    g_vsync_query_func = func;
 }
 
 int psx_vsync_query_hle_try(CPUState* ctx, uint32_t pc)
@@ -255,6 +258,7 @@ void psx_vsync_query_hle_horizon_totals(uint64_t* hits, uint64_t* cycles)
 void psx_vsync_query_hle_reset_for_tests()
 {
     s_cfg = Config{};
+    g_vsync_query_func = 0;
     s_enabled = s_horizon_enabled = s_extra_horizon_enabled = 1;
     s_horizon_any = 0;
     s_horizon = SiteList{};

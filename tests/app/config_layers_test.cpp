@@ -16,7 +16,7 @@ using corv_app::FrontSettings;
 
 const char* const kEnv[] = {"PSX_FRAME_INTERPOLATION", "PSX_FRAME_INTERPOLATION_FPS", "PSX_VSYNC",
                             "PSX_LOW_LATENCY_INPUT", "PSX_SMOOTH_60FPS", "PSX_IDLE_SKIP",
-                            "PSX_OVERLAY_REGION_FLOOR"};
+                            "PSX_OVERLAY_REGION_FLOOR", "PSX_POLL_COMPRESS"};
 
 class ConfigLayersTest : public AppFolderTest {
 protected:
@@ -211,6 +211,23 @@ TEST_F(ConfigLayersTest, ConfiguredIdleSkipSurvivesTheLazyRead)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(psx_idle_skip_is_enabled(), 0);
     EXPECT_NE(out.find("corvantis: idle_skip disabled (environment override)"), std::string::npos);
+}
+
+TEST_F(ConfigLayersTest, PollCompressionIsOnUnlessTheDescriptionOrTheEnvironmentTurnsItOff)
+{
+    load_game("");
+    EXPECT_EQ(psx_poll_compress_enabled(), 1);
+    load_game("[runtime]\npoll_compress = false\n");
+    EXPECT_EQ(psx_poll_compress_enabled(), 0);
+    setenv("PSX_POLL_COMPRESS", "0", 1);
+    testing::internal::CaptureStdout();
+    load_game("[runtime]\npoll_compress = true\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("PSX_POLL_COMPRESS");
+    EXPECT_EQ(psx_poll_compress_enabled(), 0);
+    EXPECT_NE(out.find("corvantis: poll_compress disabled (environment override)"), std::string::npos);
+    load_game("");
+    EXPECT_EQ(psx_poll_compress_enabled(), 1);
 }
 
 TEST(WindowSize, Table)

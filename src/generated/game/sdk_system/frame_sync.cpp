@@ -41,6 +41,15 @@ bool field_block(CPUState* ctx)
     return true;
 }
 
+// The wait's pass: two blocks; the countdown word its only store, the counter the word it
+// compares. While the counter stays below the target the passes differ only in the countdown.
+PsxPollSite s_wait_loop{};
+
+PsxPollShape wait_pass(const CPUState* ctx)
+{
+    return {2, addr(ctx, SP, 16), -1, 0xFFFFFFFF, addr(ctx, GP, gp(VBLANK_COUNTER))};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -275,7 +284,9 @@ void wait_vblank_count(CPUState* ctx)
         li(ctx, V0, reg(ctx, V0) - 1, mask(V0));
         if (!sw(ctx, here(), V0, SP, 16) || !lw(ctx, here(), V0, SP, 16))
             PSX_LEAVE();
-        steps(ctx, 3);
+        steps(ctx, 1);
+        step(ctx, mask(V0, V1)); // bne v0, v1: reading v0 ends the reload's overlap
+        steps(ctx, 1);
         PSX_BRANCH(ctx, reg(ctx, V0) == reg(ctx, V1), 0x8006259C, 0x800625C4);
     }
     // time-out: B0 0x3F(message), B0 0x5B(0), C0 0x0A(3, 0)
@@ -314,13 +325,17 @@ void wait_vblank_count(CPUState* ctx)
         li(ctx, V0, static_cast<int32_t>(reg(ctx, V0)) < static_cast<int32_t>(reg(ctx, A0)) ? 1 : 0,
            mask(V0, A0));
         steps(ctx, 2);
-        PSX_BRANCH(ctx, reg(ctx, V0) != 0, 0x8006257C, 0x800625DC);
+        if (reg(ctx, V0) != 0)
+            PSX_GOTO_POLL(ctx, 0x8006257C, s_wait_loop, wait_pass(ctx));
+        PSX_GOTO(ctx, 0x800625DC);
     }
     PSX_RESUME(0x800625DC)
     PSX_BLOCK(ctx, 0x800625DC, 4) {
         if (!lw(ctx, here(), RA, SP, 24))
             PSX_LEAVE();
-        steps(ctx, 3);
+        steps(ctx, 1);
+        step(ctx, mask(RA)); // jr ra
+        step(ctx, mask(SP));
         set(ctx, SP, reg(ctx, SP) + 32);
         PSX_RETURN(ctx, RA);
     }
