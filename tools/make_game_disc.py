@@ -8,7 +8,7 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--screens intro,demo]
+                    [--screens intro,demo] [--tour sdk]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_match  # noqa: E402
+import game_sdk_tour  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -251,6 +252,11 @@ def sdk_data():
          struct.pack("<1025h", *[round(4096 * math.sin(2 * math.pi * i / 4096)) for i in range(1025)]), "choice"),
         ("sdk-gpu", 0x800793D0, "arctangent_octant",
          struct.pack("<1025h", *[round(4096 * math.atan(i / 1024) / (2 * math.pi)) for i in range(1025)]), "choice"),
+        # The rotation-matrix routine's table: word i the sine (low half) and cosine (high half) of
+        # i 4096ths of a turn, 12 fraction bits.
+        ("sdk-gpu", 0x800753D0, "sine_cosine_table",
+         b"".join(struct.pack("<hh", round(4096 * math.sin(2 * math.pi * i / 4096)),
+                              round(4096 * math.cos(2 * math.pi * i / 4096))) for i in range(4096)), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
@@ -389,7 +395,7 @@ def list_data():
         print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS):
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, tour=None):
     known = {d[2] for d in all_data()} | {f[1] for f in disc_files()}
     unknown = set(omit) - known
     if unknown:
@@ -410,6 +416,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS)
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
                 f.write(data)
+    if tour == "sdk":
+        # The module runs the library tour first; tour.txt says what its calls must give.
+        files[game_match.MODULE_FILE], expectations = game_sdk_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False)
 
 
@@ -423,6 +435,8 @@ def main(argv):
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven); the last repeats")
+    parser.add_argument("--tour", choices=["sdk"],
+                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
     args = parser.parse_args(argv)
     if args.list:
         list_data()
@@ -434,7 +448,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(",")).values():
+                          args.screens.split(","), args.tour).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)
