@@ -49,6 +49,8 @@ class Tour:
     def call(self, name, routine, args=(), stack=(), link=None, v0=None, v1=None, mask0=0xFFFFFFFF,
              mask1=0xFFFFFFFF):
         """Adds a row; link is the index of an earlier row whose v0 becomes a0. Gives the index."""
+        if " " in name:
+            raise ValueError(f"row name {name!r} has a space")
         a = list(args) + [0] * (4 - len(args))
         s = list(stack) + [0] * (2 - len(stack))
         self.rows.append((name, routine, *a, *s, 0 if link is None else link + 1))
@@ -186,10 +188,111 @@ def gpu_rows(t):
     t.call("project_point", 0x80067AEC, (t.buffer(8), results, results + 4, results + 8))
 
 
+PAD_RECORDS = (0x800A0630, 0x800A0720)
+
+
+def pad_rows(t):
+    """Port queries on the live ports, and the configuration builders and parsers on a record of
+    their own (a zeroed port record in the tour's buffers)."""
+    t.call("actuator_query", 0x8006F130, (0, 0xFFFFFFFF, 0))
+    t.call("data_block_query", 0x8006F204, (0, 0xFFFFFFFF, 0))
+    t.call("multitap_check", 0x8006EF2C, (0,), v0=0)
+    for record, code in ((PAD_RECORDS[0], 0x10), (PAD_RECORDS[1], 0x20), (0x80001000, 0xFF)):
+        t.call(f"port_code_{record:08X}", 0x800714A0, (record,), v0=code)
+    t.call("take_vblank_seen", 0x8006F694, v0=0, mask0=0xFFFFFFFE)
+    t.call("wrap_vblank_seen", 0x8006EECC, v0=0, mask0=0xFFFFFFFE)
+    ports = t.call("set_polled_ports", 0x8006F37C, (3,))
+    t.call("set_polled_ports_back", 0x8006F37C, link=ports, v0=3)
+    record, area, actuators = t.buffer(0xF0), t.buffer(0x100), t.buffer(8, bytes([0, 1, 0xFF, 0xFF, 0xFF, 0xFF]))
+    # The record's tables, map, parameter, caller, receive and transmit buffers all lie in area.
+    fields = {0x00: area, 0x04: area + 0x20, 0x08: area + 0x40, 0x10: record, 0x20: actuators, 0x28: area + 0x60,
+              0x2C: area + 0x70, 0x30: area + 0x80, 0x3C: area + 0x90, 0x40: area + 0xC0}
+    image = bytearray(0xF0)
+    for offset, value in fields.items():
+        struct.pack_into("<I", image, offset, value)
+    t.data.append((record, bytes(image)))
+    t.call("table_size", 0x80070148, (record,))
+    t.call("set_pending_command", 0x8006FF68, (record, 0x45, area, 0))
+    for name, routine in (("default_builder", 0x8006FF78), ("default_parser", 0x8006FFFC),
+                          ("table_builder", 0x80070254), ("table_parser", 0x800702FC),
+                          ("map_builder", 0x800705D8), ("map_parser", 0x800705F4),
+                          ("mode_builder", 0x80070754), ("mode_parser", 0x800707A8)):
+        t.call(name, routine, (record,))
+    for name, routine in (("set_query_45", 0x80070828), ("set_query_46", 0x8007085C), ("set_query_47", 0x8007087C),
+                          ("set_query_4b", 0x8007089C), ("set_query_4c", 0x8007083C)):
+        t.call(name, routine, (record, 1))
+    t.call("lay_out_tables", 0x80070180, (record, area))
+    t.call("set_actuator_map", 0x80070570, (record, actuators))
+    t.call("mode_request", 0x800706BC, (record, 1, 0))
+    t.call("port_actuator_map", 0x8006F2AC, (0, actuators))
+    t.call("port_mode_request", 0x8006F2E4, (0, 1, 0))
+
+
+def cd_rows(t):
+    """Names, the last command, the decoder's limit and hooks, the movie decoder's status and
+    tables, the track table, and the frame stream's ring on a buffer of the tour's own."""
+    t.call("command_name_27", 0x800632A8, (27,))
+    t.call("command_name_28", 0x800632A8, (28,), v0=0x800120D4)
+    t.call("kind_name_7", 0x800632DC, (7,), v0=0x800120D4)
+    t.call("kind_name_6", 0x800632DC, (6,))
+    t.call("get_last_command", 0x800631EC, v0=0, mask0=0xFFFFFF00)
+    limit = t.call("set_decode_limit", 0x800720DC, (2,))
+    t.call("set_decode_limit_again", 0x800720DC, (1,), v0=4)
+    del limit
+    for name, routine in (("swap_hook_1", 0x8007255C), ("swap_hook_2", 0x80072570), ("swap_hook_3", 0x80072584)):
+        first = t.call(name, routine, (0x12345678,))
+        t.call(f"{name}_back", routine, link=first, v0=0x12345678)
+    frame = t.buffer(4, struct.pack("<HH", 0x1234, 0x3800))
+    t.call("mdec_frame_words", 0x80071BA4, (frame,), v0=0x1234)
+    t.call("mdec_status", 0x80072040)
+    t.call("mdec_input_state", 0x80071C4C, (1,), v0=0)
+    t.call("mdec_output_state", 0x80071C88, (1,), v0=0, mask0=0xFFFFFFFE)
+    tables = t.buffer(0x100)
+    t.call("mdec_read_tables", 0x80071A80, (tables,), v0=tables)
+    t.call("mdec_wait_input", 0x80071F18, v0=0)
+    t.call("mdec_wait_output", 0x80071FAC, v0=0)
+    for name, routine in (("mdec_in_callback", 0x80071CC4), ("mdec_out_callback", 0x80071CE8)):
+        t.call(name, routine, (0,))
+    t.call("dma_wait_test", 0x80064C84, (1,), v0=0)
+    t.call("wait_sector_data_test", 0x800637B8, (1,), v0=0)
+    cd = t.call("set_cd_dma_callback", 0x80063794, (0,))
+    t.call("set_cd_dma_callback_back", 0x80063794, link=cd, v0=0)
+    t.call("read_tracks", 0x8006667C, (t.buffer(4 * 100),))
+    ring = t.buffer(32 * 4)
+    t.call("set_stream_buffer", 0x8006309C, (ring, 4))
+    t.word(0x80098068, ring, "stream buffer")
+    t.call("stream_config_words", 0x80066CDC, (1, 2, 3))
+    t.word(0x8009803C, 2, "stream configuration word")
+    slot, header = t.buffer(4), t.buffer(4)
+    t.call("stream_get_frame", 0x80066C1C, (slot, header), v0=1)
+    t.call("stream_release_frame", 0x80066B2C, (ring + 32,), v0=1)
+    t.call("stream_position", 0x80066A38, (t.buffer(4),))
+    t.call("clear_stream_slots", 0x80066BDC, (0, 4), v0=0)
+    t.call("stream_stop", 0x8006692C)
+
+
+def sound_rows(t):
+    """Note and pitch conversion, the main volume and global attributes, a register read, and
+    the voice layer's small services."""
+    for note, pitch in ((61, 0x10EF), (48, 0x0800), (84, 0x3FFF), (0, 0x0080)):
+        t.call(f"note_to_pitch_{note}", 0x8005D508, (60, 0, note, 0), v0=pitch)
+    for pitch, note in ((0x1000, 0x3C00), (0x0800, 0x3001), (0, 0xFFFFB800)):
+        t.call(f"pitch_to_note_{pitch:04X}", 0x8005D640, (60, 0, pitch), v0=note)
+    t.call("get_main_volume", 0x8005997C, (t.buffer(4),))
+    t.call("get_global_attributes", 0x800599FC, (t.buffer(0x40),))
+    t.call("read_register_raw", 0x8005A700, (0xD6, 0xFFFFFFFF), v0=0, mask0=0xFFFF0000)
+    t.call("clear_envelope_adjust", 0x8005E69C)
+    t.word(0x80097DE0, 0, "envelope adjust", 0x0000FFFF)
+    t.call("clear_voice_23", 0x800604CC, (23,))
+
+
 def build():
     t = Tour()
     system_rows(t)
     gpu_rows(t)
+    pad_rows(t)
+    cd_rows(t)
+    sound_rows(t)
     return t
 
 

@@ -12,6 +12,7 @@ using namespace system_test;
 constexpr uint32_t kTourResults = 0x800AC000;
 constexpr uint32_t kTourAt = 0x801FFFF4, kTourDone = 0x801FFFF8;
 constexpr int kSeconds = 300;
+constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 
 struct RowCheck {
     uint32_t index;
@@ -72,7 +73,11 @@ TEST_F(SystemLibraryTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
         << "the tour stopped at row " << program.word(kTourAt) << "; the run's output:\n"
         << program.output();
 
-    const std::vector<uint32_t> results = program.words(kTourResults, 2 * row_count);
+    std::vector<uint32_t> results;
+    for (uint32_t at = 0; at < 2 * row_count; at += kReadWords) {
+        const std::vector<uint32_t> part = program.words(kTourResults + 4 * at, std::min(kReadWords, 2 * row_count - at));
+        results.insert(results.end(), part.begin(), part.end());
+    }
     ASSERT_EQ(results.size(), 2 * row_count);
     for (const RowCheck& r : rows) {
         EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
