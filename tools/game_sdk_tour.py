@@ -314,6 +314,40 @@ def sound_rows(t):
     t.call("clear_voice_23", 0x800604CC, (23,))
 
 
+def shutdown_rows(t):
+    """Last, the services that stop or restart a library's machinery: the interrupt-service
+    manager's stop and restart, the sound tick and library, the SDK's driver start with its
+    kernel patches and handler, the BIOS pad driver calls and the controller library's polling.
+    Nothing after them relies on what they stop."""
+    t.call("stop_service", 0x80062B70, v0=0x80073428)
+    t.call("restart_service", 0x80062C10, v0=0x80073428)
+    t.call("forward_stop_service", 0x800626E0, v0=0x80073428)
+    t.call("forward_restart_service", 0x80062710, v0=0x80073428)
+    slot = t.call("forward_set_vblank_slot4", 0x8006267C, (0,))
+    t.call("forward_set_vblank_slot4_back", 0x8006267C, link=slot, v0=0)
+    t.call("half_rate_tick", 0x8005B308)
+    t.call("stop_tick", 0x800598CC, v0=127)
+    t.call("start_tick_slot", 0x8005B29C)
+    t.call("close_sequence_entry", 0x80059878, (0,))
+    t.call("close_sequence_entry_2", 0x8005989C, (0,))
+    t.call("set_started", 0x8006C3FC, (0,))
+    t.call("install_handler", 0x8006C5A0, v0=1)
+    t.call("remove_handler", 0x8006C618, v0=1)
+    t.call("pad_verifier", 0x8006C6B8, v0=0, mask0=0xFFFFFFFE)
+    t.call("pad_handler", 0x8006C650, (0,), v0=0)
+    t.call("open_driver", 0x8006233C, (0,))
+    t.call("read_driver", 0x80062388)
+    pads = t.buffer(0x44)
+    t.call("call_driver_start_12", 0x8006C6FC, (pads, 0x22, pads + 0x22, 0x22))
+    t.call("call_driver_resume", 0x8006C70C)
+    t.call("call_driver_stop", 0x8006C71C)
+    t.call("call_driver_start", 0x8006C72C, (pads, 0x22, pads + 0x22, 0x22))
+    t.call("library_stop", 0x8005AB1C)
+    t.call("library_close", 0x8005AB3C)
+    t.call("stop_polling", 0x8006F774, v0=0)
+    t.call("wrap_stop", 0x8006EF0C, v0=0)
+
+
 def build():
     t = Tour()
     system_rows(t)
@@ -321,6 +355,7 @@ def build():
     pad_rows(t)
     cd_rows(t)
     sound_rows(t)
+    shutdown_rows(t)
     return t
 
 
