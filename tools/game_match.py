@@ -182,10 +182,10 @@ def module_selectors(screens):
     return tuple(SCREENS[n] for n in names)
 
 
-def assemble_module(screens):
+def assemble_module(screens, tour=False):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
-    symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE)
+    symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE, TOUR=int(tour))
     symbols.update(game_options.module_symbols(screens))
     if game_cpu.chosen(screens):
         symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))

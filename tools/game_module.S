@@ -8,6 +8,7 @@
 #   CPU_MATCHES               (optional) side 1's character is MATCH_0, MATCH_1, MATCH_2 in turn
 #                             (the preparations counted in MATCHES; the last repeats), and the
 #                             round-time setting is ROUND_TIME_MODE (tools/game_cpu.py)
+#   TOUR                      1: the main entry first runs the library tour (tools/game_sdk_tour.py)
 
         .set noreorder
         .set noat
@@ -55,6 +56,69 @@ _start:
         .org 0x800A9858 - BASE
         jr      $ra
         nop
+
+# The library tour (TOUR = 1): calls the library routines that only run-time code calls, one
+# row of TOUR_TABLE after another, once per power-on. A row is eight words: the routine (0 ends
+# the table), a0-a3, the two stack arguments at sp+0x10 and sp+0x14, and a link k: when k is not
+# 0, a0 is the v0 that row k - 1 gave. Each row's v0 and v1 go to TOUR_RESULTS; TOUR_AT holds
+# the row about to be called, TOUR_DONE the number of rows once all have run.
+        .equ TOUR_ENTRY, 0x800AA000
+        .equ TOUR_TABLE, 0x800AA100
+        .equ TOUR_RESULTS, 0x800AC000
+        .equ TOUR_AT, 0x801FFFF8
+        .equ TOUR_DONE, 0x801FFFFC
+        .if TOUR
+        .org TOUR_ENTRY - BASE
+        lui     $t0, %hi(TOUR_DONE)
+        lw      $t1, %lo(TOUR_DONE)($t0)
+        nop
+        bnez    $t1, 3f
+        nop
+        addiu   $sp, $sp, -40
+        sw      $s0, 24($sp)
+        sw      $s1, 28($sp)
+        sw      $s2, 32($sp)
+        sw      $ra, 36($sp)
+        li      $s0, TOUR_TABLE
+        li      $s1, TOUR_RESULTS
+        move    $s2, $zero
+1:      lw      $t9, 0($s0)
+        lui     $t0, %hi(TOUR_AT)
+        beqz    $t9, 2f
+        sw      $s2, %lo(TOUR_AT)($t0)
+        lw      $t0, 20($s0)
+        lw      $t1, 24($s0)
+        sw      $t0, 16($sp)
+        sw      $t1, 20($sp)
+        lw      $a0, 4($s0)
+        lw      $a1, 8($s0)
+        lw      $a2, 12($s0)
+        lw      $a3, 16($s0)
+        lw      $t2, 28($s0)
+        nop
+        beqz    $t2, 4f
+        sll     $t2, $t2, 3
+        li      $t3, TOUR_RESULTS - 8
+        addu    $t3, $t3, $t2
+        lw      $a0, 0($t3)
+4:      jalr    $t9
+        nop
+        sw      $v0, 0($s1)
+        sw      $v1, 4($s1)
+        addiu   $s0, $s0, 32
+        addiu   $s1, $s1, 8
+        b       1b
+        addiu   $s2, $s2, 1
+2:      lui     $t0, %hi(TOUR_DONE)
+        sw      $s2, %lo(TOUR_DONE)($t0)
+        lw      $s0, 24($sp)
+        lw      $s1, 28($sp)
+        lw      $s2, 32($sp)
+        lw      $ra, 36($sp)
+        addiu   $sp, $sp, 40
+3:      jr      $ra
+        nop
+        .endif
 
 # Match preparation, first entry (command 3): chooses the two sides and the scene (scene table
 # entry 1, with step index 1), asks for side 1 to be the computer and sets the normal play mode
@@ -116,6 +180,16 @@ _start:
 # leaves the selector of the pass (SELECTORS_3 for the fourth and every later one) in the
 # command byte, with the skip flag clear.
         .org 0x800B845C - BASE
+        .if TOUR
+        addiu   $sp, $sp, -24
+        sw      $a0, 16($sp)
+        sw      $ra, 20($sp)
+        jal     TOUR_ENTRY
+        nop
+        lw      $a0, 16($sp)
+        lw      $ra, 20($sp)
+        addiu   $sp, $sp, 24
+        .endif
         lui     $t0, %hi(PASSES)
         lw      $t1, %lo(PASSES)($t0)
         nop

@@ -8,7 +8,7 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--screens intro,demo] [--scripts plain|tour]
+                    [--screens intro,demo] [--scripts plain|tour] [--tour sdk]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -17,7 +17,14 @@ every datum: area, address, size, name and whether the routines or the hardware 
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
 the fill left them, or the disc file is not written). --screens names the screens the game's
 screen module answers with on its first passes (the last one repeats): the intro, the
-demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py).
+demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
+"practice" prepares the match in game mode 3, with the option menu, and no computer side
+(tools/game_options.py); "select" sends every pass to the side-selection screen
+(tools/game_select.py); "flow-save" and "flow-load" run the mode routines, the between-match
+reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
+matches (tools/game_cpu.py). --scripts tour gives side 0 the tour of every script case
+(tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
+(tools/game_sdk_tour.py).
 """
 
 import argparse
@@ -28,8 +35,12 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_flow  # noqa: E402
 import game_match  # noqa: E402
+import game_options  # noqa: E402
 import game_scripts  # noqa: E402
+import game_sdk_tour  # noqa: E402
+import game_select  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 
@@ -252,6 +263,11 @@ def sdk_data():
          struct.pack("<1025h", *[round(4096 * math.sin(2 * math.pi * i / 4096)) for i in range(1025)]), "choice"),
         ("sdk-gpu", 0x800793D0, "arctangent_octant",
          struct.pack("<1025h", *[round(4096 * math.atan(i / 1024) / (2 * math.pi)) for i in range(1025)]), "choice"),
+        # The rotation-matrix routine's table: word i the sine (low half) and cosine (high half) of
+        # i 4096ths of a turn, 12 fraction bits.
+        ("sdk-gpu", 0x800753D0, "sine_cosine_table",
+         b"".join(struct.pack("<hh", round(4096 * math.sin(2 * math.pi * i / 4096)),
+                              round(4096 * math.cos(2 * math.pi * i / 4096))) for i in range(4096)), "choice"),
         ("sdk-gpu", 0x8007A8C4, "gpu_port_addresses",
          words([0x1F801810, 0x1F801814, 0x1F8010A0, 0x1F8010A4, 0x1F8010A8, 0x1F8010E0, 0x1F8010E4, 0x1F8010E8,
                 0x1F8010F0]), "given"),
@@ -294,9 +310,13 @@ def cd_data():
     ]
 
 
-def all_data(scripts="plain"):
+def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+    """Every datum planted in the executable; a run's own data come after the shared ones, so
+    that they replace shared tables in that run only."""
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE) + (game_scripts.exe_data() if scripts == "tour" else []))
+            game_match.match_data(RUNNER_TABLE) + game_options.options_data() +
+            game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -343,8 +363,8 @@ def query_sites():
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
-    return with_replaced(game_match.match_files(screens, sound_bank()),
-                         game_scripts.files() if scripts == "tour" else []) + [
+    match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
+    return with_replaced(match(screens, sound_bank()), game_scripts.files() if scripts == "tour" else []) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -353,7 +373,7 @@ def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
         ("state-machine", "WAVE.TIM", tim_4bit(INTRO_W, INTRO_H, INTRO_X, INTRO_Y, INTRO_CLUT_X, INTRO_CLUT_Y, 3),
          "choice"),
         ("stream", STREAM_FILE, bytes(2048 * STREAM_SECTORS), "choice"),
-    ]
+    ] + game_select.select_files(screens, sound_bank())
 
 
 def with_replaced(files, replacements):
@@ -361,11 +381,11 @@ def with_replaced(files, replacements):
     return [by_name.get(f[1], f) for f in files]
 
 
-def executable(omit=(), scripts="plain"):
+def executable(omit=(), screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data(scripts):
+    for _, address, name, data, _ in all_data(screens, scripts):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -389,20 +409,28 @@ def game_description(exe_path, fast_boot):
             "seeds = \"seeds.toml\"\n")
 
 
-def list_data(scripts="plain"):
-    for area, address, name, data, origin in all_data(scripts):
+# The disc files of the computer-kind matches, which --list and --omit know as well.
+CPU_SCREENS = ("cpu1",)
+
+
+def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+    for area, address, name, data, origin in all_data(screens, scripts):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
-    for area, name, data, origin in disc_files(scripts=scripts):
-        print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    listed = set()
+    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS):
+        if name not in listed:
+            listed.add(name)
+            print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
-def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain"):
-    known = {d[2] for d in all_data(scripts)} | {f[1] for f in disc_files(scripts=scripts)}
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
+    known = ({d[2] for d in all_data(screens, scripts)} |
+             {f[1] for f in disc_files(screens, scripts) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, scripts)
+    exe = executable(omit, screens, scripts)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -417,6 +445,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
                 f.write(data)
+    if tour == "sdk":
+        # The module runs the library tour first; tour.txt says what its calls must give.
+        files[game_match.MODULE_FILE], expectations = game_sdk_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False)
 
 
@@ -432,10 +466,15 @@ def main(argv):
                              "(tools/game_scripts.py)")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven); the last repeats")
+                             "prepared match with side 1 computer-driven; practice: the match in game mode 3 with "
+                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
+                             "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
+                             "mode routines and the card save")
+    parser.add_argument("--tour", choices=["sdk"],
+                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
     args = parser.parse_args(argv)
     if args.list:
-        list_data(args.scripts)
+        list_data(args.screens.split(","), args.scripts)
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
@@ -444,7 +483,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(","), args.scripts).values():
+                          args.screens.split(","), args.scripts, args.tour).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)
