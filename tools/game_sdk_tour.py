@@ -117,6 +117,11 @@ def system_rows(t):
     t.call("call_driver_poll", 0x8006C20C)
     t.call("call_default_exception_exit", 0x8006C22C)
     t.call("call_set_exception_exit", 0x8006C23C, (0x80073460,))
+    # The interrupt-service manager stopped and started again, directly and through its forwarders.
+    t.call("stop_service", 0x80062B70, v0=0x80073428)
+    t.call("restart_service", 0x80062C10, v0=0x80073428)
+    t.call("forward_stop_service", 0x800626E0, v0=0x80073428)
+    t.call("forward_restart_service", 0x80062710, v0=0x80073428)
 
 
 def gpu_rows(t):
@@ -175,6 +180,10 @@ def gpu_rows(t):
     back = t.buffer(8, struct.pack("<hhhh", 512, 256, 4, 2))
     t.call("queue_read_back", 0x800693B4, (back, t.buffer(16)))
     t.call("apply_draw_env_chained", 0x800697CC, (table2 + 28, draw))
+    queue = t.call("set_queue_mode", 0x80068EFC, (1,))
+    t.call("set_queue_mode_back", 0x80068EFC, link=queue, v0=1)
+    # A queued entry without a data copy: an ordering-table clear by DMA of a table of its own.
+    t.call("submit_uncopied", 0x8006AEF8, (0x8006A63C, t.buffer(32), 8))
     nop_word = t.buffer(4, struct.pack("<I", 0))
     t.call("send_words", 0x8006AE40, (nop_word, 1), v0=0)
     angles, matrix = t.buffer(8, struct.pack("<hhhh", 0, 0, 0, 0)), t.buffer(32)
@@ -268,7 +277,14 @@ def cd_rows(t):
     t.call("stream_release_frame", 0x80066B2C, (ring + 32,), v0=1)
     t.call("stream_position", 0x80066A38, (t.buffer(4),))
     t.call("clear_stream_slots", 0x80066BDC, (0, 4), v0=0)
+    t.call("stream_configure", 0x80066A9C, (0, 2, 10, 0), (0,))
     t.call("stream_stop", 0x8006692C)
+    t.call("mdec_reset_quick", 0x80071D0C, (1,))
+    t.call("mdec_start", 0x80071A4C, (1,))
+    t.call("mdec_write_tables", 0x80071B0C, (tables,), v0=tables)
+    t.call("mdec_recover", 0x80072058, (t.buffer(8, b"TOUR\0"),), v0=0)
+    tracks = t.buffer(8, struct.pack("<II", 1, 0))
+    t.call("cd_audio_check", 0x8006628C, (3, tracks, 0))
 
 
 def sound_rows(t):
@@ -319,10 +335,6 @@ def shutdown_rows(t):
     manager's stop and restart, the sound tick and library, the SDK's driver start with its
     kernel patches and handler, the BIOS pad driver calls and the controller library's polling.
     Nothing after them relies on what they stop."""
-    t.call("stop_service", 0x80062B70, v0=0x80073428)
-    t.call("restart_service", 0x80062C10, v0=0x80073428)
-    t.call("forward_stop_service", 0x800626E0, v0=0x80073428)
-    t.call("forward_restart_service", 0x80062710, v0=0x80073428)
     slot = t.call("forward_set_vblank_slot4", 0x8006267C, (0,))
     t.call("forward_set_vblank_slot4_back", 0x8006267C, link=slot, v0=0)
     t.call("half_rate_tick", 0x8005B308)
@@ -344,6 +356,8 @@ def shutdown_rows(t):
     t.call("call_driver_start", 0x8006C72C, (pads, 0x22, pads + 0x22, 0x22))
     t.call("library_stop", 0x8005AB1C)
     t.call("library_close", 0x8005AB3C)
+    t.call("read_stop", 0x80065F48)
+    t.call("light_reset", 0x80064A58)
     t.call("stop_polling", 0x8006F774, v0=0)
     t.call("wrap_stop", 0x8006EF0C, v0=0)
 
