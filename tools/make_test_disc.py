@@ -7,10 +7,11 @@ made from that sheet with chdman.
 
 Usage:
   make_test_disc.py --out-dir DIR --name NAME [--file DISC_PATH=HOST_FILE ...]
-                    [--system-cnf TEXT] [--formats iso,cue,chd]
+                    [--system-cnf TEXT] [--formats iso,cue,chd] [--no-rock-ridge]
 
 DISC_PATH is the file's path on the disc (upper case, '/' between directories). --system-cnf
-writes SYSTEM.CNF with TEXT (use \\n for line ends; they are written as CR LF).
+writes SYSTEM.CNF with TEXT (use \\n for line ends; they are written as CR LF). A disc holding
+a file that the BIOS could not find (see check_reachable) is refused.
 """
 
 import argparse
@@ -24,6 +25,15 @@ USER = 2048
 RAW = 2352
 SYNC = bytes([0x00] + [0xFF] * 10 + [0x00])
 FORM1_DATA = 0x08
+
+# What the BIOS's CD file layer sees of a disc: the first 45 records of the path table's first
+# sector, the first 40 records of a directory's first sector, at most 7 directories in a path,
+# a cached file identifier of at most 15 characters (11 in the 40th record).
+PATH_TABLE_RECORDS = 45
+DIRECTORY_RECORDS = 40
+DIRECTORY_DEPTH = 7
+NAME_ROOM = 15
+LAST_NAME_ROOM = 11
 
 
 def bcd(value):
@@ -47,6 +57,87 @@ def run(argv):
         raise RuntimeError(f"{argv[0]} failed:\n{result.stdout}")
 
 
+def le32(data, at):
+    return int.from_bytes(data[at:at + 4], "little")
+
+
+def path_table(iso, first_sector_only):
+    """Path-table records as (number, parent, first sector, name), in order."""
+    descriptor = 16 * USER
+    start = le32(iso, descriptor + 140) * USER
+    end = start + (USER if first_sector_only else le32(iso, descriptor + 132))
+    records, at = [], start
+    while at + 8 <= end and iso[at] != 0:
+        if first_sector_only and len(records) == PATH_TABLE_RECORDS:
+            break
+        length = iso[at]
+        records.append((len(records) + 1, int.from_bytes(iso[at + 6:at + 8], "little"), le32(iso, at + 2),
+                        iso[at + 8:at + 8 + length].decode("latin-1")))
+        at += 8 + length + (length & 1)
+    return records
+
+
+def directory_names(iso, first, size):
+    """All file identifiers of the directory whose extent starts at sector first."""
+    names = []
+    for sector in range(first, first + (size + USER - 1) // USER):
+        at = sector * USER
+        while at < (sector + 1) * USER and iso[at] != 0:
+            names.append(iso[at + 33:at + 33 + iso[at + 32]].decode("latin-1"))
+            at += iso[at]
+    return names
+
+
+def cached_names(iso, first):
+    """The identifiers the BIOS caches of the directory at sector first."""
+    names, at, end = [], first * USER, (first + 1) * USER
+    while len(names) < DIRECTORY_RECORDS and iso[at] != 0:
+        names.append(iso[at + 33:at + 33 + iso[at + 32]].decode("latin-1"))
+        at += iso[at]
+        if at >= end:
+            break
+    return names
+
+
+def check_reachable(iso, disc_paths):
+    """Raises RuntimeError naming the limit when the BIOS could not find one of the files."""
+    cached_table, table = path_table(iso, True), path_table(iso, False)
+    problems = []
+    for disc_path in sorted(disc_paths):
+        *folders, name = disc_path.split("/")
+        if len(folders) > DIRECTORY_DEPTH:
+            problems.append(f"{disc_path}: more than {DIRECTORY_DEPTH} directories in its path (the BIOS "
+                            f"follows at most {DIRECTORY_DEPTH})")
+            continue
+        number = 1
+        for folder in folders:
+            found = [r for r in cached_table if r[1] == number and r[3] == folder]
+            if not found:
+                if any(r[1] == number and r[3] == folder for r in table):
+                    problems.append(f"{disc_path}: directory {folder} lies past the first {PATH_TABLE_RECORDS} "
+                                    "records of the path table's first sector, all the BIOS reads of it")
+                break
+            number = found[0][0]
+        else:
+            first = table[number - 1][2]
+            size = le32(iso, first * USER + 10)
+            identifier = name + ";1"
+            if identifier not in directory_names(iso, first, size):
+                continue  # not on the disc under this name: no limit of the BIOS
+            cached = cached_names(iso, first)
+            where = "/".join(folders) or "the root directory"
+            if identifier not in cached:
+                problems.append(f"{disc_path}: its record lies past the first {DIRECTORY_RECORDS} records of the "
+                                f"first sector of {where}, all the BIOS reads of a directory ({len(cached)} "
+                                "records there)")
+            elif len(identifier) > (LAST_NAME_ROOM if cached.index(identifier) == DIRECTORY_RECORDS - 1
+                                    else NAME_ROOM):
+                problems.append(f"{disc_path}: identifier {identifier} is longer than the BIOS keeps of "
+                                f"record {cached.index(identifier) + 1} of {where}")
+    if problems:
+        raise RuntimeError("the BIOS could not find these files on the disc:\n  " + "\n  ".join(problems))
+
+
 def make_iso(files, iso_path, rock_ridge=True):
     with tempfile.TemporaryDirectory() as root:
         for disc_path, data in files.items():
@@ -56,6 +147,13 @@ def make_iso(files, iso_path, rock_ridge=True):
                 f.write(data)
         run(["xorriso", "-as", "mkisofs", "-quiet", "-iso-level", "1", "-V", "TESTDISC", "-sysid",
              "PLAYSTATION", *([] if rock_ridge else ["--norock"]), "-o", iso_path, root])
+    with open(iso_path, "rb") as f:
+        iso = f.read()
+    try:
+        check_reachable(iso, files)
+    except RuntimeError:
+        os.remove(iso_path)
+        raise
 
 
 def build(out_dir, name, files, formats, rock_ridge=True):
@@ -92,6 +190,7 @@ def main(argv):
     parser.add_argument("--file", action="append", default=[], help="DISC_PATH=HOST_FILE")
     parser.add_argument("--system-cnf", help="text of SYSTEM.CNF (\\n for line ends)")
     parser.add_argument("--formats", default="iso,cue,chd", help="comma-separated: iso, cue, chd")
+    parser.add_argument("--no-rock-ridge", action="store_true", help="plain ISO9660 directory records")
     args = parser.parse_args(argv)
     formats = set(filter(None, args.formats.split(",")))
     if not formats <= {"iso", "cue", "chd"}:
@@ -106,7 +205,7 @@ def main(argv):
                 files[disc_path.upper()] = f.read()
         if args.system_cnf is not None:
             files["SYSTEM.CNF"] = args.system_cnf.replace("\\n", "\r\n").encode("latin-1")
-        for path in build(args.out_dir, args.name, files, formats).values():
+        for path in build(args.out_dir, args.name, files, formats, not args.no_rock_ridge).values():
             print(path)
     except (OSError, RuntimeError) as error:
         print(f"make_test_disc.py: {error}", file=sys.stderr)
