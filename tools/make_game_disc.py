@@ -451,7 +451,9 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
-    return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False)
+    # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
+    return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
+                                bios_files=("SYSTEM.CNF", EXE_NAME))
 
 
 def main(argv):

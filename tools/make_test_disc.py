@@ -138,7 +138,7 @@ def check_reachable(iso, disc_paths):
         raise RuntimeError("the BIOS could not find these files on the disc:\n  " + "\n  ".join(problems))
 
 
-def make_iso(files, iso_path, rock_ridge=True):
+def make_iso(files, iso_path, rock_ridge=True, bios_files=None):
     with tempfile.TemporaryDirectory() as root:
         for disc_path, data in files.items():
             target = os.path.join(root, *disc_path.split("/"))
@@ -150,18 +150,20 @@ def make_iso(files, iso_path, rock_ridge=True):
     with open(iso_path, "rb") as f:
         iso = f.read()
     try:
-        check_reachable(iso, files)
+        check_reachable(iso, files if bios_files is None else bios_files)
     except RuntimeError:
         os.remove(iso_path)
         raise
 
 
-def build(out_dir, name, files, formats, rock_ridge=True):
+def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None):
     """The images; without Rock Ridge the directory records are the plain ISO9660 ones (a
-    console disc's: the console's CD library reads a directory's first sector only)."""
+    console disc's: the console's CD library reads a directory's first sector only). bios_files
+    names the files the BIOS itself opens (all of them when None); the others a game finds with
+    its own library."""
     os.makedirs(out_dir, exist_ok=True)
     iso_path = os.path.join(out_dir, name + ".iso")
-    make_iso(files, iso_path, rock_ridge)
+    make_iso(files, iso_path, rock_ridge, bios_files)
     outputs = {"iso": iso_path}
     if "cue" in formats or "chd" in formats:
         bin_path = os.path.join(out_dir, name + ".bin")

@@ -61,13 +61,7 @@ protected:
     template <typename Done>
     bool wait_until(Done done, const char* what, int seconds = kSeconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until && !program.ended()) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
-        return false;
+        return poll_until(program, done, seconds, what);
     }
 
     // The replay frame of the recording's end: the index of its first -1 word.

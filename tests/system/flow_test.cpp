@@ -68,14 +68,8 @@ protected:
     template <typename Done>
     bool wait_until(Done done, int seconds = kSeconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until && !program.ended()) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "not reached at stage " << program.word(kStage) << "; the run's output:\n"
-                      << program.output() << "\n"
-                      << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
+        if (poll_until(program, done, seconds)) return true;
+        ADD_FAILURE() << "at stage " << program.word(kStage);
         return false;
     }
 

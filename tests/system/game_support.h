@@ -14,6 +14,22 @@ namespace system_test {
 
 constexpr uint32_t kGameTextStart = 0x80010000, kGameTextEnd = 0x8014C800;
 
+// Polls done() until it holds, the run ends or seconds pass; otherwise adds a failure naming
+// what was not reached, with the run's output and the display ring, and gives false.
+template <typename Done>
+bool poll_until(Program& program, Done done, int seconds, const std::string& what = "")
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "not reached" << (what.empty() ? "" : ": ") << what << "\nthe run's output:\n"
+                  << program.output() << "\n"
+                  << (program.ended() ? "" : ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}"));
+    return false;
+}
+
 inline bool in_game_text(uint32_t pc)
 {
     return (pc | 0x80000000u) >= kGameTextStart && (pc | 0x80000000u) < kGameTextEnd;

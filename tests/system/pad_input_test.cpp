@@ -52,13 +52,7 @@ protected:
     template <typename Done>
     bool wait_until(Done done, const char* what)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-        while (std::chrono::steady_clock::now() < until && !program.ended()) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
-        return false;
+        return poll_until(program, done, kSeconds, what);
     }
 
     // Waits for demonstration n's replay to run; its state then.

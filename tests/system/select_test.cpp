@@ -53,13 +53,7 @@ protected:
     template <typename Done>
     bool wait_until(Done done, int seconds = kSeconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until && !program.ended()) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "not reached; the run's output:\n" << program.output();
-        return false;
+        return poll_until(program, done, seconds);
     }
 
     void wait_frames(uint64_t n)
