@@ -309,6 +309,7 @@ def sound_rows(t):
     t.call("set_volume_levels", 0x8005E148, (2, 64, 32), v0=0)
     t.call("set_volume_levels_bad_voice", 0x8005E148, (24, 64, 32), v0=0xFFFFFFFF)
     levels = t.buffer(8)
+    t.call("send_chunk", 0x800621CC, (t.buffer(0x40), 0x40), v0=0x40)
     t.call("get_volume", 0x8005DFFC, (3, levels, levels + 2), v0=0)
     t.call("get_volume_levels", 0x8005E09C, (3, levels + 4, levels + 6), v0=0)
     t.call("get_volume_bad_voice", 0x8005DFFC, (24, levels, levels + 2), v0=0xFFFFFFFF)
@@ -328,6 +329,53 @@ def sound_rows(t):
     t.call("clear_envelope_adjust", 0x8005E69C)
     t.word(0x80097DE0, 0, "envelope adjust", 0x0000FFFF)
     t.call("clear_voice_23", 0x800604CC, (23,))
+    driver_rows(t)
+
+
+SEQUENCE_TRACKS = 0x80096DA8
+TRACK_BYTES = 0xB0
+
+
+def driver_rows(t):
+    """The sound driver's error report, DMA settings, sound-RAM reads, voice reset and mono flag,
+    and the track services on a sequence of the tour's own."""
+    buf = t.buffer(0x200)
+    t.call("fp_error_report", 0x8005968C, (0, 11))
+    t.call("dma_priority", 0x8005A73C, (1,))
+    t.call("bus_timing_read", 0x8005A7BC)
+    t.call("dma_read_unchecked", 0x8005A208, (buf, 0x200, 1), v0=1)
+    t.call("download", 0x8005A5B4, (buf, 0x40), v0=0x40)
+    t.call("reset_voices", 0x8005CD3C)
+    # The track services do not test their arguments: they work on the record that the sequence
+    # table names, so they get two track records of the tour's own in slot 2, which is not open
+    # (the tick leaves it alone). An empty slot would send their writes to address 0 and up.
+    # wide_add stores the record's address as its low word and 0 into slot 3, as it was.
+    stream = t.buffer(16)  # the tracks' data; no row here reads an event
+    image = bytearray(2 * TRACK_BYTES)
+    for track in range(2):
+        base = track * TRACK_BYTES
+        struct.pack_into("<I", image, base + 0x04, stream)    # data start
+        struct.pack_into("<h", image, base + 0x52, -1)        # step mode
+        struct.pack_into("<H", image, base + 0x56, 80)        # step after a reset
+        struct.pack_into("<I", image, base + 0x84, 100)       # wait after a reset
+    tracks = t.buffer(len(image), bytes(image))
+    slot = SEQUENCE_TRACKS + 4 * 2
+    t.call("plant_sequence_2", 0x80058A8C, (slot, tracks, 0, 0), (0,), v0=slot)
+    t.call("stop_sequence_track0", 0x8005C7CC, (0x10002,))
+    t.call("stop_sequence_track", 0x8005C7F4, (2, 1))
+    # One tick of the stopped track 1: wait 100 less a step of 80, and no event read.
+    t.call("advance_track", 0x8005BD1C, (2, 1))
+    track1 = tracks + TRACK_BYTES
+    t.word(track1 + 0x98, 0x4, "stopped track's flags")
+    t.word(track1 + 0x00, stream, "stopped track's read pointer")
+    t.word(track1 + 0x90, 20, "advanced track's wait")
+    for name, routine in (("stop_track", 0x8005C64C), ("silence_track", 0x8005BC7C), ("tempo_ramp", 0x8005CB1C),
+                          ("volume_ramp_up", 0x8005B5CC), ("volume_ramp_down", 0x8005B8DC),
+                          ("resume_track", 0x8005C5EC), ("end_of_track", 0x8005BE48)):
+        t.call(name, routine, (2, 0))
+    t.call("clear_sequence_2", 0x80058A8C, (slot, 0, 0, 0), (0,), v0=slot)
+    t.word(slot, 0, "sequence slot 2 empty again")
+    t.call("set_mono", 0x8006136C, v0=1)
 
 
 def shutdown_rows(t):
