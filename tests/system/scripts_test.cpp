@@ -85,13 +85,19 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
-    // The tour runs in the first in-play frames and ends in its loop.
+    // The tour runs in the first in-play frames and ends in its loop. The pool's object types
+    // are gathered on the way: the spawn patterns' objects live only a few frames, and a freed
+    // slot keeps its type only until the pool hands it out again.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
     bool toured = false;
+    std::set<uint32_t> types;
     while (!toured && std::chrono::steady_clock::now() < until && !program.ended()) {
+        const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * kPoolSize);
+        for (uint32_t i = 2; i < kPoolSize && pool.size() == kObjectSize * kPoolSize; ++i)
+            types.insert(pool[kObjectSize * i + 0x5C] | pool[kObjectSize * i + 0x5D] << 8);
         const uint32_t frame = program.word(kReplayFrame);
         toured = frame >= 60 && frame < 100000 && object(0).u16(0x44) == kTourScript;
-        if (!toured) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!toured) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(toured) << program.output();
 
@@ -295,11 +301,10 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     // created their objects (the multi-object variants unless the game's one-object flag is 1),
     // which their records' scripts freed again.
     EXPECT_EQ(program.word(kHelperResults + 156), 4u);
-    std::set<uint32_t> types;
-    for (uint32_t i = 2; i < kPoolSize; ++i) types.insert(object(i).u16(0x5C));
     const std::set<uint32_t> pattern_types = program.word(kSpawnSingleFlag) == 1
                                                  ? std::set<uint32_t>{0x4F, 0x50}
                                                  : std::set<uint32_t>{0x41, 0x42, 0x43, 0x48, 0x49, 0x4A, 0x4B};
+    for (uint32_t i = 2; i < kPoolSize; ++i) types.insert(object(i).u16(0x5C));
     for (const uint32_t t : pattern_types) EXPECT_TRUE(types.count(t)) << "pattern object type " << t;
 
     const std::vector<uint32_t> keyed = program.words(kKeyedTable, 128);
