@@ -122,6 +122,54 @@ TEST_F(KernelIntegrationTest, AnInterruptAtABlockEndRunsThePassAndTheRoutineGoes
     EXPECT_EQ(ctx.gpr[RA], STOP);
 }
 
+// A program's own exit buffer: a pass that no handler ends comes out at the buffer's ra with
+// v0 = 1 and the buffer's registers; that code acknowledges the line and returns from the
+// exception, and the interrupted routine goes on intact.
+TEST_F(KernelIntegrationTest, APassLeftThroughAProgramsExitBufferResumesTheRoutineAtItsReturn)
+{
+    constexpr uint32_t BUFFER = 0x7600, EXIT_CODE = 0x80008200, EXIT_SP = 0x80007E00;
+    poke_words(BUFFER, {EXIT_CODE, EXIT_SP, 0x1234, 0x5000, 0x5001, 0x5002, 0x5003, 0x5004, 0x5005, 0x5006, 0x5007,
+                        0x6000});
+    poke(0x4BF8, BUFFER);
+    uint32_t exit_v0 = 0, exit_sp = 0, exit_s7 = 0, exit_gp = 1;
+    stub(EXIT_CODE, Stub{[&](CPUState& c) {
+                             exit_v0 = c.gpr[V0];
+                             exit_sp = c.gpr[SP];
+                             exit_s7 = c.gpr[S7];
+                             exit_gp = c.gpr[GP];
+                             psx_write_word(I_STAT, ~1u);
+                         },
+                         {},
+                         [](const CPUState&) { return RETURN_FROM_EXCEPTION; },
+                         false});
+    const uint32_t blocks[][2] = {{0x20000, 0x40}, {0x20100, 0x30}, {0x20200, 0x28}, {0x20300, 0x60}};
+    uint32_t link = HeapModel::HEAD0;
+    for (auto [a, size] : blocks) {
+        poke(link, a);
+        poke(a + 4, size);
+        link = a;
+    }
+    poke(link, HeapModel::END);
+
+    ctx.cop0[COP0_SR] = SR_ON;
+    psx_write_word(I_MASK, 1);
+    psx_irq_raise(0, 0);
+    ctx.gpr[A0] = 0x1C;
+    ctx.gpr[A1] = 0;
+    const CPUState before = ctx;
+    ASSERT_EQ(call(0x80002088), Outcome::RETURNED);
+    ASSERT_EQ(called(), (std::vector<uint32_t>{EXIT_CODE}));
+    EXPECT_EQ(exit_v0, 1u);
+    EXPECT_EQ(exit_sp, EXIT_SP);
+    EXPECT_EQ(exit_s7, 0x5007u);
+    EXPECT_EQ(exit_gp, 0x6000u);
+    EXPECT_EQ(psx_read_word(I_STAT) & 1, 0u);
+    EXPECT_EQ(ctx.gpr[V0], 0x20208u) << "the best fit, as without the interrupt";
+    EXPECT_EQ(peek(0x20204), 0x28u);
+    expect_intact(before);
+    EXPECT_EQ(ctx.gpr[RA], STOP);
+}
+
 TEST_F(KernelIntegrationTest, SystemCallFiveDeliversAndResumes)
 {
     // The system-call record in the first chain; an armed block for the event, one not.
