@@ -28,6 +28,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_close  # noqa: E402
 import game_match  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
@@ -154,7 +155,7 @@ MATCH_OVERLAY_KEYS = [0x54, 0x55, 0x56, 0x57, 0x58, 0x59]
 SCENE_FREED_KEYS = {0x54}
 SCENE_FREED_SCRIPTS = 4
 SCRIPT_END_FREE = 2
-SCENE_KEYS = MATCH_OVERLAY_KEYS + list(range(0x6E, 0x81))
+SCENE_KEYS = MATCH_OVERLAY_KEYS + list(range(0x6E, 0x81)) + game_close.SCENE_KEYS
 SCENE_FRAME_KEY = 0x6E
 SCENE_IMAGE_X, SCENE_IMAGE_Y, SCENE_IMAGE_W, SCENE_IMAGE_H = 768, 0, 64, 16
 SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
@@ -171,7 +172,7 @@ def scene_file():
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
@@ -295,7 +296,7 @@ def cd_data():
 
 def all_data():
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE))
+            game_match.match_data(RUNNER_TABLE) + game_close.close_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
