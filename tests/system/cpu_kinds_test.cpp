@@ -155,6 +155,9 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
         EXPECT_EQ(half(kBars + 32 + 16 * copy + 0xA), 144u) << "bottom bar of copy " << copy;
         EXPECT_EQ(half(kCaption + 160 * copy + 20 * 4 + 8), 164u) << "fifth letter of copy " << copy;
         EXPECT_EQ(byte(kCaption + 160 * copy + 7), 0x65u);
+        // The glyphs of the caption's first letters ('G', 'O' of the fifth) in the font row at v 0xE0.
+        EXPECT_EQ(half(kCaption + 160 * copy + 0xC), 48u | 0xE0u << 8);
+        EXPECT_EQ(half(kCaption + 160 * copy + 20 * 4 + 0xC), 112u | 0xE0u << 8);
     }
     finish();
 }
