@@ -35,6 +35,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_close  # noqa: E402
 import game_flow  # noqa: E402
 import game_match  # noqa: E402
 import game_options  # noqa: E402
@@ -166,7 +167,7 @@ MATCH_OVERLAY_KEYS = [0x54, 0x55, 0x56, 0x57, 0x58, 0x59]
 SCENE_FREED_KEYS = {0x54}
 SCENE_FREED_SCRIPTS = 4
 SCRIPT_END_FREE = 2
-SCENE_KEYS = MATCH_OVERLAY_KEYS + list(range(0x6E, 0x81))
+SCENE_KEYS = MATCH_OVERLAY_KEYS + list(range(0x6E, 0x81)) + game_close.SCENE_KEYS
 SCENE_FRAME_KEY = 0x6E
 SCENE_IMAGE_X, SCENE_IMAGE_Y, SCENE_IMAGE_W, SCENE_IMAGE_H = 768, 0, 64, 16
 SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
@@ -183,7 +184,7 @@ def scene_file():
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
@@ -314,7 +315,7 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     """Every datum planted in the executable; a run's own data come after the shared ones, so
     that they replace shared tables in that run only."""
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
-            game_match.match_data(RUNNER_TABLE) + game_options.options_data() +
+            game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
             (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
 

@@ -27,6 +27,9 @@ constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60, kFighting = 255;
 constexpr uint32_t kCountdownFrames = 11, kNamePanelWait = 61, kBonusPanelWait = 11, kCurtain = 40, kCurtainStep = 41;
 constexpr uint32_t kBonusGate = 0x80091FDA;
 constexpr uint32_t kCountdownDigit = 0x8007BFD8, kCountdownState = 0x8007BFDB;
+constexpr uint32_t kClosingFrames = 21, kClosingPhase = 0x8007BCA5, kClosingPhaseValue = 2, kClosingCounter = 0x8007C088;
+constexpr uint32_t kClosingFramesRun = 181, kGreyLevel = 0x8007BCA4, kRedLevel = 0x8007BCA6;
+constexpr uint32_t kBars = 0x80096810, kCaption = 0x800966B0;
 constexpr int kSeconds = 300;
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
 
@@ -90,7 +93,8 @@ protected:
 // Kind 1: its attacks in variant 1030 take the record over for the random walk, in variant 1150
 // for watching the object its code returns (the other side's); its light hits leave both rounds
 // to the time-out, which the computer side wins on vitality: the name panel, the win script, two
-// wins and the match to side 1, and the countdown screen that follows the match.
+// wins and the match to side 1, the countdown screen that follows the match and, when it runs
+// out, the closing screen to its end.
 TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
 {
     start(1);
@@ -122,6 +126,31 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
     // The countdown screen runs: its state 1, its digit counting down from 9.
     EXPECT_EQ(byte(kCountdownState), 1u);
     EXPECT_LE(half(kCountdownDigit), 9u);
+    // The countdown runs out: the closing screen fades (its objects of key 0x43 appear), closes
+    // its bars and ends, and the game goes on to its next match.
+    bool faded = false, closing = false;
+    ASSERT_TRUE(wait_until([&] {
+        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        if (selector == kFlowScreens && step == kClosingFrames) {
+            faded = faded || (byte(kClosingPhase) == 0 && byte(kRedLevel) != 0);
+            closing = closing || byte(kClosingPhase) == kClosingPhaseValue;
+        }
+        return half(kClosingCounter) == kClosingFramesRun && selector != kFlowScreens;
+    }));
+    EXPECT_TRUE(faded) << "no fade phase with a red level";
+    EXPECT_TRUE(closing) << "no closing phase";
+    EXPECT_EQ(byte(kClosingPhase), kClosingPhaseValue);
+    EXPECT_EQ(byte(kGreyLevel), 130u);
+    EXPECT_EQ(byte(kRedLevel), 0u);
+    for (uint32_t copy = 0; copy < 2; ++copy) {
+        EXPECT_EQ(half(kBars + 16 * copy + 0xE), 80u) << "top bar of copy " << copy;
+        EXPECT_EQ(half(kBars + 32 + 16 * copy + 0xA), 144u) << "bottom bar of copy " << copy;
+        EXPECT_EQ(half(kCaption + 160 * copy + 20 * 4 + 8), 164u) << "fifth letter of copy " << copy;
+        EXPECT_EQ(byte(kCaption + 160 * copy + 7), 0x65u);
+        // The glyphs of the caption's first letters ('G', 'O' of the fifth) in the font row at v 0xE0.
+        EXPECT_EQ(half(kCaption + 160 * copy + 0xC), 48u | 0xE0u << 8);
+        EXPECT_EQ(half(kCaption + 160 * copy + 20 * 4 + 0xC), 112u | 0xE0u << 8);
+    }
     finish();
 }
 
