@@ -117,7 +117,7 @@ TEST_F(FrameDrawTest, PackedUploadWidthIsTheSignedWidthDividedBy4TowardZeroMadeE
 {
     for (int16_t w : {-54, -51, -50, -46, -8, -7, -6, -5, -4, -3, -2, -1, 0, 3, 4, 7, 13, 20}) {
         upload.clear();
-        poke_words(IMAGE, {0x0014000A, 0x00300000 | static_cast<uint16_t>(w), 0x80000000, 0xEEEEEE00});
+        poke_words(IMAGE, {0x0014000A, 0x00300000u | static_cast<uint16_t>(w), 0x80000000, 0xEEEEEE00});
         run(DRAW_OBJECT_FRAME, o);
         int32_t q = w / 4;
         if (q & 1)
