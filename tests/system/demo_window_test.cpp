@@ -13,9 +13,6 @@ using namespace system_test;
 
 constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
 constexpr uint32_t kReplayMode = 5;
-constexpr uint32_t kDemoCounter = 0x8007B9D4;  // byte: demonstrations started
-constexpr uint32_t kStopWord = 0x8007BD84;     // the live pad word while the replay runs
-constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kSide0X = 0x80089030 + 0x10;
 constexpr uint32_t kSide0StartX = 0xF000;
 constexpr uint32_t kEndOfRecording = 0xFFFFFFFF;
@@ -31,29 +28,9 @@ constexpr uint32_t kStopFrames = 60;
 constexpr uint32_t kNextReplayFrames = 60;
 constexpr int kSeconds = 240;
 
-// The demonstration counter, the live pad word and the replay frame, read in one request (the
-// debug server answers between guest instructions, so the three belong to one moment).
-struct Replay {
-    uint32_t demo = 0;
-    uint32_t stop = 0;
-    uint32_t frame = 0;
-    bool ok = false;
-};
-
 class SystemDemoWindow : public WindowSystemTest {
 protected:
-    Replay replay()
-    {
-        constexpr int kSpan = (kReplayFrame - (kDemoCounter & ~3u)) / 4 + 1;
-        const std::vector<uint32_t> w = program.words(kDemoCounter & ~3u, kSpan);
-        Replay r;
-        if (w.size() != static_cast<size_t>(kSpan)) return r;
-        r.demo = w[0] >> (8 * (kDemoCounter & 3)) & 0xFF;
-        r.stop = w[(kStopWord - (kDemoCounter & ~3u)) / 4];
-        r.frame = w[kSpan - 1];
-        r.ok = true;
-        return r;
-    }
+    Replay replay() { return read_replay(program); }
 
     uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
 

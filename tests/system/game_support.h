@@ -30,6 +30,32 @@ bool poll_until(Program& program, Done done, int seconds, const std::string& wha
     return false;
 }
 
+// The demonstration counter, the live pad word and the replay frame, read in one request (the
+// debug server answers between guest instructions, so the three belong to one moment).
+struct Replay {
+    uint32_t demo = 0;
+    uint32_t stop = 0;
+    uint32_t frame = 0;
+    bool ok = false;
+};
+
+inline Replay read_replay(Program& program)
+{
+    constexpr uint32_t demo_counter = 0x8007B9D4;  // byte: demonstrations started
+    constexpr uint32_t stop_word = 0x8007BD84;     // the live pad word while the replay runs
+    constexpr uint32_t replay_frame = 0x8007BDB8;
+    constexpr uint32_t base = demo_counter & ~3u;
+    constexpr int span = (replay_frame - base) / 4 + 1;
+    const std::vector<uint32_t> w = program.words(base, span);
+    Replay r;
+    if (w.size() != static_cast<size_t>(span)) return r;
+    r.demo = w[0] >> (8 * (demo_counter & 3)) & 0xFF;
+    r.stop = w[(stop_word - base) / 4];
+    r.frame = w[span - 1];
+    r.ok = true;
+    return r;
+}
+
 inline bool in_game_text(uint32_t pc)
 {
     return (pc | 0x80000000u) >= kGameTextStart && (pc | 0x80000000u) < kGameTextEnd;

@@ -11,9 +11,6 @@ using namespace system_test;
 
 constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
 constexpr uint32_t kReplayMode = 5;
-constexpr uint32_t kDemoCounter = 0x8007B9D4;  // byte: demonstrations started
-constexpr uint32_t kStopWord = 0x8007BD84;     // the live pad word while the replay runs
-constexpr uint32_t kReplayFrame = 0x8007BDB8;
 // Port 1's pad word with cross held (active low), and the live word the game makes of it.
 constexpr uint32_t kCrossPad = 0xBFFF;
 constexpr uint32_t kLiveCross = 0x00000040;
@@ -24,28 +21,9 @@ constexpr int kPressFrames = 4;
 constexpr uint32_t kStopFrames = 60;
 constexpr int kSeconds = 240;
 
-struct Replay {
-    uint32_t demo = 0;
-    uint32_t stop = 0;
-    uint32_t frame = 0;
-    bool ok = false;
-};
-
 class SystemPadInput : public SystemTest {
 protected:
-    // The demonstration counter, the live pad word and the replay frame in one request.
-    Replay replay()
-    {
-        constexpr int kSpan = (kReplayFrame - (kDemoCounter & ~3u)) / 4 + 1;
-        const std::vector<uint32_t> w = program.words(kDemoCounter & ~3u, kSpan);
-        Replay r;
-        if (w.size() != static_cast<size_t>(kSpan)) return r;
-        r.demo = w[0] >> (8 * (kDemoCounter & 3)) & 0xFF;
-        r.stop = w[(kStopWord - (kDemoCounter & ~3u)) / 4];
-        r.frame = w[kSpan - 1];
-        r.ok = true;
-        return r;
-    }
+    Replay replay() { return read_replay(program); }
 
     uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
 
