@@ -192,13 +192,16 @@ TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
 {
     start(7);
     bool steered = false, handed_back = false, won = false, fallen = false, bonus_wait = false;
-    uint32_t previous = 0, polls = 0;
+    bool held = false;
+    uint32_t polls = 0;
     ASSERT_TRUE(wait_until([&] {
         const Look l = look();
         steered = steered || (l.variant == 0x10 && l.held_by_kind() && l.half(kPressed) == 0x0010 &&
                               l.half(kHeld) == 0x2000);
-        handed_back = handed_back || (previous == kHeldByKind && l.half(kCommand) != kHeldByKind && l.variant == 0);
-        previous = l.half(kCommand);
+        // Polls see the record now and then, so the hand-back is any later poll that finds it
+        // no longer held by the kind, back at rest.
+        handed_back = handed_back || (held && l.half(kCommand) != kHeldByKind && l.variant == 0);
+        held = held || l.half(kCommand) == kHeldByKind;
         const uint32_t selector = byte(kSelector), step = byte(kStep);
         // Once the steering is seen, side 0 presses cross now and then: to attack, and to hurry
         // the bonus panel on.
