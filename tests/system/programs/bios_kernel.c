@@ -1,7 +1,8 @@
 // Calls the kernel's services the way programs do: events (open, enable, deliver, test, wait,
 // un-deliver, disable, close, handlers, bad handles, a full table), threads (open, switch there
 // and back, close, a full table, a bad handle), system calls, the root counters and their
-// events, a handler record in a chain, the exception-exit buffer, the vector and table services,
+// events, a handler record in a chain, the exception-exit buffer (a program's own buffer taking
+// the end of every counter interrupt for a while), the vector and table services,
 // the game-code patch engine with its patch and replacement routines. Results go to RESULT[1...]
 // in call order. Last, a load from an odd address: the exception's event reaches the program's
 // handler, then the kernel hands the exception on to an A0 function with no routine, whose
@@ -285,11 +286,55 @@ static void counters(void)
     put(record_calls == calls);
 }
 
-static void kernel_services(void)
+static volatile u32 exit_passes;
+static u32 exit_stack[64];
+
+// Where every exception ends while the program's exit buffer is set: the kernel's restore of
+// the buffer's registers lands here, on the buffer's stack, and the pass returns from the
+// exception to the interrupted code.
+static void exit_code(void)
+{
+    ++exit_passes;
+    B0(0x17, 0, 0, 0, 0);
+}
+
+// Counter 1 interrupts many times with its handler's acknowledge word cleared: the handler
+// returns, the interrupt dispatch takes the line (its automatic acknowledge on), and every pass
+// ends through the program's exit buffer.
+static void custom_exit(void)
 {
     static u32 exit_buffer[12];
+    exit_buffer[0] = addr(exit_code);
+    exit_buffer[1] = addr(&exit_stack[60]);
+    __asm__ volatile("sw $gp, %0" : "=m"(exit_buffer[11]));
+    u32 h = open_event(0xF2000001, 2, 0x2000, 0);
+    enable_event(h);
+    C0(0x0A, 1, 0, 0, 0);
+    C0(0x0D, 5, 1, 0, 0);
+    B0(0x02, 1, 0x1000, 0x1000, 0);
+    exit_passes = 0;
     B0(0x19, exit_buffer, 0, 0, 0); // the exception-exit buffer
     put(WORD(0x80004BF8) == addr(exit_buffer));
+    B0(0x04, 1, 0, 0, 0);
+    volatile u32 steps = 0;
+    u32 odd = 0;
+    for (u32 spin = 0; spin < 4000000 && exit_passes < 2000; ++spin) {
+        odd |= B0(0x03, 1, 0, 0, 0) > 0x1000;
+        ++steps;
+    }
+    B0(0x05, 1, 0, 0, 0);
+    B0(0x18, 0, 0, 0, 0);
+    put(exit_passes >= 2000);
+    put(steps > 2000 && !odd);
+    put(test_event(h));
+    close_event(h);
+    C0(0x0D, 5, 0, 0, 0);
+    C0(0x0A, 1, 1, 0, 0);
+}
+
+static void kernel_services(void)
+{
+    custom_exit();
     B0(0x18, 0, 0, 0, 0);
     put(WORD(0x80004BF8));
     A0(0x44, 0, 0, 0, 0); // cache flush
