@@ -2,7 +2,7 @@
 // through the A0, B0 and C0 tables and at the ROM addresses of the routines no
 // table row names, and write every result to their result block; the tests
 // compare the block with what each call must give.
-#include "system/system_support.h"
+#include "system/game_support.h"
 
 namespace {
 
@@ -26,13 +26,37 @@ protected:
     // Boots programs/<source> as GAME.EXE with the fast boot on and waits for its end marker.
     void boot(Program& program, const std::string& source)
     {
+        start(program, source);
+        ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    }
+
+    // Starts programs/<source> as GAME.EXE with the fast boot on.
+    void start(Program& program, const std::string& source)
+    {
         const fs::path exe = build_program(source);
         write_game_description(exe, 0x801FFF00, true, static_cast<uint32_t>(fs::file_size(exe)));
         const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
         const auto discs = build_disc("program", {{"GAME.EXE", exe}}, &cnf);
         ASSERT_EQ(discs.count("iso"), 1u);
         ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
-        ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    }
+
+    // The save-state status once no request is pending: its generation, 0 while one is.
+    static uint32_t finished_generation(Program& program)
+    {
+        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+        return status["pending"].text == "0" ? static_cast<uint32_t>(status["generation"].u64()) : 0u;
+    }
+
+    // Asks for op ("save" or "load") of slot 0 and waits until it is done; true when it worked.
+    static bool state_op(Program& program, const char* op)
+    {
+        const uint32_t want = finished_generation(program) + 1;
+        const std::string line = std::string("{\"cmd\":\"savestate\",\"id\":1,\"op\":\"") + op + "\",\"slot\":0}";
+        if (!program.request(line)["ok"].boolean) return false;
+        if (!poll_until(program, [&] { return finished_generation(program) >= want; }, 60, op)) return false;
+        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+        return status["last_op"].text == op && status["last_ok"].u64() == 1;
     }
 
     // Result words 1... against the table, each mismatch named.
@@ -485,6 +509,28 @@ TEST_F(SystemBiosServices, KernelCallsGiveTheirResults)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(program.word(kResult + 4 * 0x3F0), 1u) << "one exception";
     EXPECT_EQ(program.word(kResult + 4 * 0x3F2), 0u) << "the program did not go on";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The resume program: while it calls the counter and heap services in a loop, save states are
+// taken and each loaded at once. A load resumes the processor where its save found it (in the
+// program, or at a block inside one of the services), and the loop's checks go on passing.
+TEST_F(SystemBiosServices, StatesTakenWhileTheKernelsServicesRunResumeThem)
+{
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(start(program, "kernel_resume.c"));
+    auto passes = [&] { return program.word(kResult + 4); };
+    ASSERT_TRUE(poll_until(program, [&] { return passes() >= 20; }, kBootSeconds, "the loop"));
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(state_op(program, "save")) << program.output();
+        ASSERT_TRUE(state_op(program, "load")) << program.output();
+        const uint32_t at = passes();
+        ASSERT_TRUE(poll_until(program, [&] { return passes() > at; }, 60, "the loop after a load"));
+    }
+    program.request("{\"cmd\":\"write_ram\",\"id\":1,\"addr\":\"0x80180FC0\",\"val\":\"0x01\"}");
+    ASSERT_TRUE(program.wait_word(kResult, kResultDone, 60)) << program.output();
+    EXPECT_EQ(program.word(kResult + 8), 0u) << "every pass's services gave their results";
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
