@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
 import game_match  # noqa: E402
+import game_match_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
@@ -317,7 +318,8 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            game_match_tour.exe_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -452,6 +454,15 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "match":
+        # Side 0's character code runs the match tour; tour.txt says what its calls must give.
+        replaced, expectations = game_match_tour.disc([(None, n, d, None) for n, d in files.items()])
+        files = {n: d for _, n, d, _ in replaced}
+        name = game_match.character_file(game_match.SIDE0, game_match.PIECES[0x8007BB74])
+        with open(os.path.join(out_dir, "files", name), "wb") as f:
+            f.write(files[name])
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -473,8 +484,9 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk"],
-                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
+    parser.add_argument("--tour", choices=["sdk", "match"],
+                        help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
+                             "match: side 0's character code calls the match routines of tools/game_match_tour.py")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)

@@ -1,0 +1,85 @@
+# The match tour's runner (make_game_disc.py --tour match, tools/game_match_tour.py): part of side
+# 0's character code, assembled at its place in that file (TOUR_BASE) and entered from the
+# character's update with bal. Once the round is decided (match byte 0x80091FD3 = 1) it runs
+# the table of calls at TOUR_TABLE once: a row is eight words, the routine (0 ends the table),
+# a0-a3, the stack words at sp+0x10 and sp+0x14, and a link k (when not 0, a0 is the v0 of row
+# k - 1). Each row's v0 and v1 go to TOUR_RESULTS; TOUR_AT holds the row about to be called,
+# TOUR_DONE the number of rows once all have run. The four small entries after the runner let
+# rows read a word and write a word, half or byte of the match's records.
+
+        .set noreorder
+        .set noat
+
+        .equ ROUND_DECIDED, 0x80091FD3
+
+        .text
+        .globl _start
+_start:
+        lui     $t0, %hi(TOUR_DONE)
+        lw      $t1, %lo(TOUR_DONE)($t0)
+        lui     $t0, %hi(ROUND_DECIDED)
+        bnez    $t1, 3f
+        lbu     $t0, %lo(ROUND_DECIDED)($t0)
+        li      $t1, 1
+        bne     $t0, $t1, 3f
+        nop
+        addiu   $sp, $sp, -48
+        sw      $s0, 24($sp)
+        sw      $s1, 28($sp)
+        sw      $s2, 32($sp)
+        sw      $ra, 36($sp)
+        li      $s0, TOUR_TABLE
+        li      $s1, TOUR_RESULTS
+        move    $s2, $zero
+1:      lw      $t9, 0($s0)
+        lui     $t0, %hi(TOUR_AT)
+        beqz    $t9, 2f
+        sw      $s2, %lo(TOUR_AT)($t0)
+        lw      $t0, 20($s0)
+        lw      $t1, 24($s0)
+        sw      $t0, 16($sp)
+        sw      $t1, 20($sp)
+        lw      $a0, 4($s0)
+        lw      $a1, 8($s0)
+        lw      $a2, 12($s0)
+        lw      $a3, 16($s0)
+        lw      $t2, 28($s0)
+        nop
+        beqz    $t2, 4f
+        sll     $t2, $t2, 3
+        li      $t3, TOUR_RESULTS - 8
+        addu    $t3, $t3, $t2
+        lw      $a0, 0($t3)
+4:      jalr    $t9
+        nop
+        sw      $v0, 0($s1)
+        sw      $v1, 4($s1)
+        addiu   $s0, $s0, 32
+        addiu   $s1, $s1, 8
+        b       1b
+        addiu   $s2, $s2, 1
+2:      lui     $t0, %hi(TOUR_DONE)
+        sw      $s2, %lo(TOUR_DONE)($t0)
+        lw      $s0, 24($sp)
+        lw      $s1, 28($sp)
+        lw      $s2, 32($sp)
+        lw      $ra, 36($sp)
+        addiu   $sp, $sp, 48
+3:      jr      $ra
+        nop
+
+# a0 = address: v0 = the word there.
+        .org PEEK - TOUR_BASE
+        lw      $v0, 0($a0)
+        jr      $ra
+        nop
+# a0 = address, a1 = value: the word, half or byte there := a1.
+        .org POKE_WORD - TOUR_BASE
+        jr      $ra
+        sw      $a1, 0($a0)
+        .org POKE_HALF - TOUR_BASE
+        jr      $ra
+        sh      $a1, 0($a0)
+        .org POKE_BYTE - TOUR_BASE
+        jr      $ra
+        sb      $a1, 0($a0)
