@@ -4,8 +4,9 @@
 # the table of calls at TOUR_TABLE once: a row is eight words, the routine (0 ends the table),
 # a0-a3, the stack words at sp+0x10 and sp+0x14, and a link k (when not 0, a0 is the v0 of row
 # k - 1). Each row's v0 and v1 go to TOUR_RESULTS; TOUR_AT holds the row about to be called,
-# TOUR_DONE the number of rows once all have run. The four small entries after the runner let
-# rows read a word and write a word, half or byte of the match's records.
+# TOUR_DONE the number of rows once all have run. The small entries after the runner let
+# rows read a word, write a word, half or byte, and set or clear bits of a half of the match's
+# records.
 
         .set noreorder
         .set noat
@@ -83,3 +84,16 @@ _start:
         .org POKE_BYTE - TOUR_BASE
         jr      $ra
         sb      $a1, 0($a0)
+# a0 = address, a1 = bits: the half there with the bits set, or cleared.
+        .org SET_BITS - TOUR_BASE
+        lhu     $t0, 0($a0)
+        nop
+        or      $t0, $t0, $a1
+        jr      $ra
+        sh      $t0, 0($a0)
+        .org CLEAR_BITS - TOUR_BASE
+        lhu     $t0, 0($a0)
+        nor     $t1, $a1, $zero
+        and     $t0, $t0, $t1
+        jr      $ra
+        sh      $t0, 0($a0)

@@ -2,11 +2,12 @@
 reaction and gauge routines that no resident routine calls, with the arguments their
 interfaces give, once the demonstration's round is decided; and side 0's attacks take the
 freeze-starting variant 425, so that its hits on side 1 start the freeze and the freeze-end
-steps run.
+steps run, and its attack frame meets attribute condition 5 (this run's own table entry).
 
-make_game_disc.py --tour match replaces side 0's code file by character_code() and writes
-DIR/tour.txt (the format of tools/game_sdk_tour.py), which the system test reads. The tables
-of the halfword getters are planted in the executable (exe_data). Every datum is (area,
+make_game_disc.py --tour match replaces side 0's code file by character_code() and its scripts
+by side0_scene(), plants run_data() over the shared data, and writes DIR/tour.txt (the format of
+tools/game_sdk_tour.py), which the system test reads. The tables of the halfword getters are
+planted in the executable of every run (exe_data). Every datum is (area,
 address, name, bytes, "given" or "choice"). Nothing here is taken from the game.
 """
 
@@ -20,11 +21,11 @@ RUNNER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_c
 SIDE0_CODE = gm.CODE_DESTINATIONS[0]
 TOUR_OFFSET = 0xD000                      # past the set-up entries of every character's code
 TOUR_BASE = SIDE0_CODE + TOUR_OFFSET
-PEEK, POKE_WORD, POKE_HALF, POKE_BYTE = (TOUR_BASE + 0x100 + 0x10 * k for k in range(4))
+PEEK, POKE_WORD, POKE_HALF, POKE_BYTE, SET_BITS, CLEAR_BITS = (TOUR_BASE + 0x100 + 0x20 * k for k in range(6))
 TOUR_AT, TOUR_DONE = TOUR_BASE + 0x1F0, TOUR_BASE + 0x1F4
 TOUR_TABLE = TOUR_BASE + 0x200
 TOUR_RESULTS = TOUR_BASE + 0x1800
-SCRATCH, SCRATCH_END = TOUR_BASE + 0x1C00, TOUR_BASE + 0x5800
+SCRATCH, SCRATCH_END = TOUR_BASE + 0x2000, TOUR_BASE + 0x5C00
 FREEZE_VARIANT = 425
 
 SIDE_RECORDS = (0x8007C8B8, 0x8007CB88)
@@ -77,6 +78,9 @@ class MatchTour(game_sdk_tour.Tour):
 
     def peek(self, name, address, value, mask=0xFFFFFFFF):
         self.call(name, PEEK, (address,), v0=value, mask0=mask)
+
+    def bits(self, address, bits, on):
+        self.call(f"{'set' if on else 'clear'}_bits_{address:08X}", SET_BITS if on else CLEAR_BITS, (address, bits))
 
     def poke(self, address, value, width=4):
         self.call(f"poke_{address:08X}", {4: POKE_WORD, 2: POKE_HALF, 1: POKE_BYTE}[width], (address, value))
@@ -270,6 +274,13 @@ def reaction_rows(t):
     t.peek("side_mode_flags", SIDE_ENTRIES[0] + 0x48, 1 << 16, 5 << 16)
     t.peek("side_mode_codes", SIDE_ENTRIES[1] + 0x4C, 0)
     t.peek("side_mode_delay", SIDE_RECORDS[0] + 0x2C8, 0, 0xFFFF)
+    # The airborne step's joined motion: side 0 flagged 0x0080, side 1 0x0100 for one call.
+    t.bits(SIDE_RECORDS[0] + 0x30, 0x0080, True)
+    t.bits(SIDE_RECORDS[1] + 0x30, 0x0100, True)
+    t.poke(SIDE_RECORDS[1] + 0x113, 0, 1)
+    t.call("airborne_step_joined", 0x8002C1B4, (0,))
+    t.bits(SIDE_RECORDS[0] + 0x30, 0x0080, False)
+    t.bits(SIDE_RECORDS[1] + 0x30, 0x0100, False)
     t.poke(SIDE_RECORDS[0] + 0x114, 5)
     t.call("stop_motion", 0x80035898, (0,))
     t.peek("stopped_motion_word", SIDE_RECORDS[0] + 0x114, 4)
@@ -291,7 +302,7 @@ def character_code():
     runner = gm.assemble(RUNNER_SOURCE, TOUR_BASE, {
         "TOUR_BASE": TOUR_BASE, "TOUR_TABLE": TOUR_TABLE, "TOUR_RESULTS": TOUR_RESULTS, "TOUR_AT": TOUR_AT,
         "TOUR_DONE": TOUR_DONE, "PEEK": PEEK, "POKE_WORD": POKE_WORD, "POKE_HALF": POKE_HALF,
-        "POKE_BYTE": POKE_BYTE})
+        "POKE_BYTE": POKE_BYTE, "SET_BITS": SET_BITS, "CLEAR_BITS": CLEAR_BITS})
     t = build()
     table = t.table()
     if TOUR_TABLE + len(table) > TOUR_RESULTS or TOUR_RESULTS + 8 * len(t.rows) > SCRATCH:
@@ -308,8 +319,40 @@ def character_code():
     return bytes(code), t.expectations()
 
 
+# In this run attribute condition 5 tests bit 0x400000 (the table's entry for condition 5; the
+# others test 0x800000), and side 0's attack frame has that bit: its hits hand side 0's offered
+# set over to side 1, with no sparks (conditions 15 and 16 stay unmet).
+CONDITION_TABLE = 0x800111A0
+CONDITION_5, CONDITION_5_ROUTINE = 5, 0x8002EF08
+CONDITION_5_BIT = 0x400000
+
+
+def run_data():
+    return [("scripts", CONDITION_TABLE + 4 * CONDITION_5, "attribute_condition_5", gm.words([CONDITION_5_ROUTINE]),
+             "choice")]
+
+
+def with_run_data(exe, load, header):
+    """The executable with this run's own data planted over the shared ones."""
+    image = bytearray(exe)
+    for _, address, _, data, _ in run_data():
+        image[header + address - load:header + address - load + len(data)] = data
+    return bytes(image)
+REPLACED = (gm.character_file(gm.SIDE0, gm.PIECES[0x8007BB74]), gm.character_file(gm.SIDE0, gm.PIECES[0x8001169C]))
+
+
+def side0_scene():
+    scripts = gm.character_scripts()
+    scripts[gm.ATTACK_SCRIPT] = gm.script_record(
+        [gm.instruction(gm.OP_FIRST), gm.instruction(gm.OP_FRAME, 4, 1), gm.instruction(gm.OP_YIELD),
+         gm.instruction(gm.OP_FRAME, 8, 0), gm.instruction(gm.OP_YIELD),
+         gm.instruction(gm.OP_END, gm.END_START, gm.IDLE_SCRIPT)],
+        attributes=CONDITION_5_BIT, strength=gm.ATTACK_STRENGTH)
+    return gm.scene_file([(gm.SIDE0, scripts, [gm.palette(gm.SIDE0)], gm.character_frames(gm.SIDE0))])
+
+
 def disc(files):
-    """The demonstration's files with side 0's code replaced; and tour.txt's text."""
-    name = gm.character_file(gm.SIDE0, gm.PIECES[0x8007BB74])
+    """The demonstration's files with side 0's code and scripts replaced; and tour.txt's text."""
     code, expectations = character_code()
-    return [f if f[1] != name else (f[0], name, code, "choice") for f in files], expectations
+    replaced = dict(zip(REPLACED, (code, side0_scene())))
+    return [f if f[1] not in replaced else (f[0], f[1], replaced[f[1]], "choice") for f in files], expectations

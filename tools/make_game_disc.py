@@ -434,6 +434,8 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
     exe = executable(omit, screens, scripts)
+    if tour == "match":
+        exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -458,9 +460,9 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         # Side 0's character code runs the match tour; tour.txt says what its calls must give.
         replaced, expectations = game_match_tour.disc([(None, n, d, None) for n, d in files.items()])
         files = {n: d for _, n, d, _ in replaced}
-        name = game_match.character_file(game_match.SIDE0, game_match.PIECES[0x8007BB74])
-        with open(os.path.join(out_dir, "files", name), "wb") as f:
-            f.write(files[name])
+        for name in game_match_tour.REPLACED:
+            with open(os.path.join(out_dir, "files", name), "wb") as f:
+                f.write(files[name])
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.

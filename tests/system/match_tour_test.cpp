@@ -1,7 +1,8 @@
 // The match routines that only code loaded at run time calls, called by side 0's character code
 // in the demonstration match (make_game_disc.py --tour match, tools/game_match_tour.py) once its
 // round is decided; side 0's attacks in the freeze-starting variant start the freeze, whose
-// countdown and end steps run in the real program.
+// countdown and end steps run in the real program, and meet attribute condition 5, so that each
+// hit hands side 0's offered set over to side 1.
 #include "system/game_support.h"
 
 #include <sstream>
@@ -15,6 +16,7 @@ constexpr uint32_t kTourAt = kTourBase + 0x1F0, kTourDone = kTourBase + 0x1F4;
 constexpr uint32_t kTourResults = kTourBase + 0x1800;
 constexpr uint32_t kRunnerFirstWord = 0x3C08800B;  // lui t0, 0x800B
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kRoundDecided = 0x80091FD3;
 constexpr uint32_t kFreezeHalf = 0x8007BB5C;       // signed half: frames of the freeze left
 constexpr uint32_t kFreezeRunning = 0x8007BFB0;    // byte: 1 in the freeze's frames
 constexpr uint32_t kFreezingSide = 0x8007BFB1, kFirstFrameMark = 0x8007BFB2;
@@ -102,7 +104,8 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
             hit_in_freeze = hit_in_freeze || half(kSideRecord1) < static_cast<int16_t>(kFullLife);
         }
         return program.word(kTourDone) != 0;
-    }, kSeconds)) << "the tour stopped at row " << program.word(kTourAt);
+    }, kSeconds)) << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
+                   << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
     ASSERT_EQ(program.word(kTourDone), row_count) << "the tour stopped at row " << program.word(kTourAt);
 
     std::vector<uint32_t> results;
