@@ -492,6 +492,9 @@ def main(argv):
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)
+        if args.tour == "match":
+            for area, address, name, data, origin in game_match_tour.run_data():
+                print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
