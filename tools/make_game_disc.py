@@ -482,7 +482,8 @@ def main(argv):
                              "(tools/game_scripts.py)")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven; practice: the match in game mode 3 with "
+                             "prepared match with side 1 computer-driven; versus: the same match with side 1 played "
+                             "by a person; practice: the match in game mode 3 with "
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")

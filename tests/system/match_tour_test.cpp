@@ -17,6 +17,11 @@ constexpr uint32_t kTourResults = kTourBase + 0x1800;
 constexpr uint32_t kRunnerFirstWord = 0x3C08800B;  // lui t0, 0x800B
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kRoundDecided = 0x80091FD3;
+constexpr uint32_t kRecord = 0x80096298;           // GameStateRecord: +4 game mode, +0x52 side 1's
+                                                   // computer byte, +0x59 port 2's pad type
+constexpr uint32_t kPlayMode = 2;
+constexpr uint32_t kControllerMissing = 0x8007BD40;  // word: 1 once a pause pass found one missing
+constexpr uint32_t kSide0MissingPasses = 0x8007B9C0, kSide1MissingPasses = 0x8007B9C2;
 constexpr uint32_t kFreezeHalf = 0x8007BB5C;       // signed half: frames of the freeze left
 constexpr uint32_t kFreezeRunning = 0x8007BFB0;    // byte: 1 in the freeze's frames
 constexpr uint32_t kFreezingSide = 0x8007BFB1, kFirstFrameMark = 0x8007BFB2;
@@ -136,6 +141,33 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     EXPECT_FALSE(program.ended());
     for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))
         ADD_FAILURE() << "interpreted in the game's text at " << pc;
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+// The prepared match with side 1 played by a person whose controller (port 2) is missing: before
+// the fight the pause check draws the message text each frame; once the fight is live it opens
+// the pause screen for the missing controller, with no owner, and the screen keeps counting the
+// passes that find port 2 empty.
+TEST_F(SystemMatchTour, MissingSecondControllerPausesTheVersusMatch)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "versus"},
+                         &log))
+        << log;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kReplayFrame) >= 1; }, kSeconds));
+    EXPECT_EQ(byte(kRecord + 4), kPlayMode);
+    EXPECT_EQ(byte(kRecord + 0x52), 0u) << "side 1 is played by the computer";
+    EXPECT_EQ(byte(kRecord + 0x59) & 0xF, 0u) << "a controller on port 2";
+    EXPECT_EQ(byte(kSideRecord1 + 0x2C0), 0u);
+    ASSERT_TRUE(poll_until(program, [&] {
+        return program.word(kControllerMissing) == 1 && half(kSide1MissingPasses) > 1;
+    }, kSeconds));
+    EXPECT_EQ(half(kSide0MissingPasses), 0);
+    const uint32_t frame = program.word(kReplayFrame);
+    ASSERT_TRUE(poll_until(program, [&] { return half(kSide1MissingPasses) > 30; }, kSeconds));
+    EXPECT_EQ(program.word(kReplayFrame), frame) << "the match went on under the pause screen";
+    EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
