@@ -2,7 +2,7 @@
 reaction and gauge routines that no resident routine calls, with the arguments their
 interfaces give, once the demonstration's round is decided; and side 0's attacks take the
 freeze-starting variant 425, so that its hits on side 1 start the freeze and the freeze-end
-steps run, and its attack frame meets attribute condition 5 (this run's own table entry).
+steps run, and its attack frame meets attribute conditions 5 and 9 (this run's own table entries).
 
 make_game_disc.py --tour match replaces side 0's code file by character_code() and its scripts
 by side0_scene(), plants run_data() over the shared data, and writes DIR/tour.txt (the format of
@@ -319,17 +319,18 @@ def character_code():
     return bytes(code), t.expectations()
 
 
-# In this run attribute condition 5 tests bit 0x400000 (the table's entry for condition 5; the
+# In this run attribute conditions 5 and 9 test bit 0x400000 (the table's entries for them; the
 # others test 0x800000), and side 0's attack frame has that bit: its hits hand side 0's offered
-# set over to side 1, with no sparks (conditions 15 and 16 stay unmet).
+# set over to side 1, and side 1's reaction code comes from its height and the hit's class,
+# with no sparks (conditions 15 and 16 stay unmet).
 CONDITION_TABLE = 0x800111A0
-CONDITION_5, CONDITION_5_ROUTINE = 5, 0x8002EF08
-CONDITION_5_BIT = 0x400000
+OWN_CONDITIONS, OWN_CONDITION_ROUTINE = (5, 9), 0x8002EF08
+OWN_CONDITION_BIT = 0x400000
 
 
 def run_data():
-    return [("scripts", CONDITION_TABLE + 4 * CONDITION_5, "attribute_condition_5", gm.words([CONDITION_5_ROUTINE]),
-             "choice")]
+    return [("scripts", CONDITION_TABLE + 4 * n, f"attribute_condition_{n}", gm.words([OWN_CONDITION_ROUTINE]),
+             "choice") for n in OWN_CONDITIONS]
 
 
 def with_run_data(exe, load, header):
@@ -347,7 +348,7 @@ def side0_scene():
         [gm.instruction(gm.OP_FIRST), gm.instruction(gm.OP_FRAME, 4, 1), gm.instruction(gm.OP_YIELD),
          gm.instruction(gm.OP_FRAME, 8, 0), gm.instruction(gm.OP_YIELD),
          gm.instruction(gm.OP_END, gm.END_START, gm.IDLE_SCRIPT)],
-        attributes=CONDITION_5_BIT, strength=gm.ATTACK_STRENGTH)
+        attributes=OWN_CONDITION_BIT, strength=gm.ATTACK_STRENGTH)
     return gm.scene_file([(gm.SIDE0, scripts, [gm.palette(gm.SIDE0)], gm.character_frames(gm.SIDE0))])
 
 

@@ -1,8 +1,8 @@
 // The match routines that only code loaded at run time calls, called by side 0's character code
 // in the demonstration match (make_game_disc.py --tour match, tools/game_match_tour.py) once its
 // round is decided; side 0's attacks in the freeze-starting variant start the freeze, whose
-// countdown and end steps run in the real program, and meet attribute condition 5, so that each
-// hit hands side 0's offered set over to side 1.
+// countdown and end steps run in the real program, and meet attribute conditions 5 and 9, so that
+// each hit hands side 0's offered set over to side 1 and side 1's reaction comes from its height.
 #include "system/game_support.h"
 
 #include <sstream>
