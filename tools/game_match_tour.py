@@ -19,14 +19,16 @@ import game_sdk_tour
 
 RUNNER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_character_tour.S")
 SIDE0_CODE = gm.CODE_DESTINATIONS[0]
-TOUR_OFFSET = 0xD000                      # past the set-up entries of every character's code
+TOUR_OFFSET = 0xC600                      # past the set-up entries of side 0's character's code
 TOUR_BASE = SIDE0_CODE + TOUR_OFFSET
 PEEK, POKE_WORD, POKE_HALF, POKE_BYTE, SET_BITS, CLEAR_BITS = (TOUR_BASE + 0x100 + 0x20 * k for k in range(6))
 TOUR_AT, TOUR_DONE = TOUR_BASE + 0x1F0, TOUR_BASE + 0x1F4
 TOUR_TABLE = TOUR_BASE + 0x200
-TOUR_RESULTS = TOUR_BASE + 0x1800
-SCRATCH, SCRATCH_END = TOUR_BASE + 0x2000, TOUR_BASE + 0x5C00
+TOUR_RESULTS = TOUR_BASE + 0x2400
+# The buffers end below 0x800B5970: the game uses the memory above it during the match.
+SCRATCH, SCRATCH_END = TOUR_BASE + 0x2880, 0x800B5970
 FREEZE_VARIANT = 425
+ROW_WORDS, STACK_WORDS = 16, 10
 
 SIDE_RECORDS = (0x8007C8B8, 0x8007CB88)
 SIDE_ENTRIES = (0x80091270, 0x8009131C)
@@ -59,6 +61,11 @@ class MatchTour(game_sdk_tour.Tour):
     def __init__(self):
         super().__init__()
         self.next = SCRATCH
+        self.stacks = []
+        self.contacts = []        # (row of side 0's object, row of side 1's object)
+
+    def expectations(self):
+        return super().expectations() + "".join(f"contact {a} {b}\n" for a, b in self.contacts)
 
     def buffer(self, size, content=b""):
         address = self.next
@@ -68,6 +75,22 @@ class MatchTour(game_sdk_tour.Tour):
         if content:
             self.data.append((address, bytes(content)))
         return address
+
+    def call(self, name, routine, args=(), stack=(), link=None, v0=None, v1=None, mask0=0xFFFFFFFF,
+             mask1=0xFFFFFFFF):
+        """A row with up to ten stack words (sp+0x10 on); as Tour.call otherwise."""
+        if len(stack) > STACK_WORDS:
+            raise ValueError(f"row {name}: more than {STACK_WORDS} stack words")
+        index = super().call(name, routine, args, (), link, v0, v1, mask0, mask1)
+        self.stacks.append(list(stack) + [0] * (STACK_WORDS - len(stack)))
+        return index
+
+    def table(self):
+        out = b""
+        for row, stack in zip(self.rows, self.stacks):
+            _, routine, a0, a1, a2, a3, _, _, link = row
+            out += struct.pack(f"<{ROW_WORDS}I", *(w & 0xFFFFFFFF for w in (routine, a0, a1, a2, a3, *stack, link)))
+        return out + bytes(4 * ROW_WORDS)
 
     def record(self, fields, size):
         """A scratch record of size bytes with the given (offset, format, value) fields."""
@@ -287,11 +310,28 @@ def reaction_rows(t):
     t.peek("stopped_motion_FC", SIDE_RECORDS[0] + 0xFC, 0)
 
 
+# Two objects in the attack script of the two characters, each registered with its owner's
+# side, 50 pixels apart: their hit boxes overlap, and the match update's contact step pairs
+# them from the next frame on.
+CONTACT_TYPE = 111                 # a type the per-type update serves with the script step only
+CONTACT_X, CONTACT_Y, CONTACT_APART = 0x10000, 0xA000, 50 * 256
+
+
+def contact_rows(t):
+    rows = []
+    for side, key in enumerate(gm.CHARACTERS):
+        rows.append(t.call(f"create_contact_object_{side}", 0x80026DA8, (CONTACT_TYPE, key, 0x01, 0),
+                           (gm.ATTACK_SCRIPT, side, 0, 1, CONTACT_X + CONTACT_APART * side, CONTACT_Y, 0),
+                           v0=0x80000000, mask0=0xFF000000))
+    t.contacts.append(tuple(rows))
+
+
 def build():
     t = MatchTour()
     gauge_rows(t)
     match_rows(t)
     reaction_rows(t)
+    contact_rows(t)
     return t
 
 

@@ -2,7 +2,8 @@
 // in the demonstration match (make_game_disc.py --tour match, tools/game_match_tour.py) once its
 // round is decided; side 0's attacks in the freeze-starting variant start the freeze, whose
 // countdown and end steps run in the real program, and meet attribute conditions 5 and 9, so that
-// each hit hands side 0's offered set over to side 1 and side 1's reaction comes from its height.
+// each hit hands side 0's offered set over to side 1 and side 1's reaction comes from its height;
+// the two objects the tour creates for the two sides touch, and the contact step pairs them.
 #include "system/game_support.h"
 
 #include <sstream>
@@ -11,9 +12,9 @@ namespace {
 
 using namespace system_test;
 
-constexpr uint32_t kTourBase = 0x800A4800 + 0xD000;
+constexpr uint32_t kTourBase = 0x800A4800 + 0xC600;
 constexpr uint32_t kTourAt = kTourBase + 0x1F0, kTourDone = kTourBase + 0x1F4;
-constexpr uint32_t kTourResults = kTourBase + 0x1800;
+constexpr uint32_t kTourResults = kTourBase + 0x2400;
 constexpr uint32_t kRunnerFirstWord = 0x3C08800B;  // lui t0, 0x800B
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kRoundDecided = 0x80091FD3;
@@ -27,6 +28,7 @@ constexpr uint32_t kFreezeRunning = 0x8007BFB0;    // byte: 1 in the freeze's fr
 constexpr uint32_t kFreezingSide = 0x8007BFB1, kFirstFrameMark = 0x8007BFB2;
 constexpr uint32_t kFreezeOutcome = 0x8007BEDE;    // byte per side: 1 with code 16, 2 without
 constexpr uint32_t kSideEntry0 = 0x80091270;
+constexpr uint32_t kContactSlots = 0x800914C8;     // side 0's table's slot 0; side 1's 0x600 on
 constexpr uint32_t kSideRecord1 = 0x8007CB88;
 constexpr uint32_t kFullLife = 188;
 constexpr int kSeconds = 300;
@@ -49,6 +51,7 @@ protected:
     std::vector<RowCheck> rows;
     std::vector<WordCheck> checks;
     uint32_t row_count = 0;
+    std::pair<uint32_t, uint32_t> contact{0, 0};  // the rows that create the two touching objects
     Program program;
 
     void read_expectations()
@@ -69,6 +72,8 @@ protected:
                 s >> std::hex >> w.address >> w.value >> w.mask >> std::dec;
                 std::getline(s, w.name);
                 checks.push_back(w);
+            } else if (kind == "contact") {
+                s >> contact.first >> contact.second;
             } else if (kind == "rows") {
                 s >> row_count;
             }
@@ -126,6 +131,16 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     }
     for (const WordCheck& w : checks)
         EXPECT_EQ(program.word(w.address) & w.mask, w.value) << w.name;
+
+    // The two objects the tour created touch: the contact step pairs them in both sides' tables.
+    ASSERT_NE(contact.first, contact.second);
+    const uint32_t a = results[2 * contact.first], b = results[2 * contact.second];
+    const auto slot_of = [&](uint32_t side, uint32_t object) {
+        return kContactSlots + 0x600 * side + 20 * static_cast<uint32_t>(half(object + 0x4C));
+    };
+    EXPECT_TRUE(poll_until(program, [&] {
+        return program.word(slot_of(0, a) + 0x10) == b && program.word(slot_of(1, b) + 0x10) == a;
+    }, kSeconds)) << "the contact step did not pair the tour's objects";
 
     // The round's last hit started a freeze too; its outcome comes in its last frame.
     EXPECT_TRUE(poll_until(program, [&] { return half(kFreezeHalf) <= 0 && byte(kFreezeOutcome) != 0; }, kSeconds));
