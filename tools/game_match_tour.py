@@ -25,7 +25,7 @@ PEEK, POKE_WORD, POKE_HALF, POKE_BYTE, SET_BITS, CLEAR_BITS = (TOUR_BASE + 0x100
 TOUR_AT, TOUR_DONE = TOUR_BASE + 0x1F0, TOUR_BASE + 0x1F4
 TOUR_TABLE = TOUR_BASE + 0x200
 TOUR_RESULTS = TOUR_BASE + 0x2400
-# The buffers end below 0x800B5970: the game uses the memory above it during the match.
+# The buffers end at 0x800B5970: a record placed above it read back changed during the match.
 SCRATCH, SCRATCH_END = TOUR_BASE + 0x2880, 0x800B5970
 FREEZE_VARIANT = 425
 ROW_WORDS, STACK_WORDS = 16, 10

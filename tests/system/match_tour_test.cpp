@@ -27,7 +27,6 @@ constexpr uint32_t kFreezeHalf = 0x8007BB5C;       // signed half: frames of the
 constexpr uint32_t kFreezeRunning = 0x8007BFB0;    // byte: 1 in the freeze's frames
 constexpr uint32_t kFreezingSide = 0x8007BFB1, kFirstFrameMark = 0x8007BFB2;
 constexpr uint32_t kFreezeOutcome = 0x8007BEDE;    // byte per side: 1 with code 16, 2 without
-constexpr uint32_t kSideEntry0 = 0x80091270;
 constexpr uint32_t kContactSlots = 0x800914C8;     // side 0's table's slot 0; side 1's 0x600 on
 constexpr uint32_t kSideRecord1 = 0x8007CB88;
 constexpr uint32_t kFullLife = 188;
@@ -151,7 +150,6 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     EXPECT_EQ(byte(kFreezeOutcome), 2u) << "no outcome for the freezing side";
     EXPECT_EQ(byte(kFreezeOutcome + 1), 0u);
     EXPECT_EQ(half(kSideRecord1), 0);
-    (void)kSideEntry0;
 
     EXPECT_FALSE(program.ended());
     for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))
