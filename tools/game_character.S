@@ -20,6 +20,8 @@
 #                   game's helpers for the other side: kind 1 the sign of the x distance, kinds
 #                   5 and 7 the octant of the own object seen from the other (the kind's own
 #                   copy); the answers are not kept
+#   MATCH_TOUR      (optional) the offset of the match tour's runner (tools/game_match_tour.py),
+#                   which side 0's update calls each frame
 #
 # The update: the side object is drawn (effect-state byte), the side is ready, and once the
 # side's controls are on it walks while the mapped forward or back direction is held (the
@@ -111,6 +113,13 @@ update:
         move    $a0, $s0
         jal     SET_READY
         li      $a1, 1
+.ifdef MATCH_TOUR
+        bnez    $s0, 12f
+        nop
+        bal     tour_runner
+        nop
+12:
+.endif
 .ifdef CPU_CHARACTER
 .if KIND == 1 || KIND == 5 || KIND == 7
         li      $t0, OBJECTS
@@ -247,3 +256,10 @@ done:   lw      $ra, 28($sp)
         .endr
         jr      $ra
         nop
+.ifdef MATCH_TOUR
+# The match tour's runner (tools/game_character_tour.S) is planted here.
+        .org MATCH_TOUR
+tour_runner:
+        jr      $ra
+        nop
+.endif

@@ -169,7 +169,10 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
-SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2,
+# versus: the prepared match in the normal play mode with side 1 played by a person (whose
+# controller, on port 2, is missing).
+VERSUS = "versus"
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2, VERSUS: 2,
            **{name: 2 for name in game_cpu.SCREENS}}
 DEFAULT_SCREENS = ("intro", "demo")
 
@@ -187,6 +190,8 @@ def assemble_module(screens, tour=False):
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE, TOUR=int(tour))
     symbols.update(game_options.module_symbols(screens))
+    if VERSUS in screens:
+        symbols["SIDE1_BY_COMPUTER"] = 0
     if game_cpu.chosen(screens):
         symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)

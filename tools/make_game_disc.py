@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
 import game_match  # noqa: E402
+import game_match_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
@@ -317,7 +318,8 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            game_match_tour.exe_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -432,6 +434,8 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
     exe = executable(omit, screens, scripts)
+    if tour == "match":
+        exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -452,6 +456,15 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "match":
+        # Side 0's character code runs the match tour; tour.txt says what its calls must give.
+        replaced, expectations = game_match_tour.disc([(None, n, d, None) for n, d in files.items()])
+        files = {n: d for _, n, d, _ in replaced}
+        for name in game_match_tour.REPLACED:
+            with open(os.path.join(out_dir, "files", name), "wb") as f:
+                f.write(files[name])
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -469,15 +482,20 @@ def main(argv):
                              "(tools/game_scripts.py)")
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
-                             "prepared match with side 1 computer-driven; practice: the match in game mode 3 with "
+                             "prepared match with side 1 computer-driven; versus: the same match with side 1 played "
+                             "by a person; practice: the match in game mode 3 with "
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk"],
-                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
+    parser.add_argument("--tour", choices=["sdk", "match"],
+                        help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
+                             "match: side 0's character code calls the match routines of tools/game_match_tour.py")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)
+        if args.tour == "match":
+            for area, address, name, data, origin in game_match_tour.run_data():
+                print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
