@@ -24,7 +24,8 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
 matches (tools/game_cpu.py). --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
-(tools/game_sdk_tour.py).
+(tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
+(tools/game_frame_tour.py).
 """
 
 import argparse
@@ -37,6 +38,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
+import game_frame_tour  # noqa: E402
 import game_match  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
@@ -317,7 +319,8 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            game_frame_tour.exe_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -452,6 +455,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "frame":
+        files[game_match.MODULE_FILE], expectations = game_frame_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        files.update({name: data for _, name, data, _ in game_frame_tour.disc_files()})
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -473,8 +482,9 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk"],
-                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
+    parser.add_argument("--tour", choices=["sdk", "frame"],
+                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py "
+                             "(sdk) or the frame, scene and HUD routines of tools/game_frame_tour.py (frame)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)

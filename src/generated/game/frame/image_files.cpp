@@ -39,6 +39,13 @@ constexpr int16_t PIXELS_4BIT = 0x34, PIXELS_8BIT = 0x214, PIXELS_16BIT = 8;
 constexpr int16_t BLOCK_X = 4, BLOCK_Y = 6, BLOCK_W = 8, BLOCK_H = 0xA, BLOCK_DATA = 0xC;
 constexpr uint32_t FLAG_CLUT = 8;
 
+// The palette loaders' frame: a buffer of one whole sector at sp+16, then s0 and ra.
+constexpr uint32_t SECTOR_FRAME = 0x818;
+constexpr int16_t SECTOR_BUFFER = 16, SECTOR_FRAME_S0 = 0x810, SECTOR_FRAME_RA = 0x814;
+constexpr uint32_t PALETTE_256_BYTES = 512;
+// lw, addiu, sw, addiu, bne per word of the copy into the palette buffer.
+constexpr uint32_t COPY_STEPS_PER_WORD = 5;
+
 bool lh_signed(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
     return rk::lh(ctx, here(), rt, base, offset, true);
@@ -245,9 +252,11 @@ void load_pixels(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// 256-colour palette file a0 into the 512-byte palette buffer (whole sectors: the CD file slot
-// table behind it is overwritten), uploaded to the x and y halves at a1; the palette id is kept
-// in the half at gp+0x3C4 and returned. Frame 24 bytes: s0 (a1) +16, ra +20.
+// 256-colour palette file a0 read whole into a sector buffer at sp+16 (a file is read in whole
+// sectors, which the 512-byte palette buffer and the CD file slot table behind it could not
+// hold), its first 512 bytes copied into the palette buffer, uploaded from there to the x and y
+// halves at a1; the palette id is kept in the half at gp+0x3C4 and returned. Frame 0x818 bytes:
+// the sector buffer +16, s0 (a1) +0x810, ra +0x814.
 //@psx routine game_frame::load_palette_256 0x8001AAB0:0x5C
 //@psx game 0x8001AAB0 game_frame::load_palette_256
 //@psx game-resume 0x8001AAD0 game_frame::load_palette_256
@@ -256,17 +265,23 @@ void load_pixels(CPUState* ctx)
 void load_palette_256(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x8001AAB0)
-    PSX_BLOCK(ctx, 0x8001AAB0, 8) {
-        open_frame(ctx, 24);
-        FRAME_TRY(sw_at(ctx, S0, SP, 16));
-        FRAME_TRY(sw_at(ctx, RA, SP, 20));
+    PSX_BLOCK(ctx, 0x8001AAB0, 7) {
+        open_frame(ctx, SECTOR_FRAME);
+        FRAME_TRY(sw_at(ctx, S0, SP, SECTOR_FRAME_S0));
+        FRAME_TRY(sw_at(ctx, RA, SP, SECTOR_FRAME_RA));
         li(ctx, S0, reg(ctx, A1));
-        la(ctx, A1, PALETTE_BUFFER);
+        li(ctx, A1, reg(ctx, SP) + SECTOR_BUFFER);
         steps(ctx, 2);  // jal; nop
         PSX_CALL(ctx, READ_FILE, 0x8001AAD0);
     }
     PSX_RESUME(0x8001AAD0)
-    PSX_BLOCK(ctx, 0x8001AAD0, 6) {
+    PSX_BLOCK(ctx, 0x8001AAD0, 6 + PALETTE_256_BYTES / 4 * COPY_STEPS_PER_WORD) {
+        for (uint32_t at = 0; at < PALETTE_256_BYTES; at += 4) {
+            FRAME_TRY(lw_at(ctx, T0, SP, static_cast<int16_t>(SECTOR_BUFFER + at)));
+            li(ctx, T1, PALETTE_BUFFER + at);
+            FRAME_TRY(sw_at(ctx, T0, T1, 0));
+            steps(ctx, COPY_STEPS_PER_WORD - 3);
+        }
         la(ctx, A0, PALETTE_BUFFER);
         FRAME_TRY(lh_signed(ctx, A1, S0, 0));
         FRAME_TRY(lh_signed(ctx, A2, S0, 2));
@@ -283,18 +298,19 @@ void load_palette_256(CPUState* ctx)
     PSX_RESUME(0x8001AAF4)
     PSX_BLOCK(ctx, 0x8001AAF4, 5) {
         FRAME_TRY(rk::lh(ctx, here(), V0, GP, GP_LAST_CLUT, false));
-        FRAME_TRY(lw_at(ctx, RA, SP, 20));
-        FRAME_TRY(lw_at(ctx, S0, SP, 16));
+        FRAME_TRY(lw_at(ctx, RA, SP, SECTOR_FRAME_RA));
+        FRAME_TRY(lw_at(ctx, S0, SP, SECTOR_FRAME_S0));
         steps(ctx, 1);  // jr ra
-        close_frame(ctx, 24);
+        close_frame(ctx, SECTOR_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
 }
 
-// 16-colour palette file a0 into a 32-byte buffer at sp+16 (whole sectors: the frame and what
-// lies above it are overwritten), uploaded to the halves at a1; v0 = the palette id (low 16
-// bits), no wait. Frame 56 bytes: s0 (a1) +48, ra +52.
+// 16-colour palette file a0 read whole into a sector buffer at sp+16 (a file is read in whole
+// sectors: a 32-byte buffer would let the read run over the saved registers), its first 32 bytes
+// uploaded to the halves at a1; v0 = the palette id (low 16 bits), no wait. Frame 0x818 bytes:
+// the sector buffer +16, s0 (a1) +0x810, ra +0x814.
 //@psx routine game_frame::load_palette_16 0x8001AB0C:0x40
 //@psx game 0x8001AB0C game_frame::load_palette_16
 //@psx game-resume 0x8001AB24 game_frame::load_palette_16
@@ -303,17 +319,17 @@ void load_palette_16(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x8001AB0C)
     PSX_BLOCK(ctx, 0x8001AB0C, 6) {
-        open_frame(ctx, 56);
-        FRAME_TRY(sw_at(ctx, S0, SP, 48));
-        FRAME_TRY(sw_at(ctx, RA, SP, 52));
+        open_frame(ctx, SECTOR_FRAME);
+        FRAME_TRY(sw_at(ctx, S0, SP, SECTOR_FRAME_S0));
+        FRAME_TRY(sw_at(ctx, RA, SP, SECTOR_FRAME_RA));
         li(ctx, S0, reg(ctx, A1));
         steps(ctx, 1);  // jal
-        li(ctx, A1, reg(ctx, SP) + 16);
+        li(ctx, A1, reg(ctx, SP) + SECTOR_BUFFER);
         PSX_CALL(ctx, READ_FILE, 0x8001AB24);
     }
     PSX_RESUME(0x8001AB24)
     PSX_BLOCK(ctx, 0x8001AB24, 5) {
-        li(ctx, A0, reg(ctx, SP) + 16);
+        li(ctx, A0, reg(ctx, SP) + SECTOR_BUFFER);
         FRAME_TRY(lh_signed(ctx, A1, S0, 0));
         FRAME_TRY(lh_signed(ctx, A2, S0, 2));
         steps(ctx, 2);  // jal; nop
@@ -322,10 +338,10 @@ void load_palette_16(CPUState* ctx)
     PSX_RESUME(0x8001AB38)
     PSX_BLOCK(ctx, 0x8001AB38, 5) {
         li(ctx, V0, reg(ctx, V0) & 0xFFFF);
-        FRAME_TRY(lw_at(ctx, RA, SP, 52));
-        FRAME_TRY(lw_at(ctx, S0, SP, 48));
+        FRAME_TRY(lw_at(ctx, RA, SP, SECTOR_FRAME_RA));
+        FRAME_TRY(lw_at(ctx, S0, SP, SECTOR_FRAME_S0));
         steps(ctx, 1);  // jr ra
-        close_frame(ctx, 56);
+        close_frame(ctx, SECTOR_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
