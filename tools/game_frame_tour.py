@@ -104,9 +104,31 @@ PRINT_HANDLERS = {"d": PRINT_DECIMAL, "x": PRINT_HEX, "X": PRINT_HEX, "c": PRINT
 HEX_DIGITS = 0x80012700
 
 
+# The scene objects' groups that only run-time code spawns: records of their types behind the
+# resident scene file's own (type-1610 objects start scripts 0-2, the type-2600 object script
+# 30), and the positions, depths and types of the groups' tables, in pixels.
+SCENE_RECORDS = ((1610, 3), (1700, 1), (2300, 1), (2600, 31))
+GROUP_1610_X = (40, 80, 120)
+GROUP_1700 = ((50, 60, 70), (100, 110, 120), (3, 4, 5))
+GROUP_2300 = ((-1, 20, 30), (88, 90, 91))
+GROUP_TYPED = ((1, 2, 3, 4), (88, 89, 90, 91), (1700, 1700, 2300, 2300))
+
+
+def group_data():
+    return [("objects", 0x8001049C, "group_1610_x", struct.pack("<3i", *GROUP_1610_X), "choice"),
+            ("objects", 0x800104A8, "group_1700_x", struct.pack("<3i", *GROUP_1700[0]), "choice"),
+            ("objects", 0x800104B4, "group_1700_y", struct.pack("<3i", *GROUP_1700[1]), "choice"),
+            ("objects", 0x800104C0, "group_1700_depth", struct.pack("<3i", *GROUP_1700[2]), "choice"),
+            ("objects", 0x80010544, "group_2300_x", struct.pack("<3h", *GROUP_2300[0]), "choice"),
+            ("objects", 0x8001054C, "group_2300_y", struct.pack("<3h", *GROUP_2300[1]), "choice"),
+            ("objects", 0x80010554, "group_typed_x", struct.pack("<4i", *GROUP_TYPED[0]), "choice"),
+            ("objects", 0x80010564, "group_typed_y", struct.pack("<4i", *GROUP_TYPED[1]), "choice"),
+            ("objects", 0x80010574, "group_typed_types", struct.pack("<4h", *GROUP_TYPED[2]), "choice")]
+
+
 def exe_data():
     table = [PRINT_HANDLERS.get(chr(c), PRINT_JOIN) for c in range(ord("X"), ord("x") + 1)]
-    return [("frame", 0x800102B4, "fatal_prefix", FATAL_PREFIX, "choice"),
+    return group_data() + [("frame", 0x800102B4, "fatal_prefix", FATAL_PREFIX, "choice"),
             ("frame", 0x800102B8, "marker_overflow_text", cstring("too many lines\n"), "choice"),
             ("sdk-gpu", 0x8001267C, "print_conversion_table", struct.pack("<33I", *table), "choice"),
             ("sdk-gpu", 0x8007A76C, "print_digits_pointer", struct.pack("<I", HEX_DIGITS), "choice"),
@@ -337,6 +359,15 @@ def hud_rows(t):
     t.word(glyph, 0xAAAAEE28, "glyph u and v")
 
 
+def spawn_rows(t):
+    """The scene groups no resident routine creates; the test finds their objects in the pool
+    (before the facing rows, which turn pool entry 0 whatever it holds)."""
+    for name, routine in (("spawn_1610", 0x80024474), ("spawn_1700", 0x8002452C), ("spawn_2300", 0x80025170),
+                          ("spawn_table_typed", 0x80025380)):
+        t.call(name, routine)
+    t.call("spawn_2600", 0x8002546C)
+
+
 def build():
     global CALL_BLOCK
     t = Tour()
@@ -345,6 +376,7 @@ def build():
     side_flag_rows(t)
     display_rows(t)
     file_rows(t)
+    spawn_rows(t)
     scene_rows(t)
     hud_rows(t)
     # Last: the pixel loader's missing-file path, the fatal-error screen.

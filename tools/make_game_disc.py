@@ -176,25 +176,28 @@ SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
 SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
-def scene_file():
+def scene_file(extra=()):
+    """extra: (key, script count) of records behind the file's own, each with one frame."""
+    keys = SCENE_KEYS + [key for key, _ in extra]
+    scripts = dict(extra)
     sections = []
     frames = []
-    for key in SCENE_KEYS:
-        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, 1)
+    for key in keys:
+        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, scripts.get(key, 1))
         script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
                    bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS or key in scripts else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
                            for y in range(SCENE_IMAGE_H) for x in range(SCENE_IMAGE_W // 2))
             image = struct.pack("<IhhIHH", 0, SCENE_IMAGE_W, SCENE_IMAGE_H, 1 << 30, SCENE_IMAGE_X, SCENE_IMAGE_Y)
             sections.append(struct.pack("<I", 0) + image + pixels)
-    key_block = struct.pack("<HH", len(SCENE_KEYS), 0) + b"".join(
-        struct.pack("<HH", f, key) for f, key in zip(frames, SCENE_KEYS))
+    key_block = struct.pack("<HH", len(keys), 0) + b"".join(
+        struct.pack("<HH", f, key) for f, key in zip(frames, keys))
     sizes = [len(key_block)] + [len(s) for s in sections]
     header = struct.pack(f"<I{len(sizes)}I", len(sizes), *sizes) + key_block
     return header + b"".join(sections)
@@ -459,6 +462,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         files[game_match.MODULE_FILE], expectations = game_frame_tour.module_with_tour(
             game_match.assemble_module(screens, tour=True))
         files.update({name: data for _, name, data, _ in game_frame_tour.disc_files()})
+        files["SCN.DAT"] = scene_file(game_frame_tour.SCENE_RECORDS)
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.

@@ -5,6 +5,8 @@
 // the run on the fatal-error screen, so no frame flip follows the rows.
 #include "system/game_support.h"
 
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -21,6 +23,7 @@ constexpr uint32_t kOrderingTable = 0x70, kQuadPool = 0x140, kQuadSize = 0x28;
 constexpr uint32_t kQuadCount = 0x8007BA04, kCountedBuffer = 0x8007BA00;
 constexpr uint32_t kMarkerLines = 0x8007C3B0, kLineCount = 0x8007BD6C, kLineBuffer = 0x8007BD68;
 constexpr uint32_t kFlatQuad = 0x8008F438, kFlatMode = 0x8008F468, kGouraudQuad = 0x8008F488, kGouraudMode = 0x8008F4D8;
+constexpr uint32_t kPool = 0x80089030, kObjectSize = 0xFC, kPoolObjects = 96;
 constexpr uint32_t kStackLow = 0x801FE000, kStackTop = 0x801FFF00;
 
 struct RowCheck {
@@ -197,6 +200,36 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
     // The label bars of side 0 head entry 22: a packet outside the ordering table.
     const uint32_t table = (buffer + kOrderingTable) & 0xFFFFFF;
     EXPECT_TRUE(linked(22) < table || linked(22) >= table + 0x80) << std::hex << linked(22);
+
+    // The scene groups in the object pool: type-1610 objects at the table's x and 154 px, facing
+    // 0x8000 and marked for the effect state; the type-1700 and type-2300 groups and the typed
+    // group (two of each); one type-2600 object, its work word cleared.
+    const std::vector<uint32_t> pool = read(program, kPool, kPoolObjects * kObjectSize / 4);
+    ASSERT_EQ(pool.size(), kPoolObjects * kObjectSize / 4);
+    auto field = [&](uint32_t object, uint32_t offset) { return pool[(object * kObjectSize + offset) / 4]; };
+    std::map<uint32_t, int> types;
+    std::set<uint32_t> xs_1610;
+    // No side is in play on this screen: creation hands out entries 0 and 1 too; entry 0's
+    // facing is the one the facing rows turned away.
+    for (uint32_t i = 0; i < kPoolObjects; ++i) {
+        const uint32_t type = field(i, 0x5C) & 0xFFFF;
+        ++types[type];
+        if (type == 1610) {
+            xs_1610.insert(field(i, 0x10));
+            EXPECT_EQ(field(i, 0x14), 0x9A00u);
+            if (i != 0) {
+                EXPECT_EQ(field(i, 0x08) & 0xFFFF, 0x8000u);
+            }
+            EXPECT_EQ(field(i, 0xF8) >> 8 & 0xFF, 1u);
+        }
+        if (type == 2600) {
+            EXPECT_EQ(field(i, 0x50), 0u);
+        }
+    }
+    EXPECT_EQ(xs_1610, (std::set<uint32_t>{40 << 8, 80 << 8, 120 << 8}));
+    EXPECT_EQ(types[1700], 5);
+    EXPECT_EQ(types[2300], 5);
+    EXPECT_EQ(types[2600], 1);
 
     // The display set-up left both buffers' display x moved right by 5.
     EXPECT_EQ(program.word(kBuffer0 + 0x5C) & 0xFFFF, 5u);
