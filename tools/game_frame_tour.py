@@ -366,6 +366,7 @@ def spawn_rows(t):
                           ("spawn_table_typed", 0x80025380)):
         t.call(name, routine)
     t.call("spawn_2600", 0x8002546C)
+    t.call("scene_empty", 0x800255B0)
 
 
 def build():
