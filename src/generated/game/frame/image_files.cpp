@@ -43,12 +43,22 @@ constexpr uint32_t FLAG_CLUT = 8;
 constexpr uint32_t SECTOR_FRAME = 0x818;
 constexpr int16_t SECTOR_BUFFER = 16, SECTOR_FRAME_S0 = 0x810, SECTOR_FRAME_RA = 0x814;
 constexpr uint32_t PALETTE_256_BYTES = 512;
+// A heap block for a file holds its whole sectors, which the disc read delivers: the size
+// rounded up with addiu 2047; srl 11; sll 11.
+constexpr uint32_t SECTOR_BYTES = 2048, SECTOR_ROUNDING = 3;
 // lw, addiu, sw, addiu, bne per word of the copy into the palette buffer.
 constexpr uint32_t COPY_STEPS_PER_WORD = 5;
 
 bool lh_signed(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
     return rk::lh(ctx, here(), rt, base, offset, true);
+}
+
+inline void whole_sectors(CPUState* ctx, uint32_t r)
+{
+    li(ctx, r, reg(ctx, r) + SECTOR_BYTES - 1);
+    li(ctx, r, reg(ctx, r) >> 11);
+    li(ctx, r, reg(ctx, r) << 11);
 }
 
 } // namespace
@@ -136,7 +146,7 @@ void load_image_area_tim(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Raw pixels a0 in mode a1 through a heap block of the file's exact size to the rectangle at
+// Raw pixels a0 in mode a1 through a heap block of the file's whole sectors to the rectangle at
 // a2 (x, y, width in pixels, height); v0 = texture-page word (low 16 bits). Frame 80 bytes:
 // upload arguments at sp+16..24, the search record +32, s0 (name) +56, s1 (mode, then the
 // page word) +60, s2 (rectangle) +64, s3 (block) +68, ra +72.
@@ -183,8 +193,9 @@ void load_pixels(CPUState* ctx)
         PSX_CALL(ctx, FATAL_SCREEN, 0x8001AA1C);
     }
     PSX_RESUME(0x8001AA1C)
-    PSX_BLOCK(ctx, 0x8001AA1C, 3) {
+    PSX_BLOCK(ctx, 0x8001AA1C, 3 + SECTOR_ROUNDING) {
         FRAME_TRY(lw_at(ctx, A0, SP, 36));
+        whole_sectors(ctx, A0);
         steps(ctx, 2);  // jal; nop
         PSX_CALL(ctx, HEAP_ALLOC, 0x8001AA28);
     }
@@ -347,7 +358,7 @@ void load_palette_16(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// TIM a0 through a CD file slot into a heap block of the file's exact size; palette and pixels
+// TIM a0 through a CD file slot into a heap block of the file's whole sectors; palette and pixels
 // uploaded, the quad a1 filled to show the whole image 1:1; v0 = 0. Mode m = flags without
 // bit 3: 0 the 4-bit layout with 16 colours, 1 the 8-bit layout, any other the 16-bit layout;
 // every mode but 0 uploads 256 colours from +0x14. Frame 72 bytes: upload arguments at
@@ -421,10 +432,11 @@ void load_slot_tim(CPUState* ctx)
         PSX_CALL(ctx, FILE_SIZE, 0x8001ACF4);
     }
     PSX_RESUME(0x8001ACF4)
-    PSX_BLOCK(ctx, 0x8001ACF4, 3) {
+    PSX_BLOCK(ctx, 0x8001ACF4, 3 + SECTOR_ROUNDING) {
         li(ctx, S3, reg(ctx, V0));
-        steps(ctx, 1);  // jal
         li(ctx, A0, reg(ctx, V0));
+        whole_sectors(ctx, A0);
+        steps(ctx, 1);  // jal
         PSX_CALL(ctx, HEAP_ALLOC, 0x8001AD00);
     }
     PSX_RESUME(0x8001AD00)

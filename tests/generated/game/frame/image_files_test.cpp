@@ -138,7 +138,8 @@ TEST_F(ImageFilesTest, PixelsThroughAHeapBlock)
     poke_string(NAME, "\\PIXELS.BIN;1");
     poke_words(RECT, {0x0000FF80, 0x00100030});  // x 0xFF80 (-128), y 0, w 0x30, h 0x10
     EXPECT_EQ(run(LOAD_PIXELS, {NAME, 2, RECT}), 0x1234u);
-    EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{3000}));
+    // The block holds the whole sectors the read delivers.
+    EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{4096}));
     EXPECT_EQ(image_upload(), (std::vector<uint32_t>{HEAP, 2, 2, 0xFFFFFF80, 0, 0x30, 0x10}));
     // Whole sectors arrive in the block of the file's exact size.
     EXPECT_EQ(ram(HEAP, 4096), disc_bytes("PIXELS.BIN;1", 0, 4096));
@@ -226,7 +227,7 @@ TEST_F(ImageFilesTest, SlotTimKindsAndTheirQuads)
             poke(a, 0x99999999);
         poke_string(NAME, std::string("\\") + c.name);
         EXPECT_EQ(run(LOAD_SLOT_TIM, {NAME, QUAD}), 0u) << c.name;
-        EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{files.at(c.name).size})) << c.name;
+        EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{(files.at(c.name).size + 2047) / 2048 * 2048})) << c.name;
         ASSERT_EQ(count(c.clut_call), 1u) << c.name;
         const Call clut = calls_to(c.clut_call)[0];
         EXPECT_EQ(clut.a[0], HEAP + 0x14) << c.name;
