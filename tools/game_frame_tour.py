@@ -47,14 +47,6 @@ def cstring(text):
     return text.encode("latin-1") + b"\0"
 
 
-SECTOR = 2048
-
-
-def padded(data):
-    """Files the heap-block loaders read are whole sectors long: the block is the file's size."""
-    return data + bytes(-len(data) % SECTOR)
-
-
 # The image loaders' files and where they go in VRAM (areas no screen of the run uses).
 TIM_NAME, PIXELS_NAME, PALETTE_256_NAME, PALETTE_16_NAME = "FTIM.TIM", "FPIX.BIN", "FP256.PAL", "FP16.PAL"
 MISSING_NAME = "FMISS.BIN"
@@ -85,8 +77,9 @@ def tim_4bit():
 
 
 def disc_files():
-    return [("frame-tour", TIM_NAME, padded(tim_4bit()), "choice"),
-            ("frame-tour", PIXELS_NAME, padded(colours(PIXELS_W * PIXELS_H, 2)), "choice"),
+    # Neither is a whole number of sectors long: the loaders' blocks hold the whole sectors.
+    return [("frame-tour", TIM_NAME, tim_4bit(), "choice"),
+            ("frame-tour", PIXELS_NAME, colours(PIXELS_W * PIXELS_H, 2), "choice"),
             ("frame-tour", PALETTE_256_NAME, colours(256, 3), "choice"),
             ("frame-tour", PALETTE_16_NAME, colours(16, 4), "choice")]
 
