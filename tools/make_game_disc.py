@@ -424,7 +424,7 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     for area, address, name, data, origin in all_data(screens, scripts):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     listed = set()
-    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS):
+    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS) + game_frame_tour.disc_files():
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
