@@ -169,8 +169,10 @@ def assemble(source, base, symbols):
 # last one given repeats), by name, and the selector of each (an index of the screen runner's
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
+# "no-state": a selector the runner's table sends to the entry that keeps no state, so the runner
+# returns a state beyond the state table.
 SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2,
-           **{name: 2 for name in game_cpu.SCREENS}}
+           **{name: 2 for name in game_cpu.SCREENS}, "no-state": 11}
 DEFAULT_SCREENS = ("intro", "demo")
 
 

@@ -22,7 +22,7 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 (tools/game_options.py); "select" sends every pass to the side-selection screen
 (tools/game_select.py); "flow-save" and "flow-load" run the mode routines, the between-match
 reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
-matches (tools/game_cpu.py). --scripts tour gives side 0 the tour of every script case
+matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
 (tools/game_frame_tour.py).

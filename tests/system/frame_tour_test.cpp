@@ -237,4 +237,33 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The screen runner's first pass sends the game to a state beyond the state table: the state
+// machine shows its text over the picture in blocks of 60 frame flips for ever, each block with
+// both display buffers saved in the overlay's frame and put back afterwards.
+TEST_F(SystemFrameTour, AStateBeyondTheTableShowsTheTextOverlay)
+{
+    constexpr uint32_t kPasses = 0x801FFFF0, kFrameCounter = 0x8007B9F4, kDrawEnvWords = 16;
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "no-state"},
+                         &log))
+        << log;
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kPasses) == 1; }, kSeconds, "the runner's pass"));
+    const uint32_t frames = program.word(kFrameCounter);
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kFrameCounter) >= frames + 130; }, kSeconds,
+                           "two blocks of the overlay's flips"));
+    EXPECT_EQ(program.word(kPasses), 1u) << "the runner ran again";
+    // Both records' drawing environments, as the overlay's frame on the stack holds them.
+    const std::vector<uint32_t> env0 = program.words(kBuffer0, kDrawEnvWords);
+    const std::vector<uint32_t> env1 = program.words(kBuffer0 + kBufferSize, kDrawEnvWords);
+    const std::vector<uint32_t> stack = read(program, kStackLow - 0x8000, (kStackTop - kStackLow + 0x8000) / 4);
+    bool saved = false;
+    for (size_t i = 0; !saved && i + kBufferSize / 4 + kDrawEnvWords <= stack.size(); ++i)
+        saved = std::equal(env0.begin(), env0.end(), stack.begin() + long(i)) &&
+                std::equal(env1.begin(), env1.end(), stack.begin() + long(i + kBufferSize / 4));
+    EXPECT_TRUE(saved) << "no copy of the display buffers on the stack";
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 } // namespace
