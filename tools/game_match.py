@@ -171,9 +171,11 @@ def assemble(source, base, symbols):
 # computer-driven.
 # versus: the prepared match in the normal play mode with side 1 played by a person (whose
 # controller, on port 2, is missing).
+# "no-state": a selector the runner's table sends to the entry that keeps no state, so the runner
+# returns a state beyond the state table.
 VERSUS = "versus"
 SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2, VERSUS: 2,
-           **{name: 2 for name in game_cpu.SCREENS}}
+           **{name: 2 for name in game_cpu.SCREENS}, "no-state": 11}
 DEFAULT_SCREENS = ("intro", "demo")
 
 

@@ -22,9 +22,10 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 (tools/game_options.py); "select" sends every pass to the side-selection screen
 (tools/game_select.py); "flow-save" and "flow-load" run the mode routines, the between-match
 reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
-matches (tools/game_cpu.py). --scripts tour gives side 0 the tour of every script case
+matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
-(tools/game_sdk_tour.py).
+(tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
+(tools/game_frame_tour.py).
 """
 
 import argparse
@@ -37,6 +38,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
+import game_frame_tour  # noqa: E402
 import game_match  # noqa: E402
 import game_match_tour  # noqa: E402
 import game_options  # noqa: E402
@@ -175,25 +177,28 @@ SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
 SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
-def scene_file():
+def scene_file(extra=()):
+    """extra: (key, script count) of records behind the file's own, each with one frame."""
+    keys = SCENE_KEYS + [key for key, _ in extra]
+    scripts = dict(extra)
     sections = []
     frames = []
-    for key in SCENE_KEYS:
-        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, 1)
+    for key in keys:
+        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, scripts.get(key, 1))
         script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
                    bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS or key in scripts else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
                            for y in range(SCENE_IMAGE_H) for x in range(SCENE_IMAGE_W // 2))
             image = struct.pack("<IhhIHH", 0, SCENE_IMAGE_W, SCENE_IMAGE_H, 1 << 30, SCENE_IMAGE_X, SCENE_IMAGE_Y)
             sections.append(struct.pack("<I", 0) + image + pixels)
-    key_block = struct.pack("<HH", len(SCENE_KEYS), 0) + b"".join(
-        struct.pack("<HH", f, key) for f, key in zip(frames, SCENE_KEYS))
+    key_block = struct.pack("<HH", len(keys), 0) + b"".join(
+        struct.pack("<HH", f, key) for f, key in zip(frames, keys))
     sizes = [len(key_block)] + [len(s) for s in sections]
     header = struct.pack(f"<I{len(sizes)}I", len(sizes), *sizes) + key_block
     return header + b"".join(sections)
@@ -319,7 +324,7 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
             (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
-            game_match_tour.exe_data())
+            game_match_tour.exe_data() + game_frame_tour.exe_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -420,7 +425,7 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     for area, address, name, data, origin in all_data(screens, scripts):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     listed = set()
-    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS):
+    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS) + game_frame_tour.disc_files():
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
@@ -465,6 +470,13 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
                 f.write(files[name])
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "frame":
+        files[game_match.MODULE_FILE], expectations = game_frame_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        files.update({name: data for _, name, data, _ in game_frame_tour.disc_files()})
+        files["SCN.DAT"] = scene_file(game_frame_tour.SCENE_RECORDS)
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -487,9 +499,10 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk", "match"],
+    parser.add_argument("--tour", choices=["sdk", "match", "frame"],
                         help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
-                             "match: side 0's character code calls the match routines of tools/game_match_tour.py")
+                             "match: side 0's character code calls the match routines of tools/game_match_tour.py; "
+                             "frame: the module calls the frame, scene and HUD routines of tools/game_frame_tour.py")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)

@@ -39,9 +39,26 @@ constexpr int16_t PIXELS_4BIT = 0x34, PIXELS_8BIT = 0x214, PIXELS_16BIT = 8;
 constexpr int16_t BLOCK_X = 4, BLOCK_Y = 6, BLOCK_W = 8, BLOCK_H = 0xA, BLOCK_DATA = 0xC;
 constexpr uint32_t FLAG_CLUT = 8;
 
+// The palette loaders' frame: a buffer of one whole sector at sp+16, then s0 and ra.
+constexpr uint32_t SECTOR_FRAME = 0x818;
+constexpr int16_t SECTOR_BUFFER = 16, SECTOR_FRAME_S0 = 0x810, SECTOR_FRAME_RA = 0x814;
+constexpr uint32_t PALETTE_256_BYTES = 512;
+// A heap block for a file holds its whole sectors, which the disc read delivers: the size
+// rounded up with addiu 2047; srl 11; sll 11.
+constexpr uint32_t SECTOR_BYTES = 2048, SECTOR_ROUNDING = 3;
+// lw, addiu, sw, addiu, bne per word of the copy into the palette buffer.
+constexpr uint32_t COPY_STEPS_PER_WORD = 5;
+
 bool lh_signed(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset)
 {
     return rk::lh(ctx, here(), rt, base, offset, true);
+}
+
+inline void whole_sectors(CPUState* ctx, uint32_t r)
+{
+    li(ctx, r, reg(ctx, r) + SECTOR_BYTES - 1);
+    li(ctx, r, reg(ctx, r) >> 11);
+    li(ctx, r, reg(ctx, r) << 11);
 }
 
 } // namespace
@@ -129,7 +146,7 @@ void load_image_area_tim(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Raw pixels a0 in mode a1 through a heap block of the file's exact size to the rectangle at
+// Raw pixels a0 in mode a1 through a heap block of the file's whole sectors to the rectangle at
 // a2 (x, y, width in pixels, height); v0 = texture-page word (low 16 bits). Frame 80 bytes:
 // upload arguments at sp+16..24, the search record +32, s0 (name) +56, s1 (mode, then the
 // page word) +60, s2 (rectangle) +64, s3 (block) +68, ra +72.
@@ -176,8 +193,9 @@ void load_pixels(CPUState* ctx)
         PSX_CALL(ctx, FATAL_SCREEN, 0x8001AA1C);
     }
     PSX_RESUME(0x8001AA1C)
-    PSX_BLOCK(ctx, 0x8001AA1C, 3) {
+    PSX_BLOCK(ctx, 0x8001AA1C, 3 + SECTOR_ROUNDING) {
         FRAME_TRY(lw_at(ctx, A0, SP, 36));
+        whole_sectors(ctx, A0);
         steps(ctx, 2);  // jal; nop
         PSX_CALL(ctx, HEAP_ALLOC, 0x8001AA28);
     }
@@ -245,9 +263,11 @@ void load_pixels(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// 256-colour palette file a0 into the 512-byte palette buffer (whole sectors: the CD file slot
-// table behind it is overwritten), uploaded to the x and y halves at a1; the palette id is kept
-// in the half at gp+0x3C4 and returned. Frame 24 bytes: s0 (a1) +16, ra +20.
+// 256-colour palette file a0 read whole into a sector buffer at sp+16 (a file is read in whole
+// sectors, which the 512-byte palette buffer and the CD file slot table behind it could not
+// hold), its first 512 bytes copied into the palette buffer, uploaded from there to the x and y
+// halves at a1; the palette id is kept in the half at gp+0x3C4 and returned. Frame 0x818 bytes:
+// the sector buffer +16, s0 (a1) +0x810, ra +0x814.
 //@psx routine game_frame::load_palette_256 0x8001AAB0:0x5C
 //@psx game 0x8001AAB0 game_frame::load_palette_256
 //@psx game-resume 0x8001AAD0 game_frame::load_palette_256
@@ -256,17 +276,23 @@ void load_pixels(CPUState* ctx)
 void load_palette_256(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x8001AAB0)
-    PSX_BLOCK(ctx, 0x8001AAB0, 8) {
-        open_frame(ctx, 24);
-        FRAME_TRY(sw_at(ctx, S0, SP, 16));
-        FRAME_TRY(sw_at(ctx, RA, SP, 20));
+    PSX_BLOCK(ctx, 0x8001AAB0, 7) {
+        open_frame(ctx, SECTOR_FRAME);
+        FRAME_TRY(sw_at(ctx, S0, SP, SECTOR_FRAME_S0));
+        FRAME_TRY(sw_at(ctx, RA, SP, SECTOR_FRAME_RA));
         li(ctx, S0, reg(ctx, A1));
-        la(ctx, A1, PALETTE_BUFFER);
+        li(ctx, A1, reg(ctx, SP) + SECTOR_BUFFER);
         steps(ctx, 2);  // jal; nop
         PSX_CALL(ctx, READ_FILE, 0x8001AAD0);
     }
     PSX_RESUME(0x8001AAD0)
-    PSX_BLOCK(ctx, 0x8001AAD0, 6) {
+    PSX_BLOCK(ctx, 0x8001AAD0, 6 + PALETTE_256_BYTES / 4 * COPY_STEPS_PER_WORD) {
+        for (uint32_t at = 0; at < PALETTE_256_BYTES; at += 4) {
+            FRAME_TRY(lw_at(ctx, T0, SP, static_cast<int16_t>(SECTOR_BUFFER + at)));
+            li(ctx, T1, PALETTE_BUFFER + at);
+            FRAME_TRY(sw_at(ctx, T0, T1, 0));
+            steps(ctx, COPY_STEPS_PER_WORD - 3);
+        }
         la(ctx, A0, PALETTE_BUFFER);
         FRAME_TRY(lh_signed(ctx, A1, S0, 0));
         FRAME_TRY(lh_signed(ctx, A2, S0, 2));
@@ -283,18 +309,19 @@ void load_palette_256(CPUState* ctx)
     PSX_RESUME(0x8001AAF4)
     PSX_BLOCK(ctx, 0x8001AAF4, 5) {
         FRAME_TRY(rk::lh(ctx, here(), V0, GP, GP_LAST_CLUT, false));
-        FRAME_TRY(lw_at(ctx, RA, SP, 20));
-        FRAME_TRY(lw_at(ctx, S0, SP, 16));
+        FRAME_TRY(lw_at(ctx, RA, SP, SECTOR_FRAME_RA));
+        FRAME_TRY(lw_at(ctx, S0, SP, SECTOR_FRAME_S0));
         steps(ctx, 1);  // jr ra
-        close_frame(ctx, 24);
+        close_frame(ctx, SECTOR_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
 }
 
-// 16-colour palette file a0 into a 32-byte buffer at sp+16 (whole sectors: the frame and what
-// lies above it are overwritten), uploaded to the halves at a1; v0 = the palette id (low 16
-// bits), no wait. Frame 56 bytes: s0 (a1) +48, ra +52.
+// 16-colour palette file a0 read whole into a sector buffer at sp+16 (a file is read in whole
+// sectors: a 32-byte buffer would let the read run over the saved registers), its first 32 bytes
+// uploaded to the halves at a1; v0 = the palette id (low 16 bits), no wait. Frame 0x818 bytes:
+// the sector buffer +16, s0 (a1) +0x810, ra +0x814.
 //@psx routine game_frame::load_palette_16 0x8001AB0C:0x40
 //@psx game 0x8001AB0C game_frame::load_palette_16
 //@psx game-resume 0x8001AB24 game_frame::load_palette_16
@@ -303,17 +330,17 @@ void load_palette_16(CPUState* ctx)
 {
     PSX_ROUTINE(ctx, 0x8001AB0C)
     PSX_BLOCK(ctx, 0x8001AB0C, 6) {
-        open_frame(ctx, 56);
-        FRAME_TRY(sw_at(ctx, S0, SP, 48));
-        FRAME_TRY(sw_at(ctx, RA, SP, 52));
+        open_frame(ctx, SECTOR_FRAME);
+        FRAME_TRY(sw_at(ctx, S0, SP, SECTOR_FRAME_S0));
+        FRAME_TRY(sw_at(ctx, RA, SP, SECTOR_FRAME_RA));
         li(ctx, S0, reg(ctx, A1));
         steps(ctx, 1);  // jal
-        li(ctx, A1, reg(ctx, SP) + 16);
+        li(ctx, A1, reg(ctx, SP) + SECTOR_BUFFER);
         PSX_CALL(ctx, READ_FILE, 0x8001AB24);
     }
     PSX_RESUME(0x8001AB24)
     PSX_BLOCK(ctx, 0x8001AB24, 5) {
-        li(ctx, A0, reg(ctx, SP) + 16);
+        li(ctx, A0, reg(ctx, SP) + SECTOR_BUFFER);
         FRAME_TRY(lh_signed(ctx, A1, S0, 0));
         FRAME_TRY(lh_signed(ctx, A2, S0, 2));
         steps(ctx, 2);  // jal; nop
@@ -322,16 +349,16 @@ void load_palette_16(CPUState* ctx)
     PSX_RESUME(0x8001AB38)
     PSX_BLOCK(ctx, 0x8001AB38, 5) {
         li(ctx, V0, reg(ctx, V0) & 0xFFFF);
-        FRAME_TRY(lw_at(ctx, RA, SP, 52));
-        FRAME_TRY(lw_at(ctx, S0, SP, 48));
+        FRAME_TRY(lw_at(ctx, RA, SP, SECTOR_FRAME_RA));
+        FRAME_TRY(lw_at(ctx, S0, SP, SECTOR_FRAME_S0));
         steps(ctx, 1);  // jr ra
-        close_frame(ctx, 56);
+        close_frame(ctx, SECTOR_FRAME);
         PSX_RETURN(ctx, RA);
     }
     PSX_ROUTINE_END(ctx)
 }
 
-// TIM a0 through a CD file slot into a heap block of the file's exact size; palette and pixels
+// TIM a0 through a CD file slot into a heap block of the file's whole sectors; palette and pixels
 // uploaded, the quad a1 filled to show the whole image 1:1; v0 = 0. Mode m = flags without
 // bit 3: 0 the 4-bit layout with 16 colours, 1 the 8-bit layout, any other the 16-bit layout;
 // every mode but 0 uploads 256 colours from +0x14. Frame 72 bytes: upload arguments at
@@ -405,10 +432,11 @@ void load_slot_tim(CPUState* ctx)
         PSX_CALL(ctx, FILE_SIZE, 0x8001ACF4);
     }
     PSX_RESUME(0x8001ACF4)
-    PSX_BLOCK(ctx, 0x8001ACF4, 3) {
+    PSX_BLOCK(ctx, 0x8001ACF4, 3 + SECTOR_ROUNDING) {
         li(ctx, S3, reg(ctx, V0));
-        steps(ctx, 1);  // jal
         li(ctx, A0, reg(ctx, V0));
+        whole_sectors(ctx, A0);
+        steps(ctx, 1);  // jal
         PSX_CALL(ctx, HEAP_ALLOC, 0x8001AD00);
     }
     PSX_RESUME(0x8001AD00)

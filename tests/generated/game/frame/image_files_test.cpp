@@ -138,7 +138,8 @@ TEST_F(ImageFilesTest, PixelsThroughAHeapBlock)
     poke_string(NAME, "\\PIXELS.BIN;1");
     poke_words(RECT, {0x0000FF80, 0x00100030});  // x 0xFF80 (-128), y 0, w 0x30, h 0x10
     EXPECT_EQ(run(LOAD_PIXELS, {NAME, 2, RECT}), 0x1234u);
-    EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{3000}));
+    // The block holds the whole sectors the read delivers.
+    EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{4096}));
     EXPECT_EQ(image_upload(), (std::vector<uint32_t>{HEAP, 2, 2, 0xFFFFFF80, 0, 0x30, 0x10}));
     // Whole sectors arrive in the block of the file's exact size.
     EXPECT_EQ(ram(HEAP, 4096), disc_bytes("PIXELS.BIN;1", 0, 4096));
@@ -167,6 +168,7 @@ TEST_F(ImageFilesTest, PixelsFailures)
 TEST_F(ImageFilesTest, PalettesOf256And16Colours)
 {
     constexpr uint32_t POS = 0x80100300;
+    constexpr uint32_t FRAME = 0x818, BUFFER = STACK - FRAME + 16;
     poke_words(POS, {0x01E00100});  // x 256, y 480
     poke_string(NAME, "\\PAL256.BIN;1");
     EXPECT_EQ(run(LOAD_PALETTE_256, {NAME, POS}), 0x7814u);
@@ -177,25 +179,33 @@ TEST_F(ImageFilesTest, PalettesOf256And16Colours)
     EXPECT_EQ(up.a[2], 480u);
     EXPECT_EQ(ram(0x8007C670, 512), disc_bytes("PAL256.BIN;1", 0, 512));
     EXPECT_EQ(count(DRAW_SYNC), 1u);
-    // The 16-colour file: its first 32 bytes from the stack buffer, no wait. The whole-file read
-    // is faked to deliver only the file's bytes: a whole sector would run over the frame.
+    // The 16-colour file: its first 32 bytes from the stack buffer, no wait.
     calls.clear();
-    stub(0x8001A864, {[this](CPUState& c) {
-                          const Bytes b = disc_bytes("PAL16.BIN;1", 0, 32);
-                          for (uint32_t i = 0; i < 32; ++i)
-                              poke_byte(c.gpr[psx::A1] + i, b[i]);
-                      },
-                      {32}, {}, false});
     poke_string(NAME, "\\PAL16.BIN;1");
     EXPECT_EQ(run(LOAD_PALETTE_16, {NAME, POS}), 0x7814u);
-    const Call read = calls_to(0x8001A864).at(0);
-    EXPECT_EQ(read.a[1], STACK - 56 + 16);
     const Call up16 = calls_to(UPLOAD_CLUT_16).at(0);
-    EXPECT_EQ(up16.a[0], STACK - 56 + 16);
+    EXPECT_EQ(up16.a[0], BUFFER);
     EXPECT_EQ(up16.a[1], 256u);
     EXPECT_EQ(up16.a[2], 480u);
-    EXPECT_EQ(ram(STACK - 56 + 16, 32), palette(16));
+    EXPECT_EQ(ram(BUFFER, 32), palette(16));
     EXPECT_EQ(count(DRAW_SYNC), 0u);
+}
+
+// The whole-file read delivers whole sectors: the palette loaders' buffers hold one, so neither
+// the CD file slot table behind the palette buffer nor the 16-colour loader's saved registers
+// and return address are overwritten.
+TEST_F(ImageFilesTest, PaletteReadsOfWholeSectorsStayInTheirBuffers)
+{
+    constexpr uint32_t POS = 0x80100300, SLOTS = 0x8007C870;
+    poke_words(POS, {0x01E00100});
+    poke_words(SLOTS, {0x11111111, 0x22222222, 0x33333333});
+    poke_string(NAME, "\\PAL256.BIN;1");
+    run(LOAD_PALETTE_256, {NAME, POS});
+    EXPECT_EQ(peek(SLOTS), 0x11111111u);
+    EXPECT_EQ(peek(SLOTS + 8), 0x33333333u);
+    // The run's convention checks hold the loader to returning with s0-s7, sp and ra intact.
+    poke_string(NAME, "\\PAL16.BIN;1");
+    EXPECT_EQ(run(LOAD_PALETTE_16, {NAME, POS}), 0x7814u);
 }
 
 TEST_F(ImageFilesTest, SlotTimKindsAndTheirQuads)
@@ -217,7 +227,7 @@ TEST_F(ImageFilesTest, SlotTimKindsAndTheirQuads)
             poke(a, 0x99999999);
         poke_string(NAME, std::string("\\") + c.name);
         EXPECT_EQ(run(LOAD_SLOT_TIM, {NAME, QUAD}), 0u) << c.name;
-        EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{files.at(c.name).size})) << c.name;
+        EXPECT_EQ(heap_sizes, (std::vector<uint32_t>{(files.at(c.name).size + 2047) / 2048 * 2048})) << c.name;
         ASSERT_EQ(count(c.clut_call), 1u) << c.name;
         const Call clut = calls_to(c.clut_call)[0];
         EXPECT_EQ(clut.a[0], HEAP + 0x14) << c.name;
