@@ -41,6 +41,7 @@ import game_match  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
+import game_seq_tour  # noqa: E402
 import game_select  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
@@ -452,6 +453,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "seq":
+        # The input and layer tour (tools/game_seq_tour.py), written the same way.
+        files[game_match.MODULE_FILE], expectations = game_seq_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -473,8 +480,9 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk"],
-                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
+    parser.add_argument("--tour", choices=["sdk", "seq"],
+                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py "
+                             "(sdk) or the input, sequence and layer routines of tools/game_seq_tour.py (seq)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)

@@ -1,0 +1,115 @@
+// The input, sequence, layer and text routines that no resident routine calls, called by the
+// synthetic game's run-time module in the real program (make_game_disc.py --tour seq,
+// tools/game_seq_tour.py) on records of the module's own: every row's results and the words the
+// calls wrote, as tour.txt gives them. Words that lie in the copy of the display buffer being
+// built are checked in the copy that the tour's first row found.
+#include "system/game_support.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kTourResults = 0x800AC000;
+constexpr uint32_t kTourDone = 0x801FFFFC, kTourAt = 0x801FFFF8;
+constexpr int kSeconds = 300;
+constexpr uint32_t kReadWords = 256;  // the debug server's longest read
+
+struct RowCheck {
+    uint32_t index;
+    std::string name;
+    uint32_t v0, v1, mask0, mask1;
+};
+
+struct WordCheck {
+    uint32_t address, stride, value, mask;
+    std::string name;
+};
+
+bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::vector<WordCheck>& words,
+                       uint32_t& row_count)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string kind;
+        s >> kind;
+        if (kind == "row") {
+            RowCheck r;
+            s >> r.index >> r.name >> std::hex >> r.v0 >> r.v1 >> r.mask0 >> r.mask1;
+            rows.push_back(r);
+        } else if (kind == "word" || kind == "bword") {
+            WordCheck w{};
+            s >> std::hex >> w.address;
+            if (kind == "bword")
+                s >> w.stride;
+            s >> w.value >> w.mask >> std::dec;
+            std::getline(s, w.name);
+            words.push_back(w);
+        } else if (kind == "rows") {
+            s >> row_count;
+        }
+    }
+    return row_count > 0;
+}
+
+class SystemSequenceTour : public SystemTest {};
+
+TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "seq"}, &log))
+        << log;
+    std::vector<RowCheck> rows;
+    std::vector<WordCheck> words;
+    uint32_t row_count = 0;
+    ASSERT_TRUE(read_expectations(dir / "tour.txt", rows, words, row_count));
+
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+    while (program.word(kTourDone) == 0 && !program.ended() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(program.word(kTourDone), row_count)
+        << "the tour stopped at row " << program.word(kTourAt) << "; the run's output:\n"
+        << program.output();
+
+    std::vector<uint32_t> results;
+    for (uint32_t at = 0; at < 2 * row_count; at += kReadWords) {
+        const std::vector<uint32_t> part = program.words(kTourResults + 4 * at, std::min(kReadWords, 2 * row_count - at));
+        results.insert(results.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(results.size(), 2 * row_count);
+    const uint32_t buffer = results[0];  // row 0 read the display-buffer index
+    ASSERT_LE(buffer, 1u);
+    for (const RowCheck& r : rows) {
+        EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
+        EXPECT_EQ(results[2 * r.index + 1] & r.mask1, r.v1) << r.name << " v1";
+    }
+    // The checked words, read in windows of the debug server's longest read (one request each).
+    std::map<uint32_t, uint32_t> memory;
+    std::vector<uint32_t> wanted;
+    for (const WordCheck& w : words)
+        wanted.push_back(w.address + w.stride * buffer);
+    std::sort(wanted.begin(), wanted.end());
+    for (uint32_t address : wanted) {
+        if (memory.count(address))
+            continue;
+        const std::vector<uint32_t> part = program.words(address, kReadWords);
+        for (size_t k = 0; k < part.size(); ++k)
+            memory[address + 4 * static_cast<uint32_t>(k)] = part[k];
+    }
+    for (const WordCheck& w : words) {
+        const uint32_t address = w.address + w.stride * buffer;
+        ASSERT_TRUE(memory.count(address)) << w.name;
+        EXPECT_EQ(memory[address] & w.mask, w.value) << w.name;
+    }
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+} // namespace

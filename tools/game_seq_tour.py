@@ -1,0 +1,388 @@
+"""The input and layer tour: the synthetic run-time module's calls of the game's input, sequence,
+layer and text routines that no resident routine calls (the dispatcher reaches them only through
+addresses held in data or in code loaded at run time), with the arguments their interfaces give,
+on records of the tour's own, and what each call must give back.
+
+make_game_disc.py --tour seq assembles the module with TOUR = 1 (the module's main entry runs
+the tour once before its first answer, tools/game_module.S) and plants the rows here in its
+table, with three small entries of tools/game_module_seq.S. It writes DIR/tour.txt:
+  row INDEX NAME V0 V1 MASK0 MASK1     as in tools/game_sdk_tour.py
+  word ADDRESS VALUE MASK NAME         after the tour, (the word at ADDRESS & MASK) == VALUE
+  bword ADDRESS STRIDE VALUE MASK NAME the same for the word at ADDRESS + STRIDE x b, b the
+                                       display-buffer index that the row named "buffer" read
+Nothing here is taken from the game.
+"""
+
+import os
+import struct
+
+import game_match
+from game_sdk_tour import MODULE_ADDRESS, TOUR_TABLE, TOUR_RESULTS, Tour
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_module_seq.S")
+STUBS_SIZE = 0x50
+
+INPUT_RECORD_SIZE = 0x128
+WAITING, FAILED, HELD, PASSED = 0x17, 0x15, 0x16, 0x14
+BUFFER_INDEX = 0x8007B9F8
+
+
+class SeqTour(Tour):
+    def __init__(self):
+        super().__init__()
+        self.bwords = []     # (address, stride, value, mask, name)
+        self.stubs = self.buffer(STUBS_SIZE)
+        self.peek_entry, self.gauges_entry, self.countdown_entry = (self.stubs, self.stubs + 0x10,
+                                                                    self.stubs + 0x30)
+
+    def record(self, size, fields):
+        """A zeroed buffer of size bytes with the given {offset: (width, value)} fields."""
+        data = bytearray(size)
+        for offset, (width, value) in fields.items():
+            data[offset:offset + width] = (value & ((1 << (8 * width)) - 1)).to_bytes(width, "little")
+        return self.buffer(size, bytes(data))
+
+    def part(self, address, value, width, name, per_buffer=None):
+        aligned, shift = address & ~3, (address & 3) * 8
+        mask = ((1 << (8 * width)) - 1) << shift
+        if per_buffer is None:
+            self.word(aligned, (value << shift) & mask, name, mask)
+        else:
+            self.bwords.append((aligned, per_buffer, (value << shift) & mask, mask, name))
+
+    def half(self, address, value, name, per_buffer=None):
+        self.part(address, value, 2, name, per_buffer)
+
+    def byte(self, address, value, name):
+        self.part(address, value, 1, name)
+
+    def peek(self, name, address, v0, mask0=0xFFFFFFFF):
+        return self.call(name, self.peek_entry, (address,), v0=v0, mask0=mask0)
+
+    def expectations(self):
+        lines = super().expectations().splitlines()
+        rows = lines.pop()
+        lines += [f"bword 0x{a:08X} 0x{s:X} 0x{v:08X} 0x{m:08X} {name}" for a, s, v, m, name in self.bwords]
+        return "\n".join(lines + [rows]) + "\n"
+
+
+def inputs(n, fields):
+    return n.record(INPUT_RECORD_SIZE, fields)
+
+
+def input_rows(t):
+    """Single-record mapping steps, flag and mask operations, tap detectors, output bytes,
+    run-length decoders and a bit test."""
+    r = inputs(t, {0x0: (2, 0x2000), 0x6: (2, 0x2040)})
+    t.call("mirror_one", 0x8001BE48, (r,))
+    t.half(r + 0x6, 0x8040, "mirror_one +6")
+
+    r = inputs(t, {0x0: (2, 0x0241), 0x42: (2, 0x0010), 0x42 + 12: (2, 0x0004), 0x42 + 18: (2, 0x0200)})
+    t.call("map_one", 0x8001BE98, (r,))
+    t.half(r + 0x6, 0x0214, "map_one +6")
+    t.half(r + 0x8, 0x0200, "map_one +8")
+    t.half(r + 0xA, 0x0014, "map_one +A")
+
+    r = inputs(t, {0x6: (2, 0x8005), 0xC: (2, 0x8003), 0x1C: (2, 5), 0x1E: (2, 7), 0x20: (2, 9), 0x22: (2, 4),
+                   0x1C + 30: (2, 0xFFFF)})
+    t.call("hold_one", 0x8001BF30, (r,))
+    for k, value in ((0, 6), (1, 0), (2, 0), (3, 0), (15, 0)):
+        t.half(r + 0x1C + 2 * k, value, f"hold_one counter {k}")
+
+    t.call("score_term", 0x8001BFA8, (14,), v0=1)
+    t.call("score_term_low_byte", 0x8001BFA8, (0x110,), v0=0xFF)
+
+    r = inputs(t, {0x11C: (4, 0x6)})
+    t.call("test_flag_0_clear", 0x8001C5CC, (r,), v0=0)
+    t.call("test_flag_1", 0x8001C694, (r,), v0=1)
+    t.call("clear_flag_word", 0x8001C520, (r,))
+    t.word(r + 0x11C, 0, "clear_flag_word +11C")
+    r = inputs(t, {0x11C: (4, 0xFFFFFFFD)})
+    t.call("test_flag_0_set", 0x8001C5CC, (r,), v0=1)
+    t.call("test_flag_1_clear", 0x8001C694, (r,), v0=0)
+
+    r = inputs(t, {0x6: (2, 0xF0F0), 0x8: (2, 0xF000), 0xA: (2, 0x00F0)})
+    t.call("clear_mapped_bits", 0x8001C640, (r, 0x11010))
+    t.half(r + 0x6, 0xE0E0, "clear_mapped_bits +6")
+    t.half(r + 0x8, 0xE000, "clear_mapped_bits +8")
+    t.half(r + 0xA, 0x00F0, "clear_mapped_bits +A kept")
+
+    r = inputs(t, {})
+    t.call("set_button_bits", 0x8001C6A8, (r, 0x10040))
+    for offset in (0x6, 0xA, 0xC, 0xE, 0x12, 0x16, 0x1A):
+        t.half(r + offset, 0x0040, f"set_button_bits +{offset:X}")
+    for offset in (0x8, 0x10, 0x14, 0x18):
+        t.half(r + offset, 0, f"set_button_bits +{offset:X} kept")
+
+    # Outside a match the countdown does not run: a parked press comes back.
+    r = inputs(t, {0x14: (2, 0x0020)})
+    t.call("park_press", 0x8001C74C, (r,))
+    t.half(r + 0x12, 0x0020, "park_press +12")
+    t.half(r + 0x14, 0, "park_press +14")
+
+    # Stamps ahead of the frame counter count as within 12 frames.
+    ahead = 0x7FFFFFF0
+    r = inputs(t, {0x10: (2, 0x2000), 0xF8: (4, ahead), 0x108: (4, 0x55)})
+    t.call("tap_right", 0x8001C130, (r,))
+    t.word(r + 0x108, 0x2000, "tap_right code")
+    t.word(r + 0xF8, 0, "tap_right stamp")
+    t.word(r + 0xFC, 0, "tap_right count")
+    r = inputs(t, {0x10: (2, 0x8000), 0x100: (4, ahead)})
+    t.call("tap_left", 0x8001C1A0, (r,))
+    t.word(r + 0x108, 0x8000, "tap_left code")
+    t.word(r + 0x100, 0, "tap_left stamp")
+    r = inputs(t, {0xE: (2, 0x0004), 0x10: (2, 0x4800), 0x10C: (4, ahead)})
+    t.call("tap_down", 0x8001C234, (r,))
+    t.word(r + 0x108, 0x4000, "tap_down code")
+    t.word(r + 0x110, 0, "tap_down count")
+    t.call("down_window", 0x8001C4AC, (r,))
+    t.word(r + 0x114, 19, "down_window calls left")
+    t.word(r + 0x118, 2, "down_window result")
+    r = inputs(t, {0x8: (2, 0x2000), 0x10: (2, 0x1000), 0x10C: (4, ahead)})
+    t.call("up_after_down", 0x8001C2A8, (r,))
+    t.word(r + 0x108, 2, "up_after_down code")
+    r = inputs(t, {0xF8: (4, 1), 0xFC: (4, 2), 0x100: (4, 3), 0x104: (4, 4)})
+    t.call("swap_horizontal", 0x8001C210, (r,))
+    for offset, value in ((0xF8, 3), (0xFC, 4), (0x100, 1), (0x104, 2)):
+        t.word(r + offset, value, f"swap_horizontal +{offset:X}")
+
+    # Pad records: output wanted (enabled, side 0's live record not computer-driven), and not.
+    pad = t.record(0x28, {0x26: (1, 1), 0x27: (1, 0)})
+    t.call("output_250", 0x8001CE9C, (pad,))
+    t.byte(pad + 0x23, 250, "output_250 first byte")
+    t.byte(pad + 0x24, 250, "output_250 second byte")
+    pad = t.record(0x28, {0x23: (1, 0x77), 0x24: (1, 0x77)})
+    t.call("output_250_disabled", 0x8001CE9C, (pad,))
+    t.byte(pad + 0x23, 0, "output_250 disabled first byte")
+    t.byte(pad + 0x24, 0, "output_250 disabled second byte")
+
+    t.call("bit_1_set", 0x8001D1AC, (2,), v0=1)
+    t.call("bit_1_clear", 0x8001D1AC, (0xFFFFFFFD,), v0=0)
+
+    # Run-length data with a 4-byte length: a pair run and a zero run; the pair-only variant.
+    out = t.buffer(16, b"\xEE" * 16)
+    src = t.buffer(12, bytes([8, 0, 0, 0, 0x41, 0x42, 0x42, 0x03, 0x43, 0x00, 0x05, 0x07]))
+    t.call("decode_runs_header", 0x8001B7C0, (out, src))
+    for k, value in enumerate((0x42424241, 0x00434242, 0x00000000, 0xEEEE0700)):
+        t.word(out + 4 * k, value, f"decode_runs_header word {k}")
+    out = t.buffer(8, b"\xEE" * 8)
+    src = t.buffer(8, bytes([4, 0, 0, 0, 0x00, 0x00, 0x02, 0x09]))
+    t.call("decode_pairs_header", 0x8001B708, (out, src))
+    t.word(out, 0, "decode_pairs_header word 0")
+    t.word(out + 4, 0xEEEEEE09, "decode_pairs_header word 1")
+
+
+def progress(t, step, timer, state):
+    return t.record(8, {0: (2, step), 2: (2, timer), 4: (2, state)})
+
+
+def entry(t, fields):
+    return t.record(20, fields)
+
+
+def sequence_rows(t):
+    """The single-step sequence routines, the matcher's extra entry and the two queries."""
+    t.call("match_sequences_nop", 0x80027798, (0,), v0=0)
+
+    held = inputs(t, {0x6: (2, 0x0040)})
+    released = inputs(t, {})
+    p = progress(t, 1, 1, WAITING)
+    e = entry(t, {0xC: (2, 0x0040)})
+    t.call("eval_hold_held", 0x800273A0, (held, p, e))
+    t.peek("eval_hold_held_progress", p, 0x00000001)
+    t.peek("eval_hold_held_state", p + 4, HELD, 0xFFFF)
+    t.call("eval_hold_released", 0x800273A0, (released, p, e))
+    t.half(p + 2, 0xFFFF, "eval_hold timer")
+    t.half(p + 4, PASSED, "eval_hold state")
+
+    r = inputs(t, {0x12: (2, 0x0060)})
+    p = progress(t, 1, 1, WAITING)
+    e = entry(t, {0x8: (2, 10), 0xC: (2, 0x0040)})
+    t.call("eval_exact", 0x80027408, (r, p, e))
+    t.half(p, 1, "eval_exact step number")
+    t.half(p + 2, 0, "eval_exact timer")
+    t.half(p + 4, FAILED, "eval_exact state")
+    t.half(e + 0x8, 10, "eval_exact current step")
+
+    r = inputs(t, {0x8: (2, 0x3000)})
+    p = progress(t, 1, 5, WAITING)
+    t.call("eval_any_held", 0x800274B8, (r, p, entry(t, {0xC: (2, 0x2000)})))
+    t.half(p + 2, 5, "eval_any_held timer")
+    t.half(p + 4, PASSED, "eval_any_held state")
+
+    r = inputs(t, {0x8: (2, 0xC000)})
+    p = progress(t, 1, 5, WAITING)
+    t.call("eval_any_new_diagonal", 0x80027570, (r, p, entry(t, {0xC: (2, 0xC000)})))
+    t.half(p + 4, PASSED, "eval_any_new diagonal state")
+    r = inputs(t, {0x8: (2, 0x4000)})
+    p = progress(t, 1, 5, WAITING)
+    t.call("eval_any_new_held_only", 0x80027570, (r, p, entry(t, {0xC: (2, 0x4000)})))
+    t.half(p + 2, 4, "eval_any_new held-only timer")
+    t.half(p + 4, WAITING, "eval_any_new held-only state")
+
+    p = progress(t, 3, 1, FAILED)
+    e = entry(t, {0x8: (2, 0x0B)})
+    step = t.buffer(8, struct.pack("<4H", 2, 0x0040, 9, 0x8000))
+    t.call("load_step", 0x80027628, (p, e, step))
+    for offset, value in ((0xA, 2), (0xC, 0x0040), (0xE, 9), (0x10, 0x8000), (0x8, 0x0B)):
+        t.half(e + offset, value, f"load_step entry +{offset:X}")
+    for offset, value in ((0, 3), (2, 9), (4, WAITING)):
+        t.half(p + offset, value, f"load_step progress +{offset:X}")
+
+    r = inputs(t, {0x12: (2, 0x0020)})
+    p = progress(t, 2, 7, PASSED)
+    e = entry(t, {0x10: (2, 0)})
+    step = t.buffer(8, struct.pack("<4H", 2, 0x0020, 12, 0x8000))
+    t.call("look_ahead_exact", 0x80027668, (r, p, e, step))
+    for offset, value in ((0, 2), (2, 12), (4, PASSED)):
+        t.half(p + offset, value, f"look_ahead progress +{offset:X}")
+    t.half(e + 0x10, 0x8000, "look_ahead entry end")
+    p = progress(t, 2, 7, PASSED)
+    e = entry(t, {0x10: (2, 0)})
+    step = t.buffer(8, struct.pack("<4H", 7, 0x0020, 12, 0x8000))
+    t.call("look_ahead_other_kind", 0x80027668, (r, p, e, step))
+    t.half(p + 2, 7, "look_ahead other kind timer")
+    t.half(e + 0x10, 0, "look_ahead other kind end")
+
+    t.call("held_word", 0x80027E1C, (inputs(t, {0x6: (2, 0xBEEF)}),), v0=0xBEEF)
+    side = t.record(0x40, {0x30: (2, 0x0002)})
+    t.call("side_flag_query_first", 0x80027E28, (side, 1), v0=1)
+    t.call("side_flag_query_none", 0x80027E28, (side, 0), v0=0)
+    side = t.record(0x40, {0x30: (2, 0x0001)})
+    t.call("side_flag_query_second", 0x80027E28, (side, 2), v0=1)
+    t.call("side_flag_query_first_clear", 0x80027E28, (side, 1), v0=0)
+
+
+def object_rows(t):
+    """Object, flag and pad-word routines and the step-pause query."""
+    record = t.record(0x28C, {0x28A: (2, 5)})
+    t.call("within_tolerance", 0x80026FBC, (record, 10, 5), v0=1)
+    t.call("within_tolerance_beyond", 0x80026FBC, (record, 3, 9), v0=0)
+    obj = t.buffer(0xFC)
+    t.call("set_object_colour", 0x80027000, (obj, 0x112, 0x34, 0x56))
+    t.word(obj + 0x5C, 0x34120000, "set_object_colour r g", 0xFFFF0000)
+    t.byte(obj + 0x60, 0x56, "set_object_colour b")
+    flags = t.record(4, {0: (4, 0x11)})
+    t.call("flag_test_bit_10", 0x80027010, (flags, 16), v0=1)
+    t.call("flag_test_bit_1", 0x80027010, (flags, 1), v0=1)
+    t.call("flag_test_common_return", 0x80027010, (flags, 3), v0=0)
+    t.call("flag_test_beyond", 0x80027010, (flags, 17), v0=0)
+    t.call("is_diagonal", 0x800270C4, (0x13000,), v0=1)
+    t.call("is_diagonal_not", 0x800270C4, (0x3001,), v0=0)
+    t.call("step_pause", 0x80027098, v0=0)
+
+
+def hud_rows(t):
+    """Side indicators, gauges with trail, the two-digit countdown, typed texts."""
+    t.call("indicator_step_full", 0x800290C8, (0, 5))
+    t.half(0x800904C0 + 0xC, 0xF018, "indicator_step digit 3 cell", 40)
+    t.half(0x80090560 + 0xC, 64, "indicator_step bar width", 16)
+    t.call("indicator_step_zero", 0x800290C8, (1, 0xFFFFFFFF))
+    t.half(0x800904C0 + 80 + 0xC, 0xF000, "indicator_step digit 0 cell", 40)
+
+    t.call("change_gauge", 0x80027F34, (0, 5), v0=5)
+    t.call("change_gauge_below_zero", 0x80027F34, (0, 0xFFFFFFF8), v0=0xFFFFFFFD)
+    t.call("change_gauge_100", 0x80027F34, (0, 100), v0=100)
+    t.call("change_gauge_1", 0x80027F34, (1, 40), v0=40)
+    t.call("step_trail", 0x80027F64, (1,), v0=0xFFFFFFFF)
+    t.call("draw_gauges", t.gauges_entry)
+    for address, value, name in ((0x8007BE60, 100, "gauge 0"), (0x8007BE64, 40, "gauge 1"),
+                                 (0x8007BE68, 0xFFFFFFFF, "trail 0"), (0x8007BE6C, 0xFFFFFFFE, "trail 1")):
+        t.word(address, value, name)
+    for address, corners, name in ((0x8008FE60, ((38, 31), (138, 31), (38, 39), (138, 39)), "value bar 0"),
+                                   (0x8008FEC0, ((139, 31), (138, 31)), "trail bar 0"),
+                                   (0x8008FE90, ((189, 31), (229, 31), (189, 39), (229, 39)), "value bar 1"),
+                                   (0x8008FEF0, ((189, 31), (187, 31)), "trail bar 1")):
+        for k, (x, y) in enumerate(corners):
+            t.bwords.append((address + 8 + 4 * k, 24, (y << 16) | x, 0xFFFFFFFF, f"{name} corner {k}"))
+
+    t.call("start_countdown_60", 0x800282AC, (1,))
+    t.peek("countdown_60", 0x8007BE70, 0x0001003C, 0x00FFFFFF)
+    t.call("start_countdown_frozen", 0x800282AC, (3,))
+    t.call("tick_countdown_frozen", 0x80028558, v0=0)
+    t.call("digit_u", 0x800285DC, (0x1A3,), v0=0xA30)
+    t.call("draw_countdown", t.countdown_entry, (123,))
+    t.half(0x80090010 + 0xC, 0xE030, "countdown units cell", 40)
+    t.half(0x80090010 + 0x14, 0xE040, "countdown units cell right", 40)
+    t.half(0x8008FFC0 + 0xC, 0xE0C0, "countdown tens cell", 40)
+    t.bwords.append((0x8008FFC0 + 8, 40, (28 << 16) | 148, 0xFFFFFFFF, "countdown tens corner 0"))
+    t.bwords.append((0x80090010 + 0x20, 40, (44 << 16) | 180, 0xFFFFFFFF, "countdown units corner 3"))
+    t.call("set_countdown", 0x800288DC, (300,))
+    t.word(0x8007BE70, 0x0003002C, "countdown seconds and mode", 0x00FFFFFF)
+
+    text = t.buffer(4, b"ABC\0")
+    t.call("set_typed_text", 0x800297D0, (text, 10, 0))
+    t.call("draw_typed_text", 0x800295A8, (0,))
+    t.byte(0x8007BE76, 9, "typed text timer")
+    t.byte(0x8007BE78, 1, "typed text counter")
+    t.byte(0x8007BE7A, 3, "typed text length")
+    t.word(0x80090850, 0x00434241, "typed text slot")
+    for i in range(3):
+        t.bwords.append((0x800905D0 + 40 * i + 8, 20, (198 << 16) | 32, 0xFFFFFFFF, f"typed glyph {i} place"))
+
+
+def effect_rows(t):
+    """The screen-effect start routines with no resident caller, the counter query and one
+    frame of the state machine through its extra entry (the colour-cycle step)."""
+    t.call("start_solid", 0x800238C0, (7, 0x110, 0x20, 0x30))
+    t.peek("solid_state", 0x8007BE0C, 3)
+    t.call("effect_counter", 0x80023AAC, v0=7)
+    t.peek("solid_colour", 0x8007BE1C, 0x302010, 0xFFFFFF)
+    t.call("start_backdrop_flash", 0x800239E8, (3, 2, 0x40, 0x50), (0x60,))
+    t.peek("flash_state", 0x8007BE0C, 5)
+    t.peek("flash_counter", 0x8007BE08, 0xFFFFFFFF)
+    t.peek("flash_period", 0x8007BE10, 2)
+    t.peek("flash_count", 0x8007BE14, 3)
+    t.peek("flash_phase", 0x8007BE18, 0)
+    t.peek("flash_colour", 0x8007BE1C, 0x605040, 0xFFFFFF)
+    t.call("start_cycle", 0x80023A78, (30,))
+    t.peek("cycle_state", 0x8007BE0C, 4)
+    t.peek("cycle_counter", 0x8007BE08, 30)
+    t.peek("cycle_values_before", 0x8007BA38, 0)
+    t.peek("cycle_directions_before", 0x8007BA3C, 0)
+    t.call("effect_frame", 0x80023C48)
+    t.peek("cycle_directions_first", 0x8007BA3C, 0x01010101)
+    t.call("effect_frame_again", 0x80023C48)
+    t.peek("cycle_values_second", 0x8007BA38, 0x04040404)
+    t.peek("cycle_state_kept", 0x8007BE0C, 4)
+
+
+def decoder_rows(t):
+    """The LZSS decoder that reads its size from the stream."""
+    stream = t.buffer(12, struct.pack("<I", 5) + bytes([0x07, 0x41, 0x42, 0x43, 0xEE, 0x30]))
+    out = t.buffer(8, b"\xEE" * 8)
+    t.call("lzss_decode_sized", 0x80022BD0, (stream, out))
+    t.word(out, 0x41434241, "lzss word 0")
+    t.word(out + 4, 0xEEEE4342, "lzss word 1")
+
+
+def build():
+    t = SeqTour()
+    t.call("buffer", t.peek_entry, (BUFFER_INDEX,))
+    input_rows(t)
+    sequence_rows(t)
+    object_rows(t)
+    hud_rows(t)
+    effect_rows(t)
+    decoder_rows(t)
+    # Last: the sound shut-down (nothing after it plays sound).
+    t.call("sound_shutdown", 0x80022410)
+    return t
+
+
+def module_with_tour(module):
+    """The module's bytes with the tour's table, buffers and entries planted."""
+    t = build()
+    stubs = game_match.assemble(SOURCE, t.stubs, {})
+    if len(stubs) > STUBS_SIZE:
+        raise ValueError("the tour's entries do not fit their buffer")
+    image = bytearray(module)
+    pieces = [(TOUR_TABLE, t.table()), (t.stubs, stubs)] + t.data
+    for address, data in pieces:
+        offset = address - MODULE_ADDRESS
+        if offset + len(data) > len(image):
+            image += bytes(offset + len(data) - len(image))
+        image[offset:offset + len(data)] = data
+    if TOUR_TABLE + len(t.table()) > TOUR_RESULTS:
+        raise ValueError("the tour's table runs into its results")
+    return bytes(image), t.expectations()
