@@ -347,6 +347,65 @@ def effect_rows(t):
     t.peek("cycle_state_kept", 0x8007BE0C, 4)
 
 
+# The condition table of this run: the numbers that the button-queue fill step and the
+# input-condition counter ask (neither has a caller in the game's code) name condition routines
+# that no other run reaches; every other number keeps the match's routine.
+CONDITION_TABLE = 0x800727DC
+MATCH_CONDITION = 0x8002B318
+CONDITIONS = {0x38: 0x8002BC14,    # +0xA has 0x4
+              0x0E: 0x8002BC3C,    # never
+              0x0F: 0x8002BC44,    # never (the second copy)
+              0x11: 0x8002BD24,    # +8 is 0x8000
+              0x12: 0x8002BBEC,    # +0x12 has 0x20
+              0x08: 0x8002BC4C,    # +0x108 is 0x1000
+              0x25: 0x8002BD48,    # +8 is 0xC000
+              0x26: 0x8002BC70,    # +0xA has 0x8 (the second copy)
+              0x27: 0x8002BCBC}    # +8 is 0x2000 and +0x12 is 0x40
+SIDE0_INPUT = 0x80088DE0
+SIDE0_RECORD = 0x8007C8B8
+VERDICT = 0x8007BE80
+COUNTER_PHASE = 0x8007BEB0
+
+
+def exe_data():
+    table = [CONDITIONS.get(n, MATCH_CONDITION) for n in range(64)]
+    return [("records", CONDITION_TABLE, "seq_condition_routines", struct.pack(f"<{len(table)}I", *table), "choice")]
+
+
+def condition_rows(t):
+    """Side 0's button-queue fill step and input-condition counter, with the side's condition
+    evaluation switched on for them and its live input record showing the buttons each asks."""
+    t.peek("switch_before", SIDE0_INPUT + 0x120, 0, 0xFF000000)
+    t.peek("queue_before", SIDE0_RECORD + 0x254, 0, 0xFFFF0000)
+    t.peek("phase_before", COUNTER_PHASE, 0, 0xFFFF)
+    t.call("switch_on", 0x8002BE34, (1,))
+    t.call("clear_live_direction", 0x8001C640, (SIDE0_INPUT, 0xFFFF))
+    t.peek("live_buttons_before", SIDE0_INPUT + 0x8, 0)
+    t.peek("live_new_before", SIDE0_INPUT + 0x10, 0)
+    t.peek("live_tap_before", SIDE0_INPUT + 0x108, 0)
+    t.call("press_l1", 0x8001C6A8, (SIDE0_INPUT, 0x0004))
+    # 0x38 holds; of 0x0E, 0x0F, 0x11, 0x12 none: 0x08 is asked and nothing is queued.
+    t.call("queue_fill_none", 0x80046550, (0, SIDE0_RECORD))
+    t.peek("queue_none", SIDE0_RECORD + 0x254, 0, 0xFFFF0000)
+    t.peek("verdict_none", VERDICT, 0)
+    t.call("press_circle", 0x8001C6A8, (SIDE0_INPUT, 0x0020))
+    # Now 0x12 holds: 0x20 is queued and cleared from the record's halves +0xA and +0x12.
+    t.call("queue_fill_circle", 0x80046550, (0, SIDE0_RECORD))
+    t.peek("queue_count", SIDE0_RECORD + 0x254, 0x01000000, 0xFFFF0000)
+    t.peek("queue_value", SIDE0_RECORD + 0x258, 0x20, 0xFF)
+    t.peek("verdict_circle", VERDICT, 1)
+    t.peek("live_buttons_cleared", SIDE0_INPUT + 0x8, 0x00040000)
+    t.peek("live_new_cleared", SIDE0_INPUT + 0x10, 0x00040000)
+    # Phase 0 asks 0x26 then 0x27; 0x26 holding counts 1 and flips the phase, which then asks 0x25.
+    t.call("count_nothing", 0x80031648, (0,), v0=0)
+    t.call("press_r1", 0x8001C6A8, (SIDE0_INPUT, 0x0008))
+    t.call("count_one", 0x80031648, (0,), v0=1)
+    t.peek("phase_flipped", COUNTER_PHASE, 0xFF, 0xFF)
+    t.call("count_other_phase", 0x80031648, (0,), v0=0)
+    t.peek("phase_kept", COUNTER_PHASE, 0xFF, 0xFF)
+    t.call("switch_off", 0x8002BE34, (0,))
+
+
 def decoder_rows(t):
     """The LZSS decoder that reads its size from the stream."""
     stream = t.buffer(12, struct.pack("<I", 5) + bytes([0x07, 0x41, 0x42, 0x43, 0xEE, 0x30]))
@@ -364,6 +423,7 @@ def build():
     object_rows(t)
     hud_rows(t)
     effect_rows(t)
+    condition_rows(t)
     decoder_rows(t)
     # Last: the sound shut-down (nothing after it plays sound).
     t.call("sound_shutdown", 0x80022410)

@@ -312,13 +312,14 @@ def cd_data():
     ]
 
 
-def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     """Every datum planted in the executable; a run's own data come after the shared ones, so
     that they replace shared tables in that run only."""
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            (game_seq_tour.exe_data() if tour == "seq" else []))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -383,11 +384,11 @@ def with_replaced(files, replacements):
     return [by_name.get(f[1], f) for f in files]
 
 
-def executable(omit=(), screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def executable(omit=(), screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data(screens, scripts):
+    for _, address, name, data, _ in all_data(screens, scripts, tour):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -415,8 +416,8 @@ def game_description(exe_path, fast_boot):
 CPU_SCREENS = ("cpu1",)
 
 
-def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
-    for area, address, name, data, origin in all_data(screens, scripts):
+def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
+    for area, address, name, data, origin in all_data(screens, scripts, tour):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     listed = set()
     for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS):
@@ -426,13 +427,13 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
-    known = ({d[2] for d in all_data(screens, scripts)} |
+    known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, screens, scripts)
+    exe = executable(omit, screens, scripts, tour)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -485,7 +486,7 @@ def main(argv):
                              "(sdk) or the input, sequence and layer routines of tools/game_seq_tour.py (seq)")
     args = parser.parse_args(argv)
     if args.list:
-        list_data(args.screens.split(","), args.scripts)
+        list_data(args.screens.split(","), args.scripts, args.tour)
         return 0
     if not args.out_dir:
         parser.error("--out-dir is required")
