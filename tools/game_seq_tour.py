@@ -323,7 +323,8 @@ def hud_rows(t):
 
 def effect_rows(t):
     """The screen-effect start routines with no resident caller, the counter query and one
-    frame of the state machine through its extra entry (the colour-cycle step)."""
+    frame of the state machine through its extra entry (the colour-cycle step: from values and
+    directions 0, the values stay 0 and every direction becomes 1)."""
     t.call("start_solid", 0x800238C0, (7, 0x110, 0x20, 0x30))
     t.peek("solid_state", 0x8007BE0C, 3)
     t.call("effect_counter", 0x80023AAC, v0=7)
@@ -340,10 +341,10 @@ def effect_rows(t):
     t.peek("cycle_counter", 0x8007BE08, 30)
     t.peek("cycle_values_before", 0x8007BA38, 0)
     t.peek("cycle_directions_before", 0x8007BA3C, 0)
+    # One frame only: the state machine links its quad once per frame.
     t.call("effect_frame", 0x80023C48)
+    t.peek("cycle_values_first", 0x8007BA38, 0)
     t.peek("cycle_directions_first", 0x8007BA3C, 0x01010101)
-    t.call("effect_frame_again", 0x80023C48)
-    t.peek("cycle_values_second", 0x8007BA38, 0x04040404)
     t.peek("cycle_state_kept", 0x8007BE0C, 4)
 
 
@@ -367,9 +368,15 @@ VERDICT = 0x8007BE80
 COUNTER_PHASE = 0x8007BEB0
 
 
+# The caption blink word of game mode 5 (only its sign matters): positive, so that the
+# demonstration shows the four-letter caption from its replay frame 61 to 119.
+CAPTION_BLINK = 0x8007B9C8
+
+
 def exe_data():
     table = [CONDITIONS.get(n, MATCH_CONDITION) for n in range(64)]
-    return [("records", CONDITION_TABLE, "seq_condition_routines", struct.pack(f"<{len(table)}I", *table), "choice")]
+    return [("records", CONDITION_TABLE, "seq_condition_routines", struct.pack(f"<{len(table)}I", *table), "choice"),
+            ("records", CAPTION_BLINK, "seq_caption_blink_start", struct.pack("<I", 1), "choice")]
 
 
 def condition_rows(t):
@@ -425,8 +432,6 @@ def build():
     effect_rows(t)
     condition_rows(t)
     decoder_rows(t)
-    # Last: the sound shut-down (nothing after it plays sound).
-    t.call("sound_shutdown", 0x80022410)
     return t
 
 

@@ -17,6 +17,8 @@ constexpr uint32_t kTourResults = 0x800AC000;
 constexpr uint32_t kTourDone = 0x801FFFFC, kTourAt = 0x801FFFF8;
 constexpr int kSeconds = 300;
 constexpr uint32_t kReadWords = 256;  // the debug server's longest read
+constexpr uint32_t kCaptionGlyphs = 0x80090FD8, kCaptionMode = 0x80091058;  // buffer 0's copies
+constexpr uint32_t kCaptionFrames = 64;
 
 struct RowCheck {
     uint32_t index;
@@ -62,7 +64,7 @@ class SystemSequenceTour : public SystemTest {};
 TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
 {
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "seq"}, &log))
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "seq", "--screens", "demo"}, &log))
         << log;
     std::vector<RowCheck> rows;
     std::vector<WordCheck> words;
@@ -107,6 +109,25 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
         const uint32_t address = w.address + w.stride * buffer;
         ASSERT_TRUE(memory.count(address)) << w.name;
         EXPECT_EQ(memory[address] & w.mask, w.value) << w.name;
+    }
+
+    // Then the demonstration (game mode 5), whose caption blink word starts positive in this
+    // run: from replay frame 61 the in-play loop links the four-letter caption into the text
+    // entry, glyph 0 to 3 and its draw mode, each at the head of the chain.
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            const Replay r = read_replay(program);
+            return r.ok && r.demo >= 1 && r.frame >= kCaptionFrames;
+        },
+        kSeconds, "the demonstration's replay frame 64"));
+    for (uint32_t b = 0; b < 2; ++b) {
+        const uint32_t glyphs = kCaptionGlyphs + 64 * b;
+        const std::vector<uint32_t> g = program.words(glyphs, 16);
+        ASSERT_EQ(g.size(), 16u);
+        for (uint32_t i = 1; i < 4; ++i)
+            EXPECT_EQ(g[4 * i] & 0xFFFFFF, (glyphs + 16 * (i - 1)) & 0xFFFFFF) << "caption glyph " << i << ", buffer " << b;
+        EXPECT_EQ(program.word(kCaptionMode + 12 * b) & 0xFFFFFF, (glyphs + 48) & 0xFFFFFF) << "caption draw mode, buffer " << b;
     }
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
