@@ -10,6 +10,9 @@ table, with three small entries of tools/game_module_seq.S. It writes DIR/tour.t
   word ADDRESS VALUE MASK NAME         after the tour, (the word at ADDRESS & MASK) == VALUE
   bword ADDRESS STRIDE VALUE MASK NAME the same for the word at ADDRESS + STRIDE x b, b the
                                        display-buffer index that the row named "buffer" read
+  demo FIRST LAST ADDRESS VALUE MASK NAME  the same in the demonstration that follows, read in
+                                       frames FIRST to LAST of a period of the recording
+  period OPENING PERIOD                the recording's periods start at frame OPENING + k x PERIOD
 Nothing here is taken from the game.
 """
 
@@ -31,6 +34,7 @@ class SeqTour(Tour):
     def __init__(self):
         super().__init__()
         self.bwords = []     # (address, stride, value, mask, name)
+        self.demo_words = []  # ((first, last), address, value, mask, name), checked in the demonstration
         self.stubs = self.buffer(STUBS_SIZE)
         self.peek_entry, self.gauges_entry, self.countdown_entry = (self.stubs, self.stubs + 0x10,
                                                                     self.stubs + 0x30)
@@ -63,6 +67,8 @@ class SeqTour(Tour):
         lines = super().expectations().splitlines()
         rows = lines.pop()
         lines += [f"bword 0x{a:08X} 0x{s:X} 0x{v:08X} 0x{m:08X} {name}" for a, s, v, m, name in self.bwords]
+        lines += [f"demo {lo} {hi} 0x{a:08X} 0x{v:08X} 0x{m:08X} {name}" for (lo, hi), a, v, m, name in self.demo_words]
+        lines.append(f"period {OPENING} {PERIOD}")
         return "\n".join(lines + [rows]) + "\n"
 
 
@@ -379,6 +385,72 @@ def exe_data():
             ("records", CAPTION_BLINK, "seq_caption_blink_start", struct.pack("<I", 1), "choice")]
 
 
+# Side 0's input sequences in the demonstration (its character's sequence file), against the
+# recording: from frame OPENING on, every PERIOD frames side 0 walks right (held 0x2000, WALK
+# frames) and then presses cross (new 0x0040) in the frame the walk ends, which starts the
+# character's attack script (the script start clears the side entry's last sequence code).
+# Sequence 0 (result 5): right held, then cross within 60 frames. Sequence 1 (result 9): right
+# held 20 frames and released, then cross: the release and the cross come in one frame, so only
+# the look-ahead completes it. Sequence 2 (result 3): a new right, at every walk's start.
+# Sequence 3 (result 7) stalls.
+STEP_HOLD, STEP_EXACT, STEP_ANY_HELD, STEP_ANY_NEW, STEP_STALL = 1, 2, 7, 8, 0xFF
+LAST = 0x8000
+SEQUENCES = [(5, [(STEP_ANY_HELD, 0x2000, 60, 0), (STEP_EXACT, 0x0040, 60, LAST)]),
+             (9, [(STEP_HOLD, 0x2000, 20, 0), (STEP_EXACT, 0x0040, 30, LAST)]),
+             (3, [(STEP_ANY_NEW, 0x2000, 5, LAST)]),
+             (7, [(STEP_STALL, 0, 0, LAST)])]
+SEQUENCE_TABLE = 0x8008F658
+DEMO_SIDE0_CHARACTER = game_match.SIDE0
+OPENING, PERIOD, WALK = game_match.OPENING_FRAMES, game_match.WALK_FRAMES + 30, game_match.WALK_FRAMES
+
+
+def sequence_file(sequences):
+    out = struct.pack("<HH", 0x1234, len(sequences))
+    for result, steps in sequences:
+        out += struct.pack("<4H", 0x5513, len(steps), result, 0)
+        for step in steps:
+            out += struct.pack("<4H", *step)
+    return out
+
+
+SIDE0_ENTRY = 0x80091270
+
+
+def demo_checks(t):
+    """What side 0's table, progress records and side entry hold in the demonstration, each
+    checked in a window of the recording's period (frames after the period's start)."""
+    def half(window, address, value, name):
+        shift = (address & 2) * 8
+        t.demo_words.append((window, address & ~3, value << shift, 0xFFFF << shift, name))
+    always, after_cross, walking = (1, PERIOD - 1), (WALK + 1, PERIOD - 1), (1, WALK - 1)
+    half(always, SEQUENCE_TABLE, len(SEQUENCES), "sequence count")
+    raw = 0
+    for i, (result, steps) in enumerate(SEQUENCES):
+        entry = SEQUENCE_TABLE + 0x282 + 18 * i
+        half(always, entry, raw + 3, f"sequence {i} first step")
+        half(always, entry + 4, result, f"sequence {i} result")
+        raw += 3 + 4 * len(steps)
+    progress = [SEQUENCE_TABLE + 0x3A2 + 6 * i for i in range(len(SEQUENCES))]
+    # Both sequences complete on the cross, the second through the look-ahead, and are back at
+    # their first steps; the attack's script start in that frame takes the codes, so the side
+    # entry's last code is 0 until the next walk (without the look-ahead the second sequence
+    # would complete a frame later, on the cross's release, and leave its 9 there).
+    half(after_cross, progress[0], 1, "sequence 0 step after the cross")
+    half(after_cross, progress[1], 1, "sequence 1 step after the cross")
+    t.demo_words.append((after_cross, SIDE0_ENTRY + 0x50, 0, 0xFFFFFFFF, "side 0 last sequence code after the cross"))
+    half(walking, progress[0], 2, "sequence 0 step while walking")
+    for offset, value in ((0, 1), (2, 0), (4, WAITING)):
+        half(always, progress[3] + offset, value, f"stalled sequence progress +{offset}")
+    half(always, SEQUENCE_TABLE + 0x282 + 18 * 3 + 8, 3 + 11 + 11 + 7, "stalled sequence current step")
+    # The walk's start completes sequence 2: the frame update keeps its code until the cross.
+    t.demo_words.append((walking, SIDE0_ENTRY + 0x50, 3, 0xFFFFFFFF, "side 0 last sequence code"))
+
+
+def files():
+    return [("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x800116A8]),
+             sequence_file(SEQUENCES), "choice")]
+
+
 def condition_rows(t):
     """Side 0's button-queue fill step and input-condition counter, with the side's condition
     evaluation switched on for them and its live input record showing the buttons each asks."""
@@ -432,6 +504,7 @@ def build():
     effect_rows(t)
     condition_rows(t)
     decoder_rows(t)
+    demo_checks(t)
     return t
 
 

@@ -365,9 +365,10 @@ def query_sites():
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
-def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
-    return with_replaced(match(screens, sound_bank()), game_scripts.files() if scripts == "tour" else []) + [
+    return with_replaced(with_replaced(match(screens, sound_bank()), game_scripts.files() if scripts == "tour" else []),
+                         game_seq_tour.files() if tour == "seq" else []) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -420,7 +421,7 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     for area, address, name, data, origin in all_data(screens, scripts, tour):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     listed = set()
-    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS):
+    for area, name, data, origin in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
@@ -428,7 +429,7 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
-             {f[1] for f in disc_files(screens, scripts) + disc_files(CPU_SCREENS)})
+             {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
@@ -443,7 +444,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files(screens, scripts):
+    for _, name, data, _ in disc_files(screens, scripts, tour):
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:

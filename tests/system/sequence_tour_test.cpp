@@ -18,7 +18,6 @@ constexpr uint32_t kTourDone = 0x801FFFFC, kTourAt = 0x801FFFF8;
 constexpr int kSeconds = 300;
 constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 constexpr uint32_t kCaptionGlyphs = 0x80090FD8, kCaptionMode = 0x80091058;  // buffer 0's copies
-constexpr uint32_t kCaptionFrames = 64;
 
 struct RowCheck {
     uint32_t index;
@@ -29,10 +28,15 @@ struct RowCheck {
 struct WordCheck {
     uint32_t address, stride, value, mask;
     std::string name;
+    uint32_t first = 0, last = 0;  // demonstration checks: the frames of a period they are read in
+};
+
+struct Period {
+    uint32_t opening = 0, length = 0;
 };
 
 bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::vector<WordCheck>& words,
-                       uint32_t& row_count)
+                       std::vector<WordCheck>& demo_words, Period& period, uint32_t& row_count)
 {
     std::ifstream in(path);
     std::string line;
@@ -52,6 +56,13 @@ bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::v
             s >> w.value >> w.mask >> std::dec;
             std::getline(s, w.name);
             words.push_back(w);
+        } else if (kind == "demo") {
+            WordCheck w{};
+            s >> w.first >> w.last >> std::hex >> w.address >> w.value >> w.mask >> std::dec;
+            std::getline(s, w.name);
+            demo_words.push_back(w);
+        } else if (kind == "period") {
+            s >> period.opening >> period.length;
         } else if (kind == "rows") {
             s >> row_count;
         }
@@ -67,9 +78,11 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "seq", "--screens", "demo"}, &log))
         << log;
     std::vector<RowCheck> rows;
-    std::vector<WordCheck> words;
+    std::vector<WordCheck> words, demo_words;
+    Period period;
     uint32_t row_count = 0;
-    ASSERT_TRUE(read_expectations(dir / "tour.txt", rows, words, row_count));
+    ASSERT_TRUE(read_expectations(dir / "tour.txt", rows, words, demo_words, period, row_count));
+    ASSERT_GT(period.length, 0u);
 
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
@@ -113,14 +126,35 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
 
     // Then the demonstration (game mode 5), whose caption blink word starts positive in this
     // run: from replay frame 61 the in-play loop links the four-letter caption into the text
-    // entry, glyph 0 to 3 and its draw mode, each at the head of the chain.
-    ASSERT_TRUE(poll_until(
-        program,
-        [&] {
-            const Replay r = read_replay(program);
-            return r.ok && r.demo >= 1 && r.frame >= kCaptionFrames;
-        },
-        kSeconds, "the demonstration's replay frame 64"));
+    // entry, glyph 0 to 3 and its draw mode, each at the head of the chain. Side 0's character
+    // brings input sequences of its own, matched against the recording's walk and cross.
+    // Each window's words are read between two looks at the replay frame that both fall in the
+    // window of one period (from the second period on).
+    auto phase = [&](const Replay& r) { return (r.frame - period.opening) % period.length; };
+    auto cycle = [&](const Replay& r) { return (r.frame - period.opening) / period.length; };
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<const WordCheck*>> windows;
+    for (const WordCheck& w : demo_words)
+        windows[{w.first, w.last}].push_back(&w);
+    for (const auto& [window, checks] : windows) {
+        std::vector<uint32_t> seen;
+        ASSERT_TRUE(poll_until(
+            program,
+            [&] {
+                const Replay before = read_replay(program);
+                if (!before.ok || before.demo < 1 || before.frame < period.opening + period.length ||
+                    phase(before) < window.first || phase(before) > window.second)
+                    return false;
+                seen.clear();
+                for (const WordCheck* w : checks)
+                    seen.push_back(program.word(w->address));
+                const Replay after = read_replay(program);
+                return after.ok && cycle(after) == cycle(before) && phase(after) <= window.second;
+            },
+            kSeconds, "the demonstration's frames " + std::to_string(window.first) + " to " +
+                          std::to_string(window.second) + " of a period"));
+        for (size_t k = 0; k < checks.size(); ++k)
+            EXPECT_EQ(seen[k] & checks[k]->mask, checks[k]->value) << checks[k]->name;
+    }
     for (uint32_t b = 0; b < 2; ++b) {
         const uint32_t glyphs = kCaptionGlyphs + 64 * b;
         const std::vector<uint32_t> g = program.words(glyphs, 16);
