@@ -355,8 +355,9 @@ def effect_rows(t):
 
 
 # The condition table of this run: the numbers that the button-queue fill step and the
-# input-condition counter ask (neither has a caller in the game's code) name condition routines
-# that no other run reaches; every other number keeps the match's routine.
+# input-condition counter ask (neither has a caller in the game's code), and the match update's
+# number 0x2E, name condition routines that no other run reaches; every other number keeps the
+# match's routine.
 CONDITION_TABLE = 0x800727DC
 MATCH_CONDITION = 0x8002B318
 CONDITIONS = {0x38: 0x8002BC14,    # +0xA has 0x4
@@ -367,7 +368,9 @@ CONDITIONS = {0x38: 0x8002BC14,    # +0xA has 0x4
               0x08: 0x8002BC4C,    # +0x108 is 0x1000
               0x25: 0x8002BD48,    # +8 is 0xC000
               0x26: 0x8002BC70,    # +0xA has 0x8 (the second copy)
-              0x27: 0x8002BCBC}    # +8 is 0x2000 and +0x12 is 0x40
+              0x27: 0x8002BCBC,    # +8 is 0x2000 and +0x12 is 0x40
+              0x2E: 0x8002BCF0}    # +8 is 0x2000 and +0x12 is 0x20 (the match update's guard
+                                   # question, asked for both sides in every demonstration frame)
 SIDE0_INPUT = 0x80088DE0
 SIDE0_RECORD = 0x8007C8B8
 VERDICT = 0x8007BE80
