@@ -478,6 +478,18 @@ def condition_rows(t):
     t.peek("verdict_circle", VERDICT, 1)
     t.peek("live_buttons_cleared", SIDE0_INPUT + 0x8, 0x00040000)
     t.peek("live_new_cleared", SIDE0_INPUT + 0x10, 0x00040000)
+    # The queue's other operations (no caller in the game's code either) on what the fill left.
+    t.call("queue_empty", 0x800464C0, (SIDE0_RECORD,), v0=0)
+    t.call("queue_full", 0x800464A0, (SIDE0_RECORD,), v0=0)
+    t.call("queue_add", 0x80046444, (SIDE0_RECORD, 0x140))
+    t.peek("queue_added", SIDE0_RECORD + 0x254, 0x02000000, 0xFFFF0000)
+    t.peek("queue_values", SIDE0_RECORD + 0x258, 0x4020, 0xFFFF)
+    t.call("queue_take_index", 0x800464B4, (SIDE0_RECORD,), v0=0)
+    t.peek("queue_gauge", SIDE0_RECORD + 0x20, 0, 0xFFFF)
+    t.call("queue_take_short_gauge", 0x800464CC, (SIDE0_RECORD,), v0=0)
+    t.peek("queue_not_taken", SIDE0_RECORD + 0x254, 0x02000000, 0xFFFF0000)
+    t.call("queue_reset_switch", 0x80046538, (0,), v0=0)
+    t.call("empty_routine", 0x80046758)
     # Phase 0 asks 0x26 then 0x27; 0x26 holding counts 1 and flips the phase, which then asks 0x25.
     t.call("count_nothing", 0x80031648, (0,), v0=0)
     t.call("press_r1", 0x8001C6A8, (SIDE0_INPUT, 0x0008))
@@ -486,6 +498,17 @@ def condition_rows(t):
     t.call("count_other_phase", 0x80031648, (0,), v0=0)
     t.peek("phase_kept", COUNTER_PHASE, 0xFF, 0xFF)
     t.call("switch_off", 0x8002BE34, (0,))
+
+
+def height_rows(t):
+    """The two identical height and flag resets, on an object and a side record of the tour's own."""
+    for name, routine in (("height_reset", 0x80046394), ("height_reset_copy", 0x800463D8)):
+        obj = t.buffer(0xFC)
+        side = t.record(0x128, {0x30: (2, 0xFFFF), 0x124: (1, 0x55)})
+        t.call(name, routine, (obj, side))
+        t.word(obj + 0x14, 0xD200, f"{name} height")
+        t.half(side + 0x30, 0xFE5E, f"{name} flags")
+        t.byte(side + 0x124, 0, f"{name} byte +124")
 
 
 def decoder_rows(t):
@@ -506,6 +529,7 @@ def build():
     hud_rows(t)
     effect_rows(t)
     condition_rows(t)
+    height_rows(t)
     decoder_rows(t)
     demo_checks(t)
     return t
