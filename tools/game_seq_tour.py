@@ -13,6 +13,7 @@ table, with three small entries of tools/game_module_seq.S. It writes DIR/tour.t
   demo FIRST LAST ADDRESS VALUE MASK NAME  the same in the demonstration that follows, read in
                                        frames FIRST to LAST of a period of the recording
   period OPENING PERIOD                the recording's periods start at frame OPENING + k x PERIOD
+  ring ADDRESS WORD...                 the LZSS history ring in the demonstration (256 words)
 Nothing here is taken from the game.
 """
 
@@ -69,6 +70,7 @@ class SeqTour(Tour):
         lines += [f"bword 0x{a:08X} 0x{s:X} 0x{v:08X} 0x{m:08X} {name}" for a, s, v, m, name in self.bwords]
         lines += [f"demo {lo} {hi} 0x{a:08X} 0x{v:08X} 0x{m:08X} {name}" for (lo, hi), a, v, m, name in self.demo_words]
         lines.append(f"period {OPENING} {PERIOD}")
+        lines.append(f"ring 0x{RING:08X} " + " ".join(f"0x{w:08X}" for w in last_ring(DEMO_SIDE0_CHARACTER)))
         return "\n".join(lines + [rows]) + "\n"
 
 
@@ -449,9 +451,48 @@ def demo_checks(t):
     t.demo_words.append((walking, SIDE0_ENTRY + 0x50, 3, 0xFFFFFFFF, "side 0 last sequence code"))
 
 
+# Side 0's character scene with its frames' pixels as LZSS streams (literals only, the stream
+# padded to whole words): the scene loader decodes each frame into its decode buffer before the
+# upload, keeping the decoder's history ring in the scratchpad.
+COMPRESSED = 0x80000000
+RING = 0x1F800000
+RING_START = 0x3EE
+
+
+def lzss_literals(data):
+    out = b"".join(bytes([0xFF]) + data[i:i + 8] for i in range(0, len(data), 8))
+    return out + bytes(-len(out) % 4)
+
+
+def compressed_frames(character):
+    frames = []
+    for boxes, image in game_match.character_frames(character):
+        header, pixels = bytearray(image[:16]), image[16:]
+        flags = struct.unpack_from("<I", header, 8)[0]
+        struct.pack_into("<I", header, 8, flags | COMPRESSED | len(pixels))
+        frames.append((boxes, bytes(header) + lzss_literals(pixels)))
+    return frames
+
+
+def last_ring(character):
+    """The ring after the scene's last decode: that frame's bytes from position 0x3EE on."""
+    pixels = game_match.character_frames(character)[-1][1][16:]
+    ring = bytearray(1024)
+    for k, b in enumerate(pixels):
+        ring[(RING_START + k) % 1024] = b
+    return struct.unpack("<256I", bytes(ring))
+
+
+def compressed_scene(character):
+    return game_match.scene_file([(character, game_match.character_scripts(), [game_match.palette(character)],
+                                   compressed_frames(character))])
+
+
 def files():
     return [("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x800116A8]),
-             sequence_file(SEQUENCES), "choice")]
+             sequence_file(SEQUENCES), "choice"),
+            ("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x8001169C]),
+             compressed_scene(DEMO_SIDE0_CHARACTER), "choice")]
 
 
 def condition_rows(t):

@@ -33,6 +33,8 @@ struct WordCheck {
 
 struct Period {
     uint32_t opening = 0, length = 0;
+    uint32_t ring_address = 0;
+    std::vector<uint32_t> ring;  // the decoder's history ring after side 0's scene load
 };
 
 bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::vector<WordCheck>& words,
@@ -63,6 +65,10 @@ bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::v
             demo_words.push_back(w);
         } else if (kind == "period") {
             s >> period.opening >> period.length;
+        } else if (kind == "ring") {
+            s >> std::hex >> period.ring_address;
+            for (uint32_t w; s >> w;)
+                period.ring.push_back(w);
         } else if (kind == "rows") {
             s >> row_count;
         }
@@ -155,6 +161,15 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
         for (size_t k = 0; k < checks.size(); ++k)
             EXPECT_EQ(seen[k] & checks[k]->mask, checks[k]->value) << checks[k]->name;
     }
+    // Side 0's frames came as LZSS streams: the ring in the scratchpad holds the last frame's
+    // bytes, but for the few words that other code of the match uses the scratchpad for.
+    ASSERT_EQ(period.ring.size(), kReadWords);
+    const std::vector<uint32_t> ring = program.words(period.ring_address, kReadWords);
+    ASSERT_EQ(ring.size(), kReadWords);
+    uint32_t same = 0;
+    for (uint32_t k = 0; k < kReadWords; ++k)
+        same += ring[k] == period.ring[k];
+    EXPECT_GE(same, kReadWords * 3 / 4) << "the LZSS history ring";
     for (uint32_t b = 0; b < 2; ++b) {
         const uint32_t glyphs = kCaptionGlyphs + 64 * b;
         const std::vector<uint32_t> g = program.words(glyphs, 16);
