@@ -483,9 +483,26 @@ def last_ring(character):
     return struct.unpack("<256I", bytes(ring))
 
 
+# A third frame no script shows, large enough (64 x 256 units, above the loader's 15,360) for
+# the run-length decoder: all its bytes 0, as one zero byte and 128 zero runs of 255 closed by a
+# zero byte (257 data bytes; the decoder goes on while the bytes read less 4 are below the size
+# it is given, 253). It lands in a corner of VRAM that nothing else uses.
+BIG_FRAME = (256, 256)              # pixels, 4-bit
+BIG_FRAME_VRAM = (960, 0)
+RUNS = 128
+
+
+def big_frame():
+    width, height = BIG_FRAME
+    data = bytes([0]) + bytes([255, 0]) * RUNS
+    header = struct.pack("<HHhhIHH", width // 2, height - 1, width, height,
+                         (1 << 30) | COMPRESSED | (len(data) - 4), *BIG_FRAME_VRAM)
+    return ([], header + data + bytes(-len(data) % 4))
+
+
 def compressed_scene(character):
     return game_match.scene_file([(character, game_match.character_scripts(), [game_match.palette(character)],
-                                   compressed_frames(character))])
+                                   compressed_frames(character) + [big_frame()])])
 
 
 def files():
