@@ -505,8 +505,32 @@ def compressed_scene(character):
                                    compressed_frames(character) + [big_frame()])])
 
 
+# Side 0's character code asks the game's two facing helpers each frame (see game_character.S).
+FACE_OTHER, SET_FACINGS = 0x8001365C, 0x80013730
+OBJECTS, OBJECT_SIZE, SIDE_RECORD_SIZE = 0x80089030, 0xFC, 0x2D0
+
+
+def facing_checks(t):
+    """Side 0 stands left of side 1 in the demonstration: the helpers turn object 0 to 0x2000
+    (flag operation 1 sets bit 0 of its flag half) and object 1 to 0x8000 (operation 3 sets bit
+    1), and set the side records' facings to match."""
+    always = (1, PERIOD - 1)
+    for side, facing, bit in ((0, 0x2000, 1), (1, 0x8000, 2)):
+        obj = OBJECTS + OBJECT_SIZE * side
+        t.demo_words.append((always, obj + 8, facing | (bit << 16), 0xFFFF | (bit << 16), f"object {side} facing"))
+        record = SIDE0_RECORD + SIDE_RECORD_SIZE * side + 0x138
+        t.demo_words.append((always, record & ~3, facing << ((record & 2) * 8), 0xFFFF << ((record & 2) * 8),
+                             f"side record {side} facing"))
+
+
+def character_code(character):
+    return game_match.character_code(character, {"FACE_OTHER": FACE_OTHER, "SET_FACINGS": SET_FACINGS})
+
+
 def files():
-    return [("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x800116A8]),
+    return [("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x8007BB74]),
+             character_code(DEMO_SIDE0_CHARACTER), "choice"),
+            ("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x800116A8]),
              sequence_file(SEQUENCES), "choice"),
             ("layers", game_match.character_file(DEMO_SIDE0_CHARACTER, game_match.PIECES[0x8001169C]),
              compressed_scene(DEMO_SIDE0_CHARACTER), "choice")]
@@ -590,6 +614,7 @@ def build():
     height_rows(t)
     decoder_rows(t)
     demo_checks(t)
+    facing_checks(t)
     return t
 
 
