@@ -9,6 +9,8 @@
 #                   which returns)
 #   ATTACK_SCRIPT   the character's attack script; VARIANT the variant it is started with
 #   STEP            the walk per frame (8 fraction bits)
+#   FACE_OTHER, SET_FACINGS  (optional) the game's two facing helpers, called each frame for
+#                   both sides (tools/game_seq_tour.py)
 #   CPU_CHARACTER   (optional) a character played by the computer (tools/game_cpu.py): its attacks
 #                   take their variants in turn from VARIANT_0..VARIANT_5 (VARIANTS of them,
 #                   the index in the object's work byte +0x4F); back in its idle script, or
@@ -119,6 +121,16 @@ update:
         bal     tour_runner
         nop
 12:
+.endif
+.ifdef FACE_OTHER
+        # Both side objects turned toward each other, and both side records' facings set,
+        # through the game's helpers that no resident routine calls.
+        jal     FACE_OTHER
+        move    $a0, $zero
+        jal     FACE_OTHER
+        li      $a0, 1
+        jal     SET_FACINGS
+        nop
 .endif
 .ifdef CPU_CHARACTER
 .if KIND == 1 || KIND == 5 || KIND == 7

@@ -402,6 +402,7 @@ def shutdown_rows(t):
     t.call("call_driver_resume", 0x8006C70C)
     t.call("call_driver_stop", 0x8006C71C)
     t.call("call_driver_start", 0x8006C72C, (pads, 0x22, pads + 0x22, 0x22))
+    t.call("game_sound_shutdown", 0x80022410)  # the game's own: sequence 0, bank 0, the tick, the library
     t.call("library_stop", 0x8005AB1C)
     t.call("library_close", 0x8005AB3C)
     t.call("read_stop", 0x80065F48)

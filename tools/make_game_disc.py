@@ -44,6 +44,7 @@ import game_match_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
+import game_seq_tour  # noqa: E402
 import game_select  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
@@ -317,14 +318,15 @@ def cd_data():
     ]
 
 
-def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     """Every datum planted in the executable; a run's own data come after the shared ones, so
     that they replace shared tables in that run only."""
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
             (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
-            game_match_tour.exe_data() + game_frame_tour.exe_data())
+            game_match_tour.exe_data() + game_frame_tour.exe_data() +
+            (game_seq_tour.exe_data() if tour == "seq" else []))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -370,9 +372,10 @@ def query_sites():
 
 
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
-def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
-    return with_replaced(match(screens, sound_bank()), game_scripts.files() if scripts == "tour" else []) + [
+    return with_replaced(with_replaced(match(screens, sound_bank()), game_scripts.files() if scripts == "tour" else []),
+                         game_seq_tour.files() if tour == "seq" else []) + [
         ("start-up-screen", "TTL.TIM", tim_4bit(IMAGE_W, IMAGE_H, IMAGE_X, IMAGE_Y, CLUT_X, CLUT_Y, 1), "choice"),
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
@@ -389,11 +392,11 @@ def with_replaced(files, replacements):
     return [by_name.get(f[1], f) for f in files]
 
 
-def executable(omit=(), screens=game_match.DEFAULT_SCREENS, scripts="plain"):
+def executable(omit=(), screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     rng = random.Random(SEED)
     text = bytearray(rng.randbytes(TEXT_SIZE))
     text[DATA[0] - LOAD:BSS[1] - LOAD] = bytes(BSS[1] - DATA[0])
-    for _, address, name, data, _ in all_data(screens, scripts):
+    for _, address, name, data, _ in all_data(screens, scripts, tour):
         if name not in omit:
             text[address - LOAD:address - LOAD + len(data)] = data
     header = bytearray(HEADER)
@@ -421,24 +424,25 @@ def game_description(exe_path, fast_boot):
 CPU_SCREENS = ("cpu1",)
 
 
-def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
-    for area, address, name, data, origin in all_data(screens, scripts):
+def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
+    for area, address, name, data, origin in all_data(screens, scripts, tour):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
     listed = set()
-    for area, name, data, origin in disc_files(screens, scripts) + disc_files(CPU_SCREENS) + game_frame_tour.disc_files():
+    for area, name, data, origin in (disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS) +
+                                     game_frame_tour.disc_files()):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
-    known = ({d[2] for d in all_data(screens, scripts)} |
-             {f[1] for f in disc_files(screens, scripts) + disc_files(CPU_SCREENS)})
+    known = ({d[2] for d in all_data(screens, scripts, tour)} |
+             {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, screens, scripts)
+    exe = executable(omit, screens, scripts, tour)
     if tour == "match":
         exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
@@ -450,7 +454,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files(screens, scripts):
+    for _, name, data, _ in disc_files(screens, scripts, tour):
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
@@ -477,6 +481,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         files["SCN.DAT"] = scene_file(game_frame_tour.SCENE_RECORDS)
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "seq":
+        # The input and layer tour (tools/game_seq_tour.py), written the same way.
+        files[game_match.MODULE_FILE], expectations = game_seq_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -499,13 +509,14 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk", "match", "frame"],
+    parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq"],
                         help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
                              "match: side 0's character code calls the match routines of tools/game_match_tour.py; "
-                             "frame: the module calls the frame, scene and HUD routines of tools/game_frame_tour.py")
+                             "frame: the module calls the frame, scene and HUD routines of tools/game_frame_tour.py; "
+                             "seq: the module calls the input, sequence and layer routines of tools/game_seq_tour.py")
     args = parser.parse_args(argv)
     if args.list:
-        list_data(args.screens.split(","), args.scripts)
+        list_data(args.screens.split(","), args.scripts, args.tour)
         if args.tour == "match":
             for area, address, name, data, origin in game_match_tour.run_data():
                 print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin}")
