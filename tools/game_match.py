@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 
 import game_cpu
+import game_kinds
 import game_options
 
 MODULE_ADDRESS = 0x800A4400
@@ -170,7 +171,7 @@ def assemble(source, base, symbols):
 # next-state table): the intro screen, the demonstration, the prepared match with side 1
 # computer-driven.
 SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2,
-           **{name: 2 for name in game_cpu.SCREENS}}
+           **{name: 2 for name in game_cpu.SCREENS}, game_kinds.SCREEN: 2}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -189,6 +190,8 @@ def assemble_module(screens, tour=False):
     symbols.update(game_options.module_symbols(screens))
     if game_cpu.chosen(screens):
         symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))
+    if game_kinds.chosen(screens):
+        symbols.update(game_kinds.module_symbols())
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -425,6 +428,8 @@ def match_files(screens, sound_bank):
                   ("side-loading", character_file(c, PIECES[0x8001169C]), character_scene(c), "choice"),
                   ("side-loading", character_file(c, PIECES[0x8007BB6C]), EMPTY_SCENE, "choice")]
     files += [("demonstration", recording_file(n), recording(), "choice") for n in range(DEMONSTRATIONS)]
+    if game_kinds.chosen(screens):
+        return game_kinds.disc(files, sound_bank)
     if game_cpu.chosen(screens):
         return game_cpu.cpu_disc(files, sound_bank)
     return files

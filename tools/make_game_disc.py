@@ -37,6 +37,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
+import game_kinds  # noqa: E402
 import game_match  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
@@ -174,25 +175,29 @@ SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
 SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
-def scene_file():
+def scene_file(more_keys=(), script_counts=None, framed=()):
+    """more_keys: keys added after the file's own; script_counts: the scripts of a key's record
+    (one when not named); framed: more keys whose record has the one frame."""
+    keys = SCENE_KEYS + list(more_keys)
     sections = []
     frames = []
-    for key in SCENE_KEYS:
-        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, 1)
+    for key in keys:
+        end_mode, count = ((SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else
+                           (0, (script_counts or {}).get(key, 1)))
         script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
                    bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS or key in framed else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
                            for y in range(SCENE_IMAGE_H) for x in range(SCENE_IMAGE_W // 2))
             image = struct.pack("<IhhIHH", 0, SCENE_IMAGE_W, SCENE_IMAGE_H, 1 << 30, SCENE_IMAGE_X, SCENE_IMAGE_Y)
             sections.append(struct.pack("<I", 0) + image + pixels)
-    key_block = struct.pack("<HH", len(SCENE_KEYS), 0) + b"".join(
-        struct.pack("<HH", f, key) for f, key in zip(frames, SCENE_KEYS))
+    key_block = struct.pack("<HH", len(keys), 0) + b"".join(
+        struct.pack("<HH", f, key) for f, key in zip(frames, keys))
     sizes = [len(key_block)] + [len(s) for s in sections]
     header = struct.pack(f"<I{len(sizes)}I", len(sizes), *sizes) + key_block
     return header + b"".join(sections)
@@ -317,7 +322,8 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            game_kinds.data(screens))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -370,7 +376,7 @@ def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
         ("start-up-screen", "BANK2.SND", sound_bank(), "choice"),
-        ("start-up-screen", "SCN.DAT", scene_file(), "choice"),
+        ("start-up-screen", "SCN.DAT", scene_file(*game_kinds.scene_keys(screens)), "choice"),
         ("state-machine", "WAVE.TIM", tim_4bit(INTRO_W, INTRO_H, INTRO_X, INTRO_Y, INTRO_CLUT_X, INTRO_CLUT_Y, 3),
          "choice"),
         ("stream", STREAM_FILE, bytes(2048 * STREAM_SECTORS), "choice"),
@@ -470,7 +476,7 @@ def main(argv):
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven; practice: the match in game mode 3 with "
-                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
+                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more kinds in turn); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
     parser.add_argument("--tour", choices=["sdk"],
