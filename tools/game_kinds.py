@@ -3,8 +3,8 @@ is played by the computer with a character of kind 2, 8, 9, 0, 3, 4, 6 and 12 in
 one after another (the test leaves each by the pause menu's quit); side 0 is the computer-kind
 matches' character 11 on the released pad of port 1. The rounds never time out (timer mode 3).
 
-The eight characters share two sets of disc files: the name code table gives the first six
-the code "CK", the last two "CL". Their code file serves every kind: the object update's entries of each kind's type lead to
+The eight characters share disc files: the name code table gives the first six the code "CK",
+kind 6 "CL" and kind 12 "CM". Their code file serves every kind: the object update's entries of each kind's type lead to
 the one update of tools/game_character.S, whose attacks take the variants of VARIANTS in turn
 (the ones the kind-2, kind-8 and kind-9 routines act on), and each kind's set-up entries return.
 Its run-time entry for the kind-2 routine (tools/game_character_kinds.S) calls, once per load,
@@ -33,7 +33,9 @@ KINDS = (2, 8, 9, 0, 3, 4, 6, 12)
 # The name codes the kinds share: a scene file of the game holds the script lists of at most
 # about 500 scripts with the other side's (0x43 a character), so six characters share one set of
 # files and the last two another.
-SHARED_CODES = {"CK": KINDS[:6], "CL": KINDS[6:]}
+SHARED_CODES = {"CK": KINDS[:6], "CL": KINDS[6:7], "CM": KINDS[7:]}
+# The last kind's own files give it input sequences and a table that picks them (SEQUENCE_CODE).
+SEQUENCE_CODE = "CM"
 ROUND_TIME_MODE = 3                 # the timer never counts down
 # The variants the attacks take in turn: kind 2's decision (160), kind 8's draw (390), kind 9's
 # three decision routines (2050, 2110, 2130).
@@ -230,21 +232,54 @@ MOVE_COMMAND, SCRIPT_COMMAND = 0x33, 0x4A
 SCRIPT_STEP, SCRIPT_END = 0xFC, 0xFE
 
 
-def cpu_tables():
+def cpu_tables(picks=None):
+    picks = picks or [(gm.CPU_ATTACK, 40), (gm.CPU_WALK_ATTACK, 30), (MOVE_COMMAND, 15), (SCRIPT_COMMAND, 15)]
     entries = []
     for k in range(1, 57):
-        entries += [(k, 0), (gm.CPU_ATTACK, 40), (gm.CPU_WALK_ATTACK, 30), (MOVE_COMMAND, 15), (SCRIPT_COMMAND, 15),
-                    (0xFF, 0)]
+        entries += [(k, 0)] + picks + [(0xFF, 0)]
     entries += [(0x39, 0), (SCRIPT_STEP, gm.CPU_ATTACK), (SCRIPT_END, 0)] + [(0, 0), (SCRIPT_END, 0)] * 15 + [(0xFD, 0)]
     return bytes(b for pair in entries for b in pair)
 
 
+# Kind 12's input sequences (its side's sequence file) and picks. Entry 0 (move 0x33) is marked as
+# needing a full gauge, so that with the gauge short of its top the frame loop draws again
+# without it; entry 1 (move 0x34) has five steps whose kinds are the step codes of the computer
+# side's replay: an exact press (code 2, pressed once), a press among held ones (code 7, press
+# and release), a new press (code 8, done after a press), a hold (code 1, the tracker's pad word
+# until the matcher sees it held) and an exact press. Each step asks for a button other than
+# the one before, so that every press is new to the matcher. The hold is never released, so the
+# side keeps holding it: the last match ends by the pause menu.
+SEQ_MAGIC, SEQ_TAG, SEQ_LAST = 0x1234, 0x5513, 0x8000
+STEP_HOLD, STEP_EXACT, STEP_ANY_HELD, STEP_ANY_NEW = 1, 2, 7, 8
+NEEDS_FULL_GAUGE = 0x0008
+SEQUENCE_MOVE = 0x34
+HOLD_BUTTON = 0x0020
+SEQUENCES = [
+    (1, 1, NEEDS_FULL_GAUGE, [(STEP_EXACT, 0x0040, 0)]),
+    (5, 2, 0, [(STEP_EXACT, 0x0040, 0), (STEP_ANY_HELD, 0x0080, 0), (STEP_ANY_NEW, 0x0010, 0),
+               (STEP_HOLD, HOLD_BUTTON, 2), (STEP_EXACT, 0x0040, 0)]),
+]
+ATTACK_COMMAND = 0x21              # game_match.CPU_ATTACK
+SEQUENCE_PICKS = [(ATTACK_COMMAND, 40), (MOVE_COMMAND, 30), (SEQUENCE_MOVE, 30)]
+
+
+def sequence_file():
+    out = struct.pack("<HH", SEQ_MAGIC, len(SEQUENCES))
+    for count, result, flags, steps in SEQUENCES:
+        out += struct.pack("<HHHH", SEQ_TAG, count, result, flags)
+        for n, (kind, operand, time) in enumerate(steps):
+            out += struct.pack("<HHHH", kind, operand, time, SEQ_LAST if n == len(steps) - 1 else 0)
+    return out
+
+
 # The input generator's case for the moves' working commands 0x23..0x32: the sequence step.
 MOVE_STEP_CASE = 0x80049694
-# The move table (commands 0x33..0x42) and the step-action table (step codes 1..11): codes 1 to
-# 4 to the four actions, the others (9, step done, among them) to the entry without an action.
+# The move table (commands 0x33..0x42) and the step-action table (step codes 1..11): the step
+# kinds' codes to the four actions, the others (9, step done, among them) to the entry without
+# an action.
 MOVE_TARGETS = [0x800499A0 + 12 * j for j in range(14)] + [0x80049A48, 0x80049B70]
-STEP_TARGETS = [0x80049770, 0x80049788, 0x8004979C, 0x800497B0] + [0x800497BC] * 7
+STEP_ACTIONS = {STEP_HOLD: 0x80049770, STEP_EXACT: 0x80049788, STEP_ANY_HELD: 0x8004979C, STEP_ANY_NEW: 0x800497B0}
+STEP_TARGETS = [STEP_ACTIONS.get(code, 0x800497BC) for code in range(1, 12)]
 # The direction-with-press table: index k to the k-th case block in address order.
 DIRECTION_BLOCKS = [0x8005597C, 0x80055988, 0x80055994, 0x8005599C, 0x800559A8, 0x800559B4, 0x800559BC, 0x800559C0]
 
@@ -288,10 +323,13 @@ def disc(files, sound_bank):
     files = [f for f in game_cpu.cpu_disc(files, sound_bank) if f[1] not in cpu_names]
     code = character_code()
     for c, kinds in SHARED_CODES.items():
+        sequences = c == SEQUENCE_CODE
         files += [("kinds", file_name(c, gm.PIECES[0x8007BB7C]), sound_bank, "choice"),
-                  ("kinds", file_name(c, gm.PIECES[0x800116C0]), cpu_tables(), "choice"),
+                  ("kinds", file_name(c, gm.PIECES[0x800116C0]), cpu_tables(SEQUENCE_PICKS if sequences else None),
+                   "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8007BB74]), code, "choice"),
-                  ("kinds", file_name(c, gm.PIECES[0x800116A8]), gm.EMPTY_SEQUENCES, "choice"),
+                  ("kinds", file_name(c, gm.PIECES[0x800116A8]), sequence_file() if sequences else gm.EMPTY_SEQUENCES,
+                   "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8001169C]), character_scene(kinds), "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8007BB6C]), gm.EMPTY_SCENE, "choice")]
     return files

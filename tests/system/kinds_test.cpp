@@ -28,6 +28,9 @@ constexpr uint32_t kCode = 0x8014C800, kResults = kCode + 0xD000, kScratch = kCo
 constexpr uint32_t kScratchRecordA = kScratch, kScratchRecordB = kScratch + 0x50, kBytePairs = kScratch + 0xB0,
                    kHalfPairs = kScratch + 0xC0;
 constexpr uint32_t kHeldByKind = 248;
+// Kind 12's input sequences: side 1's table, entry 1's progress (step number, timer, state).
+constexpr uint32_t kSequenceProgress1 = 0x8008FA5A + 0x3A2 + 6 - 2;  // the word whose high half is it
+constexpr uint32_t kSequenceWorkingCommand = 0x24, kHoldButton = 0x0020, kHeld = 0x16;
 constexpr const char* kStart = "0xFFF7";
 constexpr const char* kSelect = "0xFFFE";
 constexpr const char* kDown = "0xFFBF";
@@ -163,7 +166,9 @@ protected:
 // or the timer), kind 8 in 390 and kind 9 in 2110 and 2130 hold the record (command 248, and
 // 11 for 2130 facing the other side). Over the run the frame loop maps the special move (the
 // record's sequence-started byte, working command 0x23) and starts and steps the command
-// script (its pointer past list 1's step). The run-time entry's calls give their results.
+// script (its pointer past list 1's step). In the last match (kind 12, with input sequences of its
+// own) the move of sequence entry 1 is replayed step by step through each step action up to its
+// hold. The run-time entry's calls give their results.
 TEST_F(SystemKinds, EightKindsInTurn)
 {
     std::string log;
@@ -205,6 +210,15 @@ TEST_F(SystemKinds, EightKindsInTurn)
                 }
                 for (const auto& [v, seen] : want)
                     if (!seen) return false;
+                if (kind == 12) {
+                    // The replay of move 0x34 (working command 0x24): its press-and-release
+                    // toggle set, its fourth step the hold, whose pad word the tracker's action
+                    // keeps pressing (step code 1) while the matcher sees it held.
+                    const uint32_t steps = r[6], progress = program.word(kSequenceProgress1);
+                    return command == kSequenceWorkingCommand && (steps >> 16 & 0xFF) == 1 && (steps >> 24) == 1 &&
+                           (r[2] & 0xFFFF) == kHoldButton && (progress >> 16) == 4 &&
+                           program.word(kSequenceProgress1 + 4) >> 16 == kHeld;
+                }
                 return attacked;
             },
             "the attacks of kind " + std::to_string(kind)));
