@@ -183,6 +183,7 @@ def source():
         lines += [f"        .org 0x{low:X}", "        nop", f"        .org 0x{high:X}", "        jr      $ra", "        nop"]
     lines += [f"        .org 0x{RESULTS:X}", "k_results:", f"        .space  0x{SCRATCH - RESULTS:X}"]
     lines += [f"        .byte   {b}" for b in scratch_bytes()]
+    lines += [f"        .org 0x{DECODE_BUFFER:X}", f"        .space  0x{IMAGE_W * IMAGE_H // 2:X}"]
     return "\n".join(lines) + "\n"
 
 
@@ -216,10 +217,36 @@ IMAGE_W, IMAGE_H = 16, 16
 def character_frames(kind):
     frames = []
     for n, (boxes, _) in enumerate(game_cpu.character_frames(kind)):
+        if kind == PACKED_KIND and n == 0:
+            frames.append((boxes, packed_image()))
+            continue
         x = gm.FRAME_VRAM[0] + n * IMAGE_W // 4
         image = struct.pack("<HHhhIHH", IMAGE_W // 2, IMAGE_H - 1, IMAGE_W, IMAGE_H, 1 << 30, x, gm.FRAME_VRAM[1])
         frames.append((boxes, image + gm.pixels_4bit(IMAGE_W, IMAGE_H, kind + n)))
     return frames
+
+
+# Kind 2's first frame (its idle frame) is packed: it stays in RAM and is decoded into side 1's
+# decode buffer each time it is drawn, by the second decoder (kind byte 1): one literal block
+# (upper row byte 0x21, lower 0x75), then repeats of it over the 8 by 8 blocks.
+PACKED_KIND = 2
+PACKED_UPPER, PACKED_LOWER = 0x21, 0x75
+PACKED_BLOCKS = (IMAGE_W // 2) * (IMAGE_H // 2)
+CONTROL_WORDS = (1 + 3 * (PACKED_BLOCKS - 1) + 31) // 32
+
+
+def packed_image():
+    nibbles = 8 + 4 * CONTROL_WORDS
+    compressed = (struct.pack("<BBBBHH", 1, 0, IMAGE_W // 2, IMAGE_H // 2, nibbles, nibbles + 4) +
+                  struct.pack(f"<{CONTROL_WORDS}I", 1, *[0] * (CONTROL_WORDS - 1)) +
+                  struct.pack("<IHH", 0, PACKED_UPPER | PACKED_LOWER << 8, 0))
+    return struct.pack("<HHhhI", IMAGE_W // 2, IMAGE_H - 1, IMAGE_W, IMAGE_H, 0) + compressed
+
+
+# Where side 1's packed frames go: its decode buffer (in its code file, past the scratch
+# records; side 0 draws none) and its VRAM area for each display buffer.
+DECODE_BUFFER = 0xD200
+SIDE_FRAME_VRAM = [(960, 384), (964, 384), (960, 400), (964, 400)]
 
 
 def character_scene(kinds):
@@ -294,7 +321,10 @@ def data(screens):
             ("cpu", 0x8001184C, "cpu_command_table", gm.words(commands), "choice"),
             ("cpu", 0x80011D24, "cpu_move_table", gm.words(MOVE_TARGETS), "choice"),
             ("cpu", 0x80011CF4, "cpu_step_actions", gm.words(STEP_TARGETS), "choice"),
-            ("cpu", 0x80011E20, "cpu_direction_blocks", gm.words(DIRECTION_BLOCKS), "choice")]
+            ("cpu", 0x80011E20, "cpu_direction_blocks", gm.words(DIRECTION_BLOCKS), "choice"),
+            ("scene", 0x80010454, "side_frame_vram", b"".join(struct.pack("<HH", x, y) for x, y in SIDE_FRAME_VRAM),
+             "choice"),
+            ("scene", 0x8007BA2C, "side_decode_buffers", gm.words([SIDE1_BASE + DECODE_BUFFER] * 2), "choice")]
 
 
 # The resident scene file's records for the objects the creators make: types 0x46 (a row) and

@@ -26,7 +26,7 @@ constexpr uint32_t kPauseMenuOpen = 0x8007B9C4, kPauseMenuPage = 0x8007BA60, kPa
 // The shared character code of side 1 (tools/game_kinds.py): its results and scratch records.
 constexpr uint32_t kCode = 0x8014C800, kResults = kCode + 0xD000, kScratch = kCode + 0xD100;
 constexpr uint32_t kScratchRecordA = kScratch, kScratchRecordB = kScratch + 0x50, kBytePairs = kScratch + 0xB0,
-                   kHalfPairs = kScratch + 0xC0;
+                   kHalfPairs = kScratch + 0xC0, kDecodeBuffer = kCode + 0xD200;
 constexpr uint32_t kHeldByKind = 248;
 // Kind 12's input sequences: side 1's table, entry 1's progress (step number, timer, state).
 constexpr uint32_t kSequenceProgress1 = 0x8008FA5A + 0x3A2 + 6 - 2;  // the word whose high half is it
@@ -152,6 +152,12 @@ protected:
         const uint32_t marker = program.word(kMarkers + 4);
         EXPECT_EQ(half(marker + 0x5C), 0x7Cu);
         EXPECT_LE(v["marker_step"], 1u);
+        // Kind 2's packed idle frame, decoded for its drawing into side 1's decode buffer: the
+        // literal block (upper byte 0x21, lower 0x75) repeated over the 16 rows of 8 bytes.
+        const std::vector<uint32_t> decoded = program.words(kDecodeBuffer, 32);
+        ASSERT_EQ(decoded.size(), 32u);
+        for (uint32_t w = 0; w < 32; ++w)
+            EXPECT_EQ(decoded[w], (w / 2) % 2 == 0 ? 0x21212121u : 0x75757575u) << "decoded word " << w;
         std::map<uint32_t, int> types;
         for (uint32_t n = 0; n < kPoolSize; ++n) ++types[half(kObject0 + kObjectSize * n + 0x5C)];
         EXPECT_GE(types[0x46], 3);
@@ -168,7 +174,7 @@ protected:
 // record's sequence-started byte, working command 0x23) and starts and steps the command
 // script (its pointer past list 1's step). In the last match (kind 12, with input sequences of its
 // own) the move of sequence entry 1 is replayed step by step through each step action up to its
-// hold. The run-time entry's calls give their results.
+// hold. The run-time entry's calls give their results, and kind 2's packed frame is decoded.
 TEST_F(SystemKinds, EightKindsInTurn)
 {
     std::string log;
