@@ -3,15 +3,16 @@ is played by the computer with a character of kind 2, 8, 9, 0, 3, 4, 6 and 12 in
 one after another (the test leaves each by the pause menu's quit); side 0 is the computer-kind
 matches' character 11 on the released pad of port 1. The rounds never time out (timer mode 3).
 
-The eight characters share disc files: the name code table gives the first six the code "CK",
-kind 6 "CL" and kind 12 "CM". Their code file serves every kind: the object update's entries of each kind's type lead to
+The eight characters share disc files: the name code table gives the first five the code "CK",
+kinds 4 and 6 "CL" and kind 12 "CM". Their code file serves every kind: the object update's entries of each kind's type lead to
 the one update of tools/game_character.S, whose attacks take the variants of VARIANTS in turn
 (the ones the kind-2, kind-8 and kind-9 routines act on), and each kind's set-up entries return.
 Its run-time entry for the kind-2 routine (tools/game_character_kinds.S) calls, once per load,
 the routines that by their descriptions only run-time code calls, with the arguments they take:
 the side's button queue, the height reset, the side tints, the contact timer, the computer
 side's small helpers on records of the file's own, the side tests, pair sort and weighted pick,
-the attribute getters and the classifier. Their results go to RESULTS in the file.
+the attribute getters and the classifier, the spark colour choices and spawners, the point
+effects, the creators and the side marker. Their results go to RESULTS in the file.
 
 Their computer tables pick, besides the attacks, the special move 0x33 (move table entry 0:
 move 0, working command 0x23, whose input-generator case drives the sequence step) and the
@@ -30,10 +31,10 @@ import game_match as gm
 
 SCREEN = "kinds"
 KINDS = (2, 8, 9, 0, 3, 4, 6, 12)
-# The name codes the kinds share: a scene file of the game holds the script lists of at most
-# about 500 scripts with the other side's (0x43 a character), so six characters share one set of
-# files and the last two another.
-SHARED_CODES = {"CK": KINDS[:6], "CL": KINDS[6:7], "CM": KINDS[7:]}
+# The name codes the kinds share: the scene files loaded at once hold the script lists of about
+# 500 scripts at most (0x43 a character, besides the other side's and the resident file's), so
+# five characters share one set of files, two another.
+SHARED_CODES = {"CK": KINDS[:5], "CL": KINDS[5:7], "CM": KINDS[7:]}
 # The last kind's own files give it input sequences and a table that picks them (SEQUENCE_CODE).
 SEQUENCE_CODE = "CM"
 ROUND_TIME_MODE = 3                 # the timer never counts down
@@ -74,11 +75,16 @@ TRACKER_0, PROGRESS_0 = SEQUENCE_TABLE + 0x282, SEQUENCE_TABLE + 0x3A2
 # a byte-pair array, a half-pair array, three weights and an attribute word.
 S_RECORD_A, S_RECORD_B, S_FACING, S_BYTE_PAIRS, S_HALF_PAIRS, S_WEIGHTS, S_ATTRIBUTES = (
     0x00, 0x50, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0)
+S_RED, S_BLUE, S_MARKS = 0xE4, 0xE8, 0xEC
 BYTE_PAIRS = [(0xA1, 30), (0xB2, 10), (0xC3, 50), (0xD4, 10)]
 HALF_PAIRS = [(3, 0), (-1, 1), (3, 2), (0, 3)]
 WEIGHTS = (50, 20, 30)
 ATTRIBUTES = 0x00001400            # bits 10 and 12; condition bit 23 clear
 FACING_RIGHT = 0x2000
+# The spark colour choice reads conditions 15 and 16 of the attribute table, which this run
+# gives bits 22 and 23 (the other conditions keep bit 23, the computer-kind matches' choice).
+RED_SPARKS, BLUE_SPARKS = 1 << 22, 1 << 23
+CONDITION_ENTRIES = [0x8002EF08 if n == 15 else 0x8002EF10 for n in range(22)]
 DIRECTION_INDEX = 3                # the table's fourth block: up, toward the facing
 
 
@@ -95,6 +101,7 @@ def scratch_bytes():
         struct.pack_into("<hH", data, S_HALF_PAIRS + 4 * n, key, value)
     data[S_WEIGHTS:S_WEIGHTS + len(WEIGHTS)] = bytes(WEIGHTS)
     struct.pack_into("<I", data, S_ATTRIBUTES, ATTRIBUTES)
+    struct.pack_into("<II", data, S_RED, RED_SPARKS, BLUE_SPARKS)
     return bytes(data)
 
 
@@ -141,6 +148,14 @@ ROWS_TABLE = [
     ("bit_12", 0x8002F0D4, scratch(S_ATTRIBUTES)),
     ("sequence_step", 0x80055298, scratch(S_RECORD_B)),
     ("direction_press", 0x80055950, scratch(S_RECORD_B), scratch(S_FACING), DIRECTION_INDEX),
+    ("spray_red", 0x80033E08, OBJECT, SIDE_RECORD, scratch(S_RED), scratch(S_MARKS)),
+    ("spray_blue", 0x80033E08, OBJECT, SIDE_RECORD, scratch(S_BLUE), scratch(S_MARKS)),
+    ("burst_red", 0x80033ED0, OBJECT, SIDE_RECORD, scratch(S_RED), scratch(S_MARKS)),
+    ("burst_blue", 0x80033ED0, OBJECT, SIDE_RECORD, scratch(S_BLUE), scratch(S_MARKS)),
+    ("spark_red", 0x8003952C, SIDE),
+    ("spark_blue", 0x80039804, SIDE),
+    ("point_effect", 0x80039AA8, PLACE_X, PLACE_Y, 0),
+    ("edge_group", 0x80039924, 0),
     ("row_46", 0x8003844C, 0, PLACE_X, PLACE_Y, 0),
     ("pairs_up_to", 0x800385E4, SIDE, 2, PLACE_X, PLACE_Y, 0, 16),
     ("pair_of_level", 0x80038910, SIDE, 1, PLACE_X, PLACE_Y, 0, 16),
@@ -322,6 +337,7 @@ def data(screens):
             ("cpu", 0x80011D24, "cpu_move_table", gm.words(MOVE_TARGETS), "choice"),
             ("cpu", 0x80011CF4, "cpu_step_actions", gm.words(STEP_TARGETS), "choice"),
             ("cpu", 0x80011E20, "cpu_direction_blocks", gm.words(DIRECTION_BLOCKS), "choice"),
+            ("scripts", 0x800111A0, "attribute_conditions", gm.words(CONDITION_ENTRIES), "choice"),
             ("scene", 0x80010454, "side_frame_vram", b"".join(struct.pack("<HH", x, y) for x, y in SIDE_FRAME_VRAM),
              "choice"),
             ("scene", 0x8007BA2C, "side_decode_buffers", gm.words([SIDE1_BASE + DECODE_BUFFER] * 2), "choice")]
@@ -331,15 +347,20 @@ def data(screens):
 # 0x47 (pairs, script 1) added, 0x7C (the marker, script 2) with three scripts; each with the one
 # frame (the creation builds an object's boxes from its frame). The marker's sparks are the
 # overlay's (0x54, script 2 of its four).
-CREATED_KEYS = (0x46, 0x47)
-CREATED_SCRIPTS = {0x46: 1, 0x47: 2, 0x7C: 3}
+# The point effects' types 0x41 (script 0) and 0x46 (script 1 in the edge group; 0x79 is the
+# resident file's), and the red sparks 0x53 (scripts 1 to 3), made like the blue ones (0x54) but
+# with the one frame (the last record of the file has no frame list after it to borrow).
+CREATED_KEYS = (0x46, 0x47, 0x41, 0x53)
+CREATED_SCRIPTS = {0x46: 2, 0x47: 2, 0x7C: 3}
+FRAMED_KEYS = (0x46, 0x47, 0x7C, 0x41, 0x53)
+SPARK_KEYS = (0x53,)
 
 
 def scene_keys(screens):
     """The arguments of make_game_disc.scene_file for the run."""
     if not chosen(screens):
-        return (), None, ()
-    return CREATED_KEYS, CREATED_SCRIPTS, CREATED_KEYS + (0x7C,)
+        return (), None, (), ()
+    return CREATED_KEYS, CREATED_SCRIPTS, FRAMED_KEYS, SPARK_KEYS
 
 
 def file_name(code, kind_piece):

@@ -175,14 +175,15 @@ SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
 SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
-def scene_file(more_keys=(), script_counts=None, framed=()):
+def scene_file(more_keys=(), script_counts=None, framed=(), freed=()):
     """more_keys: keys added after the file's own; script_counts: the scripts of a key's record
-    (one when not named); framed: more keys whose record has the one frame."""
+    (one when not named); framed: more keys whose record has the one frame; freed: more keys
+    whose records are made like the sparks'."""
     keys = SCENE_KEYS + list(more_keys)
     sections = []
     frames = []
     for key in keys:
-        end_mode, count = ((SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else
+        end_mode, count = ((SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS or key in freed else
                            (0, (script_counts or {}).get(key, 1)))
         script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
                    bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))

@@ -48,7 +48,9 @@ const char* const kRows[] = {
     "tint_start",    "colour_0",           "colour_1",         "colour_2",       "colour_3",
     "tint_flags",    "distance_class",     "other_frame_flag", "frame_and_flag", "state_test",
     "half_pair_sort", "weighted_pick",     "classify",         "bit_10",         "bit_11",
-    "bit_12",        "sequence_step",      "direction_press",  "row_46",         "pairs_up_to",
+    "bit_12",        "sequence_step",      "direction_press",  "spray_red",      "spray_blue",
+    "burst_red",     "burst_blue",         "spark_red",        "spark_blue",     "point_effect",
+    "edge_group",    "row_46",             "pairs_up_to",
     "pair_of_level", "marker",             "marker_step",
 };
 constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
@@ -145,7 +147,7 @@ protected:
         EXPECT_EQ(half(kScratchRecordB + 8), 0x10u);
         EXPECT_EQ(half(kScratchRecordB + 6), 0x3000u);
         EXPECT_EQ(byte(kScratchRecordB + 0x31), 1u);
-        // The creators: a row of three objects of type 0x46, six and then two of type 0x47
+        // The creators: rows of three objects of type 0x46, six and then two of type 0x47
         // (pairs of levels 2, 1, 0 and the pair of level 1), the marker of type 0x7C kept for
         // side 1 and stepped once.
         EXPECT_EQ(half(v["row_46"] + 0x5C), 0x46u);
@@ -160,7 +162,13 @@ protected:
             EXPECT_EQ(decoded[w], (w / 2) % 2 == 0 ? 0x21212121u : 0x75757575u) << "decoded word " << w;
         std::map<uint32_t, int> types;
         for (uint32_t n = 0; n < kPoolSize; ++n) ++types[half(kObject0 + kObjectSize * n + 0x5C)];
-        EXPECT_GE(types[0x46], 3);
+        EXPECT_GE(types[0x46], 6) << "the row and the edge group's row";
+        EXPECT_GE(types[0x41], 1) << "the point effect";
+        EXPECT_GE(types[0x79], 1) << "the edge group's first object";
+        // The spark colour choices: red (condition 15) marks bit 0x8000, blue (16) 0x4000; the
+        // last choice (blue) left in the side record.
+        EXPECT_EQ(half(kScratch + 0xEC), 0xC000u);
+        EXPECT_EQ(byte(kSideRecord1 + 0x255), 1u);
         EXPECT_GE(types[0x47], 8);
     }
 
