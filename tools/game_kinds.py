@@ -4,9 +4,10 @@ one after another (the test leaves each by the pause menu's quit); side 0 is the
 matches' character 11 on the released pad of port 1. The rounds never time out (timer mode 3).
 
 The eight characters share disc files: the name code table gives the first five the code "CK",
-kinds 4 and 6 "CL" and kind 12 "CM". Their code file serves every kind: the object update's entries of each kind's type lead to
-the one update of tools/game_character.S, whose attacks take the variants of VARIANTS in turn
-(the ones the kind-2, kind-8 and kind-9 routines act on), and each kind's set-up entries return.
+kinds 4 and 6 "CL" and kind 12 "CM". Their code file serves every kind: the object update's
+entries of each kind's type lead to the one update of tools/game_character.S, whose attacks
+take the variants of VARIANTS in turn (the ones the kind-2, kind-8 and kind-9 routines act
+on), and each kind's set-up entries return.
 Its run-time entry for the kind-2 routine (tools/game_character_kinds.S) calls, once per load,
 the routines that by their descriptions only run-time code calls, with the arguments they take:
 the side's button queue, the height reset, the side tints, the contact timer, the computer
@@ -16,7 +17,8 @@ effects, the creators and the side marker. Their results go to RESULTS in the fi
 
 Their computer tables pick, besides the attacks, the special move 0x33 (move table entry 0:
 move 0, working command 0x23, whose input-generator case drives the sequence step) and the
-command script 0x4A (list 1: one step of command 0x21, then its end).
+command script 0x4A (list 1: one step of command 0x21, then its end); kind 12's own files
+add input sequences whose moves its table picks. Kind 2's idle frame is a packed image.
 
 Every datum is (area, address, name, bytes, "given" or "choice"); every file (area, name, bytes,
 "given" or "choice"). Nothing here is taken from the game.
@@ -195,7 +197,8 @@ def source():
     lines += [f"        .word   0x{w & 0xFFFFFFFF:08X}" for w in rows_words()]
     lines += [f'        .include "{CHARACTER_SOURCE}"']
     for low, high in setup_pairs()[1:]:
-        lines += [f"        .org 0x{low:X}", "        nop", f"        .org 0x{high:X}", "        jr      $ra", "        nop"]
+        lines += [f"        .org 0x{low:X}", "        nop", f"        .org 0x{high:X}", "        jr      $ra",
+                  "        nop"]
     lines += [f"        .org 0x{RESULTS:X}", "k_results:", f"        .space  0x{SCRATCH - RESULTS:X}"]
     lines += [f"        .byte   {b}" for b in scratch_bytes()]
     lines += [f"        .org 0x{DECODE_BUFFER:X}", f"        .space  0x{IMAGE_W * IMAGE_H // 2:X}"]

@@ -477,7 +477,8 @@ def main(argv):
     parser.add_argument("--screens", default=",".join(game_match.DEFAULT_SCREENS),
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven; practice: the match in game mode 3 with "
-                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more kinds in turn); the last repeats; "
+                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more "
+                             "kinds in turn); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
     parser.add_argument("--tour", choices=["sdk"],
