@@ -17,8 +17,8 @@ effects, the creators and the side marker. Their results go to RESULTS in the fi
 
 Their computer tables pick, besides the attacks, the special move 0x33 (move table entry 0:
 move 0, working command 0x23, whose input-generator case drives the sequence step) and the
-command script 0x4A (list 1: one step of command 0x21, then its end); kind 12's own files
-add input sequences whose moves its table picks. Kind 2's idle frame is a packed image.
+command script 0x4A (list 1: one step of command 0x21, then its end); the files of kinds 4, 6
+and 12 add input sequences. Kind 2's idle frame is a packed image.
 
 Every datum is (area, address, name, bytes, "given" or "choice"); every file (area, name, bytes,
 "given" or "choice"). Nothing here is taken from the game.
@@ -37,8 +37,8 @@ KINDS = (2, 8, 9, 0, 3, 4, 6, 12)
 # 500 scripts at most (0x43 a character, besides the other side's and the resident file's), so
 # five characters share one set of files, two another.
 SHARED_CODES = {"CK": KINDS[:5], "CL": KINDS[5:7], "CM": KINDS[7:]}
-# The last kind's own files give it input sequences and a table that picks them (SEQUENCE_CODE).
-SEQUENCE_CODE = "CM"
+# Kinds 4 and 6 (FLAGGED_CODE) and kind 12 (SEQUENCE_CODE) have input sequences of their own.
+FLAGGED_CODE, SEQUENCE_CODE = "CL", "CM"
 ROUND_TIME_MODE = 3                 # the timer never counts down
 # The variants the attacks take in turn: kind 2's decision (160), kind 8's draw (390), kind 9's
 # three decision routines (2050, 2110, 2130).
@@ -286,14 +286,15 @@ def cpu_tables(picks=None):
     return bytes(b for pair in entries for b in pair)
 
 
-# Kind 12's input sequences (its side's sequence file) and picks. Entry 0 (move 0x33) is marked as
-# needing a full gauge, so that with the gauge short of its top the frame loop draws again
-# without it; entry 1 (move 0x34) has five steps whose kinds are the step codes of the computer
-# side's replay: an exact press (code 2, pressed once), a press among held ones (code 7, press
-# and release), a new press (code 8, done after a press), a hold (code 1, the tracker's pad word
-# until the matcher sees it held) and an exact press. Each step asks for a button other than
-# the one before, so that every press is new to the matcher. The hold is never released, so the
-# side keeps holding it: the last match ends by the pause menu.
+# The input sequences (the side's sequence file). Entry 0 (move 0x33) is marked as needing a full
+# gauge, so that with the gauge short of its top the frame loop draws again without it (kinds 4
+# and 6, whose table picks 0x33). Kind 12's table picks move 0x34 instead: entry 1 has five steps
+# whose kinds are the step codes of the computer side's replay: an exact press (code 2, pressed
+# once), a press among held ones (code 7, press and release), a new press (code 8, done after a
+# press), a hold (code 1, the tracker's pad word until the matcher sees it held) and an exact
+# press. Each step asks for a button other than the one before, so that every press is new to
+# the matcher. The hold is never released, so the side keeps holding it: the last match ends by
+# the pause menu.
 SEQ_MAGIC, SEQ_TAG, SEQ_LAST = 0x1234, 0x5513, 0x8000
 STEP_HOLD, STEP_EXACT, STEP_ANY_HELD, STEP_ANY_NEW = 1, 2, 7, 8
 NEEDS_FULL_GAUGE = 0x0008
@@ -305,12 +306,12 @@ SEQUENCES = [
                (STEP_HOLD, HOLD_BUTTON, 2), (STEP_EXACT, 0x0040, 0)]),
 ]
 ATTACK_COMMAND = 0x21              # game_match.CPU_ATTACK
-SEQUENCE_PICKS = [(ATTACK_COMMAND, 40), (MOVE_COMMAND, 30), (SEQUENCE_MOVE, 30)]
+SEQUENCE_PICKS = [(ATTACK_COMMAND, 40), (SEQUENCE_MOVE, 60)]
 
 
-def sequence_file():
-    out = struct.pack("<HH", SEQ_MAGIC, len(SEQUENCES))
-    for count, result, flags, steps in SEQUENCES:
+def sequence_file(entries):
+    out = struct.pack("<HH", SEQ_MAGIC, len(entries))
+    for count, result, flags, steps in entries:
         out += struct.pack("<HHHH", SEQ_TAG, count, result, flags)
         for n, (kind, operand, time) in enumerate(steps):
             out += struct.pack("<HHHH", kind, operand, time, SEQ_LAST if n == len(steps) - 1 else 0)
@@ -376,14 +377,13 @@ def disc(files, sound_bank):
     cpu_names = {name for _, name, _, _ in game_cpu.cpu_files(sound_bank)}
     files = [f for f in game_cpu.cpu_disc(files, sound_bank) if f[1] not in cpu_names]
     code = character_code()
+    sequences = {FLAGGED_CODE: sequence_file(SEQUENCES[:1]), SEQUENCE_CODE: sequence_file(SEQUENCES)}
     for c, kinds in SHARED_CODES.items():
-        sequences = c == SEQUENCE_CODE
+        tables = cpu_tables(SEQUENCE_PICKS if c == SEQUENCE_CODE else None)
         files += [("kinds", file_name(c, gm.PIECES[0x8007BB7C]), sound_bank, "choice"),
-                  ("kinds", file_name(c, gm.PIECES[0x800116C0]), cpu_tables(SEQUENCE_PICKS if sequences else None),
-                   "choice"),
+                  ("kinds", file_name(c, gm.PIECES[0x800116C0]), tables, "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8007BB74]), code, "choice"),
-                  ("kinds", file_name(c, gm.PIECES[0x800116A8]), sequence_file() if sequences else gm.EMPTY_SEQUENCES,
-                   "choice"),
+                  ("kinds", file_name(c, gm.PIECES[0x800116A8]), sequences.get(c, gm.EMPTY_SEQUENCES), "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8001169C]), character_scene(kinds), "choice"),
                   ("kinds", file_name(c, gm.PIECES[0x8007BB6C]), gm.EMPTY_SCENE, "choice")]
     return files
