@@ -306,6 +306,10 @@ SEQUENCES = [
                (STEP_HOLD, HOLD_BUTTON, 2), (STEP_EXACT, 0x0040, 0)]),
 ]
 ATTACK_COMMAND = 0x21              # game_match.CPU_ATTACK
+# Twelve more entries of one stalling step fill kind 12's table to 14 entries: the matcher asks
+# the freeze state before it looks at entries 13 to 15.
+STEP_STALL = 0xFF
+STALLED_ENTRIES = [(1, 3, 0, [(STEP_STALL, 0, 0)])] * 12
 SEQUENCE_PICKS = [(ATTACK_COMMAND, 40), (SEQUENCE_MOVE, 60)]
 
 
@@ -377,7 +381,7 @@ def disc(files, sound_bank):
     cpu_names = {name for _, name, _, _ in game_cpu.cpu_files(sound_bank)}
     files = [f for f in game_cpu.cpu_disc(files, sound_bank) if f[1] not in cpu_names]
     code = character_code()
-    sequences = {FLAGGED_CODE: sequence_file(SEQUENCES[:1]), SEQUENCE_CODE: sequence_file(SEQUENCES)}
+    sequences = {FLAGGED_CODE: sequence_file(SEQUENCES[:1]), SEQUENCE_CODE: sequence_file(SEQUENCES + STALLED_ENTRIES)}
     for c, kinds in SHARED_CODES.items():
         tables = cpu_tables(SEQUENCE_PICKS if c == SEQUENCE_CODE else None)
         files += [("kinds", file_name(c, gm.PIECES[0x8007BB7C]), sound_bank, "choice"),
