@@ -1,6 +1,7 @@
 """The synthetic game's run of computer kinds in turn (make_game_disc.py --screens kinds): side 1
 is played by the computer with a character of kind 2, 8, 9, 0, 3, 4, 6 and 12 in eight matches
-one after another (the test leaves each by the pause menu's quit); side 0 is the computer-kind
+one after another (the test leaves each by the pause menu's quit, but kind 3's, which ends at
+its first knock-down by the special finish); side 0 is the computer-kind
 matches' character 11 on the released pad of port 1. The rounds never time out (timer mode 3).
 
 The eight characters share disc files: the name code table gives the first five the code "CK",
@@ -189,11 +190,17 @@ def source():
     update and set-up of tools/game_character.S, the other set-up pairs, the results and the
     scratch records."""
     lines = ["        .set noreorder", "        .set noat", "        .text"]
-    entries = update_offsets() + [HOOK]
-    for offset in sorted(entries):
-        lines += [f"        .org 0x{offset:X}", "        b       " + ("kinds_hook" if offset == HOOK else "update"),
-                  "        nop"]
-    lines += [f"        .org 0x{HOOK_CODE:X}", f'        .include "{SOURCE}"', f"        .org 0x{ROWS:X}", "k_rows:"]
+    special = gm.UPDATE_ENTRIES[SPECIAL_FINISH_KIND][1] - SIDE1_BASE
+    targets = {offset: "update" for offset in update_offsets()}
+    targets.update({HOOK: "kinds_hook", special: "k_special"})
+    for offset, target in sorted(targets.items()):
+        lines += [f"        .org 0x{offset:X}", f"        b       {target}", "        nop"]
+    lines += [f"        .org 0x{HOOK_CODE:X}", f'        .include "{SOURCE}"']
+    lines += ["k_special:", "        addiu   $sp, $sp, -24", "        sw      $ra, 20($sp)",
+              "        sw      $a0, 16($sp)", f"        jal     0x{SET_SPECIAL_FINISH:08X}", "        li      $a0, 1",
+              "        lw      $a0, 16($sp)", "        lw      $ra, 20($sp)", "        b       update",
+              "        addiu   $sp, $sp, 24"]
+    lines += [f"        .org 0x{ROWS:X}", "k_rows:"]
     lines += [f"        .word   0x{w & 0xFFFFFFFF:08X}" for w in rows_words()]
     lines += [f'        .include "{CHARACTER_SOURCE}"']
     for low, high in setup_pairs()[1:]:
@@ -218,12 +225,20 @@ def character_code():
         return gm.assemble(path, 0, symbols)
 
 
-def character_scripts():
+# Kind 3's match ends at its first knock-down: the character's update (its type's entry) asks
+# for the special finish every frame (the round start clears it), and its attacks hit hard.
+SPECIAL_FINISH_KIND = 3
+SET_SPECIAL_FINISH = 0x800369FC
+SPECIAL_FINISH_STRENGTH = 100
+
+
+def character_scripts(kind):
     scripts = gm.character_scripts()
     scripts[gm.ATTACK_SCRIPT] = gm.script_record(
         [gm.instruction(gm.OP_FIRST), gm.instruction(gm.OP_FRAME, 4, 1), gm.instruction(gm.OP_YIELD),
          gm.instruction(gm.OP_FRAME, 8, 0), gm.instruction(gm.OP_YIELD),
-         gm.instruction(gm.OP_END, gm.END_START, gm.IDLE_SCRIPT)], strength=ATTACK_STRENGTH)
+         gm.instruction(gm.OP_END, gm.END_START, gm.IDLE_SCRIPT)],
+        strength=SPECIAL_FINISH_STRENGTH if kind == SPECIAL_FINISH_KIND else ATTACK_STRENGTH)
     return scripts
 
 
@@ -268,7 +283,7 @@ SIDE_FRAME_VRAM = [(960, 384), (964, 384), (960, 400), (964, 400)]
 
 
 def character_scene(kinds):
-    return gm.scene_file([(k, character_scripts(), [gm.palette(k)], character_frames(k)) for k in kinds])
+    return gm.scene_file([(k, character_scripts(k), [gm.palette(k)], character_frames(k)) for k in kinds])
 
 
 # The computer tables: in each of the 56 situation groups the attacks, the special move 0x33 and

@@ -1,8 +1,9 @@
 // The synthetic game's run of computer kinds in turn (make_game_disc.py --screens kinds,
 // tools/game_kinds.py) in the real program: side 1 played by the computer with characters of
-// kinds 2, 8, 9, 0, 3, 4, 6 and 12, one match each, each left by the pause menu's quit; their
-// shared character code's run-time entry calls the helpers that only run-time code calls, and
-// their computer tables pick a special move and a command script.
+// kinds 2, 8, 9, 0, 3, 4, 6 and 12, one match each, each left by the pause menu's quit but
+// kind 3's, which the special finish ends at the first knock-down; their shared character code's
+// run-time entry calls the helpers that only run-time code calls, and their computer tables pick
+// special moves and a command script.
 #include "system/game_support.h"
 
 #include <map>
@@ -28,6 +29,11 @@ constexpr uint32_t kCode = 0x8014C800, kResults = kCode + 0xD000, kScratch = kCo
 constexpr uint32_t kScratchRecordA = kScratch, kScratchRecordB = kScratch + 0x50, kBytePairs = kScratch + 0xB0,
                    kHalfPairs = kScratch + 0xC0, kDecodeBuffer = kCode + 0xD200;
 constexpr uint32_t kHeldByKind = 248;
+constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
+constexpr uint32_t kRoundEnd = 50, kBannerWait = 21, kFlowScreens = 60;
+constexpr uint32_t kMatchWinner = 0x80091FD2, kWinsNeeded = 0x80091FD7;
+constexpr uint32_t kSideRecord0 = 0x8007C8B8;
+constexpr uint32_t kSpecialFinishKind = 3;
 // Kind 12's input sequences: side 1's table, entry 1's progress (step number, timer, state).
 constexpr uint32_t kSequenceProgress1 = 0x8008FA5A + 0x3A2 + 6 - 2;  // the word whose high half is it
 constexpr uint32_t kSequenceWorkingCommand = 0x24, kHoldButton = 0x0020, kHeld = 0x16;
@@ -239,7 +245,22 @@ TEST_F(SystemKinds, EightKindsInTurn)
         held[kind] = want;
         if (kind == 2) check_helpers();
         const uint32_t pass = program.word(kModulePasses);
-        quit_match();
+        if (kind == kSpecialFinishKind) {
+            // The special finish: the first knock-down ends the match at once, the round-end
+            // sequence waiting at step 21 on overlay graphic D; side 1 wins with the full count.
+            bool banner = false;
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    banner = banner || (byte(kSelector) == kRoundEnd && byte(kStep) == kBannerWait);
+                    return banner && byte(kSelector) == kFlowScreens;
+                },
+                "the special finish"));
+            EXPECT_EQ(byte(kMatchWinner), 1u);
+            EXPECT_EQ(byte(kSideRecord1 + 0x27A), byte(kWinsNeeded));
+            EXPECT_EQ(half(kSideRecord0), 0u);
+        } else {
+            quit_match();
+        }
         ASSERT_TRUE(wait_until([&] { return program.word(kModulePasses) == pass + 1; }, "the next match"));
     }
     EXPECT_TRUE(moved) << "no special move mapped";
