@@ -13,8 +13,8 @@ Its run-time entry for the kind-2 routine (tools/game_character_kinds.S) calls, 
 the routines that by their descriptions only run-time code calls, with the arguments they take:
 the side's button queue, the height reset, the side tints, the contact timer, the computer
 side's small helpers on records of the file's own, the side tests, pair sort and weighted pick,
-the attribute getters and the classifier, the spark colour choices and spawners, the point
-effects, the creators and the side marker. Their results go to RESULTS in the file.
+the attribute getters, the classifier and the summary, the spark colour choices and spawners,
+the point effects, the creators and the side marker. Their results go to RESULTS in the file.
 
 Their computer tables pick, besides the attacks, the special move 0x33 (move table entry 0:
 move 0, working command 0x23, whose input-generator case drives the sequence step) and the
@@ -78,7 +78,7 @@ TRACKER_0, PROGRESS_0 = SEQUENCE_TABLE + 0x282, SEQUENCE_TABLE + 0x3A2
 # a byte-pair array, a half-pair array, three weights and an attribute word.
 S_RECORD_A, S_RECORD_B, S_FACING, S_BYTE_PAIRS, S_HALF_PAIRS, S_WEIGHTS, S_ATTRIBUTES = (
     0x00, 0x50, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0)
-S_RED, S_BLUE, S_MARKS = 0xE4, 0xE8, 0xEC
+S_RED, S_BLUE, S_MARKS, S_SUMMARY = 0xE4, 0xE8, 0xEC, 0xF0
 BYTE_PAIRS = [(0xA1, 30), (0xB2, 10), (0xC3, 50), (0xD4, 10)]
 HALF_PAIRS = [(3, 0), (-1, 1), (3, 2), (0, 3)]
 WEIGHTS = (50, 20, 30)
@@ -164,6 +164,7 @@ ROWS_TABLE = [
     ("pair_of_level", 0x80038910, SIDE, 1, PLACE_X, PLACE_Y, 0, 16),
     ("marker", 0x80038C2C, SIDE, PLACE_X, PLACE_Y, 0, 8),
     ("marker_step", 0x80038CDC, SIDE, 0x10),
+    ("attribute_summary", 0x80032A24, scratch(S_ATTRIBUTES), scratch(S_SUMMARY)),
 ]
 ROW_NAMES = [r[0] for r in ROWS_TABLE]
 

@@ -57,7 +57,7 @@ const char* const kRows[] = {
     "bit_12",        "sequence_step",      "direction_press",  "spray_red",      "spray_blue",
     "burst_red",     "burst_blue",         "spark_red",        "spark_blue",     "point_effect",
     "edge_group",    "row_46",             "pairs_up_to",
-    "pair_of_level", "marker",             "marker_step",
+    "pair_of_level", "marker",             "marker_step",      "attribute_summary",
 };
 constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -134,6 +134,8 @@ protected:
         EXPECT_EQ(v["bit_12"], 1u);
         EXPECT_EQ(v["sequence_step"], 1u);
         EXPECT_EQ(v["direction_press"], 0x10u);
+        // The attribute summary of bits 10 and 12: only "bit 16 clear" (0x10), field 0.
+        EXPECT_EQ(program.word(kScratch + 0xF4), 0x10u);
         // The button queue holds the added value; the tint block the flags and colours set.
         EXPECT_EQ(byte(kSideRecord1 + 0x258), 0x40u);
         EXPECT_EQ(byte(kSideRecord1 + 0xEC), 0x04u);
@@ -146,7 +148,8 @@ protected:
         // half (3, -1, 3, 0 to -1, 0, 3, 3 with the equal keys in their order).
         EXPECT_EQ(program.word(kBytePairs), 0x0AD40AB2u);
         EXPECT_EQ(program.word(kBytePairs + 4), 0x32C31EA1u);
-        EXPECT_EQ(program.words(kHalfPairs, 4), (std::vector<uint32_t>{0x0001FFFF, 0x00030000, 0x00000003, 0x00020003}));
+        EXPECT_EQ(program.words(kHalfPairs, 4),
+                  (std::vector<uint32_t>{0x0001FFFF, 0x00030000, 0x00000003, 0x00020003}));
         // The step restart and the helpers on the scratch records.
         EXPECT_EQ(byte(kScratchRecordA + 0x1B), 9u);
         EXPECT_EQ(byte(kScratchRecordA + 0x18), 1u);
