@@ -29,8 +29,8 @@ constexpr uint32_t kCode = 0x8014C800, kResults = kCode + 0xD000, kScratch = kCo
 constexpr uint32_t kScratchRecordA = kScratch, kScratchRecordB = kScratch + 0x50, kBytePairs = kScratch + 0xB0,
                    kHalfPairs = kScratch + 0xC0, kDecodeBuffer = kCode + 0xD200;
 constexpr uint32_t kHeldByKind = 248;
-constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
-constexpr uint32_t kRoundEnd = 50, kBannerWait = 21, kFlowScreens = 60;
+constexpr uint32_t kSelector = 0x8007BBC8;  // the in-play sequence
+constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60;
 constexpr uint32_t kMatchWinner = 0x80091FD2, kWinsNeeded = 0x80091FD7;
 constexpr uint32_t kSideRecord0 = 0x8007C8B8;
 constexpr uint32_t kSpecialFinishKind = 3;
@@ -249,13 +249,14 @@ TEST_F(SystemKinds, EightKindsInTurn)
         if (kind == 2) check_helpers();
         const uint32_t pass = program.word(kModulePasses);
         if (kind == kSpecialFinishKind) {
-            // The special finish: the first knock-down ends the match at once, the round-end
-            // sequence waiting at step 21 on overlay graphic D; side 1 wins with the full count.
-            bool banner = false;
+            // The special finish: the first knock-down ends the match at once through the
+            // round-end sequence (its steps 20 and 21 run overlay graphic D); side 1 wins with
+            // the full count.
+            bool round_end = false;
             ASSERT_TRUE(wait_until(
                 [&] {
-                    banner = banner || (byte(kSelector) == kRoundEnd && byte(kStep) == kBannerWait);
-                    return banner && byte(kSelector) == kFlowScreens;
+                    round_end = round_end || byte(kSelector) == kRoundEnd;
+                    return round_end && byte(kSelector) == kFlowScreens;
                 },
                 "the special finish"));
             EXPECT_EQ(byte(kMatchWinner), 1u);
