@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 
 import game_cpu
+import game_kinds
 import game_options
 
 MODULE_ADDRESS = 0x800A4400
@@ -175,7 +176,7 @@ def assemble(source, base, symbols):
 # returns a state beyond the state table.
 VERSUS = "versus"
 SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2, VERSUS: 2,
-           **{name: 2 for name in game_cpu.SCREENS}, "no-state": 11}
+           **{name: 2 for name in game_cpu.SCREENS}, game_kinds.SCREEN: 2, "no-state": 11}
 DEFAULT_SCREENS = ("intro", "demo")
 
 
@@ -196,6 +197,8 @@ def assemble_module(screens, tour=False):
         symbols["SIDE1_BY_COMPUTER"] = 0
     if game_cpu.chosen(screens):
         symbols.update(game_cpu.module_symbols(game_cpu.chosen(screens)))
+    if game_kinds.chosen(screens):
+        symbols.update(game_kinds.module_symbols())
     return assemble(MODULE_SOURCE, MODULE_ADDRESS, symbols)
 
 
@@ -432,6 +435,8 @@ def match_files(screens, sound_bank):
                   ("side-loading", character_file(c, PIECES[0x8001169C]), character_scene(c), "choice"),
                   ("side-loading", character_file(c, PIECES[0x8007BB6C]), EMPTY_SCENE, "choice")]
     files += [("demonstration", recording_file(n), recording(), "choice") for n in range(DEMONSTRATIONS)]
+    if game_kinds.chosen(screens):
+        return game_kinds.disc(files, sound_bank)
     if game_cpu.chosen(screens):
         return game_cpu.cpu_disc(files, sound_bank)
     return files

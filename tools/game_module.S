@@ -6,7 +6,8 @@
 #                             and 3 and later (an index of the game's next-state table)
 #   SIDE0, SIDE1, SCENE       the match the match-preparation entry asks for
 #   CPU_MATCHES               (optional) side 1's character is MATCH_0, MATCH_1, MATCH_2 in turn
-#                             (the preparations counted in MATCHES; the last repeats), and the
+#                             (MATCH_0..MATCH_7 when MATCH_LAST is 7; the preparations counted
+#                             in MATCHES; the last repeats), and the
 #                             round-time setting is ROUND_TIME_MODE (tools/game_cpu.py)
 #   TOUR                      1: the main entry first runs the library tour (tools/game_sdk_tour.py)
 
@@ -131,19 +132,26 @@ _start:
         sb      $t0, SIDE0_SELECTION($a0)
         li      $t0, SIDE1
 .ifdef CPU_MATCHES
+.ifndef MATCH_LAST
+        .equ MATCH_LAST, 2
+.endif
         lui     $t1, %hi(MATCHES)
         lw      $t2, %lo(MATCHES)($t1)
         nop
         addiu   $t3, $t2, 1
         sw      $t3, %lo(MATCHES)($t1)
-        sltiu   $t3, $t2, 2
+        sltiu   $t3, $t2, MATCH_LAST
         bnez    $t3, 2f
         nop
-        li      $t2, 2
+        li      $t2, MATCH_LAST
 2:      move    $t4, $ra
         bal     3f
         nop
-        .byte   MATCH_0, MATCH_1, MATCH_2, 0
+        .byte   MATCH_0, MATCH_1, MATCH_2
+.if MATCH_LAST > 2
+        .byte   MATCH_3, MATCH_4, MATCH_5, MATCH_6, MATCH_7
+.endif
+        .balign 4
 3:      addu    $t2, $t2, $ra
         move    $ra, $t4
         lbu     $t0, 0($t2)

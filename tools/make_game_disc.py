@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
 import game_frame_tour  # noqa: E402
+import game_kinds  # noqa: E402
 import game_match  # noqa: E402
 import game_match_tour  # noqa: E402
 import game_options  # noqa: E402
@@ -178,20 +179,22 @@ SCRIPT_END_OPCODE, SCRIPT_LIST_END = 255, 253
 SCRIPT_YIELD_OPCODE = game_match.OP_YIELD
 
 
-def scene_file(extra=()):
-    """extra: (key, script count) of records behind the file's own, each with one frame."""
-    keys = SCENE_KEYS + [key for key, _ in extra]
-    scripts = dict(extra)
+def scene_file(more_keys=(), script_counts=None, framed=(), freed=()):
+    """more_keys: keys added after the file's own; script_counts: the scripts of a key's record
+    (one when not named); framed: more keys whose record has the one frame; freed: more keys
+    whose records are made like the sparks'."""
+    keys = SCENE_KEYS + list(more_keys)
     sections = []
     frames = []
     for key in keys:
-        end_mode, count = (SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS else (0, scripts.get(key, 1))
+        end_mode, count = ((SCRIPT_END_FREE, SCENE_FREED_SCRIPTS) if key in SCENE_FREED_KEYS or key in freed else
+                           (0, (script_counts or {}).get(key, 1)))
         script = ((bytes(8) + bytes([0, 0, 0, 0]) + bytes([SCRIPT_YIELD_OPCODE, 0, 0, 0]) +
                    bytes([SCRIPT_END_OPCODE, end_mode, 0, 0])) * count + bytes([SCRIPT_LIST_END, 0, 0, 0]))
         rng = random.Random(key)
         clut = struct.pack("<16H", *([0] + [rng.randrange(1, 0x8000) for _ in range(15)]))
         sections += [script, clut]
-        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS or key in scripts else 0
+        count = 1 if key == SCENE_FRAME_KEY or key in game_close.SCENE_FRAME_KEYS or key in framed else 0
         frames.append(count)
         for _ in range(count):
             pixels = bytes(((x + y) % 15 + 1) | (((x * 3 + y) % 15 + 1) << 4)
@@ -326,7 +329,7 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
             (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
             game_match_tour.exe_data() + game_frame_tour.exe_data() +
-            (game_seq_tour.exe_data() if tour == "seq" else []))
+            (game_seq_tour.exe_data() if tour == "seq" else []) + game_kinds.data(screens))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -380,7 +383,7 @@ def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         ("start-up-screen", "LOGO.TIM", tim_4bit(IMAGE_W, IMAGE_H, LOGO_X, LOGO_Y, CLUT_X + 16, CLUT_Y, 2),
          "choice"),
         ("start-up-screen", "BANK2.SND", sound_bank(), "choice"),
-        ("start-up-screen", "SCN.DAT", scene_file(), "choice"),
+        ("start-up-screen", "SCN.DAT", scene_file(*game_kinds.scene_keys(screens)), "choice"),
         ("state-machine", "WAVE.TIM", tim_4bit(INTRO_W, INTRO_H, INTRO_X, INTRO_Y, INTRO_CLUT_X, INTRO_CLUT_Y, 3),
          "choice"),
         ("stream", STREAM_FILE, bytes(2048 * STREAM_SECTORS), "choice"),
@@ -478,7 +481,9 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         files[game_match.MODULE_FILE], expectations = game_frame_tour.module_with_tour(
             game_match.assemble_module(screens, tour=True))
         files.update({name: data for _, name, data, _ in game_frame_tour.disc_files()})
-        files["SCN.DAT"] = scene_file(game_frame_tour.SCENE_RECORDS)
+        files["SCN.DAT"] = scene_file([key for key, _ in game_frame_tour.SCENE_RECORDS],
+                                      dict(game_frame_tour.SCENE_RECORDS),
+                                      [key for key, _ in game_frame_tour.SCENE_RECORDS])
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
     if tour == "seq":
@@ -506,7 +511,8 @@ def main(argv):
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven; versus: the same match with side 1 played "
                              "by a person; practice: the match in game mode 3 with "
-                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
+                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more "
+                             "kinds in turn); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
     parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq"],
