@@ -24,7 +24,8 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
 matches (tools/game_cpu.py). --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
-(tools/game_sdk_tour.py).
+(tools/game_sdk_tour.py), --tour entries the game's entries for run-time code
+(tools/game_misc_tour.py).
 """
 
 import argparse
@@ -38,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_close  # noqa: E402
 import game_flow  # noqa: E402
 import game_match  # noqa: E402
+import game_misc_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
@@ -452,6 +454,12 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    elif tour == "entries":
+        # The module calls the game's entries for run-time code (tools/game_misc_tour.py).
+        files[game_match.MODULE_FILE], expectations = game_misc_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -473,8 +481,9 @@ def main(argv):
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk"],
-                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py")
+    parser.add_argument("--tour", choices=["sdk", "entries"],
+                        help="the run-time module first calls the library routines of tools/game_sdk_tour.py "
+                             "(sdk) or the game's entries for run-time code of tools/game_misc_tour.py (entries)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts)

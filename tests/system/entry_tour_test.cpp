@@ -1,0 +1,93 @@
+// The game's entries for code loaded at run time, called by the synthetic game's run-time module
+// in the real program (make_game_disc.py --tour entries, tools/game_misc_tour.py): the option
+// setter and the option-gated pair creator, the random selection order, the side hand-over, the
+// stream player's reset, track switch and music start, the match reset, the side facings and
+// pending moves, the module-entry states, the pitch interpolation core and a sequence track read
+// over a note-on and its end. Every row's results and the words the calls left, as tour.txt
+// gives them.
+#include "system/game_support.h"
+
+#include <array>
+#include <sstream>
+
+namespace {
+
+using namespace system_test;
+
+constexpr uint32_t kTourResults = 0x800AC000;
+constexpr uint32_t kTourAt = 0x801FFFF8, kTourDone = 0x801FFFFC;
+constexpr int kSeconds = 300;
+constexpr uint32_t kReadWords = 256;  // the debug server's longest read
+
+struct Expected {
+    std::vector<std::pair<uint32_t, std::array<uint32_t, 4>>> rows;  // index, v0 v1 mask0 mask1
+    std::vector<std::string> row_names;
+    std::vector<std::array<uint32_t, 3>> words;                        // address value mask
+    std::vector<std::string> word_names;
+    uint32_t count = 0;
+};
+
+Expected read_expected(const fs::path& file)
+{
+    Expected e;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string kind;
+        s >> kind;
+        if (kind == "row") {
+            uint32_t index;
+            std::string name;
+            std::array<uint32_t, 4> v{};
+            s >> index >> name >> std::hex >> v[0] >> v[1] >> v[2] >> v[3];
+            e.rows.emplace_back(index, v);
+            e.row_names.push_back(name);
+        } else if (kind == "word") {
+            std::array<uint32_t, 3> w{};
+            s >> std::hex >> w[0] >> w[1] >> w[2] >> std::dec;
+            std::string name;
+            std::getline(s, name);
+            e.words.push_back(w);
+            e.word_names.push_back(name);
+        } else if (kind == "rows") {
+            s >> e.count;
+        }
+    }
+    return e;
+}
+
+class SystemEntryTour : public SystemTest {};
+
+TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
+{
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "entries"}, &log))
+        << log;
+    const Expected e = read_expected(dir / "tour.txt");
+    ASSERT_GT(e.count, 0u);
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds, "the tour's end"))
+        << "at row " << program.word(kTourAt);
+    ASSERT_EQ(program.word(kTourDone), e.count);
+
+    std::vector<uint32_t> results;
+    for (uint32_t at = 0; at < 2 * e.count; at += kReadWords) {
+        const std::vector<uint32_t> part = program.words(kTourResults + 4 * at, std::min(kReadWords, 2 * e.count - at));
+        results.insert(results.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(results.size(), 2 * e.count);
+    for (size_t i = 0; i < e.rows.size(); ++i) {
+        const auto& [index, v] = e.rows[i];
+        EXPECT_EQ(results[2 * index] & v[2], v[0]) << e.row_names[i] << " v0";
+        EXPECT_EQ(results[2 * index + 1] & v[3], v[1]) << e.row_names[i] << " v1";
+    }
+    for (size_t i = 0; i < e.words.size(); ++i)
+        EXPECT_EQ(program.word(e.words[i][0]) & e.words[i][2], e.words[i][1]) << e.word_names[i];
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
+} // namespace

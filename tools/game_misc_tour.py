@@ -1,0 +1,251 @@
+"""The entry tour: the synthetic run-time module's calls of game routines that no resident routine
+calls (they are entries for code loaded at run time), with the arguments their interfaces give,
+and what each call must give back or leave in memory.
+
+make_game_disc.py --tour entries assembles the module with TOUR = 1 (tools/game_module.S runs the
+tour table once before the main entry's first answer) and plants the rows below, built with the
+table machinery of tools/game_sdk_tour.py; DIR/tour.txt has the same form. The module's own
+helpers (byte, half and word stores, a word copy, the entry set-up of the pitch interpolation
+core and a note-on handler that records its arguments) are a few words of MIPS code planted in
+the tour's buffers. A copy helper row takes a snapshot of the words a call left, right after the
+call, so that what the game does after the tour cannot change them before the test reads them.
+Nothing here is taken from the game.
+"""
+
+import struct
+
+import game_sdk_tour
+
+GAME_STATE = 0x80096298
+REC_MODE, REC_SKIP, REC_ORDER, REC_HAND_OVER = 0x04, 0x07, 0x08, 0x8D
+REC_SIDE0, REC_CPU0, REC_SIDE1, REC_CPU1, REC_COMMAND = 0x1C, 0x1E, 0x50, 0x52, 0x8C
+OBJECTS, OBJECT_SIZE = 0x80089030, 0xFC
+SIDE_RECORDS, SIDE_RECORD_SIZE = 0x8007C8B8, 0x2D0
+BACK_HOLD_COUNTER = 0x8007BD34
+STREAM_SLOTS, STREAM_STATE = 0x8007C170, 0x8007C370
+MATCH_BYTES = 0x80091FCC
+SEQUENCE_TRACKS, EVENT_HANDLERS, TRACK_BYTES = 0x80096DA8, 0x80096D08, 0xB0
+CD_PARAMETER_19 = 0x80074884
+START_MODE = 2          # the game mode the start-up leaves
+PRACTICE_MODE = 3
+INTRO_TRACK = 17        # the stream track the synthetic disc gives (make_game_disc.py)
+
+RA, ZERO, V0, V1, A0, A1, A2, A3, T0 = 31, 0, 2, 3, 4, 5, 6, 7, 8
+
+
+def i_type(op, rs, rt, imm):
+    return (op << 26) | (rs << 21) | (rt << 16) | (imm & 0xFFFF)
+
+
+def code(*instructions):
+    return struct.pack(f"<{len(instructions)}I", *instructions)
+
+
+JR_RA = 0x03E00008
+NOP = 0
+
+
+def helpers(t):
+    """The module's helper routines, planted in the tour's buffers; their addresses by name."""
+    h = {}
+    # a0 = address, a1 = value; v0 = the value it held before.
+    for name, load, store in (("store_byte", 0x24, 0x28), ("store_half", 0x25, 0x29), ("store_word", 0x23, 0x2B)):
+        h[name] = t.buffer(20, code(i_type(load, A0, V0, 0), NOP, i_type(store, A0, A1, 0), JR_RA, NOP))
+    # a0 = destination, a1 = source, a2 = number of words.
+    h["copy_words"] = t.buffer(40, code(
+        i_type(0x04, A2, ZERO, 7),          # 1: beqz a2, 2f
+        NOP,
+        i_type(0x23, A1, T0, 0),            # lw t0, 0(a1)
+        i_type(0x09, A1, A1, 4),            # addiu a1, a1, 4
+        i_type(0x2B, A0, T0, 0),            # sw t0, 0(a0)
+        i_type(0x09, A2, A2, -1),           # addiu a2, a2, -1
+        i_type(0x04, ZERO, ZERO, -7),       # b 1b
+        i_type(0x09, A0, A0, 4),            # addiu a0, a0, 4
+        JR_RA, NOP))                        # 2:
+    # The pitch interpolation core's entry set-up: v1 := 4155, the pending product a0 x v1.
+    h["interpolate"] = t.buffer(16, code(
+        i_type(0x09, ZERO, V1, 4155),       # li v1, 4155
+        (A0 << 21) | (V1 << 16) | 0x18,     # mult a0, v1
+        (0x02 << 26) | ((0x8005D484 >> 2) & 0x3FFFFFF),  # j 0x8005D484
+        NOP))
+    # Note-on handler: keeps its four arguments in NOTE_RECORD.
+    record = h["note_record"] = t.buffer(16)
+    hi = (record + 0x8000) >> 16
+    lo = record & 0xFFFF
+    h["note_handler"] = t.buffer(28, code(
+        i_type(0x0F, ZERO, T0, hi),
+        i_type(0x2B, T0, A0, lo), i_type(0x2B, T0, A1, lo + 4),
+        i_type(0x2B, T0, A2, lo + 8), i_type(0x2B, T0, A3, lo + 12),
+        JR_RA, NOP))
+    return h
+
+
+class Snapshots:
+    """Copies of guest words taken by a copy row right after a call."""
+
+    def __init__(self, t, h):
+        self.t, self.h = t, h
+
+    def take(self, name, address, count):
+        copy = self.t.buffer(4 * count)
+        self.t.call(f"snapshot_{name}", self.h["copy_words"], (copy, address, count))
+        return copy
+
+
+def store(t, h, name, kind, address, value, old=None):
+    return t.call(name, h[kind], (address, value), v0=old)
+
+
+def option_rows(t, h, s):
+    """The back-hold counter's setter, and option byte 4 read by the level pair creator in game
+    mode 3 (with option byte 4 at 0, level 0 is not below it: nothing is created)."""
+    t.call("set_back_hold_counter", 0x80054950, (5,))
+    counter = s.take("back_hold_counter", BACK_HOLD_COUNTER, 1)
+    t.word(counter, 5, "back-hold counter")
+    store(t, h, "mode_practice", "store_byte", GAME_STATE + REC_MODE, PRACTICE_MODE, old=START_MODE)
+    t.call("create_pair_of_level", 0x80038910, (0, 0, 0x8000, 0x10000), (0,))
+    store(t, h, "mode_back", "store_byte", GAME_STATE + REC_MODE, START_MODE, old=PRACTICE_MODE)
+
+
+def flow_rows(t, h, s):
+    """The random selection order with side 0 played by hand (4) and side 1 by the computer (7):
+    7 ends in entry 0."""
+    for name, offset, value in (("side0_selection", REC_SIDE0, 4), ("side0_by_hand", REC_CPU0, 0),
+                                ("side1_selection", REC_SIDE1, 7), ("side1_by_computer", REC_CPU1, 1)):
+        store(t, h, name, "store_byte", GAME_STATE + offset, value)
+    t.call("random_order", 0x8004C510, (GAME_STATE,))
+    order = s.take("order", GAME_STATE + REC_ORDER, 4)
+    t.word(order, 7, "order entry 0: the computer side's selection", 0xFF)
+    return order
+
+
+def play_rows(t, h, s):
+    """The empty hook, and side 1 handed over to pad control with the blank-screen transition
+    (byte +7 is 1: next state 0x0B)."""
+    t.call("play_hook", 0x800154A0)
+    store(t, h, "hand_over_side1", "store_byte", GAME_STATE + REC_HAND_OVER, 1)
+    store(t, h, "skip_set", "store_byte", GAME_STATE + REC_SKIP, 1)
+    t.call("hand_side_over", 0x80016504, (GAME_STATE,), v0=0x0B)
+    block = s.take("side1_block", GAME_STATE + REC_SIDE1, 1)
+    t.word(block, 0x00000003, "side 1 selection 3, its computer flag cleared", 0x00FF00FF)
+    store(t, h, "skip_clear", "store_byte", GAME_STATE + REC_SKIP, 0)
+
+
+def boot_rows(t, h, s):
+    """The stream player reset, a track switch and the wait until it runs, a music start; the
+    match reset; the side facings and the pending moves; the two module-entry states."""
+    t.call("reset_stream", 0x80012C24, v0=STREAM_SLOTS)
+    state = s.take("stream_state", STREAM_STATE, 1)
+    t.word(state, 0xFFFFFFFF, "stream player idle after the reset")
+    t.call("switch_track", 0x80013248, (INTRO_TRACK, 0, 0x80), v0=1)
+    t.call("wait_stream_running", 0x8001337C)
+    t.call("start_music", 0x80013490, (INTRO_TRACK,), v0=0)
+    t.call("stop_and_drain", 0x800132EC)
+    t.call("reset_match", 0x80013594)
+    match = s.take("match_bytes", MATCH_BYTES, 4)
+    # FCC..FCF, FD0..FD3, FD4..FD7, FD8..FDB
+    t.word(match, 0x00000000, "match byte FCF", 0xFF000000)
+    t.word(match + 4, 0x00000200, "match bytes FD0, FD1", 0x0000FFFF)
+    t.word(match + 8, 0x00010000, "match bytes FD4, FD5, FD6", 0x00FFFFFF)
+    t.word(match + 12, 0x00000001, "match byte FD8", 0x000000FF)
+
+    obj0, obj1 = OBJECTS, OBJECTS + OBJECT_SIZE
+    side0, side1 = SIDE_RECORDS, SIDE_RECORDS + SIDE_RECORD_SIZE
+    store(t, h, "object0_x", "store_word", obj0 + 0x10, 0)
+    store(t, h, "object1_x", "store_word", obj1 + 0x10, 2561)
+    t.call("face_other_side", 0x8001365C, (0,))
+    facing = s.take("facing0", obj0 + 0x08, 1)
+    t.word(facing, 0x2000, "side 0 object faces higher x", 0xFFFF)
+    side_facing = s.take("side0_facing", side0 + 0x138, 1)
+    t.word(side_facing, 0x2000, "side 0 record faces higher x", 0xFFFF)
+    t.call("set_facings", 0x80013730)
+    facings = [s.take(f"side{i}_facing_set", side + 0x138, 1) for i, side in enumerate((side0, side1))]
+    t.word(facings[0], 0x2000, "side 0 facing set", 0xFFFF)
+    t.word(facings[1], 0x8000, "side 1 facing set", 0xFFFF)
+
+    for name, address, value in (("object0_move_x", obj0 + 0x10, 1000), ("object0_move_y", obj0 + 0x14, 2000),
+                                 ("object0_move_depth", obj0 + 0x18, 3000), ("side0_pending_x", side0 + 0x48, 256),
+                                 ("side0_pending_y", side0 + 0x4C, -512), ("side0_extra_x", side0 + 0x134, 1024),
+                                 ("side1_pending_x", side1 + 0x48, 0), ("side1_pending_y", side1 + 0x4C, 0),
+                                 ("side1_extra_x", side1 + 0x134, 0)):
+        store(t, h, name, "store_word", address, value)
+    t.call("commit_moves", 0x80013790, (2,))
+    position = s.take("object0_position", obj0 + 0x10, 3)
+    saved = s.take("side0_saved", side0 + 0x3C, 5)
+    extra = s.take("side0_extra", side0 + 0x134, 1)
+    for offset, value, name in ((0, 2280, "object 0 x"), (4, 1488, "object 0 y"), (8, 3000, "object 0 depth")):
+        t.word(position + offset, value, f"moved {name}")
+    for offset, value, name in ((0, 1000, "x"), (4, 2000, "y"), (8, 3000, "depth"), (12, 0, "pending x"),
+                                (16, 0, "pending y")):
+        t.word(saved + offset, value, f"side 0 saved {name}")
+    t.word(extra, 0, "side 0 extra x cleared")
+
+    t.call("match_byte_state", 0x80017D34, (GAME_STATE,), v0=15)
+    command = s.take("command_4", GAME_STATE + REC_COMMAND, 1)
+    t.word(command, 4, "module command 4", 0xFF)
+    t.call("module_command_2_state", 0x80017D74, (GAME_STATE,), v0=14)
+    command = s.take("command_2", GAME_STATE + REC_COMMAND, 1)
+    t.word(command, 2, "module command 2", 0xFF)
+
+
+def sound_rows(t, h, s):
+    """The interpolation core from its entry set-up; a track of sequence slot 2 (a slot of the
+    tour's own, not open, so the tick leaves it alone) advanced over a note-on and its end, which
+    starts the chained track 1."""
+    for offset, result in ((0, 4096), (128, 4335), (1535, 8102)):
+        t.call(f"interpolate_{offset}", h["interpolate"], (4096, offset), v0=result)
+
+    stream0 = t.buffer(8, bytes([0x93, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00, 0x00]))
+    stream1 = t.buffer(4, bytes([0xFF, 0x2F, 0x00, 0x00]))
+    image = bytearray(2 * TRACK_BYTES)
+    for track, (stream, flags, chain) in enumerate(((stream0, 0x1, (2, 1)), (stream1, 0x0, (-1, 0)))):
+        base = track * TRACK_BYTES
+        struct.pack_into("<II", image, base, stream, stream)     # read pointer, data start
+        struct.pack_into("<bBbb", image, base + 0x20, 1, 0, *chain)  # play limit, count, chain
+        struct.pack_into("<hh", image, base + 0x52, -1, 80)      # step mode, step
+        struct.pack_into("<I", image, base + 0x98, flags)
+    tracks = t.buffer(len(image), bytes(image))
+    slot = SEQUENCE_TRACKS + 4 * 2
+    store(t, h, "sequence_2", "store_word", slot, tracks, old=0)
+    store(t, h, "note_on_handler", "store_word", EVENT_HANDLERS, h["note_handler"], old=0)
+    t.call("advance_track", 0x8005BD1C, (2, 0))
+    store(t, h, "note_on_handler_back", "store_word", EVENT_HANDLERS, 0)
+    store(t, h, "sequence_2_back", "store_word", slot, 0, old=tracks)
+    track0, track1 = tracks, tracks + TRACK_BYTES
+    t.word(track0 + 0x00, stream0 + 6, "track 0 read past its end event")
+    t.word(track0 + 0x14, 0x0FFF0000, "track 0 silent, running status 0xFF, channel 15", 0xFFFF00FF)
+    t.word(track0 + 0x20, 0x0101, "track 0 played once", 0xFFFF)
+    t.word(track0 + 0x90, 0, "track 0 wait")
+    t.word(track0 + 0x98, 0x204, "track 0 finished and stopped")
+    t.word(track1 + 0x00, stream1, "chained track 1 at its start")
+    t.word(track1 + 0x14, 1, "chained track 1 sounding", 0xFF)
+    t.word(track1 + 0x20, 0x0001, "chained track 1 to play once", 0xFFFF)
+    t.word(track1 + 0x98, 0x1, "chained track 1 playing")
+    record = h["note_record"]
+    for offset, value, name in ((0, 2, "sequence"), (4, 0, "track"), (8, 0x3C, "note"), (12, 0x64, "velocity")):
+        t.word(record + offset, value, f"note-on handler's {name}")
+
+
+def cd_rows(t, h, s):
+    """The parameter count of command 0x19, set to the value the table holds."""
+    t.call("set_command_19_count", 0x80064FD8, (1,))
+    count = s.take("command_19_count", CD_PARAMETER_19, 1)
+    t.word(count, 1, "command 0x19 parameter count")
+
+
+def build():
+    t = game_sdk_tour.Tour()
+    h = helpers(t)
+    s = Snapshots(t, h)
+    option_rows(t, h, s)
+    flow_rows(t, h, s)
+    play_rows(t, h, s)
+    boot_rows(t, h, s)
+    sound_rows(t, h, s)
+    cd_rows(t, h, s)
+    return t
+
+
+def module_with_tour(module):
+    """The module's bytes with this tour's table, helpers and buffers planted."""
+    return game_sdk_tour.module_with_tour(module, build())
