@@ -233,6 +233,39 @@ def cd_rows(t, h, s):
     t.word(count, 1, "command 0x19 parameter count")
 
 
+# The debug-text formatter's data: its conversion table ('X' to 'x', one handler address each:
+# hexadecimal for 'X' and 'x', character 'c', signed decimal 'd', string 's', the join for the
+# others), the address of its hexadecimal digits, and the GPU library's trace format of the debug
+# level setter (a1 the new level).
+CONVERSION_TABLE, HEX_DIGITS_WORD, LEVEL_FORMAT = 0x8001267C, 0x8007A76C, 0x8001276C
+HEX_DIGITS = 0x80012780
+HANDLERS = {"X": 0x80068B88, "x": 0x80068B88, "c": 0x80068C00, "d": 0x80068B08, "s": 0x80068C20}
+JOIN = 0x80068C40
+LEVEL_TEXT = "level %d\n"
+DEBUG_STREAMS, CURRENT_STREAM, STREAM_RECORD, TEXT_POOL = 0x80079BE0, 0x80079D64, 48, 0x8009A680
+
+
+def exe_data():
+    table = [HANDLERS.get(chr(c), JOIN) for c in range(ord("X"), ord("x") + 1)]
+    return [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
+            ("sdk-gpu", HEX_DIGITS_WORD, "hex_digits_address", struct.pack("<I", HEX_DIGITS), "choice"),
+            ("sdk-gpu", HEX_DIGITS, "hex_digits", b"0123456789ABCDEF\0", "choice"),
+            ("sdk-gpu", LEVEL_FORMAT, "debug_level_format", LEVEL_TEXT.encode("latin-1") + b"\0", "choice")]
+
+
+def gpu_rows(t, h, s):
+    """The debug level raised to 2: the setter's trace line goes through the print hook, which the
+    game's debug-text set-up pointed at the formatter's front end, into the current stream."""
+    t.call("debug_level_2", 0x80068EA0, (2,), v0=0)
+    record = s.take("debug_stream", DEBUG_STREAMS, STREAM_RECORD // 4)
+    text = s.take("debug_text", TEXT_POOL, 4)
+    t.call("debug_level_0", 0x80068EA0, (0,), v0=2)
+    t.word(record + 0x24, TEXT_POOL, "stream 0's text buffer")
+    t.word(record + 0x28, 8, "stream 0's length")
+    for i, chunk in enumerate((b"leve", b"l 2\n")):
+        t.word(text + 4 * i, struct.unpack("<I", chunk)[0], f"traced text {i}")
+
+
 def build():
     t = game_sdk_tour.Tour()
     h = helpers(t)
@@ -243,6 +276,7 @@ def build():
     boot_rows(t, h, s)
     sound_rows(t, h, s)
     cd_rows(t, h, s)
+    gpu_rows(t, h, s)
     return t
 
 

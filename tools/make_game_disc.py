@@ -319,7 +319,8 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
+            game_misc_tour.exe_data())
 
 
 # The controller library's exchange steps 0 to 4, in step order.
