@@ -266,6 +266,13 @@ def gpu_rows(t, h, s):
         t.word(text + 4 * i, struct.unpack("<I", chunk)[0], f"traced text {i}")
 
 
+def read_mode_rows(t):
+    """Last: the sector read engine switched to its DMA-completion mode, in which the game's own
+    file reads after the tour (the intro screen's image first) start each sector's copy and book
+    it when the transfer ends."""
+    t.call("dma_completion_mode", 0x800661B8, (1,), v0=0)
+
+
 def build():
     t = game_sdk_tour.Tour()
     h = helpers(t)
@@ -277,6 +284,7 @@ def build():
     sound_rows(t, h, s)
     cd_rows(t, h, s)
     gpu_rows(t, h, s)
+    read_mode_rows(t)
     return t
 
 

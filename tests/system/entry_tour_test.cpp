@@ -18,6 +18,9 @@ constexpr uint32_t kTourResults = 0x800AC000;
 constexpr uint32_t kTourAt = 0x801FFFF8, kTourDone = 0x801FFFFC;
 constexpr int kSeconds = 300;
 constexpr uint32_t kReadWords = 256;  // the debug server's longest read
+// The module's pass count; the sector read engine's sectors still to read and transfer mode.
+constexpr uint32_t kPasses = 0x801FFFF0;
+constexpr uint32_t kReadLeft = 0x80074918, kTransferMode = 0x80074934;
 
 struct Expected {
     std::vector<std::pair<uint32_t, std::array<uint32_t, 4>>> rows;  // index, v0 v1 mask0 mask1
@@ -86,6 +89,12 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
     }
     for (size_t i = 0; i < e.words.size(); ++i)
         EXPECT_EQ(program.word(e.words[i][0]) & e.words[i][2], e.words[i][1]) << e.word_names[i];
+
+    // The tour's last row left the read engine in its DMA-completion mode: the intro screen reads
+    // its image that way and returns to the screen runner, whose second pass then comes.
+    EXPECT_TRUE(poll_until(program, [&] { return program.word(kPasses) >= 2; }, kSeconds, "the intro's end"));
+    EXPECT_EQ(program.word(kTransferMode), 1u);
+    EXPECT_EQ(program.word(kReadLeft), 0u);
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
