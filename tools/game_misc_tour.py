@@ -245,9 +245,21 @@ LEVEL_TEXT = "level %d\n"
 DEBUG_STREAMS, CURRENT_STREAM, STREAM_RECORD, TEXT_POOL = 0x80079BE0, 0x80079D64, 48, 0x8009A680
 
 
+# The movie library's register pointers, and the command words of its two table blocks (the
+# quantisation tables, colour, and the IDCT scale table; the tables themselves stay zero).
+MDEC_REGISTER_WORDS = {0x8007AB2C: [0x1F801080, 0x1F801084, 0x1F801088, 0x1F801090, 0x1F801094, 0x1F801098],
+                       0x8007AB5C: [0x1F801820, 0x1F801824, 0x1F8010F0]}
+MDEC_QUANT_BLOCK, MDEC_SCALE_BLOCK = 0x8007AA1C, 0x8007AAA0
+MDEC_SET_QUANT, MDEC_SET_SCALE = 0x40000001, 0x60000000
+
+
 def exe_data():
     table = [HANDLERS.get(chr(c), JOIN) for c in range(ord("X"), ord("x") + 1)]
-    return [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
+    mdec = [("sdk-cd", address, f"mdec_register_addresses_{address:08X}", struct.pack(f"<{len(w)}I", *w), "given")
+            for address, w in MDEC_REGISTER_WORDS.items()]
+    mdec += [("sdk-cd", MDEC_QUANT_BLOCK, "mdec_quant_command", struct.pack("<I", MDEC_SET_QUANT), "choice"),
+             ("sdk-cd", MDEC_SCALE_BLOCK, "mdec_scale_command", struct.pack("<I", MDEC_SET_SCALE), "choice")]
+    return mdec + [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
             ("sdk-gpu", HEX_DIGITS_WORD, "hex_digits_address", struct.pack("<I", HEX_DIGITS), "choice"),
             ("sdk-gpu", HEX_DIGITS, "hex_digits", b"0123456789ABCDEF\0", "choice"),
             ("sdk-gpu", LEVEL_FORMAT, "debug_level_format", LEVEL_TEXT.encode("latin-1") + b"\0", "choice")]
@@ -264,6 +276,31 @@ def gpu_rows(t, h, s):
     t.word(record + 0x28, 8, "stream 0's length")
     for i, chunk in enumerate((b"leve", b"l 2\n")):
         t.word(text + 4 * i, struct.unpack("<I", chunk)[0], f"traced text {i}")
+
+
+# A run-length buffer of 32 parameter words: 32 blocks, each a DC of 0 and the end-of-block code;
+# its command asks for 8-bit monochrome output (depth code 1: bit 27 set, bit 28 clear).
+DECODE_COMMAND = 0x28000000 | 32
+BLOCK_WORD = 0xFE000000          # halfwords DC 0, end of block 0xFE00
+MONO_BLOCK_WORDS = 16            # an 8 x 8 block of 8-bit pixels
+
+
+def mdec_rows(t, h, s):
+    """The movie decoder: the CD-ROM DMA callback swapped and put back, a full reset that uploads
+    both table blocks, a decode of 32 blocks into 8-bit pixels and their transfer into RAM."""
+    old = t.call("mdec_cd_callback", 0x80072598, (0,))
+    t.call("mdec_cd_callback_back", 0x80072598, link=old, v0=0)
+    t.call("mdec_full_reset", 0x80071A4C, (0,))
+    t.call("mdec_wait_tables", 0x80071F18, v0=0)
+    buffer = t.buffer(4 * 33, struct.pack("<33I", DECODE_COMMAND, *[BLOCK_WORD] * 32))
+    out = t.buffer(4 * 32 * MONO_BLOCK_WORDS, b"\xA5" * (4 * 32 * MONO_BLOCK_WORDS))
+    t.call("mdec_decode", 0x80071BB0, (buffer, 0))
+    t.call("mdec_output", 0x80071C2C, (out, 32 * MONO_BLOCK_WORDS))
+    t.call("mdec_wait_input", 0x80071F18, v0=0)
+    t.call("mdec_wait_output", 0x80071FAC, v0=0)
+    t.word(buffer, DECODE_COMMAND, "decode command, 8-bit, bit 15 clear")
+    for i in (0, 32 * MONO_BLOCK_WORDS - 1):
+        t.word(out + 4 * i, 0x80808080, f"decoded pixels, word {i}")
 
 
 def read_mode_rows(t):
@@ -284,6 +321,7 @@ def build():
     sound_rows(t, h, s)
     cd_rows(t, h, s)
     gpu_rows(t, h, s)
+    mdec_rows(t, h, s)
     read_mode_rows(t)
     return t
 
