@@ -253,13 +253,23 @@ MDEC_QUANT_BLOCK, MDEC_SCALE_BLOCK = 0x8007AA1C, 0x8007AAA0
 MDEC_SET_QUANT, MDEC_SET_SCALE = 0x40000001, 0x60000000
 
 
+# The frame stream's register pointers (the watched register, read only in burst mode, is the
+# sound DMA channel's control register here).
+STREAM_REGISTER_WORDS = {0x80074B60: 0x1F801800, 0x80074B68: 0x1F801802, 0x80074B6C: 0x1F801803,
+                         0x80074B70: 0x1F801018, 0x80074B74: 0x1F801020, 0x80074B78: 0x1F8010F0,
+                         0x80074B7C: 0x1F8010F4, 0x80074B80: 0x1F8010C8, 0x80074B90: 0x1F8010B8}
+STREAM_WATCH = 0x80074B80
+
+
 def exe_data():
     table = [HANDLERS.get(chr(c), JOIN) for c in range(ord("X"), ord("x") + 1)]
     mdec = [("sdk-cd", address, f"mdec_register_addresses_{address:08X}", struct.pack(f"<{len(w)}I", *w), "given")
             for address, w in MDEC_REGISTER_WORDS.items()]
     mdec += [("sdk-cd", MDEC_QUANT_BLOCK, "mdec_quant_command", struct.pack("<I", MDEC_SET_QUANT), "choice"),
              ("sdk-cd", MDEC_SCALE_BLOCK, "mdec_scale_command", struct.pack("<I", MDEC_SET_SCALE), "choice")]
-    return mdec + [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
+    stream = [("sdk-cd", address, f"stream_register_{address:08X}", struct.pack("<I", value),
+                "choice" if address == STREAM_WATCH else "given") for address, value in STREAM_REGISTER_WORDS.items()]
+    return mdec + stream + [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
             ("sdk-gpu", HEX_DIGITS_WORD, "hex_digits_address", struct.pack("<I", HEX_DIGITS), "choice"),
             ("sdk-gpu", HEX_DIGITS, "hex_digits", b"0123456789ABCDEF\0", "choice"),
             ("sdk-gpu", LEVEL_FORMAT, "debug_level_format", LEVEL_TEXT.encode("latin-1") + b"\0", "choice")]
@@ -303,6 +313,67 @@ def mdec_rows(t, h, s):
         t.word(out + 4 * i, 0x80808080, f"decoded pixels, word {i}")
 
 
+# The streamed file: frame 1 in two sectors, then frame 2 in one, each sector a 32-byte stream
+# header (state 0x0160, channel 0) and 2,016 data bytes.
+STREAM_FILE = "MOVIE.STR"
+STREAM_FRAMES = ((1, 2), (2, 1))     # frame number, sectors
+RING_SLOTS = 3
+STREAM_MODE = 0x180                  # double speed, data only, the stream's callbacks
+FRAME_SECTOR = 0x8009A648            # the position and frame number of the last complete frame
+STREAM_OUTCOME, STREAM_WRITE_SLOT = 0x80074BA8, 0x8009804C
+STREAM_WAIT_FRAMES = 30
+
+
+def stream_file():
+    sectors = []
+    for frame, count in STREAM_FRAMES:
+        for index in range(count):
+            header = struct.pack("<HHHHI", 0x0160, 0x8001, index, count, frame).ljust(32, b"\0")
+            sectors.append(header + bytes([(frame * 16 + index + k) & 0xFF for k in range(2016)]))
+    return b"".join(sectors)
+
+
+def files():
+    """The disc files this tour adds."""
+    return {STREAM_FILE: stream_file()}
+
+
+def stream_rows(t, h, s):
+    """A frame stream from the disc, as a movie player would run it: the ring of three slots, the
+    set-up, the file's position, the stream read start with the stream's callbacks; frame 1 comes
+    in (two sectors, the second's transfer raising the completion that marks the frame ready),
+    frame 2 does not fit before the ring's end and leaves the wrap marker. Then the drive paused and
+    the callbacks that were installed put back."""
+    ring = t.buffer(RING_SLOTS * 2048)
+    t.call("stream_ring", 0x8006309C, (ring, RING_SLOTS))
+    t.call("stream_set_up", 0x80066A9C, (0, 0, 0, 0), (0,))
+    ready = t.call("save_ready_callback", 0x80063364, (0,))
+    dma3 = t.call("save_dma3_callback", 0x80063794, (0,))
+    record = t.buffer(24)
+    name = t.buffer(16, f"\\{STREAM_FILE};1".encode("latin-1") + b"\0")
+    t.call("find_stream_file", 0x800650BC, (record, name))
+    t.call("set_stream_position", 0x80063378, (2, record, 0), v0=1)
+    t.call("stream_read_start", 0x800661DC, (STREAM_MODE,), v0=1)
+    for i in range(STREAM_WAIT_FRAMES):
+        t.call(f"stream_wait_{i}", 0x800623DC, (0,))
+    slots = s.take("stream_slots", ring, 8 * RING_SLOTS)
+    complete = s.take("stream_frame_complete", FRAME_SECTOR, 2)
+    state = s.take("stream_state", STREAM_WRITE_SLOT, 1)
+    t.call("stream_pause", 0x80063378, (9, 0, 0), v0=1)
+    t.call("restore_ready_callback", 0x80063364, link=ready, v0=0x80066260)
+    t.call("restore_dma3_callback", 0x80063794, link=dma3, v0=0x800669AC)
+    t.word(slots, 0x80010002, "slot 0: frame 1 ready", 0xFFFFFFFF)
+    t.word(slots + 4, 0x00020000, "slot 0: sector 0 of 2")
+    t.word(slots + 8, 1, "slot 0: frame 1")
+    t.word(slots + 32, 0x80010003, "slot 1: sector stored")
+    t.word(slots + 36, 0x00020001, "slot 1: sector 1 of 2")
+    t.word(slots + 64, 1, "slot 2: the wrap marker", 0xFFFF)
+    t.word(complete + 4, 1, "the last complete frame: 1")
+    t.word(state, 2, "the write slot stays at the marker")
+    data1 = ring + 32 * RING_SLOTS + 2016
+    t.word(data1, struct.unpack("<I", bytes([(16 + 1 + k) & 0xFF for k in range(4)]))[0], "slot 1's data")
+
+
 def read_mode_rows(t):
     """Last: the sector read engine switched to its DMA-completion mode, in which the game's own
     file reads after the tour (the intro screen's image first) start each sector's copy and book
@@ -322,6 +393,7 @@ def build():
     cd_rows(t, h, s)
     gpu_rows(t, h, s)
     mdec_rows(t, h, s)
+    stream_rows(t, h, s)
     read_mode_rows(t)
     return t
 
