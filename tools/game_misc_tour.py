@@ -261,6 +261,36 @@ STREAM_REGISTER_WORDS = {0x80074B60: 0x1F801800, 0x80074B68: 0x1F801802, 0x80074
 STREAM_WATCH = 0x80074B80
 
 
+# The packed decoding tables (two layers: literal runs and back-references, then each halfword
+# from the fifth on XORed with the one 8 bytes before it). They give two short-code entries,
+# 0x001 and 0x1FF: three zero bits, the end of block. Zeros lie before them; what follows the
+# second is left as the destination held it (no frame here reaches it).
+PACKED_TABLES = 0x8007AB9C
+EOB_ENTRY = struct.pack("<HHI", 3, 0xFE00, 0)
+SHORT_CODES = 0x800
+
+
+def zero_run(count):
+    """count zero bytes after a first zero byte was written: back-references at distance 1."""
+    out = bytearray([241, 0])
+    while count:
+        n = min(count, 240)
+        out.append(n - 1)
+        count -= n
+    return bytes(out) + bytes([240])
+
+
+def packed_tables():
+    first = SHORT_CODES + 8 * 0x001
+    second = SHORT_CODES + 8 * 0x1FF
+    # Layer-one bytes: the entry, then its XOR image (the zeros after it), then zeros to the second.
+    out = bytearray([0, 0]) + zero_run(first - 1)
+    out += bytes([15]) + EOB_ENTRY + EOB_ENTRY
+    out += bytes([0, 0]) + zero_run(second - first - 16 - 1)
+    out += bytes([7]) + EOB_ENTRY
+    return bytes(out + bytes([255, 255]))
+
+
 def exe_data():
     table = [HANDLERS.get(chr(c), JOIN) for c in range(ord("X"), ord("x") + 1)]
     mdec = [("sdk-cd", address, f"mdec_register_addresses_{address:08X}", struct.pack(f"<{len(w)}I", *w), "given")
@@ -269,6 +299,7 @@ def exe_data():
              ("sdk-cd", MDEC_SCALE_BLOCK, "mdec_scale_command", struct.pack("<I", MDEC_SET_SCALE), "choice")]
     stream = [("sdk-cd", address, f"stream_register_{address:08X}", struct.pack("<I", value),
                 "choice" if address == STREAM_WATCH else "given") for address, value in STREAM_REGISTER_WORDS.items()]
+    mdec.append(("sdk-cd", PACKED_TABLES, "packed_decode_tables", packed_tables(), "choice"))
     return mdec + stream + [("sdk-gpu", CONVERSION_TABLE, "format_conversion_table", struct.pack(f"<{len(table)}I", *table), "choice"),
             ("sdk-gpu", HEX_DIGITS_WORD, "hex_digits_address", struct.pack("<I", HEX_DIGITS), "choice"),
             ("sdk-gpu", HEX_DIGITS, "hex_digits", b"0123456789ABCDEF\0", "choice"),
@@ -374,6 +405,37 @@ def stream_rows(t, h, s):
     t.word(data1, struct.unpack("<I", bytes([(16 + 1 + k) & 0xFF for k in range(4)]))[0], "slot 1's data")
 
 
+# Where the tour unpacks the 69,632-byte decoding tables: exe filler that nothing loads into
+# before the tour (only the first 0x1800 bytes come out defined).
+DECODE_TABLES = 0x800C0000
+
+
+def decoder_rows(t, h, s):
+    """The decoding tables unpacked, then a version-2 frame of two blocks decoded under a limit of
+    two words a call: the first call stops right after the second block's DC, the second call
+    ends the frame and fills the buffer's end with end-of-block codes."""
+    t.call("unpack_decode_tables", 0x8007246C, (DECODE_TABLES,), v0=1)
+    entries = [s.take(f"decode_entry_{i:03X}", DECODE_TABLES + SHORT_CODES + 8 * i, 2) for i in (0x001, 0x1FF)]
+    for address in entries:
+        t.word(address, 0xFE000003, "short-code entry: 3 bits, end of block")
+        t.word(address + 4, 0, "short-code entry: one code")
+    # DC 5, end of block, DC 1, end of block, the end code; most significant bit first.
+    bits = "0000000101" + "000" + "0000000001" + "000" + "0111111111"
+    bits = bits.ljust(48, "0")
+    units = [int(bits[i:i + 16], 2) for i in range(0, 48, 16)]
+    frame = t.buffer(16, struct.pack("<HHHH3H", 4, 0x2800, 1, 2, *units))
+    out = t.buffer(24, b"\xA5" * 24)
+    t.call("decode_limit", 0x800720DC, (2,), v0=0)
+    t.call("decode_first_part", 0x8007210C, (frame, out, DECODE_TABLES), v0=1)
+    t.call("decode_rest", 0x8007210C, (0, 0, DECODE_TABLES), v0=0)
+    t.call("decode_no_limit", 0x800720DC, (1,), v0=4)
+    for offset, value, name in ((0, 0x28000004, "command word"), (4, 0xFE000405, "block 1: DC 5, end"),
+                                (8, 0xFE000401, "block 2: DC 1, end"), (12, 0xFE00FE00, "filled end codes"),
+                                (16, 0xFE00FE00, "filled end codes to the frame's end"),
+                                (20, 0xA5A5A5A5, "nothing past the frame's end")):
+        t.word(out + offset, value, f"run-length buffer: {name}")
+
+
 def read_mode_rows(t):
     """Last: the sector read engine switched to its DMA-completion mode, in which the game's own
     file reads after the tour (the intro screen's image first) start each sector's copy and book
@@ -394,6 +456,7 @@ def build():
     gpu_rows(t, h, s)
     mdec_rows(t, h, s)
     stream_rows(t, h, s)
+    decoder_rows(t, h, s)
     read_mode_rows(t)
     return t
 
