@@ -436,6 +436,25 @@ def decoder_rows(t, h, s):
         t.word(out + offset, value, f"run-length buffer: {name}")
 
 
+INPUT_0 = 0x80088DE0
+INPUT_NEW = 0x0E                 # the buttons newly pressed this frame
+LEVEL_0 = SIDE_RECORDS + 0x2CC   # side 0's level, 0 to 7
+INCREASE = 0x2000
+
+
+def panel_rows(t, h, s):
+    """The side-selection screen's option panel step, which only run-time code calls, on the
+    packets the screen build leaves: one frame with the increase bit newly pressed raises side 0's
+    level (row 1, where the build puts the row index)."""
+    t.call("select_screen_build", 0x8004C9AC, (GAME_STATE,))
+    store(t, h, "level_0", "store_half", LEVEL_0, 3)
+    store(t, h, "press_increase", "store_half", INPUT_0 + INPUT_NEW, INCREASE)
+    t.call("option_panel_step", 0x8004F92C, (INPUT_0,))
+    store(t, h, "press_nothing", "store_half", INPUT_0 + INPUT_NEW, 0)
+    level = s.take("level_0", LEVEL_0, 1)
+    t.word(level, 4, "side 0's level raised", 0xFFFF)
+
+
 def read_mode_rows(t):
     """Last: the sector read engine switched to its DMA-completion mode, in which the game's own
     file reads after the tour (the intro screen's image first) start each sector's copy and book
@@ -457,6 +476,7 @@ def build():
     mdec_rows(t, h, s)
     stream_rows(t, h, s)
     decoder_rows(t, h, s)
+    panel_rows(t, h, s)
     read_mode_rows(t)
     return t
 
