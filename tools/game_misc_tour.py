@@ -455,6 +455,13 @@ def panel_rows(t, h, s):
     t.word(level, 4, "side 0's level raised", 0xFFFF)
 
 
+def closing_rows(t):
+    """The mode routine that runs one frame of the closing screen (only run-time code calls it),
+    on the primitives the screen's build prepares."""
+    t.call("closing_build", 0x8005113C, v0=0)
+    t.call("effect_state", 0x800172A8, v0=14)
+
+
 def read_mode_rows(t):
     """Last: the sector read engine switched to its DMA-completion mode, in which the game's own
     file reads after the tour (the intro screen's image first) start each sector's copy and book
@@ -477,6 +484,7 @@ def build():
     stream_rows(t, h, s)
     decoder_rows(t, h, s)
     panel_rows(t, h, s)
+    closing_rows(t)
     read_mode_rows(t)
     return t
 
