@@ -131,6 +131,29 @@ def play_rows(t, h, s):
     store(t, h, "skip_clear", "store_byte", GAME_STATE + REC_SKIP, 0)
 
 
+INPUT_BYTES = 0x128
+MATCH_HUD_BYTE = 0x80091FD8
+
+
+def redraw_rows(t, h, s):
+    """The input-record copy (a record of all ones into a cleared one, then a cleared record in
+    place), and one match-frame redraw with the HUD switched off."""
+    source = t.buffer(INPUT_BYTES, b"\xFF" * INPUT_BYTES)
+    copy = t.buffer(INPUT_BYTES)
+    t.call("copy_input", 0x800141A8, (source, copy))
+    for offset, value in ((0x00, 0xF6FFF6FF), (0x04, 0xF6FFFFFF), (0x08, 0xF6FFF6FF), (0x0C, 0xF6FFFFFF),
+                          (0x10, 0xF6FFF6FF), (0x14, 0xF6FFFFFF), (0x18, 0xF6FFF6FF), (0x1C, 0xFFFFFFFF),
+                          (0x120, 0xFFFFFFFF), (0x124, 0xFFFFFFFF)):
+        t.word(copy + offset, value, f"input copy +0x{offset:X}")
+    cleared = t.buffer(INPUT_BYTES)
+    t.call("copy_input_in_place", 0x800141A8, (cleared, cleared))
+    t.word(cleared + 0x0C, 0x00000900, "in-place copy: Start and Select marked in +0x0C")
+    t.word(cleared, 0, "in-place copy: +0x00")
+    store(t, h, "hud_off", "store_byte", MATCH_HUD_BYTE, 2)
+    t.call("redraw_frame", 0x80014078)
+    store(t, h, "hud_back", "store_byte", MATCH_HUD_BYTE, 1, old=2)
+
+
 def boot_rows(t, h, s):
     """The stream player reset, a track switch and the wait until it runs, a music start; the
     match reset; the side facings and the pending moves; the two module-entry states."""
@@ -485,6 +508,7 @@ def build():
     decoder_rows(t, h, s)
     panel_rows(t, h, s)
     closing_rows(t)
+    redraw_rows(t, h, s)
     read_mode_rows(t)
     return t
 
