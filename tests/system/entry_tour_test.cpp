@@ -99,4 +99,34 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
+// The countdown choice screen after a computer-played match (make_game_disc.py --screens cpu1):
+// cross held on port 1 chooses the first row, and the in-play sequence fades the screen out with
+// the fade overlay's set-up and steps, up to full level, before it hands over to the next state.
+TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
+{
+    constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
+    constexpr uint32_t kFlowScreens = 60, kCountdownFrames = 11, kFadeFrames = 13;
+    constexpr uint32_t kExitCounter = 0x8007BFE0, kFadeLevel = 0x8007BBF2;
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "cpu1"}, &log))
+        << log;
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+    auto byte = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; };
+    auto half = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; };
+    ASSERT_TRUE(poll_until(program, [&] { return byte(kSelector) == kFlowScreens && byte(kStep) == kCountdownFrames; },
+                           kSeconds, "the countdown choice screen"));
+    program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
+    ASSERT_TRUE(poll_until(program, [&] { return (byte(kExitCounter) & 0x80) != 0; }, kSeconds, "the first row chosen"));
+    bool fading = false;
+    ASSERT_TRUE(poll_until(program, [&] {
+        fading = fading || (byte(kSelector) == kFlowScreens && byte(kStep) == kFadeFrames);
+        return fading && half(kFadeLevel) == 0xFF;
+    }, kSeconds, "the fade to full level"));
+    EXPECT_TRUE(poll_until(program, [&] { return byte(kSelector) != kFlowScreens || byte(kStep) != kFadeFrames; },
+                           kSeconds, "the hand-over after the fade"));
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
+}
+
 } // namespace
