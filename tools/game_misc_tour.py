@@ -387,9 +387,33 @@ def stream_file():
     return b"".join(sectors)
 
 
-def files():
-    """The disc files this tour adds."""
-    return {STREAM_FILE: stream_file()}
+# In this run the sound bank's tone of sound 0x1B (program 1, tone 11) takes sample number 255:
+# the noise generator.
+BANK_FILE, NOISE_SOUND, NOISE_SAMPLE = "BANK2.SND", 0x1B, 255
+BANK_TONES_AT = 0x20 + 128 * 16
+
+
+def noise_bank(bank):
+    out = bytearray(bank)
+    program, tone = NOISE_SOUND >> 4, NOISE_SOUND & 0xF
+    struct.pack_into("<H", out, BANK_TONES_AT + 512 * program + 32 * tone + 0x16, NOISE_SAMPLE)
+    return bytes(out)
+
+
+def files(bank):
+    """The disc files this tour adds or changes (bank: the common sound bank's bytes)."""
+    return {STREAM_FILE: stream_file(), BANK_FILE: noise_bank(bank)}
+
+
+KEY_ON_SAMPLE = 0x80097E28 + 0x30
+
+
+def noise_rows(t, h, s):
+    """A sound effect whose tone is the noise generator, played through the game's sound-effect
+    service on the next rotating voice: the key-on takes the noise path."""
+    t.call("noise_sound", 0x80050C40, (3, 2, NOISE_SOUND))
+    sample = s.take("key_on_sample", KEY_ON_SAMPLE & ~3, 1)
+    t.word(sample, NOISE_SAMPLE, "the key-on's sample number", 0xFFFF)
 
 
 def stream_rows(t, h, s):
@@ -509,6 +533,7 @@ def build():
     panel_rows(t, h, s)
     closing_rows(t)
     redraw_rows(t, h, s)
+    noise_rows(t, h, s)
     read_mode_rows(t)
     return t
 

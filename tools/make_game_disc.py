@@ -459,7 +459,7 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         # The module calls the game's entries for run-time code (tools/game_misc_tour.py).
         files[game_match.MODULE_FILE], expectations = game_misc_tour.module_with_tour(
             game_match.assemble_module(screens, tour=True))
-        files.update(game_misc_tour.files())
+        files.update(game_misc_tour.files(sound_bank()))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
