@@ -425,6 +425,11 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    # The entry tour's own disc files (--tour entries).
+    for name, data in game_misc_tour.files(sound_bank()).items():
+        if name not in listed:
+            listed.add(name)
+            print(f"{'entry-tour':16} {'disc':10} {len(data):6} {name:24} choice")
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
