@@ -329,6 +329,14 @@ def exe_data():
             ("sdk-gpu", LEVEL_FORMAT, "debug_level_format", LEVEL_TEXT.encode("latin-1") + b"\0", "choice")]
 
 
+def with_exe_data(exe, file_base):
+    """The executable's bytes (file offset = address - file_base) with this tour's data planted."""
+    out = bytearray(exe)
+    for _, address, _, data, _ in exe_data():
+        out[address - file_base:address - file_base + len(data)] = data
+    return bytes(out)
+
+
 def gpu_rows(t, h, s):
     """The debug level raised to 2: the setter's trace line goes through the print hook, which the
     game's debug-text set-up pointed at the formatter's front end, into the current stream."""

@@ -319,8 +319,7 @@ def all_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
     return (exe_data() + sdk_data() + pad_data() + cd_data() + sound_data() + query_sites() +
             game_match.match_data(RUNNER_TABLE) + game_close.close_data() + game_options.options_data() +
             game_select.select_data(screens, GAME_STATES, RUNNER_TABLE) +
-            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES) +
-            game_misc_tour.exe_data())
+            (game_scripts.exe_data() if scripts == "tour" else []) + game_flow.data(screens, GAME_STATES))
 
 
 # The controller library's exchange steps 0 to 4, in step order.
@@ -425,7 +424,9 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain"):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
-    # The entry tour's own disc files (--tour entries).
+    # The entry tour's own data and disc files (--tour entries).
+    for area, address, name, data, origin in game_misc_tour.exe_data():
+        print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--tour entries)")
     for name, data in game_misc_tour.files(sound_bank()).items():
         if name not in listed:
             listed.add(name)
@@ -440,6 +441,9 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
     exe = executable(omit, screens, scripts)
+    if tour == "entries":
+        # The entry tour's own data in the image (tools/game_misc_tour.py); other runs keep theirs.
+        exe = game_misc_tour.with_exe_data(exe, LOAD - HEADER)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
