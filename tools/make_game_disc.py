@@ -85,9 +85,12 @@ IN_PLAY_ENTRY = 0x80018D58
 PREPARATION_ENTRY = 0x800190E4
 FIRST_STATE = 14
 INTRO_STATE, DEMO_STATE, PREPARATION_STATE, MATCH_START_STATE, PLAY_STATE, IN_PLAY_STATE = 2, 5, 6, 9, 1, 13
+# State 24, which the countdown screen's first row leads to after its fade, holds the full fade
+# (entry 0x800191B4, next 9).
+FADE_HOLD_ENTRY, FADE_OUT_STATE = 0x800191B4, 24
 STATE_ENTRIES = {FIRST_STATE: SCREEN_RUNNER, INTRO_STATE: INTRO_ENTRY, DEMO_STATE: DEMO_ENTRY,
                  PREPARATION_STATE: PREPARATION_ENTRY, MATCH_START_STATE: MATCH_START_ENTRY, PLAY_STATE: PLAY_ENTRY,
-                 IN_PLAY_STATE: IN_PLAY_ENTRY}
+                 IN_PLAY_STATE: IN_PLAY_ENTRY, FADE_OUT_STATE: FADE_HOLD_ENTRY}
 GAME_STATES = [STATE_ENTRIES.get(n, SCREEN_RUNNER) for n in range(28)]
 # The screen runner's next-state table: selector 0 names the case entry of state 2, 1 that of
 # state 5, 2 that of state 6; the others the entry that keeps no state.

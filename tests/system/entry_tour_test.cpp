@@ -101,12 +101,13 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
 
 // The countdown choice screen after a computer-played match (make_game_disc.py --screens cpu1):
 // cross held on port 1 chooses the first row, and the in-play sequence fades the screen out with
-// the fade overlay's set-up and steps, up to full level, before it hands over to the next state.
+// the fade overlay's set-up and steps, up to full level, before it hands over to state 24, the
+// hold of the full fade.
 TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
 {
     constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
     constexpr uint32_t kFlowScreens = 60, kCountdownFrames = 11, kFadeFrames = 13;
-    constexpr uint32_t kExitCounter = 0x8007BFE0, kFadeLevel = 0x8007BBF2;
+    constexpr uint32_t kExitCounter = 0x8007BFE0, kFadeLevel = 0x8007BBF2, kFadeHoldCount = 0x8007BBF4;
     std::string log;
     ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "cpu1"}, &log))
         << log;
@@ -123,8 +124,11 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
         fading = fading || (byte(kSelector) == kFlowScreens && byte(kStep) == kFadeFrames);
         return fading && half(kFadeLevel) == 0xFF;
     }, kSeconds, "the fade to full level"));
-    EXPECT_TRUE(poll_until(program, [&] { return byte(kSelector) != kFlowScreens || byte(kStep) != kFadeFrames; },
-                           kSeconds, "the hand-over after the fade"));
+    // The sequence hands over to state 24, which holds the full fade for three frames (its call
+    // counter) and goes on to the match start set-up.
+    EXPECT_TRUE(poll_until(program, [&] { return static_cast<int16_t>(half(kFadeHoldCount)) >= 3; }, kSeconds,
+                           "the hold of the full fade"));
+    EXPECT_EQ(half(kFadeLevel), 0xFFu);
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
