@@ -422,9 +422,9 @@ def build():
     return t
 
 
-def module_with_tour(module):
-    """The module's bytes with the tour's table and buffers planted."""
-    t = build()
+def module_with_tour(module, t=None):
+    """The module's bytes with the tour's table and buffers planted (this tour unless t is given)."""
+    t = t or build()
     image = bytearray(module)
     pieces = [(TOUR_TABLE, t.table())] + t.data
     for address, data in pieces:

@@ -25,7 +25,8 @@ reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play th
 matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
-(tools/game_frame_tour.py).
+(tools/game_frame_tour.py), --tour entries the game's entries for run-time code
+(tools/game_misc_tour.py).
 """
 
 import argparse
@@ -42,6 +43,7 @@ import game_frame_tour  # noqa: E402
 import game_kinds  # noqa: E402
 import game_match  # noqa: E402
 import game_match_tour  # noqa: E402
+import game_misc_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
@@ -88,9 +90,12 @@ IN_PLAY_ENTRY = 0x80018D58
 PREPARATION_ENTRY = 0x800190E4
 FIRST_STATE = 14
 INTRO_STATE, DEMO_STATE, PREPARATION_STATE, MATCH_START_STATE, PLAY_STATE, IN_PLAY_STATE = 2, 5, 6, 9, 1, 13
+# State 24, which the countdown screen's first row leads to after its fade, holds the full fade
+# (entry 0x800191B4, next 9).
+FADE_HOLD_ENTRY, FADE_OUT_STATE = 0x800191B4, 24
 STATE_ENTRIES = {FIRST_STATE: SCREEN_RUNNER, INTRO_STATE: INTRO_ENTRY, DEMO_STATE: DEMO_ENTRY,
                  PREPARATION_STATE: PREPARATION_ENTRY, MATCH_START_STATE: MATCH_START_ENTRY, PLAY_STATE: PLAY_ENTRY,
-                 IN_PLAY_STATE: IN_PLAY_ENTRY}
+                 IN_PLAY_STATE: IN_PLAY_ENTRY, FADE_OUT_STATE: FADE_HOLD_ENTRY}
 GAME_STATES = [STATE_ENTRIES.get(n, SCREEN_RUNNER) for n in range(28)]
 # The screen runner's next-state table: selector 0 names the case entry of state 2, 1 that of
 # state 5, 2 that of state 6; the others the entry that keeps no state.
@@ -436,6 +441,13 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    # The entry tour's own data and disc files (--tour entries).
+    for area, address, name, data, origin in game_misc_tour.exe_data():
+        print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--tour entries)")
+    for name, data in game_misc_tour.files(sound_bank()).items():
+        if name not in listed:
+            listed.add(name)
+            print(f"{'entry-tour':16} {'disc':10} {len(data):6} {name:24} choice")
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
@@ -448,6 +460,9 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
     exe = executable(omit, screens, scripts, tour)
     if tour == "match":
         exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
+    if tour == "entries":
+        # The entry tour's own data in the image (tools/game_misc_tour.py); other runs keep theirs.
+        exe = game_misc_tour.with_exe_data(exe, LOAD - HEADER)
     exe_path = os.path.abspath(os.path.join(out_dir, EXE_NAME))
     with open(exe_path, "wb") as f:
         f.write(exe)
@@ -492,6 +507,13 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             game_match.assemble_module(screens, tour=True))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
+    if tour == "entries":
+        # The module calls the game's entries for run-time code (tools/game_misc_tour.py).
+        files[game_match.MODULE_FILE], expectations = game_misc_tour.module_with_tour(
+            game_match.assemble_module(screens, tour=True))
+        files.update(game_misc_tour.files(sound_bank()))
+        with open(os.path.join(out_dir, "tour.txt"), "w") as f:
+            f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
                                 bios_files=("SYSTEM.CNF", EXE_NAME))
@@ -515,11 +537,12 @@ def main(argv):
                              "kinds in turn); the last repeats; "
                              "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
                              "mode routines and the card save")
-    parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq"],
+    parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq", "entries"],
                         help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
                              "match: side 0's character code calls the match routines of tools/game_match_tour.py; "
                              "frame: the module calls the frame, scene and HUD routines of tools/game_frame_tour.py; "
-                             "seq: the module calls the input, sequence and layer routines of tools/game_seq_tour.py")
+                             "seq: the module calls the input, sequence and layer routines of tools/game_seq_tour.py; "
+                             "entries: the module calls the game's entries for run-time code of tools/game_misc_tour.py")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts, args.tour)
