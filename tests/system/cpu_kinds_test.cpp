@@ -164,11 +164,18 @@ TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
     start(5);
     bool decided = false, spent = false, aimed = false, lower = false;
     ASSERT_TRUE(wait_until([&] {
-        const Look l = look();
-        decided = decided || (l.variant == 1120 && l.held_by_kind() && l.active() && l.byte(0x2E) == 1);
-        spent = spent || (l.variant == 1130 && l.held_by_kind() && l.active());
-        aimed = aimed || (l.variant == 1220 && l.half(kPressed) == 0x0010 && l.half(kHeld) == 0x2000);
-        lower = lower || l.variant == 1190;
+        // The variants last a frame or two: a burst of quick looks at the object's variant, the
+        // record read only for the variants checked (a busy machine lets the test poll seldom).
+        for (int i = 0; i < 32; ++i) {
+            const uint32_t variant = program.word(kObject1 + 0x44) >> 16;
+            if (variant != 1120 && variant != 1130 && variant != 1190 && variant != 1220)
+                continue;
+            const Look l = look();
+            decided = decided || (l.variant == 1120 && l.held_by_kind() && l.active() && l.byte(0x2E) == 1);
+            spent = spent || (l.variant == 1130 && l.held_by_kind() && l.active());
+            aimed = aimed || (l.variant == 1220 && l.half(kPressed) == 0x0010 && l.half(kHeld) == 0x2000);
+            lower = lower || l.variant == 1190;
+        }
         return byte(kSelector) == kFlowScreens;
     }));
     EXPECT_TRUE(decided);
