@@ -8,6 +8,7 @@
 uint32_t g_psx_icache_tv[1024];
 int g_psx_icache_active = -1;
 uint64_t g_psx_icache_misses = 0;
+uint64_t g_psx_icache_refills = 0;
 
 namespace {
 
@@ -51,6 +52,7 @@ void refill_line(uint32_t pc)
         uint32_t tag = base + 4 * k;
         tags[k] = k < word ? (tag | TAG_INVALID_BIT) : tag;
     }
+    ++g_psx_icache_refills;
     psx_advance_cycles(REFILL_FIRST_WORD_CYCLES - word);
 }
 

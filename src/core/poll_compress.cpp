@@ -3,18 +3,25 @@
 // it before the next device service, host poll or its own exit, runs the passes up to there in
 // one step: the clock, the counters, the stepped word and the store count as the passes would
 // leave them. The instruction cache, the scoreboard and the registers are what the last pass
-// left, as every further pass would leave them again.
+// left, as every further pass would leave them again. A loop whose pass stores nothing (step
+// 0) is the same with no stepped word: it leaves only when an interrupt or a device changes
+// what it reads, and neither can act before the next device service or host poll.
 #include "core/core.h"
+#include "core/dispatch_listeners.h"
+#include "core/dispatch_trace.h"
 #include "core/interrupt_quiet.h"
 #include "core/memory_internal.h"
 
 #include "core/records.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-extern uint64_t g_psx_icache_misses;
+// Line refills: the only fetches that change the cache's tags (uncached fetches count as
+// misses but leave them).
+extern uint64_t g_psx_icache_refills;
 
 int g_psx_poll_compress = -1;
 uint64_t g_psx_poll_passes_compressed = 0;
@@ -43,15 +50,48 @@ bool unobserved(const CPUState* ctx)
            psx_interrupt_quiet(ctx) && !g_psx_netplay_active_hook();
 }
 
+// The dispatcher's hook does nothing a pass could see: no listener but the mod runtime's
+// watch for the game's entry (which a pass that did not reach it never reaches), no trace.
+bool dispatch_unheard()
+{
+    return (g_dispatch_trace.listeners & ~uint32_t(DISPATCH_LISTEN_MODS)) == 0 && g_dispatch_trace.fntrace_all == 0;
+}
+
+// The CPU state is the same but for the cycles at which the multiplier's and the GTE's
+// results are ready (absolute cycles, which move with the clock when a pass starts one).
+bool same_but_ready_cycles(const CPUState* ctx, const CPUState& was)
+{
+    constexpr size_t ready_from = offsetof(CPUState, muldiv_ready_cycle), ready_to = offsetof(CPUState, ld_credit);
+    const auto* a = reinterpret_cast<const uint8_t*>(ctx);
+    const auto* b = reinterpret_cast<const uint8_t*>(&was);
+    return std::memcmp(a, b, ready_from) == 0 && std::memcmp(a + ready_to, b + ready_to, sizeof *ctx - ready_to) == 0;
+}
+
+// A result-ready cycle that stalls no pass: ready before the last pass began and before its
+// end, and either untouched by the pass or moved by exactly one pass's cycles (the same
+// operation at the same point of every pass).
+bool ready_periodic(uint64_t ready, uint64_t was, uint64_t pass_start, uint64_t now)
+{
+    return was <= pass_start && ready <= now && (ready == was || ready - was == now - pass_start);
+}
+
+// As k more passes leave a result-ready cycle.
+uint64_t ready_after(uint64_t ready, uint64_t was, uint64_t k, uint64_t cycles_per_pass)
+{
+    return ready == was ? ready : ready + k * cycles_per_pass;
+}
+
 // Passes from now until the first one that would meet a device service, a host poll or the
 // loop's exit value.
-uint64_t passes_free(const PsxPollShape& shape, uint32_t value, uint64_t cycles_per_pass)
+uint64_t passes_free(const PsxPollShape& shape, uint32_t value, uint64_t cycles_per_pass, uint32_t checks)
 {
     const uint64_t now = psx_cycle_count;
     if (psx_next_service_cycle <= now)
         return 0;
     const uint64_t by_service = (psx_next_service_cycle - now - 1) / cycles_per_pass;
-    const uint64_t by_poll = (PSX_IRQ_POLL_PERIOD_MASK - (g_irq_fast_maintenance & PSX_IRQ_POLL_PERIOD_MASK)) / shape.checks;
+    const uint64_t by_poll = (PSX_IRQ_POLL_PERIOD_MASK - (g_irq_fast_maintenance & PSX_IRQ_POLL_PERIOD_MASK)) / checks;
+    if (shape.step == 0)
+        return std::min(by_service, by_poll);
     const uint32_t to_exit = shape.step < 0 ? value - shape.exit_value : shape.exit_value - value;
     const uint64_t by_exit = to_exit == 0 ? 0 : uint64_t(to_exit - 1);
     return std::min({by_service, by_poll, by_exit});
@@ -74,38 +114,51 @@ void psx_poll_compress_switch_reset() { g_psx_poll_compress = -1; }
 
 uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape& shape)
 {
-    const bool plain = psx_poll_compress_enabled() && unobserved(ctx) && (shape.step == 1 || shape.step == -1) &&
-                       shape.checks > 0 && is_ram(shape.step_address) && is_ram(shape.read_address) &&
-                       psx_mem::ram_store_plain(shape.step_address & psx_mem::RAM_MASK);
+    const bool idle = shape.step == 0;
+    const bool stepped = (shape.step == 1 || shape.step == -1) && is_ram(shape.step_address) &&
+                         is_ram(shape.read_address) && psx_mem::ram_store_plain(shape.step_address & psx_mem::RAM_MASK);
+    const bool plain = psx_poll_compress_enabled() && unobserved(ctx) && (idle || shape.checks > 0) &&
+                       (idle ? dispatch_unheard() : stepped);
     if (!plain) {
         site->valid = false;
         return 0;
     }
     const uint64_t now = psx_cycle_count;
-    const uint32_t value = ram_word(shape.step_address), read = ram_word(shape.read_address);
+    const uint32_t value = idle ? 0 : ram_word(shape.step_address), read = idle ? 0 : ram_word(shape.read_address);
     // The last pass was one whole pass with only quiet checks, no host poll, no refill and
     // no clock-dependent stall, and it left everything but the stepped word as it found it.
     const uint32_t m0 = site->maintenance;
+    const uint64_t seen = g_irq_path_entry - site->entries;
+    const uint32_t checks =
+        shape.checks != 0 ? shape.checks : uint32_t(std::min<uint64_t>(seen, PSX_IRQ_POLL_PERIOD_MASK));
     const bool periodic =
         site->valid && now > site->cycle && value == site->value + uint32_t(shape.step) && read == site->read &&
-        g_irq_path_entry - site->entries == shape.checks && g_irq_path_fast_none - site->quiet == shape.checks &&
-        g_irq_fast_maintenance - m0 == shape.checks && (m0 & PSX_IRQ_POLL_PERIOD_MASK) + shape.checks <= PSX_IRQ_POLL_PERIOD_MASK &&
-        g_psx_icache_misses == site->misses && g_guest_store_count - site->stores == 1 &&
-        ctx->muldiv_ready_cycle <= site->cycle && ctx->gte_ready_cycle <= site->cycle &&
-        std::memcmp(ctx, &site->regs, sizeof *ctx) == 0;
+        g_dispatch_trace.listeners == site->listeners && g_game_start_pending == site->start_pending &&
+        psx_next_service_cycle == site->next_service && psx_next_service_cycle > now &&
+        checks > 0 && seen == checks && g_irq_path_fast_none - site->quiet == checks &&
+        g_irq_fast_maintenance - m0 == checks && (m0 & PSX_IRQ_POLL_PERIOD_MASK) + checks <= PSX_IRQ_POLL_PERIOD_MASK &&
+        g_psx_icache_refills == site->refills && g_guest_store_count - site->stores == (idle ? 0u : 1u) &&
+        same_but_ready_cycles(ctx, site->regs) &&
+        ready_periodic(ctx->muldiv_ready_cycle, site->regs.muldiv_ready_cycle, site->cycle, now) &&
+        ready_periodic(ctx->gte_ready_cycle, site->regs.gte_ready_cycle, site->cycle, now);
     uint32_t k = 0;
     if (periodic) {
         const uint64_t cycles_per_pass = now - site->cycle;
-        k = uint32_t(std::min<uint64_t>(passes_free(shape, value, cycles_per_pass), UINT32_MAX));
+        k = uint32_t(std::min<uint64_t>(passes_free(shape, value, cycles_per_pass, checks), UINT32_MAX));
         if (k > 0) {
-            const uint64_t checks = uint64_t(k) * shape.checks;
+            const uint64_t all_checks = uint64_t(k) * checks;
             psx_cycle_count = now + k * cycles_per_pass;
-            g_irq_path_entry += checks;
-            g_irq_path_fast_none += checks;
-            g_irq_fast_maintenance += uint32_t(checks);
-            g_guest_store_count += k;
-            const uint32_t last = value + k * uint32_t(shape.step);
-            std::memcpy(g_psx_ram + (shape.step_address & psx_mem::RAM_MASK), &last, 4);
+            ctx->muldiv_ready_cycle =
+                ready_after(ctx->muldiv_ready_cycle, site->regs.muldiv_ready_cycle, k, cycles_per_pass);
+            ctx->gte_ready_cycle = ready_after(ctx->gte_ready_cycle, site->regs.gte_ready_cycle, k, cycles_per_pass);
+            g_irq_path_entry += all_checks;
+            g_irq_path_fast_none += all_checks;
+            g_irq_fast_maintenance += uint32_t(all_checks);
+            if (!idle) {
+                g_guest_store_count += k;
+                const uint32_t last = value + k * uint32_t(shape.step);
+                std::memcpy(g_psx_ram + (shape.step_address & psx_mem::RAM_MASK), &last, 4);
+            }
             g_psx_poll_passes_compressed += k;
             ++g_psx_poll_compressions;
         }
@@ -114,10 +167,13 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
     site->cycle = psx_cycle_count;
     site->entries = g_irq_path_entry;
     site->quiet = g_irq_path_fast_none;
-    site->misses = g_psx_icache_misses;
+    site->refills = g_psx_icache_refills;
     site->stores = g_guest_store_count;
     site->maintenance = g_irq_fast_maintenance;
-    site->value = ram_word(shape.step_address);
+    site->value = idle ? 0 : ram_word(shape.step_address);
+    site->next_service = psx_next_service_cycle;
+    site->listeners = g_dispatch_trace.listeners;
+    site->start_pending = g_game_start_pending;
     site->read = read;
     site->valid = true;
     return k;

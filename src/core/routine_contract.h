@@ -124,9 +124,11 @@ int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_
 
 // A polling loop's pass: its block ends, the one word it stores (stepped by +1 or -1 each
 // pass; the pass that stores exit_value leaves the loop) and the one word it reads and
-// compares (unchanged while the loop polls).
+// compares (unchanged while the loop polls). Step 0: a pass that stores nothing and leaves
+// only when something outside it (an interrupt, a device) changes what it reads; its calls
+// may go through the dispatcher.
 struct PsxPollShape {
-    uint32_t checks;
+    uint32_t checks;  // 0: as the last pass counted them (step 0 only)
     uint32_t step_address;
     int32_t step;
     uint32_t exit_value;
@@ -135,10 +137,13 @@ struct PsxPollShape {
 // What a loop's back edge remembers of its last pass end.
 struct PsxPollSite {
     CPUState regs;
-    uint64_t cycle, entries, quiet, misses, stores;
-    uint32_t maintenance, value, read;
+    uint64_t cycle, entries, quiet, refills, stores, next_service;
+    uint32_t maintenance, value, read, listeners;
+    int start_pending;
     bool valid;
 };
+// The pass of a step-0 loop, its block ends as the last pass counted them.
+constexpr PsxPollShape psx_idle_pass() { return {0, 0, 0, 0, 0}; }
 // At the loop's back edge after the block end: runs at once the further passes that nothing
 // can observe or change (none when the last pass was not a plain one); returns how many.
 uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape& shape);

@@ -19,6 +19,9 @@ constexpr uint32_t FAIL_SEEK_REFUSED = 0x0B, FAIL_READ = 0x0C, FAIL_READ_ERROR =
 // Position arithmetic: 150 lead-in sectors, 4,500 sectors a minute, 75 a second.
 constexpr uint32_t LEAD_IN = 150, PER_MINUTE = 4500, PER_SECOND = 75, PER_TEN_SECONDS = 750;
 
+// The read wait's pass: three event tests through the B0 vector, none delivered, and no store.
+PsxPollSite s_read_wait{};
+
 // BCD of the two digits in lo (tens) and hi (ones) of a division by 10.
 inline uint32_t bcd_of_division(CPUState* ctx, uint32_t tens, uint32_t ones)
 {
@@ -560,7 +563,9 @@ void read_sectors(CPUState* ctx)
     PSX_RESUME(0xBFC03C98)
     PSX_BLOCK(ctx, 0xBFC03C98, 2) {
         CD_REST();
-        PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0xBFC03C6C, 0xBFC03CA0);
+        if (reg(ctx, V0) == 0)
+            PSX_GOTO_POLL(ctx, 0xBFC03C6C, s_read_wait, psx_idle_pass());
+        PSX_GOTO(ctx, 0xBFC03CA0);
     }
     PSX_RESUME(0xBFC03CA0)
     PSX_BLOCK(ctx, 0xBFC03CA0, 4) {
