@@ -6,6 +6,7 @@
 // Escape rule (see escape_points.h): an emulated DeliverEvent runs guest handlers, which may
 // escape by longjmp; nothing here needs cleanup.
 #include "core/escape_points.h"
+#include "core/interpreter_internal.h"
 #include "platform/platform.h"
 
 using namespace psx_esc;
@@ -243,6 +244,12 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys)
         return 1;
     }
     return 0;
+}
+
+int psx_bios_hle_passes(uint32_t phys)
+{
+    return g_psx_bios_hle_hook == bios_hle_dispatch && phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0 &&
+           phys != psx_bios_image.shell_entry_phys;
 }
 
 BiosHlePlan* psx_bios_hle_plan(BiosHlePlan* out, const BiosHlePlanInput* in)

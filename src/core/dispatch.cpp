@@ -45,7 +45,8 @@ constexpr uint32_t T0_MASK = 1u << psx::T0;
 
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
 const GameDispatchEntry NO_GAME_ROWS[] = {{0, 0, 0, 0, nullptr}};
-// Changes with every installed game table (call sites keep their callee's row under it).
+// Changes with every installed game or BIOS table (call sites keep their callee's and return
+// address's rows under it).
 uint32_t s_game_rows_stamp = 1;
 
 // The installed BIOS table, its row count (up to the terminating zero row) and its index; the
@@ -210,9 +211,20 @@ bool run_bios_row(CPUState* ctx, uint32_t key)
         return false;
     g_debug_current_func_addr = key;
     debug_server_trace_dispatch(key);
+    const PsxResumeOwner owner = g_psx_resume_owner;
+    g_psx_resume_owner = {0, 0};
+    g_psx_entered_routine = row->routine;
     row->routine(ctx);
+    g_psx_resume_owner = owner;
     ++g_dispatch_static_hits;
     return true;
+}
+
+// The RAM-code dispatcher called for this loop.
+int loop_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    g_dirty_dispatch_from_loop = 1;
+    return dirty_ram_dispatch(ctx, pc, stop);
 }
 
 // One PC: emulation hook, vector stub, RAM code, BIOS table, unknown.
@@ -227,15 +239,15 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
     // Game text outside the shell's copy with no BIOS row goes to the RAM-code dispatcher
     // whether its page is dirty or not: the dirty test decides only between it and a BIOS row.
     if (!in_shell(phys) && in_game_text(pc) && (!s_bios_rows_in_text || !bios_find(key))) {
-        if (!dirty_ram_dispatch(ctx, pc, stop))
+        if (!loop_ram_dispatch(ctx, pc, stop))
             psx_unknown_dispatch(ctx, pc, key);
         return;
     }
-    if (ram_code_first(pc, phys) && dirty_ram_dispatch(ctx, pc, stop))
+    if (ram_code_first(pc, phys) && loop_ram_dispatch(ctx, pc, stop))
         return;
     if (run_bios_row(ctx, key))
         return;
-    if (!dirty_ram_dispatch(ctx, ram_code_pc(pc), stop))
+    if (!loop_ram_dispatch(ctx, ram_code_pc(pc), stop))
         psx_unknown_dispatch(ctx, pc, key);
 }
 
@@ -258,7 +270,60 @@ bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
     return in_scratch(sp0) != in_scratch(sp) && low_match(ctx->gpr[psx::RA], stop);
 }
 
+// The row a native call's return address resumes at with the dispatcher's common steps only:
+// an interior row of game text outside the shell's copy entered at exactly that address, with
+// no BIOS row under its key.
+int32_t resume_row_of(uint32_t a)
+{
+    const int32_t row = game_row_of(a);
+    if (row < 0 || g_game_rows.table[row].resume_pc != a || !in_game_text(a) || in_shell(a & psx::PHYS_MASK) ||
+        (s_bios_rows_in_text && bios_find(bios_key(a))))
+        return RowIndex::NONE;
+    return row;
+}
+
+// Nothing the dispatch loop and its game-row path would do between a routine's exit at a and
+// its entry there beyond the dispatch record and the entry's interrupt check: no batch left to
+// flush, no bail, escape, emulation hook, BIOS row in the text, stop address at a, listener,
+// lockstep hook or recording, game-start test or accelerator for a (a BIOS row under a's key
+// is ruled out with the site's row).
+bool resume_is_plain(uint32_t a)
+{
+    const DispatchTrace& t = g_dispatch_trace;
+    const uint32_t stop = g_psx_resume_owner.stop;
+    const int fntrace_all = std::atomic_ref<const int>(t.fntrace_all).load(std::memory_order_relaxed);
+    const bool unusual = (g_psx_cyc_batch | g_psx_call_bail | g_rfe_escape_pending | uint32_t(g_lsf_hooked) |
+                          uint32_t(g_game_start_pending) | uint32_t(g_ls_mode) | uint32_t(g_ls_replay_active) |
+                          t.listeners | uint32_t(fntrace_all)) != 0;
+    return !unusual && (!g_psx_bios_hle_hook || psx_bios_hle_passes(a & psx::PHYS_MASK)) &&
+           g_vsync_query_func != a && (stop == 0 || !low_match(a, stop));
+}
+
 } // namespace
+
+constinit PsxResumeOwner g_psx_resume_owner = {0, 0};
+constinit GuestRoutine g_psx_entered_routine = nullptr;
+
+int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self)
+{
+    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp)) {
+        site->row = resume_row_of(a);
+        site->stamp = s_game_rows_stamp;
+    }
+    const int32_t row = site->row;
+    if (row < 0 || g_game_rows.table[row].routine != self || !resume_is_plain(a) ||
+        !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_quiet(a))
+        return 0;
+    // As the dispatch of a: its record with pc still a, then pc 0 through the entry's check.
+    fntrace_note_dispatch(ctx, a);
+    ctx->pc = 0;
+    if (!psx_interrupt_check_quiet(ctx, a))
+        psx_check_interrupts_dispatch_entry(ctx, a);
+    ctx->pc = 0;
+    g_game_rows.last_key = a & psx::PHYS_MASK;
+    g_game_rows.last_row = row;
+    return 1;
+}
 
 constinit GameRows g_game_rows = {NO_GAME_ROWS, nullptr, 0, ~0u, RowIndex::NONE};
 constinit LastingRowIndex g_game_row_index;
@@ -328,6 +393,7 @@ void psx_bios_table_install(const BiosDispatchEntry* table)
         s_bios_rows_in_text |= keys[i] >= psx::GAME_TEXT_LO && keys[i] < psx::GAME_TEXT_END;
     }
     s_bios_index.get().build(keys);
+    ++s_game_rows_stamp;
 }
 
 void psx_game_tables_install(const GameDispatchEntry* rows, const GameCodeRange* ranges)
@@ -399,8 +465,10 @@ int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
     if (!psx_interrupt_check_quiet(ctx, a))
         psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume_pc;
-    if (__builtin_expect(g_vsync_query_func != a, 1) || !psx_vsync_query_hle_try(ctx, a))
+    if (__builtin_expect(g_vsync_query_func != a, 1) || !psx_vsync_query_hle_try(ctx, a)) {
+        g_psx_entered_routine = row->routine;
         row->routine(ctx);
+    }
     return 1;
 }
 

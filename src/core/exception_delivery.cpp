@@ -125,6 +125,7 @@ struct Delivery {
     bool cleared_safe_resume;
     int prev_exec_phase;
     int32_t prev_dispatch_depth;
+    PsxResumeOwner prev_resume_owner;
 };
 
 bool valid_epc(uint32_t pc)
@@ -238,6 +239,8 @@ void replace_escape_context(Delivery& d)
     g_exec_phase = EXEC_PHASE_NESTED;
     d.prev_dispatch_depth = g_psx_dispatch_depth;
     g_psx_dispatch_depth = 0;
+    d.prev_resume_owner = g_psx_resume_owner;
+    g_psx_resume_owner = {0, 0};
     ++g_exc_setjmp_epoch;
 }
 
@@ -251,6 +254,7 @@ void restore_escape_context(const Delivery& d)
         g_dirty_safe_resume_pc = d.prev_safe_resume;
     g_exec_phase = d.prev_exec_phase;
     g_psx_dispatch_depth = d.prev_dispatch_depth;
+    g_psx_resume_owner = d.prev_resume_owner;
 }
 
 // Runs the handler under the escape point. A restore-state escape dispatches again at pc

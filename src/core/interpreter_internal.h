@@ -195,6 +195,16 @@ void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
 extern uint64_t g_dirty_ram_last_pump_insns;
 // Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
 inline void dirty_ram_note_irq_pump() { g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run; }
+// Set by the dispatch loop right before it calls dirty_ram_dispatch, which takes it: a routine
+// that call runs natively leaves its PC to the loop.
+extern int g_dirty_dispatch_from_loop;
+// 1 when the installed BIOS-call emulation hook is this runtime's own and passes phys by (no
+// call vector, not the shell's entry) without doing anything.
+int psx_bios_hle_passes(uint32_t phys);
+// Whether the RAM-code dispatcher's exit from a native routine and its entry at pc do only
+// what a native resume makes in place: no pump due and no widest gap to note, and pc neither
+// a PC whose dispatches it counts nor the exception sentinel.
+bool dirty_ram_native_reentry_quiet(uint32_t pc);
 // Interrupt-pump site of a control transfer.
 constexpr int DIRTY_SITE_TRANSFER = 1;
 // The interrupt check at an interpreted control transfer to c, its quiet case taken in place;

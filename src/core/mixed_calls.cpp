@@ -205,7 +205,12 @@ int interp_enter_compiled(CPUState* ctx, uint32_t target)
         g_psx_call_bail = 1;
         return 1;
     }
-    return interp_enter_native(ctx, target);
+    // The routine's exit PC comes back to the interpreter.
+    const PsxResumeOwner owner = g_psx_resume_owner;
+    g_psx_resume_owner = {0, 0};
+    const int entered = interp_enter_native(ctx, target);
+    g_psx_resume_owner = owner;
+    return entered;
 }
 
 int psx_call_contract(CPUState* ctx, uint32_t link, uint32_t sp0)

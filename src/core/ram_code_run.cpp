@@ -563,8 +563,12 @@ bool in_game_text(uint32_t pc)
 
 } // namespace
 
+int g_dirty_dispatch_from_loop = 0;
+
 int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
 {
+    const int from_loop = g_dirty_dispatch_from_loop;
+    g_dirty_dispatch_from_loop = 0;
     recursion_guard();
     game_start_test(ctx, pc);
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
@@ -574,21 +578,41 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
         site_count(g_site_dd264);
     g_dirty_interp_active = 1;
     g_exec_phase = 1;
+    const PsxResumeOwner owner = g_psx_resume_owner;
     if (PSX_UNLIKELY(pc == EXCEPTION_SENTINEL)) {
         Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
-        return run_sentinel(r);
+        g_psx_resume_owner = {0, 0};
+        const int ran = run_sentinel(r);
+        g_psx_resume_owner = owner;
+        return ran;
     }
-    if (game_text_native_ok(pc) && interp_enter_native(ctx, pc)) {
-        // E1 of a routine run natively: nothing interpreted, no fingerprint to log.
-        if (PSX_UNLIKELY(ctx->pc == 0))
-            latch_pc_zero(ctx, pc);
-        exit_gap_check(ctx);
-        g_dirty_interp_active = saved_active;
-        g_exec_phase = saved_phase;
-        return 1;
+    if (game_text_native_ok(pc)) {
+        // From the dispatch loop, the routine's exit PC comes back to it.
+        g_psx_resume_owner = {from_loop, stop};
+        const int entered = interp_enter_native(ctx, pc);
+        g_psx_resume_owner = owner;
+        if (entered) {
+            // E1 of a routine run natively: nothing interpreted, no fingerprint to log.
+            if (PSX_UNLIKELY(ctx->pc == 0))
+                latch_pc_zero(ctx, pc);
+            exit_gap_check(ctx);
+            g_dirty_interp_active = saved_active;
+            g_exec_phase = saved_phase;
+            return 1;
+        }
     }
     Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
-    return dispatch_to_interpreter(r);
+    g_psx_resume_owner = {0, 0};
+    const int ran = dispatch_to_interpreter(r);
+    g_psx_resume_owner = owner;
+    return ran;
+}
+
+bool dirty_ram_native_reentry_quiet(uint32_t pc)
+{
+    const uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
+    return gap <= g_dirty_pump_max_gap_insns && gap <= PUMP_GAP && pc != HOT_LOOP_PC && pc != HOT_CALL_PC &&
+           pc != EXCEPTION_SENTINEL;
 }
 
 bool dirty_ram_interp_is_active() { return g_dirty_interp_active != 0; }

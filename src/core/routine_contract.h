@@ -113,6 +113,30 @@ struct PsxCalleeRow {
 // psx_game_text_native_ok for a call site: the row looked up once per installed table.
 int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a);
 
+// Who takes the PC the routines on top of the host stack leave: local is 1 while they were
+// entered by the dispatch loop's game-row path (through native calls that pass the PC on), and
+// stop is that loop's stop address. Saved and set by every path that enters routines.
+struct PsxResumeOwner {
+    int32_t local;
+    uint32_t stop;
+};
+extern PsxResumeOwner g_psx_resume_owner;
+
+// A native call site's remembered row of its return address: valid while the stamp is the
+// installed table's; row is -1 when the dispatcher would do more there than resume the row.
+struct PsxReturnSite {
+    uint32_t stamp;
+    int32_t row;
+};
+// At a native callee's return to the caller's return address a (pc == a): when the dispatch
+// loop would only resume the caller (the routine self) there, its steps between the caller's
+// exit and the resume (the dispatch record, the routine entry's interrupt check) made in place
+// and 1, pc 0; else 0 with nothing done, and the caller leaves for the dispatcher.
+int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self);
+// The routine the next routine entry is made as, set by the callers that name it (the
+// dispatcher's row, a native call) and taken at the entry.
+extern GuestRoutine g_psx_entered_routine;
+
 // ---- precise_slice.cpp ----
 
 // Precise-slice switch; generated blocks test it before asking for a slice.

@@ -377,6 +377,30 @@ inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
     return leave;
 }
 
+// After a native callee: true when it returned to the caller's return address and the caller
+// goes on there itself, as the dispatcher would resume it (pc is then 0).
+__attribute__((always_inline)) inline bool resumes_here(CPUState* ctx, PsxReturnSite* site, uint32_t return_address,
+                                                        GuestRoutine self)
+{
+    return ctx->pc == return_address && g_psx_resume_owner.local != 0 &&
+           psx_native_resume(ctx, site, return_address, self);
+}
+
+// A routine called by name: noted for its entry (take_entered), then run.
+__attribute__((always_inline)) inline void call_routine(CPUState* ctx, GuestRoutine routine)
+{
+    g_psx_entered_routine = routine;
+    routine(ctx);
+}
+
+// The routine the caller named for this entry, or null; the note is used up.
+__attribute__((always_inline)) inline GuestRoutine take_entered()
+{
+    const GuestRoutine r = g_psx_entered_routine;
+    g_psx_entered_routine = nullptr;
+    return r;
+}
+
 // The game's critical-section stubs: pc stays 0 and execution always continues.
 inline void game_syscall(CPUState* ctx)
 {
@@ -394,11 +418,22 @@ inline void game_syscall(CPUState* ctx)
 // where it is the distance of the running copy from the first; labels are the first copy's
 // addresses, and PSX_AT gives an address of the running copy.
 
+// Every body form declares what a native call's local resume uses: whether the body resumes
+// there itself (psx_resumes_here_), the routine it was entered as (psx_self_, null when not
+// known), the switch value (psx_case_) and the switch's label (psx_reswitch_).
+#define PSX_BODY_STATE_(resumes_here, first_case)                                                  \
+    [[maybe_unused]] constexpr bool psx_resumes_here_ = (resumes_here);                            \
+    [[maybe_unused]] const GuestRoutine psx_self_ = rk::take_entered();                            \
+    [[maybe_unused]] uint32_t psx_case_ = (first_case);                                            \
+    psx_reswitch_:                                                                                 \
+    __attribute__((unused));
+
 // Entry of an ordinary routine: nesting count, resume switch; the start notes entry_note in
 // g_psx_last_fn_entry (BIOS: the physical address of its row; game: its guest address). An
 // unmatched resume address starts the routine.
 #define PSX_ROUTINE(ctx, entry_note)                                                              \
-    switch ([[maybe_unused]] const uint32_t psx_offset_ = 0; rk::enter(ctx)) {                    \
+    PSX_BODY_STATE_(true, rk::enter(ctx))                                                          \
+    switch ([[maybe_unused]] const uint32_t psx_offset_ = 0; psx_case_) {                         \
     default:                                                                                       \
         g_psx_last_fn_entry = (entry_note);
 
@@ -406,6 +441,7 @@ inline void game_syscall(CPUState* ctx)
 // an ordinary routine (nesting count, entry note = entry) whose labels are first's addresses.
 #define PSX_SHARED_ROUTINE(ctx, entry, first, second)                                              \
     static_assert((second) > (first), "the second copy lies above the first");                    \
+    PSX_BODY_STATE_(false, 0)                                                                      \
     switch (const uint32_t psx_resume_ = rk::enter(ctx),                                           \
             psx_offset_ = rk::copy_offset(psx_resume_ ? psx_resume_ : (entry), first, second);     \
             psx_resume_ ? psx_resume_ - psx_offset_ : 0) {                                         \
@@ -419,6 +455,7 @@ inline void game_syscall(CPUState* ctx)
 // otherwise starts at the PSX_ALIAS_ENTRY label equal to entry, and returns at once for any
 // other entry value.
 #define PSX_ALIAS_BODY(ctx, entry)                                                                 \
+    PSX_BODY_STATE_(false, 0)                                                                      \
     switch ([[maybe_unused]] const uint32_t psx_offset_ = 0, psx_resume_ = (ctx)->pc;             \
             (ctx)->pc = 0, psx_resume_ ? psx_resume_ : (entry)) {                                  \
     default:                                                                                       \
@@ -468,9 +505,11 @@ inline void game_syscall(CPUState* ctx)
         PSX_JUMP(ctx, target);                                                                     \
     } while (0)
 
-// Game call run natively on the host stack while its text is intact; then this routine leaves.
+// Game call run natively on the host stack while its text is intact. When the callee returns
+// to return_address and the dispatcher would only resume this routine there, an ordinary
+// routine goes on at its label itself; otherwise it leaves.
 #define PSX_CALL_NATIVE(ctx, target, return_address, routine)                                      \
-    PSX_CALL_NATIVE_WITH(ctx, target, return_address, routine(ctx))
+    PSX_CALL_NATIVE_WITH(ctx, target, return_address, rk::call_routine(ctx, routine))
 
 // The same for a callee that is an entry of an alias body.
 #define PSX_CALL_NATIVE_ENTRY(ctx, target, return_address, body)                                   \
@@ -484,6 +523,11 @@ inline void game_syscall(CPUState* ctx)
         if (psx_game_text_native_ok_at(&psx_callee_, target)) {                                    \
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
+            static constinit PsxReturnSite psx_return_{0, -1};                                     \
+            if (psx_resumes_here_ && rk::resumes_here(ctx, &psx_return_, return_address, psx_self_)) { \
+                psx_case_ = (return_address);                                                      \
+                goto psx_reswitch_;                                                                \
+            }                                                                                      \
         } else {                                                                                   \
             (ctx)->pc = (target);                                                                  \
         }                                                                                          \
@@ -492,7 +536,7 @@ inline void game_syscall(CPUState* ctx)
 
 // Runs on past the routine's end into the routine at next (ra kept): a direct call while next's
 // text is intact, else next is left for the dispatcher.
-#define PSX_RUN_ON_NATIVE(ctx, next, routine) PSX_RUN_ON_NATIVE_WITH(ctx, next, routine(ctx))
+#define PSX_RUN_ON_NATIVE(ctx, next, routine) PSX_RUN_ON_NATIVE_WITH(ctx, next, rk::call_routine(ctx, routine))
 
 #define PSX_RUN_ON_NATIVE_WITH(ctx, next, call)                                                    \
     do {                                                                                           \

@@ -39,6 +39,7 @@ void clean_up_after_escape()
     g_call_unit_depth = 0;
     g_psx_cyc_bb_defer = 0;
     g_psx_cyc_batch = 0;
+    g_psx_resume_owner = {0, 0};
 }
 
 // The PC this pass dispatches, from the escape kind and the current thread.

@@ -251,7 +251,10 @@ int change_thread_fibers(CPUState* ctx, uint32_t cur, uint32_t target)
     psx_sched_set_current_tcb(ctx, target);
     psx_restore_context_from_tcb(ctx, target);
     debug_server_log_thread_event(PARITY_CHANGETHREAD, cur, target, ctx->gpr[REG_RA]);
+    // Who takes the PC of this fiber's routines is this fiber's own.
+    const PsxResumeOwner owner = g_psx_resume_owner;
     fiber_switch(t->fiber);
+    g_psx_resume_owner = owner;
     // Back on this fiber: another thread switched to it or ended.
     if (saved && psx_sched_tcb_valid(ctx, cur)) {
         psx_sched_set_current_tcb(ctx, cur);

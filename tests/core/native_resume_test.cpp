@@ -1,0 +1,204 @@
+// A native call's return to its caller: the caller goes on at its return label itself when the
+// dispatcher would only resume it there, and every run leaves the registers, RAM and clock the
+// interpreter leaves for the same code.
+#include "interpreter_fixture.h"
+#include "test_bios_unit.h"
+
+#include "core/game_rows.h"
+#include "core/routine_kit.h"
+
+#include <vector>
+
+namespace {
+
+using namespace mips;
+
+constexpr uint32_t CALLER = 0x80020000;
+constexpr uint32_t CALLER_RETURN = 0x80020010;
+constexpr uint32_t CALLEE = 0x80020040;
+// Interpreted code that calls CALLER, on a page of its own.
+constexpr uint32_t OUTER = 0x80021000;
+constexpr uint32_t TEXT_OFF = 0x10000;
+constexpr uint32_t TEXT_BYTES = 0x20000;
+constexpr uint32_t STOP = 0x8000FFF0;
+constexpr uint32_t STACK = 0x801FFF00;
+constexpr uint32_t S1 = 17;
+
+// The caller's last word, the return's delay slot: addiu s1, s1, 0x100.
+constexpr uint32_t RETURN_DELAY_SLOT = CALLER_RETURN + 12;
+constexpr uint32_t ADD_0x100 = 0x26310100;
+constexpr uint32_t ADD_0x200 = 0x26310200;
+
+// addiu sp, sp, -8; sw ra, 0(sp); jal CALLEE; addiu s1, s1, 1
+// lw ra, 0(sp); addiu sp, sp, 8; jr ra; addiu s1, s1, 0x100
+const uint32_t CALLER_CODE[] = {0x27BDFFF8, 0xAFBF0000, 0x0C000000 | ((CALLEE >> 2) & 0x03FFFFFF), 0x26310001,
+                                0x8FBF0000, 0x27BD0008, 0x03E00008, ADD_0x100};
+// sw t1, 0x1C(t0); jr ra; addiu s1, s1, 1 (t0 = CALLER: the store lands on the caller's last word)
+const uint32_t CALLEE_CODE[] = {0xAD09001C, 0x03E00008, 0x26310001};
+// addiu sp, sp, -8; sw ra, 0(sp); jal CALLER; nop; lw ra, 0(sp); addiu sp, sp, 8; jr ra; nop
+const uint32_t OUTER_CODE[] = {0x27BDFFF8, 0xAFBF0000, 0x0C000000 | ((CALLER >> 2) & 0x03FFFFFF), NOP,
+                               0x8FBF0000, 0x27BD0008, 0x03E00008, NOP};
+
+// Entries of the caller's routine at its start or its return label.
+int s_caller_entries = 0;
+
+void callee(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALLEE)
+    PSX_BLOCK(ctx, CALLEE, 3) {
+        if (!rk::sw(ctx, CALLEE, rk::T1, rk::T0, 0x1C))
+            PSX_LEAVE();
+        rk::step(ctx, rk::mask(rk::RA));
+        rk::step(ctx, rk::mask(rk::S1));
+        rk::set(ctx, rk::S1, ctx->gpr[rk::S1] + 1);
+        PSX_RETURN(ctx, rk::RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+void caller(CPUState* ctx)
+{
+    ++s_caller_entries;
+    PSX_ROUTINE(ctx, CALLER)
+    PSX_BLOCK(ctx, CALLER, 4) {
+        rk::step(ctx, rk::mask(rk::SP));
+        rk::set(ctx, rk::SP, ctx->gpr[rk::SP] - 8);
+        if (!rk::sw(ctx, CALLER + 4, rk::RA, rk::SP, 0))
+            PSX_LEAVE();
+        rk::step(ctx, rk::mask(rk::RA));
+        rk::step(ctx, rk::mask(rk::S1));
+        rk::set(ctx, rk::S1, ctx->gpr[rk::S1] + 1);
+        PSX_CALL_NATIVE(ctx, CALLEE, CALLER_RETURN, callee);
+    }
+    PSX_RESUME(0x80020010)
+    PSX_BLOCK(ctx, CALLER_RETURN, 4) {
+        if (!rk::lw(ctx, CALLER_RETURN, rk::RA, rk::SP, 0))
+            PSX_LEAVE();
+        rk::step(ctx, rk::mask(rk::SP));
+        rk::set(ctx, rk::SP, ctx->gpr[rk::SP] + 8);
+        rk::step(ctx, rk::mask(rk::RA));
+        rk::step(ctx, rk::mask(rk::S1));
+        rk::set(ctx, rk::S1, ctx->gpr[rk::S1] + 0x100);
+        PSX_RETURN(ctx, rk::RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+const GameDispatchEntry ROWS[] = {
+    {CALLER, 0, 0, 1, caller},
+    {CALLER_RETURN, CALLER_RETURN, 0, 1, caller},
+    {CALLEE, 0, 1, 1, callee},
+    {0, 0, 0, 0, nullptr},
+};
+const GameCodeRange RANGES[] = {{CALLER, sizeof CALLER_CODE}, {CALLEE, sizeof CALLEE_CODE}, {0, 0}};
+
+struct Outcome {
+    uint32_t s1, sp, ra;
+    uint64_t cycles;
+    std::vector<uint8_t> ram;
+};
+
+class NativeResumeTest : public InterpreterTest {
+protected:
+    const GameDispatchEntry* saved_rows = g_game_rows.table;
+    const GameCodeRange* saved_ranges = g_game_rows.ranges;
+    std::vector<uint8_t> text;
+
+    void SetUp() override
+    {
+        InterpreterTest::SetUp();
+        ASSERT_EQ(psx_bios_activate(&test_bios::BACKEND), 1);
+    }
+
+    void TearDown() override
+    {
+        psx_game_tables_install(saved_rows, saved_ranges);
+        dirty_ram_reset_for_boot();
+        psx_mem::psx_text_image_reset_for_tests();
+        InterpreterTest::TearDown();
+    }
+
+    // The code in RAM and the text image; native: the rows installed, else none (the interpreter
+    // runs everything).
+    void load(bool native)
+    {
+        dirty_ram_reset_for_boot();
+        psx_game_tables_install(native ? ROWS : nullptr, native ? RANGES : nullptr);
+        auto put = [](uint32_t at, const uint32_t* words, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                put_ram_word((at & psx::RAM_FOLD) + 4 * uint32_t(i), words[i]);
+        };
+        put(CALLER, CALLER_CODE, std::size(CALLER_CODE));
+        put(CALLEE, CALLEE_CODE, std::size(CALLEE_CODE));
+        put(OUTER, OUTER_CODE, std::size(OUTER_CODE));
+        text.assign(g_psx_ram + TEXT_OFF, g_psx_ram + TEXT_OFF + TEXT_BYTES);
+        dirty_ram_register_text_image(TEXT_OFF, text.data(), TEXT_BYTES);
+        fntrace_set_game_range(CALLER, 0);
+        fntrace_mark_game_started(&ctx);
+        dirty_ram_mark_executable_range(OUTER & psx::RAM_FOLD, sizeof OUTER_CODE);
+        // The return row checked once, as an earlier dispatch there would have.
+        (void)psx_game_text_native_ok(CALLER_RETURN);
+        if (!native)
+            dirty_ram_mark_executable_range(CALLER & psx::RAM_FOLD, 0x100);
+    }
+
+    // Runs from entry until the return to STOP, with t1 the word the callee stores over the
+    // caller's last one.
+    Outcome run(uint32_t entry, bool native, uint32_t stored_word)
+    {
+        load(native);
+        ctx.gpr[SP] = STACK;
+        ctx.gpr[RA] = STOP;
+        ctx.gpr[S1] = 0;
+        ctx.gpr[T0] = CALLER;
+        ctx.gpr[T1] = stored_word;
+        s_caller_entries = 0;
+        const uint64_t c0 = psx_get_cycle_count();
+        psx_dispatch_call(&ctx, entry, STOP);
+        return {ctx.gpr[S1], ctx.gpr[SP], ctx.gpr[RA], psx_get_cycle_count() - c0,
+                std::vector<uint8_t>(g_psx_ram, g_psx_ram + psx::RAM_SIZE)};
+    }
+};
+
+TEST_F(NativeResumeTest, TheCallerGoesOnAtItsReturnOnlyWhereTheDispatcherWouldJustResumeIt)
+{
+    struct Case {
+        const char* name;
+        uint32_t entry;
+        uint32_t stored_word;
+        uint32_t s1;
+        int caller_entries;
+    };
+    const Case cases[] = {
+        // Entered by the dispatcher: the callee's return is resumed in place.
+        {"dispatched", CALLER, ADD_0x100, 0x102, 1},
+        // The callee changed the caller's code after the call: the interpreter runs the rest.
+        {"caller's code changed", CALLER, ADD_0x200, 0x202, 1},
+        // Entered from interpreted code: the caller leaves at the return, the dispatcher resumes it.
+        {"entered by the interpreter", OUTER, ADD_0x100, 0x102, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t interpreted_before = g_dirty_ram_insns_run;
+        const Outcome native = run(c.entry, true, c.stored_word);
+        const uint64_t interpreted = g_dirty_ram_insns_run - interpreted_before;
+        EXPECT_EQ(s_caller_entries, c.caller_entries);
+        EXPECT_EQ(ctx.pc, 0u);
+        EXPECT_EQ(g_psx_cyc_bb_defer, 0);
+        EXPECT_EQ(g_psx_resume_owner.local, 0);
+        EXPECT_EQ(native.s1, c.s1);
+        EXPECT_EQ(ram_word(RETURN_DELAY_SLOT & psx::RAM_FOLD), c.stored_word);
+        if (c.entry == CALLER && c.stored_word == ADD_0x100)
+            EXPECT_EQ(interpreted, 0u);
+        else
+            EXPECT_GT(interpreted, 0u);
+        const Outcome reference = run(c.entry, false, c.stored_word);
+        EXPECT_EQ(native.s1, reference.s1);
+        EXPECT_EQ(native.sp, reference.sp);
+        EXPECT_EQ(native.ra, reference.ra);
+        EXPECT_EQ(native.cycles, reference.cycles);
+        EXPECT_TRUE(native.ram == reference.ram);
+    }
+}
+
+} // namespace
