@@ -30,7 +30,8 @@ protected:
 
 // The track-time walk goes on to the second track and ends after it; Play of the audio track is
 // accepted, its position reports land in the driver's report bytes with their events, and the
-// end of the track ends the play with the data-end event.
+// end of the track ends the play with the data-end event. A walk that finds the parameter FIFO
+// full recovers with Init.
 TEST_F(SystemCdTracks, WalkOverBothTracksAndAudioPlayToItsEnd)
 {
     const fs::path disc = two_track_disc("cd_tracks.c");
@@ -38,8 +39,8 @@ TEST_F(SystemCdTracks, WalkOverBothTracksAndAudioPlayToItsEnd)
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds))
         << ask(program.port(), "{\"cmd\":\"get_registers\",\"id\":1}") << program.output();
-    const std::vector<uint32_t> r = program.words(kResult, 11);
-    ASSERT_EQ(r.size(), 11u);
+    const std::vector<uint32_t> r = program.words(kResult, 13);
+    ASSERT_EQ(r.size(), 13u);
     EXPECT_EQ(r[1], 3u) << "the walk's completion, idle after it";
     EXPECT_EQ(r[2], 0x030201u) << "first track 1, last 2, next 3";
     // Track starts (minute, second): 00:02 and the second's, after the data and the lead-in.
@@ -55,6 +56,10 @@ TEST_F(SystemCdTracks, WalkOverBothTracksAndAudioPlayToItsEnd)
     EXPECT_GE(r[9], 2u);
     EXPECT_LE(r[9], uint32_t(kAudioSectors / 10 + 1));
     EXPECT_EQ(r[10], 1u);
+    // The walk with the parameter FIFO full: the recovery Init, its error bytes, its completion
+    // as the error event (the recovery flag cleared again), next track back to the first.
+    EXPECT_EQ(r[11], 3u) << "the error event, idle after it";
+    EXPECT_EQ(r[12], 0x00018001u) << std::hex << r[12];
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 

@@ -15,6 +15,7 @@ BIOS_STUB(test_event, 0xB0, 0x0B)
 #define CD_EVENTS ((volatile u32*)0x4BD4)
 #define CD_BYTE(a) (*(volatile unsigned char*)(a))
 #define CD_REPORT ((volatile unsigned char*)0x4BE8)
+#define CD_ERROR 0
 #define CD_DATA_END 1
 #define CD_REPORT_EVENT 2
 #define CD_COMPLETE 3
@@ -35,6 +36,11 @@ static int wait_cd(int i)
         if (test_event(CD_EVENTS[i]) == 1)
             return 1;
     return 0;
+}
+
+static inline void enter_critical(void)
+{
+    __asm__ volatile("li $a0, 1\n syscall\n" ::: "a0", "v0", "memory");
 }
 
 void _start(void)
@@ -67,6 +73,17 @@ void _start(void)
     RESULT[9] = reports;
     cd_command(0x0E, 0x0E, &plain_mode, 1);
     RESULT[10] = wait_cd(CD_COMPLETE);
+
+    // The walk again, its acknowledge taken with the parameter FIFO full (sixteen bytes pushed
+    // while interrupts were off): the walk cannot ask for the first track, and the driver
+    // recovers with Init, whose completion is the error event.
+    enter_critical();
+    cd_command(0x13, 0x13, 0, 0);
+    for (int i = 0; i < 16; ++i)
+        CD_PARAMETER = 0;
+    exit_critical();
+    RESULT[11] = wait_cd(CD_ERROR) | (CD_CURRENT == 0xFFFF) << 1;
+    RESULT[12] = CD_BYTE(0x5EE3) | CD_BYTE(0x5EEC) << 8 | CD_BYTE(0x5EED) << 16 | CD_BYTE(0x5EE8) << 24;
     RESULT[0] = RESULT_DONE;
     halt_here();
 }
