@@ -8,15 +8,19 @@ made from that sheet with chdman.
 Usage:
   make_test_disc.py --out-dir DIR --name NAME [--file DISC_PATH=HOST_FILE ...]
                     [--system-cnf TEXT] [--formats iso,cue,chd] [--no-rock-ridge]
+                    [--audio-sectors N]
 
 DISC_PATH is the file's path on the disc (upper case, '/' between directories). --system-cnf
 writes SYSTEM.CNF with TEXT (use \\n for line ends; they are written as CR LF). A disc holding
-a file that the BIOS could not find (see check_reachable) is refused.
+a file that the BIOS could not find (see check_reachable) is refused. --audio-sectors adds a
+second track of N audio sectors after the data to the .cue/.bin and .chd (the .iso stays one
+track); its samples are a square wave of +-0x2000 on both channels.
 """
 
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -156,7 +160,21 @@ def make_iso(files, iso_path, rock_ridge=True, bios_files=None):
         raise
 
 
-def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None):
+def audio_sectors(count):
+    """count raw 2352-byte audio sectors: 16-bit little-endian pairs, a square wave (period 84
+    frames) of amplitude 0x2000 on both channels."""
+    frames = bytearray()
+    for i in range(2352 // 4):
+        value = 0x2000 if (i // 42) % 2 == 0 else -0x2000
+        frames += struct.pack("<hh", value, value)
+    return bytes(frames) * count
+
+
+def msf(sector):
+    return f"{sector // 4500:02d}:{sector // 75 % 60:02d}:{sector % 75:02d}"
+
+
+def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio=0):
     """The images; without Rock Ridge the directory records are the plain ISO9660 ones (a
     console disc's: the console's CD library reads a directory's first sector only). bios_files
     names the files the BIOS itself opens (all of them when None); the others a game finds with
@@ -172,8 +190,12 @@ def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None):
             iso = f.read()
         with open(bin_path, "wb") as f:
             f.write(to_mode2(iso))
+            if audio:
+                f.write(audio_sectors(audio))
         with open(cue_path, "w", newline="\r\n") as f:
             f.write(f'FILE "{name}.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+            if audio:
+                f.write(f"  TRACK 02 AUDIO\n    INDEX 01 {msf(len(iso) // 2048)}\n")
         outputs["cue"] = cue_path
         if "chd" in formats:
             chd_path = os.path.join(out_dir, name + ".chd")
@@ -193,6 +215,7 @@ def main(argv):
     parser.add_argument("--system-cnf", help="text of SYSTEM.CNF (\\n for line ends)")
     parser.add_argument("--formats", default="iso,cue,chd", help="comma-separated: iso, cue, chd")
     parser.add_argument("--no-rock-ridge", action="store_true", help="plain ISO9660 directory records")
+    parser.add_argument("--audio-sectors", type=int, default=0, help="a second, audio track of N sectors")
     args = parser.parse_args(argv)
     formats = set(filter(None, args.formats.split(",")))
     if not formats <= {"iso", "cue", "chd"}:
@@ -207,7 +230,7 @@ def main(argv):
                 files[disc_path.upper()] = f.read()
         if args.system_cnf is not None:
             files["SYSTEM.CNF"] = args.system_cnf.replace("\\n", "\r\n").encode("latin-1")
-        for path in build(args.out_dir, args.name, files, formats, not args.no_rock_ridge).values():
+        for path in build(args.out_dir, args.name, files, formats, not args.no_rock_ridge, None, args.audio_sectors).values():
             print(path)
     except (OSError, RuntimeError) as error:
         print(f"make_test_disc.py: {error}", file=sys.stderr)

@@ -194,7 +194,9 @@ void psx_precise_slice_switches_reset()
 
 int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count, uint32_t force)
 {
-    if (!g_psx_precise_slice || g_precise_mode || psx_get_in_exception())
+    // Only blocks of the game's generated text are sliced: BIOS and kernel blocks have no
+    // reference text to run instead (their ROM-image form reads as zeros).
+    if (!g_psx_precise_slice || g_precise_mode || psx_get_in_exception() || !in_text(block_pc))
         return 0;
     int always = platform::env_switch(s_always, "PSX_PRECISE_ALWAYS", platform::SwitchRule::StartsWithOne);
     uint32_t m = margin();

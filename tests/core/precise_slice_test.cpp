@@ -189,6 +189,33 @@ TEST_F(PreciseSliceTest, NeverInsideAnExceptionOrANestedSlice)
     EXPECT_EQ(ctx.gpr[T0], 0u);
 }
 
+TEST_F(PreciseSliceTest, BlocksOutsideTheGameTextAreNeverSliced)
+{
+    install_vector();
+    test_bios::handler_flags = test_bios::HF_ACK;
+    ctx.cop0[COP0_SR] = SR_ON;
+    i_mask = 1;
+    psx_irq_raise(0, 0); // deliverable: a text block would be sliced at once
+    jump_block();
+    // Kernel RAM, its ROM-image form, the ROM's own code and RAM above the game's text: the
+    // RAM ones hold the same code, so a slice would show in t0.
+    for (uint32_t at : {0x80001000u, 0xBFC1DFD4u + 0x1000u, 0xBFC00180u, 0x80180000u}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << at);
+        if ((at & 0x1FC00000) == 0)
+            put_words(at & 0x1FFFFF, {i_type(OP_ADDIU, T0, T0, 1), j_type(OP_J, ENTRY), NOP});
+        ctx.gpr[T0] = 0;
+        ctx.pc = 0x1234;
+        uint64_t fired = g_slice_fired;
+        EXPECT_EQ(psx_slice_block_impl(&ctx, at, 0xFFFFFFFF, 1), 0);
+        EXPECT_EQ(g_slice_fired, fired);
+        EXPECT_EQ(ctx.gpr[T0], 0u);
+        EXPECT_EQ(ctx.pc, 0x1234u);
+        EXPECT_EQ(test_bios::hits[test_bios::H_HANDLER], 0u);
+    }
+    EXPECT_EQ(psx_slice_block_impl(&ctx, BLOCK, 1, 0), 1); // the text block still is
+    EXPECT_EQ(ctx.gpr[T0], 1u);
+}
+
 TEST_F(PreciseSliceTest, InterruptDeliverableAtEntryIsTakenBeforeTheFirstInstruction)
 {
     install_vector();
