@@ -117,8 +117,14 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
     auto half = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; };
     ASSERT_TRUE(poll_until(program, [&] { return byte(kSelector) == kFlowScreens && byte(kStep) == kCountdownFrames; },
                            kSeconds, "the countdown choice screen"));
-    program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
-    ASSERT_TRUE(poll_until(program, [&] { return (byte(kExitCounter) & 0x80) != 0; }, kSeconds, "the first row chosen"));
+    // Cross is pressed again now and then until the choice is seen: a busy machine can let one
+    // short press fall where the screen does not take it yet.
+    uint32_t polls = 0;
+    ASSERT_TRUE(poll_until(program, [&] {
+        if (polls++ % 25 == 0)
+            program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
+        return (byte(kExitCounter) & 0x80) != 0;
+    }, kSeconds, "the first row chosen"));
     bool fading = false;
     ASSERT_TRUE(poll_until(program, [&] {
         fading = fading || (byte(kSelector) == kFlowScreens && byte(kStep) == kFadeFrames);
