@@ -3,11 +3,10 @@
 // tools/game_frame_tour.py): every row's results and written words as tour.txt gives them, and
 // what the drawing rows left in the current display buffer. The last row's missing file ends
 // the run on the fatal-error screen, so no frame flip follows the rows.
-#include "system/game_support.h"
+#include "system/tour_support.h"
 
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -16,7 +15,6 @@ using namespace system_test;
 constexpr uint32_t kTourResults = 0x800AC000;
 constexpr uint32_t kTourAt = 0x801FFFF8, kTourDone = 0x801FFFFC;
 constexpr int kSeconds = 300;
-constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 
 constexpr uint32_t kBufferIndex = 0x8007B9F8, kBuffer0 = 0x800810C0, kBufferSize = 0x3DE8;
 constexpr uint32_t kOrderingTable = 0x70, kQuadPool = 0x140, kQuadSize = 0x28;
@@ -25,17 +23,6 @@ constexpr uint32_t kMarkerLines = 0x8007C3B0, kLineCount = 0x8007BD6C, kLineBuff
 constexpr uint32_t kFlatQuad = 0x8008F438, kFlatMode = 0x8008F468, kGouraudQuad = 0x8008F488, kGouraudMode = 0x8008F4D8;
 constexpr uint32_t kPool = 0x80089030, kObjectSize = 0xFC, kPoolObjects = 96;
 constexpr uint32_t kStackLow = 0x801FE000, kStackTop = 0x801FFF00;
-
-struct RowCheck {
-    uint32_t index;
-    std::string name;
-    uint32_t v0, v1, mask0, mask1;
-};
-
-struct WordCheck {
-    uint32_t address, value, mask;
-    std::string name;
-};
 
 struct Delta {
     uint32_t from, to, value;
@@ -60,50 +47,22 @@ int16_t high(uint32_t w) { return static_cast<int16_t>(w >> 16); }
 
 class SystemFrameTour : public SystemTest {
 protected:
-    std::vector<RowCheck> rows;
-    std::vector<WordCheck> checks;
+    Tour tour;
     std::vector<Delta> deltas;
-    uint32_t row_count = 0, last = 0;
+    uint32_t last = 0;
 
     void read_expectations()
     {
-        std::ifstream in(dir / "tour.txt");
-        ASSERT_TRUE(in) << "no tour.txt";
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream s(line);
-            std::string kind;
-            s >> kind;
-            if (kind == "row") {
-                RowCheck r;
-                s >> r.index >> r.name >> std::hex >> r.v0 >> r.v1 >> r.mask0 >> r.mask1;
-                rows.push_back(r);
-            } else if (kind == "word") {
-                WordCheck w;
-                s >> std::hex >> w.address >> w.value >> w.mask >> std::dec;
-                std::getline(s, w.name);
-                checks.push_back(w);
-            } else if (kind == "delta") {
+        tour = read_tour(dir / "tour.txt", [&](const std::string& kind, std::istringstream& s) {
+            if (kind == "delta") {
                 Delta d;
                 s >> d.from >> d.to >> std::hex >> d.value;
                 deltas.push_back(d);
-            } else if (kind == "rows") {
-                s >> row_count;
             } else if (kind == "last") {
                 s >> last;
             }
-        }
-        ASSERT_GT(row_count, 0u);
-    }
-
-    static std::vector<uint32_t> read(Program& program, uint32_t address, uint32_t count)
-    {
-        std::vector<uint32_t> out;
-        for (uint32_t at = 0; at < count; at += kReadWords) {
-            const std::vector<uint32_t> part = program.words(address + 4 * at, std::min(kReadWords, count - at));
-            out.insert(out.end(), part.begin(), part.end());
-        }
-        return out;
+        });
+        ASSERT_GT(tour.count, 0u);
     }
 };
 
@@ -113,7 +72,7 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
     ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "frame"}, &log))
         << log;
     read_expectations();
-    ASSERT_EQ(last + 1, row_count);
+    ASSERT_EQ(last + 1, tour.count);
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
@@ -123,20 +82,17 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
     EXPECT_EQ(program.word(kTourAt), last);
     EXPECT_EQ(program.word(kTourDone), 0u) << "the fatal-error screen came back";
 
-    const std::vector<uint32_t> results = read(program, kTourResults, 2 * last);
+    const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * last);
     ASSERT_EQ(results.size(), 2 * last);
-    for (const RowCheck& r : rows) {
-        if (r.index >= last) continue;
-        EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
-        EXPECT_EQ(results[2 * r.index + 1] & r.mask1, r.v1) << r.name << " v1";
-    }
+    Tour returned = tour;  // the last row never comes back
+    std::erase_if(returned.rows, [&](const TourRow& r) { return r.index >= last; });
+    expect_rows(returned, results);
     for (const Delta& d : deltas)
         EXPECT_EQ(results[2 * d.to] - results[2 * d.from], d.value) << "rows " << d.from << " and " << d.to;
-    for (const WordCheck& w : checks)
-        EXPECT_EQ(program.word(w.address) & w.mask, w.value) << w.name;
+    expect_words(program, tour);
 
     // The fatal-error screen's message: the prefix and the message appended in its frame.
-    const std::vector<uint32_t> stack = read(program, kStackLow, (kStackTop - kStackLow) / 4);
+    const std::vector<uint32_t> stack = read_words(program, kStackLow, (kStackTop - kStackLow) / 4);
     std::string text(reinterpret_cast<const char*>(stack.data()), 4 * stack.size());
     EXPECT_NE(text.find("ERR:%s missing\n"), std::string::npos) << "no fatal-error message on the stack";
 
@@ -204,7 +160,7 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
     // The scene groups in the object pool: type-1610 objects at the table's x and 154 px, facing
     // 0x8000 and marked for the effect state; the type-1700 and type-2300 groups and the typed
     // group (two of each); one type-2600 object, its work word cleared.
-    const std::vector<uint32_t> pool = read(program, kPool, kPoolObjects * kObjectSize / 4);
+    const std::vector<uint32_t> pool = read_words(program, kPool, kPoolObjects * kObjectSize / 4);
     ASSERT_EQ(pool.size(), kPoolObjects * kObjectSize / 4);
     auto field = [&](uint32_t object, uint32_t offset) { return pool[(object * kObjectSize + offset) / 4]; };
     std::map<uint32_t, int> types;
@@ -257,7 +213,7 @@ TEST_F(SystemFrameTour, AStateBeyondTheTableShowsTheTextOverlay)
     // Both records' drawing environments, as the overlay's frame on the stack holds them.
     const std::vector<uint32_t> env0 = program.words(kBuffer0, kDrawEnvWords);
     const std::vector<uint32_t> env1 = program.words(kBuffer0 + kBufferSize, kDrawEnvWords);
-    const std::vector<uint32_t> stack = read(program, kStackLow - 0x8000, (kStackTop - kStackLow + 0x8000) / 4);
+    const std::vector<uint32_t> stack = read_words(program, kStackLow - 0x8000, (kStackTop - kStackLow + 0x8000) / 4);
     bool saved = false;
     for (size_t i = 0; !saved && i + kBufferSize / 4 + kDrawEnvWords <= stack.size(); ++i)
         saved = std::equal(env0.begin(), env0.end(), stack.begin() + long(i)) &&

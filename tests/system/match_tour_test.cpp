@@ -4,9 +4,7 @@
 // countdown and end steps run in the real program, and meet attribute conditions 5 and 9, so that
 // each hit hands side 0's offered set over to side 1 and side 1's reaction comes from its height;
 // the two objects the tour creates for the two sides touch, and the contact step pairs them.
-#include "system/game_support.h"
-
-#include <sstream>
+#include "system/tour_support.h"
 
 namespace {
 
@@ -31,53 +29,21 @@ constexpr uint32_t kContactSlots = 0x800914C8;     // side 0's table's slot 0; s
 constexpr uint32_t kSideRecord1 = 0x8007CB88;
 constexpr uint32_t kFullLife = 188;
 constexpr int kSeconds = 300;
-constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
-
-struct RowCheck {
-    uint32_t index;
-    std::string name;
-    uint32_t v0, v1, mask0, mask1;
-};
-
-struct WordCheck {
-    uint32_t address, value, mask;
-    std::string name;
-};
 
 class SystemMatchTour : public SystemTest {
 protected:
-    std::vector<RowCheck> rows;
-    std::vector<WordCheck> checks;
-    uint32_t row_count = 0;
+    Tour tour;
     std::pair<uint32_t, uint32_t> contact{0, 0};  // the rows that create the two touching objects
     Program program;
 
     void read_expectations()
     {
-        std::ifstream in(dir / "tour.txt");
-        ASSERT_TRUE(in) << "no tour.txt";
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream s(line);
-            std::string kind;
-            s >> kind;
-            if (kind == "row") {
-                RowCheck r;
-                s >> r.index >> r.name >> std::hex >> r.v0 >> r.v1 >> r.mask0 >> r.mask1;
-                rows.push_back(r);
-            } else if (kind == "word") {
-                WordCheck w;
-                s >> std::hex >> w.address >> w.value >> w.mask >> std::dec;
-                std::getline(s, w.name);
-                checks.push_back(w);
-            } else if (kind == "contact") {
+        tour = read_tour(dir / "tour.txt", [&](const std::string& kind, std::istringstream& s) {
+            if (kind == "contact")
                 s >> contact.first >> contact.second;
-            } else if (kind == "rows") {
-                s >> row_count;
-            }
-        }
-        ASSERT_GT(row_count, 0u);
+        });
+        ASSERT_GT(tour.count, 0u);
     }
 
     uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
@@ -115,21 +81,12 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
         return program.word(kTourDone) != 0;
     }, kSeconds)) << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
                    << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
-    ASSERT_EQ(program.word(kTourDone), row_count) << "the tour stopped at row " << program.word(kTourAt);
+    ASSERT_EQ(program.word(kTourDone), tour.count) << "the tour stopped at row " << program.word(kTourAt);
 
-    std::vector<uint32_t> results;
-    for (uint32_t at = 0; at < 2 * row_count; at += kReadWords) {
-        const std::vector<uint32_t> part =
-            program.words(kTourResults + 4 * at, std::min(kReadWords, 2 * row_count - at));
-        results.insert(results.end(), part.begin(), part.end());
-    }
-    ASSERT_EQ(results.size(), 2 * row_count);
-    for (const RowCheck& r : rows) {
-        EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
-        EXPECT_EQ(results[2 * r.index + 1] & r.mask1, r.v1) << r.name << " v1";
-    }
-    for (const WordCheck& w : checks)
-        EXPECT_EQ(program.word(w.address) & w.mask, w.value) << w.name;
+    const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * tour.count);
+    ASSERT_EQ(results.size(), 2 * tour.count);
+    expect_rows(tour, results);
+    expect_words(program, tour);
 
     // The two objects the tour created touch: the contact step pairs them in both sides' tables.
     ASSERT_NE(contact.first, contact.second);

@@ -3,11 +3,10 @@
 // tools/game_seq_tour.py) on records of the module's own: every row's results and the words the
 // calls wrote, as tour.txt gives them. Words that lie in the copy of the display buffer being
 // built are checked in the copy that the tour's first row found.
-#include "system/game_support.h"
+#include "system/tour_support.h"
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -18,12 +17,6 @@ constexpr uint32_t kTourDone = 0x801FFFFC, kTourAt = 0x801FFFF8;
 constexpr int kSeconds = 300;
 constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 constexpr uint32_t kCaptionGlyphs = 0x80090FD8, kCaptionMode = 0x80091058;  // buffer 0's copies
-
-struct RowCheck {
-    uint32_t index;
-    std::string name;
-    uint32_t v0, v1, mask0, mask1;
-};
 
 struct WordCheck {
     uint32_t address, stride, value, mask;
@@ -37,25 +30,15 @@ struct Period {
     std::vector<uint32_t> ring;  // the decoder's history ring after side 0's scene load
 };
 
-bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::vector<WordCheck>& words,
-                       std::vector<WordCheck>& demo_words, Period& period, uint32_t& row_count)
+// The tour's rows and count, its checked words (plain ones and those in the display buffer being
+// built, "bword ADDRESS STRIDE VALUE MASK NAME"), the demonstration's checks and its period.
+Tour read_expectations(const fs::path& path, std::vector<WordCheck>& words, std::vector<WordCheck>& demo_words,
+                       Period& period)
 {
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::string kind;
-        s >> kind;
-        if (kind == "row") {
-            RowCheck r;
-            s >> r.index >> r.name >> std::hex >> r.v0 >> r.v1 >> r.mask0 >> r.mask1;
-            rows.push_back(r);
-        } else if (kind == "word" || kind == "bword") {
+    Tour tour = read_tour(path, [&](const std::string& kind, std::istringstream& s) {
+        if (kind == "bword") {
             WordCheck w{};
-            s >> std::hex >> w.address;
-            if (kind == "bword")
-                s >> w.stride;
-            s >> w.value >> w.mask >> std::dec;
+            s >> std::hex >> w.address >> w.stride >> w.value >> w.mask >> std::dec;
             std::getline(s, w.name);
             words.push_back(w);
         } else if (kind == "demo") {
@@ -69,11 +52,17 @@ bool read_expectations(const fs::path& path, std::vector<RowCheck>& rows, std::v
             s >> std::hex >> period.ring_address;
             for (uint32_t w; s >> w;)
                 period.ring.push_back(w);
-        } else if (kind == "rows") {
-            s >> row_count;
         }
+    });
+    for (const TourWord& t : tour.words) {
+        WordCheck w{};
+        w.address = t.address;
+        w.value = t.value;
+        w.mask = t.mask;
+        w.name = t.name;
+        words.push_back(w);
     }
-    return row_count > 0;
+    return tour;
 }
 
 class SystemSequenceTour : public SystemTest {};
@@ -83,11 +72,10 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     std::string log;
     ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--tour", "seq", "--screens", "demo"}, &log))
         << log;
-    std::vector<RowCheck> rows;
     std::vector<WordCheck> words, demo_words;
     Period period;
-    uint32_t row_count = 0;
-    ASSERT_TRUE(read_expectations(dir / "tour.txt", rows, words, demo_words, period, row_count));
+    const Tour tour = read_expectations(dir / "tour.txt", words, demo_words, period);
+    ASSERT_GT(tour.count, 0u);
     ASSERT_GT(period.length, 0u);
 
     Program program;
@@ -95,22 +83,15 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
     while (program.word(kTourDone) == 0 && !program.ended() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(program.word(kTourDone), row_count)
+    ASSERT_EQ(program.word(kTourDone), tour.count)
         << "the tour stopped at row " << program.word(kTourAt) << "; the run's output:\n"
         << program.output();
 
-    std::vector<uint32_t> results;
-    for (uint32_t at = 0; at < 2 * row_count; at += kReadWords) {
-        const std::vector<uint32_t> part = program.words(kTourResults + 4 * at, std::min(kReadWords, 2 * row_count - at));
-        results.insert(results.end(), part.begin(), part.end());
-    }
-    ASSERT_EQ(results.size(), 2 * row_count);
+    const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * tour.count);
+    ASSERT_EQ(results.size(), 2 * tour.count);
     const uint32_t buffer = results[0];  // row 0 read the display-buffer index
     ASSERT_LE(buffer, 1u);
-    for (const RowCheck& r : rows) {
-        EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
-        EXPECT_EQ(results[2 * r.index + 1] & r.mask1, r.v1) << r.name << " v1";
-    }
+    expect_rows(tour, results);
     // The checked words, read in windows of the debug server's longest read (one request each).
     std::map<uint32_t, uint32_t> memory;
     std::vector<uint32_t> wanted;
