@@ -30,6 +30,41 @@ bool poll_until(Program& program, Done done, int seconds, const std::string& wha
     return false;
 }
 
+// A run of the synthetic game driven by presses on port 1: byte and half reads, waits on the
+// game's frame count, and presses that wait out the frames they take to act.
+class PressedGameTest : public SystemTest {
+protected:
+    static constexpr uint32_t kGameFramesWord = 0x8007B9F4;  // counted by every frame flip
+    static constexpr int kHeldFrames = 3, kActFrames = 8, kWaitSeconds = 240;
+
+    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+    uint32_t half(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; }
+
+    template <typename Done>
+    bool wait_until(Done done, const std::string& what)
+    {
+        return poll_until(program, done, kWaitSeconds, what);
+    }
+
+    // Waits until the game's frame counter has advanced by n.
+    void frames(uint32_t n)
+    {
+        const uint32_t from = program.word(kGameFramesWord);
+        wait_until([&] { return program.word(kGameFramesWord) - from >= n; }, "frames");
+    }
+
+    // A press of the pad word, then the frames it takes to act.
+    void press(const char* buttons)
+    {
+        const Json r = program.request(std::string("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"") + buttons +
+                                       "\",\"frames\":" + std::to_string(kHeldFrames) + "}");
+        ASSERT_TRUE(r["ok"].boolean) << r.text;
+        frames(kHeldFrames + kActFrames);
+    }
+
+    Program program;
+};
+
 // The demonstration counter, the live pad word and the replay frame, read in one request (the
 // debug server answers between guest instructions, so the three belong to one moment).
 struct Replay {

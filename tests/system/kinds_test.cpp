@@ -21,7 +21,6 @@ constexpr uint32_t kCpuRecord = 0x80095DD0;
 constexpr uint32_t kCpuTables = 0x80095B90;  // entry 56: command list 1
 constexpr uint32_t kFighting = 0x80091FD9;
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
-constexpr uint32_t kGameFrames = 0x8007B9F4;
 constexpr uint32_t kModulePasses = 0x801FFFF0;
 constexpr uint32_t kPauseMenuOpen = 0x8007B9C4, kPauseMenuPage = 0x8007BA60, kPauseMenuChoice = 0x8007BA6C;
 // The shared character code of side 1 (tools/game_kinds.py): its results and scratch records.
@@ -42,8 +41,6 @@ constexpr const char* kSelect = "0xFFFE";
 constexpr const char* kDown = "0xFFBF";
 constexpr const char* kUp = "0xFFEF";
 constexpr const char* kCross = "0xBFFF";
-constexpr int kPressFrames = 3, kSettleFrames = 8;
-constexpr int kSeconds = 240;
 
 // The rows of the run-time entry, in order (tools/game_kinds.py ROWS_TABLE).
 const char* const kRows[] = {
@@ -61,31 +58,8 @@ const char* const kRows[] = {
 };
 constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
-class SystemKinds : public SystemTest {
+class SystemKinds : public PressedGameTest {
 protected:
-    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
-    uint32_t half(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; }
-
-    template <typename Done>
-    bool wait_until(Done done, const std::string& what)
-    {
-        return poll_until(program, done, kSeconds, what);
-    }
-
-    void frames(uint32_t n)
-    {
-        const uint32_t from = program.word(kGameFrames);
-        wait_until([&] { return program.word(kGameFrames) - from >= n; }, "frames");
-    }
-
-    void press(const char* buttons)
-    {
-        const Json r = program.request(std::string("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"") + buttons +
-                                       "\",\"frames\":" + std::to_string(kPressFrames) + "}");
-        ASSERT_TRUE(r["ok"].boolean) << r.text;
-        frames(kPressFrames + kSettleFrames);
-    }
-
     // The pause menu's quit (Start, Select, down, cross, up, cross), as the practice match's test
     // gives it.
     void quit_match()
@@ -180,8 +154,6 @@ protected:
         EXPECT_EQ(byte(kSideRecord1 + 0x255), 1u);
         EXPECT_GE(types[0x47], 8);
     }
-
-    Program program;
 };
 
 // Each kind's match: its object carries the kind, the computer attacks (the variants in turn),

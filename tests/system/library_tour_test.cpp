@@ -23,9 +23,8 @@ TEST_F(SystemLibraryTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-    while (program.word(kTourDone) == 0 && !program.ended() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds, "the tour's end"))
+        << "at row " << program.word(kTourAt);
     ASSERT_EQ(program.word(kTourDone), tour.count)
         << "the tour stopped at row " << program.word(kTourAt) << "; the run's output:\n"
         << program.output();

@@ -15,7 +15,6 @@ constexpr uint32_t kRecord = 0x80096298;        // GameStateRecord
 constexpr uint32_t kPracticeMode = 3;
 constexpr uint32_t kFighting = 0x80091FD9;       // match byte: 1 in the fighting phase
 constexpr uint32_t kReplayFrame = 0x8007BDB8;    // counted by every frame of the in-play loop
-constexpr uint32_t kGameFrames = 0x8007B9F4;     // counted by every frame flip, the menu's too
 constexpr uint32_t kModulePasses = 0x801FFFF0;   // the screen module's pass count (tools/game_module.S)
 constexpr uint32_t kCursor = 0x8007BCB0;         // cursor byte, then option bytes 1 to 4
 constexpr uint32_t kSide1Input = 0x80088F08;     // side 1's InputRecord: +0 pad word, +0x120 CPU flag
@@ -36,10 +35,6 @@ constexpr const char* kDown = "0xFFBF";
 constexpr const char* kLeft = "0xFF7F";
 constexpr const char* kTriangle = "0xEFFF";
 constexpr const char* kCross = "0xBFFF";
-constexpr int kPressFrames = 3;
-// Frames a press is given to take effect before the next one: the pad is read once per frame.
-constexpr int kSettleFrames = 8;
-constexpr int kSeconds = 240;
 
 struct MenuState {
     uint32_t cursor = 0;
@@ -50,38 +45,13 @@ struct MenuState {
     }
 };
 
-class SystemPractice : public SystemTest {
+class SystemPractice : public PressedGameTest {
 protected:
-    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
-    uint32_t half(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; }
-
-    template <typename Done>
-    bool wait_until(Done done, const std::string& what)
-    {
-        return poll_until(program, done, kSeconds, what);
-    }
-
-    // Waits until the game's frame counter has advanced by n.
-    void frames(uint32_t n)
-    {
-        const uint32_t from = program.word(kGameFrames);
-        wait_until([&] { return program.word(kGameFrames) - from >= n; }, "frames");
-    }
-
-    // A press of the pad word, then the frames it takes to act.
-    void press(const char* buttons)
-    {
-        const Json r = program.request(std::string("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"") + buttons +
-                                       "\",\"frames\":" + std::to_string(kPressFrames) + "}");
-        ASSERT_TRUE(r["ok"].boolean) << r.text;
-        frames(kPressFrames + kSettleFrames);
-    }
-
     // Whether the match advances: its in-play frames go on while the game's frames do.
     bool playing()
     {
         const uint32_t replay = program.word(kReplayFrame);
-        frames(kSettleFrames);
+        frames(kActFrames);
         return program.word(kReplayFrame) != replay;
     }
 
@@ -108,7 +78,6 @@ protected:
         ASSERT_TRUE(wait_until([&] { return byte(kFighting) == 1 && program.word(kReplayFrame) >= 1; }, what));
     }
 
-    Program program;
 };
 
 // The practice match: game mode 3 with no computer side, so side 1's input record is flagged and
