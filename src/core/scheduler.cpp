@@ -40,6 +40,12 @@ void clean_up_after_escape()
     g_psx_cyc_bb_defer = 0;
     g_psx_cyc_batch = 0;
     g_psx_resume_owner = {0, 0};
+    // An interrupt check made on the interpreter's behalf puts its resume PC and site back
+    // only when it returns: one abandoned by the escape (a thread switch or a state load
+    // made inside it) would leave them naming the abandoned PC for every later check.
+    g_dirty_safe_resume_pc = 0;
+    g_cosim_dirty_pump_site = 0;
+    g_dirty_interp_active = 0;
 }
 
 // The PC this pass dispatches, from the escape kind and the current thread.

@@ -1,5 +1,7 @@
 #include "guest_fixture.h"
 
+#include "core/interpreter_internal.h"
+
 #include <csignal>
 #include <cstdlib>
 
@@ -190,6 +192,45 @@ TEST_F(ThreadTest, ThreadSwitchInHandlerIsDeferredToASafeCheck)
     EXPECT_EQ(s_defer_switch_pending, 0u);
     EXPECT_EQ(in_exception, 0u);
     handler_flags = 0;
+}
+
+int32_t switch_inside_interpreter_check(CPUState* ctx, uint32_t phys)
+{
+    if (phys != HIGH_LEAF)
+        return 0;
+    g_psx_bios_hle_hook = nullptr;
+    i_mask = 1;
+    psx_irq_raise(0, 0);
+    dirty_ram_boundary_check(ctx, KSEG0 | KERNEL_LEAF, DIRTY_SITE_TRANSFER);
+    return 0;
+}
+
+// A check made on the interpreter's behalf names its resume PC and site only while it runs. A
+// thread switch carried out at once inside it abandons its frames; the next interrupt, taken at
+// a block end of generated code, must still be delivered at that block's successor.
+TEST_F(ThreadTest, SwitchInsideAnInterpreterCheckLeavesNoResumePcBehind)
+{
+    choose_scheduler("1");
+    install_threads();
+    install_vector();
+    put_ram_word(off(TCB0) + TCB_RESUME, KSEG0 | HIGH_LEAF);
+    handler_flags = HF_ACK | HF_SWITCH;
+    handler_switch_to = TCB1;
+    g_psx_bios_hle_hook = switch_inside_interpreter_check;
+    EXPECT_EQ(psx_scheduler_run(&ctx), 3u);
+    EXPECT_EQ(hits[H_HANDLER], 1u);
+    EXPECT_EQ(hits[H_THREAD_B], 1u);
+    EXPECT_EQ(current_tcb(), TCB1);
+    EXPECT_EQ(g_cosim_dirty_pump_site, 0);
+    handler_flags = HF_ACK;
+    post_exception_cooldown_until = 0;
+    ctx.cop0[COP0_SR] = SR_ON;
+    psx_irq_raise(0, 0);
+    psx_check_interrupts_at(&ctx, KSEG0 | LEAF);
+    EXPECT_EQ(hits[H_HANDLER], 2u);
+    EXPECT_EQ(ctx.cop0[COP0_EPC], KSEG0 | LEAF);
+    handler_flags = 0;
+    psx_bios_hle_configure(0, 0);
 }
 
 // A soft-exit signal is seen at the host polls of the fast path (once per 16,384 passes) and
