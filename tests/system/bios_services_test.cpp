@@ -491,6 +491,12 @@ const std::vector<Expect> kKernel = {
     {0, "kernel-word routine"},
     {1, "word 0x4C44"},
     {mark(6), "patches"},
+    {0x7F, "a thread switch taken at each resume point of the counter and heap services"},
+    {0, "the interrupted services resumed there with their results"},
+    {1, "many switches"},
+    {1, "the second thread ran, at most once for each switch"},
+    {1, "second thread closed"},
+    {mark(7), "preemption"},
 };
 
 // The kernel program: events, threads, system calls, root counters, a handler

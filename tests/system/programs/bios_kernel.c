@@ -3,7 +3,9 @@
 // and back, close, a full table, a bad handle), system calls, the root counters and their
 // events, a handler record in a chain, the exception-exit buffer (a program's own buffer taking
 // the end of every counter interrupt for a while), the vector and table services,
-// the game-code patch engine with its patch and replacement routines. Results go to RESULT[1...]
+// the game-code patch engine with its patch and replacement routines, and a counter interrupt
+// whose handler switches threads in the middle of the counter and heap services, which resume
+// there when switched back to. Results go to RESULT[1...]
 // in call order. Last, a load from an odd address: the exception's event reaches the program's
 // handler, then the kernel hands the exception on to an A0 function with no routine, whose
 // report stops the program.
@@ -453,6 +455,111 @@ static void patches(void)
     put(WORD(0x80004C44));
 }
 
+// ---- preemption: a counter interrupt switches threads in the middle of the kernel's services ----
+
+static volatile u32 tick_switches, tick_seen, second_runs;
+static u32 first_tcb, second_tcb;
+static u32 second_stack[256];
+static u32 preempt_heap[256];
+
+// Where the counter, reset and heap services resume after an interrupt taken at one of their
+// block ends; the phase runs until an interrupt has switched threads at each of them.
+static const u32 resume_points[] = {0x1DAC, 0x1DBC, 0x1E10, 0x1E14, 0x1E1C, 0x1EB0, 0x2564};
+#define ALL_RESUME_POINTS 0x7F
+// Kernel RAM address R also runs as R + this (its ROM image), as the resume address may name it.
+#define KERNEL_ROM_FORM 0x1FC1DFD4
+
+// The counter-1 event's handler, run inside the exception. While the first thread runs, it
+// notes where the exception found it and makes the second thread current, as the kernel's own
+// thread change does: the return from exception then resumes the second thread, and the first
+// goes on from its saved resume address once the second switches back.
+static void on_tick(u32 cls, u32 spec)
+{
+    (void)cls;
+    (void)spec;
+    volatile u32* process = (volatile u32*)(WORD(0x80000108) | 0x80000000);
+    if (*process != first_tcb)
+        return;
+    u32 epc = WORD((first_tcb | 0x80000000) + 136) & 0x1FFFFFFF;
+    if (epc >= KERNEL_ROM_FORM)
+        epc -= KERNEL_ROM_FORM; // the kernel's ROM-image form of the address
+    for (u32 i = 0; i < sizeof resume_points / sizeof resume_points[0]; ++i)
+        if (epc == resume_points[i])
+            tick_seen |= 1u << i;
+    ++tick_switches;
+    *process = second_tcb;
+}
+
+static void second_thread(void)
+{
+    for (;;) {
+        ++second_runs;
+        B0(0x10, 0xFF000000, 0, 0, 0); // back to the first thread
+    }
+}
+
+// A short wait of a varying length, so that the interrupts land all over the calls.
+static u32 delay_seed = 1;
+static void delay(void)
+{
+    delay_seed = delay_seed * 1103515245 + 12345;
+    for (volatile u32 n = (delay_seed >> 16) & 31; n; --n) {
+    }
+}
+
+// One pass of the services, each after a delay; nonzero when one gave another result than it must.
+static u32 preempted_pass(u32 i, u32 first_block)
+{
+    u32 k = (i & 1) ? 2 : 0, flags = (i & 2) ? 0x1000 : 0, odd = 0;
+    delay();
+    odd |= B0(0x02, k, 0x800, flags, 0) ^ 1;
+    odd |= (WORD(0xBF801104 + 16 * k) & 0x3FF) ^ (flags ? 0x58 : 0x48);
+    delay();
+    odd |= B0(0x02, 3 + i % 5, 0x800, 0x1000, 0); // no such counter
+    delay();
+    odd |= B0(0x03, k, 0, 0, 0) > 0x800;
+    delay();
+    odd |= B0(0x03, 3 + i % 7, 0, 0, 0);
+    delay();
+    odd |= B0(0x06, k, 0, 0, 0) ^ 1;
+    delay();
+    odd |= B0(0x06, 3 + i % 9, 0, 0, 0);
+    u32 a = A0(0x33, 16, 0, 0, 0);
+    u32 b = A0(0x33, 32, 0, 0, 0);
+    delay();
+    odd |= A0(0x38, b, 96, 0, 0) != b; // grows in place into the free rest
+    A0(0x34, a, 0, 0, 0);
+    delay();
+    odd |= A0(0x38, b, 160, 0, 0) != b; // grows again, a free block before it
+    A0(0x34, b, 0, 0, 0);
+    odd |= a != first_block || b <= a;
+    return odd;
+}
+
+static void preemption(void)
+{
+    u32 second = B0(0x0E, second_thread, addr(&second_stack[252]), 0, 0);
+    first_tcb = WORD(WORD(0x80000108) | 0x80000000);
+    second_tcb = WORD(0x80000110) + 192 * (second & 0xFFFF);
+    A0(0x39, preempt_heap, sizeof preempt_heap, 0, 0);
+    u32 first_block = A0(0x33, 16, 0, 0, 0);
+    A0(0x34, first_block, 0, 0, 0);
+    u32 h = open_event(0xF2000001, 2, 0x1000, (void*)on_tick);
+    enable_event(h);
+    B0(0x02, 1, 0x700, 0x1000, 0);
+    B0(0x04, 1, 0, 0, 0);
+    u32 odd = 0, passes = 0;
+    while (passes < 20000 && (tick_seen != ALL_RESUME_POINTS || passes < 100))
+        odd |= preempted_pass(passes++, first_block);
+    B0(0x05, 1, 0, 0, 0);
+    close_event(h);
+    put(tick_seen);
+    put(odd);
+    put(tick_switches > 100);
+    put(second_runs > 100 && second_runs <= tick_switches);
+    put(B0(0x0F, second, 0, 0, 0));
+}
+
 static volatile u32 exception_calls, exception_spec;
 static void on_exception(u32 cls, u32 spec)
 {
@@ -480,6 +587,8 @@ void _start(void)
     put(0xAAAA0005);
     patches();
     put(0xAAAA0006);
+    preemption();
+    put(0xAAAA0007);
     u32 h = open_event(0xF0000010, 0x1000, 0x1000, (void*)on_exception);
     enable_event(h);
     RESULT[0] = RESULT_DONE;
