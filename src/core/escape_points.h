@@ -100,6 +100,10 @@ void psx_exception_deliver(CPUState* ctx, uint32_t q, uint32_t resume_pc);
 // Carries out a deferred thread switch at a full check (leaving by long jump when it does);
 // true when the check must leave at once.
 bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc);
+// The same for a check about to deliver an interrupt while the switch waits: the thread the
+// handler switched to must take it, as it would once the handler's return had run it. Carried
+// out also at a check made on the interpreter's behalf whose context can be taken whole.
+bool psx_exception_run_deferred_switch_before_delivery(CPUState* ctx, uint32_t check_pc);
 // Completes an escape status left for this fiber by another fiber.
 void psx_exception_complete_pending_escape();
 

@@ -442,7 +442,11 @@ void psx_exception_deliver(CPUState* ctx, uint32_t q, uint32_t resume_pc)
     leave(ctx, d);
 }
 
-bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc)
+namespace {
+
+// A pending switch carried out at check_pc, from a check made on the interpreter's behalf too
+// when interpreter_ok and the check's context can be taken whole there (as for a save state).
+bool run_deferred_switch(CPUState* ctx, uint32_t check_pc, bool interpreter_ok)
 {
     if (!s_defer_switch_pending || !psx_hle_scheduler_enabled())
         return false;
@@ -451,7 +455,9 @@ bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc)
         s_defer_switch_pending = 0;
         return false;
     }
-    if (check_pc == 0 || (check_pc & 3) || g_cosim_dirty_pump_site != 0 || !psx_is_dispatchable(check_pc))
+    const bool site_ok =
+        g_cosim_dirty_pump_site == 0 || (interpreter_ok && psx_irq_resume_context_snapshot_safe_at(check_pc));
+    if (check_pc == 0 || (check_pc & 3) || !site_ok || !psx_is_dispatchable(check_pc))
         return false;
     if (g_overlay_hooks.shadow_native_thread_switch_bail())
         return true;
@@ -459,6 +465,18 @@ bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc)
     psx_sched_save_context(ctx, from, check_pc);
     psx_sched_set_current_tcb(ctx, target);
     switch_threads_now(ctx, target);
+}
+
+} // namespace
+
+bool psx_exception_run_deferred_switch(CPUState* ctx, uint32_t check_pc)
+{
+    return run_deferred_switch(ctx, check_pc, false);
+}
+
+bool psx_exception_run_deferred_switch_before_delivery(CPUState* ctx, uint32_t check_pc)
+{
+    return run_deferred_switch(ctx, check_pc, true);
 }
 
 void psx_exception_complete_pending_escape()

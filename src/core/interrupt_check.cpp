@@ -153,6 +153,13 @@ void evaluate(CPUState* ctx, uint32_t resume)
         psx_irq_note_gate(GATE_UNDELIVERABLE);
 }
 
+// Whether evaluate() would deliver now, outside an exception.
+bool delivery_due(const CPUState* ctx)
+{
+    uint32_t q = pending(), sw = software_pending(ctx), sr = ctx->cop0[COP0_SR];
+    return (q | sw) != 0 && !cooling_down() && (sr & SR_IEC) && ((q != 0 && (sr & SR_IM2)) || sw != 0);
+}
+
 // The recorded part of a light or full check.
 void recorded_check(CPUState* ctx, Path path, uint32_t resume)
 {
@@ -179,6 +186,9 @@ void recorded_check(CPUState* ctx, Path path, uint32_t resume)
             ++dispatch_count;
         }
     }
+    if (!in_exception && s_defer_switch_pending && delivery_due(ctx) &&
+        psx_exception_run_deferred_switch_before_delivery(ctx, resume))
+        return;
     evaluate(ctx, resume);
 }
 

@@ -194,6 +194,42 @@ TEST_F(ThreadTest, ThreadSwitchInHandlerIsDeferredToASafeCheck)
     handler_flags = 0;
 }
 
+int32_t interrupt_while_switch_waits(CPUState* ctx, uint32_t phys)
+{
+    if (phys != HIGH_LEAF)
+        return 0;
+    g_psx_bios_hle_hook = nullptr;
+    post_exception_cooldown_until = 0;
+    psx_irq_raise(0, 0);
+    dirty_ram_boundary_check(ctx, KSEG0 | HIGH_LEAF, DIRTY_SITE_TRANSFER);
+    return 0;
+}
+
+// The handler's switch waits for a check outside the interpreter; another interrupt due first,
+// at a check made on the interpreter's behalf, is for the thread switched to: the switch is
+// carried out there, and the first thread resumes at that check's PC.
+TEST_F(ThreadTest, InterruptDueWhileASwitchWaitsGoesToTheNewThread)
+{
+    choose_scheduler("1");
+    install_threads();
+    install_vector();
+    put_ram_word(off(TCB0) + TCB_RESUME, KSEG0 | LEAF);
+    put_ram_word(off(TCB0) + 8 + 4 * REG_RA, KSEG0 | HIGH_LEAF);
+    handler_flags = HF_ACK | HF_SWITCH;
+    handler_switch_to = TCB1;
+    i_mask = 1;
+    psx_irq_raise(0, 0);
+    g_psx_bios_hle_hook = interrupt_while_switch_waits;
+    EXPECT_EQ(psx_scheduler_run(&ctx), 3u);
+    EXPECT_EQ(hits[H_LEAF], 1u); // HIGH_LEAF never ran in the first thread
+    EXPECT_EQ(hits[H_THREAD_B], 1u);
+    EXPECT_EQ(current_tcb(), TCB1);
+    EXPECT_EQ(ram_word(off(TCB0) + TCB_RESUME), KSEG0 | HIGH_LEAF);
+    EXPECT_EQ(s_defer_switch_pending, 0u);
+    handler_flags = 0;
+    psx_bios_hle_configure(0, 0);
+}
+
 int32_t switch_inside_interpreter_check(CPUState* ctx, uint32_t phys)
 {
     if (phys != HIGH_LEAF)
