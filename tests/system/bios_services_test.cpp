@@ -494,7 +494,7 @@ const std::vector<Expect> kKernel = {
     {0x7F, "a thread switch taken at each resume point of the counter and heap services"},
     {0, "the interrupted services resumed there with their results"},
     {1, "many switches"},
-    {1, "the second thread ran, at most once for each switch"},
+    {1, "the second thread ran once for each switch"},
     {1, "second thread closed"},
     {mark(7), "preemption"},
 };

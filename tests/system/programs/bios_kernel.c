@@ -556,7 +556,7 @@ static void preemption(void)
     put(tick_seen);
     put(odd);
     put(tick_switches > 100);
-    put(second_runs > 100 && second_runs <= tick_switches);
+    put(second_runs == tick_switches);
     put(B0(0x0F, second, 0, 0, 0));
 }
 
