@@ -1,11 +1,14 @@
 // One run's figure for a benchmark whose rate swings with the machine's load: a warm-up, then
 // repetitions reported as aggregates only, among them "best", the fastest repetition's rate
 // (items_per_second; its time columns hold the slowest repetition's times, read the rate).
+// BEST_OF_MAIN interleaves the repetitions of a program's benchmarks at random, so that the
+// figures compared with each other are taken over the same stretch of the machine's load.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace best_of {
@@ -30,3 +33,19 @@ inline void steady(benchmark::internal::Benchmark* b)
 }
 
 } // namespace best_of
+
+// main() with the repetitions interleaved unless the command line says otherwise.
+#define BEST_OF_MAIN()                                                                                             \
+    int main(int argc, char** argv)                                                                                \
+    {                                                                                                              \
+        std::string interleave = "--benchmark_enable_random_interleaving=true";                                    \
+        std::vector<char*> args{argv[0], interleave.data()};                                                       \
+        args.insert(args.end(), argv + 1, argv + argc);                                                            \
+        int n = int(args.size());                                                                                  \
+        benchmark::Initialize(&n, args.data());                                                                    \
+        if (benchmark::ReportUnrecognizedArguments(n, args.data()))                                                \
+            return 1;                                                                                              \
+        benchmark::RunSpecifiedBenchmarks();                                                                       \
+        benchmark::Shutdown();                                                                                     \
+        return 0;                                                                                                  \
+    }

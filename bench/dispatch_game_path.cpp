@@ -154,4 +154,4 @@ void BM_GameWalkInterpreted(benchmark::State& state) { run(state, false); }
 
 BENCHMARK(game_path::BM_GameDispatchPath)->Unit(benchmark::kMillisecond)->Apply(best_of::steady);
 BENCHMARK(game_path::BM_GameWalkInterpreted)->Unit(benchmark::kMillisecond)->Apply(best_of::steady);
-BENCHMARK_MAIN();
+BEST_OF_MAIN()

@@ -208,4 +208,4 @@ void BM_InterpretedCalls(benchmark::State& state) { run(state, Mode::Interpreted
 BENCHMARK(native_calls::BM_NativeCalls)->Apply(best_of::steady);
 BENCHMARK(native_calls::BM_DispatchedCalls)->Apply(best_of::steady);
 BENCHMARK(native_calls::BM_InterpretedCalls)->Apply(best_of::steady);
-BENCHMARK_MAIN();
+BEST_OF_MAIN()
