@@ -230,7 +230,12 @@ inline void dirty_ram_exit_gap_check(CPUState* ctx)
 extern int g_dirty_dispatch_from_loop;
 // 1 when the installed BIOS-call emulation hook is this runtime's own and passes phys by (no
 // call vector, not the shell's entry) without doing anything.
-int psx_bios_hle_passes(uint32_t phys);
+inline int psx_bios_hle_passes(uint32_t phys)
+{
+    constexpr uint32_t VECTOR_A0 = 0xA0, VECTOR_B0 = 0xB0, VECTOR_C0 = 0xC0;
+    return g_psx_bios_hle_hook == bios_hle_dispatch && phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0 &&
+           phys != psx_bios_image.shell_entry_phys;
+}
 // Interrupt-pump site of a control transfer.
 constexpr int DIRTY_SITE_TRANSFER = 1;
 // The interrupt check at an interpreted control transfer to c, its quiet case taken in place;
