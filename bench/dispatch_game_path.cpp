@@ -5,6 +5,7 @@
 // next target from the list (lw t0, 0(s0); addiu s0, s0, 4; jr t0; nop). The same walk is run
 // by the interpreter with no game table, and both must leave the same registers and clock.
 #include "core/routine_kit.h"
+#include "best_of.h"
 #include "dispatch_chain.h"
 
 #include <algorithm>
@@ -151,6 +152,6 @@ void BM_GameWalkInterpreted(benchmark::State& state) { run(state, false); }
 
 } // namespace game_path
 
-BENCHMARK(game_path::BM_GameDispatchPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(game_path::BM_GameWalkInterpreted)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(game_path::BM_GameDispatchPath)->Unit(benchmark::kMillisecond)->Apply(best_of::steady);
+BENCHMARK(game_path::BM_GameWalkInterpreted)->Unit(benchmark::kMillisecond)->Apply(best_of::steady);
+BEST_OF_MAIN()

@@ -6,6 +6,7 @@
 //   lw ra, 0(sp); addiu sp, sp, 8; jr ra; nop
 // and the last: jr ra; addiu s1, s1, 1. All three must leave the same registers, stack and clock.
 #include "core/routine_kit.h"
+#include "best_of.h"
 #include "dispatch_chain.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ void BM_InterpretedCalls(benchmark::State& state) { run(state, Mode::Interpreted
 
 } // namespace native_calls
 
-BENCHMARK(native_calls::BM_NativeCalls);
-BENCHMARK(native_calls::BM_DispatchedCalls);
-BENCHMARK(native_calls::BM_InterpretedCalls);
-BENCHMARK_MAIN();
+BENCHMARK(native_calls::BM_NativeCalls)->Apply(best_of::steady);
+BENCHMARK(native_calls::BM_DispatchedCalls)->Apply(best_of::steady);
+BENCHMARK(native_calls::BM_InterpretedCalls)->Apply(best_of::steady);
+BEST_OF_MAIN()

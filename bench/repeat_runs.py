@@ -32,7 +32,10 @@ def one_run(argv, cpu):
         raise RuntimeError(f"{argv[0]} exited with status {out.returncode}")
     rates = {}
     for b in json.loads(out.stdout)["benchmarks"]:
-        name = b["name"] + (f" ({b['label']})" if b.get("label") else "")
+        # A benchmark that repeats itself reports its figure as the "best" aggregate.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "best":
+            continue
+        name = b.get("run_name", b["name"]) + (f" ({b['label']})" if b.get("label") else "")
         rate = next((b[c] for c in RATE_COUNTERS if c in b), None)
         agree = b.get("paths_agree")
         if rate is not None:

@@ -246,12 +246,6 @@ int32_t bios_hle_dispatch(CPUState* ctx, uint32_t phys)
     return 0;
 }
 
-int psx_bios_hle_passes(uint32_t phys)
-{
-    return g_psx_bios_hle_hook == bios_hle_dispatch && phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0 &&
-           phys != psx_bios_image.shell_entry_phys;
-}
-
 BiosHlePlan* psx_bios_hle_plan(BiosHlePlan* out, const BiosHlePlanInput* in)
 {
     *out = BiosHlePlan{};

@@ -251,6 +251,31 @@ void dispatch_one(CPUState* ctx, uint32_t pc, uint32_t stop)
         psx_unknown_dispatch(ctx, pc, key);
 }
 
+// dispatch_one for a PC of game text outside the shell's copy whose row is intact, in the
+// common case: no dispatch listener, function trace or pending game start, no emulation hook
+// that would act, the RAM-code dispatcher's recursion limit read and not reached (the depth is
+// at least 1 here, so an unread limit of 0 fails the test too), and no PC it counts. Its steps
+// in place, in its order; false with nothing done otherwise.
+inline bool dispatch_intact_row(CPUState* ctx, uint32_t pc, uint32_t stop)
+{
+    const uint32_t phys = pc & psx::PHYS_MASK;
+    if (!in_game_text(pc) || in_shell(phys) || s_bios_rows_in_text)
+        return false;
+    if (fntrace_dispatch_heard() || g_game_start_pending || g_psx_dispatch_depth > g_dirty_recursion_limit ||
+        pc == DIRTY_HOT_LOOP_PC || pc == DIRTY_HOT_CALL_PC || (g_psx_bios_hle_hook && !psx_bios_hle_passes(phys)))
+        return false;
+    const int32_t row = game_row_find_once(pc);
+    if (row < 0 || !row_verdict_holds(uint32_t(row)))
+        return false;
+    fntrace_note_dispatch_unheard(ctx, pc);
+    ctx->pc = 0;
+    const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
+    g_dirty_interp_active = 1;
+    g_exec_phase = 1;
+    dirty_ram_run_intact_row(ctx, pc, stop, 1, uint32_t(row), saved_active, saved_phase);
+    return true;
+}
+
 void finish(CPUState* ctx, int32_t depth_before, uint32_t stop)
 {
     --g_psx_dispatch_depth;
@@ -314,8 +339,9 @@ int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRouti
     if (row < 0 || g_game_rows.table[row].routine != self || !resume_is_plain(a) ||
         !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_quiet(a))
         return 0;
-    // As the dispatch of a: its record with pc still a, then pc 0 through the entry's check.
-    fntrace_note_dispatch(ctx, a);
+    // As the dispatch of a: its record with pc still a (nobody hears it, as tested above), then
+    // pc 0 through the entry's check.
+    fntrace_note_dispatch_unheard(ctx, a);
     ctx->pc = 0;
     if (!psx_interrupt_check_quiet(ctx, a))
         psx_check_interrupts_dispatch_entry(ctx, a);
@@ -333,7 +359,8 @@ void psx_dispatch_impl(CPUState* ctx, uint32_t pc, uint32_t stop)
     int32_t depth_before = g_psx_dispatch_depth++;
     uint32_t sp0 = ctx->gpr[psx::SP];
     for (;;) {
-        dispatch_one(ctx, pc, stop);
+        if (!dispatch_intact_row(ctx, pc, stop))
+            dispatch_one(ctx, pc, stop);
         if (g_rfe_escape_pending)
             psx_rfe_escape_check(ctx);
         if (g_psx_call_bail) {
@@ -458,17 +485,10 @@ int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)
 
 int psx_dispatch_game_intact(CPUState* ctx, uint32_t a)
 {
-    const GameDispatchEntry* row = game_find(a);
-    if (!row)
+    const int32_t row = game_row_of(a);
+    if (row < 0)
         return 0;
-    // The entry's interrupt check, its quiet case taken in place.
-    if (!psx_interrupt_check_quiet(ctx, a))
-        psx_check_interrupts_dispatch_entry(ctx, a);
-    ctx->pc = row->resume_pc;
-    if (__builtin_expect(g_vsync_query_func != a, 1) || !psx_vsync_query_hle_try(ctx, a)) {
-        g_psx_entered_routine = row->routine;
-        row->routine(ctx);
-    }
+    game_row_run(ctx, a, uint32_t(row));
     return 1;
 }
 

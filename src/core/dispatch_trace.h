@@ -29,14 +29,18 @@ void fntrace_note_stack_switch(const CPUState* ctx, uint32_t pc, uint32_t sp);
 // The note of a flattened call bail.
 void fntrace_note_bail(const CPUState* ctx, uint32_t pc);
 
-inline void fntrace_note_dispatch(CPUState* ctx, uint32_t pc)
+// Whether some listener or the function trace hears dispatches (PSX_FNTRACE_ALL not yet read
+// counts as heard: the full hook reads it).
+inline bool fntrace_dispatch_heard()
+{
+    const DispatchTrace& t = g_dispatch_trace;
+    return (t.listeners | uint32_t(std::atomic_ref<const int>(t.fntrace_all).load(std::memory_order_relaxed))) != 0;
+}
+
+// The hook's always-on part, for a dispatch nobody hears.
+inline void fntrace_note_dispatch_unheard(CPUState* ctx, uint32_t pc)
 {
     DispatchTrace& t = g_dispatch_trace;
-    if (__builtin_expect(t.listeners != 0 || std::atomic_ref<int>(t.fntrace_all).load(std::memory_order_relaxed) != 0,
-                         false)) {
-        fntrace_record_listened(ctx, pc);
-        return;
-    }
     const uint32_t sp = ctx->gpr[interp::REG_SP];
     // The clock read in place (psx_get_cycle_count).
     g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_cycle_count + g_psx_cyc_batch, pc,
@@ -48,4 +52,13 @@ inline void fntrace_note_dispatch(CPUState* ctx, uint32_t pc)
     game_start_test(ctx, pc);
     if ((pc & FNTRACE_LOW_VECTOR_BITS) == 0)
         g_insn_log_frozen = 1;
+}
+
+inline void fntrace_note_dispatch(CPUState* ctx, uint32_t pc)
+{
+    if (__builtin_expect(fntrace_dispatch_heard(), false)) {
+        fntrace_record_listened(ctx, pc);
+        return;
+    }
+    fntrace_note_dispatch_unheard(ctx, pc);
 }

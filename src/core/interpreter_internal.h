@@ -195,16 +195,47 @@ void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site);
 extern uint64_t g_dirty_ram_last_pump_insns;
 // Marks an interrupt check made now on the interpreter's behalf (restarts the pump gap).
 inline void dirty_ram_note_irq_pump() { g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run; }
+// Interrupt checks on the interpreter's behalf are at most this many instructions apart.
+constexpr uint64_t DIRTY_PUMP_GAP = 4095;
+// PCs whose RAM-code dispatches are counted per frame.
+constexpr uint32_t DIRTY_HOT_LOOP_PC = 0x8001A954;
+constexpr uint32_t DIRTY_HOT_CALL_PC = 0x80046264;
+// The RAM-code dispatcher's recursion limit: 0 until its first dispatch reads it.
+extern int g_dirty_recursion_limit;
+// Notes the first dispatch that left pc 0.
+void dirty_ram_latch_pc_zero(const CPUState* ctx, uint32_t entry);
+// The interrupt check of an exit when the interpreter ran more than DIRTY_PUMP_GAP
+// instructions since the last one.
+void dirty_ram_exit_pump(CPUState* ctx);
+// Whether the RAM-code dispatcher's exit from a native routine and its entry at pc do only
+// what a native resume makes in place: no pump due and no widest gap to note, and pc neither
+// a PC whose dispatches it counts nor the exception sentinel.
+inline bool dirty_ram_native_reentry_quiet(uint32_t pc)
+{
+    const uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
+    return gap <= g_dirty_pump_max_gap_insns && gap <= DIRTY_PUMP_GAP && pc != DIRTY_HOT_LOOP_PC &&
+           pc != DIRTY_HOT_CALL_PC && pc != interp::EXCEPTION_SENTINEL;
+}
+// The exit check that keeps those checks no more than DIRTY_PUMP_GAP instructions apart.
+inline void dirty_ram_exit_gap_check(CPUState* ctx)
+{
+    const uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
+    if (PSX_UNLIKELY(gap > g_dirty_pump_max_gap_insns))
+        g_dirty_pump_max_gap_insns = gap;
+    if (PSX_UNLIKELY(gap > DIRTY_PUMP_GAP))
+        dirty_ram_exit_pump(ctx);
+}
 // Set by the dispatch loop right before it calls dirty_ram_dispatch, which takes it: a routine
 // that call runs natively leaves its PC to the loop.
 extern int g_dirty_dispatch_from_loop;
 // 1 when the installed BIOS-call emulation hook is this runtime's own and passes phys by (no
 // call vector, not the shell's entry) without doing anything.
-int psx_bios_hle_passes(uint32_t phys);
-// Whether the RAM-code dispatcher's exit from a native routine and its entry at pc do only
-// what a native resume makes in place: no pump due and no widest gap to note, and pc neither
-// a PC whose dispatches it counts nor the exception sentinel.
-bool dirty_ram_native_reentry_quiet(uint32_t pc);
+inline int psx_bios_hle_passes(uint32_t phys)
+{
+    constexpr uint32_t VECTOR_A0 = 0xA0, VECTOR_B0 = 0xB0, VECTOR_C0 = 0xC0;
+    return g_psx_bios_hle_hook == bios_hle_dispatch && phys != VECTOR_A0 && phys != VECTOR_B0 && phys != VECTOR_C0 &&
+           phys != psx_bios_image.shell_entry_phys;
+}
 // Interrupt-pump site of a control transfer.
 constexpr int DIRTY_SITE_TRANSFER = 1;
 // The interrupt check at an interpreted control transfer to c, its quiet case taken in place;

@@ -53,6 +53,7 @@ uint32_t g_dirty_ram_dispatch_pc_bitmap[16384] = {};
 SiteRecord g_site_interp = {{}, 0, 0, 0xFFFFFFFF, 0};
 SiteRecord g_site_dd954 = {{}, 0, 0, 0xFFFFFFFF, 0};
 SiteRecord g_site_dd264 = {{}, 0, 0, 0xFFFFFFFF, 0};
+int g_dirty_recursion_limit = 0;
 
 namespace {
 
@@ -66,7 +67,7 @@ constexpr uint32_t LOW_64K_BITS = 0x1FFF0000;
 constexpr uint32_t ERASED_WORD = 0xFFFFFFFF;
 constexpr uint32_t ERASED_WORD_ALT = 0xFFFFFFFD;
 constexpr uint32_t INSTRUCTION_GUARD = 1000000;
-constexpr uint64_t PUMP_GAP = 4095;
+constexpr uint64_t PUMP_GAP = DIRTY_PUMP_GAP;
 constexpr uint32_t DEBUG_POLL_PERIOD = 4096;
 constexpr uint32_t ENTRY_POLL_PERIOD_MASK = 63;
 constexpr uint32_t SR_IEC = 1u << 0;
@@ -76,8 +77,8 @@ constexpr uint32_t PC_TABLE_MASK = DIRTY_PC_TABLE_SIZE - 1;
 constexpr uint32_t PC_TABLE_PROBES = 128;
 constexpr int DEFAULT_RECURSION_LIMIT = 256;
 constexpr int MIN_RECURSION_LIMIT = 32;
-constexpr uint32_t HOT_LOOP_PC = 0x8001A954;
-constexpr uint32_t HOT_CALL_PC = 0x80046264;
+constexpr uint32_t HOT_LOOP_PC = DIRTY_HOT_LOOP_PC;
+constexpr uint32_t HOT_CALL_PC = DIRTY_HOT_CALL_PC;
 constexpr int JSON_HISTORY_RESERVE = 96;
 
 // MTC0 (rs 4) to SR or Cause.
@@ -88,7 +89,6 @@ constexpr uint32_t CAUSE_SW_BITS = 0x300;
 enum PumpSite { SITE_TRANSFER = DIRTY_SITE_TRANSFER, SITE_STOP = 2, SITE_LEAVE = 3, SITE_GUARD = 4, SITE_EXIT = 6 };
 
 platform::EnvNumber s_recursion_limit;
-int s_recursion_limit_read = 0;
 int s_entry_poll_switch = -1;
 bool s_guard_tripped = false;
 uint32_t s_interp_entry_poll = 0;
@@ -103,11 +103,11 @@ bool is_dirty(uint32_t pc) { return dirty_ram_is_dirty(pc & PHYS_MASK) != 0; }
 // The limit is read on the first call.
 void recursion_guard()
 {
-    if (PSX_UNLIKELY(s_recursion_limit_read == 0))
-        s_recursion_limit_read =
+    if (PSX_UNLIKELY(g_dirty_recursion_limit == 0))
+        g_dirty_recursion_limit =
             std::max(platform::env_int(s_recursion_limit, "PSX_RECURSION_LIMIT", DEFAULT_RECURSION_LIMIT),
                      MIN_RECURSION_LIMIT);
-    if (!s_guard_tripped && g_psx_dispatch_depth > s_recursion_limit_read) {
+    if (!s_guard_tripped && g_psx_dispatch_depth > g_dirty_recursion_limit) {
         s_guard_tripped = true;
         psx_fatal_halt(RECURSION_MESSAGE);
     }
@@ -168,55 +168,10 @@ void exit_common(Run& r, bool chain)
     flush_load_delay(r.ctx);
 }
 
-void latch_pc_zero(const CPUState* ctx, uint32_t entry)
-{
-    ++g_pczero_count;
-    if (g_pczero_latched)
-        return;
-    g_pczero_latched = 1;
-    g_pczero_addr = entry;
-    g_pczero_ra = ctx->gpr[REG_RA];
-    g_pczero_in_exc = psx_get_in_exception();
-    g_pczero_dirty_safe = g_dirty_safe_resume_pc;
-}
-
-// The interrupt check of E2, due when the interpreter has run more than 4,096 instructions
-// since the last one.
-[[gnu::noinline]] void exit_pump(CPUState* ctx)
-{
-    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
-    ++g_dirty_pump_count;
-    // The site is put back after the check as at every other site: left at the exit
-    // site, it would mark every later check (outside the interpreter too) as one made on
-    // the interpreter's behalf, which holds back save states and deferred thread switches.
-    const int saved_site = g_cosim_dirty_pump_site;
-    g_cosim_dirty_pump_site = SITE_EXIT;
-    uint32_t pc = ctx->pc;
-    g_dirty_safe_resume_pc = pc;
-    flush_load_delay(ctx);
-    psx_check_interrupts(ctx);
-    if (ctx->pc == 0 && pc != 0) {
-        ++g_async_rfe_fire_count;
-        ctx->pc = pc;
-    }
-    g_dirty_safe_resume_pc = 0;
-    g_cosim_dirty_pump_site = saved_site;
-}
-
-// The exit check that keeps interrupts no more than 4,096 instructions apart.
-inline void exit_gap_check(CPUState* ctx)
-{
-    uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
-    if (PSX_UNLIKELY(gap > g_dirty_pump_max_gap_insns))
-        g_dirty_pump_max_gap_insns = gap;
-    if (PSX_UNLIKELY(gap > PUMP_GAP))
-        exit_pump(ctx);
-}
-
 // E2: the gap check, then the flags put back.
 inline int exit_e2(Run& r)
 {
-    exit_gap_check(r.ctx);
+    dirty_ram_exit_gap_check(r.ctx);
     restore_flags(r);
     return 1;
 }
@@ -224,7 +179,7 @@ inline int exit_e2(Run& r)
 inline int exit_e1(Run& r)
 {
     if (PSX_UNLIKELY(r.ctx->pc == 0))
-        latch_pc_zero(r.ctx, r.entry);
+        dirty_ram_latch_pc_zero(r.ctx, r.entry);
     return exit_e2(r);
 }
 
@@ -484,6 +439,41 @@ int run_sentinel(Run& r)
 
 } // namespace
 
+void dirty_ram_latch_pc_zero(const CPUState* ctx, uint32_t entry)
+{
+    ++g_pczero_count;
+    if (g_pczero_latched)
+        return;
+    g_pczero_latched = 1;
+    g_pczero_addr = entry;
+    g_pczero_ra = ctx->gpr[REG_RA];
+    g_pczero_in_exc = psx_get_in_exception();
+    g_pczero_dirty_safe = g_dirty_safe_resume_pc;
+}
+
+// The interrupt check of E2, due when the interpreter has run more than 4,096 instructions
+// since the last one.
+void dirty_ram_exit_pump(CPUState* ctx)
+{
+    g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
+    ++g_dirty_pump_count;
+    // The site is put back after the check as at every other site: left at the exit
+    // site, it would mark every later check (outside the interpreter too) as one made on
+    // the interpreter's behalf, which holds back save states and deferred thread switches.
+    const int saved_site = g_cosim_dirty_pump_site;
+    g_cosim_dirty_pump_site = SITE_EXIT;
+    uint32_t pc = ctx->pc;
+    g_dirty_safe_resume_pc = pc;
+    flush_load_delay(ctx);
+    psx_check_interrupts(ctx);
+    if (ctx->pc == 0 && pc != 0) {
+        ++g_async_rfe_fire_count;
+        ctx->pc = pc;
+    }
+    g_dirty_safe_resume_pc = 0;
+    g_cosim_dirty_pump_site = saved_site;
+}
+
 void dirty_ram_boundary_check(CPUState* ctx, uint32_t x, int site)
 {
     g_dirty_ram_last_pump_insns = g_dirty_ram_insns_run;
@@ -586,33 +576,16 @@ int dirty_ram_dispatch(CPUState* ctx, uint32_t pc, uint32_t stop)
         g_psx_resume_owner = owner;
         return ran;
     }
-    if (game_text_native_ok(pc)) {
-        // From the dispatch loop, the routine's exit PC comes back to it.
-        g_psx_resume_owner = {from_loop, stop};
-        const int entered = interp_enter_native(ctx, pc);
-        g_psx_resume_owner = owner;
-        if (entered) {
-            // E1 of a routine run natively: nothing interpreted, no fingerprint to log.
-            if (PSX_UNLIKELY(ctx->pc == 0))
-                latch_pc_zero(ctx, pc);
-            exit_gap_check(ctx);
-            g_dirty_interp_active = saved_active;
-            g_exec_phase = saved_phase;
-            return 1;
-        }
+    const int32_t row = game_row_of(pc);
+    if (row >= 0 && game_row_native_ok(uint32_t(row))) {
+        dirty_ram_run_intact_row(ctx, pc, stop, from_loop, uint32_t(row), saved_active, saved_phase);
+        return 1;
     }
     Run r{ctx, pc, stop, 0, in_game_text(pc), nullptr, saved_active, saved_phase};
     g_psx_resume_owner = {0, 0};
     const int ran = dispatch_to_interpreter(r);
     g_psx_resume_owner = owner;
     return ran;
-}
-
-bool dirty_ram_native_reentry_quiet(uint32_t pc)
-{
-    const uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
-    return gap <= g_dirty_pump_max_gap_insns && gap <= PUMP_GAP && pc != HOT_LOOP_PC && pc != HOT_CALL_PC &&
-           pc != EXCEPTION_SENTINEL;
 }
 
 bool dirty_ram_interp_is_active() { return g_dirty_interp_active != 0; }
