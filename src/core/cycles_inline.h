@@ -24,7 +24,7 @@ constexpr uint32_t LOAD_ISSUE_EXTRA = 2;
 
 // The batch's general path: the exact modes, device service, overflow and charges outside
 // generated routines (cycles.cpp).
-__attribute__((cold)) void psx_cyc_charge_general(uint32_t n);
+void psx_cyc_charge_general(uint32_t n);
 
 // Charges n cycles. Inside a generated routine the common case only adds to the batch.
 __attribute__((always_inline)) inline void psx_cyc_charge(uint32_t n)
@@ -57,31 +57,17 @@ __attribute__((always_inline)) inline void psx_cyc_spend_or_charge(CPUState* ctx
         psx_cyc_charge(1);
 }
 
-// The step's arming of the previous instruction's pending load; returns its register & 31.
-// With none pending (slot 32) the wait register and the pending slot already hold what the
-// step would write.
-__attribute__((always_inline)) inline uint32_t psx_ld_arm(CPUState* ctx)
-{
-    const uint8_t c = ctx->ld_pending_reg;
-    if (PSX_UNLIKELY(c != LD_NO_REG)) {
-        ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
-        ctx->ld_last_reg = c;
-        ctx->ld_wait_reg |= uint8_t(c & 31);
-        ctx->ld_pending_reg = LD_NO_REG;
-        return c & 31u;
-    }
-    // Slot 32 written by name, so the compiler sees that no other scoreboard byte changes.
-    ctx->ld_credit[LD_NO_REG] = uint8_t(ctx->ld_pending_latency);
-    ctx->ld_last_reg = LD_NO_REG;
-    return 0;
-}
-
 // One instruction step; returns the armed register number & 31.
 __attribute__((always_inline)) inline uint32_t psx_cyc_step(CPUState* ctx, uint32_t register_mask)
 {
     psx_cyc_spend_or_charge(ctx);
     psx_ld_clear_credits(ctx, register_mask);
-    return psx_ld_arm(ctx);
+    uint8_t c = ctx->ld_pending_reg;
+    ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
+    ctx->ld_wait_reg |= uint8_t(c & 31);
+    ctx->ld_last_reg = c;
+    ctx->ld_pending_reg = LD_NO_REG;
+    return c & 31u;
 }
 
 // Adds the batch to the clock, servicing the devices when the service point is reached.

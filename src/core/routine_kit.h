@@ -33,7 +33,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 
 namespace rk {
@@ -85,55 +84,12 @@ inline Block g_block{};
 // The address of the block's next instruction (the pc of the load or store about to be charged).
 inline uint32_t here() { return g_block.pc + 4 * g_block.charged; }
 
-// The calls the clock path makes out of line (a line refill, a charge in an exact mode) never
-// touch the block record; restoring it after them lets the compiler keep it in registers
-// across the whole block instead of reloading it after every instruction.
-template <typename Call>
-__attribute__((always_inline)) inline void keeping_block(Call call)
-{
-    const Block keep = g_block;
-    call();
-    g_block = keep;
-}
-
-// The fetch of a line entry: a hit is one tag compare after the switch test.
-__attribute__((always_inline)) inline void line(CPUState* ctx, uint32_t pc)
-{
-    if (__builtin_expect((g_psx_icache_active > 0) & (g_ls_replay_active == 0), 1) &&
-        g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc)
-        return;
-    keeping_block([&] { psx_icache_fetch(ctx, pc); });
-}
-
 // Charges the next instruction's position: fetches its cache line when it starts one.
 __attribute__((always_inline)) inline void advance(CPUState* ctx)
 {
     uint32_t at = g_block.pc + 4 * g_block.charged++;
     if ((at & LINE_MASK) == 0 && at != g_block.pc)
-        line(ctx, at);
-}
-
-// n cycles of the block: the batch in the common case (psx_cyc_charge).
-__attribute__((always_inline)) inline void charge(uint32_t n)
-{
-    const uint32_t batch = g_psx_cyc_batch, sum = batch + n;
-    const bool plain = ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0) &
-                       (g_psx_cyc_bb_defer > 0) & (sum >= batch);
-    if (__builtin_expect(plain, 1)) {
-        g_psx_cyc_batch = sum;
-        return;
-    }
-    keeping_block([&] { psx_cyc_charge_general(n); });
-}
-
-// One instruction's cycle: spent from the waited register's credit when it has one.
-__attribute__((always_inline)) inline void spend_or_charge(CPUState* ctx)
-{
-    LdByte& credit = ctx->ld_credit[ctx->ld_wait_reg];
-    if (credit != 0)
-        --credit;
-    else
-        charge(1);
+        psx_icache_line(ctx, at);
 }
 
 [[noreturn]] inline void block_count_mismatch(const Block& b)
@@ -183,7 +139,7 @@ __attribute__((always_inline)) inline bool block_start(CPUState* ctx, uint32_t b
     g_block = {block_pc, instruction_count, 0};
     if (PSX_UNLIKELY(g_psx_precise_slice) && psx_slice_block_impl(ctx, block_pc, instruction_count, 0))
         return true;
-    line(ctx, block_pc);
+    psx_icache_line(ctx, block_pc);
     return false;
 }
 
@@ -200,9 +156,7 @@ __attribute__((always_inline)) inline void block_end(CPUState* ctx, uint32_t suc
 __attribute__((always_inline)) inline void step(CPUState* ctx, uint32_t register_mask)
 {
     advance(ctx);
-    spend_or_charge(ctx);
-    psx_ld_clear_credits(ctx, register_mask);
-    psx_ld_arm(ctx);
+    psx_cyc_step(ctx, register_mask);
 }
 
 // n instructions of the block that are neither loads nor stores (exact counts where the
@@ -211,69 +165,17 @@ __attribute__((always_inline)) inline void step(CPUState* ctx, uint32_t register
 // pending and noted, so each only spends a credit or charges its cycle.
 __attribute__((always_inline)) inline void steps(CPUState* ctx, uint32_t n)
 {
-    for (uint32_t i = 0; i < n && i < 2; ++i)
-        step(ctx, 0);
+    for (uint32_t i = 0; i < n && i < 2; ++i) {
+        advance(ctx);
+        psx_cyc_step(ctx, 0);
+    }
     for (uint32_t i = 2; i < n; ++i) {
         advance(ctx);
-        spend_or_charge(ctx);
+        psx_cyc_spend_or_charge(ctx);
     }
 }
 
 // ---- loads and stores (false: misaligned, reported; the routine leaves) ----
-
-// The timing of a RAM load (psx_ld_ram_timing) through the block's charge.
-__attribute__((always_inline)) inline void ram_load_timing(CPUState* ctx, uint32_t rt, uint32_t src_mask)
-{
-    using namespace psx_cycles_detail;
-    spend_or_charge(ctx);
-    psx_ld_clear_credits(ctx, src_mask);
-    const uint8_t p = ctx->ld_pending_reg;
-    const uint8_t q = p == rt ? 0 : p;
-    if (PSX_UNLIKELY(q != LD_NO_REG)) {
-        ctx->ld_credit[q] = uint8_t(ctx->ld_pending_latency);
-        ctx->ld_wait_reg |= uint8_t(q & 31);
-        ctx->ld_last_reg = q;
-    } else {
-        ctx->ld_credit[LD_NO_REG] = uint8_t(ctx->ld_pending_latency);
-        ctx->ld_last_reg = LD_NO_REG;
-    }
-    ctx->ld_pending_reg = LD_NO_REG;
-    ctx->ld_credit[ctx->ld_wait_reg] = 0;
-    ctx->ld_wait_reg = 0;
-    ctx->ld_pending_latency = RAM_LOAD_LATENCY;
-    charge(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
-    ctx->ld_pending_reg = uint8_t(rt);
-}
-
-// A timed load of size bytes (2 or 4; psx_cyc_load_word and psx_cyc_load_half): RAM read in
-// place, the rest out of line.
-template <uint32_t SIZE>
-__attribute__((always_inline)) inline uint32_t timed_load(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
-{
-    using namespace psx_cycles_detail;
-    if (PSX_UNLIKELY(psx_ld_needs_slow(address))) {
-        uint32_t v = 0;
-        keeping_block([&] {
-            v = SIZE == 4 ? psx_cyc_load_word_slow(ctx, address, rt, src_mask)
-                          : psx_cyc_load_half_slow(ctx, address, rt, src_mask);
-        });
-        return v;
-    }
-    int delay = g_psx_load_delay_switch;
-    if (PSX_UNLIKELY(delay < 0))
-        keeping_block([&] { delay = psx_load_delay_enabled(); });
-    if (delay != 0)
-        ram_load_timing(ctx, rt, src_mask);
-    if constexpr (SIZE == 4) {
-        uint32_t v;
-        std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 4);
-        return v;
-    } else {
-        uint16_t v;
-        std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 2);
-        return v;
-    }
-}
 
 __attribute__((always_inline)) inline bool aligned(CPUState* ctx, uint32_t address, uint32_t size, uint32_t pc)
 {
@@ -289,7 +191,7 @@ __attribute__((always_inline)) inline bool lw(CPUState* ctx, uint32_t pc, uint32
     advance(ctx);
     if (!aligned(ctx, address, 4, pc))
         return false;
-    set(ctx, rt, timed_load<4>(ctx, address, rt, mask(base)));
+    set(ctx, rt, psx_cyc_load_word(ctx, address, rt, mask(base)));
     return true;
 }
 
@@ -299,7 +201,7 @@ inline bool lh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     advance(ctx);
     if (!aligned(ctx, address, 2, pc))
         return false;
-    uint32_t v = timed_load<2>(ctx, address, rt, mask(base));
+    uint32_t v = psx_cyc_load_half(ctx, address, rt, mask(base));
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))) : v);
     return true;
 }
