@@ -16,6 +16,10 @@ enum : unsigned {
     COP0_EPC = 14,
 };
 
+// A load-delay scoreboard byte. Unlike uint8_t it is no character type, so a store to it
+// does not make generated code reload every other object around it.
+using LdByte = char8_t;
+
 // Scoreboard slot that stands for "no register".
 constexpr uint8_t LD_NO_REG = 32;
 
@@ -38,10 +42,10 @@ struct CPUState {
     PsxWriteFn write_byte;
     uint64_t muldiv_ready_cycle;
     uint64_t gte_ready_cycle;
-    uint8_t ld_credit[33];
-    uint8_t ld_wait_reg;
-    uint8_t ld_last_reg;
-    uint8_t ld_pending_reg;
+    LdByte ld_credit[33];
+    LdByte ld_wait_reg;
+    LdByte ld_last_reg;
+    LdByte ld_pending_reg;
     uint32_t ld_pending_latency;
 };
 

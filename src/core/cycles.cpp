@@ -267,7 +267,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx)
     psx_idle_detector_reset(psx_cycle_count);
     s_devices_synced_cycle = psx_cycle_count;
     if (ctx) {
-        for (uint8_t& credit : ctx->ld_credit)
+        for (LdByte& credit : ctx->ld_credit)
             credit = 0;
         ctx->ld_wait_reg = 0;
         ctx->ld_last_reg = LD_NO_REG;

@@ -50,7 +50,7 @@ __attribute__((always_inline)) inline void psx_ld_clear_credits(CPUState* ctx, u
 // One instruction's cycle: spent from the waited register's credit when it has one.
 __attribute__((always_inline)) inline void psx_cyc_spend_or_charge(CPUState* ctx)
 {
-    uint8_t& credit = ctx->ld_credit[ctx->ld_wait_reg];
+    LdByte& credit = ctx->ld_credit[ctx->ld_wait_reg];
     if (credit != 0)
         --credit;
     else

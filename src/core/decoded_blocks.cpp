@@ -354,8 +354,8 @@ ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icac
         charge_one();
         return;
     }
-    uint8_t* credit = ctx->ld_credit;
-    uint8_t& waited = credit[ctx->ld_wait_reg];
+    LdByte* credit = ctx->ld_credit;
+    LdByte& waited = credit[ctx->ld_wait_reg];
     if (waited != 0)
         --waited;
     else

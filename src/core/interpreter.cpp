@@ -190,7 +190,7 @@ inline uint32_t step_mask(uint32_t w)
 // The instruction step of a non-load instruction.
 inline void step(CPUState* ctx, uint32_t w)
 {
-    uint8_t& credit = ctx->ld_credit[ctx->ld_wait_reg];
+    LdByte& credit = ctx->ld_credit[ctx->ld_wait_reg];
     if (credit != 0)
         --credit;
     else if (!g_ls_replay_active)

@@ -76,7 +76,7 @@ void psx_muldiv_stall(CPUState* ctx)
     }
     uint64_t n = ready - now;
     // A load in flight overlaps the wait.
-    uint8_t& credit = ctx->ld_credit[ctx->ld_wait_reg];
+    LdByte& credit = ctx->ld_credit[ctx->ld_wait_reg];
     credit = credit > n ? uint8_t(credit - n) : 0;
     wait_cycles(n);
 }

@@ -10,6 +10,8 @@
 #include "core/dispatch_listeners.h"
 #include "platform/platform.h"
 
+int g_parity_write_watch = 0;
+
 namespace {
 
 // Guest word holding the address of the current thread's control-block pointer.
@@ -50,6 +52,9 @@ bool recording()
 {
     return s_armed && !s_frozen;
 }
+
+// Keeps the store path's one test in step with the trace state.
+void note_watch_state() { g_parity_write_watch = recording() && s_cfg.watch_count != 0; }
 
 uint32_t host_frame()
 {
@@ -93,6 +98,7 @@ void parity_trace_config(uint32_t watched_tcb, uint32_t trigger, uint32_t epc_of
     for (int i = 0; i < PARITY_WATCH_SLOTS; ++i) s_cfg.watch[i] = (watch && i < s_cfg.watch_count) ? watch[i] : 0;
     s_writers = {};
     s_rseq = 0;
+    note_watch_state();
 }
 
 void parity_trace_arm(int32_t on)
@@ -100,6 +106,7 @@ void parity_trace_arm(int32_t on)
     // Arming reserves both rings; without them the trace stays off.
     s_armed = on != 0 && s_ring.reserve() && s_read_ring.reserve();
     psx_dispatch_listen(DISPATCH_LISTEN_PARITY, s_armed != 0);
+    note_watch_state();
 }
 
 int32_t parity_trace_is_armed()
@@ -126,6 +133,7 @@ void parity_trace_reset()
     s_frozen = 0;
     s_writers = {};
     s_last_current_tcb = 0;
+    note_watch_state();
 }
 
 void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, uint32_t key, ParityReadWord read_word,
@@ -159,6 +167,7 @@ void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, u
     ++s_seq;
     if (s_cfg.trigger != 0 && s_cfg.trigger == key) {
         s_frozen = 1;
+        note_watch_state();
         r.kind = PARITY_TRIGGER;
     }
 }

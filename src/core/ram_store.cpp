@@ -98,6 +98,9 @@ bool word_store_dropped(uint32_t r, uint32_t v)
 void diagnostics_hooks(uint32_t r, uint32_t v, unsigned w)
 {
     debug_server_trace_write_check(r, load_le(ram + r, w), v, w);
+    // The write notes: off unless the parity trace watches words or a card watch is armed.
+    if (__builtin_expect((g_parity_write_watch | g_card_write_watch_armed) == 0, 1))
+        return;
     uint32_t pc = (g_dma_exec_depth >= 1 && g_dma_initiator_pc) ? g_dma_initiator_pc
                                                                 : g_debug_last_store_pc;
     parity_trace_note_write(r, w, pc);
@@ -183,7 +186,7 @@ bool ram_store_plain(uint32_t r)
     return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
            !(text_ref_image && r + 4 > text_ref_lo && r < text_ref_hi) &&
            !page_bit(g_dirty_ram_exec_page_bitmap, page) && !page_bit(g_interp_block_pages, page) &&
-           !page_bit(overlay_watch_bitmap, page) && !g_card_write_watch_armed && !parity_trace_watching();
+           !page_bit(overlay_watch_bitmap, page) && !g_card_write_watch_armed && !g_parity_write_watch;
 }
 
 } // namespace psx_mem

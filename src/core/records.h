@@ -251,6 +251,8 @@ void parity_trace_record(uint32_t kind, uint32_t pc, uint32_t ra, uint32_t sp, u
 void parity_trace_note_write(uint32_t addr, uint32_t size, uint32_t pc);
 // Stores are being noted (recording with a watch list).
 bool parity_trace_watching();
+// 1 while parity_trace_watching() holds (the store path tests it before any write note).
+extern int g_parity_write_watch;
 void parity_trace_note_read(uint32_t addr, uint32_t value, uint32_t pc);
 uint64_t parity_trace_reads_total();
 uint32_t parity_trace_reads_get(ParityRecord* out, uint32_t count);

@@ -211,8 +211,10 @@ extern int g_irq_idle_skip;
 extern uint32_t g_irq_fast_maintenance;
 extern uint64_t g_irq_path_entry;
 extern uint64_t g_irq_path_fast_none;
-// The registered netplay-status hook.
+// The registered netplay-status hook, and 1 once one is registered (until then the status is
+// "inactive" without a call).
 extern int (*g_psx_netplay_active_hook)();
+extern int g_psx_netplay_hooked;
 
 namespace psx_irq_quiet {
 // Host polls run once per this many fast passes.
@@ -241,7 +243,7 @@ __attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, ui
     const uint32_t software = ctx->cop0[COP0_SR] & ctx->cop0[COP0_CAUSE] & CAUSE_SW;
     const bool quiet = ((in_exception | s_defer_switch_pending | (i_stat & i_mask) | software) == 0) &
                        (g_irq_idle_skip == 0) & (((g_irq_fast_maintenance + 1) & POLL_PERIOD_MASK) != 0);
-    if (__builtin_expect(quiet, 1) && !g_psx_netplay_active_hook()) {
+    if (__builtin_expect(quiet, 1) && (g_psx_netplay_hooked == 0 || !g_psx_netplay_active_hook())) {
         ++g_irq_path_entry;
         ++g_irq_path_fast_none;
         ++g_irq_fast_maintenance;

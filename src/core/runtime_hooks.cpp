@@ -13,6 +13,7 @@ void nothing() {}
 
 RuntimeHooks g_runtime_hooks = {no_poll, no_poll, no_poll, not_active, no_recovery, no_capture, nothing, nothing};
 int (*g_psx_netplay_active_hook)() = not_active;
+int g_psx_netplay_hooked = 0;
 
 void runtime_register_hooks(const RuntimeHooks& hooks)
 {
@@ -20,7 +21,10 @@ void runtime_register_hooks(const RuntimeHooks& hooks)
     if (hooks.savestate_poll) h.savestate_poll = hooks.savestate_poll;
     if (hooks.netplay_poll) h.netplay_poll = hooks.netplay_poll;
     if (hooks.rewind_poll) h.rewind_poll = hooks.rewind_poll;
-    if (hooks.netplay_active) h.netplay_active = g_psx_netplay_active_hook = hooks.netplay_active;
+    if (hooks.netplay_active) {
+        h.netplay_active = g_psx_netplay_active_hook = hooks.netplay_active;
+        g_psx_netplay_hooked = 1;
+    }
     if (hooks.netplay_recover_null_pc) h.netplay_recover_null_pc = hooks.netplay_recover_null_pc;
     if (hooks.game_started) h.game_started = hooks.game_started;
     if (hooks.starvation_check) h.starvation_check = hooks.starvation_check;

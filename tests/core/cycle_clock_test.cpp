@@ -232,7 +232,7 @@ TEST_F(CycleClockTest, ResyncAfterRestoreResetsScoreboardAndUnits)
     ctx.ld_pending_latency = 5;
     g_psx_cyc_bb_defer = 2;
     psx_cycles_resync_after_restore(&ctx);
-    for (uint8_t credit : ctx.ld_credit)
+    for (LdByte credit : ctx.ld_credit)
         EXPECT_EQ(credit, 0);
     EXPECT_EQ(ctx.ld_wait_reg, 0);
     EXPECT_EQ(ctx.ld_last_reg, LD_NO_REG);

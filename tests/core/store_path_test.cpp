@@ -1,5 +1,7 @@
 #include "memory_fixture.h"
 
+#include "core/records.h"
+
 
 namespace {
 
@@ -105,6 +107,38 @@ TEST_F(StorePathTest, WordStoresToTheWatchedWordFillItsRing)
     EXPECT_EQ(r.frame, 7u);
     EXPECT_EQ(ram_word(0x79D44), 0xCCCCu);
     s_frame_count = 0;
+}
+
+// A guest store notes its writer for a watched word only while the trace records: armed and
+// watching, and again after a reset lifts the trigger's freeze.
+TEST_F(StorePathTest, WatchedWordWritersNotedOnlyWhileTheParityTraceRecords)
+{
+    constexpr uint32_t WORD = 0x800CD3F8, TRIGGER = 0x80010000;
+    const uint32_t watch[] = {WORD};
+    auto writer_after_store = [&](uint32_t pc) {
+        g_debug_last_store_pc = pc;
+        psx_write_word(WORD, pc);
+        // The writer slot is read back through the next record.
+        parity_trace_record(PARITY_DISPATCH, 0x80020000, 0, 0, 0x80020000,
+                            [](CPUState*, uint32_t) { return 0u; }, nullptr);
+        ParityRecord r{};
+        parity_trace_get(&r, 1);
+        return r.wwpc[0];
+    };
+    parity_trace_reset();
+    parity_trace_config(0, TRIGGER, 136, 0, watch, 1);
+    EXPECT_EQ(writer_after_store(0x80040000), 0u) << "not armed";
+    parity_trace_arm(1);
+    EXPECT_EQ(writer_after_store(0x80040004), 0x80040004u) << "armed and watching";
+    parity_trace_record(PARITY_DISPATCH, TRIGGER, 0, 0, TRIGGER, [](CPUState*, uint32_t) { return 0u; }, nullptr);
+    ASSERT_TRUE(parity_trace_is_frozen());
+    parity_trace_reset();
+    EXPECT_EQ(writer_after_store(0x8004000C), 0x8004000Cu) << "recording again after the reset";
+    parity_trace_config(0, TRIGGER, 136, 0, watch, 0);
+    EXPECT_EQ(writer_after_store(0x80040010), 0u) << "no watched words";
+    parity_trace_arm(0);
+    parity_trace_config(0, 0, 136, 0, nullptr, 0);
+    parity_trace_reset();
 }
 
 } // namespace

@@ -38,6 +38,28 @@ TEST_F(RoutineKitTest, LeafLoadsStoresAndReturns)
     EXPECT_TRUE(calls.empty());
 }
 
+int s_netplay_asks = 0;
+int netplay_inactive()
+{
+    ++s_netplay_asks;
+    return 0;
+}
+
+// Until a netplay status is registered block ends answer "inactive" themselves; once one is,
+// every block end asks it.
+TEST_F(RoutineKitTest, BlockEndsAskARegisteredNetplayStatus)
+{
+    RuntimeHooks hooks{};
+    hooks.netplay_active = netplay_inactive;
+    runtime_register_hooks(hooks);
+    poke(DATA, 41);
+    ctx.gpr[REG_A0] = DATA;
+    const int asks = s_netplay_asks;
+    expect_returned(call(kit::LEAF));
+    EXPECT_EQ(ctx.gpr[REG_V0], 42u);
+    EXPECT_GT(s_netplay_asks, asks);
+}
+
 // A misaligned address reaches the trap with the instruction's own address (which ends the run).
 TEST_F(RoutineKitTest, MisalignedLoadReachesTheTrap)
 {
