@@ -38,10 +38,17 @@ bool is_name_terminator(unsigned char c)
     return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';';
 }
 
+// The program runs in the "C" locale, where only A-Z fold; inline, as the scan tests every
+// byte of the buffer.
+unsigned char ascii_lower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
 bool prefix_at(const std::vector<unsigned char>& buf, size_t p)
 {
     for (size_t i = 0; i < kBootPrefixSize; ++i)
-        if (std::tolower(buf[p + i]) != kBootPrefix[i])
+        if (ascii_lower(buf[p + i]) != static_cast<unsigned char>(kBootPrefix[i]))
             return false;
     return true;
 }

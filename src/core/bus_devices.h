@@ -19,6 +19,9 @@ struct BusDevices {
     void (*cdrom_write)(uint32_t address, uint32_t value);
     uint32_t (*gpu_read_gpuread)();
     uint32_t (*gpu_read_gpustat)();
+    // Status reads that can be counted at once with no effect but the count, and the count.
+    uint64_t (*gpu_status_reads_quiet)();
+    void (*gpu_status_reads_skip)(uint64_t reads);
     void (*gpu_set_gp0_source)(uint32_t source);
     void (*gpu_write_gp0)(uint32_t word);
     void (*gpu_write_gp1)(uint32_t word);

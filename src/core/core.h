@@ -53,6 +53,10 @@ extern uint32_t g_plp_adv_max_chunk;
 extern uint64_t g_plp_svc_calls;
 // Called by the bus before every I/O register access.
 void psx_devices_mmio_sync();
+// The cycle the devices were last brought to.
+uint64_t psx_devices_synced_cycle();
+// Until this cycle no device event and no periodic host check falls (as last planned).
+uint64_t psx_devices_quiet_until();
 int psx_cycle_replay_begin(uint64_t cycle);
 uint64_t psx_cycle_replay_end();
 void psx_event_step_conservative_env_init();
@@ -77,6 +81,8 @@ void timers_init();
 void timers_advance(uint32_t cycles);
 uint32_t timers_cycles_to_irq(int line_mask);
 uint32_t timers_read(uint32_t address);
+// Cycles from the devices' synced cycle until counter i's count can next change.
+uint32_t timers_cycles_to_change(uint32_t i);
 void timers_write(uint32_t address, uint32_t value);
 void timers_get_snapshot(uint16_t counts[3], uint32_t modes[3], uint16_t targets[3],
                          uint32_t toggles[3], uint32_t remainders[3]);

@@ -34,6 +34,8 @@ constexpr uint64_t WATCHDOG_PERIOD = 0x10000;
 constexpr uint64_t PC_SAMPLE_PERIOD = 0x100000;
 
 uint64_t s_devices_synced_cycle = 0;
+// The cycle of the next device event as last planned (not bounded by the service distance).
+uint64_t s_next_device_event_cycle = 0;
 int s_cycle_replay_active = 0;
 uint64_t s_cycle_replay_live = 0;
 uint64_t s_next_watchdog = 0;
@@ -65,8 +67,9 @@ void advance_all(uint32_t k)
 
 void plan_service_point()
 {
-    uint32_t ev = std::clamp(next_device_event(), 1u, MAX_SERVICE_DISTANCE);
-    psx_next_service_cycle = psx_cycle_count + ev;
+    const uint32_t next = next_device_event();
+    s_next_device_event_cycle = psx_cycle_count + next;
+    psx_next_service_cycle = psx_cycle_count + std::clamp(next, 1u, MAX_SERVICE_DISTANCE);
 }
 
 // Steps the devices from the synced cycle to now, giving each event its own cycle.
@@ -124,6 +127,13 @@ void advance_conservative(uint32_t n)
 } // namespace
 
 uint64_t psx_get_cycle_count() { return psx_cycle_count + g_psx_cyc_batch; }
+
+uint64_t psx_devices_synced_cycle() { return s_devices_synced_cycle; }
+
+uint64_t psx_devices_quiet_until()
+{
+    return std::min({s_next_device_event_cycle, s_next_watchdog, s_next_pc_sample});
+}
 
 void psx_cyc_charge_unbatched(uint32_t n)
 {
@@ -251,6 +261,7 @@ void psx_cycles_reset_for_boot()
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
     s_devices_synced_cycle = 0;
+    s_next_device_event_cycle = 0;
     psx_next_service_cycle = 0;
     psx_in_device_service = 0;
     s_next_watchdog = 0;
@@ -263,6 +274,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx)
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
     psx_next_service_cycle = 0;
+    s_next_device_event_cycle = 0;
     psx_in_device_service = 0;
     psx_idle_detector_reset(psx_cycle_count);
     s_devices_synced_cycle = psx_cycle_count;

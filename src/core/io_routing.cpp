@@ -17,6 +17,9 @@ void drops_masked(uint32_t, uint32_t, uint32_t) {}
 void drops_word(uint32_t) {}
 void no_tick(int) {}
 int no_hold() { return 0; }
+// Reads of an absent status port change nothing.
+uint64_t no_status_effect() { return UINT64_MAX; }
+void drops_reads(uint64_t) {}
 
 } // namespace
 
@@ -35,6 +38,8 @@ BusDevices BUS_DEVICES = {
     .cdrom_write = drops,
     .gpu_read_gpuread = reads_zero_port,
     .gpu_read_gpustat = reads_zero_port,
+    .gpu_status_reads_quiet = no_status_effect,
+    .gpu_status_reads_skip = drops_reads,
     .gpu_set_gp0_source = drops_word,
     .gpu_write_gp0 = drops_word,
     .gpu_write_gp1 = drops_word,

@@ -98,6 +98,8 @@ void ram_store(uint32_t r, uint32_t value, unsigned width);
 // A word store at RAM offset r (aligned) changes nothing but its four bytes: no guard, watch,
 // trace, code-validity mark, decoded block or overlay watch meets it.
 bool ram_store_plain(uint32_t r);
+// Stores of a run of values to the aligned word r leave what stores of the last two leave.
+bool ram_store_repeatable(uint32_t r);
 
 // ---- io_routing.cpp ----
 

@@ -5,7 +5,13 @@
 // leave them. The instruction cache, the scoreboard and the registers are what the last pass
 // left, as every further pass would leave them again. A loop whose pass stores nothing (step
 // 0) is the same with no stepped word: it leaves only when an interrupt or a device changes
-// what it reads, and neither can act before the next device service or host poll.
+// what it reads, and neither can act before the next device service or host poll. A loop
+// whose pass also reads device registers (the GPU status, a root counter) and stores again
+// words with the values they hold runs at once the passes that end before the next device
+// event and before the counter it reads next moves: each of their reads would bring the
+// devices to its cycle with nothing due, which the next read after them does in one step, and
+// the GPU status reads are counted as they would count.
+#include "core/bus_devices.h"
 #include "core/core.h"
 #include "core/dispatch_listeners.h"
 #include "core/dispatch_trace.h"
@@ -38,6 +44,26 @@ uint32_t ram_word(uint32_t address)
     uint32_t v;
     std::memcpy(&v, g_psx_ram + (address & psx_mem::RAM_MASK), 4);
     return v;
+}
+
+bool ram_words_plain(uint32_t address, uint32_t bytes)
+{
+    for (uint32_t a = address; a < address + bytes; a += 4)
+        if (!is_ram(a) || !psx_mem::ram_store_plain(a & psx_mem::RAM_MASK))
+            return false;
+    return true;
+}
+
+// The pass's device reads are the program's own registers with no one watching them, and
+// the words it stores again are plain RAM.
+bool reads_plain(const PsxPollShape& shape)
+{
+    const BusDevices& d = *g_bus_devices;
+    return psx_mem::g_io_read_observer == nullptr && psx_mem::g_io_read_seam == nullptr && g_shadow_mmio_watch == 0 &&
+           g_plp_cycle_diag == 0 && d.timers_read == timers_read && d.gpu_status_reads_quiet != nullptr &&
+           d.gpu_status_reads_skip != nullptr && shape.status_reads <= shape.io_reads &&
+           shape.same_bytes <= PSX_POLL_SAME_BYTES && shape.same_bytes % 4 == 0 &&
+           ram_words_plain(shape.same_address, shape.same_bytes);
 }
 
 // Nothing watches, records, steps exactly or may step in between.
@@ -81,20 +107,36 @@ uint64_t ready_after(uint64_t ready, uint64_t was, uint64_t k, uint64_t cycles_p
     return ready == was ? ready : ready + k * cycles_per_pass;
 }
 
-// Passes from now until the first one that would meet a device service, a host poll or the
-// loop's exit value.
-uint64_t passes_free(const PsxPollShape& shape, uint32_t value, uint64_t cycles_per_pass, uint32_t checks)
+// Passes from now until the first one that would meet a device service (when asked), a host
+// poll or the loop's exit value.
+uint64_t passes_free(const PsxPollShape& shape, uint32_t value, uint64_t cycles_per_pass, uint32_t checks,
+                     bool by_next_service)
 {
     const uint64_t now = psx_cycle_count;
-    if (psx_next_service_cycle <= now)
+    if (by_next_service && psx_next_service_cycle <= now)
         return 0;
-    const uint64_t by_service = (psx_next_service_cycle - now - 1) / cycles_per_pass;
+    const uint64_t by_service = by_next_service ? (psx_next_service_cycle - now - 1) / cycles_per_pass : UINT64_MAX;
     const uint64_t by_poll = (PSX_IRQ_POLL_PERIOD_MASK - (g_irq_fast_maintenance & PSX_IRQ_POLL_PERIOD_MASK)) / checks;
     if (shape.step == 0)
         return std::min(by_service, by_poll);
     const uint32_t to_exit = shape.step < 0 ? value - shape.exit_value : shape.exit_value - value;
     const uint64_t by_exit = to_exit == 0 ? 0 : uint64_t(to_exit - 1);
     return std::min({by_service, by_poll, by_exit});
+}
+
+// Passes from now that end before the next device event and before the counter the pass reads
+// next moves, and whose status reads the GPU counts with no other effect.
+uint64_t passes_free_reading(const PsxPollShape& shape, uint64_t quiet_until, uint64_t cycles_per_pass)
+{
+    const uint64_t now = psx_cycle_count;
+    const uint64_t moves = psx_devices_synced_cycle() + timers_cycles_to_change(shape.counter);
+    const uint64_t until = std::min(quiet_until, moves);
+    if (until <= now)
+        return 0;
+    const uint64_t by_devices = (until - now - 1) / cycles_per_pass;
+    if (shape.status_reads == 0)
+        return by_devices;
+    return std::min(by_devices, g_bus_devices->gpu_status_reads_quiet() / shape.status_reads);
 }
 
 } // namespace
@@ -115,16 +157,31 @@ void psx_poll_compress_switch_reset() { g_psx_poll_compress = -1; }
 uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape& shape)
 {
     const bool idle = shape.step == 0;
+    const bool reading = shape.io_reads > 0;
+    const uint32_t step_offset = shape.step_address & psx_mem::RAM_MASK;
+    const bool step_plain = !idle && psx_mem::ram_store_plain(step_offset);
     const bool stepped = (shape.step == 1 || shape.step == -1) && is_ram(shape.step_address) &&
-                         is_ram(shape.read_address) && psx_mem::ram_store_plain(shape.step_address & psx_mem::RAM_MASK);
-    const bool plain = psx_poll_compress_enabled() && unobserved(ctx) && (idle || shape.checks > 0) &&
-                       (idle ? dispatch_unheard() : stepped);
+                         is_ram(shape.read_address) && (step_plain || psx_mem::ram_store_repeatable(step_offset));
+    // A pass that calls through the dispatcher (step 0, or one with device reads) only where
+    // the dispatcher's hook does nothing a pass could see.
+    const bool plain = psx_poll_compress_enabled() && unobserved(ctx) && (idle || reading || shape.checks > 0) &&
+                       (idle || stepped) && (!(idle || reading) || dispatch_unheard()) &&
+                       (!reading || reads_plain(shape));
     if (!plain) {
         site->valid = false;
         return 0;
     }
     const uint64_t now = psx_cycle_count;
     const uint32_t value = idle ? 0 : ram_word(shape.step_address), read = idle ? 0 : ram_word(shape.read_address);
+    const uint64_t quiet_until = reading ? psx_devices_quiet_until() : 0;
+    const uint8_t* same = g_psx_ram + (shape.same_address & psx_mem::RAM_MASK);
+    // The devices: for a pass with device reads, the same reads with no event met (the next
+    // one as planned is where it was); else no service at all.
+    const bool devices_still =
+        reading ? quiet_until == site->quiet_until && quiet_until > now && g_mmio_access_count - site->io == shape.io_reads &&
+                      std::memcmp(site->same, same, shape.same_bytes) == 0
+                : psx_next_service_cycle == site->next_service && psx_next_service_cycle > now;
+    const uint64_t stores_per_pass = (idle ? 0 : 1) + (reading ? shape.same_stores : 0);
     // The last pass was one whole pass with only quiet checks, no host poll, no refill and
     // no clock-dependent stall, and it left everything but the stepped word as it found it.
     const uint32_t m0 = site->maintenance;
@@ -133,18 +190,20 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
         shape.checks != 0 ? shape.checks : uint32_t(std::min<uint64_t>(seen, PSX_IRQ_POLL_PERIOD_MASK));
     const bool periodic =
         site->valid && now > site->cycle && value == site->value + uint32_t(shape.step) && read == site->read &&
-        g_dispatch_trace.listeners == site->listeners && g_game_start_pending == site->start_pending &&
-        psx_next_service_cycle == site->next_service && psx_next_service_cycle > now &&
+        g_dispatch_trace.listeners == site->listeners && g_game_start_pending == site->start_pending && devices_still &&
         checks > 0 && seen == checks && g_irq_path_fast_none - site->quiet == checks &&
         g_irq_fast_maintenance - m0 == checks && (m0 & PSX_IRQ_POLL_PERIOD_MASK) + checks <= PSX_IRQ_POLL_PERIOD_MASK &&
-        g_psx_icache_refills == site->refills && g_guest_store_count - site->stores == (idle ? 0u : 1u) &&
+        g_psx_icache_refills == site->refills && g_guest_store_count - site->stores == stores_per_pass &&
         same_but_ready_cycles(ctx, site->regs) &&
         ready_periodic(ctx->muldiv_ready_cycle, site->regs.muldiv_ready_cycle, site->cycle, now) &&
         ready_periodic(ctx->gte_ready_cycle, site->regs.gte_ready_cycle, site->cycle, now);
     uint32_t k = 0;
     if (periodic) {
         const uint64_t cycles_per_pass = now - site->cycle;
-        k = uint32_t(std::min<uint64_t>(passes_free(shape, value, cycles_per_pass, checks), UINT32_MAX));
+        uint64_t free = passes_free(shape, value, cycles_per_pass, checks, !reading);
+        if (reading)
+            free = std::min(free, passes_free_reading(shape, quiet_until, cycles_per_pass));
+        k = uint32_t(std::min<uint64_t>(free, UINT32_MAX));
         if (k > 0) {
             const uint64_t all_checks = uint64_t(k) * checks;
             psx_cycle_count = now + k * cycles_per_pass;
@@ -154,10 +213,22 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
             g_irq_path_entry += all_checks;
             g_irq_path_fast_none += all_checks;
             g_irq_fast_maintenance += uint32_t(all_checks);
+            if (reading) {
+                g_mmio_access_count += uint64_t(k) * shape.io_reads;
+                g_bus_devices->gpu_status_reads_skip(uint64_t(k) * shape.status_reads);
+            }
+            g_guest_store_count += k * stores_per_pass;
             if (!idle) {
-                g_guest_store_count += k;
                 const uint32_t last = value + k * uint32_t(shape.step);
-                std::memcpy(g_psx_ram + (shape.step_address & psx_mem::RAM_MASK), &last, 4);
+                if (step_plain) {
+                    std::memcpy(g_psx_ram + step_offset, &last, 4);
+                } else {
+                    // The marks of the values stored between (some unlike the image's when
+                    // two are stored) come with the last two.
+                    if (k > 1)
+                        psx_mem::ram_store(step_offset, last - uint32_t(shape.step), 4);
+                    psx_mem::ram_store(step_offset, last, 4);
+                }
             }
             g_psx_poll_passes_compressed += k;
             ++g_psx_poll_compressions;
@@ -175,6 +246,10 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
     site->listeners = g_dispatch_trace.listeners;
     site->start_pending = g_game_start_pending;
     site->read = read;
+    site->io = g_mmio_access_count;
+    site->quiet_until = quiet_until;
+    if (reading)
+        std::memcpy(site->same, same, shape.same_bytes);
     site->valid = true;
     return k;
 }

@@ -189,4 +189,12 @@ bool ram_store_plain(uint32_t r)
            !page_bit(overlay_watch_bitmap, page) && !g_card_write_watch_armed && !g_parity_write_watch;
 }
 
+// Stores of a run of values to the word leave what stores of the last two alone leave: no store
+// is counted or recorded one by one (the marks a value unlike the image's makes are kept).
+bool ram_store_repeatable(uint32_t r)
+{
+    return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
+           !page_bit(overlay_watch_bitmap, r >> PAGE_SHIFT) && !g_card_write_watch_armed && !parity_trace_watching();
+}
+
 } // namespace psx_mem

@@ -174,6 +174,13 @@ uint32_t timers_cycles_to_irq(int line_mask)
     return uint32_t(best);
 }
 
+uint32_t timers_cycles_to_change(uint32_t i)
+{
+    if (i >= TIMER_COUNT)
+        return 0;
+    return cycles_per_tick(i) - timer_frac[i];
+}
+
 uint32_t timers_read(uint32_t address)
 {
     uint32_t i, offset;

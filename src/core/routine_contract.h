@@ -148,21 +148,33 @@ int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_
 
 // A polling loop's pass: its block ends, the one word it stores (stepped by +1 or -1 each
 // pass; the pass that stores exit_value leaves the loop) and the one word it reads and
-// compares (unchanged while the loop polls). Step 0: a pass that stores nothing and leaves
+// compares (unchanged while the loop polls). Step 0: a pass with no such word, which leaves
 // only when something outside it (an interrupt, a device) changes what it reads; its calls
-// may go through the dispatcher.
+// may go through the dispatcher. Either may also read device registers (io_reads of them,
+// status_reads the GPU status and the rest the count of root counter `counter`, which the pass
+// keeps in its state) and then store again, with the values they hold, same_stores words
+// within same_bytes from same_address (else a step-0 pass stores nothing); its calls may then
+// go through the dispatcher.
 struct PsxPollShape {
-    uint32_t checks;  // 0: as the last pass counted them (step 0 only)
+    uint32_t checks;  // 0: as the last pass counted them (step 0, or with device reads)
     uint32_t step_address;
     int32_t step;
     uint32_t exit_value;
     uint32_t read_address;
+    uint32_t io_reads = 0;
+    uint32_t status_reads = 0;
+    uint32_t counter = 0;
+    uint32_t same_address = 0;
+    uint32_t same_bytes = 0;
+    uint32_t same_stores = 0;
 };
+constexpr uint32_t PSX_POLL_SAME_BYTES = 32;
 // What a loop's back edge remembers of its last pass end.
 struct PsxPollSite {
     CPUState regs;
-    uint64_t cycle, entries, quiet, refills, stores, next_service;
+    uint64_t cycle, entries, quiet, refills, stores, next_service, io, quiet_until;
     uint32_t maintenance, value, read, listeners;
+    uint32_t same[PSX_POLL_SAME_BYTES / 4];
     int start_pending;
     bool valid;
 };

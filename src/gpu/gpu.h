@@ -147,6 +147,10 @@ void gpu_write_gp1(uint32_t word);
 // ---- GPUSTAT (gpustat.cpp) ----
 
 uint32_t gpu_read_gpustat();
+// Reads that can be counted at once with no effect but the count (the poll hack would act at
+// the next one), and counting them as that many reads would.
+uint64_t gpu_status_reads_quiet();
+void gpu_status_reads_skip(uint64_t reads);
 // Vblanks faked by the GPUSTAT poll hack.
 extern uint64_t g_pollhack_vblank_count;
 

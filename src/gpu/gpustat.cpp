@@ -73,6 +73,18 @@ uint32_t bit(int32_t value, uint32_t shift) { return static_cast<uint32_t>(value
 
 } // namespace
 
+uint64_t gpu_status_reads_quiet()
+{
+    return pollhack_enabled() ? uint64_t(POLL_HACK_READS - g_gpu.gpustat_poll_count) : UINT64_MAX;
+}
+
+void gpu_status_reads_skip(uint64_t reads)
+{
+    // The count runs 0 ... POLL_HACK_READS and then starts again at 0.
+    constexpr uint64_t PERIOD = POLL_HACK_READS + 1;
+    g_gpu.gpustat_poll_count = int32_t((uint64_t(g_gpu.gpustat_poll_count) + reads % PERIOD) % PERIOD);
+}
+
 void gpu_pollhack_reset_for_tests() { s_pollhack_switch = -1; }
 
 uint32_t gpu_read_gpustat()

@@ -10,6 +10,8 @@ void gpu_register_hooks()
     BusDevices& bus = BUS_DEVICES;
     bus.gpu_read_gpuread = gpu_read_gpuread;
     bus.gpu_read_gpustat = gpu_read_gpustat;
+    bus.gpu_status_reads_quiet = gpu_status_reads_quiet;
+    bus.gpu_status_reads_skip = gpu_status_reads_skip;
     bus.gpu_set_gp0_source = gpu_set_gp0_source;
     bus.gpu_write_gp0 = gpu_write_gp0;
     bus.gpu_write_gp1 = gpu_write_gp1;

@@ -58,10 +58,12 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour)
         return;
     w = std::min(w, VRAM_WIDTH);
     h = std::min(h, VRAM_HEIGHT);
+    // The columns x .. x + w - 1 wrap at the right edge: at most two spans.
+    const int first = std::min(w, VRAM_WIDTH - x);
     for (int i = 0; i < h; ++i) {
         uint16_t* row = g_sw.vram + ((y + i) & VRAM_Y_MASK) * VRAM_WIDTH;
-        for (int j = 0; j < w; ++j)
-            row[(x + j) & VRAM_X_MASK] = colour;
+        std::fill_n(row + x, first, colour);
+        std::fill_n(row, w - first, colour);
     }
     gpu_vram_dirty_mark_rect(x, y, w, h);
     if (g_sw.hr)

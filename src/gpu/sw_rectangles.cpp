@@ -134,6 +134,42 @@ bool opaque_runs(const TexShade& tex, const OpaqueRow& r, const uint16_t* fetche
     return stored;
 }
 
+// Texture columns u0 + du * j / w (rounded toward zero) for j = j0, j0 + 1, ...: the quotient
+// and remainder of |du| * j by w (w > 0), moved on one column at a time.
+struct ScaledColumns {
+    int64_t du, a, step_q, step_r, w, q, r;
+    ScaledColumns(int64_t du_, int w_, int64_t j0)
+        : du(du_), a(du_ < 0 ? -du_ : du_), step_q(a / w_), step_r(a % w_), w(w_), q(a * j0 / w_), r(a * j0 % w_)
+    {
+    }
+    int64_t offset() const { return du < 0 ? -q : q; }
+    void next()
+    {
+        q += step_q;
+        r += step_r;
+        if (r >= w) {
+            r -= w;
+            ++q;
+        }
+    }
+};
+
+// One row of a scaled rectangle, nearest texels, opaque stores without a mask check.
+template <int Depth>
+bool scaled_opaque_row(const TexShade& tex, uint16_t* p, int first, int last, int u0, ScaledColumns cols, int tv,
+                       uint16_t set_mask)
+{
+    bool stored = false;
+    for (int c = first; c <= last; ++c, cols.next()) {
+        const uint16_t texel = tex.sampler.fetch_depth<Depth>(static_cast<int>(u0 + cols.offset()) & SW_UV_MASK, tv);
+        if (texel != SW_TRANSPARENT) {
+            p[c] = static_cast<uint16_t>(sw_modulate(texel, tex.mr, tex.mg, tex.mb, tex.raw) | set_mask);
+            stored = true;
+        }
+    }
+    return stored;
+}
+
 } // namespace
 
 void raster_flat_rect(const RasterTarget& t, int x, int y, int w, int h, uint16_t colour)
@@ -148,8 +184,13 @@ void raster_flat_rect(const RasterTarget& t, int x, int y, int w, int h, uint16_
             continue;
         uint16_t* p = target_row(t, row);
         bool stored = false;
-        for (int c = cols.first; c <= cols.last; ++c)
-            stored |= sw_store(p + c, colour, ops.semi, ops);
+        if (!ops.semi && !ops.check_mask) {
+            std::fill_n(p + cols.first, cols.last - cols.first + 1, static_cast<uint16_t>(colour | ops.set_mask));
+            stored = true;
+        } else {
+            for (int c = cols.first; c <= cols.last; ++c)
+                stored |= sw_store(p + c, colour, ops.semi, ops);
+        }
         mark_if_stored(t, row, stored);
     }
 }
@@ -240,6 +281,31 @@ void raster_textured_rect_scaled(const RasterTarget& t, int x, int y, int w, int
         bool stored = false;
         int tv = static_cast<int>(v0 + dv * i / h);
         float fv = static_cast<float>(dv) * i / h + v0;
+        if (!tex.bilinear && w > 0) {
+            ScaledColumns u(du, w, cols.first - x);
+            if (!ops.semi && !ops.check_mask) {
+                const int v = tv & SW_UV_MASK;
+                switch (tex.sampler.depth) {
+                case TEX_DEPTH_4BIT:
+                    stored = scaled_opaque_row<TEX_DEPTH_4BIT>(tex, p, cols.first, cols.last, u0, u, v, ops.set_mask);
+                    break;
+                case TEX_DEPTH_8BIT:
+                    stored = scaled_opaque_row<TEX_DEPTH_8BIT>(tex, p, cols.first, cols.last, u0, u, v, ops.set_mask);
+                    break;
+                default:
+                    stored = scaled_opaque_row<TEX_DEPTH_15BIT>(tex, p, cols.first, cols.last, u0, u, v, ops.set_mask);
+                    break;
+                }
+            } else {
+                for (int c = cols.first; c <= cols.last; ++c, u.next()) {
+                    uint16_t texel;
+                    if (tex.sample_nearest(static_cast<int>(u0 + u.offset()), tv, &texel))
+                        stored |= shade_texel(tex, texel, p + c, ops);
+                }
+            }
+            mark_if_stored(t, row, stored);
+            continue;
+        }
         for (int c = cols.first; c <= cols.last; ++c) {
             int j = c - x;
             uint16_t texel;

@@ -2,6 +2,7 @@
 // the flush that acknowledges every pending controller interrupt. Both waits arm the time-out
 // record, give up after 960 vblanks or more than 0x3C0000 passes, and poll the handler
 // themselves (ready callback before completion callback) when called inside interrupt dispatch.
+#include "sync_pass.h"
 #include "wait_forms.h"
 
 namespace sdk_cd {
@@ -38,6 +39,17 @@ inline bool close_wait_frame(CPUState* ctx)
     steps(ctx, 2);
     set(ctx, SP, reg(ctx, SP) + WAIT_FRAME);
     return true;
+}
+
+// A pass of either wait's loop: the pass count stepped up to the limit's exit, the kinds
+// compared, one count query. False when the pass is not of that form.
+PsxPollSite s_completion_loop{}, s_data_ready_loop{};
+
+bool wait_pass(const CPUState* ctx, PsxPollShape* shape)
+{
+    static PsxCalleeRow in_dispatch_row{0, 0, -1};
+    *shape = {0, TIMEOUT_PASSES, 1, uint32_t(TIMEOUT_PASS_LIMIT + 2), COMPLETION_KIND & ~3u};
+    return add_sync_queries(ctx, 1, shape) && psx_game_text_native_ok_at(&in_dispatch_row, IN_INTERRUPT_DISPATCH);
 }
 
 // The found kind's response copied to the buffer in s1: lui a0; addiu a0; 8 x (lbu, sb): 18.
@@ -198,6 +210,9 @@ void completion_wait(CPUState* ctx)
     PSX_RESUME(0x80064018)
     PSX_BLOCK(ctx, 0x80064018, 2) {
         steps(ctx, 2);
+        PsxPollShape pass;
+        if (reg(ctx, S0) == 0 && wait_pass(ctx, &pass))
+            PSX_GOTO_POLL(ctx, 0x80063F04, s_completion_loop, pass);
         PSX_BRANCH(ctx, reg(ctx, S0) == 0, 0x80063F04, 0x80064020);
     }
     PSX_RESUME(0x80064020)
@@ -431,6 +446,9 @@ void data_ready_wait(CPUState* ctx)
     PSX_RESUME(0x80064350)
     PSX_BLOCK(ctx, 0x80064350, 2) {
         steps(ctx, 2);
+        PsxPollShape pass;
+        if (reg(ctx, S0) == 0 && wait_pass(ctx, &pass))
+            PSX_GOTO_POLL(ctx, 0x80064184, s_data_ready_loop, pass);
         PSX_BRANCH(ctx, reg(ctx, S0) == 0, 0x80064184, 0x80064358);
     }
     PSX_RESUME(0x80064358)

@@ -5,6 +5,7 @@
 // 1200 vblanks); the DMA-completion callback books sectors in completion mode; the stop ends a
 // run. The state words are reached from the library's upper half in s1.
 #include "cd_library.h"
+#include "sync_pass.h"
 
 namespace sdk_cd {
 
@@ -889,6 +890,20 @@ void read_start(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+namespace {
+
+// A pass of the status wait's loop: two count queries, the state words compared, no store of
+// its own. False when the pass is not of that form.
+PsxPollSite s_status_loop{};
+
+bool status_pass(const CPUState* ctx, PsxPollShape* shape)
+{
+    *shape = psx_idle_pass();
+    return add_sync_queries(ctx, 2, shape);
+}
+
+} // namespace
+
 // Status and wait: a0 = 0 wait while sectors are left, else one round; a1 result buffer. -1
 // past the total time-out (no restart); a failed run or more than 60 vblanks without a sector
 // restarts it (the request count taken); else the sectors left. Then one data-ready check with
@@ -987,6 +1002,9 @@ void read_status(CPUState* ctx)
     PSX_RESUME(0x80066170)
     PSX_BLOCK(ctx, 0x80066170, 2) {
         steps(ctx, 2);
+        PsxPollShape pass;
+        if (static_cast<int32_t>(reg(ctx, S3)) > 0 && status_pass(ctx, &pass))
+            PSX_GOTO_POLL(ctx, 0x80066100, s_status_loop, pass);
         PSX_BRANCH(ctx, static_cast<int32_t>(reg(ctx, S3)) > 0, 0x80066100, 0x80066178);
     }
     PSX_RESUME(0x80066178)
