@@ -5,6 +5,8 @@
 #include "interpreter_fixture.h"
 #include "test_bios_unit.h"
 
+#include "core/call_chain.h"
+
 #include "core/game_rows.h"
 #include "core/routine_kit.h"
 
@@ -18,14 +20,10 @@ namespace {
 
 using namespace mips;
 
-// A chain of routines at FIRST, SPACING apart, each calling the next:
-//   addiu sp, sp, -8; sw ra, 0(sp); jal next; addiu s1, s1, 1
-//   lw ra, 0(sp); addiu sp, sp, 8; jr ra; nop
-// and the last: jr ra; addiu s1, s1, 1.
+// A chain of LINKS routines at FIRST, SPACING apart, each calling the next.
 constexpr uint32_t LINKS = 4;
 constexpr uint32_t FIRST = 0x80020000;
 constexpr uint32_t SPACING = 0x40;
-constexpr uint32_t AFTER_CALL = 0x10;
 constexpr uint32_t TEXT_OFF = 0x10000;
 constexpr uint32_t TEXT_BYTES = 0x20000;
 constexpr uint32_t STOP = 0x8000FFF0;
@@ -34,92 +32,10 @@ constexpr uint32_t S1 = 17;
 constexpr uint32_t I_MASK_REGISTER = 0x1F801074;
 constexpr uint32_t VBLANK_LINE = 0;
 
-constexpr uint32_t address_of(uint32_t i) { return FIRST + i * SPACING; }
-
-void last(CPUState* ctx)
-{
-    constexpr uint32_t A = address_of(LINKS - 1);
-    PSX_ROUTINE(ctx, A)
-    PSX_BLOCK(ctx, A, 2) {
-        rk::step(ctx, rk::mask(rk::RA));
-        rk::step(ctx, rk::mask(rk::S1));
-        rk::set(ctx, rk::S1, ctx->gpr[rk::S1] + 1);
-        PSX_RETURN(ctx, rk::RA);
-    }
-    PSX_ROUTINE_END(ctx)
-}
-
-template <uint32_t I, bool NATIVE>
-void link(CPUState* ctx);
-
-template <uint32_t I, bool NATIVE>
-constexpr GuestRoutine routine_of()
-{
-    if constexpr (I + 1 == LINKS)
-        return last;
-    else
-        return link<I, NATIVE>;
-}
-
-template <uint32_t I, bool NATIVE>
-void link(CPUState* ctx)
-{
-    constexpr uint32_t A = address_of(I);
-    PSX_ROUTINE(ctx, A)
-    PSX_BLOCK(ctx, A, 4) {
-        rk::step(ctx, rk::mask(rk::SP));
-        rk::set(ctx, rk::SP, ctx->gpr[rk::SP] - 8);
-        if (!rk::sw(ctx, A + 4, rk::RA, rk::SP, 0))
-            PSX_LEAVE();
-        rk::step(ctx, rk::mask(rk::RA));
-        rk::step(ctx, rk::mask(rk::S1));
-        rk::set(ctx, rk::S1, ctx->gpr[rk::S1] + 1);
-        if (NATIVE)
-            PSX_CALL_NATIVE(ctx, address_of(I + 1), A + AFTER_CALL, (routine_of<I + 1, NATIVE>()));
-        else
-            PSX_CALL(ctx, address_of(I + 1), A + AFTER_CALL);
-    }
-    case A + AFTER_CALL:
-    PSX_BLOCK(ctx, A + AFTER_CALL, 4) {
-        if (!rk::lw(ctx, A + AFTER_CALL, rk::RA, rk::SP, 0))
-            PSX_LEAVE();
-        rk::step(ctx, rk::mask(rk::SP));
-        rk::set(ctx, rk::SP, ctx->gpr[rk::SP] + 8);
-        rk::step(ctx, rk::mask(rk::RA));
-        rk::step(ctx, 0);
-        PSX_RETURN(ctx, rk::RA);
-    }
-    PSX_ROUTINE_END(ctx)
-}
-
-std::vector<uint32_t> code_of(uint32_t i)
-{
-    if (i + 1 == LINKS)
-        return {0x03E00008, 0x26310001};
-    return {0x27BDFFF8, 0xAFBF0000, 0x0C000000 | ((address_of(i + 1) >> 2) & 0x03FFFFFF), 0x26310001,
-            0x8FBF0000, 0x27BD0008, 0x03E00008, NOP};
-}
-
-struct Tables {
-    std::vector<GameDispatchEntry> rows;
-    std::vector<GameCodeRange> ranges;
-};
-
-template <bool NATIVE, uint32_t... I>
-Tables make_tables(std::integer_sequence<uint32_t, I...>)
-{
-    const std::array<GuestRoutine, LINKS> routines = {routine_of<I, NATIVE>()...};
-    Tables t;
-    for (uint32_t i = 0; i < LINKS; ++i) {
-        t.ranges.push_back({address_of(i), uint32_t(4 * code_of(i).size())});
-        t.rows.push_back({address_of(i), 0, i, 1, routines[i]});
-        if (i + 1 != LINKS)
-            t.rows.push_back({address_of(i) + AFTER_CALL, address_of(i) + AFTER_CALL, i, 1, routines[i]});
-    }
-    t.rows.push_back({0, 0, 0, 0, nullptr});
-    t.ranges.push_back({0, 0});
-    return t;
-}
+using Chain = call_chain::Chain<FIRST, SPACING, LINKS>;
+using Tables = Chain::Tables;
+constexpr uint32_t address_of(uint32_t i) { return Chain::address_of(i); }
+std::vector<uint32_t> code_of(uint32_t i) { return Chain::code_of(i); }
 
 // The program's BIOS table has no row in the game's text; the test BIOS's has.
 const BiosDispatchEntry NO_BIOS_ROWS[] = {{0, 0, nullptr}};
@@ -224,8 +140,8 @@ protected:
 
 TEST_F(DispatchRowPathTest, InPlaceDispatchesAndResumesMatchTheFullPath)
 {
-    const Tables dispatched = make_tables<false>(std::make_integer_sequence<uint32_t, LINKS>());
-    const Tables native = make_tables<true>(std::make_integer_sequence<uint32_t, LINKS>());
+    const Tables dispatched = Chain::make_tables<false>();
+    const Tables native = Chain::make_tables<true>();
     struct Case {
         const char* name;
         const Tables* tables;
