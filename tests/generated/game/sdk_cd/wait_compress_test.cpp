@@ -11,6 +11,7 @@
 // unlike the text image must agree.
 #include "core/escape_points.h"
 #include "core/memory_fixture.h"
+#include "core/poll_machine.h"
 #include "core/routine_kit.h"
 #include "generated/game/sdk_cd/cd_library.h"
 #include "generated/game/sdk_system/sdk_system.h"
@@ -176,17 +177,7 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
-uint64_t hash(const void* data, size_t bytes)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < bytes; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    return h;
-}
+using poll_machine::hash;
 
 // The wait, the word the handler stores to end it and its value, the frame that never ends,
 // the device reads of a pass, what the wait returns when ended and at the time-out.
@@ -228,36 +219,16 @@ protected:
 
     void start(const Case& c, bool compressed)
     {
-        psx_cycles_reset_for_boot();
-        interrupts_init();
-        timers_init();
-        psx_icache_reset();
-        dirty_ram_reset_for_boot();
-        std::memset(g_psx_ram, 0, 2 * 1024 * 1024);
-        std::memset(&ctx, 0, sizeof ctx);
+        poll_machine::reset(ctx);
         g_gpu = GpuRegs{};
         unsetenv("PSX_POLLHACK_VBLANK");
         gpu_pollhack_reset_for_tests();
         BUS_DEVICES.gpu_read_gpustat = gpu_read_gpustat;
         BUS_DEVICES.gpu_status_reads_quiet = gpu_status_reads_quiet;
         BUS_DEVICES.gpu_status_reads_skip = gpu_status_reads_skip;
-        ctx.ld_pending_reg = LD_NO_REG;
-        ctx.ld_last_reg = LD_NO_REG;
-        ctx.read_word = psx_read_word;
-        ctx.write_word = psx_write_word;
-        ctx.read_half = psx_read_half;
-        ctx.write_half = psx_write_half;
-        ctx.read_byte = psx_read_byte;
-        ctx.write_byte = psx_write_byte;
         ASSERT_EQ(psx_bios_activate(&BACKEND), 1);
         psx_bios_table_install(NO_BIOS_ROWS);
-        g_psx_dispatch_depth = 0;
-        g_psx_call_bail = 0;
-        g_sched_top_level_resume = 0;
-        g_sched_return_tcb = 0;
-        psx_irq_set_cause_ptr(&ctx.cop0[COP0_CAUSE]);
-        memory_set_sr_ptr(&ctx.cop0[COP0_SR]);
-        psx_poll_compress_set_enabled(compressed);
+        poll_machine::arm(ctx, compressed);
         plant_program(c.wait);
         psx_write_word(sdk_system::GPUSTAT_PTR, 0xA0000000 | GPUSTAT_PORT);
         psx_write_word(sdk_system::COUNTER1_PTR, 0xA0000000 | COUNTER1_COUNT);
