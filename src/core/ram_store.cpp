@@ -180,21 +180,27 @@ void ram_store(uint32_t r, uint32_t v, unsigned w)
     store_le(ram + r, v, w);
 }
 
+namespace {
+
+// A word store no watch notes: aligned, above the kernel's area, not the watched word, its page
+// not watched for overlays, no card or parity write watch on.
+bool word_unwatched(uint32_t r)
+{
+    return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
+           !page_bit(overlay_watch_bitmap, r >> PAGE_SHIFT) && !g_card_write_watch_armed && !g_parity_write_watch;
+}
+
+} // namespace
+
 bool ram_store_plain(uint32_t r)
 {
     const uint32_t page = r >> PAGE_SHIFT;
-    return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
-           !(text_ref_image && r + 4 > text_ref_lo && r < text_ref_hi) &&
-           !page_bit(g_dirty_ram_exec_page_bitmap, page) && !page_bit(g_interp_block_pages, page) &&
-           !page_bit(overlay_watch_bitmap, page) && !g_card_write_watch_armed && !g_parity_write_watch;
+    return word_unwatched(r) && !(text_ref_image && r + 4 > text_ref_lo && r < text_ref_hi) &&
+           !page_bit(g_dirty_ram_exec_page_bitmap, page) && !page_bit(g_interp_block_pages, page);
 }
 
 // Stores of a run of values to the word leave what stores of the last two alone leave: no store
 // is counted or recorded one by one (the marks a value unlike the image's makes are kept).
-bool ram_store_repeatable(uint32_t r)
-{
-    return (r & 3) == 0 && r > KERNEL_AREA_LAST && r <= RAM_MASK - 3 && r != WATCHED_WORD &&
-           !page_bit(overlay_watch_bitmap, r >> PAGE_SHIFT) && !g_card_write_watch_armed && !parity_trace_watching();
-}
+bool ram_store_repeatable(uint32_t r) { return word_unwatched(r); }
 
 } // namespace psx_mem
