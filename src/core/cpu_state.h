@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 using PsxReadFn = uint32_t (*)(uint32_t address);
 using PsxWriteFn = void (*)(uint32_t address, uint32_t value);
@@ -77,3 +78,47 @@ static_assert(sizeof(CPUState) == 632);
 
 // Every generated routine has this type.
 using GuestRoutine = void (*)(CPUState* ctx);
+
+namespace rk {
+// The routine block being executed: start address, stated instruction count and instructions
+// charged so far. Its fields have types of their own, which no store of a guest register or of
+// guest memory aliases, so the compiler keeps the record known through a block and folds the
+// position tests. Guest code that runs nested inside a block (a system call's handler) saves
+// and restores it.
+struct Block {
+    char32_t pc;
+    char16_t count;
+    char16_t charged;
+};
+inline Block g_block{};
+
+// Runs statement, a call that leaves the block record as it was (no guest code runs in it),
+// and writes the record back after it, so that the compiler still knows it.
+#define PSX_KEEPING_BLOCK(statement)                                                               \
+    do {                                                                                           \
+        const rk::Block psx_kept_ = rk::g_block;                                                   \
+        statement;                                                                                 \
+        rk::g_block = psx_kept_;                                                                   \
+    } while (0)
+} // namespace rk
+
+// A call on a rare path of inlined code, kept out of the hot text.
+template <auto F, typename... A>
+[[gnu::cold, gnu::noinline]] inline decltype(auto) psx_cold_call(A... args)
+{
+    return F(args...);
+}
+// The same for a call that runs no guest code: the block record is kept.
+template <auto F, typename... A>
+__attribute__((always_inline)) inline decltype(auto) psx_cold(A... args)
+{
+    const rk::Block kept = rk::g_block;
+    if constexpr (std::is_void_v<decltype(F(args...))>) {
+        psx_cold_call<F>(args...);
+        rk::g_block = kept;
+    } else {
+        const auto r = psx_cold_call<F>(args...);
+        rk::g_block = kept;
+        return r;
+    }
+}

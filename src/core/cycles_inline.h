@@ -30,13 +30,12 @@ void psx_cyc_charge_general(uint32_t n);
 __attribute__((always_inline)) inline void psx_cyc_charge(uint32_t n)
 {
     const uint32_t batch = g_psx_cyc_batch, sum = batch + n;
-    const bool plain = ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0) &
-                       (g_psx_cyc_bb_defer > 0) & (sum >= batch);
-    if (__builtin_expect(plain, 1)) {
+    if (__builtin_expect((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0, 1) &&
+        __builtin_expect(g_psx_cyc_bb_defer > 0, 1) && __builtin_expect(sum >= batch, 1)) {
         g_psx_cyc_batch = sum;
         return;
     }
-    psx_cyc_charge_general(n);
+    psx_cold<psx_cyc_charge_general>(n);
 }
 
 // Drops the load-overlap credit of every register named in mask (bit 0 ignored). Masks are
@@ -62,11 +61,14 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_step(CPUState* ctx, uint3
 {
     psx_cyc_spend_or_charge(ctx);
     psx_ld_clear_credits(ctx, register_mask);
-    uint8_t c = ctx->ld_pending_reg;
+    const uint8_t c = ctx->ld_pending_reg;
     ctx->ld_credit[c] = uint8_t(ctx->ld_pending_latency);
-    ctx->ld_wait_reg |= uint8_t(c & 31);
     ctx->ld_last_reg = c;
-    ctx->ld_pending_reg = LD_NO_REG;
+    // With no load pending the wait register and the pending slot already hold what this writes.
+    if (c != LD_NO_REG) {
+        ctx->ld_wait_reg |= uint8_t(c & 31);
+        ctx->ld_pending_reg = LD_NO_REG;
+    }
     return c & 31u;
 }
 
@@ -79,12 +81,12 @@ __attribute__((always_inline)) inline void psx_cyc_batch_flush()
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
     if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative)) {
-        psx_advance_cycles_slow(batch);
+        psx_cold<psx_advance_cycles_slow>(batch);
         return;
     }
     psx_cycle_count += batch;
     if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
-        psx_devices_service_to_now();
+        psx_cold<psx_devices_service_to_now>();
 }
 
 // Routine exit: leaves one nesting level and flushes the batch at the outermost.
@@ -130,7 +132,7 @@ __attribute__((always_inline)) inline bool psx_ld_needs_slow(uint32_t address)
 __attribute__((always_inline)) inline bool psx_ld_delay_on()
 {
     int s = g_psx_load_delay_switch;
-    return s < 0 ? psx_load_delay_enabled() != 0 : s != 0;
+    return s < 0 ? psx_cold<psx_load_delay_enabled>() != 0 : s != 0;
 }
 
 // Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line.
@@ -138,7 +140,7 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, 
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_cyc_load_word_slow(ctx, address, rt, src_mask);
+        return psx_cold<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
     if (psx_ld_delay_on())
         psx_ld_ram_timing(ctx, rt, src_mask);
     uint32_t v;
@@ -151,7 +153,7 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, 
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_cyc_load_half_slow(ctx, address, rt, src_mask);
+        return psx_cold<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
     if (psx_ld_delay_on())
         psx_ld_ram_timing(ctx, rt, src_mask);
     uint16_t v;

@@ -74,12 +74,16 @@ extern int g_psx_icache_active;
 
 // The fetch of a line entry of generated code: a hit is one tag compare after the switch
 // test, everything else the full fetch.
+__attribute__((always_inline)) inline bool psx_icache_hit(uint32_t pc)
+{
+    return __builtin_expect((g_psx_icache_active > 0) & (g_ls_replay_active == 0), 1) &&
+           g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc;
+}
 __attribute__((always_inline)) inline void psx_icache_line(CPUState* ctx, uint32_t pc)
 {
-    if (__builtin_expect((g_psx_icache_active > 0) & (g_ls_replay_active == 0), 1) &&
-        g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc)
+    if (psx_icache_hit(pc))
         return;
-    psx_icache_fetch(ctx, pc);
+    psx_cold<psx_icache_fetch>(ctx, pc);
 }
 
 // ---- memory.cpp ----
@@ -261,5 +265,5 @@ __attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, ui
         ++g_irq_fast_maintenance;
         return;
     }
-    psx_check_interrupts_at(ctx, successor);
+    psx_cold_call<psx_check_interrupts_at>(ctx, successor);
 }

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <type_traits>
 
 namespace rk {
 
@@ -72,30 +73,26 @@ __attribute__((always_inline)) inline uint32_t addr(const CPUState* ctx, uint32_
 
 // ---- the block being executed ----
 
-// Start address, stated instruction count and instructions charged so far. Guest code that
-// runs nested inside a block (a system call's handler) saves and restores it.
-struct Block {
-    uint32_t pc;
-    uint32_t count;
-    uint32_t charged;
-};
-inline Block g_block{};
+// rk::Block and rk::g_block (cpu_state.h).
 
 // The address of the block's next instruction (the pc of the load or store about to be charged).
-inline uint32_t here() { return g_block.pc + 4 * g_block.charged; }
+inline uint32_t here() { return g_block.pc + 4u * g_block.charged; }
+
+// The fetch of a further line of the block.
+[[gnu::noinline]] inline void next_line(CPUState* ctx, uint32_t at) { psx_icache_line(ctx, at); }
 
 // Charges the next instruction's position: fetches its cache line when it starts one.
 __attribute__((always_inline)) inline void advance(CPUState* ctx)
 {
-    uint32_t at = g_block.pc + 4 * g_block.charged++;
+    const uint32_t at = g_block.pc + 4u * g_block.charged++;
     if ((at & LINE_MASK) == 0 && at != g_block.pc)
-        psx_icache_line(ctx, at);
+        PSX_KEEPING_BLOCK(next_line(ctx, at));
 }
 
 [[noreturn]] inline void block_count_mismatch(const Block& b)
 {
-    std::fprintf(stderr, "routine block 0x%08X charged %u instructions; its PSX_BLOCK says %u\n", b.pc,
-                 b.charged, b.count);
+    std::fprintf(stderr, "routine block 0x%08X charged %u instructions; its PSX_BLOCK says %u\n", uint32_t(b.pc),
+                 uint32_t(b.charged), uint32_t(b.count));
     std::abort();
 }
 
@@ -136,9 +133,9 @@ constexpr uint32_t copy_offset(uint32_t address, uint32_t first, uint32_t second
 // Block start: true when the precise slice executed the block (pc is then set).
 __attribute__((always_inline)) inline bool block_start(CPUState* ctx, uint32_t block_pc, uint32_t instruction_count)
 {
-    g_block = {block_pc, instruction_count, 0};
-    if (PSX_UNLIKELY(g_psx_precise_slice) && psx_slice_block_impl(ctx, block_pc, instruction_count, 0))
+    if (PSX_UNLIKELY(g_psx_precise_slice) && psx_cold_call<psx_slice_block_impl>(ctx, block_pc, instruction_count, 0u))
         return true;
+    g_block = {block_pc, char16_t(instruction_count), 0};
     psx_icache_line(ctx, block_pc);
     return false;
 }
@@ -181,7 +178,7 @@ __attribute__((always_inline)) inline bool aligned(CPUState* ctx, uint32_t addre
 {
     if ((address & (size - 1)) == 0)
         return true;
-    psx_unaligned_access(ctx, address, pc);
+    psx_cold<psx_unaligned_access>(ctx, address, pc);
     return false;
 }
 
@@ -210,7 +207,8 @@ inline void lb(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool i
 {
     uint32_t address = addr(ctx, base, offset);
     advance(ctx);
-    uint32_t v = psx_cyc_load_byte(ctx, address, rt, mask(base)) & 0xFF;
+    uint32_t v;
+    PSX_KEEPING_BLOCK(v = psx_cyc_load_byte(ctx, address, rt, mask(base)) & 0xFF);
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))) : v);
 }
 
@@ -221,7 +219,7 @@ __attribute__((always_inline)) inline bool sw(CPUState* ctx, uint32_t pc, uint32
     if (!aligned(ctx, address, 4, pc))
         return false;
     g_debug_last_store_pc = pc;
-    ctx->write_word(address, ctx->gpr[rt]);
+    PSX_KEEPING_BLOCK(ctx->write_word(address, ctx->gpr[rt]));
     return true;
 }
 
@@ -232,7 +230,7 @@ inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     if (!aligned(ctx, address, 2, pc))
         return false;
     g_debug_last_store_pc = pc;
-    ctx->write_half(address, ctx->gpr[rt] & 0xFFFF);
+    PSX_KEEPING_BLOCK(ctx->write_half(address, ctx->gpr[rt] & 0xFFFF));
     return true;
 }
 
@@ -240,7 +238,7 @@ inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 {
     step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
-    ctx->write_byte(addr(ctx, base, offset), ctx->gpr[rt] & 0xFF);
+    PSX_KEEPING_BLOCK(ctx->write_byte(addr(ctx, base, offset), ctx->gpr[rt] & 0xFF));
 }
 
 // Stores, or loads, the registers as consecutive words from sp + offset (one access each, at
@@ -288,7 +286,7 @@ inline void mult(CPUState* ctx, uint32_t rs, uint32_t rt)
     int64_t p = int64_t(static_cast<int32_t>(ctx->gpr[rs])) * static_cast<int32_t>(ctx->gpr[rt]);
     ctx->lo = static_cast<uint32_t>(p);
     ctx->hi = static_cast<uint32_t>(static_cast<uint64_t>(p) >> 32);
-    psx_muldiv_set(ctx, psx_mult_latency_s(static_cast<int32_t>(ctx->gpr[rs])));
+    PSX_KEEPING_BLOCK(psx_muldiv_set(ctx, psx_mult_latency_s(static_cast<int32_t>(ctx->gpr[rs]))));
 }
 
 inline void multu(CPUState* ctx, uint32_t rs, uint32_t rt)
@@ -297,7 +295,7 @@ inline void multu(CPUState* ctx, uint32_t rs, uint32_t rt)
     uint64_t p = uint64_t(ctx->gpr[rs]) * ctx->gpr[rt];
     ctx->lo = static_cast<uint32_t>(p);
     ctx->hi = static_cast<uint32_t>(p >> 32);
-    psx_muldiv_set(ctx, psx_mult_latency_u(ctx->gpr[rs]));
+    PSX_KEEPING_BLOCK(psx_muldiv_set(ctx, psx_mult_latency_u(ctx->gpr[rs])));
 }
 
 // The R3000's results for a zero divisor and for INT_MIN / -1, which do not trap.
@@ -315,7 +313,7 @@ inline void div(CPUState* ctx, uint32_t rs, uint32_t rt)
         ctx->lo = static_cast<uint32_t>(n / d);
         ctx->hi = static_cast<uint32_t>(n % d);
     }
-    psx_muldiv_set(ctx, DIV_LATENCY);
+    PSX_KEEPING_BLOCK(psx_muldiv_set(ctx, DIV_LATENCY));
 }
 
 inline void divu(CPUState* ctx, uint32_t rs, uint32_t rt)
@@ -324,19 +322,19 @@ inline void divu(CPUState* ctx, uint32_t rs, uint32_t rt)
     uint32_t n = ctx->gpr[rs], d = ctx->gpr[rt];
     ctx->lo = d == 0 ? 0xFFFFFFFFu : n / d;
     ctx->hi = d == 0 ? n : n % d;
-    psx_muldiv_set(ctx, DIV_LATENCY);
+    PSX_KEEPING_BLOCK(psx_muldiv_set(ctx, DIV_LATENCY));
 }
 
 inline void mfhi(CPUState* ctx, uint32_t rd)
 {
-    psx_muldiv_stall(ctx);
+    PSX_KEEPING_BLOCK(psx_muldiv_stall(ctx));
     step(ctx, mask(rd));
     set(ctx, rd, ctx->hi);
 }
 
 inline void mflo(CPUState* ctx, uint32_t rd)
 {
-    psx_muldiv_stall(ctx);
+    PSX_KEEPING_BLOCK(psx_muldiv_stall(ctx));
     step(ctx, mask(rd));
     set(ctx, rd, ctx->lo);
 }
