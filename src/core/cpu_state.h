@@ -108,17 +108,23 @@ template <auto F, typename... A>
 {
     return F(args...);
 }
-// The same for a call that runs no guest code: the block record is kept.
+// A call of inlined code that runs no guest code, the block record kept across it; psx_cold for
+// one on a rare path, kept out of the hot text.
 template <auto F, typename... A>
-__attribute__((always_inline)) inline decltype(auto) psx_cold(A... args)
+__attribute__((always_inline)) inline decltype(auto) psx_kept(A... args)
 {
     const rk::Block kept = rk::g_block;
     if constexpr (std::is_void_v<decltype(F(args...))>) {
-        psx_cold_call<F>(args...);
+        F(args...);
         rk::g_block = kept;
     } else {
-        const auto r = psx_cold_call<F>(args...);
+        const auto r = F(args...);
         rk::g_block = kept;
         return r;
     }
+}
+template <auto F, typename... A>
+__attribute__((always_inline)) inline decltype(auto) psx_cold(A... args)
+{
+    return psx_kept<psx_cold_call<F, A...>>(args...);
 }

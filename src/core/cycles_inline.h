@@ -86,7 +86,7 @@ __attribute__((always_inline)) inline void psx_cyc_batch_flush()
     }
     psx_cycle_count += batch;
     if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
-        psx_cold<psx_devices_service_to_now>();
+        psx_kept<psx_devices_service_to_now>();
 }
 
 // Routine exit: leaves one nesting level and flushes the batch at the outermost.
@@ -140,7 +140,7 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, 
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_cold<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
+        return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
     if (psx_ld_delay_on())
         psx_ld_ram_timing(ctx, rt, src_mask);
     uint32_t v;
@@ -153,7 +153,7 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, 
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_cold<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
+        return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
     if (psx_ld_delay_on())
         psx_ld_ram_timing(ctx, rt, src_mask);
     uint16_t v;

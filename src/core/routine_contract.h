@@ -83,7 +83,7 @@ __attribute__((always_inline)) inline void psx_icache_line(CPUState* ctx, uint32
 {
     if (psx_icache_hit(pc))
         return;
-    psx_cold<psx_icache_fetch>(ctx, pc);
+    psx_kept<psx_icache_fetch>(ctx, pc);
 }
 
 // ---- memory.cpp ----
@@ -265,5 +265,5 @@ __attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, ui
         ++g_irq_fast_maintenance;
         return;
     }
-    psx_cold_call<psx_check_interrupts_at>(ctx, successor);
+    psx_check_interrupts_at(ctx, successor);
 }

@@ -78,15 +78,12 @@ __attribute__((always_inline)) inline uint32_t addr(const CPUState* ctx, uint32_
 // The address of the block's next instruction (the pc of the load or store about to be charged).
 inline uint32_t here() { return g_block.pc + 4u * g_block.charged; }
 
-// The fetch of a further line of the block.
-[[gnu::noinline]] inline void next_line(CPUState* ctx, uint32_t at) { psx_icache_line(ctx, at); }
-
 // Charges the next instruction's position: fetches its cache line when it starts one.
 __attribute__((always_inline)) inline void advance(CPUState* ctx)
 {
     const uint32_t at = g_block.pc + 4u * g_block.charged++;
     if ((at & LINE_MASK) == 0 && at != g_block.pc)
-        PSX_KEEPING_BLOCK(next_line(ctx, at));
+        psx_icache_line(ctx, at);
 }
 
 [[noreturn]] inline void block_count_mismatch(const Block& b)
