@@ -183,7 +183,8 @@ bool run_vector_stub(CPUState* ctx, uint32_t pc, uint32_t phys)
 
 bool bios_hle_takes(CPUState* ctx, uint32_t phys)
 {
-    if (!g_psx_bios_hle_hook || !g_psx_bios_hle_hook(ctx, phys))
+    // The runtime's own hook is not called where it would pass phys by.
+    if (!g_psx_bios_hle_hook || psx_bios_hle_passes(phys) || !g_psx_bios_hle_hook(ctx, phys))
         return false;
     ctx->pc = ctx->gpr[psx::RA];
     if (in_shell(phys))
