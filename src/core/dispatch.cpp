@@ -183,7 +183,8 @@ bool run_vector_stub(CPUState* ctx, uint32_t pc, uint32_t phys)
 
 bool bios_hle_takes(CPUState* ctx, uint32_t phys)
 {
-    if (!g_psx_bios_hle_hook || !g_psx_bios_hle_hook(ctx, phys))
+    // The runtime's own hook is not called where it would pass phys by.
+    if (!g_psx_bios_hle_hook || psx_bios_hle_passes(phys) || !g_psx_bios_hle_hook(ctx, phys))
         return false;
     ctx->pc = ctx->gpr[psx::RA];
     if (in_shell(phys))
@@ -333,10 +334,11 @@ int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRouti
 {
     if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp)) {
         site->row = resume_row_of(a);
+        site->routine = site->row < 0 ? nullptr : g_game_rows.table[site->row].routine;
         site->stamp = s_game_rows_stamp;
     }
     const int32_t row = site->row;
-    if (row < 0 || g_game_rows.table[row].routine != self || !resume_is_plain(a) ||
+    if (row < 0 || site->routine != self || !resume_is_plain(a) ||
         !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_quiet(a))
         return 0;
     // As the dispatch of a: its record with pc still a (nobody hears it, as tested above), then

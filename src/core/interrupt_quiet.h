@@ -41,7 +41,8 @@ inline bool psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc)
 {
     if (psx_interrupt_checked_now(pc))
         return true;
-    if (g_runtime_hooks.netplay_active())
+    // The netplay status is asked only once a hook is registered (until then it is inactive).
+    if (g_psx_netplay_hooked != 0 && g_psx_netplay_active_hook())
         return false;
     psx_cyc_batch_flush();
     if (!psx_interrupt_quiet(ctx) || ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0)

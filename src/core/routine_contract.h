@@ -127,10 +127,12 @@ struct PsxResumeOwner {
 extern PsxResumeOwner g_psx_resume_owner;
 
 // A native call site's remembered row of its return address: valid while the stamp is the
-// installed table's; row is -1 when the dispatcher would do more there than resume the row.
+// installed table's; row is -1 when the dispatcher would do more there than resume the row,
+// routine is the row's.
 struct PsxReturnSite {
     uint32_t stamp;
     int32_t row;
+    GuestRoutine routine;
 };
 // At a native callee's return to the caller's return address a (pc == a): when the dispatch
 // loop would only resume the caller (the routine self) there, its steps between the caller's

@@ -518,7 +518,7 @@ inline void game_syscall(CPUState* ctx)
         if (psx_game_text_native_ok_at(&psx_callee_, target)) {                                    \
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
-            static constinit PsxReturnSite psx_return_{0, -1};                                     \
+            static constinit PsxReturnSite psx_return_{0, -1, nullptr};                          \
             if (psx_resumes_here_ && rk::resumes_here(ctx, &psx_return_, return_address, psx_self_)) { \
                 psx_case_ = (return_address);                                                      \
                 goto psx_reswitch_;                                                                \

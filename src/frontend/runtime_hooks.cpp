@@ -57,7 +57,8 @@ void frontend_register_runtime_hooks()
     hooks.savestate_poll = savestate_poll;
     hooks.netplay_poll = psx_netplay_poll_snap;
     hooks.rewind_poll = psx_rewind_poll;
-    hooks.netplay_active = psx_netplay_active;
+    // No netplay status is registered: every session service of this build answers "inactive",
+    // which the core answers itself without a call at each block end and interrupt check.
     hooks.netplay_recover_null_pc = psx_netplay_rb_recover_null_pc;
     hooks.game_started = boot_state_trigger_capture;
     hooks.starvation_check = starvation_watchdog_check;

@@ -39,8 +39,9 @@ const uint32_t CALLEE_CODE[] = {0xAD09001C, 0x03E00008, 0x26310001};
 const uint32_t OUTER_CODE[] = {0x27BDFFF8, 0xAFBF0000, 0x0C000000 | ((CALLER >> 2) & 0x03FFFFFF), NOP,
                                0x8FBF0000, 0x27BD0008, 0x03E00008, NOP};
 
-// Entries of the caller's routine at its start or its return label.
+// Entries of the caller's routine, and of its copy, at its start or its return label.
 int s_caller_entries = 0;
+int s_copy_entries = 0;
 
 void callee(CPUState* ctx)
 {
@@ -56,9 +57,10 @@ void callee(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-void caller(CPUState* ctx)
+template <int* ENTRIES>
+void caller_of(CPUState* ctx)
 {
-    ++s_caller_entries;
+    ++*ENTRIES;
     PSX_ROUTINE(ctx, CALLER)
     PSX_BLOCK(ctx, CALLER, 4) {
         rk::step(ctx, rk::mask(rk::SP));
@@ -84,9 +86,20 @@ void caller(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
+constexpr GuestRoutine caller = caller_of<&s_caller_entries>;
+constexpr GuestRoutine caller_copy = caller_of<&s_copy_entries>;
+
 const GameDispatchEntry ROWS[] = {
     {CALLER, 0, 0, 1, caller},
     {CALLER_RETURN, CALLER_RETURN, 0, 1, caller},
+    {CALLEE, 0, 1, 1, callee},
+    {0, 0, 0, 0, nullptr},
+};
+// The return label's row names the copy: the caller is not the routine the dispatcher would
+// resume there.
+const GameDispatchEntry ROWS_RETURN_COPY[] = {
+    {CALLER, 0, 0, 1, caller},
+    {CALLER_RETURN, CALLER_RETURN, 0, 1, caller_copy},
     {CALLEE, 0, 1, 1, callee},
     {0, 0, 0, 0, nullptr},
 };
@@ -120,10 +133,10 @@ protected:
 
     // The code in RAM and the text image; native: the rows installed, else none (the interpreter
     // runs everything).
-    void load(bool native)
+    void load(bool native, const GameDispatchEntry* rows)
     {
         dirty_ram_reset_for_boot();
-        psx_game_tables_install(native ? ROWS : nullptr, native ? RANGES : nullptr);
+        psx_game_tables_install(native ? rows : nullptr, native ? RANGES : nullptr);
         auto put = [](uint32_t at, const uint32_t* words, size_t n) {
             for (size_t i = 0; i < n; ++i)
                 put_ram_word((at & psx::RAM_FOLD) + 4 * uint32_t(i), words[i]);
@@ -144,15 +157,16 @@ protected:
 
     // Runs from entry until the return to STOP, with t1 the word the callee stores over the
     // caller's last one.
-    Outcome run(uint32_t entry, bool native, uint32_t stored_word)
+    Outcome run(uint32_t entry, bool native, uint32_t stored_word, const GameDispatchEntry* rows = ROWS)
     {
-        load(native);
+        load(native, rows);
         ctx.gpr[SP] = STACK;
         ctx.gpr[RA] = STOP;
         ctx.gpr[S1] = 0;
         ctx.gpr[T0] = CALLER;
         ctx.gpr[T1] = stored_word;
         s_caller_entries = 0;
+        s_copy_entries = 0;
         const uint64_t c0 = psx_get_cycle_count();
         psx_dispatch_call(&ctx, entry, STOP);
         return {ctx.gpr[S1], ctx.gpr[SP], ctx.gpr[RA], psx_get_cycle_count() - c0,
@@ -168,6 +182,8 @@ TEST_F(NativeResumeTest, TheCallerGoesOnAtItsReturnOnlyWhereTheDispatcherWouldJu
         uint32_t stored_word;
         uint32_t s1;
         int caller_entries;
+        const GameDispatchEntry* rows = ROWS;
+        int copy_entries = 0;
     };
     const Case cases[] = {
         // Entered by the dispatcher: the callee's return is resumed in place.
@@ -176,13 +192,18 @@ TEST_F(NativeResumeTest, TheCallerGoesOnAtItsReturnOnlyWhereTheDispatcherWouldJu
         {"caller's code changed", CALLER, ADD_0x200, 0x202, 1},
         // Entered from interpreted code: the caller leaves at the return, the dispatcher resumes it.
         {"entered by the interpreter", OUTER, ADD_0x100, 0x102, 2},
+        // A later table gives the return label another routine: the caller leaves, the
+        // dispatcher runs that routine there (the site's earlier answer is not used).
+        {"return row of another routine", CALLER, ADD_0x100, 0x102, 1, ROWS_RETURN_COPY, 1},
+        {"first table again", CALLER, ADD_0x100, 0x102, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint64_t interpreted_before = g_dirty_ram_insns_run;
-        const Outcome native = run(c.entry, true, c.stored_word);
+        const Outcome native = run(c.entry, true, c.stored_word, c.rows);
         const uint64_t interpreted = g_dirty_ram_insns_run - interpreted_before;
         EXPECT_EQ(s_caller_entries, c.caller_entries);
+        EXPECT_EQ(s_copy_entries, c.copy_entries);
         EXPECT_EQ(ctx.pc, 0u);
         EXPECT_EQ(g_psx_cyc_bb_defer, 0);
         EXPECT_EQ(g_psx_resume_owner.local, 0);
