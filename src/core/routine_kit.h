@@ -233,7 +233,7 @@ inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     if (!aligned(ctx, address, 2, pc))
         return false;
     g_debug_last_store_pc = pc;
-    psx_store_half(ctx, address, ctx->gpr[rt]);
+    psx_store_half(ctx, address, ctx->gpr[rt] & 0xFFFF);
     return true;
 }
 
@@ -241,7 +241,7 @@ inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 {
     step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
-    psx_store_byte(ctx, addr(ctx, base, offset), ctx->gpr[rt]);
+    psx_store_byte(ctx, addr(ctx, base, offset), ctx->gpr[rt] & 0xFF);
 }
 
 // Stores, or loads, the registers as consecutive words from sp + offset (one access each, at

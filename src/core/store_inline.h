@@ -86,8 +86,8 @@ __attribute__((always_inline)) inline void psx_store_in_place(uint32_t address, 
     }
 }
 
-// The stores, after g_debug_last_store_pc is set; value is the register's value (halves and
-// bytes store its low bits). A word store's pc is the store's guest address: the card event
+// The stores, after g_debug_last_store_pc is set; the accessor gets value as given, the store
+// in place writes its low bytes. A word store's pc is the store's guest address: the card event
 // guard looks at stores from one kernel address.
 __attribute__((always_inline)) inline void psx_store_word(CPUState* ctx, uint32_t pc, uint32_t address, uint32_t value)
 {
@@ -102,7 +102,7 @@ __attribute__((always_inline)) inline void psx_store_half(CPUState* ctx, uint32_
     if (psx_store_direct(address, ctx->write_half, psx_write_half))
         psx_store_in_place<2>(address, value);
     else
-        ctx->write_half(address, value & 0xFFFF);
+        ctx->write_half(address, value);
 }
 
 __attribute__((always_inline)) inline void psx_store_byte(CPUState* ctx, uint32_t address, uint32_t value)
@@ -110,5 +110,5 @@ __attribute__((always_inline)) inline void psx_store_byte(CPUState* ctx, uint32_
     if (psx_store_direct(address, ctx->write_byte, psx_write_byte))
         psx_store_in_place<1>(address, value);
     else
-        ctx->write_byte(address, value & 0xFF);
+        ctx->write_byte(address, value);
 }

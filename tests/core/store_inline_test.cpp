@@ -294,21 +294,21 @@ TEST_F(StoreInlineTest, StoresGoInPlaceAgainOnceEveryHookIsOff)
     }
 }
 
-// A context whose accessor is not the bus's keeps seeing every store.
+// A context whose accessor is not the bus's keeps seeing every store, with the value given.
 TEST_F(StoreInlineTest, AnotherAccessorSeesEveryStore)
 {
-    static std::vector<std::pair<uint32_t, uint32_t>> seen;
+    using Seen = std::vector<std::array<uint32_t, 3>>; // width, address, value
+    static Seen seen;
     seen.clear();
     start();
-    ctx.write_word = [](uint32_t a, uint32_t v) { seen.emplace_back(a, v); };
-    ctx.write_half = [](uint32_t a, uint32_t v) { seen.emplace_back(a, v | 0x20000); };
-    ctx.write_byte = [](uint32_t a, uint32_t v) { seen.emplace_back(a, v | 0x10000); };
+    ctx.write_word = [](uint32_t a, uint32_t v) { seen.push_back({4, a, v}); };
+    ctx.write_half = [](uint32_t a, uint32_t v) { seen.push_back({2, a, v}); };
+    ctx.write_byte = [](uint32_t a, uint32_t v) { seen.push_back({1, a, v}); };
     const uint32_t before = ram_word(0x100000);
     psx_store_word(&ctx, 0x80040000, 0x80100000, 0x12345678);
-    psx_store_half(&ctx, 0x80100000, 0xABCD1234);
-    psx_store_byte(&ctx, 0x80100000, 0xABCD1234);
-    EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uint32_t>>{
-                        {0x80100000, 0x12345678}, {0x80100000, 0x21234}, {0x80100000, 0x10034}}));
+    psx_store_half(&ctx, 0x80100002, 0xABCD1234);
+    psx_store_byte(&ctx, 0x80100003, 0xABCD1234);
+    EXPECT_EQ(seen, (Seen{{4, 0x80100000, 0x12345678}, {2, 0x80100002, 0xABCD1234}, {1, 0x80100003, 0xABCD1234}}));
     EXPECT_EQ(ram_word(0x100000), before);
 }
 
