@@ -222,6 +222,7 @@ void dirty_ram_reset_for_boot()
               0u);
     interp_blocks_flush();
     ++g_dirty_ram_code_gen;
+    store_path_refresh_all();
 }
 
 void dirty_ram_clear_image_baseline()
@@ -253,6 +254,7 @@ void dirty_ram_register_text_image(uint32_t a, uint8_t* data, uint32_t size)
     g_text_exact_last_ref = 0;
     clear_bitmap(text_modified_bitmap);
     clear_bitmap(text_diverged_bitmap);
+    store_path_refresh_all();
 }
 
 int dirty_ram_text_image_registered() { return image_registered() ? 1 : 0; }
@@ -343,20 +345,25 @@ void dirty_ram_text_guard_resync_after_restore()
     clear_bitmap(text_modified_bitmap);
     clear_bitmap(text_diverged_bitmap);
     g_text_diverged_pages = 0;
+    store_path_refresh_all();
 }
 
 void overlay_watch_set_range(uint32_t a, uint32_t n)
 {
     PageSpan span{};
-    if (page_span(a, n, &span))
+    if (page_span(a, n, &span)) {
         set_pages(overlay_watch_bitmap, span);
+        store_path_refresh_pages(span.first, span.last);
+    }
 }
 
 void overlay_watch_clear_range(uint32_t a, uint32_t n)
 {
     PageSpan span{};
-    if (page_span(a, n, &span))
+    if (page_span(a, n, &span)) {
         clear_pages(overlay_watch_bitmap, span);
+        store_path_refresh_pages(span.first, span.last);
+    }
 }
 
 uint32_t overlay_watch_pagegen_sum(uint32_t a, uint32_t n)
@@ -386,4 +393,5 @@ void psx_mem::psx_text_image_reset_for_tests()
     text_ref_image = nullptr;
     text_ref_lo = text_ref_hi = 0;
     row_verdicts_drop_all();
+    store_path_refresh_all();
 }

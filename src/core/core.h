@@ -177,6 +177,14 @@ uint8_t* memory_get_scratchpad_ptr();
 // Wrap-around sum of the BIOS image's 131,072 little-endian words.
 uint32_t memory_get_bios_checksum();
 
+// ---- store_full_path.cpp ----
+
+// A store hook or write watch was switched (lockstep mode, data-shard recording, the overlay
+// flush hook, the parity trace's or the card's write watch): their setters call it.
+void psx_store_hooks_changed();
+// The SR word the inline store tests for the isolated cache (memory_set_sr_ptr's).
+void psx_store_set_sr(const uint32_t* sr);
+
 // ---- bus.cpp ----
 
 // Every I/O register access.

@@ -305,6 +305,7 @@ void arm_capture(CPUState* cpu, uint32_t key)
     s_arm_cyc0 = psx_get_cycle_count();
     ++s_st.captures_armed;
     g_ds_recording = 1;
+    psx_store_hooks_changed();
 }
 
 void build_shard(CPUState* cpu)
@@ -493,6 +494,7 @@ int psx_datashard_enter(CPUState* cpu, uint32_t key)
         return 0;
     }
     g_ds_recording = 0; // a poisoned capture ends here
+    psx_store_hooks_changed();
     ds_load_key(key);
     for (DataShard* s = s_buckets[bucket_of(key)]; s; s = s->next) {
         if (s->key != key || std::memcmp(s->args, &cpu->gpr[psx::A0], sizeof s->args) != 0)
@@ -515,6 +517,7 @@ void psx_datashard_ret(CPUState* cpu)
     if (psx_get_cycle_count() - s_arm_cyc0 > MAX_CYCLES)
         poison(s_st.poison_budget);
     g_ds_recording = 0;
+    psx_store_hooks_changed();
     if (!s_poisoned)
         build_shard(cpu);
     clear_capture();
@@ -598,5 +601,6 @@ void ds_reset_for_tests()
     s_st = {};
     s_enabled = 0;
     g_ds_recording = 0;
+    psx_store_hooks_changed();
     s_arm_cpu = nullptr;
 }

@@ -253,6 +253,7 @@ void forget_all()
     std::fill(std::begin(g_interp_block_pages), std::end(g_interp_block_pages), 0u);
     s_store.block_count = 0;
     s_store.insn_count = 0;
+    psx_mem::store_path_refresh_all();
 }
 
 void cover(uint32_t word, uint32_t n)
@@ -261,6 +262,7 @@ void cover(uint32_t word, uint32_t n)
         s_store.covered[i >> 5] |= 1u << (i & 31);
     uint32_t page = word / PAGE_WORDS;
     g_interp_block_pages[page >> 5] |= 1u << (page & 31);
+    psx_mem::store_path_mark_page(page);
 }
 
 // Decodes the block starting at RAM word `word`; its records end at a routine entry so the
@@ -345,6 +347,7 @@ ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icac
     if (PSX_UNLIKELY((marks & d.mark_bit) == 0)) {
         marks |= d.mark_bit;
         g_dirty_ram_exec_page_bitmap[d.page_word] |= d.page_bit;
+        psx_mem::store_path_mark_page(d.page_word * 32 + uint32_t(__builtin_ctz(d.page_bit)));
     }
     if (icache && g_psx_icache_tv[(pc >> 2) & 0x3FF] != pc)
         psx_icache_fetch_miss(ctx, pc);

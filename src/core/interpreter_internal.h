@@ -5,6 +5,7 @@
 #include "core/core.h"
 #include "core/guest.h"
 #include "core/interrupt_quiet.h"
+#include "core/store_inline.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,7 @@ inline void note_executed(uint32_t pc)
         word |= 1u << ((pc >> 2) & 31);
         const uint32_t page = offset >> PAGE_SHIFT;
         g_dirty_ram_exec_page_bitmap[page >> 5] |= 1u << (page & 31);
+        psx_mem::store_path_mark_page(page);
     }
 }
 

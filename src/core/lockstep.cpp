@@ -143,11 +143,13 @@ void start_replay()
     clear_mismatch();
     g_ls_replay_active = 1;
     g_ls_mode = MODE_REPLAY;
+    psx_store_hooks_changed();
 }
 
 void stop_replay()
 {
     g_ls_mode = MODE_OFF;
+    psx_store_hooks_changed();
     g_ls_replay_active = 0;
 }
 
@@ -428,6 +430,7 @@ int ls_shadow_record_begin()
     s_ls_shadow_saw_exception = 0;
     s_ls_shadow_owner = SHADOW_RECORDING;
     g_ls_mode = MODE_RECORD;
+    psx_store_hooks_changed();
     return 1;
 }
 
@@ -436,6 +439,7 @@ int ls_shadow_record_end(int* entries, int* saw_exception)
     if (s_ls_shadow_owner != SHADOW_RECORDING)
         return 0;
     g_ls_mode = MODE_OFF;
+    psx_store_hooks_changed();
     s_ls_shadow_owner = SHADOW_NONE;
     if (entries)
         *entries = s_ls_trace_n;
@@ -517,6 +521,7 @@ CPUState* ls_at_leader(uint32_t block, CPUState* ctx)
             s_lsf_entry = block | KSEG0;
             s_lsf_recording = 1;
             g_ls_mode = MODE_RECORD;
+            psx_store_hooks_changed();
         }
         return ctx;
     }
@@ -527,12 +532,14 @@ CPUState* ls_at_leader(uint32_t block, CPUState* ctx)
         if (s_ls_prev_valid) {
             s_ls_prev_valid = 0;
             g_ls_mode = MODE_OFF;
+            psx_store_hooks_changed();
         }
         return ctx;
     }
     if (s_ls_prev_valid) {
         s_ls_prev_valid = 0;
         g_ls_mode = MODE_OFF;
+        psx_store_hooks_changed();
         if (s_ls_record_only)
             ++s_ls_blocks_checked;
         else
@@ -546,6 +553,7 @@ CPUState* ls_at_leader(uint32_t block, CPUState* ctx)
         s_ls_block = block;
         s_ls_prev_valid = 1;
         g_ls_mode = MODE_RECORD;
+        psx_store_hooks_changed();
     }
     return ctx;
 }
@@ -582,8 +590,10 @@ void ls_func_exit(uint32_t pc, CPUState* ctx, int result)
     if (!s_lsf_active)
         return;
     bool recorded = s_lsf_recording != 0;
-    if (recorded)
+    if (recorded) {
         g_ls_mode = MODE_OFF;
+        psx_store_hooks_changed();
+    }
     s_lsf_active = 0;
     s_lsf_recording = 0;
     if (pc != s_lsf_dispatch_entry) {

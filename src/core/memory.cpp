@@ -80,7 +80,11 @@ bool memory_init(const char* path)
 
 void memory_clear_low_boot_scratch() { std::memset(ram, 0, 16); }
 
-void memory_set_sr_ptr(uint32_t* sr) { sr_ptr = sr; }
+void memory_set_sr_ptr(uint32_t* sr)
+{
+    sr_ptr = sr;
+    psx_store_set_sr(sr);
+}
 
 uint32_t memory_get_sr() { return sr_ptr ? *sr_ptr : 0; }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include "core/guest.h"
+#include "core/store_inline.h"
 
 namespace psx_mem {
 
@@ -26,6 +27,8 @@ constexpr uint32_t PAGE_COUNT = RAM_BYTES >> PAGE_SHIFT;
 constexpr uint32_t PAGE_BITMAP_WORDS = PAGE_COUNT / 32;
 // The BIOS kernel lives in the first 64 KB of RAM.
 constexpr uint32_t KERNEL_AREA_LAST = 0xFFFF;
+// The RAM word whose stores fill the watched-word ring.
+constexpr uint32_t WATCHED_WORD = 0x79D44;
 
 // SR bit 16: stores go to the isolated data cache, not to memory.
 constexpr uint32_t SR_ISOLATE_CACHE = 1u << 16;
@@ -100,6 +103,14 @@ void ram_store(uint32_t r, uint32_t value, unsigned width);
 bool ram_store_plain(uint32_t r);
 // Stores of a run of values to the aligned word r leave what stores of the last two leave.
 bool ram_store_repeatable(uint32_t r);
+
+// ---- store_full_path.cpp (which pages an inline store may write in place; the marking of a
+// page is store_path_mark_page in store_inline.h) ----
+
+// A record of the page, of the pages first..last, or of any page was dropped or changed.
+void store_path_refresh_page(uint32_t page);
+void store_path_refresh_pages(uint32_t first, uint32_t last);
+void store_path_refresh_all();
 
 // ---- io_routing.cpp ----
 

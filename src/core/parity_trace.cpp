@@ -54,7 +54,11 @@ bool recording()
 }
 
 // Keeps the store path's one test in step with the trace state.
-void note_watch_state() { g_parity_write_watch = recording() && s_cfg.watch_count != 0; }
+void note_watch_state()
+{
+    g_parity_write_watch = recording() && s_cfg.watch_count != 0;
+    psx_store_hooks_changed();
+}
 
 uint32_t host_frame()
 {

@@ -35,9 +35,6 @@ constexpr uint32_t EVCB_CLASS_CARD = 0xF0000011;
 constexpr uint32_t EVCB_MODE_MARK = 0x2000;
 constexpr uint32_t CARD_EVENT_SPECS[] = {0x4, 0x8000, 0x100, 0x200, 0x2000};
 
-// The RAM word whose stores fill the watched-word ring.
-constexpr uint32_t WATCHED_WORD = 0x79D44;
-
 // The interpreter's per-word bitmaps hold 1,024 bits (32 words) per page.
 constexpr uint32_t EXEC_WORDS_PER_PAGE = 32;
 
@@ -126,8 +123,12 @@ void mark_kernel_area(uint32_t r)
 void mark_text_image(uint32_t r, uint32_t v, unsigned w, uint32_t page)
 {
     if (load_le(text_ref_image + (r - text_ref_lo), w) != v) {
-        text_modified_bitmap[page >> 5] |= 1u << (page & 31);
+        uint32_t& word = text_modified_bitmap[page >> 5];
+        const uint32_t bit = 1u << (page & 31), before = word;
+        word |= bit;
         row_verdicts_note_page(page);
+        if (!(before & bit))
+            store_path_refresh_page(page);
     }
 }
 
@@ -145,6 +146,7 @@ void drop_interpreter_records(uint32_t page)
     uint32_t first = page * EXEC_WORDS_PER_PAGE;
     clear_page_words(g_dirty_ram_exec_pc_bitmap + first);
     clear_page_words(g_dirty_ram_dispatch_pc_bitmap + first);
+    store_path_refresh_page(page);
 }
 
 void note_overlay_write(uint32_t r, unsigned w, uint32_t page)

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "core/routine_contract.h"
+#include "core/store_inline.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -216,7 +217,7 @@ __attribute__((always_inline)) inline bool sw(CPUState* ctx, uint32_t pc, uint32
     if (!aligned(ctx, address, 4, pc))
         return false;
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(ctx->write_word(address, ctx->gpr[rt]));
+    PSX_KEEPING_BLOCK(psx_store_word(ctx, pc, address, ctx->gpr[rt]));
     return true;
 }
 
@@ -227,7 +228,7 @@ inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     if (!aligned(ctx, address, 2, pc))
         return false;
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(ctx->write_half(address, ctx->gpr[rt] & 0xFFFF));
+    PSX_KEEPING_BLOCK(psx_store_half(ctx, address, ctx->gpr[rt] & 0xFFFF));
     return true;
 }
 
@@ -235,7 +236,7 @@ inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 {
     step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(ctx->write_byte(addr(ctx, base, offset), ctx->gpr[rt] & 0xFF));
+    PSX_KEEPING_BLOCK(psx_store_byte(ctx, addr(ctx, base, offset), ctx->gpr[rt] & 0xFF));
 }
 
 // Stores, or loads, the registers as consecutive words from sp + offset (one access each, at

@@ -52,6 +52,7 @@ void clear_passes()
     RowVerdicts& v = g_row_verdicts;
     std::memset(v.passed, 0, v.rows);
     std::fill_n(row_verdict_pages, PAGE_BITMAP_WORDS, 0u);
+    store_path_refresh_all();
 }
 
 } // namespace
@@ -99,8 +100,10 @@ void row_verdicts_note_pass(uint32_t row, const GameCodeRange* ranges, uint32_t 
     for (uint32_t k = 0; k < count; ++k) {
         uint32_t first = 0, last = 0;
         if (range_pages(ranges[k], &first, &last))
-            for (uint32_t p = first; p <= last; ++p)
+            for (uint32_t p = first; p <= last; ++p) {
                 row_verdict_pages[p >> 5] |= 1u << (p & 31);
+                store_path_mark_page(p);
+            }
     }
     v.passed[row] = 1;
 }
@@ -120,6 +123,7 @@ void psx_mem::row_verdicts_drop_page(uint32_t page)
     row_verdict_pages[page >> 5] &= ~(1u << (page & 31));
     for (uint32_t k = s_page_first[page]; k < s_page_first[page + 1]; ++k)
         g_row_verdicts.passed[s_page_rows[k]] = 0;
+    store_path_refresh_page(page);
 }
 
 void psx_mem::row_verdicts_drop_range(uint32_t a, uint32_t n)

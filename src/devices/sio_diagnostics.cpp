@@ -247,6 +247,7 @@ void card_data_writes_arm(uint8_t byte, int32_t state, int32_t index, int32_t sl
 {
     s_watch = {1, byte, state, index, slot};
     g_card_write_watch_armed = 1;
+    psx_store_hooks_changed();
 }
 
 int card_data_writes_check(uint32_t address, uint32_t value, uint32_t width)
@@ -268,6 +269,7 @@ int card_data_writes_check(uint32_t address, uint32_t value, uint32_t width)
     ++s_writes_total;
     s_watch.armed = 0;
     g_card_write_watch_armed = 0;
+    psx_store_hooks_changed();
     return 1;
 }
 
@@ -288,6 +290,7 @@ void card_data_writes_reset()
     s_writes_head = 0;
     s_watch = {};
     g_card_write_watch_armed = 0;
+    psx_store_hooks_changed();
 }
 
 uint32_t sio_get_trace(const SioTraceRecord** ring, uint32_t* index)

@@ -85,6 +85,7 @@ void set_pending_flush(OverlayFlushFn f)
 {
     s_pending_flush = f;
     g_overlay_flush_pending_cycles = f ? pending_flush_thunk : nullptr;
+    psx_store_hooks_changed();
 }
 
 bool blocked(uint32_t addr)
