@@ -161,6 +161,20 @@ void timer_advance_counts(uint32_t i, uint32_t ticks)
     }
 }
 
+namespace {
+
+// Ticks that reach neither the target nor the wrap only move the count.
+inline void advance_counts(uint32_t i, uint32_t ticks)
+{
+    Timer& t = timers[i];
+    if (ticks < ticks_to_target(t) && ticks < ticks_to_wrap(t))
+        t.count = uint16_t(t.count + ticks);
+    else
+        timer_advance_counts(i, ticks);
+}
+
+} // namespace
+
 void timers_advance(uint32_t cycles)
 {
     if (cycles == 0)
@@ -168,13 +182,13 @@ void timers_advance(uint32_t cycles)
     for (uint32_t i = 0; i < TIMER_COUNT; ++i) {
         uint32_t per_tick = cycles_per_tick(i);
         if (per_tick == 1) {
-            timer_advance_counts(i, cycles);
+            advance_counts(i, cycles);
             continue;
         }
         uint64_t r = uint64_t(timer_frac[i]) + cycles;
         timer_frac[i] = uint32_t(r % per_tick);
         if (r >= per_tick)
-            timer_advance_counts(i, uint32_t(r / per_tick));
+            advance_counts(i, uint32_t(r / per_tick));
     }
 }
 
