@@ -40,10 +40,13 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
     expect_words(program, tour);
 
     // The tour's last row left the read engine in its DMA-completion mode: the intro screen reads
-    // its image that way and returns to the screen runner, whose second pass then comes.
+    // its image that way and returns to the screen runner, whose second pass then comes. The
+    // engine's words are read while the program runs on, so a later read may be under way at one
+    // look: the settled state is waited for.
     EXPECT_TRUE(poll_until(program, [&] { return program.word(kPasses) >= 2; }, kSeconds, "the intro's end"));
-    EXPECT_EQ(program.word(kTransferMode), 1u);
-    EXPECT_EQ(program.word(kReadLeft), 0u);
+    EXPECT_TRUE(poll_until(program, [&] { return program.word(kTransferMode) == 1 && program.word(kReadLeft) == 0; },
+                           kSeconds, "the read engine in its DMA-completion mode with nothing left to read"))
+        << "mode " << program.word(kTransferMode) << ", sectors left " << program.word(kReadLeft);
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
