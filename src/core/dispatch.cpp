@@ -298,12 +298,14 @@ bool returned_to_stop(const CPUState* ctx, uint32_t sp0, uint32_t stop)
 
 // The row a native call's return address resumes at with the dispatcher's common steps only:
 // an interior row of game text outside the shell's copy entered at exactly that address, with
-// no BIOS row under its key.
+// no BIOS row under its key, and not an address the RAM-code dispatcher's re-entry counts. (An
+// address of game text is never one of the low vectors that freeze the instruction log.)
 int32_t resume_row_of(uint32_t a)
 {
+    static_assert((psx::GAME_TEXT_LO & FNTRACE_LOW_VECTOR_BITS) != 0, "game text lies above the low vectors");
     const int32_t row = game_row_of(a);
     if (row < 0 || g_game_rows.table[row].resume_pc != a || !in_game_text(a) || in_shell(a & psx::PHYS_MASK) ||
-        (s_bios_rows_in_text && bios_find(bios_key(a))))
+        (s_bios_rows_in_text && bios_find(bios_key(a))) || !dirty_ram_native_reentry_pc_quiet(a))
         return RowIndex::NONE;
     return row;
 }
@@ -330,24 +332,69 @@ bool resume_is_plain(uint32_t a)
 constinit PsxResumeOwner g_psx_resume_owner = {0, 0};
 constinit GuestRoutine g_psx_entered_routine = nullptr;
 
-int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self)
+namespace {
+
+// The resume's steps after the dispatch record's ring entry, when one of its notes or the
+// entry's general interrupt check is due (out of the common path, which calls nothing).
+__attribute__((noinline)) int resume_finish(CPUState* ctx, uint32_t a, int32_t row)
 {
-    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp)) {
-        site->row = resume_row_of(a);
-        site->routine = site->row < 0 ? nullptr : g_game_rows.table[site->row].routine;
-        site->stamp = s_game_rows_stamp;
-    }
-    const int32_t row = site->row;
-    if (row < 0 || site->routine != self || !resume_is_plain(a) ||
-        !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_quiet(a))
-        return 0;
-    // As the dispatch of a: its record with pc still a (nobody hears it, as tested above), then
-    // pc 0 through the entry's check.
-    fntrace_note_dispatch_unheard(ctx, a);
+    DispatchTrace& t = g_dispatch_trace;
+    const uint32_t sp = ctx->gpr[interp::REG_SP];
+    if ((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS)
+        fntrace_note_stack_switch(ctx, a, sp);
+    if (g_psx_bail_flattened != t.seen_bail_flattened)
+        fntrace_note_bail(ctx, a);
+    game_start_test(ctx, a);
+    if ((a & FNTRACE_LOW_VECTOR_BITS) == 0)
+        g_insn_log_frozen = 1;
     ctx->pc = 0;
     if (!psx_interrupt_check_quiet(ctx, a))
         psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = 0;
+    g_game_rows.last_key = a & psx::PHYS_MASK;
+    g_game_rows.last_row = row;
+    return 1;
+}
+
+// The site's row and routine looked up again for the installed table, then the resume.
+__attribute__((noinline)) int resume_relearn(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self)
+{
+    site->row = resume_row_of(a);
+    site->routine = site->row < 0 ? nullptr : g_game_rows.table[site->row].routine;
+    site->stamp = s_game_rows_stamp;
+    return psx_native_resume(ctx, site, a, self);
+}
+
+} // namespace
+
+// The common case calls nothing, so that it needs no saved registers: every rarer step is a
+// tail call.
+int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self)
+{
+    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp))
+        return resume_relearn(ctx, site, a, self);
+    const int32_t row = site->row;
+    if (row < 0 || site->routine != self || !resume_is_plain(a) ||
+        !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_gap_quiet())
+        return 0;
+    // As the dispatch of a: its record with pc still a (nobody hears it, as tested above), then
+    // pc 0 through the entry's check. The plain test above found no batch and no game start
+    // pending.
+    const DispatchTrace& t = g_dispatch_trace;
+    const uint32_t sp = ctx->gpr[interp::REG_SP];
+    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_cycle_count, a, ctx->gpr[interp::REG_RA], sp};
+    if (PSX_UNLIKELY(((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS) |
+                     (g_psx_bail_flattened != t.seen_bail_flattened)))
+        return resume_finish(ctx, a, row);
+    ctx->pc = 0;
+    if (!psx_interrupt_checked_now(a)) {
+        if (PSX_UNLIKELY(g_psx_netplay_hooked != 0 || !psx_interrupt_quiet(ctx) ||
+                         ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0))
+            return resume_finish(ctx, a, row);
+        ++g_irq_path_entry;
+        ++g_irq_path_fast_none;
+        ++g_irq_fast_maintenance;
+    }
     g_game_rows.last_key = a & psx::PHYS_MASK;
     g_game_rows.last_row = row;
     return 1;
@@ -463,17 +510,28 @@ int psx_game_is_function_entry(uint32_t a) { return game_find(a) ? 1 : 0; }
 
 int psx_game_text_native_ok(uint32_t a) { return game_text_native_ok(a); }
 
+namespace {
+
+// The site's row looked up again for the installed table or another address, then the answer.
+__attribute__((noinline)) int callee_relearn(PsxCalleeRow* site, uint32_t a)
+{
+    site->row = game_row_of(a);
+    site->key = a;
+    site->stamp = s_game_rows_stamp;
+    return psx_game_text_native_ok_at(site, a);
+}
+
+} // namespace
+
+// The common case (a kept pass) calls nothing; the rest are tail calls.
 int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a)
 {
-    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp || site->key != a)) {
-        site->row = game_row_of(a);
-        site->key = a;
-        site->stamp = s_game_rows_stamp;
-    }
+    if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp || site->key != a))
+        return callee_relearn(site, a);
     const int32_t row = site->row;
     if (row < 0)
         return 0;
-    return row_verdict_holds(uint32_t(row)) ? 1 : game_row_check_text(uint32_t(row));
+    return __builtin_expect(row_verdict_holds(uint32_t(row)), 1) ? 1 : game_row_check_text(uint32_t(row));
 }
 
 int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }

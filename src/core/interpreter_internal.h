@@ -212,11 +212,19 @@ void dirty_ram_exit_pump(CPUState* ctx);
 // Whether the RAM-code dispatcher's exit from a native routine and its entry at pc do only
 // what a native resume makes in place: no pump due and no widest gap to note, and pc neither
 // a PC whose dispatches it counts nor the exception sentinel.
-inline bool dirty_ram_native_reentry_quiet(uint32_t pc)
+inline bool dirty_ram_native_reentry_gap_quiet()
 {
     const uint64_t gap = g_dirty_ram_insns_run - g_dirty_ram_last_pump_insns;
-    return gap <= g_dirty_pump_max_gap_insns && gap <= DIRTY_PUMP_GAP && pc != DIRTY_HOT_LOOP_PC &&
-           pc != DIRTY_HOT_CALL_PC && pc != interp::EXCEPTION_SENTINEL;
+    return gap <= g_dirty_pump_max_gap_insns && gap <= DIRTY_PUMP_GAP;
+}
+// The part of it fixed by pc alone.
+constexpr bool dirty_ram_native_reentry_pc_quiet(uint32_t pc)
+{
+    return pc != DIRTY_HOT_LOOP_PC && pc != DIRTY_HOT_CALL_PC && pc != interp::EXCEPTION_SENTINEL;
+}
+inline bool dirty_ram_native_reentry_quiet(uint32_t pc)
+{
+    return dirty_ram_native_reentry_gap_quiet() && dirty_ram_native_reentry_pc_quiet(pc);
 }
 // The exit check that keeps those checks no more than DIRTY_PUMP_GAP instructions apart.
 inline void dirty_ram_exit_gap_check(CPUState* ctx)

@@ -4,9 +4,12 @@
 #include "interpreter_fixture.h"
 #include "test_bios_unit.h"
 
+#include "core/dispatch_trace.h"
 #include "core/game_rows.h"
+#include "core/records.h"
 #include "core/routine_kit.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -157,10 +160,11 @@ protected:
 
     // Runs from entry until the return to STOP, with t1 the word the callee stores over the
     // caller's last one.
-    Outcome run(uint32_t entry, bool native, uint32_t stored_word, const GameDispatchEntry* rows = ROWS)
+    Outcome run(uint32_t entry, bool native, uint32_t stored_word, const GameDispatchEntry* rows = ROWS,
+                uint32_t stack = STACK)
     {
         load(native, rows);
-        ctx.gpr[SP] = STACK;
+        ctx.gpr[SP] = stack;
         ctx.gpr[RA] = STOP;
         ctx.gpr[S1] = 0;
         ctx.gpr[T0] = CALLER;
@@ -220,6 +224,114 @@ TEST_F(NativeResumeTest, TheCallerGoesOnAtItsReturnOnlyWhereTheDispatcherWouldJu
         EXPECT_EQ(native.cycles, reference.cycles);
         EXPECT_TRUE(native.ram == reference.ram);
     }
+}
+
+// The host polls of the entry checks: the dispatches recorded when each came.
+std::vector<uint64_t> s_polls;
+void note_poll() { s_polls.push_back(g_disp_tail_seq); }
+
+// What the dispatcher records of a dispatch and of its entry's interrupt check.
+struct Records {
+    std::vector<uint64_t> polls;
+    uint64_t tail_seq, spdom_seq, irq_entry, irq_fast_none;
+    uint32_t irq_maintenance;
+    std::vector<DispatchTailRecord> tail;
+    std::vector<StackDomainRecord> spdom;
+    uint32_t spdom_prev_sp;
+    Outcome outcome;
+};
+
+bool same_records(const Records& a, const Records& b)
+{
+    auto same_tail = [](const DispatchTailRecord& x, const DispatchTailRecord& y) {
+        return x.cycle == y.cycle && x.pc == y.pc && x.ra == y.ra && x.sp == y.sp;
+    };
+    auto same_spdom = [](const StackDomainRecord& x, const StackDomainRecord& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    return a.polls == b.polls && a.tail_seq == b.tail_seq && a.spdom_seq == b.spdom_seq && a.irq_entry == b.irq_entry &&
+           a.irq_fast_none == b.irq_fast_none && a.irq_maintenance == b.irq_maintenance &&
+           std::equal(a.tail.begin(), a.tail.end(), b.tail.begin(), b.tail.end(), same_tail) &&
+           std::equal(a.spdom.begin(), a.spdom.end(), b.spdom.begin(), b.spdom.end(), same_spdom) &&
+           a.spdom_prev_sp == b.spdom_prev_sp && a.outcome.s1 == b.outcome.s1 && a.outcome.sp == b.outcome.sp &&
+           a.outcome.ra == b.outcome.ra && a.outcome.cycles == b.outcome.cycles && a.outcome.ram == b.outcome.ram;
+}
+
+class NativeResumeRecordsTest : public NativeResumeTest {
+protected:
+    // A run from the caller's start with the poll counter, the interrupt lines and the stack
+    // given; every other record starts from the same state.
+    Records run_recorded(const GameDispatchEntry* rows, uint32_t maintenance, uint32_t pending, uint32_t stack)
+    {
+        g_disp_tail_seq = 0;
+        std::memset(g_disp_tail, 0, sizeof g_disp_tail);
+        g_spdom_seq = 0;
+        std::memset(g_spdom_ring, 0, sizeof g_spdom_ring);
+        g_dispatch_trace.spdom_prev_sp = STACK;
+        g_irq_fast_maintenance = maintenance;
+        ctx.cop0[COP0_SR] &= ~1u; // interrupts off: a pending line is checked, never taken
+        i_stat = pending;
+        i_mask = pending;
+        const uint64_t entry0 = g_irq_path_entry, fast0 = g_irq_path_fast_none;
+        Records r;
+        const uint64_t c0 = psx_get_cycle_count();
+        s_polls.clear();
+        void (*const saved_poll)() = g_diagnostics_hooks.debug_poll;
+        g_diagnostics_hooks.debug_poll = note_poll;
+        r.outcome = run(CALLER, true, ADD_0x100, rows, stack);
+        g_diagnostics_hooks.debug_poll = saved_poll;
+        r.polls = s_polls;
+        i_stat = 0;
+        i_mask = 0;
+        r.tail_seq = g_disp_tail_seq;
+        r.spdom_seq = g_spdom_seq;
+        r.irq_entry = g_irq_path_entry - entry0;
+        r.irq_fast_none = g_irq_path_fast_none - fast0;
+        r.irq_maintenance = g_irq_fast_maintenance - maintenance;
+        r.tail.assign(g_disp_tail, g_disp_tail + std::min<uint64_t>(g_disp_tail_seq, DISPATCH_TAIL_SIZE));
+        r.spdom.assign(g_spdom_ring, g_spdom_ring + std::min<uint64_t>(g_spdom_seq, STACK_DOMAIN_RING_SIZE));
+        // Cycles from the run's start.
+        for (DispatchTailRecord& t : r.tail)
+            t.cycle -= c0;
+        for (StackDomainRecord& t : r.spdom)
+            t.cycle -= c0;
+        r.spdom_prev_sp = g_dispatch_trace.spdom_prev_sp;
+        return r;
+    }
+};
+
+// The return resumed in place leaves the records the dispatcher leaves when it resumes the same
+// code there (the copy named by the other table's return row): the dispatch ring, the stack
+// switches, the entry checks' counters and host polls, with the host poll due at each check in
+// turn, a pending line the check looks at, and a stack switch noted at the return itself.
+TEST_F(NativeResumeRecordsTest, TheResumeInPlaceRecordsWhatTheDispatchersResumeRecords)
+{
+    struct Case {
+        const char* name;
+        uint32_t pending;
+        uint32_t stack;
+    };
+    // 0x801F0004 - 8 lies in the 64 KB domain below the caller's entry stack.
+    bool polled_at_return = false;
+    const Case cases[] = {{"plain", 0, STACK}, {"line pending", 1, STACK}, {"stack switch at the return", 0, 0x801F0004}};
+    for (const Case& c : cases) {
+        for (uint32_t before_poll = 0; before_poll < 8; ++before_poll) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(before_poll);
+            const uint32_t maintenance = (PSX_IRQ_POLL_PERIOD_MASK - before_poll) & PSX_IRQ_POLL_PERIOD_MASK;
+            const Records in_place = run_recorded(ROWS, maintenance, c.pending, c.stack);
+            EXPECT_EQ(s_caller_entries, 1);
+            EXPECT_EQ(s_copy_entries, 0);
+            const Records dispatched = run_recorded(ROWS_RETURN_COPY, maintenance, c.pending, c.stack);
+            EXPECT_EQ(s_copy_entries, 1);
+            EXPECT_TRUE(same_records(in_place, dispatched));
+            EXPECT_GE(in_place.tail_seq, 2u);
+            EXPECT_EQ(in_place.tail.back().pc, CALLER_RETURN);
+            EXPECT_EQ(in_place.spdom_seq, c.stack != STACK ? 1u : 0u);
+            polled_at_return |= in_place.polls == std::vector<uint64_t>{2};
+        }
+    }
+    EXPECT_TRUE(polled_at_return);
 }
 
 } // namespace
