@@ -521,6 +521,9 @@ __attribute__((noinline)) int callee_relearn(PsxCalleeRow* site, uint32_t a)
     return psx_game_text_native_ok_at(site, a);
 }
 
+// The range check of a callee with no kept pass, out of the common path.
+__attribute__((noinline)) int callee_check_text(uint32_t row) { return game_row_check_text(row); }
+
 } // namespace
 
 // The common case (a kept pass) calls nothing; the rest are tail calls.
@@ -531,7 +534,7 @@ int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a)
     const int32_t row = site->row;
     if (row < 0)
         return 0;
-    return __builtin_expect(row_verdict_holds(uint32_t(row)), 1) ? 1 : game_row_check_text(uint32_t(row));
+    return __builtin_expect(row_verdict_holds(uint32_t(row)), 1) ? 1 : callee_check_text(uint32_t(row));
 }
 
 int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }
