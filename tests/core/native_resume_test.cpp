@@ -10,6 +10,7 @@
 #include "core/routine_kit.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -332,6 +333,41 @@ TEST_F(NativeResumeRecordsTest, TheResumeInPlaceRecordsWhatTheDispatchersResumeR
         }
     }
     EXPECT_TRUE(polled_at_return);
+}
+
+void empty_body(CPUState*) {}
+
+// At a return address whose re-entry the RAM-code dispatcher counts the caller always leaves,
+// with nothing recorded; a row beside it is resumed in place.
+TEST_F(NativeResumeTest, NoResumeInPlaceWhereTheRamCodeDispatcherCountsTheEntry)
+{
+    constexpr uint32_t HOT = DIRTY_HOT_CALL_PC;
+    constexpr uint32_t PLAIN = HOT + 0x10;
+    constexpr uint32_t IMAGE_OFF = 0x40000, IMAGE_BYTES = 0x10000;
+    const GameDispatchEntry rows[] = {
+        {HOT, HOT, 0, 1, empty_body}, {PLAIN, PLAIN, 0, 1, empty_body}, {0, 0, 0, 0, nullptr}};
+    const GameCodeRange ranges[] = {{HOT, 0x20}, {0, 0}};
+    // A run first, whose dispatches read the dispatcher's switches.
+    run(CALLER, true, ADD_0x100);
+    dirty_ram_reset_for_boot();
+    psx_game_tables_install(rows, ranges);
+    text.assign(g_psx_ram + IMAGE_OFF, g_psx_ram + IMAGE_OFF + IMAGE_BYTES);
+    dirty_ram_register_text_image(IMAGE_OFF, text.data(), IMAGE_BYTES);
+    fntrace_set_game_range(HOT, 0);
+    fntrace_mark_game_started(&ctx);
+    const PsxResumeOwner owner = g_psx_resume_owner;
+    g_psx_resume_owner = {1, 0};
+    for (const auto& [address, resumed] : {std::pair{HOT, 0}, std::pair{PLAIN, 1}}) {
+        SCOPED_TRACE(address);
+        ASSERT_EQ(psx_game_text_native_ok(address), 1);
+        PsxReturnSite site{0, -1, nullptr};
+        const uint64_t records = g_disp_tail_seq;
+        ctx.pc = address;
+        EXPECT_EQ(psx_native_resume(&ctx, &site, address, empty_body), resumed);
+        EXPECT_EQ(g_disp_tail_seq - records, uint64_t(resumed));
+        EXPECT_EQ(ctx.pc, resumed ? 0u : address);
+    }
+    g_psx_resume_owner = owner;
 }
 
 } // namespace
