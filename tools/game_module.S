@@ -62,7 +62,8 @@ _start:
 # row of TOUR_TABLE after another, once per power-on. A row is eight words: the routine (0 ends
 # the table), a0-a3, the two stack arguments at sp+0x10 and sp+0x14, and a link k: when k is not
 # 0, a0 is the v0 that row k - 1 gave. Each row's v0 and v1 go to TOUR_RESULTS; TOUR_AT holds
-# the row about to be called, TOUR_DONE the number of rows once all have run.
+# the row about to be called, TOUR_DONE the number of rows once all have run. While the end
+# row's second word is not 0 the tour then waits (the host reads the results and clears it).
         .equ TOUR_ENTRY, 0x800AA000
         .equ TOUR_TABLE, 0x800AA100
         .equ TOUR_RESULTS, 0x800AC000
@@ -112,6 +113,11 @@ _start:
         addiu   $s2, $s2, 1
 2:      lui     $t0, %hi(TOUR_DONE)
         sw      $s2, %lo(TOUR_DONE)($t0)
+        # A hold planted in the end row's second word keeps the results until the host clears it.
+5:      lw      $t1, 4($s0)
+        nop
+        bnez    $t1, 5b
+        nop
         lw      $s0, 24($sp)
         lw      $s1, 28($sp)
         lw      $s2, 32($sp)

@@ -8,6 +8,7 @@ its table. It writes DIR/tour.txt, which the system test reads:
   row INDEX NAME V0 V1 MASK0 MASK1    the call of row INDEX must give (v0 & MASK0) == V0 and
                                       (v1 & MASK1) == V1
   word ADDRESS VALUE MASK NAME        after the tour, (the word at ADDRESS & MASK) == VALUE
+  hold ADDRESS                        the module then waits until the host writes 0 there
 Nothing here is taken from the game.
 """
 
@@ -36,6 +37,7 @@ class Tour:
         self.words = []      # (address, value, mask, name)
         self.data = []       # (address, bytes) planted in the module before the tour
         self.next = SCRATCH
+        self.hold = False    # the module waits after the tour until the host clears the hold word
 
     def buffer(self, size, content=b""):
         address = self.next
@@ -65,12 +67,18 @@ class Tour:
 
     def table(self):
         out = b"".join(struct.pack(f"<{ROW_WORDS}I", *(w & 0xFFFFFFFF for w in row[1:])) for row in self.rows)
-        return out + bytes(4 * ROW_WORDS)
+        return out + struct.pack(f"<{ROW_WORDS}I", 0, 1 if self.hold else 0, *([0] * (ROW_WORDS - 2)))
+
+    def hold_address(self):
+        """The end row's second word: while it is not 0 the module waits after the tour."""
+        return TOUR_TABLE + 4 * ROW_WORDS * len(self.rows) + 4
 
     def expectations(self):
         lines = [f"row {i} {name} 0x{v0 & 0xFFFFFFFF:08X} 0x{v1 & 0xFFFFFFFF:08X} 0x{m0:08X} 0x{m1:08X}"
                  for i, name, v0, v1, m0, m1 in self.expect]
         lines += [f"word 0x{a:08X} 0x{v & 0xFFFFFFFF:08X} 0x{m:08X} {name}" for a, v, m, name in self.words]
+        if self.hold:
+            lines.append(f"hold 0x{self.hold_address():08X}")
         lines.append(f"rows {len(self.rows)}")
         return "\n".join(lines) + "\n"
 
@@ -413,6 +421,7 @@ def shutdown_rows(t):
 
 def build():
     t = Tour()
+    t.hold = True
     system_rows(t)
     gpu_rows(t)
     pad_rows(t)

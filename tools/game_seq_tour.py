@@ -604,6 +604,7 @@ def decoder_rows(t):
 
 def build():
     t = SeqTour()
+    t.hold = True
     t.call("buffer", t.peek_entry, (BUFFER_INDEX,))
     input_rows(t)
     sequence_rows(t)

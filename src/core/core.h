@@ -83,6 +83,11 @@ uint32_t timers_cycles_to_irq(int line_mask);
 uint32_t timers_read(uint32_t address);
 // Cycles from the devices' synced cycle until counter i's count can next change.
 uint32_t timers_cycles_to_change(uint32_t i);
+// CPU cycles per tick of counter i, and its count `cycles` cycles after the synced cycle.
+uint32_t timers_cycles_per_tick(uint32_t i);
+uint16_t timers_count_in(uint32_t i, uint64_t cycles);
+// The clock at counter i's last n count reads (at most 4), oldest first; returns how many.
+uint32_t timers_count_read_cycles(uint32_t i, uint64_t* cycles, uint32_t n);
 void timers_write(uint32_t address, uint32_t value);
 void timers_get_snapshot(uint16_t counts[3], uint32_t modes[3], uint16_t targets[3],
                          uint32_t toggles[3], uint32_t remainders[3]);

@@ -85,12 +85,17 @@ bool dispatch_unheard()
 
 // The CPU state is the same but for the cycles at which the multiplier's and the GTE's
 // results are ready (absolute cycles, which move with the clock when a pass starts one).
-bool same_but_ready_cycles(const CPUState* ctx, const CPUState& was)
+// Register `free` (0: none) may differ too.
+bool same_but_ready_cycles(const CPUState* ctx, const CPUState& was, uint32_t free)
 {
     constexpr size_t ready_from = offsetof(CPUState, muldiv_ready_cycle), ready_to = offsetof(CPUState, ld_credit);
     const auto* a = reinterpret_cast<const uint8_t*>(ctx);
     const auto* b = reinterpret_cast<const uint8_t*>(&was);
-    return std::memcmp(a, b, ready_from) == 0 && std::memcmp(a + ready_to, b + ready_to, sizeof *ctx - ready_to) == 0;
+    const size_t gap = free == 0 ? 0 : offsetof(CPUState, gpr) + free * sizeof ctx->gpr[0];
+    const size_t gap_end = free == 0 ? 0 : gap + sizeof ctx->gpr[0];
+    static_assert(offsetof(CPUState, gpr) + 32 * sizeof(uint32_t) <= offsetof(CPUState, muldiv_ready_cycle));
+    return std::memcmp(a, b, gap) == 0 && std::memcmp(a + gap_end, b + gap_end, ready_from - gap_end) == 0 &&
+           std::memcmp(a + ready_to, b + ready_to, sizeof *ctx - ready_to) == 0;
 }
 
 // A result-ready cycle that stalls no pass: ready before the last pass began and before its
@@ -124,19 +129,71 @@ uint64_t passes_free(const PsxPollShape& shape, uint32_t value, uint64_t cycles_
     return std::min({by_service, by_poll, by_exit});
 }
 
+// Counter reads of a pass whose reading may move: the clock at each, oldest first, in pairs.
+struct CounterReads {
+    uint64_t at[4];
+    uint32_t n = 0;
+};
+
+// The ticks looked at when finding the first pass whose reading pair a tick splits.
+constexpr uint32_t TICKS_SCANNED = 256;
+
+// Passes from now before the first one (at most limit) in which a tick of the counter falls
+// between the two readings of a pair: that pass would read its pair again.
+uint64_t passes_before_split(const PsxPollShape& shape, const CounterReads& reads, uint64_t cycles_per_pass,
+                             uint64_t limit)
+{
+    const uint64_t period = timers_cycles_per_tick(shape.counter);
+    const uint64_t last_read = reads.at[reads.n - 1] + limit * cycles_per_pass;
+    uint64_t tick = psx_devices_synced_cycle() + timers_cycles_to_change(shape.counter);
+    for (uint32_t n = 0; n < TICKS_SCANNED; ++n, tick += period) {
+        if (tick > last_read)
+            return limit;
+        // A read at cycle t sees the tick at `tick` when t >= tick.
+        for (uint32_t p = 0; p + 1 < reads.n; p += 2) {
+            const uint64_t a = reads.at[p], b = reads.at[p + 1];
+            if (tick <= a)
+                continue;
+            const uint64_t j = (tick - a - 1) / cycles_per_pass;
+            if (j >= 1 && b + j * cycles_per_pass >= tick)
+                return std::min(limit, j - 1);
+        }
+    }
+    // Not looked further: the passes whose reads all come before the first tick not looked at.
+    const uint64_t latest = reads.at[reads.n - 1];
+    return tick <= latest ? 0 : std::min(limit, (tick - latest - 1) / cycles_per_pass);
+}
+
 // Passes from now that end before the next device event and before the counter the pass reads
-// next moves, and whose status reads the GPU counts with no other effect.
-uint64_t passes_free_reading(const PsxPollShape& shape, uint64_t quiet_until, uint64_t cycles_per_pass)
+// next moves (with a moving reading: before a tick splits a pair), and whose status reads the
+// GPU counts with no other effect.
+uint64_t passes_free_reading(const PsxPollShape& shape, uint64_t quiet_until, uint64_t cycles_per_pass,
+                             const CounterReads& reads, uint64_t limit)
 {
     const uint64_t now = psx_cycle_count;
-    const uint64_t moves = psx_devices_synced_cycle() + timers_cycles_to_change(shape.counter);
+    const uint64_t moves =
+        reads.n > 0 ? UINT64_MAX : psx_devices_synced_cycle() + timers_cycles_to_change(shape.counter);
     const uint64_t until = std::min(quiet_until, moves);
     if (until <= now)
         return 0;
-    const uint64_t by_devices = (until - now - 1) / cycles_per_pass;
-    if (shape.status_reads == 0)
-        return by_devices;
-    return std::min(by_devices, g_bus_devices->gpu_status_reads_quiet() / shape.status_reads);
+    uint64_t free = std::min(limit, (until - now - 1) / cycles_per_pass);
+    if (shape.status_reads != 0)
+        free = std::min(free, g_bus_devices->gpu_status_reads_quiet() / shape.status_reads);
+    return reads.n > 0 && free > 0 ? passes_before_split(shape, reads, cycles_per_pass, free) : free;
+}
+
+// The pass's counter reads when its reading may move: all in the pass just run, in pairs, the
+// last one the reading that the register and the word hold and the counter still shows.
+bool moving_reading(const CPUState* ctx, const PsxPollShape& shape, const PsxPollSite* site, CounterReads* reads)
+{
+    const uint32_t n = shape.io_reads - shape.status_reads;
+    if (n == 0 || n % 2 != 0 || n > 4 || timers_count_read_cycles(shape.counter, reads->at, n) != n ||
+        reads->at[0] <= site->cycle)
+        return false;
+    reads->n = n;
+    const uint32_t reading = ram_word(shape.same_address);
+    return ctx->gpr[shape.counter_reg] == reading && reading == timers_count_in(shape.counter, 0) &&
+           reads->at[n - 1] == psx_devices_synced_cycle();
 }
 
 } // namespace
@@ -177,9 +234,13 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
     const uint8_t* same = g_psx_ram + (shape.same_address & psx_mem::RAM_MASK);
     // The devices: for a pass with device reads, the same reads with no event met (the next
     // one as planned is where it was); else no service at all.
+    // With a moving reading, the word that holds it may differ from the last pass's.
+    const bool moving = reading && shape.counter_reg != 0 && shape.counter_reg < 32 && shape.same_bytes >= 4;
+    const uint32_t same_from = moving ? 4 : 0;
     const bool devices_still =
         reading ? quiet_until == site->quiet_until && quiet_until > now && g_mmio_access_count - site->io == shape.io_reads &&
-                      std::memcmp(site->same, same, shape.same_bytes) == 0
+                      std::memcmp(reinterpret_cast<const uint8_t*>(site->same) + same_from, same + same_from,
+                                  shape.same_bytes - same_from) == 0
                 : psx_next_service_cycle == site->next_service && psx_next_service_cycle > now;
     const uint64_t stores_per_pass = (idle ? 0 : 1) + (reading ? shape.same_stores : 0);
     // The last pass was one whole pass with only quiet checks, no host poll, no refill and
@@ -194,15 +255,16 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
         checks > 0 && seen == checks && g_irq_path_fast_none - site->quiet == checks &&
         g_irq_fast_maintenance - m0 == checks && (m0 & PSX_IRQ_POLL_PERIOD_MASK) + checks <= PSX_IRQ_POLL_PERIOD_MASK &&
         g_psx_icache_refills == site->refills && g_guest_store_count - site->stores == stores_per_pass &&
-        same_but_ready_cycles(ctx, site->regs) &&
+        same_but_ready_cycles(ctx, site->regs, moving ? shape.counter_reg : 0) &&
         ready_periodic(ctx->muldiv_ready_cycle, site->regs.muldiv_ready_cycle, site->cycle, now) &&
         ready_periodic(ctx->gte_ready_cycle, site->regs.gte_ready_cycle, site->cycle, now);
     uint32_t k = 0;
-    if (periodic) {
+    CounterReads reads;
+    if (periodic && (!moving || moving_reading(ctx, shape, site, &reads))) {
         const uint64_t cycles_per_pass = now - site->cycle;
         uint64_t free = passes_free(shape, value, cycles_per_pass, checks, !reading);
         if (reading)
-            free = std::min(free, passes_free_reading(shape, quiet_until, cycles_per_pass));
+            free = passes_free_reading(shape, quiet_until, cycles_per_pass, reads, free);
         k = uint32_t(std::min<uint64_t>(free, UINT32_MAX));
         if (k > 0) {
             const uint64_t all_checks = uint64_t(k) * checks;
@@ -216,6 +278,13 @@ uint32_t psx_poll_compress(CPUState* ctx, PsxPollSite* site, const PsxPollShape&
             if (reading) {
                 g_mmio_access_count += uint64_t(k) * shape.io_reads;
                 g_bus_devices->gpu_status_reads_skip(uint64_t(k) * shape.status_reads);
+            }
+            if (reads.n > 0) {
+                // The reading of the last pass's last read.
+                const uint64_t last = reads.at[reads.n - 1] + k * cycles_per_pass;
+                const uint32_t reading = timers_count_in(shape.counter, last - psx_devices_synced_cycle());
+                ctx->gpr[shape.counter_reg] = reading;
+                std::memcpy(g_psx_ram + (shape.same_address & psx_mem::RAM_MASK), &reading, 4);
             }
             g_guest_store_count += k * stores_per_pass;
             if (!idle) {

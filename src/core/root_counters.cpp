@@ -45,6 +45,10 @@ struct Timer {
 Timer timers[TIMER_COUNT];
 uint32_t timer_frac[TIMER_COUNT];
 uint64_t g_timer_irq_fired[TIMER_COUNT];
+// The clock at each counter's last count reads, the newest at index `count_reads[i] % READS_KEPT`.
+constexpr uint32_t READS_KEPT = 4;
+uint64_t count_read_cycles[TIMER_COUNT][READS_KEPT];
+uint32_t count_reads[TIMER_COUNT];
 
 // CPU cycles per tick of counter i, 1 when it runs from the system clock.
 uint32_t cycles_per_tick(uint32_t i)
@@ -76,6 +80,21 @@ uint32_t ticks_to_irq(const Timer& t)
     return 0;
 }
 
+// The count after `ticks` more ticks, as stepping would leave it (an interrupt changes no count).
+uint16_t count_after(const Timer& timer, uint32_t ticks)
+{
+    Timer t = timer;
+    while (ticks > 0) {
+        uint32_t to_target = ticks_to_target(t);
+        uint32_t step = std::min({ticks, to_target, ticks_to_wrap(t)});
+        t.count = uint16_t(t.count + step);
+        ticks -= step;
+        if (step == to_target && (t.mode & MODE_RESET_ON_TARGET))
+            t.count = 0;
+    }
+    return t.count;
+}
+
 bool timer_index(uint32_t address, uint32_t* index, uint32_t* offset)
 {
     if (address < TIMERS_BASE || address > TIMERS_END)
@@ -92,6 +111,7 @@ void timers_init()
     for (uint32_t i = 0; i < TIMER_COUNT; ++i) {
         timers[i] = Timer{};
         timer_frac[i] = 0;
+        count_reads[i] = 0;
     }
 }
 
@@ -141,6 +161,20 @@ void timer_advance_counts(uint32_t i, uint32_t ticks)
     }
 }
 
+namespace {
+
+// Ticks that reach neither the target nor the wrap only move the count.
+inline void advance_counts(uint32_t i, uint32_t ticks)
+{
+    Timer& t = timers[i];
+    if (ticks < ticks_to_target(t) && ticks < ticks_to_wrap(t))
+        t.count = uint16_t(t.count + ticks);
+    else
+        timer_advance_counts(i, ticks);
+}
+
+} // namespace
+
 void timers_advance(uint32_t cycles)
 {
     if (cycles == 0)
@@ -148,13 +182,13 @@ void timers_advance(uint32_t cycles)
     for (uint32_t i = 0; i < TIMER_COUNT; ++i) {
         uint32_t per_tick = cycles_per_tick(i);
         if (per_tick == 1) {
-            timer_advance_counts(i, cycles);
+            advance_counts(i, cycles);
             continue;
         }
         uint64_t r = uint64_t(timer_frac[i]) + cycles;
         timer_frac[i] = uint32_t(r % per_tick);
         if (r >= per_tick)
-            timer_advance_counts(i, uint32_t(r / per_tick));
+            advance_counts(i, uint32_t(r / per_tick));
     }
 }
 
@@ -181,6 +215,26 @@ uint32_t timers_cycles_to_change(uint32_t i)
     return cycles_per_tick(i) - timer_frac[i];
 }
 
+uint32_t timers_cycles_per_tick(uint32_t i) { return i < TIMER_COUNT ? cycles_per_tick(i) : 1; }
+
+uint16_t timers_count_in(uint32_t i, uint64_t cycles)
+{
+    if (i >= TIMER_COUNT)
+        return 0;
+    const uint64_t ticks = (timer_frac[i] + cycles) / cycles_per_tick(i);
+    return count_after(timers[i], uint32_t(std::min<uint64_t>(ticks, UINT32_MAX)));
+}
+
+uint32_t timers_count_read_cycles(uint32_t i, uint64_t* cycles, uint32_t n)
+{
+    if (i >= TIMER_COUNT)
+        return 0;
+    n = std::min({n, READS_KEPT, count_reads[i]});
+    for (uint32_t k = 0; k < n; ++k)
+        cycles[k] = count_read_cycles[i][(count_reads[i] - (n - 1 - k)) % READS_KEPT];
+    return n;
+}
+
 uint32_t timers_read(uint32_t address)
 {
     uint32_t i, offset;
@@ -189,6 +243,7 @@ uint32_t timers_read(uint32_t address)
     Timer& t = timers[i];
     switch (offset) {
     case REG_COUNT:
+        count_read_cycles[i][++count_reads[i] % READS_KEPT] = psx_cycle_count;
         return t.count;
     case REG_MODE: {
         uint32_t mode = t.mode;

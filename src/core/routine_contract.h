@@ -160,7 +160,9 @@ int psx_slice_block_impl(CPUState* ctx, uint32_t block_pc, uint32_t instruction_
 // status_reads the GPU status and the rest the count of root counter `counter`, which the pass
 // keeps in its state) and then store again, with the values they hold, same_stores words
 // within same_bytes from same_address (else a step-0 pass stores nothing); its calls may then
-// go through the dispatcher.
+// go through the dispatcher. With counter_reg, the counter may move between passes: the pass
+// reads it in pairs, each pair again until its two readings agree, and leaves the last
+// reading in register counter_reg and in the first word at same_address.
 struct PsxPollShape {
     uint32_t checks;  // 0: as the last pass counted them (step 0, or with device reads)
     uint32_t step_address;
@@ -173,6 +175,7 @@ struct PsxPollShape {
     uint32_t same_address = 0;
     uint32_t same_bytes = 0;
     uint32_t same_stores = 0;
+    uint32_t counter_reg = 0;
 };
 constexpr uint32_t PSX_POLL_SAME_BYTES = 32;
 // What a loop's back edge remembers of its last pass end.

@@ -192,3 +192,54 @@ TEST_F(RootCounterTest, SnapshotRoundTrip)
 }
 
 } // namespace
+
+// The count a counter will show some cycles on, told without stepping it, is the count that
+// stepping leaves: across wraps, resets at the target and prescaler remainders.
+TEST_F(RootCounterTest, CountInCyclesIsWhatSteppingLeaves)
+{
+    const struct {
+        const char* name;
+        uint32_t counter, mode, target, start_cycles;
+    } cases[] = {
+        {"counter 1 hblank, reset at target 3", 1, ALT_SOURCE | RESET_ON_TARGET, 3, 2000},
+        {"counter 1 hblank, target 0 resets at once", 1, ALT_SOURCE | RESET_ON_TARGET, 0, 5},
+        {"counter 1 hblank, no reset: past the target", 1, ALT_SOURCE, 2, 100},
+        {"counter 0 sysclk wraps", 0, 0, 0, 0xFFF0},
+        {"counter 2 sysclk/8, reset at 0xFFFF", 2, DIV8 | RESET_ON_TARGET, 0xFFFF, 0x7FFF8},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t cycles : {0u, 1u, 7u, 2146u, 2147u, 9000u, 70000u, 600000u}) {
+            SetUp();
+            program(c.counter, c.mode, c.target);
+            timers_advance(c.start_cycles);
+            const uint16_t told = timers_count_in(c.counter, cycles);
+            if (cycles > 0)
+                timers_advance(cycles);
+            EXPECT_EQ(told, count(c.counter)) << c.name << ", " << cycles << " cycles";
+        }
+    }
+    SetUp();
+    program(1, ALT_SOURCE, 0);
+    EXPECT_EQ(timers_cycles_per_tick(1), 2146u);
+    program(2, DIV8, 0);
+    EXPECT_EQ(timers_cycles_per_tick(2), 8u);
+}
+
+// Count reads note the clock; the last ones come back oldest first.
+TEST_F(RootCounterTest, CountReadsNoteTheClock)
+{
+    uint64_t at[4] = {};
+    EXPECT_EQ(timers_count_read_cycles(1, at, 2), 0u);
+    for (uint64_t cycle : {10u, 25u, 31u, 40u, 52u}) {
+        psx_cycle_count = cycle;
+        count(1);
+    }
+    timers_read(reg(1, MODE));
+    ASSERT_EQ(timers_count_read_cycles(1, at, 3), 3u);
+    EXPECT_EQ(at[0], 31u);
+    EXPECT_EQ(at[1], 40u);
+    EXPECT_EQ(at[2], 52u);
+    EXPECT_EQ(timers_count_read_cycles(1, at, 9), 4u);
+    EXPECT_EQ(at[0], 25u);
+    EXPECT_EQ(timers_count_read_cycles(0, at, 2), 0u);
+}

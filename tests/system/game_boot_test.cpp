@@ -159,8 +159,17 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
 {
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
-    expect_word(program, kTimUploadRecord + 0x1C, kImageX, kBootSeconds);
-    EXPECT_EQ(program.words(kTimUploadRecord, 9),
+    // The record shows the start-up image's upload only until the next image's, some thirty frames
+    // on: it is read whole in one request, as soon as it shows an upload.
+    std::vector<uint32_t> record;
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            record = program.words(kTimUploadRecord, 9);
+            return record.size() == 9 && record[7] != 0;
+        },
+        kBootSeconds, "an image upload"));
+    EXPECT_EQ(record,
               (std::vector<uint32_t>{0, 0x80160014, 0x80160040, kImageHeight, 0, 480, kImageWidth, kImageX, kImageY}));
 
     std::ifstream tim(dir / "files" / "TTL.TIM", std::ios::binary);

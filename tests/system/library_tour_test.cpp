@@ -1,6 +1,7 @@
 // The library routines that only code loaded at run time calls, called by the synthetic game's
 // run-time module in the real program (make_game_disc.py --tour sdk, tools/game_sdk_tour.py):
-// every row's results and the words the calls wrote, as tour.txt gives them.
+// every row's results and the words the calls wrote, as tour.txt gives them, read while the
+// module waits at its hold after the tour.
 #include "system/tour_support.h"
 
 namespace {
@@ -20,6 +21,7 @@ TEST_F(SystemLibraryTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
         << log;
     const Tour tour = read_tour(dir / "tour.txt");
     ASSERT_GT(tour.count, 0u) << "no rows in tour.txt";
+    ASSERT_NE(tour.hold, 0u) << "no hold in tour.txt";
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
@@ -33,6 +35,7 @@ TEST_F(SystemLibraryTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     ASSERT_EQ(results.size(), 2 * tour.count);
     expect_rows(tour, results);
     expect_words(program, tour);
+    EXPECT_TRUE(release_hold(program, tour));
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }

@@ -1,8 +1,9 @@
 // The input, sequence, layer and text routines that no resident routine calls, called by the
 // synthetic game's run-time module in the real program (make_game_disc.py --tour seq,
 // tools/game_seq_tour.py) on records of the module's own: every row's results and the words the
-// calls wrote, as tour.txt gives them. Words that lie in the copy of the display buffer being
-// built are checked in the copy that the tour's first row found.
+// calls wrote, as tour.txt gives them, read while the module waits at its hold after the tour.
+// Words that lie in the copy of the display buffer being built are checked in the copy that the
+// tour's first row found.
 #include "system/tour_support.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     Period period;
     const Tour tour = read_expectations(dir / "tour.txt", words, demo_words, period);
     ASSERT_GT(tour.count, 0u);
+    ASSERT_NE(tour.hold, 0u);
     ASSERT_GT(period.length, 0u);
 
     Program program;
@@ -109,6 +111,7 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
         ASSERT_TRUE(memory.count(address)) << w.name;
         EXPECT_EQ(memory[address] & w.mask, w.value) << w.name;
     }
+    ASSERT_TRUE(release_hold(program, tour));
 
     // Then the demonstration (game mode 5), whose caption blink word starts positive in this
     // run: from replay frame 61 the in-play loop links the four-letter caption into the text

@@ -5,6 +5,7 @@
 #include "system/game_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@ struct Tour {
     std::vector<TourRow> rows;    // "row INDEX NAME V0 V1 MASK0 MASK1"
     std::vector<TourWord> words;  // "word ADDRESS VALUE MASK NAME"
     uint32_t count = 0;           // "rows N"
+    uint32_t hold = 0;            // "hold ADDRESS": the module waits after the tour until it reads 0
 };
 
 // Reads the row, word and row-count lines; every other line's kind and the rest of the line go to
@@ -52,6 +54,8 @@ Tour read_tour(const fs::path& path, Other other)
             tour.words.push_back(w);
         } else if (kind == "rows") {
             s >> tour.count;
+        } else if (kind == "hold") {
+            s >> std::hex >> tour.hold >> std::dec;
         } else {
             other(kind, s);
         }
@@ -84,6 +88,17 @@ inline void expect_rows(const Tour& tour, const std::vector<uint32_t>& results)
         EXPECT_EQ(results[2 * r.index] & r.mask0, r.v0) << r.name << " v0";
         EXPECT_EQ(results[2 * r.index + 1] & r.mask1, r.v1) << r.name << " v1";
     }
+}
+
+// Lets the module run on past its hold (its low byte, which alone is not 0, cleared); true once
+// the word reads 0.
+inline bool release_hold(Program& program, const Tour& tour)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":1,\"addr\":\"0x%08X\",\"val\":\"0x00\"}",
+                  tour.hold);
+    program.request(line);
+    return program.word(tour.hold) == 0;
 }
 
 // Every word the calls must have left, read now.

@@ -1,6 +1,7 @@
 // The one place a command is written to the controller: parameter check, wait for the previous
 // command, the position and mode recorded, parameters and command written, then (unless told
 // not to) the wait for the first response with the library's time-out.
+#include "sync_pass.h"
 #include "wait_forms.h"
 
 namespace sdk_cd {
@@ -14,6 +15,17 @@ namespace {
 // handler result at sp+44, ra at sp+48.
 constexpr uint32_t FRAME = 48 + 8;
 constexpr int16_t SAVE_S0 = 24, SAVE_RA = 48;
+
+// A pass of the first-response wait: the pass count stepped up to the limit's exit, the
+// completion kind compared, one count query. False when the pass is not of that form.
+PsxPollSite s_response_loop{};
+
+bool response_pass(const CPUState* ctx, PsxPollShape* shape)
+{
+    static PsxCalleeRow in_dispatch_row{0, 0, -1};
+    *shape = {0, TIMEOUT_PASSES, 1, uint32_t(TIMEOUT_PASS_LIMIT + 2), COMPLETION_KIND & ~3u};
+    return add_sync_queries(ctx, 1, shape) && psx_game_text_native_ok_at(&in_dispatch_row, IN_INTERRUPT_DISPATCH);
+}
 
 } // namespace
 
@@ -314,6 +326,9 @@ void transmit(CPUState* ctx)
     PSX_BLOCK(ctx, 0x800646D4, 4) {
         load_byte(ctx, V0, COMPLETION_KIND);
         steps(ctx, 2);
+        PsxPollShape pass;
+        if (reg(ctx, V0) == 0 && response_pass(ctx, &pass))
+            PSX_GOTO_POLL(ctx, 0x800645E0, s_response_loop, pass);
         PSX_BRANCH(ctx, reg(ctx, V0) == 0, 0x800645E0, 0x800646E4);
     }
     // Answered: the response copied out; -1 for an error.

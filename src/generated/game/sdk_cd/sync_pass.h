@@ -1,7 +1,8 @@
 // The frame sync's count query (a0 = -1) as one pass of the library's waits sees it, for the
 // compression of their polling: a 40-byte frame below sp where the query stores the counter-1
-// reading at 16 and s0, s1, ra at 24, 28, 32 (the same values while counter 1 holds), the GPU
-// status read once and counter 1 twice through the registers its two pointer words name.
+// reading at 16 and s0, s1, ra at 24, 28, 32 (the same values each pass), the GPU status read
+// once and counter 1 twice (again until two readings agree) through the registers its two
+// pointer words name, the reading left in a1. The waits leave a1 as the last query left it.
 #pragma once
 
 #include "cd_library.h"
@@ -45,6 +46,7 @@ inline bool add_sync_queries(const CPUState* ctx, uint32_t queries, PsxPollShape
     shape->same_address = rk::reg(ctx, rk::SP) - FRAME + FIRST_STORE;
     shape->same_bytes = STORE_BYTES;
     shape->same_stores += queries * STORES;
+    shape->counter_reg = rk::A1;
     return true;
 }
 

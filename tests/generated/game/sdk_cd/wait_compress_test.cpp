@@ -1,10 +1,12 @@
-// The library's two polling waits that query the frame sync each pass (the completion wait
-// and the read status wait), run natively with their passes run many at once and pass by
+// The library's polling waits that query the frame sync each pass (the completion and
+// data-ready waits, the read status wait and the transmission's first-response wait), run natively with their passes run many at once and pass by
 // pass, over the same guest program. An interpreted driver calls the wait frame after frame;
 // an interpreted interrupt handler counts the vertical blanks and, at the blank the frame
 // chose, ends the wait (the completion kinds, or no sectors left); one frame never ends it, so
 // the wait times out (the deadline, or the read's stall). Counter 1 runs from the horizontal
-// blank; for a stretch the frame sync's status pointer names another register (passes of
+// blank, so it moves many times within one wait and now and then between the two readings of
+// a pair; for a stretch it counts to a small target and starts again from 0, and for another
+// the frame sync's status pointer names another register (passes of
 // another form, one by one); for the last frames the blanks come far apart and the GPU status
 // poll hack is on, so its faked blanks land mid-wait too. After every frame the clock,
 // the registers, guest RAM, the cache tags, the device counts, the timers and the pages marked
@@ -31,6 +33,7 @@ namespace sdk_cd {
 void completion_wait(CPUState* ctx);
 void data_ready_wait(CPUState* ctx);
 void read_status(CPUState* ctx);
+void transmit(CPUState* ctx);
 } // namespace sdk_cd
 namespace sdk_system {
 void frame_sync(CPUState* ctx);
@@ -46,6 +49,9 @@ constexpr uint32_t HANDLER = 0x80001000;
 constexpr uint32_t END_AT = 0x80031000;     // the count at which the handler ends the wait
 constexpr uint32_t END_VALUE = 0x80031004;  // the word it stores then, and where
 constexpr uint32_t END_ADDRESS = 0x80031008;
+// At each blank the handler logs the interrupted a1 and the word at sp+16 (the frame sync's
+// counter reading when the blank lands in a count query): 128 entries from LOG.
+constexpr uint32_t LOG_INDEX = 0x8003100C, LOG = 0x80031400, LOG_WRAP = 0x3F8;
 constexpr uint32_t NEVER = 0x7FFFFFFF;
 constexpr uint32_t STOP = 0x8000FFF0;
 constexpr uint32_t STACK = 0x801FFF00;
@@ -54,15 +60,17 @@ constexpr uint32_t TEXT_BYTES = 0x00090000;  // the time-out record's words lie 
 constexpr uint32_t SR_ON = 0x401;
 constexpr uint32_t I_STAT_REG = 0x1F801070;
 constexpr uint32_t GPUSTAT_PORT = 0x1F801814, GPUREAD_PORT = 0x1F801810;
-constexpr uint32_t COUNTER1_COUNT = 0x1F801110, COUNTER1_MODE = 0x1F801114, COUNTER_HBLANK = 0x100;
-constexpr uint32_t OTHER_FROM = 40, OTHER_TO = 50, POLL_HACK_FROM = 130;
+constexpr uint32_t COUNTER1_COUNT = 0x1F801110, COUNTER1_MODE = 0x1F801114, COUNTER1_TARGET = 0x1F801118;
+constexpr uint32_t COUNTER_HBLANK = 0x100, COUNTER_RESET_ON_TARGET = 0x8, SMALL_TARGET = 3;
+constexpr uint32_t OTHER_FROM = 40, OTHER_TO = 50, SMALL_FROM = 100, SMALL_TO = 115, POLL_HACK_FROM = 130;
 
-enum : uint32_t { ZR = 0, A0 = 4, A1 = 5, V0 = 2, T1 = 9, K0 = 26, K1 = 27, GPR = 28, SPR = 29, RAR = 31 };
+enum : uint32_t { ZR = 0, A0 = 4, A1 = 5, A2 = 6, A3 = 7, V0 = 2, T1 = 9, K0 = 26, K1 = 27, GPR = 28, SPR = 29, RAR = 31 };
+static_assert((LOG_INDEX & 0xFFFF0000) == (LOG & 0xFFFF0000));
 
 uint32_t r_op(uint32_t funct, uint32_t rs, uint32_t rt, uint32_t rd) { return rs << 21 | rt << 16 | rd << 11 | funct; }
 uint32_t i_op(uint32_t op, uint32_t rs, uint32_t rt, uint32_t imm) { return op << 26 | rs << 21 | rt << 16 | (imm & 0xFFFF); }
 uint32_t jal(uint32_t target) { return 3u << 26 | ((target >> 2) & 0x3FFFFFF); }
-constexpr uint32_t NOP = 0, BEQ = 4, BNE = 5, ADDIU = 9, ANDI = 12, LUI = 15, LW = 35, SW = 43;
+constexpr uint32_t NOP = 0, BEQ = 4, BNE = 5, ADDIU = 9, ANDI = 12, LUI = 15, LW = 35, SW = 43, ADDU = 0x21;
 uint32_t addiu(uint32_t rt, uint32_t rs, int32_t imm) { return i_op(ADDIU, rs, rt, uint32_t(imm)); }
 uint32_t lw(uint32_t rt, uint32_t base, uint32_t address) { return i_op(LW, base, rt, address); }
 uint32_t sw(uint32_t rt, uint32_t base, uint32_t address) { return i_op(SW, base, rt, address); }
@@ -79,12 +87,12 @@ void put(uint32_t address, const std::vector<uint32_t>& words)
     }
 }
 
-// Interpreted: the driver (the wait with a0 = 0, a1 = 0), the wait's other callees as stubs
+// Interpreted: the driver (the wait with a0 to a3 = 0), the wait's other callees as stubs
 // that return at once, the exception vector and the handler.
 void plant_program(uint32_t wait)
 {
-    put(DRIVER, {addiu(SPR, SPR, -8), sw(RAR, SPR, 0), addiu(A0, ZR, 0), jal(wait), addiu(A1, ZR, 0), lw(RAR, SPR, 0),
-                 NOP, jr(RAR), addiu(SPR, SPR, 8)});
+    put(DRIVER, {addiu(SPR, SPR, -8), sw(RAR, SPR, 0), addiu(A0, ZR, 0), addiu(A2, ZR, 0), addiu(A3, ZR, 0), jal(wait),
+                 addiu(A1, ZR, 0), lw(RAR, SPR, 0), NOP, jr(RAR), addiu(SPR, SPR, 8)});
     for (uint32_t stub : {sdk_cd::BIOS_PRINT_TEXT, sdk_cd::BIOS_PRINTF, sdk_cd::FLUSH, sdk_cd::READ_RESTART,
                           sdk_cd::DATA_READY_PASS_THROUGH})
         put(stub, {jr(RAR), addiu(V0, ZR, 0)});
@@ -92,12 +100,15 @@ void plant_program(uint32_t wait)
     const uint32_t C = sdk_system::VBLANK_COUNTER;
     put(HANDLER, {
         lui(K0, I_STAT_REG), lw(K1, K0, I_STAT_REG), NOP, i_op(ANDI, K1, K1, 1),
-        branch(BEQ, K1, ZR, 4, 22), NOP,
-        // a vertical blank: count it; at the chosen count store the word that ends the wait
+        branch(BEQ, K1, ZR, 4, 33), NOP,
+        // a vertical blank: log a1 and the word at sp+16
+        lui(K0, LOG_INDEX), lw(K1, K0, LOG_INDEX), NOP, addiu(K1, K1, 8), i_op(ANDI, K1, K1, LOG_WRAP),
+        sw(K1, K0, LOG_INDEX), r_op(ADDU, K1, K0, K1), sw(A1, K1, LOG), lw(K0, SPR, 16), NOP, sw(K0, K1, LOG + 4),
+        // count it; at the chosen count store the word that ends the wait
         lui(K0, C), lw(K1, K0, C), NOP, addiu(K1, K1, 1), sw(K1, K0, C),
-        lui(K0, END_AT), lw(K0, K0, END_AT), NOP, branch(BNE, K0, K1, 14, 22), NOP,
+        lui(K0, END_AT), lw(K0, K0, END_AT), NOP, branch(BNE, K0, K1, 25, 33), NOP,
         lui(K0, END_VALUE), lw(K1, K0, END_VALUE), lw(K0, K0, END_ADDRESS), NOP, sw(K1, K0, 0), NOP,
-        // 22: acknowledge every line, return to EPC
+        // 33: acknowledge every line, return to EPC
         lui(K0, I_STAT_REG), sw(ZR, K0, I_STAT_REG), 0x401A7000 /* mfc0 k0, EPC */, NOP, jr(K0),
         0x42000010 /* rfe */});
 }
@@ -124,6 +135,13 @@ const std::vector<Routine>& routines()
         {sdk_cd::READ_STATUS, 0xC8, sdk_cd::read_status,
          {0x80066100, 0x80066108, 0x8006611C, 0x80066128, 0x80066130, 0x80066138, 0x80066140, 0x80066154,
           0x8006615C, 0x80066164, 0x80066168, 0x80066170, 0x80066178, 0x80066184}},
+        {sdk_cd::TRANSMIT, 0x40C, sdk_cd::transmit,
+         {0x80064440, 0x8006445C, 0x80064474, 0x8006447C, 0x8006448C, 0x800644A8, 0x800644B0, 0x800644BC,
+          0x800644C8, 0x800644F8, 0x80064504, 0x80064510, 0x80064530, 0x80064538, 0x80064548, 0x80064564,
+          0x80064580, 0x8006459C, 0x800645A4, 0x800645AC, 0x800645E0, 0x800645E8, 0x800645FC, 0x80064624,
+          0x8006462C, 0x80064634, 0x80064644, 0x8006464C, 0x80064658, 0x80064664, 0x80064678, 0x8006468C,
+          0x80064698, 0x800646AC, 0x800646C0, 0x800646C8, 0x800646D4, 0x800646E4, 0x800646EC, 0x80064734,
+          0x80064750, 0x8006475C, 0x800647BC, 0x800647C4, 0x800647C8}},
         {sdk_system::FRAME_SYNC, 0x178, sdk_system::frame_sync,
          {0x80062400, 0x80062420, 0x80062438, 0x80062444, 0x8006244C, 0x8006245C, 0x80062474, 0x80062484,
           0x8006248C, 0x80062494, 0x800624B8, 0x800624C8, 0x800624E8, 0x80062508, 0x80062518, 0x80062538,
@@ -179,11 +197,13 @@ struct Frame {
 
 using poll_machine::hash;
 
-// The wait, the word the handler stores to end it and its value, the frame that never ends,
-// the device reads of a pass, what the wait returns when ended and at the time-out.
+// The wait, the kinds word before the call, the word the handler stores to end it and its
+// value, the frame that never ends, the device reads of a pass, what the wait returns when
+// ended and at the time-out.
 struct Case {
     const char* name;
     uint32_t wait;
+    uint32_t kinds;
     uint32_t end_address, end_value;
     uint32_t timeout_frame;
     uint32_t io_per_pass;
@@ -194,11 +214,14 @@ constexpr uint32_t KINDS = sdk_cd::COMPLETION_KIND;  // completion, ready, data 
 static_assert(sdk_cd::READY_KIND == KINDS + 1 && sdk_cd::DATA_END_KIND == KINDS + 2);
 
 const Case CASES[] = {
-    {"completion", sdk_cd::COMPLETION_WAIT, KINDS, sdk_cd::KIND_COMPLETE, 77, 3, sdk_cd::KIND_COMPLETE, 0xFFFFFFFF},
-    {"data ready", sdk_cd::DATA_READY_WAIT, KINDS, sdk_cd::KIND_DATA_READY << 8, 95, 3, sdk_cd::KIND_DATA_READY,
+    {"completion", sdk_cd::COMPLETION_WAIT, 0, KINDS, sdk_cd::KIND_COMPLETE, 77, 3, sdk_cd::KIND_COMPLETE,
+     0xFFFFFFFF},
+    {"data ready", sdk_cd::DATA_READY_WAIT, 0, KINDS, sdk_cd::KIND_DATA_READY << 8, 95, 3, sdk_cd::KIND_DATA_READY,
      0xFFFFFFFF},
     // the read's stall restarts it, and the request count (0) ends the wait
-    {"read status", sdk_cd::READ_STATUS, sdk_cd::R_LEFT, 0, 61, 6, 0, 0},
+    {"read status", sdk_cd::READ_STATUS, 0, sdk_cd::R_LEFT, 0, 61, 6, 0, 0},
+    // command 0 (no parameters) after the previous one completed; the first response ends it
+    {"transmission", sdk_cd::TRANSMIT, sdk_cd::KIND_COMPLETE, KINDS, sdk_cd::KIND_COMPLETE, 83, 3, 0, 0xFFFFFFFF},
 };
 
 class CdWaitCompressTest : public MemoryTest {
@@ -251,8 +274,12 @@ protected:
     // Frame f waits one to three blanks ahead, or never at the case's time-out frame.
     Frame frame(const Case& c, uint32_t f)
     {
-        if (f == 0)
+        if (f == 0 || f == SMALL_TO)
             timers_write(COUNTER1_MODE, COUNTER_HBLANK);
+        if (f == SMALL_FROM) {
+            timers_write(COUNTER1_TARGET, SMALL_TARGET);
+            timers_write(COUNTER1_MODE, COUNTER_HBLANK | COUNTER_RESET_ON_TARGET);
+        }
         if (f == OTHER_FROM || f == OTHER_TO)
             psx_write_word(sdk_system::GPUSTAT_PTR, 0xA0000000 | (f == OTHER_FROM ? GPUREAD_PORT : GPUSTAT_PORT));
         if (f == POLL_HACK_FROM) {
@@ -263,7 +290,7 @@ protected:
         }
         const uint32_t count = psx_read_word(sdk_system::VBLANK_COUNTER);
         psx_write_word(END_AT, f == c.timeout_frame ? NEVER : count + 1 + f % 3);
-        psx_write_word(KINDS, 0);
+        psx_write_word(KINDS, c.kinds);
         psx_write_word(sdk_cd::R_LEFT, 5);
         psx_write_word(sdk_cd::R_START, count);
         psx_write_word(sdk_cd::R_PROGRESS, count);
@@ -321,8 +348,11 @@ TEST_F(CdWaitCompressTest, CompressedPassesLeaveWhatPassByPassLeaves)
             ASSERT_EQ(compressed[f], by_pass[f]);
             EXPECT_EQ(compressed[f].regs[V0], f == c.timeout_frame ? c.timed_out : c.ended);
         }
-        // most passes ran at once; the poll hack faked blanks in both runs
+        // most passes ran at once, also those over which counter 1 moved; the poll hack faked
+        // blanks in both runs
         EXPECT_GT(2 * passes * c.io_per_pass, compressed.back().io_accesses);
+        const uint64_t passes_run = compressed.back().io_accesses / c.io_per_pass;
+        EXPECT_GT(passes, passes_run * 9 / 10);
         EXPECT_GT(faked, 0u);
     }
 }
