@@ -14,6 +14,7 @@ constexpr uint32_t kRecord = 0x80096298;
 constexpr uint32_t kSide1Selection = kRecord + 0x50;
 constexpr uint32_t kSideRecords[2] = {0x8007C8B8, 0x8007CB88};
 constexpr uint32_t kObject1 = 0x8008912C, kObject0 = 0x80089030;
+constexpr uint32_t kObjectWords = (kObject1 - kObject0) / 4 + 1;  // object 0's word +0x44 to object 1's
 constexpr uint32_t kCpuRecord = 0x80095DD0;
 constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
 constexpr uint32_t kRoundNumber = 0x80091FCC, kRoundWinner = 0x80091FD1, kMatchWinner = 0x80091FD2;
@@ -61,6 +62,12 @@ protected:
     uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
     uint32_t half(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; }
     int16_t life(int side) { return static_cast<int16_t>(half(kSideRecords[side])); }
+    // The in-play sequence's selector and step, in one read.
+    std::pair<uint32_t, uint32_t> sequence()
+    {
+        const uint32_t w = program.word(kSelector);
+        return {w & 0xFF, w >> 8 * (kStep - kSelector) & 0xFF};
+    }
 
     Look look()
     {
@@ -104,7 +111,7 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
         walked = walked || (l.variant == 1030 && l.held_by_kind() && l.active() && l.byte(0x2E) != 0);
         watched = watched || (l.variant == 1150 && l.held_by_kind() && l.active() && l.word(0x34) != 0);
         won = won || (l.variant == kWinVariant && l.script == kWinScript);
-        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        const auto [selector, step] = sequence();
         // The round-end sequence leaves its wait only when the name panel's step has finished.
         name_panel_done = name_panel_done || (name_panel_wait && selector == kRoundEnd && step != kNamePanelWait);
         name_panel_wait = name_panel_wait || (selector == kRoundEnd && step == kNamePanelWait);
@@ -130,7 +137,7 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
     // its bars and ends, and the game goes on to its next match.
     bool faded = false, closing = false;
     ASSERT_TRUE(wait_until([&] {
-        const uint32_t selector = byte(kSelector), step = byte(kStep);
+        const auto [selector, step] = sequence();
         if (selector == kFlowScreens && step == kClosingFrames) {
             faded = faded || (byte(kClosingPhase) == 0 && byte(kRedLevel) != 0);
             closing = closing || byte(kClosingPhase) == kClosingPhaseValue;
@@ -202,21 +209,30 @@ TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
     bool held = false;
     uint32_t polls = 0;
     ASSERT_TRUE(wait_until([&] {
-        const Look l = look();
+        // Three requests a poll (the server answers about one a frame): the record, both
+        // objects' script words in one read, the sequence's selector and step in one word.
+        Look l;
+        l.record = program.words(kCpuRecord, 0x12);
+        l.record.resize(0x12);
+        std::vector<uint32_t> objects = program.words(kObject0 + 0x44, kObjectWords);
+        objects.resize(kObjectWords);
+        l.script = objects[kObjectWords - 1] & 0xFFFF;
+        l.variant = objects[kObjectWords - 1] >> 16;
         steered = steered || (l.variant == 0x10 && l.held_by_kind() && l.half(kPressed) == 0x0010 &&
                               l.half(kHeld) == 0x2000);
         // Polls see the record now and then, so the hand-back is any later poll that finds it
         // no longer held by the kind, back at rest.
         handed_back = handed_back || (held && l.half(kCommand) != kHeldByKind && l.variant == 0);
         held = held || l.half(kCommand) == kHeldByKind;
-        const uint32_t selector = byte(kSelector), step = byte(kStep);
-        // Once the steering is seen, side 0 presses cross now and then: to attack, and to hurry
-        // the bonus panel on.
+        const auto [selector, step] = sequence();
+        // Once the steering and the hand-back are seen (the rest between two steered attacks
+        // lasts a few frames, so side 0 waits for a poll to land on one), side 0 presses cross
+        // now and then: to attack, and to hurry the bonus panel on.
         const bool bonus_panel = selector == kRoundEnd && step == kBonusPanelWait;
-        if (steered && (selector == kFighting || bonus_panel) && ++polls % 2 == 0)
+        if (steered && handed_back && (selector == kFighting || bonus_panel) && ++polls % 2 == 0)
             program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":2}");
         fallen = fallen || l.variant == kFallen;
-        won = won || (half(kObject0 + 0x46) == kWinVariant && half(kObject0 + 0x44) == kWinScript);
+        won = won || (objects[0] >> 16 == kWinVariant && (objects[0] & 0xFFFF) == kWinScript);
         bonus_wait = bonus_wait || (bonus_panel && byte(kBonusGate) == 1);
         return selector == kRoundEnd && (step == kCurtain || step == kCurtainStep);
     }));

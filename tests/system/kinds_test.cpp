@@ -188,14 +188,19 @@ TEST_F(SystemKinds, EightKindsInTurn)
         if (kind == 9) want = {{2110, false}, {2130, false}, {2050, false}};
         ASSERT_TRUE(wait_until(
             [&] {
+                // Few requests a poll (the server answers about one a frame): kind 12's replay
+                // needs no object word.
                 const std::vector<uint32_t> r = program.words(kCpuRecord, 0x12);
-                const std::vector<uint32_t> o = program.words(kObject1 + 0x44, 1);
+                const std::vector<uint32_t> o =
+                    kind == 12 ? std::vector<uint32_t>{0} : program.words(kObject1 + 0x44, 1);
                 if (r.size() != 0x12 || o.size() != 1) return false;
                 const uint32_t variant = o[0] >> 16, command = r[2] >> 16 & 0xFFFF, mark = r[3] & 0xFFFF;
                 attacked = attacked || variant == 160 || variant == 390 || variant >= 2050;
                 moved = moved || (r[6] & 0xFF) == 1;  // byte +0x18
-                const uint32_t list = program.word(kCpuTables + 56 * 4);
-                scripted = scripted || (list != 0 && r[7] == list + 2);
+                if (!scripted) {  // one request fewer a poll once seen
+                    const uint32_t list = program.word(kCpuTables + 56 * 4);
+                    scripted = list != 0 && r[7] == list + 2;
+                }
                 auto it = want.find(variant);
                 if (it != want.end()) {
                     const bool by_kind = (command == kHeldByKind && mark == kHeldByKind) ||
@@ -209,10 +214,12 @@ TEST_F(SystemKinds, EightKindsInTurn)
                     // The replay of move 0x34 (working command 0x24): its press-and-release
                     // toggle set, its fourth step the hold, whose pad word the tracker's action
                     // keeps pressing (step code 1) while the matcher sees it held.
-                    const uint32_t steps = r[6], progress = program.word(kSequenceProgress1);
-                    return command == kSequenceWorkingCommand && (steps >> 16 & 0xFF) == 1 && (steps >> 24) == 1 &&
-                           (r[2] & 0xFFFF) == kHoldButton && (progress >> 16) == 4 &&
-                           program.word(kSequenceProgress1 + 4) >> 16 == kHeld;
+                    const uint32_t steps = r[6];
+                    if (command != kSequenceWorkingCommand || (steps >> 16 & 0xFF) != 1 || (steps >> 24) != 1 ||
+                        (r[2] & 0xFFFF) != kHoldButton)
+                        return false;
+                    const std::vector<uint32_t> progress = program.words(kSequenceProgress1, 2);
+                    return progress.size() == 2 && (progress[0] >> 16) == 4 && progress[1] >> 16 == kHeld;
                 }
                 return attacked;
             },
