@@ -338,15 +338,7 @@ namespace {
 // entry's general interrupt check is due (out of the common path, which calls nothing).
 __attribute__((noinline)) int resume_finish(CPUState* ctx, uint32_t a, int32_t row)
 {
-    DispatchTrace& t = g_dispatch_trace;
-    const uint32_t sp = ctx->gpr[interp::REG_SP];
-    if ((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS)
-        fntrace_note_stack_switch(ctx, a, sp);
-    if (g_psx_bail_flattened != t.seen_bail_flattened)
-        fntrace_note_bail(ctx, a);
-    game_start_test(ctx, a);
-    if ((a & FNTRACE_LOW_VECTOR_BITS) == 0)
-        g_insn_log_frozen = 1;
+    fntrace_note_dispatch_rest(ctx, a);
     ctx->pc = 0;
     if (!psx_interrupt_check_quiet(ctx, a))
         psx_check_interrupts_dispatch_entry(ctx, a);
@@ -378,23 +370,16 @@ int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRouti
         !row_verdict_holds(uint32_t(row)) || !dirty_ram_native_reentry_gap_quiet())
         return 0;
     // As the dispatch of a: its record with pc still a (nobody hears it, as tested above), then
-    // pc 0 through the entry's check. The plain test above found no batch and no game start
-    // pending.
-    const DispatchTrace& t = g_dispatch_trace;
-    const uint32_t sp = ctx->gpr[interp::REG_SP];
-    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_cycle_count, a, ctx->gpr[interp::REG_RA], sp};
-    if (PSX_UNLIKELY(((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS) |
-                     (g_psx_bail_flattened != t.seen_bail_flattened)))
+    // pc 0 through the entry's check. The plain test above found no batch (nothing to flush) and
+    // no game start pending, and game text lies above the low vectors: of the record's later
+    // steps only its two notes can be due.
+    fntrace_dispatch_ring_entry(ctx, a);
+    if (PSX_UNLIKELY(fntrace_dispatch_notes_due(ctx->gpr[interp::REG_SP])))
         return resume_finish(ctx, a, row);
     ctx->pc = 0;
-    if (!psx_interrupt_checked_now(a)) {
-        if (PSX_UNLIKELY(g_psx_netplay_hooked != 0 || !psx_interrupt_quiet(ctx) ||
-                         ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0))
-            return resume_finish(ctx, a, row);
-        ++g_irq_path_entry;
-        ++g_irq_path_fast_none;
-        ++g_irq_fast_maintenance;
-    }
+    if (!psx_interrupt_checked_now(a) &&
+        (PSX_UNLIKELY(g_psx_netplay_hooked != 0) || !psx_interrupt_quiet_pass(ctx)))
+        return resume_finish(ctx, a, row);
     g_game_rows.last_key = a & psx::PHYS_MASK;
     g_game_rows.last_row = row;
     return 1;

@@ -37,14 +37,26 @@ inline bool fntrace_dispatch_heard()
     return (t.listeners | uint32_t(std::atomic_ref<const int>(t.fntrace_all).load(std::memory_order_relaxed))) != 0;
 }
 
-// The hook's always-on part, for a dispatch nobody hears.
-inline void fntrace_note_dispatch_unheard(CPUState* ctx, uint32_t pc)
+// The always-on part's ring entry.
+inline void fntrace_dispatch_ring_entry(const CPUState* ctx, uint32_t pc)
+{
+    // The clock read in place (psx_get_cycle_count).
+    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_cycle_count + g_psx_cyc_batch, pc,
+                                                                 ctx->gpr[interp::REG_RA], ctx->gpr[interp::REG_SP]};
+}
+
+// Whether the stack-switch or the bail note is due for a dispatch with stack pointer sp.
+inline bool fntrace_dispatch_notes_due(uint32_t sp)
+{
+    const DispatchTrace& t = g_dispatch_trace;
+    return ((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS) | (g_psx_bail_flattened != t.seen_bail_flattened);
+}
+
+// The always-on part's steps after its ring entry.
+inline void fntrace_note_dispatch_rest(CPUState* ctx, uint32_t pc)
 {
     DispatchTrace& t = g_dispatch_trace;
     const uint32_t sp = ctx->gpr[interp::REG_SP];
-    // The clock read in place (psx_get_cycle_count).
-    g_disp_tail[g_disp_tail_seq++ & (DISPATCH_TAIL_SIZE - 1)] = {psx_cycle_count + g_psx_cyc_batch, pc,
-                                                                 ctx->gpr[interp::REG_RA], sp};
     if (__builtin_expect((sp ^ t.spdom_prev_sp) > FNTRACE_STACK_DOMAIN_BITS, false))
         fntrace_note_stack_switch(ctx, pc, sp);
     if (__builtin_expect(g_psx_bail_flattened != t.seen_bail_flattened, false))
@@ -52,6 +64,13 @@ inline void fntrace_note_dispatch_unheard(CPUState* ctx, uint32_t pc)
     game_start_test(ctx, pc);
     if ((pc & FNTRACE_LOW_VECTOR_BITS) == 0)
         g_insn_log_frozen = 1;
+}
+
+// The hook's always-on part, for a dispatch nobody hears.
+inline void fntrace_note_dispatch_unheard(CPUState* ctx, uint32_t pc)
+{
+    fntrace_dispatch_ring_entry(ctx, pc);
+    fntrace_note_dispatch_rest(ctx, pc);
 }
 
 inline void fntrace_note_dispatch(CPUState* ctx, uint32_t pc)

@@ -33,6 +33,18 @@ inline bool psx_interrupt_checked_now(uint32_t pc)
     return now == s_last_interrupt_check_cycle && ((pc ^ s_last_interrupt_check_pc) & psx::PHYS_MASK) == 0;
 }
 
+// The quiet pass after the flush (netplay off): nothing pending and no host poll due, its
+// counters moved as the general check's would; false with nothing moved.
+inline bool psx_interrupt_quiet_pass(const CPUState* ctx)
+{
+    if (!psx_interrupt_quiet(ctx) || ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0)
+        return false;
+    ++g_irq_path_entry;
+    ++g_irq_path_fast_none;
+    ++g_irq_fast_maintenance;
+    return true;
+}
+
 // The check at an interpreted control transfer to pc when it is quiet: already made at this
 // cycle and PC, or (after the batch flush, netplay off) outside an exception with nothing
 // pending, no switch deferred, no idle skip and no host poll due; its counters move as the
@@ -45,10 +57,5 @@ inline bool psx_interrupt_check_quiet(CPUState* ctx, uint32_t pc)
     if (g_psx_netplay_hooked != 0 && g_psx_netplay_active_hook())
         return false;
     psx_cyc_batch_flush();
-    if (!psx_interrupt_quiet(ctx) || ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0)
-        return false;
-    ++g_irq_path_entry;
-    ++g_irq_path_fast_none;
-    ++g_irq_fast_maintenance;
-    return true;
+    return psx_interrupt_quiet_pass(ctx);
 }
