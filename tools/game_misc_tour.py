@@ -526,6 +526,7 @@ def read_mode_rows(t):
 
 def build():
     t = game_sdk_tour.Tour()
+    t.hold = True
     h = helpers(t)
     s = Snapshots(t, h)
     option_rows(t, h, s)

@@ -165,19 +165,31 @@ TEST_F(TrapTest, CrashFileForEachFatalCondition)
 
 TEST_F(TrapTest, BailLedgerCountsByCallSiteAndWildPc)
 {
+    // The ledger and the latch last for the process: other tests run in it may have bailed before.
+    uint64_t top_before = 0;
+    uint32_t unique_before = 0;
+    psx_bail_ledger_top(nullptr, nullptr, nullptr, nullptr, &top_before, &unique_before);
+    const uint32_t first_before = g_bail_first_wild_pc;
+    const uint32_t expected_first = unique_before == 0 ? 4u : first_before;
+
     uint32_t ra = 1, pc = 1, site_sp = 1, guest_sp = 1, unique = 0;
     uint64_t count = 0;
     psx_bail_record(0x80010000, 0x801FFE00, 0x00000004, 0x801FFD00);
-    EXPECT_EQ(g_bail_first_wild_pc, 4u); // the first bail is latched
-    for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(g_bail_first_wild_pc, expected_first); // the first bail is latched
+    const uint64_t repeats = top_before + 3;
+    for (uint64_t i = 0; i < repeats; ++i)
         psx_bail_record(0x80020000, 0x801FFE00, 0xDEADBEEC, 0x801FFD00);
     psx_bail_record(0x80030000, 0x801FFE00, 0xDEADBEEC, 0x801FFD00);
     psx_bail_ledger_top(&ra, &pc, &site_sp, &guest_sp, &count, &unique);
     EXPECT_EQ(ra, 0x80020000u);
     EXPECT_EQ(pc, 0xDEADBEECu);
-    EXPECT_EQ(count, 3u);
-    EXPECT_GE(unique, 3u);
-    EXPECT_EQ(g_bail_first_wild_pc, 4u);
+    EXPECT_GE(count, repeats);
+    EXPECT_GE(unique, unique_before);
+    if (unique_before == 0) {
+        EXPECT_EQ(count, 3u);
+        EXPECT_EQ(unique, 3u);
+    }
+    EXPECT_EQ(g_bail_first_wild_pc, expected_first);
     psx_bail_ledger_top(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); // null outputs are skipped
 }
 

@@ -27,6 +27,7 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
         << log;
     const Tour tour = read_tour(dir / "tour.txt");
     ASSERT_GT(tour.count, 0u);
+    ASSERT_NE(tour.hold, 0u) << "no hold in tour.txt";
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
@@ -38,6 +39,7 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
     ASSERT_EQ(results.size(), 2 * tour.count);
     expect_rows(tour, results);
     expect_words(program, tour);
+    ASSERT_TRUE(release_hold(program, tour));
 
     // The tour's last row left the read engine in its DMA-completion mode: the intro screen reads
     // its image that way and returns to the screen runner, whose second pass then comes. The

@@ -97,9 +97,9 @@ TEST_F(SystemGameBoot, EntryAndStartUpRunNatively)
         if (in_text(hex_value(e["target"]))) ++game_targets;
     EXPECT_GT(game_targets, 0);
 
-    Json dirty = program.request("{\"cmd\":\"dirty_ram_stats\",\"id\":5}");
-    for (const Json& slot : dirty["per_pc"].items)
-        EXPECT_FALSE(in_text(hex_value(slot["pc"]))) << "interpreted in the game's text at " << slot["pc"].text;
+    // By the time of this request the game may have gone on into the run-time module, RAM code.
+    for (const std::string& pc : interpreted_in_text(program, {kRuntimeCode}))
+        ADD_FAILURE() << "interpreted in the game's text at " << pc;
     EXPECT_EQ(program.quit(), 0) << program.output();
     // The program's output is complete once it has ended.
     EXPECT_NE(program.output().find("text image guard armed (0x80010000..0x8014C800, local EXE)"), std::string::npos)

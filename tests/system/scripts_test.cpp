@@ -3,6 +3,8 @@
 // the prepared match, and the fields each handler writes are read back through the debug server.
 #include "system/game_support.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -36,17 +38,20 @@ struct Object {
 
 class SystemScripts : public SystemTest {
 protected:
-    // count bytes from a word-aligned address (the server gives at most 256 words a request)
+    // count bytes from a word-aligned address, in one request (the server answers about one a
+    // frame, and some of what the test looks for lasts only a few frames); empty on a bad reply
     std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
     {
+        char line[96];
+        std::snprintf(line, sizeof line, "{\"cmd\":\"read_ram\",\"id\":1,\"addr\":\"0x%08X\",\"len\":%u}", address,
+                      count);
+        Json j = program.request(line);
+        const std::string& text = j["hex"].text;
         std::vector<uint8_t> out;
-        for (uint32_t done = 0; done < count; done += 1024) {
-            const std::vector<uint32_t> w = program.words(address + done, static_cast<int>(std::min(256u, (count - done + 3) / 4)));
-            const size_t at = out.size();
-            out.resize(at + w.size() * 4);
-            if (!w.empty()) std::memcpy(out.data() + at, w.data(), w.size() * 4);
-        }
-        out.resize(count);
+        if (text.size() != 2 * static_cast<size_t>(count)) return out;
+        out.reserve(count);
+        for (size_t i = 0; i < text.size(); i += 2)
+            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
         return out;
     }
 
@@ -93,10 +98,15 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     std::set<uint32_t> types;
     while (!toured && std::chrono::steady_clock::now() < until && !program.ended()) {
         const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * kPoolSize);
-        for (uint32_t i = 2; i < kPoolSize && pool.size() == kObjectSize * kPoolSize; ++i)
-            types.insert(pool[kObjectSize * i + 0x5C] | pool[kObjectSize * i + 0x5D] << 8);
-        const uint32_t frame = program.word(kReplayFrame);
-        toured = frame >= 60 && frame < 100000 && object(0).u16(0x44) == kTourScript;
+        if (pool.size() == kObjectSize * kPoolSize) {
+            for (uint32_t i = 2; i < kPoolSize; ++i)
+                types.insert(pool[kObjectSize * i + 0x5C] | pool[kObjectSize * i + 0x5D] << 8);
+            // Side 0's script (object 0's +0x44) first, so that most polls take one request.
+            if ((pool[0x44] | pool[0x45] << 8) == kTourScript) {
+                const uint32_t frame = program.word(kReplayFrame);
+                toured = frame >= 60 && frame < 100000;
+            }
+        }
         if (!toured) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(toured) << program.output();
