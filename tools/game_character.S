@@ -22,6 +22,10 @@
 #                   game's helpers for the other side: kind 1 the sign of the x distance, kinds
 #                   5 and 7 the octant of the own object seen from the other (the kind's own
 #                   copy); the answers are not kept
+#   SEEN            (optional, kind 5) the word where side 1's update latches the kind's states
+#                   it finds, CPU_RECORD the computer's control record
+#   ATTACK_SEEN     (optional) the word where each attack start leaves its variant and the
+#                   object's type (a side 1 character's)
 #   MATCH_TOUR      (optional) the offset of the match tour's runner (tools/game_match_tour.py),
 #                   which side 0's update calls each frame
 #
@@ -151,6 +155,57 @@ update:
         move    $a0, $s1
 .endif
 .endif
+.ifdef SEEN
+.if KIND == 5
+        # Side 1's kind-5 states as each frame finds them, latched in the word at SEEN: 1 the
+        # decision of 1120 (held by the kind, active, +0x2E set), 2 the spending of 1130 (held,
+        # active), 4 the aimed press of 1220 (press 0x0010, held 0x2000), 8 variant 1190.
+        beqz    $s0, 15f
+        lhu     $t0, VARIANT_NO($s1)
+        li      $t3, CPU_RECORD
+        lhu     $t4, 0xA($t3)
+        lhu     $t5, 0xC($t3)
+        lbu     $t6, 1($t3)
+        move    $t7, $zero
+        xori    $t4, $t4, 248
+        xori    $t5, $t5, 248
+        or      $t4, $t4, $t5
+        xori    $t6, $t6, 1
+        or      $t4, $t4, $t6
+        bnez    $t4, 13f
+        li      $t1, 1130
+        bne     $t0, $t1, 14f
+        li      $t1, 1120
+        ori     $t7, $t7, 2
+14:     bne     $t0, $t1, 13f
+        nop
+        lbu     $t5, 0x2E($t3)
+        li      $t1, 1
+        bne     $t5, $t1, 13f
+        nop
+        ori     $t7, $t7, 1
+13:     li      $t1, 1220
+        bne     $t0, $t1, 16f
+        lhu     $t4, 8($t3)
+        lhu     $t5, 6($t3)
+        xori    $t4, $t4, 0x10
+        xori    $t5, $t5, 0x2000
+        or      $t4, $t4, $t5
+        bnez    $t4, 16f
+        nop
+        ori     $t7, $t7, 4
+16:     li      $t1, 1190
+        bne     $t0, $t1, 17f
+        nop
+        ori     $t7, $t7, 8
+17:     li      $t3, SEEN
+        lw      $t4, 0($t3)
+        nop
+        or      $t4, $t4, $t7
+        sw      $t4, 0($t3)
+15:
+.endif
+.endif
         li      $t0, WORK_BYTE
         sb      $t0, WORK_0($s1)
         lhu     $t0, VARIANT_NO($s1)
@@ -222,6 +277,15 @@ update:
 .endif
         jal     START_SCRIPT
         li      $a2, ATTACK_SCRIPT
+.ifdef ATTACK_SEEN
+        # The latest attack's variant (upper half) and the object's type, kept for the test.
+        lhu     $t0, VARIANT_NO($s1)
+        lhu     $t1, 0x5C($s1)
+        sll     $t0, $t0, 16
+        or      $t0, $t0, $t1
+        li      $t1, ATTACK_SEEN
+        sw      $t0, 0($t1)
+.endif
         b       done
         nop
 walk:   lhu     $t0, HELD($s2)

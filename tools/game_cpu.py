@@ -35,6 +35,11 @@ WORK_BYTES = {1: 0, 5: 1, 7: 11}
 # side 0's character hits as the demonstration's does (a press of cross), from as far as they do.
 ATTACK_STRENGTH = {1: 4, 5: 30, 7: 10}
 HIT_REACH = 150
+# The kind-5 character's latch of the states its update finds (a word in the zeros of its code
+# file, read by the test), and the computer's control record it looks at.
+SIDE1_CODE = 0x8014C800
+KIND5_SEEN = 0x8000
+CPU_RECORD = 0x80095DD0
 
 
 def chosen(screens):
@@ -53,6 +58,8 @@ def character_code(character):
     variants = list(own) + [0] * (6 - len(own))
     symbols = {"CPU_CHARACTER": 1, "KIND": character, "VARIANTS": len(own), "WORK_BYTE": WORK_BYTES.get(character, 0),
                **{f"VARIANT_{n}": v for n, v in enumerate(variants)}}
+    if character == 5:
+        symbols.update({"SEEN": SIDE1_CODE + KIND5_SEEN, "CPU_RECORD": CPU_RECORD})
     return gm.character_code(character, symbols)
 
 

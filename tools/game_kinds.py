@@ -55,6 +55,7 @@ HOOK_CODE = 0x200
 ROWS = 0x600
 RESULTS = 0xD000
 SCRATCH = 0xD100
+ATTACK_SEEN = SCRATCH - 4           # the latest attack's variant and type, past the results
 
 
 def chosen(screens):
@@ -218,7 +219,8 @@ def character_code():
     variants = list(VARIANTS) + [0] * (6 - len(VARIANTS))
     symbols = {"UPDATE": UPDATE, "SETUP_FIRST": low, "SETUP_LAST": high, "ATTACK_SCRIPT": gm.ATTACK_SCRIPT,
                "VARIANT": gm.ATTACK_VARIANT, "STEP": gm.WALK_STEP, "CPU_CHARACTER": 1, "KIND": 0,
-               "VARIANTS": len(VARIANTS), "WORK_BYTE": 0, **{f"VARIANT_{n}": v for n, v in enumerate(variants)}}
+               "VARIANTS": len(VARIANTS), "WORK_BYTE": 0, "ATTACK_SEEN": SIDE1_BASE + ATTACK_SEEN,
+               **{f"VARIANT_{n}": v for n, v in enumerate(variants)}}
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "kinds.S")
         with open(path, "w") as f:

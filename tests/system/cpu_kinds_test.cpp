@@ -16,6 +16,7 @@ constexpr uint32_t kSideRecords[2] = {0x8007C8B8, 0x8007CB88};
 constexpr uint32_t kObject1 = 0x8008912C, kObject0 = 0x80089030;
 constexpr uint32_t kObjectWords = (kObject1 - kObject0) / 4 + 1;  // object 0's word +0x44 to object 1's
 constexpr uint32_t kCpuRecord = 0x80095DD0;
+constexpr uint32_t kKindFiveSeen = 0x8014C800 + 0x8000;  // the kind-5 character's latch (tools/game_cpu.py)
 constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
 constexpr uint32_t kRoundNumber = 0x80091FCC, kRoundWinner = 0x80091FD1, kMatchWinner = 0x80091FD2;
 constexpr uint32_t kTimeoutState = 0x80091FD5, kTimeoutCounted = 0x80091FDB;
@@ -169,26 +170,14 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
 TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
 {
     start(5);
-    bool decided = false, spent = false, aimed = false, lower = false;
-    ASSERT_TRUE(wait_until([&] {
-        // The variants last a frame or two: a burst of quick looks at the object's variant, the
-        // record read only for the variants checked (a busy machine lets the test poll seldom).
-        for (int i = 0; i < 32; ++i) {
-            const uint32_t variant = program.word(kObject1 + 0x44) >> 16;
-            if (variant != 1120 && variant != 1130 && variant != 1190 && variant != 1220)
-                continue;
-            const Look l = look();
-            decided = decided || (l.variant == 1120 && l.held_by_kind() && l.active() && l.byte(0x2E) == 1);
-            spent = spent || (l.variant == 1130 && l.held_by_kind() && l.active());
-            aimed = aimed || (l.variant == 1220 && l.half(kPressed) == 0x0010 && l.half(kHeld) == 0x2000);
-            lower = lower || l.variant == 1190;
-        }
-        return byte(kSelector) == kFlowScreens;
-    }));
-    EXPECT_TRUE(decided);
-    EXPECT_TRUE(spent);
-    EXPECT_TRUE(aimed);
-    EXPECT_TRUE(lower) << "no attack in variant 1190";
+    // The variants last a frame or two: side 1's update latches what each frame finds in the
+    // record (tools/game_character.S, SEEN), read once the match is over.
+    ASSERT_TRUE(wait_until([&] { return byte(kSelector) == kFlowScreens; }));
+    const uint32_t seen = program.word(kKindFiveSeen);
+    EXPECT_TRUE(seen & 1) << "variant 1120: no decision held by the kind";
+    EXPECT_TRUE(seen & 2) << "variant 1130: no spending held by the kind";
+    EXPECT_TRUE(seen & 4) << "variant 1220: no aimed press";
+    EXPECT_TRUE(seen & 8) << "no attack in variant 1190";
     EXPECT_EQ(program.word(0x8007C168), 0u) << "the octant of the latest aim";
     EXPECT_EQ(life(0), 0);
     EXPECT_EQ(byte(kSideRecords[1] + 0x27A), 2u);

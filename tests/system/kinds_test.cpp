@@ -6,6 +6,7 @@
 // special moves and a command script.
 #include "system/game_support.h"
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -35,6 +36,9 @@ constexpr uint32_t kSideRecord0 = 0x8007C8B8;
 constexpr uint32_t kSpecialFinishKind = 3;
 // Kind 12's input sequences: side 1's table, entry 1's progress (step number, timer, state).
 constexpr uint32_t kSequenceProgress1 = 0x8008FA5A + 0x3A2 + 6 - 2;  // the word whose high half is it
+constexpr uint32_t kSpanBytes = kCpuRecord + 0x48 - kSequenceProgress1;
+// The word where each attack of side 1 leaves its variant and the object's type (tools/game_kinds.py).
+constexpr uint32_t kAttackSeen = kScratch - 4;
 constexpr uint32_t kSequenceWorkingCommand = 0x24, kHoldButton = 0x0020, kHeld = 0x16;
 constexpr const char* kStart = "0xFFF7";
 constexpr const char* kSelect = "0xFFFE";
@@ -60,6 +64,22 @@ constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
 class SystemKinds : public PressedGameTest {
 protected:
+    // count bytes from address, in one request.
+    std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "{\"cmd\":\"read_ram\",\"id\":1,\"addr\":\"0x%08X\",\"len\":%u}", address,
+                      count);
+        const Json j = program.request(line);
+        const std::string& text = j["hex"].text;
+        std::vector<uint8_t> out;
+        if (text.size() != 2 * static_cast<size_t>(count)) return out;
+        out.reserve(count);
+        for (size_t i = 0; i < text.size(); i += 2)
+            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
+        return out;
+    }
+
     // The pause menu's quit (Start, Select, down, cross, up, cross), as the practice match's test
     // gives it.
     void quit_match()
@@ -188,19 +208,32 @@ TEST_F(SystemKinds, EightKindsInTurn)
         if (kind == 9) want = {{2110, false}, {2130, false}, {2050, false}};
         ASSERT_TRUE(wait_until(
             [&] {
-                // Few requests a poll (the server answers about one a frame): kind 12's replay
-                // needs no object word.
-                const std::vector<uint32_t> r = program.words(kCpuRecord, 0x12);
-                const std::vector<uint32_t> o =
-                    kind == 12 ? std::vector<uint32_t>{0} : program.words(kObject1 + 0x44, 1);
-                if (r.size() != 0x12 || o.size() != 1) return false;
+                // Few requests a poll (the server answers about one a frame): one read from
+                // kind 12's sequence progress to the record's end (command list 1's entry on
+                // the way), object 1's words +0x44 to its type but in kind 12's replay.
+                const std::vector<uint8_t> span = bytes(kSequenceProgress1, kSpanBytes);
+                if (span.size() != kSpanBytes) return false;
+                auto at = [&](uint32_t address) {
+                    uint32_t w;
+                    std::memcpy(&w, &span[address - kSequenceProgress1], 4);
+                    return w;
+                };
+                std::vector<uint32_t> r(0x12);
+                for (uint32_t n = 0; n < 0x12; ++n) r[n] = at(kCpuRecord + 4 * n);
+                std::vector<uint32_t> o(7);
+                if (kind != 12) o = program.words(kObject1 + 0x44, 7);
+                if (o.size() != 7) return false;
                 const uint32_t variant = o[0] >> 16, command = r[2] >> 16 & 0xFFFF, mark = r[3] & 0xFFFF;
-                attacked = attacked || variant == 160 || variant == 390 || variant >= 2050;
+                // An attack of this kind's object: as a poll finds it, or the latest one its
+                // update kept (a short match, like kind 3's, can end between polls).
+                auto attack = [&](uint32_t w) {
+                    const uint32_t v = w >> 16;
+                    return (w & 0xFFFF) == kind && (v == 160 || v == 390 || v >= 2050);
+                };
+                if (!attacked) attacked = attack(variant << 16 | (o[6] & 0xFFFF)) || attack(program.word(kAttackSeen));
                 moved = moved || (r[6] & 0xFF) == 1;  // byte +0x18
-                if (!scripted) {  // one request fewer a poll once seen
-                    const uint32_t list = program.word(kCpuTables + 56 * 4);
-                    scripted = list != 0 && r[7] == list + 2;
-                }
+                const uint32_t list = at(kCpuTables + 56 * 4);
+                scripted = scripted || (list != 0 && r[7] == list + 2);
                 auto it = want.find(variant);
                 if (it != want.end()) {
                     const bool by_kind = (command == kHeldByKind && mark == kHeldByKind) ||
@@ -215,11 +248,9 @@ TEST_F(SystemKinds, EightKindsInTurn)
                     // toggle set, its fourth step the hold, whose pad word the tracker's action
                     // keeps pressing (step code 1) while the matcher sees it held.
                     const uint32_t steps = r[6];
-                    if (command != kSequenceWorkingCommand || (steps >> 16 & 0xFF) != 1 || (steps >> 24) != 1 ||
-                        (r[2] & 0xFFFF) != kHoldButton)
-                        return false;
-                    const std::vector<uint32_t> progress = program.words(kSequenceProgress1, 2);
-                    return progress.size() == 2 && (progress[0] >> 16) == 4 && progress[1] >> 16 == kHeld;
+                    return command == kSequenceWorkingCommand && (steps >> 16 & 0xFF) == 1 && (steps >> 24) == 1 &&
+                           (r[2] & 0xFFFF) == kHoldButton && (at(kSequenceProgress1) >> 16) == 4 &&
+                           at(kSequenceProgress1 + 4) >> 16 == kHeld;
                 }
                 return attacked;
             },
