@@ -151,9 +151,15 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     // The option menu.
     press(kSelect);
     EXPECT_FALSE(playing()) << "the option menu did not open";
-    Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":9,\"path\":\"menu.png\"}");
-    ASSERT_TRUE(shot["ok"].boolean) << shot.text;
-    EXPECT_TRUE(colours_of(screenshot_pixels(dir / "menu.png")).count(kItemLineColour)) << "no item line shown";
+    // A shot can land between the frame's draw environment, which clears the buffer still shown,
+    // and its display environment: one flat colour. Then another shot is taken.
+    std::set<uint32_t> shown;
+    for (int n = 0; n < 3 && shown.size() <= 1; ++n) {
+        Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":9,\"path\":\"menu.png\"}");
+        ASSERT_TRUE(shot["ok"].boolean) << shot.text;
+        shown = colours_of(screenshot_pixels(dir / "menu.png"));
+    }
+    EXPECT_TRUE(shown.count(kItemLineColour)) << "no item line shown";
     struct Step {
         const char* buttons;
         MenuState want;
