@@ -17,6 +17,8 @@
         .equ BASE, 0x800A4400
         .equ PASSES, 0x801FFFF0         # pass count of the main entry, above the stack's top
         .equ MATCHES, 0x801FFFF4        # count of the match preparations
+        .equ RESETS, 0x801FFFEC         # main-entry passes that found the record's reset byte set
+        .equ PASS_HOLD, 0x801FFFE8      # while not 0 (the host sets and clears it), a pass waits once counted
         .equ ROUND_TIME, 0x84
 
         .ifndef PLAY_MODE
@@ -39,6 +41,7 @@
         .equ SIDE1_BYTE1, 0x51
         .equ SIDE1_CPU, 0x52
         .equ COMMAND, 0x8C
+        .equ RESET, 0x9B
 
         .text
         .globl _start
@@ -190,7 +193,8 @@ _start:
         jr      $ra
         nop
 
-# The screen module's main entry (the screen runner's call): counts its passes in PASSES and
+# The screen module's main entry (the screen runner's call): counts its passes in PASSES (and
+# in RESETS those that find the record's reset byte set), waits while PASS_HOLD is not 0, and
 # leaves the selector of the pass (SELECTORS_3 for the fourth and every later one) in the
 # command byte, with the skip flag clear.
         .org 0x800B845C - BASE
@@ -209,6 +213,18 @@ _start:
         nop
         addiu   $t2, $t1, 1
         sw      $t2, %lo(PASSES)($t0)
+        lbu     $t3, RESET($a0)
+        nop
+        beqz    $t3, 2f
+        nop
+        lw      $t3, %lo(RESETS)($t0)
+        nop
+        addiu   $t3, $t3, 1
+        sw      $t3, %lo(RESETS)($t0)
+2:      lw      $t3, %lo(PASS_HOLD)($t0)
+        nop
+        bnez    $t3, 2b
+        nop
         sltiu   $t3, $t1, 3
         bnez    $t3, 1f
         nop

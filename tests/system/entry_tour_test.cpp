@@ -72,18 +72,24 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
     ASSERT_TRUE(poll_until(program, [&] { return byte(kSelector) == kFlowScreens && byte(kStep) == kCountdownFrames; },
                            kSeconds, "the countdown choice screen"));
     // Cross is pressed again now and then until the choice is seen: a busy machine can let one
-    // short press fall where the screen does not take it yet.
+    // short press fall where the screen does not take it yet. The fade follows the choice at
+    // once and its steps last 16 frames, so both waits poll with no pause, the fade's with one
+    // request: the selector and step, the fade level and the hold count in one read.
     uint32_t polls = 0;
     ASSERT_TRUE(poll_until(program, [&] {
         if (polls++ % 25 == 0)
             program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
         return (byte(kExitCounter) & 0x80) != 0;
-    }, kSeconds, "the first row chosen"));
+    }, kSeconds, "the first row chosen", 0));
+    constexpr int kSequenceWords = (kFadeHoldCount - kSelector) / 4 + 1;
     bool fading = false;
     ASSERT_TRUE(poll_until(program, [&] {
-        fading = fading || (byte(kSelector) == kFlowScreens && byte(kStep) == kFadeFrames);
-        return fading && half(kFadeLevel) == 0xFF;
-    }, kSeconds, "the fade to full level"));
+        const std::vector<uint32_t> w = program.words(kSelector, kSequenceWords);
+        if (w.size() != kSequenceWords) return false;
+        const uint32_t level = w[(kFadeLevel - kSelector) / 4] >> 8 * (kFadeLevel & 3) & 0xFFFF;
+        fading = fading || ((w[0] & 0xFF) == kFlowScreens && (w[0] >> 8 * (kStep - kSelector) & 0xFF) == kFadeFrames);
+        return fading && level == 0xFF;
+    }, kSeconds, "the fade to full level", 0));
     // The sequence hands over to state 24, which holds the full fade for three frames (its call
     // counter) and goes on to the match start set-up.
     EXPECT_TRUE(poll_until(program, [&] { return static_cast<int16_t>(half(kFadeHoldCount)) >= 3; }, kSeconds,

@@ -16,6 +16,8 @@ constexpr uint32_t kPracticeMode = 3;
 constexpr uint32_t kFighting = 0x80091FD9;       // match byte: 1 in the fighting phase
 constexpr uint32_t kReplayFrame = 0x8007BDB8;    // counted by every frame of the in-play loop
 constexpr uint32_t kModulePasses = 0x801FFFF0;   // the screen module's pass count (tools/game_module.S)
+constexpr uint32_t kModuleResets = 0x801FFFEC;   // its passes that found the record's reset byte set
+constexpr uint32_t kModuleHold = 0x801FFFE8;     // while not 0, its pass waits once counted
 constexpr uint32_t kCursor = 0x8007BCB0;         // cursor byte, then option bytes 1 to 4
 constexpr uint32_t kSide1Input = 0x80088F08;     // side 1's InputRecord: +0 pad word, +0x120 CPU flag
 constexpr uint32_t kSideRecord0 = 0x8007C8B8, kSideRecord1 = 0x8007CB88;  // +0 life
@@ -65,16 +67,40 @@ protected:
         return m;
     }
 
-    // Waits for the next match's fighting phase: the screen module's pass count at pass (0: any),
-    // the in-play frames counted again from below before (the value the last match left).
-    void fighting(uint32_t pass, uint32_t before = 0xFFFFFFFF)
+    // Sets or clears the module's hold: its next pass waits, once counted, until it is cleared.
+    void hold_passes(bool on)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":16,\"addr\":\"0x%08X\",\"val\":\"%d\"}",
+                      kModuleHold, on ? 1 : 0);
+        program.request(line);
+    }
+
+    // A press that leaves the match: the frames it takes are not waited out, as the module's hold
+    // stops the game's frames.
+    void leave_with(const char* buttons)
+    {
+        const Json r = program.request(std::string("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"") + buttons +
+                                       "\",\"frames\":" + std::to_string(kHeldFrames) + "}");
+        ASSERT_TRUE(r["ok"].boolean) << r.text;
+    }
+
+    // Waits for the next match's fighting phase. With pass 0, any pass's. Otherwise the module
+    // holds its pass (hold_passes(true) came before the match was left): the pass count is pass
+    // and the in-play frames still the value the last match left, read in the hold; once
+    // released, the frames are counted again from below that value. That window lasts as many
+    // frames as the last match counted, so it is watched with one request a poll and no pause.
+    void fighting(uint32_t pass)
     {
         const std::string what = "the practice match's fighting phase (module pass " + std::to_string(pass) + ")";
-        ASSERT_TRUE(wait_until(
-            [&] {
-                return (pass == 0 || program.word(kModulePasses) == pass) && program.word(kReplayFrame) < before;
-            },
-            what));
+        if (pass != 0) {
+            ASSERT_TRUE(wait_until([&] { return program.word(kModulePasses) == pass; }, what));
+            const uint32_t before = program.word(kReplayFrame);
+            hold_passes(false);
+            ASSERT_TRUE(poll_until(program, [&] { return program.word(kReplayFrame) < before; }, kWaitSeconds,
+                                   what + ": the in-play frames counted again from below " + std::to_string(before),
+                                   0));
+        }
         ASSERT_TRUE(wait_until([&] { return byte(kFighting) == 1 && program.word(kReplayFrame) >= 1; }, what));
     }
 
@@ -125,9 +151,15 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     // The option menu.
     press(kSelect);
     EXPECT_FALSE(playing()) << "the option menu did not open";
-    Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":9,\"path\":\"menu.png\"}");
-    ASSERT_TRUE(shot["ok"].boolean) << shot.text;
-    EXPECT_TRUE(colours_of(screenshot_pixels(dir / "menu.png")).count(kItemLineColour)) << "no item line shown";
+    // A shot can land between the frame's draw environment, which clears the buffer still shown,
+    // and its display environment: one flat colour. Then another shot is taken.
+    std::set<uint32_t> shown;
+    for (int n = 0; n < 3 && shown.size() <= 1; ++n) {
+        Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":9,\"path\":\"menu.png\"}");
+        ASSERT_TRUE(shot["ok"].boolean) << shot.text;
+        shown = colours_of(screenshot_pixels(dir / "menu.png"));
+    }
+    EXPECT_TRUE(shown.count(kItemLineColour)) << "no item line shown";
     struct Step {
         const char* buttons;
         MenuState want;
@@ -143,9 +175,9 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
         press(s.buttons);
         EXPECT_EQ(menu(), s.want) << "after " << s.buttons << ": cursor " << menu().cursor;
     }
-    uint32_t left_at = program.word(kReplayFrame);
-    press(kCross);
-    fighting(++pass, left_at);
+    hold_passes(true);
+    leave_with(kCross);
+    fighting(++pass);
     EXPECT_EQ(half(kSide1Input), 0x1000u) << "option 1 does not hold side 1's up";
     EXPECT_EQ(half(kSideRecord0 + 0x20), 0x40u) << "option 3 does not hold side 0's value at its top";
     EXPECT_EQ(byte(kSideRecord0 + 0x2C1), 2u) << "option 4 not copied";
@@ -153,9 +185,9 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     EXPECT_FALSE(playing());
     EXPECT_EQ(menu().cursor, 5u);
     press(kLeft);
-    left_at = program.word(kReplayFrame);
-    press(kCross);
-    fighting(++pass, left_at);
+    hold_passes(true);
+    leave_with(kCross);
+    fighting(++pass);
     press(kSelect);
     EXPECT_EQ(menu().cursor, 4u);
     press(kTriangle);
@@ -185,19 +217,24 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     press(kCross);
     EXPECT_EQ(program.word(kPauseMenuPage), 1u);
     press(kUp);
-    left_at = program.word(kReplayFrame);
-    press(kCross);
-    fighting(++pass, left_at);
+    hold_passes(true);
+    leave_with(kCross);
+    fighting(++pass);
     EXPECT_EQ(byte(kRecord + 0x9B), 0u);
 
-    // The soft reset: Start and Select held in the pause; the next match follows.
+    // The soft reset: Start and Select held in the pause; the next match follows. The reset byte
+    // lasts from the reset to the screen runner's next module call, which counts it and holds
+    // the pass until the input is cleared (held on, it would end the next match too).
     press(kStart);
     EXPECT_FALSE(playing());
+    ASSERT_EQ(program.word(kModuleResets), 0u);
+    hold_passes(true);
     program.request(std::string("{\"cmd\":\"set_input\",\"id\":10,\"buttons\":\"") + kStartSelect + "\"}");
-    const bool reset = wait_until([&] { return byte(kRecord + 0x9B) == 1; }, "the soft reset");
+    const bool reset = wait_until([&] { return program.word(kModuleResets) == 1; }, "the soft reset");
     program.request("{\"cmd\":\"clear_input\",\"id\":11}");
     EXPECT_TRUE(reset);
-    fighting(++pass, program.word(kReplayFrame));
+    fighting(++pass);
+    EXPECT_EQ(program.word(kModuleResets), 1u);
 
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
