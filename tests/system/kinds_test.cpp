@@ -64,21 +64,7 @@ constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
 class SystemKinds : public PressedGameTest {
 protected:
-    // count bytes from address, in one request.
-    std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
-    {
-        char line[96];
-        std::snprintf(line, sizeof line, "{\"cmd\":\"read_ram\",\"id\":1,\"addr\":\"0x%08X\",\"len\":%u}", address,
-                      count);
-        const Json j = program.request(line);
-        const std::string& text = j["hex"].text;
-        std::vector<uint8_t> out;
-        if (text.size() != 2 * static_cast<size_t>(count)) return out;
-        out.reserve(count);
-        for (size_t i = 0; i < text.size(); i += 2)
-            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
-        return out;
-    }
+    std::vector<uint8_t> bytes(uint32_t address, uint32_t count) { return program.bytes(address, count); }
 
     // The pause menu's quit (Start, Select, down, cross, up, cross), as the practice match's test
     // gives it.

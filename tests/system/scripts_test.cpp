@@ -3,8 +3,6 @@
 // the prepared match, and the fields each handler writes are read back through the debug server.
 #include "system/game_support.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,22 +36,7 @@ struct Object {
 
 class SystemScripts : public SystemTest {
 protected:
-    // count bytes from a word-aligned address, in one request (the server answers about one a
-    // frame, and some of what the test looks for lasts only a few frames); empty on a bad reply
-    std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
-    {
-        char line[96];
-        std::snprintf(line, sizeof line, "{\"cmd\":\"read_ram\",\"id\":1,\"addr\":\"0x%08X\",\"len\":%u}", address,
-                      count);
-        Json j = program.request(line);
-        const std::string& text = j["hex"].text;
-        std::vector<uint8_t> out;
-        if (text.size() != 2 * static_cast<size_t>(count)) return out;
-        out.reserve(count);
-        for (size_t i = 0; i < text.size(); i += 2)
-            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
-        return out;
-    }
+    std::vector<uint8_t> bytes(uint32_t address, uint32_t count) { return program.bytes(address, count); }
 
     Object object(uint32_t index) { return {bytes(kObjects + kObjectSize * index, kObjectSize)}; }
 

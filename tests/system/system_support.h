@@ -144,6 +144,21 @@ public:
         return out;
     }
 
+    // count bytes from address in one request (the server answers about one a frame, so what
+    // lasts a few frames is best read at once); empty on a bad reply.
+    std::vector<uint8_t> bytes(uint32_t address, uint32_t count)
+    {
+        const Json j = request("{\"cmd\":\"read_ram\",\"id\":1,\"addr\":\"0x" + hex(address) + "\",\"len\":" +
+                               std::to_string(count) + "}");
+        const std::string& text = j["hex"].text;
+        std::vector<uint8_t> out;
+        if (text.size() != 2 * static_cast<size_t>(count)) return out;
+        out.reserve(count);
+        for (size_t i = 0; i < text.size(); i += 2)
+            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
+        return out;
+    }
+
     uint32_t word(uint32_t address)
     {
         std::vector<uint32_t> w = words(address, 1);
