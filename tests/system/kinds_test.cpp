@@ -211,12 +211,13 @@ TEST_F(SystemKinds, EightKindsInTurn)
                 if (o.size() != 7) return false;
                 const uint32_t variant = o[0] >> 16, command = r[2] >> 16 & 0xFFFF, mark = r[3] & 0xFFFF;
                 // An attack of this kind's object: as a poll finds it, or the latest one its
-                // update kept (a short match, like kind 3's, can end between polls).
+                // update kept (a short match, like kind 3's, can end between polls); kind 12's
+                // replay is judged without them, in one request a poll.
                 auto attack = [&](uint32_t w) {
                     const uint32_t v = w >> 16;
                     return (w & 0xFFFF) == kind && (v == 160 || v == 390 || v >= 2050);
                 };
-                if (!attacked) attacked = attack(variant << 16 | (o[6] & 0xFFFF)) || attack(program.word(kAttackSeen));
+                if (!attacked && kind != 12) attacked = attack(variant << 16 | (o[6] & 0xFFFF)) || attack(program.word(kAttackSeen));
                 moved = moved || (r[6] & 0xFF) == 1;  // byte +0x18
                 const uint32_t list = at(kCpuTables + 56 * 4);
                 scripted = scripted || (list != 0 && r[7] == list + 2);
