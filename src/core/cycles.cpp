@@ -171,6 +171,56 @@ void psx_cyc_charge_general(uint32_t n)
         g_psx_cyc_batch = sum;
 }
 
+void psx_step_general(CPUState* ctx, uint32_t register_mask)
+{
+    LdByte* credit = ctx->ld_credit;
+    if (g_psx_step_calm == STEP_LOADED) {
+        // The waited credit (register 0's) is spent, so the cycle is charged; the clears find
+        // nothing; the load retires into the wait register.
+        ++g_psx_cyc_batch;
+        const uint8_t c = ctx->ld_pending_reg;
+        credit[c] = uint8_t(ctx->ld_pending_latency);
+        ctx->ld_last_reg = c;
+        ctx->ld_wait_reg = uint8_t(c & 31);
+        ctx->ld_pending_reg = LD_NO_REG;
+        g_psx_step_calm = STEP_SHADOW;
+        return;
+    }
+    if (g_psx_step_calm == STEP_SHADOW) {
+        // Only the waited credit can be left, and register 0's is never cleared.
+        const uint32_t w = ctx->ld_wait_reg;
+        if (credit[w] != 0)
+            --credit[w];
+        else
+            ++g_psx_cyc_batch;
+        if (w != 0 && (register_mask >> w & 1) != 0)
+            credit[w] = 0;
+        credit[LD_NO_REG] = uint8_t(ctx->ld_pending_latency);
+        ctx->ld_last_reg = LD_NO_REG;
+        g_psx_step_calm = credit[w] == 0 ? STEP_CALM : STEP_SHADOW;
+        return;
+    }
+    // After the step nothing is pending and the no-register slot holds the latency, so the state
+    // is calm when no load was retired and every credit is spent.
+    psx_cyc_step(ctx, register_mask);
+    if (ctx->ld_last_reg != LD_NO_REG) {
+        g_psx_step_calm = STEP_UNKNOWN;
+        return;
+    }
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, ctx->ld_credit, 8);
+    std::memcpy(&w1, ctx->ld_credit + 8, 8);
+    std::memcpy(&w2, ctx->ld_credit + 16, 8);
+    std::memcpy(&w3, ctx->ld_credit + 24, 8);
+    g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 &&
+                              (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
+                              g_psx_cyc_bb_defer > 0
+                          ? STEP_CALM
+                          : STEP_UNKNOWN;
+}
+
+void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask) { psx_ld_ram_timing(ctx, rt, src_mask); }
+
 void psx_advance_cycles(uint32_t n)
 {
     uint32_t batch = g_psx_cyc_batch;
@@ -210,6 +260,7 @@ void psx_devices_service_to_now()
         ++g_plp_svc_calls;
     uint64_t now = psx_cycle_count;
     psx_in_device_service = 1;
+    g_psx_step_calm = STEP_UNKNOWN;
     if (s_devices_synced_cycle < now)
         catch_up_to(now);
     psx_in_device_service = 0;
@@ -252,6 +303,7 @@ void psx_event_step_conservative_env_init()
 {
     const char* v = std::getenv("PSX_EVENT_STEP_CONSERVATIVE");
     g_event_step_conservative = (v && v[0] == '1') ? 1 : 0;
+    g_psx_step_calm = STEP_UNKNOWN;
 }
 
 void psx_cycles_reset_for_boot()

@@ -72,6 +72,48 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_step(CPUState* ctx, uint3
     return c & 31u;
 }
 
+// No load in flight and every load credit spent: a clock step then only charges its cycle (the
+// credit stores it makes write what is already there).
+__attribute__((always_inline)) inline bool psx_ld_calm(const CPUState* ctx)
+{
+    if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)
+        return false;
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, ctx->ld_credit, 8);
+    std::memcpy(&w1, ctx->ld_credit + 8, 8);
+    std::memcpy(&w2, ctx->ld_credit + 16, 8);
+    std::memcpy(&w3, ctx->ld_credit + 24, 8);
+    return ((w0 | w1 | w2 | w3) == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
+}
+
+// What a routine's clock step knows of the load state (g_psx_step_calm). In every state but
+// UNKNOWN the charge takes the batch (inside a routine, no exact mode).
+enum : char16_t {
+    STEP_UNKNOWN = 0,
+    // psx_ld_calm: a step only adds its cycle to the batch.
+    STEP_CALM = 1,
+    // A load issued in the calm state is pending: the wait register is 0, every credit spent.
+    STEP_LOADED = 2,
+    // Nothing pending and every credit spent but the wait register's.
+    STEP_SHADOW = 3,
+};
+
+// Set at each routine body's entry and by its steps; whatever arms a load, sets its latency or
+// turns an exact mode on makes it STEP_UNKNOWN. Its type is its own, so stores of guest
+// registers and memory leave it known to the compiler.
+inline constinit char16_t g_psx_step_calm = STEP_UNKNOWN;
+
+__attribute__((always_inline)) inline char16_t psx_step_calm_now(const CPUState* ctx)
+{
+    return psx_ld_calm(ctx) && (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
+                   g_psx_cyc_bb_defer > 0
+               ? STEP_CALM
+               : STEP_UNKNOWN;
+}
+
+// A routine's step outside the calm state (cycles.cpp): psx_cyc_step, and what it leaves.
+void psx_step_general(CPUState* ctx, uint32_t register_mask);
+
 // Adds the batch to the clock, servicing the devices when the service point is reached.
 __attribute__((always_inline)) inline void psx_cyc_batch_flush()
 {
@@ -121,6 +163,26 @@ __attribute__((always_inline)) inline void psx_ld_ram_timing(CPUState* ctx, uint
     ctx->ld_pending_latency = RAM_LOAD_LATENCY;
     psx_cyc_charge(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
     ctx->ld_pending_reg = uint8_t(rt);
+    g_psx_step_calm = STEP_UNKNOWN;
+}
+
+// psx_ld_ram_timing out of line (cycles.cpp).
+void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask);
+
+// The same in a routine body: in the calm state the issue step and the latency are one charge,
+// and of the load state only the wait register and the pending load change.
+__attribute__((always_inline)) inline void psx_ld_ram_timing_body(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+{
+    using namespace psx_cycles_detail;
+    if (__builtin_expect(g_psx_step_calm == STEP_CALM, 1)) {
+        g_psx_cyc_batch += 1 + RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA;
+        ctx->ld_wait_reg = 0;
+        ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+        ctx->ld_pending_reg = uint8_t(rt);
+        g_psx_step_calm = STEP_LOADED;
+    } else {
+        psx_kept<psx_ld_ram_timing_general>(ctx, rt, src_mask);
+    }
 }
 
 // True when a load must take the out-of-line path (hooks active or not RAM).
@@ -135,27 +197,38 @@ __attribute__((always_inline)) inline bool psx_ld_delay_on()
     return s < 0 ? psx_cold<psx_load_delay_enabled>() != 0 : s != 0;
 }
 
-// Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line.
+// Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line. Body:
+// the load is a routine body's (psx_ld_ram_timing_body).
+template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
         return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
-    if (psx_ld_delay_on())
-        psx_ld_ram_timing(ctx, rt, src_mask);
+    if (psx_ld_delay_on()) {
+        if constexpr (Body)
+            psx_ld_ram_timing_body(ctx, rt, src_mask);
+        else
+            psx_ld_ram_timing(ctx, rt, src_mask);
+    }
     uint32_t v;
     std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 4);
     return v;
 }
 
 // Timed half load of generated code; the caller extends the sign for lh.
+template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
         return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
-    if (psx_ld_delay_on())
-        psx_ld_ram_timing(ctx, rt, src_mask);
+    if (psx_ld_delay_on()) {
+        if constexpr (Body)
+            psx_ld_ram_timing_body(ctx, rt, src_mask);
+        else
+            psx_ld_ram_timing(ctx, rt, src_mask);
+    }
     uint16_t v;
     std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 2);
     return v;

@@ -324,17 +324,9 @@ ALWAYS_INLINE uint32_t fetch(uint32_t pc)
     return w;
 }
 
-// No load in flight and every load credit spent: a clock step then only charges its cycle (the
-// credit stores it makes write what is already there). Only loads and the executor's own
-// steps leave this state; a line refill or a multiply stall keeps it.
-ALWAYS_INLINE bool ld_calm(const CPUState* ctx)
-{
-    if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)
-        return false;
-    uint64_t w[4];
-    std::memcpy(w, ctx->ld_credit, sizeof w);
-    return ((w[0] | w[1] | w[2] | w[3]) == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
-}
+// psx_ld_calm: only loads and the executor's own steps leave that state; a line refill or a
+// multiply stall keeps it.
+ALWAYS_INLINE bool ld_calm(const CPUState* ctx) { return psx_ld_calm(ctx); }
 
 // Fetch, cache line and clock step of one record, as the executor does them. The cache tag
 // is compared only where it can differ from pc (see TagTest). calm: ld_calm held before the
@@ -430,6 +422,7 @@ ALWAYS_INLINE uint32_t load_byte(CPUState* ctx, uint32_t address, uint32_t rt, u
     ctx->ld_pending_latency = RAM_LOAD_LATENCY;
     psx_advance_cycles(q < LD_NO_REG ? RAM_LOAD_LATENCY : RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA);
     ctx->ld_pending_reg = uint8_t(rt);
+    g_psx_step_calm = STEP_UNKNOWN;
     return psx_mem::ram[address & RAM_MASK];
 }
 

@@ -529,6 +529,7 @@ int exec_cop0(CPUState* ctx, uint32_t pc, uint32_t w)
         set_rd(ctx, rt, ctx->cop0[rd]);
         ctx->ld_pending_latency = 0;
         ctx->ld_pending_reg = uint8_t(rt);
+        g_psx_step_calm = STEP_UNKNOWN;
         return 0;
     case CO_MT:
     case CO_CT: {

@@ -282,6 +282,8 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     s_compiled_interrupt_resume_pc = pc;
     psx_check_interrupts(ctx);
     s_compiled_interrupt_resume_pc = previous;
+    // Guest code may have run (a handler, another thread): the routine's steps look again.
+    g_psx_step_calm = psx_step_calm_now(ctx);
 }
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }

@@ -109,6 +109,7 @@ void charge_poll_proof(uint32_t address)
 void timed_load(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask, Width width)
 {
     uint32_t q = psx_ld_issue(ctx, rt, src_mask);
+    g_psx_step_calm = STEP_UNKNOWN;
     if (is_scratchpad(address)) {
         ctx->ld_pending_latency = 0;
         ctx->ld_pending_reg = uint8_t(rt);
@@ -202,6 +203,7 @@ uint32_t psx_cyc_lwc2_read(CPUState* ctx, uint32_t address)
 {
     ctx->ld_credit[ctx->ld_wait_reg] = 0;
     ctx->ld_wait_reg = 0;
+    g_psx_step_calm = STEP_UNKNOWN;
     if (is_scratchpad(address)) {
         ctx->ld_pending_reg = LD_NO_REG;
         ctx->ld_pending_latency = 0;

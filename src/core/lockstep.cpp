@@ -142,6 +142,7 @@ void start_replay()
     s_ls_replay_done = 0;
     clear_mismatch();
     g_ls_replay_active = 1;
+    g_psx_step_calm = STEP_UNKNOWN;
     g_ls_mode = MODE_REPLAY;
     psx_store_hooks_changed();
 }

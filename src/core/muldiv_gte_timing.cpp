@@ -101,4 +101,5 @@ void psx_gte_read(CPUState* ctx, uint32_t rt)
         ctx->ld_pending_latency = 0;
     }
     ctx->ld_pending_reg = uint8_t(rt);
+    g_psx_step_calm = STEP_UNKNOWN;
 }

@@ -105,10 +105,15 @@ __attribute__((always_inline)) inline void check_block()
 
 // ---- entry and blocks ----
 
+// The calm state of the steps anew, at a body's entry (another context may have run, or this one
+// been restored).
+__attribute__((always_inline)) inline void refresh_calm(const CPUState* ctx) { g_psx_step_calm = psx_step_calm_now(ctx); }
+
 // Routine entry: counts the nesting and takes the resume address (0 = start).
 __attribute__((always_inline)) inline uint32_t enter(CPUState* ctx)
 {
     ++g_psx_cyc_bb_defer;
+    refresh_calm(ctx);
     uint32_t resume = ctx->pc;
     ctx->pc = 0;
     return resume;
@@ -147,27 +152,23 @@ __attribute__((always_inline)) inline void block_end(CPUState* ctx, uint32_t suc
 
 // ---- clock ----
 
-// One instruction with the mask of the registers it names.
+// One instruction with the mask of the registers it names; in the calm state (STEP_CALM) only
+// an increment of the batch.
 __attribute__((always_inline)) inline void step(CPUState* ctx, uint32_t register_mask)
 {
     advance(ctx);
-    psx_cyc_step(ctx, register_mask);
+    if (__builtin_expect(g_psx_step_calm == STEP_CALM, 1))
+        ++g_psx_cyc_batch;
+    else
+        psx_kept<psx_step_general>(ctx, register_mask);
 }
 
 // n instructions of the block that are neither loads nor stores (exact counts where the
-// description gives them, else an estimate stated once as a named constant). The first may arm
-// a pending load and the second notes that none is pending; from the third on nothing is
-// pending and noted, so each only spends a credit or charges its cycle.
+// description gives them, else an estimate stated once as a named constant).
 __attribute__((always_inline)) inline void steps(CPUState* ctx, uint32_t n)
 {
-    for (uint32_t i = 0; i < n && i < 2; ++i) {
-        advance(ctx);
-        psx_cyc_step(ctx, 0);
-    }
-    for (uint32_t i = 2; i < n; ++i) {
-        advance(ctx);
-        psx_cyc_spend_or_charge(ctx);
-    }
+    for (uint32_t i = 0; i < n; ++i)
+        step(ctx, 0);
 }
 
 // ---- loads and stores (false: misaligned, reported; the routine leaves) ----
@@ -186,7 +187,7 @@ __attribute__((always_inline)) inline bool lw(CPUState* ctx, uint32_t pc, uint32
     advance(ctx);
     if (!aligned(ctx, address, 4, pc))
         return false;
-    set(ctx, rt, psx_cyc_load_word(ctx, address, rt, mask(base)));
+    set(ctx, rt, psx_cyc_load_word<true>(ctx, address, rt, mask(base)));
     return true;
 }
 
@@ -196,7 +197,7 @@ inline bool lh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     advance(ctx);
     if (!aligned(ctx, address, 2, pc))
         return false;
-    uint32_t v = psx_cyc_load_half(ctx, address, rt, mask(base));
+    uint32_t v = psx_cyc_load_half<true>(ctx, address, rt, mask(base));
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))) : v);
     return true;
 }
@@ -370,6 +371,7 @@ inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
     Block saved = g_block;
     bool leave = psx_syscall(ctx, ctx->gpr[V0]) != 0;
     g_block = saved;
+    refresh_calm(ctx);
     return leave;
 }
 
@@ -404,6 +406,7 @@ inline void game_syscall(CPUState* ctx)
     Block saved = g_block;
     psx_syscall(ctx, ctx->gpr[V0]);
     g_block = saved;
+    refresh_calm(ctx);
 }
 
 } // namespace rk
@@ -453,7 +456,7 @@ inline void game_syscall(CPUState* ctx)
 #define PSX_ALIAS_BODY(ctx, entry)                                                                 \
     PSX_BODY_STATE_(false, 0)                                                                      \
     switch ([[maybe_unused]] const uint32_t psx_offset_ = 0, psx_resume_ = (ctx)->pc;             \
-            (ctx)->pc = 0, psx_resume_ ? psx_resume_ : (entry)) {                                  \
+            (ctx)->pc = 0, rk::refresh_calm(ctx), psx_resume_ ? psx_resume_ : (entry)) {           \
     default:                                                                                       \
         goto psx_exit_;
 

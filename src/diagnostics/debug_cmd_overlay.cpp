@@ -288,6 +288,7 @@ void handle_overlay_native_event_granularity(int id, const char* line)
     if (!json_get_str(line, "mode", mode, sizeof(mode)))
         return debug_reply_error(id, "missing mode (conservative|normal)");
     g_event_step_conservative = std::strcmp(mode, "conservative") == 0 ? 1 : 0;
+    g_psx_step_calm = STEP_UNKNOWN;
     debug_send_json([&](JsonWriter& w) {
         w.begin_object().num("id", id).boolean("ok", true)
             .str("event_granularity", g_event_step_conservative ? "conservative" : "normal").end_object().text("\n");
