@@ -200,26 +200,61 @@ void psx_step_general(CPUState* ctx, uint32_t register_mask)
         g_psx_step_calm = credit[w] == 0 ? STEP_CALM : STEP_SHADOW;
         return;
     }
-    // After the step nothing is pending and the no-register slot holds the latency, so the state
-    // is calm when no load was retired and every credit is spent.
+    // After the step nothing is pending and the no-register slot holds the latency: the state is
+    // calm when no load was retired and every credit is spent, a shadow when only the waited
+    // credit can be left.
     psx_cyc_step(ctx, register_mask);
-    if (ctx->ld_last_reg != LD_NO_REG) {
+    if (!psx_step_batched()) {
         g_psx_step_calm = STEP_UNKNOWN;
         return;
     }
-    uint64_t w0, w1, w2, w3;
-    std::memcpy(&w0, ctx->ld_credit, 8);
-    std::memcpy(&w1, ctx->ld_credit + 8, 8);
-    std::memcpy(&w2, ctx->ld_credit + 16, 8);
-    std::memcpy(&w3, ctx->ld_credit + 24, 8);
-    g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 &&
-                              (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
-                              g_psx_cyc_bb_defer > 0
-                          ? STEP_CALM
-                          : STEP_UNKNOWN;
+    uint64_t words[4];
+    for (uint32_t i = 0; i < 4; ++i)
+        words[i] = psx_ld_credit_word(ctx, i);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0 && ctx->ld_last_reg == LD_NO_REG) {
+        g_psx_step_calm = STEP_CALM;
+        return;
+    }
+    const uint32_t w = ctx->ld_wait_reg;
+    words[w / 8] &= ~(uint64_t(0xFF) << (8 * (w % 8)));
+    g_psx_step_calm = (words[0] | words[1] | words[2] | words[3]) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
 }
 
-void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask) { psx_ld_ram_timing(ctx, rt, src_mask); }
+void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+{
+    using namespace psx_cycles_detail;
+    LdByte* credit = ctx->ld_credit;
+    if (g_psx_step_calm == STEP_LOADED) {
+        // The issue step charges its cycle (register 0's credit is spent) and retires the pending
+        // load into the wait register, whose credit it then drops: every credit stays spent.
+        const uint8_t p = ctx->ld_pending_reg;
+        g_psx_cyc_batch += 1 + RAM_LOAD_LATENCY;
+        ctx->ld_last_reg = p == rt ? 0 : p;
+        ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+        ctx->ld_pending_reg = uint8_t(rt);
+        return;
+    }
+    if (g_psx_step_calm == STEP_SHADOW) {
+        // Nothing to retire; the waited credit pays the issue step when it can, then is dropped.
+        const uint32_t w = ctx->ld_wait_reg;
+        const uint32_t issue = credit[w] != 0 ? 0 : 1;
+        credit[w] = 0;
+        credit[LD_NO_REG] = uint8_t(ctx->ld_pending_latency);
+        ctx->ld_wait_reg = 0;
+        ctx->ld_last_reg = LD_NO_REG;
+        g_psx_cyc_batch += issue + RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA;
+        ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+        ctx->ld_pending_reg = uint8_t(rt);
+        g_psx_step_calm = STEP_LOADED;
+        return;
+    }
+    psx_ld_ram_timing(ctx, rt, src_mask);
+    // The issue leaves the wait register 0.
+    if ((psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
+         psx_ld_credit_word(ctx, 3)) == 0 &&
+        psx_step_batched())
+        g_psx_step_calm = STEP_LOADED;
+}
 
 void psx_advance_cycles(uint32_t n)
 {

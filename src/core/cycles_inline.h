@@ -72,18 +72,23 @@ __attribute__((always_inline)) inline uint32_t psx_cyc_step(CPUState* ctx, uint3
     return c & 31u;
 }
 
+// The credits of registers 8i to 8i+7 as one word.
+__attribute__((always_inline)) inline uint64_t psx_ld_credit_word(const CPUState* ctx, uint32_t i)
+{
+    uint64_t w;
+    std::memcpy(&w, ctx->ld_credit + 8 * i, 8);
+    return w;
+}
+
 // No load in flight and every load credit spent: a clock step then only charges its cycle (the
 // credit stores it makes write what is already there).
 __attribute__((always_inline)) inline bool psx_ld_calm(const CPUState* ctx)
 {
     if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)
         return false;
-    uint64_t w0, w1, w2, w3;
-    std::memcpy(&w0, ctx->ld_credit, 8);
-    std::memcpy(&w1, ctx->ld_credit + 8, 8);
-    std::memcpy(&w2, ctx->ld_credit + 16, 8);
-    std::memcpy(&w3, ctx->ld_credit + 24, 8);
-    return ((w0 | w1 | w2 | w3) == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
+    const uint64_t credits = psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
+                             psx_ld_credit_word(ctx, 3);
+    return (credits == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
 }
 
 // What a routine's clock step knows of the load state (g_psx_step_calm). In every state but
@@ -103,12 +108,15 @@ enum : char16_t {
 // registers and memory leave it known to the compiler.
 inline constinit char16_t g_psx_step_calm = STEP_UNKNOWN;
 
+// A charge takes the batch: inside a routine, no exact mode.
+__attribute__((always_inline)) inline bool psx_step_batched()
+{
+    return (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 && g_psx_cyc_bb_defer > 0;
+}
+
 __attribute__((always_inline)) inline char16_t psx_step_calm_now(const CPUState* ctx)
 {
-    return psx_ld_calm(ctx) && (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
-                   g_psx_cyc_bb_defer > 0
-               ? STEP_CALM
-               : STEP_UNKNOWN;
+    return psx_ld_calm(ctx) && psx_step_batched() ? STEP_CALM : STEP_UNKNOWN;
 }
 
 // A routine's step outside the calm state (cycles.cpp): psx_cyc_step, and what it leaves.
