@@ -171,21 +171,49 @@ void psx_cyc_charge_general(uint32_t n)
         g_psx_cyc_batch = sum;
 }
 
+namespace {
+
+// After a full step nothing is pending and the no-register slot holds the latency: the state is
+// calm when no load was retired and every credit is spent, a shadow when only the waited credit
+// can be left.
+__attribute__((noinline)) void step_full(CPUState* ctx, uint32_t register_mask)
+{
+    psx_cyc_step(ctx, register_mask);
+    if (!psx_step_batched()) {
+        g_psx_step_calm = STEP_UNKNOWN;
+        return;
+    }
+    uint64_t w0 = psx_ld_credit_word(ctx, 0), w1 = psx_ld_credit_word(ctx, 1), w2 = psx_ld_credit_word(ctx, 2),
+             w3 = psx_ld_credit_word(ctx, 3);
+    if ((w0 | w1 | w2 | w3) == 0 && ctx->ld_last_reg == LD_NO_REG) {
+        g_psx_step_calm = STEP_CALM;
+        return;
+    }
+    const uint32_t w = ctx->ld_wait_reg;
+    const uint64_t keep = ~(uint64_t(0xFF) << (8 * (w % 8)));
+    w0 &= w / 8 == 0 ? keep : ~uint64_t(0);
+    w1 &= w / 8 == 1 ? keep : ~uint64_t(0);
+    w2 &= w / 8 == 2 ? keep : ~uint64_t(0);
+    w3 &= w / 8 == 3 ? keep : ~uint64_t(0);
+    g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
+}
+
+__attribute__((noinline)) void ld_ram_timing_full(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+{
+    psx_ld_ram_timing(ctx, rt, src_mask);
+    // The issue leaves the wait register 0.
+    if ((psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
+         psx_ld_credit_word(ctx, 3)) == 0 &&
+        psx_step_batched())
+        g_psx_step_calm = STEP_LOADED;
+}
+
+} // namespace
+
+// The short forms need no frame; the full ones are tail calls.
 void psx_step_general(CPUState* ctx, uint32_t register_mask)
 {
     LdByte* credit = ctx->ld_credit;
-    if (g_psx_step_calm == STEP_LOADED) {
-        // The waited credit (register 0's) is spent, so the cycle is charged; the clears find
-        // nothing; the load retires into the wait register.
-        ++g_psx_cyc_batch;
-        const uint8_t c = ctx->ld_pending_reg;
-        credit[c] = uint8_t(ctx->ld_pending_latency);
-        ctx->ld_last_reg = c;
-        ctx->ld_wait_reg = uint8_t(c & 31);
-        ctx->ld_pending_reg = LD_NO_REG;
-        g_psx_step_calm = STEP_SHADOW;
-        return;
-    }
     if (g_psx_step_calm == STEP_SHADOW) {
         // Only the waited credit can be left, and register 0's is never cleared.
         const uint32_t w = ctx->ld_wait_reg;
@@ -200,24 +228,19 @@ void psx_step_general(CPUState* ctx, uint32_t register_mask)
         g_psx_step_calm = credit[w] == 0 ? STEP_CALM : STEP_SHADOW;
         return;
     }
-    // After the step nothing is pending and the no-register slot holds the latency: the state is
-    // calm when no load was retired and every credit is spent, a shadow when only the waited
-    // credit can be left.
-    psx_cyc_step(ctx, register_mask);
-    if (!psx_step_batched()) {
-        g_psx_step_calm = STEP_UNKNOWN;
+    if (g_psx_step_calm == STEP_LOADED) {
+        // The waited credit (register 0's) is spent, so the cycle is charged; the clears find
+        // nothing; the load retires into the wait register.
+        ++g_psx_cyc_batch;
+        const uint8_t c = ctx->ld_pending_reg;
+        credit[c] = uint8_t(ctx->ld_pending_latency);
+        ctx->ld_last_reg = c;
+        ctx->ld_wait_reg = uint8_t(c & 31);
+        ctx->ld_pending_reg = LD_NO_REG;
+        g_psx_step_calm = STEP_SHADOW;
         return;
     }
-    uint64_t words[4];
-    for (uint32_t i = 0; i < 4; ++i)
-        words[i] = psx_ld_credit_word(ctx, i);
-    if ((words[0] | words[1] | words[2] | words[3]) == 0 && ctx->ld_last_reg == LD_NO_REG) {
-        g_psx_step_calm = STEP_CALM;
-        return;
-    }
-    const uint32_t w = ctx->ld_wait_reg;
-    words[w / 8] &= ~(uint64_t(0xFF) << (8 * (w % 8)));
-    g_psx_step_calm = (words[0] | words[1] | words[2] | words[3]) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
+    step_full(ctx, register_mask);
 }
 
 void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
@@ -248,12 +271,7 @@ void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
         g_psx_step_calm = STEP_LOADED;
         return;
     }
-    psx_ld_ram_timing(ctx, rt, src_mask);
-    // The issue leaves the wait register 0.
-    if ((psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
-         psx_ld_credit_word(ctx, 3)) == 0 &&
-        psx_step_batched())
-        g_psx_step_calm = STEP_LOADED;
+    ld_ram_timing_full(ctx, rt, src_mask);
 }
 
 void psx_advance_cycles(uint32_t n)
