@@ -311,8 +311,9 @@ def cpu_tables(picks=None):
 # once), a press among held ones (code 7, press and release), a new press (code 8, done after a
 # press), a hold (code 1, the tracker's pad word until the matcher sees it held) and an exact
 # press. Each step asks for a button other than the one before, so that every press is new to
-# the matcher. The hold is never released, so the side keeps holding it: the last match ends by
-# the pause menu.
+# the matcher, and the first one the computer's attack (cross, 0x0040) does not press: the cross
+# can still be held when the move starts, and an exact press of a held button never comes. The
+# hold is never released, so the side keeps holding it: the last match ends by the pause menu.
 SEQ_MAGIC, SEQ_TAG, SEQ_LAST = 0x1234, 0x5513, 0x8000
 STEP_HOLD, STEP_EXACT, STEP_ANY_HELD, STEP_ANY_NEW = 1, 2, 7, 8
 NEEDS_FULL_GAUGE = 0x0008
@@ -320,7 +321,7 @@ SEQUENCE_MOVE = 0x34
 HOLD_BUTTON = 0x0020
 SEQUENCES = [
     (1, 1, NEEDS_FULL_GAUGE, [(STEP_EXACT, 0x0040, 0)]),
-    (5, 2, 0, [(STEP_EXACT, 0x0040, 0), (STEP_ANY_HELD, 0x0080, 0), (STEP_ANY_NEW, 0x0010, 0),
+    (5, 2, 0, [(STEP_EXACT, 0x0010, 0), (STEP_ANY_HELD, 0x0080, 0), (STEP_ANY_NEW, 0x0010, 0),
                (STEP_HOLD, HOLD_BUTTON, 2), (STEP_EXACT, 0x0040, 0)]),
 ]
 ATTACK_COMMAND = 0x21              # game_match.CPU_ATTACK
