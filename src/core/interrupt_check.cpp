@@ -286,6 +286,8 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     g_psx_step_calm = psx_step_calm_now(ctx);
 }
 
+void psx_block_end(CPUState* ctx, uint32_t successor) { psx_block_end_check(ctx, successor); }
+
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)

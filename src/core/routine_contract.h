@@ -272,3 +272,7 @@ __attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, ui
     }
     psx_check_interrupts_at(ctx, successor);
 }
+
+// psx_block_end_check as one shared copy (interrupt_check.cpp): routines call it at every block
+// end, so its code stays cached while theirs is fetched once per pass.
+__attribute__((noinline)) void psx_block_end(CPUState* ctx, uint32_t successor);

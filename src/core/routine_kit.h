@@ -147,7 +147,7 @@ __attribute__((always_inline)) inline bool block_start(CPUState* ctx, uint32_t b
 __attribute__((always_inline)) inline void block_end(CPUState* ctx, uint32_t successor)
 {
     check_block();
-    psx_block_end_check(ctx, successor);
+    psx_block_end(ctx, successor);
 }
 
 // ---- clock ----
