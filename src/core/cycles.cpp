@@ -202,9 +202,7 @@ __attribute__((noinline)) void ld_ram_timing_full(CPUState* ctx, uint32_t rt, ui
 {
     psx_ld_ram_timing(ctx, rt, src_mask);
     // The issue leaves the wait register 0.
-    if ((psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
-         psx_ld_credit_word(ctx, 3)) == 0 &&
-        psx_step_batched())
+    if (psx_ld_credits_spent(ctx) && psx_step_batched())
         g_psx_step_calm = STEP_LOADED;
 }
 

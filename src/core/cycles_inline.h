@@ -82,13 +82,18 @@ __attribute__((always_inline)) inline uint64_t psx_ld_credit_word(const CPUState
 
 // No load in flight and every load credit spent: a clock step then only charges its cycle (the
 // credit stores it makes write what is already there).
+// Every register's load credit spent.
+__attribute__((always_inline)) inline bool psx_ld_credits_spent(const CPUState* ctx)
+{
+    return (psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
+            psx_ld_credit_word(ctx, 3)) == 0;
+}
+
 __attribute__((always_inline)) inline bool psx_ld_calm(const CPUState* ctx)
 {
     if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)
         return false;
-    const uint64_t credits = psx_ld_credit_word(ctx, 0) | psx_ld_credit_word(ctx, 1) | psx_ld_credit_word(ctx, 2) |
-                             psx_ld_credit_word(ctx, 3);
-    return (credits == 0) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
+    return psx_ld_credits_spent(ctx) & (ctx->ld_credit[LD_NO_REG] == uint8_t(ctx->ld_pending_latency));
 }
 
 // What a routine's clock step knows of the load state (g_psx_step_calm). In every state but

@@ -324,12 +324,8 @@ ALWAYS_INLINE uint32_t fetch(uint32_t pc)
     return w;
 }
 
-// psx_ld_calm: only loads and the executor's own steps leave that state; a line refill or a
-// multiply stall keeps it.
-ALWAYS_INLINE bool ld_calm(const CPUState* ctx) { return psx_ld_calm(ctx); }
-
 // Fetch, cache line and clock step of one record, as the executor does them. The cache tag
-// is compared only where it can differ from pc (see TagTest). calm: ld_calm held before the
+// is compared only where it can differ from pc (see TagTest). calm: psx_ld_calm held before the
 // step, and is kept up to date by it.
 template <bool Step>
 ALWAYS_INLINE void prologue(CPUState* ctx, const Insn& d, uint32_t pc, bool icache, bool& calm)
@@ -740,7 +736,9 @@ bool run_blocks(CPUState* ctx, uint32_t c, const Block* b, const BlockChain& cha
         if (limit == 0) // only the first block can meet a limit of 0
             return false;
         if (!calm)
-            calm = ld_calm(ctx);
+            // Only loads and the executor's own steps leave that state; a line refill or a
+            // multiply stall keeps it.
+            calm = psx_ld_calm(ctx);
         TagTest tags = tag_test(off, c);
         const Insn* d = &s_store.insns[b->first];
         const uint32_t body = std::min<uint32_t>(b->body, limit);
