@@ -81,6 +81,8 @@ inline const BiosBackend BACKEND = {&IMAGE, test_dispatch, test_dispatch_call, n
 inline void reset_runtime(CPUState& ctx)
 {
     psx_cycles_reset_for_boot();
+    // Every run starts with an empty instruction cache, so that runs compared start alike.
+    psx_icache_reset();
     interrupts_init();
     timers_init();
     dirty_ram_reset_for_boot();
