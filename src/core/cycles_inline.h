@@ -80,8 +80,6 @@ __attribute__((always_inline)) inline uint64_t psx_ld_credit_word(const CPUState
     return w;
 }
 
-// No load in flight and every load credit spent: a clock step then only charges its cycle (the
-// credit stores it makes write what is already there).
 // Every register's load credit spent.
 __attribute__((always_inline)) inline bool psx_ld_credits_spent(const CPUState* ctx)
 {
@@ -89,6 +87,8 @@ __attribute__((always_inline)) inline bool psx_ld_credits_spent(const CPUState* 
             psx_ld_credit_word(ctx, 3)) == 0;
 }
 
+// No load in flight and every load credit spent: a clock step then only charges its cycle (the
+// credit stores it makes write what is already there).
 __attribute__((always_inline)) inline bool psx_ld_calm(const CPUState* ctx)
 {
     if (ctx->ld_pending_reg != LD_NO_REG || ctx->ld_last_reg != LD_NO_REG)

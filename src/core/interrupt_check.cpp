@@ -286,7 +286,18 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     g_psx_step_calm = psx_step_calm_now(ctx);
 }
 
-void psx_block_end(CPUState* ctx, uint32_t successor) { psx_block_end_check(ctx, successor); }
+void psx_block_end(CPUState* ctx, uint32_t successor)
+{
+    psx_cyc_batch_flush();
+    const bool quiet = psx_interrupt_quiet(ctx) && ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) != 0;
+    if (__builtin_expect(quiet, 1) && (g_psx_netplay_hooked == 0 || !g_psx_netplay_active_hook())) {
+        ++g_irq_path_entry;
+        ++g_irq_path_fast_none;
+        ++g_irq_fast_maintenance;
+        return;
+    }
+    psx_check_interrupts_at(ctx, successor);
+}
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }
 

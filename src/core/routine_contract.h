@@ -256,23 +256,7 @@ int psx_restore_state_escape();
 
 // Block end of generated code: the batch flush, then the interrupt check for the successor,
 // its quiet case in place (outside an exception, nothing pending, no switch deferred, no idle
-// skip, no host poll due, no netplay) with the counters the full check moves for it.
-__attribute__((always_inline)) inline void psx_block_end_check(CPUState* ctx, uint32_t successor)
-{
-    using namespace psx_irq_quiet;
-    psx_cyc_batch_flush();
-    const uint32_t software = ctx->cop0[COP0_SR] & ctx->cop0[COP0_CAUSE] & CAUSE_SW;
-    const bool quiet = ((in_exception | s_defer_switch_pending | (i_stat & i_mask) | software) == 0) &
-                       (g_irq_idle_skip == 0) & (((g_irq_fast_maintenance + 1) & POLL_PERIOD_MASK) != 0);
-    if (__builtin_expect(quiet, 1) && (g_psx_netplay_hooked == 0 || !g_psx_netplay_active_hook())) {
-        ++g_irq_path_entry;
-        ++g_irq_path_fast_none;
-        ++g_irq_fast_maintenance;
-        return;
-    }
-    psx_check_interrupts_at(ctx, successor);
-}
-
-// psx_block_end_check as one shared copy (interrupt_check.cpp): routines call it at every block
-// end, so its code stays cached while theirs is fetched once per pass.
+// skip, no host poll due, no netplay) with the counters the full check moves for it. One shared
+// copy (interrupt_check.cpp): routines call it at every block end, so its code stays cached
+// while theirs is fetched once per pass.
 __attribute__((noinline)) void psx_block_end(CPUState* ctx, uint32_t successor);
