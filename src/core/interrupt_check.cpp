@@ -286,16 +286,13 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     g_psx_step_calm = psx_step_calm_now(ctx);
 }
 
+// With a netplay status registered the general check asks it; its quiet case then moves the
+// same counters.
 void psx_block_end(CPUState* ctx, uint32_t successor)
 {
     psx_cyc_batch_flush();
-    const bool quiet = psx_interrupt_quiet(ctx) && ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) != 0;
-    if (__builtin_expect(quiet, 1) && (g_psx_netplay_hooked == 0 || !g_psx_netplay_active_hook())) {
-        ++g_irq_path_entry;
-        ++g_irq_path_fast_none;
-        ++g_irq_fast_maintenance;
+    if (__builtin_expect(g_psx_netplay_hooked == 0, 1) && psx_interrupt_quiet_pass(ctx))
         return;
-    }
     psx_check_interrupts_at(ctx, successor);
 }
 
