@@ -176,40 +176,37 @@ namespace {
 // After a full step nothing is pending and the no-register slot holds the latency: the state is
 // calm when no load was retired and every credit is spent, a shadow when only the waited credit
 // can be left.
-__attribute__((noinline)) void step_full(CPUState* ctx, uint32_t register_mask)
+__attribute__((noinline)) char16_t step_full(CPUState* ctx, uint32_t register_mask)
 {
     psx_cyc_step(ctx, register_mask);
-    if (!psx_step_batched()) {
-        g_psx_step_calm = STEP_UNKNOWN;
-        return;
-    }
+    if (!psx_step_batched())
+        return g_psx_step_calm = STEP_UNKNOWN;
     uint64_t w0 = psx_ld_credit_word(ctx, 0), w1 = psx_ld_credit_word(ctx, 1), w2 = psx_ld_credit_word(ctx, 2),
              w3 = psx_ld_credit_word(ctx, 3);
-    if ((w0 | w1 | w2 | w3) == 0 && ctx->ld_last_reg == LD_NO_REG) {
-        g_psx_step_calm = STEP_CALM;
-        return;
-    }
+    if ((w0 | w1 | w2 | w3) == 0 && ctx->ld_last_reg == LD_NO_REG)
+        return g_psx_step_calm = STEP_CALM;
     const uint32_t w = ctx->ld_wait_reg;
     const uint64_t keep = ~(uint64_t(0xFF) << (8 * (w % 8)));
     w0 &= w / 8 == 0 ? keep : ~uint64_t(0);
     w1 &= w / 8 == 1 ? keep : ~uint64_t(0);
     w2 &= w / 8 == 2 ? keep : ~uint64_t(0);
     w3 &= w / 8 == 3 ? keep : ~uint64_t(0);
-    g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
+    return g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
 }
 
-__attribute__((noinline)) void ld_ram_timing_full(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+__attribute__((noinline)) char16_t ld_ram_timing_full(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 {
     psx_ld_ram_timing(ctx, rt, src_mask);
     // The issue leaves the wait register 0.
     if (psx_ld_credits_spent(ctx) && psx_step_batched())
         g_psx_step_calm = STEP_LOADED;
+    return g_psx_step_calm;
 }
 
 } // namespace
 
 // The short forms need no frame; the full ones are tail calls.
-void psx_step_general(CPUState* ctx, uint32_t register_mask)
+char16_t psx_step_general(CPUState* ctx, uint32_t register_mask)
 {
     LdByte* credit = ctx->ld_credit;
     if (g_psx_step_calm == STEP_SHADOW) {
@@ -223,8 +220,7 @@ void psx_step_general(CPUState* ctx, uint32_t register_mask)
             credit[w] = 0;
         credit[LD_NO_REG] = uint8_t(ctx->ld_pending_latency);
         ctx->ld_last_reg = LD_NO_REG;
-        g_psx_step_calm = credit[w] == 0 ? STEP_CALM : STEP_SHADOW;
-        return;
+        return g_psx_step_calm = credit[w] == 0 ? STEP_CALM : STEP_SHADOW;
     }
     if (g_psx_step_calm == STEP_LOADED) {
         // The waited credit (register 0's) is spent, so the cycle is charged; the clears find
@@ -235,13 +231,12 @@ void psx_step_general(CPUState* ctx, uint32_t register_mask)
         ctx->ld_last_reg = c;
         ctx->ld_wait_reg = uint8_t(c & 31);
         ctx->ld_pending_reg = LD_NO_REG;
-        g_psx_step_calm = STEP_SHADOW;
-        return;
+        return g_psx_step_calm = STEP_SHADOW;
     }
-    step_full(ctx, register_mask);
+    return step_full(ctx, register_mask);
 }
 
-void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
+char16_t psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
     LdByte* credit = ctx->ld_credit;
@@ -253,7 +248,7 @@ void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
         ctx->ld_last_reg = p == rt ? 0 : p;
         ctx->ld_pending_latency = RAM_LOAD_LATENCY;
         ctx->ld_pending_reg = uint8_t(rt);
-        return;
+        return STEP_LOADED;
     }
     if (g_psx_step_calm == STEP_SHADOW) {
         // Nothing to retire; the waited credit pays the issue step when it can, then is dropped.
@@ -266,10 +261,47 @@ void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask)
         g_psx_cyc_batch += issue + RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA;
         ctx->ld_pending_latency = RAM_LOAD_LATENCY;
         ctx->ld_pending_reg = uint8_t(rt);
-        g_psx_step_calm = STEP_LOADED;
-        return;
+        return g_psx_step_calm = STEP_LOADED;
     }
-    ld_ram_timing_full(ctx, rt, src_mask);
+    return ld_ram_timing_full(ctx, rt, src_mask);
+}
+
+namespace {
+
+// A body load's timing outside the common case: none with the load delay off, the calm form
+// when the switch was only now read, else the general one.
+void body_load_timing(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    if (psx_ld_delay_on() && !psx_ld_body_calm(ctx, address, rt))
+        psx_ld_ram_timing_general(ctx, rt, src_mask);
+}
+
+} // namespace
+
+uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    uint32_t v;
+    if (psx_ld_needs_slow(address)) {
+        v = psx_cyc_load_word_slow(ctx, address, rt, src_mask);
+    } else {
+        body_load_timing(ctx, address, rt, src_mask);
+        std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), 4);
+    }
+    return v | uint64_t(g_psx_step_calm) << 32;
+}
+
+uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    uint32_t v;
+    if (psx_ld_needs_slow(address)) {
+        v = psx_cyc_load_half_slow(ctx, address, rt, src_mask);
+    } else {
+        body_load_timing(ctx, address, rt, src_mask);
+        uint16_t h;
+        std::memcpy(&h, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), 2);
+        v = h;
+    }
+    return v | uint64_t(g_psx_step_calm) << 32;
 }
 
 void psx_advance_cycles(uint32_t n)

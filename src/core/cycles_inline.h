@@ -124,8 +124,9 @@ __attribute__((always_inline)) inline char16_t psx_step_calm_now(const CPUState*
     return psx_ld_calm(ctx) && psx_step_batched() ? STEP_CALM : STEP_UNKNOWN;
 }
 
-// A routine's step outside the calm state (cycles.cpp): psx_cyc_step, and what it leaves.
-void psx_step_general(CPUState* ctx, uint32_t register_mask);
+// A routine's step outside the calm state (cycles.cpp): psx_cyc_step, and what it leaves
+// (returned as well, so that the caller's code has it without reading it back).
+char16_t psx_step_general(CPUState* ctx, uint32_t register_mask);
 
 // Adds the batch to the clock, servicing the devices when the service point is reached.
 __attribute__((always_inline)) inline void psx_cyc_batch_flush()
@@ -179,24 +180,8 @@ __attribute__((always_inline)) inline void psx_ld_ram_timing(CPUState* ctx, uint
     g_psx_step_calm = STEP_UNKNOWN;
 }
 
-// psx_ld_ram_timing out of line (cycles.cpp).
-void psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask);
-
-// The same in a routine body: in the calm state the issue step and the latency are one charge,
-// and of the load state only the wait register and the pending load change.
-__attribute__((always_inline)) inline void psx_ld_ram_timing_body(CPUState* ctx, uint32_t rt, uint32_t src_mask)
-{
-    using namespace psx_cycles_detail;
-    if (__builtin_expect(g_psx_step_calm == STEP_CALM, 1)) {
-        g_psx_cyc_batch += 1 + RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA;
-        ctx->ld_wait_reg = 0;
-        ctx->ld_pending_latency = RAM_LOAD_LATENCY;
-        ctx->ld_pending_reg = uint8_t(rt);
-        g_psx_step_calm = STEP_LOADED;
-    } else {
-        psx_kept<psx_ld_ram_timing_general>(ctx, rt, src_mask);
-    }
-}
+// psx_ld_ram_timing out of line (cycles.cpp); returns the state it leaves.
+char16_t psx_ld_ram_timing_general(CPUState* ctx, uint32_t rt, uint32_t src_mask);
 
 // True when a load must take the out-of-line path (hooks active or not RAM).
 __attribute__((always_inline)) inline bool psx_ld_needs_slow(uint32_t address)
@@ -210,18 +195,44 @@ __attribute__((always_inline)) inline bool psx_ld_delay_on()
     return s < 0 ? psx_cold<psx_load_delay_enabled>() != 0 : s != 0;
 }
 
+// A routine body's RAM load in its common case (the load delay on, the calm state): the issue
+// step and the latency are one charge, and of the load state only the wait register and the
+// pending load change. False with nothing done in every other case.
+__attribute__((always_inline)) inline bool psx_ld_body_calm(CPUState* ctx, uint32_t address, uint32_t rt)
+{
+    using namespace psx_cycles_detail;
+    if (!__builtin_expect(!psx_ld_needs_slow(address) & (g_psx_load_delay_switch > 0) & (g_psx_step_calm == STEP_CALM), 1))
+        return false;
+    g_psx_cyc_batch += 1 + RAM_LOAD_LATENCY + LOAD_ISSUE_EXTRA;
+    ctx->ld_wait_reg = 0;
+    ctx->ld_pending_latency = RAM_LOAD_LATENCY;
+    ctx->ld_pending_reg = uint8_t(rt);
+    g_psx_step_calm = STEP_LOADED;
+    return true;
+}
+
+// A routine body's word or half load in every other case (cycles.cpp): the value in the low
+// word, the state it leaves in the high one. One call with no path joining the common one
+// before the load ends, so that the code after it knows the state it left from either path.
+uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+
 // Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line. Body:
-// the load is a routine body's (psx_ld_ram_timing_body).
+// the load is a routine body's (psx_ld_body_calm, else psx_ld_body_word_other).
 template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
-    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
-    if (psx_ld_delay_on()) {
-        if constexpr (Body)
-            psx_ld_ram_timing_body(ctx, rt, src_mask);
-        else
+    if constexpr (Body) {
+        if (!psx_ld_body_calm(ctx, address, rt)) {
+            const uint64_t r = psx_kept<psx_ld_body_word_other>(ctx, address, rt, src_mask);
+            g_psx_step_calm = char16_t(r >> 32);
+            return uint32_t(r);
+        }
+    } else {
+        if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+            return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
+        if (psx_ld_delay_on())
             psx_ld_ram_timing(ctx, rt, src_mask);
     }
     uint32_t v;
@@ -234,12 +245,16 @@ template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
-    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-        return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
-    if (psx_ld_delay_on()) {
-        if constexpr (Body)
-            psx_ld_ram_timing_body(ctx, rt, src_mask);
-        else
+    if constexpr (Body) {
+        if (!psx_ld_body_calm(ctx, address, rt)) {
+            const uint64_t r = psx_kept<psx_ld_body_half_other>(ctx, address, rt, src_mask);
+            g_psx_step_calm = char16_t(r >> 32);
+            return uint32_t(r);
+        }
+    } else {
+        if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+            return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
+        if (psx_ld_delay_on())
             psx_ld_ram_timing(ctx, rt, src_mask);
     }
     uint16_t v;

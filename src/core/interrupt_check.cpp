@@ -286,14 +286,46 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     g_psx_step_calm = psx_step_calm_now(ctx);
 }
 
-// With a netplay status registered the general check asks it; its quiet case then moves the
-// same counters.
-void psx_block_end(CPUState* ctx, uint32_t successor)
+namespace {
+
+// The block end's check after its flush. With a netplay status registered the general check
+// asks it; its quiet case then moves the same counters.
+void block_end_check(CPUState* ctx, uint32_t successor)
 {
-    psx_cyc_batch_flush();
     if (__builtin_expect(g_psx_netplay_hooked == 0, 1) && psx_interrupt_quiet_pass(ctx))
         return;
     psx_check_interrupts_at(ctx, successor);
+}
+
+__attribute__((noinline)) void block_end_exact_flush(CPUState* ctx, uint32_t successor, uint32_t batch)
+{
+    psx_advance_cycles_slow(batch);
+    block_end_check(ctx, successor);
+}
+
+__attribute__((noinline)) void block_end_service(CPUState* ctx, uint32_t successor)
+{
+    psx_devices_service_to_now();
+    block_end_check(ctx, successor);
+}
+
+} // namespace
+
+// psx_cyc_batch_flush, then the check; the common case calls nothing, so that it needs no
+// frame: the rarer steps are tail calls.
+void psx_block_end(CPUState* ctx, uint32_t successor)
+{
+    const uint32_t batch = g_psx_cyc_batch;
+    if (batch != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative))
+            return block_end_exact_flush(ctx, successor, batch);
+        psx_cycle_count += batch;
+        if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
+            return block_end_service(ctx, successor);
+    }
+    block_end_check(ctx, successor);
 }
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }

@@ -153,14 +153,15 @@ __attribute__((always_inline)) inline void block_end(CPUState* ctx, uint32_t suc
 // ---- clock ----
 
 // One instruction with the mask of the registers it names; in the calm state (STEP_CALM) only
-// an increment of the batch.
+// an increment of the batch. The general step's state is stored as it returns it, so that the
+// steps after it test a register, and a run of calm steps tests the state once.
 __attribute__((always_inline)) inline void step(CPUState* ctx, uint32_t register_mask)
 {
     advance(ctx);
     if (__builtin_expect(g_psx_step_calm == STEP_CALM, 1))
         ++g_psx_cyc_batch;
     else
-        psx_kept<psx_step_general>(ctx, register_mask);
+        g_psx_step_calm = psx_kept<psx_step_general>(ctx, register_mask);
 }
 
 // n instructions of the block that are neither loads nor stores (exact counts where the

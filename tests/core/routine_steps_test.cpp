@@ -13,7 +13,9 @@ namespace {
 
 constexpr uint32_t BLOCK_PC = 0x80010000;
 constexpr uint32_t DATA = 0x80001000;
+constexpr uint32_t SCRATCH_DATA = 0x1F800100;
 constexpr uint32_t BASE = rk::SP;
+constexpr uint32_t SCRATCH_BASE = rk::A0;
 constexpr std::array<uint32_t, 6> REGS = {0, 2, 8, 9, 16, 31};
 
 enum class Kind { Step, Word, Half, MultiplyThenLo };
@@ -22,6 +24,7 @@ struct Op {
     Kind kind;
     uint32_t reg;
     uint32_t mask;
+    bool scratch; // a load from the scratchpad (the out-of-line load) instead of RAM
 };
 
 struct Seen {
@@ -51,10 +54,14 @@ protected:
         ctx.ld_pending_reg = LD_NO_REG;
         ctx.ld_last_reg = LD_NO_REG;
         ctx.gpr[BASE] = DATA;
+        ctx.gpr[SCRATCH_BASE] = SCRATCH_DATA;
         ctx.gpr[8] = 7;
         ctx.gpr[9] = 3;
         settle();
     }
+
+    static uint32_t base(const Op& op) { return op.scratch ? SCRATCH_BASE : BASE; }
+    static uint32_t address(const Op& op) { return op.scratch ? SCRATCH_DATA : DATA; }
 
     // The clock's own forms of each instruction.
     void reference(const Op& op)
@@ -66,11 +73,11 @@ protected:
             break;
         case Kind::Word:
             rk::advance(&ctx);
-            rk::set(&ctx, op.reg, psx_cyc_load_word(&ctx, DATA, op.reg, rk::mask(BASE)));
+            rk::set(&ctx, op.reg, psx_cyc_load_word(&ctx, address(op), op.reg, rk::mask(base(op))));
             break;
         case Kind::Half:
             rk::advance(&ctx);
-            rk::set(&ctx, op.reg, psx_cyc_load_half(&ctx, DATA, op.reg, rk::mask(BASE)));
+            rk::set(&ctx, op.reg, psx_cyc_load_half(&ctx, address(op), op.reg, rk::mask(base(op))));
             break;
         case Kind::MultiplyThenLo:
             rk::advance(&ctx);
@@ -91,10 +98,10 @@ protected:
             rk::step(&ctx, op.mask);
             break;
         case Kind::Word:
-            ASSERT_TRUE(rk::lw(&ctx, pc, op.reg, BASE, 0));
+            ASSERT_TRUE(rk::lw(&ctx, pc, op.reg, base(op), 0));
             break;
         case Kind::Half:
-            ASSERT_TRUE(rk::lh(&ctx, pc, op.reg, BASE, 0, false));
+            ASSERT_TRUE(rk::lh(&ctx, pc, op.reg, base(op), 0, false));
             break;
         case Kind::MultiplyThenLo:
             rk::mult(&ctx, 8, 9);
@@ -137,12 +144,16 @@ TEST_F(RoutineStepsTest, KitMatchesTheClockOverRandomMixes)
         const uint32_t k = pick(10);
         op.kind = k < 5 ? Kind::Step : k < 8 ? Kind::Word : k < 9 ? Kind::Half : Kind::MultiplyThenLo;
         op.reg = REGS[pick(REGS.size())];
+        op.scratch = pick(8) == 0;
         for (uint32_t r : REGS)
             if (pick(4) == 0)
                 op.mask |= 1u << r;
         return op;
     };
+    const int delay_switch = g_psx_load_delay_switch;
     for (int sequence = 0; sequence < 300; ++sequence) {
+        // Every tenth sequence runs with the load delay off.
+        g_psx_load_delay_switch = sequence % 10 == 9 ? 0 : 1;
         std::vector<Op> prefix(pick(4)), ops(1 + pick(24));
         for (Op& op : prefix)
             op = random_op();
@@ -157,6 +168,7 @@ TEST_F(RoutineStepsTest, KitMatchesTheClockOverRandomMixes)
                                            << int(got[i].last) << "/" << int(want[i].last) << ", pending "
                                            << int(got[i].pending) << "/" << int(want[i].pending);
     }
+    g_psx_load_delay_switch = delay_switch;
 }
 
 // A mode that makes each charge exact, turned on in the body, is honoured from the next step.
