@@ -17,16 +17,12 @@ uint32_t overlay_page_gen[PAGE_COUNT];
 uint8_t* text_ref_image = nullptr;
 uint32_t text_ref_lo = 0;
 uint32_t text_ref_hi = 0;
-int force_interp_switch = -1;
-int shellwin_interp_switch = -1;
-
 } // namespace psx_mem
 
 using namespace psx_mem;
 
 uint32_t g_dirty_ram_code_gen = 1;
-uint32_t g_text_image_lo = 0x10000;
-uint32_t g_overlay_region_floor = 0x98000;
+DirtyRuleInputs g_dirty_rule_inputs = {0x98000, 0x10000, -1, -1};
 uint32_t g_text_diverged_pages = 0;
 uint64_t g_text_native_blocked = 0;
 uint64_t g_text_exact_mismatches = 0;

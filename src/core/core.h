@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/cpu_state.h"
+#include "core/dirty_rule_inputs.h"
 #include "core/routine_contract.h"
 
 #include <cstdint>
@@ -305,9 +306,8 @@ struct TextMismatchStats {
 
 // Raised whenever the dirty set may have changed.
 extern uint32_t g_dirty_ram_code_gen;
-// RAM offset where the game's text begins, and the one above which it loads code at run time.
-extern uint32_t g_text_image_lo;
-extern uint32_t g_overlay_region_floor;
+// RAM offset where the game's text begins, and the one above which it loads code at run time:
+// g_text_image_lo, g_overlay_region_floor (dirty_rule_inputs.h).
 extern uint32_t g_text_diverged_pages;
 extern uint64_t g_text_native_blocked;
 extern uint64_t g_text_exact_mismatches;

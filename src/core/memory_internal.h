@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include "core/dirty_rule_inputs.h"
 #include "core/guest.h"
 #include "core/store_inline.h"
 
@@ -136,9 +137,8 @@ extern uint32_t overlay_page_gen[PAGE_COUNT];
 extern uint8_t* text_ref_image;
 extern uint32_t text_ref_lo;
 extern uint32_t text_ref_hi;
-// The dirty rule's read-once switches (PSX_FORCE_INTERP, PSX_SHELLWIN_INTERP): -1 until read.
-extern int force_interp_switch;
-extern int shellwin_interp_switch;
+// The dirty rule's read-once switches force_interp_switch and shellwin_interp_switch:
+// dirty_rule_inputs.h.
 
 // ---- row_verdicts.cpp ----
 

@@ -89,13 +89,9 @@ void row_verdicts_note_pass(uint32_t row, const GameCodeRange* ranges, uint32_t 
     RowVerdicts& v = g_row_verdicts;
     if (v.suspended || row >= v.rows)
         return;
-    if (v.floor != g_overlay_region_floor || v.text_lo != g_text_image_lo || v.force_interp != force_interp_switch ||
-        v.shellwin_interp != shellwin_interp_switch) {
+    if (dirty_rule_inputs_differ(v.inputs, g_dirty_rule_inputs) != 0) {
         clear_passes();
-        v.floor = g_overlay_region_floor;
-        v.text_lo = g_text_image_lo;
-        v.force_interp = force_interp_switch;
-        v.shellwin_interp = shellwin_interp_switch;
+        v.inputs = g_dirty_rule_inputs;
     }
     for (uint32_t k = 0; k < count; ++k) {
         uint32_t first = 0, last = 0;

@@ -16,17 +16,12 @@ struct RowVerdicts {
     uint8_t* passed = nullptr; // per row: 1 while its pass holds
     uint32_t rows = 0;
     // The dirty rule's inputs the passes were made under.
-    uint32_t floor = 0;
-    uint32_t text_lo = 0;
-    int force_interp = -1;
-    int shellwin_interp = -1;
+    DirtyRuleInputs inputs = {0, 0, -1, -1};
     // Translation writes RAM directly while it listens: no pass is kept meanwhile.
     bool suspended = false;
 };
 
 extern RowVerdicts g_row_verdicts;
-extern uint32_t g_overlay_region_floor;
-extern uint32_t g_text_image_lo;
 
 // The rows of a newly installed game table; every pass dropped.
 void row_verdicts_build(const GameDispatchEntry* rows, uint32_t row_count, const GameCodeRange* ranges);
@@ -39,8 +34,6 @@ inline bool row_verdict_holds(uint32_t row)
 {
     const RowVerdicts& v = g_row_verdicts;
     // The rule's inputs compared together: one branch for the common case.
-    const uint32_t changed = (v.floor ^ g_overlay_region_floor) | (v.text_lo ^ g_text_image_lo) |
-                             uint32_t(v.force_interp ^ psx_mem::force_interp_switch) |
-                             uint32_t(v.shellwin_interp ^ psx_mem::shellwin_interp_switch) | uint32_t(v.suspended);
+    const uint64_t changed = dirty_rule_inputs_differ(v.inputs, g_dirty_rule_inputs) | uint64_t(v.suspended);
     return v.passed[row] != 0 && changed == 0;
 }
