@@ -276,32 +276,30 @@ void body_load_timing(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src
         psx_ld_ram_timing_general(ctx, rt, src_mask);
 }
 
-} // namespace
-
-uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+// The load itself: the out-of-line load off RAM, else the timing and the RAM read.
+template <uint32_t Width, uint32_t (*Slow)(CPUState*, uint32_t, uint32_t, uint32_t)>
+uint64_t body_load_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
-    uint32_t v;
+    uint32_t v = 0;
     if (psx_ld_needs_slow(address)) {
-        v = psx_cyc_load_word_slow(ctx, address, rt, src_mask);
+        v = Slow(ctx, address, rt, src_mask);
     } else {
         body_load_timing(ctx, address, rt, src_mask);
-        std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), 4);
+        std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), Width);
     }
     return v | uint64_t(g_psx_step_calm) << 32;
 }
 
+} // namespace
+
+uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    return body_load_other<4, psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
+}
+
 uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
-    uint32_t v;
-    if (psx_ld_needs_slow(address)) {
-        v = psx_cyc_load_half_slow(ctx, address, rt, src_mask);
-    } else {
-        body_load_timing(ctx, address, rt, src_mask);
-        uint16_t h;
-        std::memcpy(&h, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), 2);
-        v = h;
-    }
-    return v | uint64_t(g_psx_step_calm) << 32;
+    return body_load_other<2, psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
 }
 
 void psx_advance_cycles(uint32_t n)

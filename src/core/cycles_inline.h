@@ -217,24 +217,33 @@ __attribute__((always_inline)) inline bool psx_ld_body_calm(CPUState* ctx, uint3
 uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 
+// A routine body's load of Width bytes: the common case in place, else Other, whose state is
+// stored as it returns it.
+template <uint32_t Width, uint64_t (*Other)(CPUState*, uint32_t, uint32_t, uint32_t)>
+__attribute__((always_inline)) inline uint32_t psx_ld_body(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    if (!psx_ld_body_calm(ctx, address, rt)) {
+        const uint64_t r = psx_kept<Other>(ctx, address, rt, src_mask);
+        g_psx_step_calm = char16_t(r >> 32);
+        return uint32_t(r);
+    }
+    uint32_t v = 0;
+    std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), Width);
+    return v;
+}
+
 // Timed word load of generated code: RAM straight from g_psx_ram, the rest out of line. Body:
 // the load is a routine body's (psx_ld_body_calm, else psx_ld_body_word_other).
 template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_word(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
-    if constexpr (Body) {
-        if (!psx_ld_body_calm(ctx, address, rt)) {
-            const uint64_t r = psx_kept<psx_ld_body_word_other>(ctx, address, rt, src_mask);
-            g_psx_step_calm = char16_t(r >> 32);
-            return uint32_t(r);
-        }
-    } else {
-        if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-            return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
-        if (psx_ld_delay_on())
-            psx_ld_ram_timing(ctx, rt, src_mask);
-    }
+    if constexpr (Body)
+        return psx_ld_body<4, psx_ld_body_word_other>(ctx, address, rt, src_mask);
+    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+        return psx_kept<psx_cyc_load_word_slow>(ctx, address, rt, src_mask);
+    if (psx_ld_delay_on())
+        psx_ld_ram_timing(ctx, rt, src_mask);
     uint32_t v;
     std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 4);
     return v;
@@ -245,18 +254,12 @@ template <bool Body = false>
 __attribute__((always_inline)) inline uint32_t psx_cyc_load_half(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     using namespace psx_cycles_detail;
-    if constexpr (Body) {
-        if (!psx_ld_body_calm(ctx, address, rt)) {
-            const uint64_t r = psx_kept<psx_ld_body_half_other>(ctx, address, rt, src_mask);
-            g_psx_step_calm = char16_t(r >> 32);
-            return uint32_t(r);
-        }
-    } else {
-        if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
-            return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
-        if (psx_ld_delay_on())
-            psx_ld_ram_timing(ctx, rt, src_mask);
-    }
+    if constexpr (Body)
+        return psx_ld_body<2, psx_ld_body_half_other>(ctx, address, rt, src_mask);
+    if (PSX_UNLIKELY(psx_ld_needs_slow(address)))
+        return psx_kept<psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
+    if (psx_ld_delay_on())
+        psx_ld_ram_timing(ctx, rt, src_mask);
     uint16_t v;
     std::memcpy(&v, g_psx_ram + (address & RAM_MASK), 2);
     return v;
