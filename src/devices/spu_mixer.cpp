@@ -324,9 +324,10 @@ void spu_cd_audio_push(const int16_t* frames, int count)
     audio_trace_event(AUDIO_EV_CD_PUSH, static_cast<int32_t>(psx_get_cycle_count()), stats.cd_frames);
 }
 
+// Only pushed frames are read (cd_frames counts them), so emptying the ring leaves its 1.4 MB as
+// they are.
 void spu_cd_audio_reset()
 {
-    std::memset(cd_ring, 0, sizeof cd_ring);
     cd_read_pos = 0;
     cd_write_pos = 0;
     stats.cd_frames = 0;
