@@ -109,11 +109,24 @@ __attribute__((always_inline)) inline void check_block()
 // been restored).
 __attribute__((always_inline)) inline void refresh_calm(const CPUState* ctx) { g_psx_step_calm = psx_step_calm_now(ctx); }
 
+// Set by a routine body that calls another by name (call_routine) on its context right after its
+// block end: its step state holds at the callee's entry, which takes it instead of working it out.
+inline constinit char8_t g_calm_handed = 0;
+
+// A body's entry: the state handed over by its caller, else worked out anew.
+__attribute__((always_inline)) inline void enter_calm(const CPUState* ctx)
+{
+    if (__builtin_expect(g_calm_handed != 0, 1))
+        g_calm_handed = 0;
+    else
+        refresh_calm(ctx);
+}
+
 // Routine entry: counts the nesting and takes the resume address (0 = start).
 __attribute__((always_inline)) inline uint32_t enter(CPUState* ctx)
 {
     ++g_psx_cyc_bb_defer;
-    refresh_calm(ctx);
+    enter_calm(ctx);
     uint32_t resume = ctx->pc;
     ctx->pc = 0;
     return resume;
@@ -385,11 +398,14 @@ __attribute__((always_inline)) inline bool resumes_here(CPUState* ctx, PsxReturn
            psx_native_resume(ctx, site, return_address, self);
 }
 
-// A routine called by name: noted for its entry (take_entered), then run.
+// A routine called by name: noted for its entry (take_entered), the step state handed to it,
+// then run (a callee that takes no note leaves nothing behind).
 __attribute__((always_inline)) inline void call_routine(CPUState* ctx, GuestRoutine routine)
 {
     g_psx_entered_routine = routine;
+    g_calm_handed = 1;
     routine(ctx);
+    g_calm_handed = 0;
 }
 
 // The routine the caller named for this entry, or null; the note is used up.
@@ -457,7 +473,7 @@ inline void game_syscall(CPUState* ctx)
 #define PSX_ALIAS_BODY(ctx, entry)                                                                 \
     PSX_BODY_STATE_(false, 0)                                                                      \
     switch ([[maybe_unused]] const uint32_t psx_offset_ = 0, psx_resume_ = (ctx)->pc;             \
-            (ctx)->pc = 0, rk::refresh_calm(ctx), psx_resume_ ? psx_resume_ : (entry)) {           \
+            (ctx)->pc = 0, rk::enter_calm(ctx), psx_resume_ ? psx_resume_ : (entry)) {             \
     default:                                                                                       \
         goto psx_exit_;
 

@@ -171,6 +171,64 @@ TEST_F(RoutineStepsTest, KitMatchesTheClockOverRandomMixes)
     g_psx_load_delay_switch = delay_switch;
 }
 
+constexpr uint32_t CALLEE_PC = 0x80020000;
+
+// A callee whose first steps name registers a caller's load may still be waiting on.
+void callee(CPUState* ctx)
+{
+    PSX_ROUTINE(ctx, CALLEE_PC)
+    PSX_BLOCK(ctx, CALLEE_PC, 4) {
+        rk::step(ctx, rk::mask(9));
+        rk::step(ctx, rk::mask(8, 16));
+        rk::step(ctx, rk::mask(31));
+        rk::step(ctx, 0);
+        PSX_RETURN(ctx, rk::RA);
+    }
+    PSX_ROUTINE_END(ctx)
+}
+
+// A callee called by name takes its caller's step state at its entry: it runs as it does when it
+// works the state out itself, after any mix of steps and loads in its caller's last block.
+TEST_F(RoutineStepsTest, ACalleeCalledByNameTakesItsCallersState)
+{
+    std::mt19937 rng(99);
+    auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
+    for (int sequence = 0; sequence < 200; ++sequence) {
+        std::vector<Op> ops(1 + pick(6));
+        for (Op& op : ops) {
+            const uint32_t k = pick(3);
+            op.kind = k == 0 ? Kind::Step : k == 1 ? Kind::Word : Kind::Half;
+            op.reg = REGS[pick(REGS.size())];
+            op.mask = pick(2) ? rk::mask(REGS[pick(REGS.size())]) : 0;
+            op.scratch = pick(8) == 0;
+        }
+        auto run_call = [&](bool by_name) {
+            fresh();
+            ctx.gpr[rk::RA] = BLOCK_PC + 0x100;
+            rk::enter(&ctx);
+            rk::block_start(&ctx, BLOCK_PC, 64);
+            uint32_t pc = BLOCK_PC;
+            for (const Op& op : ops) {
+                kit(op, pc);
+                pc += 4;
+            }
+            psx_block_end(&ctx, CALLEE_PC);
+            if (by_name)
+                rk::call_routine(&ctx, callee);
+            else
+                callee(&ctx);
+            const Seen after = seen(ctx);
+            g_psx_cyc_bb_defer = 0;
+            return after;
+        };
+        const Seen worked_out = run_call(false), handed = run_call(true);
+        ASSERT_TRUE(handed == worked_out) << "sequence " << sequence << ": cycles " << handed.cycles << " against "
+                                          << worked_out.cycles << ", wait " << int(handed.wait) << "/"
+                                          << int(worked_out.wait) << ", last " << int(handed.last) << "/"
+                                          << int(worked_out.last);
+    }
+}
+
 // A mode that makes each charge exact, turned on in the body, is honoured from the next step.
 TEST_F(RoutineStepsTest, ExactModeTurnedOnInABodyIsHonoured)
 {
