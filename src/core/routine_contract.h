@@ -73,11 +73,11 @@ extern uint32_t g_psx_icache_tv[1024];
 extern int g_psx_icache_active;
 
 // The fetch of a line entry of generated code: a hit is one tag compare after the switch
-// test, everything else the full fetch.
+// test, everything else the full fetch. (A lockstep replay needs no test of its own here: the
+// full fetch of a hit with the cache on does nothing, replaying or not.)
 __attribute__((always_inline)) inline bool psx_icache_hit(uint32_t pc)
 {
-    return __builtin_expect((g_psx_icache_active > 0) & (g_ls_replay_active == 0), 1) &&
-           g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc;
+    return __builtin_expect(g_psx_icache_active > 0, 1) && g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc;
 }
 __attribute__((always_inline)) inline void psx_icache_line(CPUState* ctx, uint32_t pc)
 {
