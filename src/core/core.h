@@ -999,6 +999,10 @@ extern uint64_t g_cdrom_deliver_count;
 // Interrupt checks: at the dispatcher's end, at a block end, at a game routine entry.
 void psx_check_interrupts(CPUState* ctx);
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc);
+// The check at pc after the batch flush when its quiet case did not hold (not made already at
+// this cycle and pc): the general check's passes that record and run nothing in place, else
+// the general check.
+void psx_check_interrupts_unquiet_at(CPUState* ctx, uint32_t pc);
 int psx_interrupts_checked_at_current_cycle(uint32_t pc);
 int psx_interrupt_delivery_needed(CPUState* ctx);
 void psx_irq_arm_compiled_resume_pc(uint32_t pc);

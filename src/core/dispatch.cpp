@@ -341,7 +341,7 @@ __attribute__((noinline)) int resume_finish(CPUState* ctx, uint32_t a, int32_t r
     fntrace_note_dispatch_rest(ctx, a);
     ctx->pc = 0;
     if (!psx_interrupt_check_quiet(ctx, a))
-        psx_check_interrupts_dispatch_entry(ctx, a);
+        psx_check_interrupts_unquiet_at(ctx, a);
     ctx->pc = 0;
     g_game_rows.last_key = a & psx::PHYS_MASK;
     g_game_rows.last_row = row;

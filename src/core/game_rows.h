@@ -71,7 +71,7 @@ inline void game_row_run(CPUState* ctx, uint32_t a, uint32_t row)
 {
     const GameDispatchEntry& r = g_game_rows.table[row];
     if (!psx_interrupt_check_quiet(ctx, a))
-        psx_check_interrupts_dispatch_entry(ctx, a);
+        psx_check_interrupts_unquiet_at(ctx, a);
     ctx->pc = r.resume_pc;
     if (__builtin_expect(g_vsync_query_func != a, 1) || !psx_vsync_query_hle_try(ctx, a)) {
         g_psx_entered_routine = r.routine;

@@ -288,13 +288,38 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
 
 namespace {
 
+// The general check's two other passes that record nothing and run nothing, after the flush
+// with netplay off: inside a handler with SR.IEc clear (an entry counted), and an interrupt
+// pending but masked by SR outside one with no switch deferred (the fast SR-masked pass). True
+// with the general check's counters moved; false with nothing moved when neither holds, the
+// idle skip is unread or a host poll is due.
+bool masked_pass(const CPUState* ctx)
+{
+    const uint32_t sr = ctx->cop0[COP0_SR];
+    if (g_irq_idle_skip < 0)
+        return false;
+    if (in_exception) {
+        if (sr & SR_IEC)
+            return false;
+        ++g_irq_path_entry;
+        return true;
+    }
+    if (pending() == 0 || sr_allows(sr) || s_defer_switch_pending ||
+        ((g_irq_fast_maintenance + 1) & PSX_IRQ_POLL_PERIOD_MASK) == 0)
+        return false;
+    ++g_irq_path_entry;
+    ++s_irq_path_fast_sr;
+    ++g_irq_fast_maintenance;
+    return true;
+}
+
 // The block end's check after its flush. With a netplay status registered the general check
 // asks it; its quiet case then moves the same counters.
 void block_end_check(CPUState* ctx, uint32_t successor)
 {
     if (__builtin_expect(g_psx_netplay_hooked == 0, 1) && psx_interrupt_quiet_pass(ctx))
         return;
-    psx_check_interrupts_at(ctx, successor);
+    psx_check_interrupts_unquiet_at(ctx, successor);
 }
 
 __attribute__((noinline)) void block_end_exact_flush(CPUState* ctx, uint32_t successor, uint32_t batch)
@@ -329,6 +354,14 @@ void psx_block_end(CPUState* ctx, uint32_t successor)
 }
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }
+
+// Out of line, so that the block end's quiet case stays as short as it was.
+__attribute__((noinline)) void psx_check_interrupts_unquiet_at(CPUState* ctx, uint32_t pc)
+{
+    if (g_psx_netplay_hooked == 0 && masked_pass(ctx))
+        return;
+    psx_check_interrupts_at(ctx, pc);
+}
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, uint32_t pc)
 {

@@ -1,5 +1,7 @@
 #include "guest_fixture.h"
 
+#include "core/interrupt_quiet.h"
+
 namespace {
 
 using namespace test_bios;
@@ -164,6 +166,86 @@ TEST_F(DeliveryTest, RoutineEntryCheckSkippedAtSameCycleAndPc)
     psx_interrupt_check_path_diag(&after, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(hits[H_HANDLER], 0u);
+}
+
+int s_debug_polls = 0;
+void count_debug_poll() { ++s_debug_polls; }
+
+// What a check moved: its path counters, the poll counter, the host polls and the latch.
+struct CheckTrace {
+    uint64_t entries, fast_sr, fast_none, checks, maintenance, latch;
+    int polls;
+    bool operator==(const CheckTrace&) const = default;
+};
+
+// A block end's check takes, in place, the general check's passes that record and run nothing
+// (inside a handler with IEc clear, a line pending but masked by SR) and moves what the general
+// check moves; with a host poll due or the idle skip unread it leaves them to the general
+// check. The same cases at a block end and through the general check after the flush.
+TEST_F(DeliveryTest, ABlockEndsCheckMovesWhatTheGeneralCheckMoves)
+{
+    struct Case {
+        const char* name;
+        uint32_t in_handler, sr, istat;
+        bool poll_due;
+        int idle_skip;
+    };
+    const Case cases[] = {
+        {"handler, IEc clear", 1, 0x400, 0, false, 0},
+        {"handler, IEc clear, line pending", 1, 0x400, 1, false, 0},
+        {"handler, IEc clear, poll due", 1, 0x400, 1, true, 0},
+        {"line pending, IEc clear", 0, 0x400, 1, false, 0},
+        {"line pending, IM2 clear", 0, 0x001, 1, false, 0},
+        {"line pending, masked, poll due", 0, 0x400, 1, true, 0},
+        {"line pending, masked, idle skip on", 0, 0x400, 1, false, 1},
+        {"line pending, masked, idle skip unread", 0, 0x400, 1, false, -1},
+        {"nothing pending", 0, SR_ON, 0, false, 0},
+    };
+    void (*const saved_poll)() = g_diagnostics_hooks.debug_poll;
+    const int saved_idle_skip = g_irq_idle_skip;
+    g_diagnostics_hooks.debug_poll = count_debug_poll;
+    auto run = [&](const Case& c, bool block_end) {
+        post_exception_cooldown_until = 0;
+        ctx.cop0[COP0_SR] = c.sr;
+        ctx.cop0[COP0_CAUSE] = 0;
+        i_stat = c.istat;
+        i_mask = 1;
+        in_exception = c.in_handler;
+        g_irq_idle_skip = c.idle_skip;
+        g_irq_fast_maintenance = c.poll_due ? PSX_IRQ_POLL_PERIOD_MASK : 5;
+        s_debug_polls = 0;
+        CheckTrace before{}, after{};
+        psx_interrupt_check_path_diag(&before.entries, &before.fast_sr, &before.fast_none, &before.checks, nullptr,
+                                      nullptr);
+        g_psx_cyc_batch += 3;
+        if (block_end) {
+            psx_block_end(&ctx, KSEG0 | LEAF);
+        } else {
+            psx_cyc_batch_flush();
+            psx_check_interrupts_at(&ctx, KSEG0 | LEAF);
+        }
+        psx_interrupt_check_path_diag(&after.entries, &after.fast_sr, &after.fast_none, &after.checks, nullptr,
+                                      nullptr);
+        in_exception = 0;
+        i_stat = 0;
+        const uint64_t latch = psx_last_irq_check_cycle();
+        return CheckTrace{after.entries - before.entries, after.fast_sr - before.fast_sr,
+                          after.fast_none - before.fast_none, after.checks - before.checks, g_irq_fast_maintenance,
+                          latch == UINT64_MAX ? latch : latch - psx_get_cycle_count(), s_debug_polls};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_hits();
+        psx_irq_clear_resume_latches();
+        const CheckTrace at_block_end = run(c, true);
+        psx_irq_clear_resume_latches();
+        const CheckTrace general = run(c, false);
+        EXPECT_TRUE(at_block_end == general);
+        EXPECT_EQ(at_block_end.entries, 1u);
+        EXPECT_EQ(hits[H_HANDLER], 0u);
+    }
+    g_diagnostics_hooks.debug_poll = saved_poll;
+    g_irq_idle_skip = saved_idle_skip;
 }
 
 TEST_F(DeliveryTest, RestoreStateEscapeRestartsTheHandlerAtPc)
