@@ -276,6 +276,16 @@ void body_load_timing(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src
         psx_ld_ram_timing_general(ctx, rt, src_mask);
 }
 
+// After a timed load off RAM (the scratchpad, a device, the ROM), which leaves the state unknown:
+// its issue left the wait register 0, so with every credit spent its load is pending as a RAM
+// load's is in the loaded state, whatever its latency.
+void note_slow_load_state(const CPUState* ctx)
+{
+    if (g_psx_step_calm == STEP_UNKNOWN && g_psx_load_delay_switch > 0 && ctx->ld_wait_reg == 0 &&
+        ctx->ld_pending_reg != LD_NO_REG && psx_ld_credits_spent(ctx) && psx_step_batched())
+        g_psx_step_calm = STEP_LOADED;
+}
+
 // The load itself: the out-of-line load off RAM, else the timing and the RAM read.
 template <uint32_t Width, uint32_t (*Slow)(CPUState*, uint32_t, uint32_t, uint32_t)>
 uint64_t body_load_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
@@ -283,6 +293,7 @@ uint64_t body_load_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t 
     uint32_t v = 0;
     if (psx_ld_needs_slow(address)) {
         v = Slow(ctx, address, rt, src_mask);
+        note_slow_load_state(ctx);
     } else {
         body_load_timing(ctx, address, rt, src_mask);
         std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), Width);
@@ -300,6 +311,13 @@ uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, ui
 uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     return body_load_other<2, psx_cyc_load_half_slow>(ctx, address, rt, src_mask);
+}
+
+uint64_t psx_ld_body_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
+{
+    const uint32_t v = psx_cyc_load_byte(ctx, address, rt, src_mask);
+    note_slow_load_state(ctx);
+    return v | uint64_t(g_psx_step_calm) << 32;
 }
 
 void psx_advance_cycles(uint32_t n)

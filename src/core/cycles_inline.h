@@ -216,6 +216,8 @@ __attribute__((always_inline)) inline bool psx_ld_body_calm(CPUState* ctx, uint3
 // before the load ends, so that the code after it knows the state it left from either path.
 uint64_t psx_ld_body_word_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
+// A routine body's byte load (psx_cyc_load_byte), returned the same way.
+uint64_t psx_ld_body_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 
 // A routine body's load of Width bytes: the common case in place, else Other, whose state is
 // stored as it returns it.

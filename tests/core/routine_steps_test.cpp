@@ -18,7 +18,7 @@ constexpr uint32_t BASE = rk::SP;
 constexpr uint32_t SCRATCH_BASE = rk::A0;
 constexpr std::array<uint32_t, 6> REGS = {0, 2, 8, 9, 16, 31};
 
-enum class Kind { Step, Word, Half, MultiplyThenLo };
+enum class Kind { Step, Word, Half, Byte, MultiplyThenLo };
 
 struct Op {
     Kind kind;
@@ -79,6 +79,10 @@ protected:
             rk::advance(&ctx);
             rk::set(&ctx, op.reg, psx_cyc_load_half(&ctx, address(op), op.reg, rk::mask(base(op))));
             break;
+        case Kind::Byte:
+            rk::advance(&ctx);
+            rk::set(&ctx, op.reg, psx_cyc_load_byte(&ctx, address(op), op.reg, rk::mask(base(op))) & 0xFF);
+            break;
         case Kind::MultiplyThenLo:
             rk::advance(&ctx);
             psx_cyc_step(&ctx, rk::mask(8, 9));
@@ -102,6 +106,9 @@ protected:
             break;
         case Kind::Half:
             ASSERT_TRUE(rk::lh(&ctx, pc, op.reg, base(op), 0, false));
+            break;
+        case Kind::Byte:
+            rk::lb(&ctx, op.reg, base(op), 0, false);
             break;
         case Kind::MultiplyThenLo:
             rk::mult(&ctx, 8, 9);
@@ -141,8 +148,12 @@ TEST_F(RoutineStepsTest, KitMatchesTheClockOverRandomMixes)
     auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
     auto random_op = [&] {
         Op op{};
-        const uint32_t k = pick(10);
-        op.kind = k < 5 ? Kind::Step : k < 8 ? Kind::Word : k < 9 ? Kind::Half : Kind::MultiplyThenLo;
+        const uint32_t k = pick(11);
+        op.kind = k < 5 ? Kind::Step
+                  : k < 8 ? Kind::Word
+                  : k < 9 ? Kind::Half
+                  : k < 10 ? Kind::Byte
+                           : Kind::MultiplyThenLo;
         op.reg = REGS[pick(REGS.size())];
         op.scratch = pick(8) == 0;
         for (uint32_t r : REGS)
