@@ -128,21 +128,30 @@ __attribute__((always_inline)) inline char16_t psx_step_calm_now(const CPUState*
 // (returned as well, so that the caller's code has it without reading it back).
 char16_t psx_step_general(CPUState* ctx, uint32_t register_mask);
 
+// The batch flush's steps, each way out given: exact(batch) when an exact mode takes the
+// batch, service() when the service point is reached, else done(). Each is called last, so
+// that a caller can make them tail calls.
+template <typename Exact, typename Service, typename Done>
+__attribute__((always_inline)) inline void psx_cyc_batch_flush_then(Exact exact, Service service, Done done)
+{
+    const uint32_t batch = g_psx_cyc_batch;
+    if (batch != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative))
+            return exact(batch);
+        psx_cycle_count += batch;
+        if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
+            return service();
+    }
+    return done();
+}
+
 // Adds the batch to the clock, servicing the devices when the service point is reached.
 __attribute__((always_inline)) inline void psx_cyc_batch_flush()
 {
-    uint32_t batch = g_psx_cyc_batch;
-    if (batch == 0)
-        return;
-    g_psx_cyc_batch = 0;
-    g_psx_cyc_batch_limit = 0;
-    if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative)) {
-        psx_cold<psx_advance_cycles_slow>(batch);
-        return;
-    }
-    psx_cycle_count += batch;
-    if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
-        psx_kept<psx_devices_service_to_now>();
+    psx_cyc_batch_flush_then([](uint32_t batch) { psx_cold<psx_advance_cycles_slow>(batch); },
+                             [] { psx_kept<psx_devices_service_to_now>(); }, [] {});
 }
 
 // Routine exit: leaves one nesting level and flushes the batch at the outermost.

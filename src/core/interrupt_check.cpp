@@ -340,17 +340,9 @@ __attribute__((noinline)) void block_end_service(CPUState* ctx, uint32_t success
 // frame: the rarer steps are tail calls.
 void psx_block_end(CPUState* ctx, uint32_t successor)
 {
-    const uint32_t batch = g_psx_cyc_batch;
-    if (batch != 0) {
-        g_psx_cyc_batch = 0;
-        g_psx_cyc_batch_limit = 0;
-        if (PSX_UNLIKELY(g_ls_replay_active | g_event_step_conservative))
-            return block_end_exact_flush(ctx, successor, batch);
-        psx_cycle_count += batch;
-        if (psx_cycle_count >= psx_next_service_cycle && !psx_in_device_service)
-            return block_end_service(ctx, successor);
-    }
-    block_end_check(ctx, successor);
+    psx_cyc_batch_flush_then([&](uint32_t batch) { return block_end_exact_flush(ctx, successor, batch); },
+                             [&] { return block_end_service(ctx, successor); },
+                             [&] { return block_end_check(ctx, successor); });
 }
 
 int psx_interrupts_checked_at_current_cycle(uint32_t pc) { return psx_interrupt_checked_now(pc) ? 1 : 0; }
