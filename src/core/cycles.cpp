@@ -194,12 +194,22 @@ __attribute__((noinline)) char16_t step_full(CPUState* ctx, uint32_t register_ma
     return g_psx_step_calm = (w0 | w1 | w2 | w3) == 0 ? STEP_SHADOW : STEP_UNKNOWN;
 }
 
+// After a timed load, which leaves the state unknown: its issue left the wait register 0, so
+// with every credit spent its load is pending as in the loaded state, whatever its latency.
+void note_load_state(const CPUState* ctx)
+{
+    if (g_psx_step_calm == STEP_UNKNOWN && g_psx_load_delay_switch > 0 && ctx->ld_wait_reg == 0 &&
+        ctx->ld_pending_reg != LD_NO_REG && psx_ld_credits_spent(ctx) && psx_step_batched())
+        g_psx_step_calm = STEP_LOADED;
+}
+
+// A load's value with the state it leaves in the high word.
+uint64_t with_state(uint32_t value) { return value | uint64_t(g_psx_step_calm) << 32; }
+
 __attribute__((noinline)) char16_t ld_ram_timing_full(CPUState* ctx, uint32_t rt, uint32_t src_mask)
 {
     psx_ld_ram_timing(ctx, rt, src_mask);
-    // The issue leaves the wait register 0.
-    if (psx_ld_credits_spent(ctx) && psx_step_batched())
-        g_psx_step_calm = STEP_LOADED;
+    note_load_state(ctx);
     return g_psx_step_calm;
 }
 
@@ -276,16 +286,6 @@ void body_load_timing(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src
         psx_ld_ram_timing_general(ctx, rt, src_mask);
 }
 
-// After a timed load off RAM (the scratchpad, a device, the ROM), which leaves the state unknown:
-// its issue left the wait register 0, so with every credit spent its load is pending as a RAM
-// load's is in the loaded state, whatever its latency.
-void note_slow_load_state(const CPUState* ctx)
-{
-    if (g_psx_step_calm == STEP_UNKNOWN && g_psx_load_delay_switch > 0 && ctx->ld_wait_reg == 0 &&
-        ctx->ld_pending_reg != LD_NO_REG && psx_ld_credits_spent(ctx) && psx_step_batched())
-        g_psx_step_calm = STEP_LOADED;
-}
-
 // The load itself: the out-of-line load off RAM, else the timing and the RAM read.
 template <uint32_t Width, uint32_t (*Slow)(CPUState*, uint32_t, uint32_t, uint32_t)>
 uint64_t body_load_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
@@ -293,12 +293,12 @@ uint64_t body_load_other(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t 
     uint32_t v = 0;
     if (psx_ld_needs_slow(address)) {
         v = Slow(ctx, address, rt, src_mask);
-        note_slow_load_state(ctx);
+        note_load_state(ctx);
     } else {
         body_load_timing(ctx, address, rt, src_mask);
         std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), Width);
     }
-    return v | uint64_t(g_psx_step_calm) << 32;
+    return with_state(v);
 }
 
 } // namespace
@@ -316,8 +316,8 @@ uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, ui
 uint64_t psx_ld_body_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
     const uint32_t v = psx_cyc_load_byte(ctx, address, rt, src_mask);
-    note_slow_load_state(ctx);
-    return v | uint64_t(g_psx_step_calm) << 32;
+    note_load_state(ctx);
+    return with_state(v);
 }
 
 void psx_advance_cycles(uint32_t n)

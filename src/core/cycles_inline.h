@@ -228,16 +228,20 @@ uint64_t psx_ld_body_half_other(CPUState* ctx, uint32_t address, uint32_t rt, ui
 // A routine body's byte load (psx_cyc_load_byte), returned the same way.
 uint64_t psx_ld_body_byte(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask);
 
+// The value of one of those loads; the state it left stored.
+__attribute__((always_inline)) inline uint32_t psx_ld_take_state(uint64_t r)
+{
+    g_psx_step_calm = char16_t(r >> 32);
+    return uint32_t(r);
+}
+
 // A routine body's load of Width bytes: the common case in place, else Other, whose state is
 // stored as it returns it.
 template <uint32_t Width, uint64_t (*Other)(CPUState*, uint32_t, uint32_t, uint32_t)>
 __attribute__((always_inline)) inline uint32_t psx_ld_body(CPUState* ctx, uint32_t address, uint32_t rt, uint32_t src_mask)
 {
-    if (!psx_ld_body_calm(ctx, address, rt)) {
-        const uint64_t r = psx_kept<Other>(ctx, address, rt, src_mask);
-        g_psx_step_calm = char16_t(r >> 32);
-        return uint32_t(r);
-    }
+    if (!psx_ld_body_calm(ctx, address, rt))
+        return psx_ld_take_state(psx_kept<Other>(ctx, address, rt, src_mask));
     uint32_t v = 0;
     std::memcpy(&v, g_psx_ram + (address & psx_cycles_detail::RAM_MASK), Width);
     return v;

@@ -222,8 +222,7 @@ inline void lb(CPUState* ctx, uint32_t rt, uint32_t base, int16_t offset, bool i
     advance(ctx);
     uint64_t r;
     PSX_KEEPING_BLOCK(r = psx_ld_body_byte(ctx, address, rt, mask(base)));
-    g_psx_step_calm = char16_t(r >> 32);
-    const uint32_t v = uint32_t(r) & 0xFF;
+    const uint32_t v = psx_ld_take_state(r) & 0xFF;
     set(ctx, rt, is_signed ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))) : v);
 }
 
