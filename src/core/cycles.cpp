@@ -367,6 +367,8 @@ void psx_devices_service_to_now()
     run_starvation_hooks(now);
 }
 
+void psx_cyc_batch_flush_out() { psx_cyc_batch_flush(); }
+
 void psx_devices_mmio_sync()
 {
     psx_cyc_batch_flush();

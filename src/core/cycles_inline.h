@@ -154,11 +154,15 @@ __attribute__((always_inline)) inline void psx_cyc_batch_flush()
                              [] { psx_kept<psx_devices_service_to_now>(); }, [] {});
 }
 
-// Routine exit: leaves one nesting level and flushes the batch at the outermost.
+// psx_cyc_batch_flush out of line.
+void psx_cyc_batch_flush_out();
+
+// Routine exit: leaves one nesting level and flushes the batch at the outermost (a block end
+// has flushed it already on the common way out, so the flush is out of the hot text).
 __attribute__((always_inline)) inline void psx_cyc_bb_defer_end()
 {
-    if (g_psx_cyc_bb_defer > 0 && --g_psx_cyc_bb_defer == 0)
-        psx_cyc_batch_flush();
+    if (g_psx_cyc_bb_defer > 0 && --g_psx_cyc_bb_defer == 0 && PSX_UNLIKELY(g_psx_cyc_batch != 0))
+        psx_cold<psx_cyc_batch_flush_out>();
 }
 
 // The load's own step and the retirement of the previous pending load (load rule

@@ -363,6 +363,8 @@ __attribute__((noinline)) int resume_relearn(CPUState* ctx, PsxReturnSite* site,
 // tail call.
 int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self)
 {
+    if (ctx->pc != a || g_psx_resume_owner.local == 0)
+        return 0;
     if (PSX_UNLIKELY(site->stamp != s_game_rows_stamp))
         return resume_relearn(ctx, site, a, self);
     const int32_t row = site->row;

@@ -72,12 +72,14 @@ void psx_icache_fetch(CPUState* ctx, uint32_t pc);
 extern uint32_t g_psx_icache_tv[1024];
 extern int g_psx_icache_active;
 
-// The fetch of a line entry of generated code: a hit is one tag compare after the switch
-// test, everything else the full fetch. (A lockstep replay needs no test of its own here: the
-// full fetch of a hit with the cache on does nothing, replaying or not.)
+// The fetch of a line entry of generated code: a hit is one tag compare, everything else the
+// full fetch. A tag equal to pc leaves the full fetch nothing to do: the cache on, it is a hit;
+// off, the fetch returns at once (lines fill only while it is on); in a lockstep replay that
+// does not replay the cache it returns at once too. (Only a switch reset leaves the switch
+// unread; the next miss or reset reads it.)
 __attribute__((always_inline)) inline bool psx_icache_hit(uint32_t pc)
 {
-    return __builtin_expect(g_psx_icache_active > 0, 1) && g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc;
+    return __builtin_expect_with_probability(g_psx_icache_tv[(pc >> 2) & 0x3FF] == pc, 1, 0.999);
 }
 __attribute__((always_inline)) inline void psx_icache_line(CPUState* ctx, uint32_t pc)
 {
@@ -134,10 +136,11 @@ struct PsxReturnSite {
     int32_t row;
     GuestRoutine routine;
 };
-// At a native callee's return to the caller's return address a (pc == a): when the dispatch
-// loop would only resume the caller (the routine self) there, its steps between the caller's
-// exit and the resume (the dispatch record, the routine entry's interrupt check) made in place
-// and 1, pc 0; else 0 with nothing done, and the caller leaves for the dispatcher.
+// At a native callee's return: when it returned to the caller's return address a (pc == a),
+// the routines were entered by the dispatch loop's game-row path (g_psx_resume_owner.local) and
+// that loop would only resume the caller (the routine self) there, its steps between the
+// caller's exit and the resume (the dispatch record, the routine entry's interrupt check) made
+// in place and 1, pc 0; else 0 with nothing done, and the caller leaves for the dispatcher.
 int psx_native_resume(CPUState* ctx, PsxReturnSite* site, uint32_t a, GuestRoutine self);
 // The routine the next routine entry is made as, set by the callers that name it (the
 // dispatcher's row, a native call) and taken at the entry.

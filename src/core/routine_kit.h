@@ -233,7 +233,7 @@ __attribute__((always_inline)) inline bool sw(CPUState* ctx, uint32_t pc, uint32
     if (!aligned(ctx, address, 4, pc))
         return false;
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(psx_store_word(ctx, pc, address, ctx->gpr[rt]));
+    psx_store_word<true>(ctx, pc, address, ctx->gpr[rt]);
     return true;
 }
 
@@ -244,7 +244,7 @@ inline bool sh(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
     if (!aligned(ctx, address, 2, pc))
         return false;
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(psx_store_half(ctx, address, ctx->gpr[rt] & 0xFFFF));
+    psx_store_half<true>(ctx, address, ctx->gpr[rt] & 0xFFFF);
     return true;
 }
 
@@ -252,7 +252,7 @@ inline void sb(CPUState* ctx, uint32_t pc, uint32_t rt, uint32_t base, int16_t o
 {
     step(ctx, mask(rt, base));
     g_debug_last_store_pc = pc;
-    PSX_KEEPING_BLOCK(psx_store_byte(ctx, addr(ctx, base, offset), ctx->gpr[rt] & 0xFF));
+    psx_store_byte<true>(ctx, addr(ctx, base, offset), ctx->gpr[rt] & 0xFF);
 }
 
 // Stores, or loads, the registers as consecutive words from sp + offset (one access each, at
@@ -391,12 +391,12 @@ inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
 }
 
 // After a native callee: true when it returned to the caller's return address and the caller
-// goes on there itself, as the dispatcher would resume it (pc is then 0).
+// goes on there itself, as the dispatcher would resume it (pc is then 0). Every test is in the
+// shared call, so that each call site is one call.
 __attribute__((always_inline)) inline bool resumes_here(CPUState* ctx, PsxReturnSite* site, uint32_t return_address,
                                                         GuestRoutine self)
 {
-    return ctx->pc == return_address && g_psx_resume_owner.local != 0 &&
-           psx_native_resume(ctx, site, return_address, self);
+    return psx_native_resume(ctx, site, return_address, self);
 }
 
 // A routine called by name: noted for its entry (take_entered), the step state handed to it,

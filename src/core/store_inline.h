@@ -86,29 +86,47 @@ __attribute__((always_inline)) inline void psx_store_in_place(uint32_t address, 
     }
 }
 
+// The accessor's store; Keep: of a routine, whose block record the accessor leaves as it was
+// (kept around the call only, so that the store in place leaves nothing to restore).
+template <bool Keep>
+__attribute__((always_inline)) inline void psx_store_accessor(PsxWriteFn fn, uint32_t address, uint32_t value)
+{
+    if constexpr (Keep) {
+        const rk::Block kept = rk::g_block;
+        fn(address, value);
+        rk::g_block = kept;
+    } else {
+        fn(address, value);
+    }
+}
+
 // The stores, after g_debug_last_store_pc is set; the accessor gets value as given, the store
 // in place writes its low bytes. A word store's pc is the store's guest address: the card event
 // guard looks at stores from one kernel address.
+template <bool Keep = false>
 __attribute__((always_inline)) inline void psx_store_word(CPUState* ctx, uint32_t pc, uint32_t address, uint32_t value)
 {
     if (pc != psx_store::CARD_GUARD_STORE_PC && psx_store_direct(address, ctx->write_word, psx_write_word))
         psx_store_in_place<4>(address, value);
     else
-        ctx->write_word(address, value);
+        psx_store_accessor<Keep>(ctx->write_word, address, value);
 }
 
+template <bool Keep = false>
 __attribute__((always_inline)) inline void psx_store_half(CPUState* ctx, uint32_t address, uint32_t value)
 {
     if (psx_store_direct(address, ctx->write_half, psx_write_half))
         psx_store_in_place<2>(address, value);
     else
-        ctx->write_half(address, value);
+        psx_store_accessor<Keep>(ctx->write_half, address, value);
 }
 
+template <bool Keep = false>
 __attribute__((always_inline)) inline void psx_store_byte(CPUState* ctx, uint32_t address, uint32_t value)
 {
     if (psx_store_direct(address, ctx->write_byte, psx_write_byte))
         psx_store_in_place<1>(address, value);
     else
-        ctx->write_byte(address, value);
+        psx_store_accessor<Keep>(ctx->write_byte, address, value);
 }
+

@@ -1,5 +1,11 @@
 #include "runtime_fixture.h"
 
+#include "core/routine_contract.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class IcacheTest : public RuntimeTest {
@@ -94,6 +100,52 @@ TEST_F(IcacheTest, ShadowRecordReplayRestore)
     psx_icache_shadow_abort();
     EXPECT_EQ(fetch(0x80060000), 0u) << "abort in state 1 keeps the tags";
     EXPECT_EQ(psx_icache_shadow_replay_begin(), 0);
+}
+
+// A routine's line fetch skips the full fetch only where it would do nothing: the clock, the
+// tags and the load overlap come out as the full fetch leaves them, the cache on or off, in a
+// lockstep replay and after a switch reset with lines filled.
+TEST_F(IcacheTest, ARoutinesLineFetchLeavesWhatTheFullFetchLeaves)
+{
+    constexpr uint32_t FILLED = 0x80070000, OTHER = 0x80071000, UNCACHED = 0xBFC00100;
+    enum class State { On, OffWithLinesFilled, SwitchUnread, Replay };
+    for (State state : {State::On, State::OffWithLinesFilled, State::SwitchUnread, State::Replay}) {
+        // The fill leaves word 0 of the line invalid.
+        for (uint32_t pc : {FILLED, FILLED + 8, OTHER, UNCACHED}) {
+            SCOPED_TRACE(testing::Message() << int(state) << " " << std::hex << pc);
+            unsetenv("PSX_ICACHE");
+            reset_switches();
+            psx_icache_reset();
+            fetch(FILLED + 4);
+            if (state != State::On) {
+                setenv("PSX_ICACHE", "0", 1);
+                reset_switches();
+            }
+            if (state == State::OffWithLinesFilled)
+                fetch(OTHER + 0x10); // the miss reads the switch: off
+            g_ls_replay_active = state == State::Replay;
+            ctx.ld_wait_reg = 8;
+            ctx.ld_credit[8] = 3;
+            std::vector<uint32_t> tags(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv));
+            const uint64_t full = fetch(pc);
+            const std::vector<uint32_t> full_tags(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv));
+            const uint32_t full_wait = ctx.ld_wait_reg, full_credit = ctx.ld_credit[8];
+
+            std::copy(tags.begin(), tags.end(), g_psx_icache_tv);
+            if (state == State::SwitchUnread)
+                reset_switches();
+            ctx.ld_wait_reg = 8;
+            ctx.ld_credit[8] = 3;
+            const uint64_t start = psx_get_cycle_count();
+            psx_icache_line(&ctx, pc);
+            EXPECT_EQ(psx_get_cycle_count() - start, full);
+            EXPECT_EQ(std::vector<uint32_t>(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv)), full_tags);
+            EXPECT_EQ(ctx.ld_wait_reg, full_wait);
+            EXPECT_EQ(ctx.ld_credit[8], full_credit);
+            g_ls_replay_active = 0;
+        }
+    }
+    unsetenv("PSX_ICACHE");
 }
 
 } // namespace
