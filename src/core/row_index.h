@@ -57,7 +57,7 @@ private:
     static uint32_t bits_set(uint64_t v, bool popcnt)
     {
 #if defined(__x86_64__)
-        if (popcnt) {
+        if (__builtin_expect(popcnt, 1)) {
             uint64_t n;
             asm("popcnt %1, %0" : "=r"(n) : "rm"(v) : "cc");
             return uint32_t(n);
