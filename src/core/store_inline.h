@@ -91,13 +91,10 @@ __attribute__((always_inline)) inline void psx_store_in_place(uint32_t address, 
 template <bool Keep>
 __attribute__((always_inline)) inline void psx_store_accessor(PsxWriteFn fn, uint32_t address, uint32_t value)
 {
-    if constexpr (Keep) {
-        const rk::Block kept = rk::g_block;
+    if constexpr (Keep)
+        PSX_KEEPING_BLOCK(fn(address, value));
+    else
         fn(address, value);
-        rk::g_block = kept;
-    } else {
-        fn(address, value);
-    }
 }
 
 // The stores, after g_debug_last_store_pc is set; the accessor gets value as given, the store
@@ -129,4 +126,3 @@ __attribute__((always_inline)) inline void psx_store_byte(CPUState* ctx, uint32_
     else
         psx_store_accessor<Keep>(ctx->write_byte, address, value);
 }
-
