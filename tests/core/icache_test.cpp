@@ -126,7 +126,7 @@ TEST_F(IcacheTest, ARoutinesLineFetchLeavesWhatTheFullFetchLeaves)
             g_ls_replay_active = state == State::Replay;
             ctx.ld_wait_reg = 8;
             ctx.ld_credit[8] = 3;
-            std::vector<uint32_t> tags(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv));
+            const std::vector<uint32_t> tags(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv));
             const uint64_t full = fetch(pc);
             const std::vector<uint32_t> full_tags(std::begin(g_psx_icache_tv), std::end(g_psx_icache_tv));
             const uint32_t full_wait = ctx.ld_wait_reg, full_credit = ctx.ld_credit[8];
