@@ -390,15 +390,6 @@ inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
     return leave;
 }
 
-// After a native callee: true when it returned to the caller's return address and the caller
-// goes on there itself, as the dispatcher would resume it (pc is then 0). Every test is in the
-// shared call, so that each call site is one call.
-__attribute__((always_inline)) inline bool resumes_here(CPUState* ctx, PsxReturnSite* site, uint32_t return_address,
-                                                        GuestRoutine self)
-{
-    return psx_native_resume(ctx, site, return_address, self);
-}
-
 // A routine called by name: noted for its entry (take_entered), the step state handed to it,
 // then run (a callee that takes no note leaves nothing behind).
 __attribute__((always_inline)) inline void call_routine(CPUState* ctx, GuestRoutine routine)
@@ -541,7 +532,7 @@ inline void game_syscall(CPUState* ctx)
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
             static constinit PsxReturnSite psx_return_{0, -1, nullptr};                          \
-            if (psx_resumes_here_ && rk::resumes_here(ctx, &psx_return_, return_address, psx_self_)) { \
+            if (psx_resumes_here_ && psx_native_resume(ctx, &psx_return_, return_address, psx_self_)) { \
                 psx_case_ = (return_address);                                                      \
                 goto psx_reswitch_;                                                                \
             }                                                                                      \
