@@ -215,6 +215,8 @@ __attribute__((noinline)) char16_t ld_ram_timing_full(CPUState* ctx, uint32_t rt
 
 } // namespace
 
+void psx_step_calm_refresh(const CPUState* ctx) { g_psx_step_calm = psx_step_calm_now(ctx); }
+
 // The short forms need no frame; the full ones are tail calls.
 char16_t psx_step_general(CPUState* ctx, uint32_t register_mask)
 {

@@ -124,6 +124,9 @@ __attribute__((always_inline)) inline char16_t psx_step_calm_now(const CPUState*
     return psx_ld_calm(ctx) && psx_step_batched() ? STEP_CALM : STEP_UNKNOWN;
 }
 
+// g_psx_step_calm = psx_step_calm_now(ctx), out of line (cycles.cpp).
+void psx_step_calm_refresh(const CPUState* ctx);
+
 // A routine's step outside the calm state (cycles.cpp): psx_cyc_step, and what it leaves
 // (returned as well, so that the caller's code has it without reading it back).
 char16_t psx_step_general(CPUState* ctx, uint32_t register_mask);

@@ -283,7 +283,7 @@ void psx_check_interrupts_at(CPUState* ctx, uint32_t pc)
     psx_check_interrupts(ctx);
     s_compiled_interrupt_resume_pc = previous;
     // Guest code may have run (a handler, another thread): the routine's steps look again.
-    g_psx_step_calm = psx_step_calm_now(ctx);
+    psx_step_calm_refresh(ctx);
 }
 
 namespace {

@@ -106,8 +106,8 @@ __attribute__((always_inline)) inline void check_block()
 // ---- entry and blocks ----
 
 // The calm state of the steps anew, at a body's entry (another context may have run, or this one
-// been restored).
-__attribute__((always_inline)) inline void refresh_calm(const CPUState* ctx) { g_psx_step_calm = psx_step_calm_now(ctx); }
+// been restored); out of line, so that each routine's entry keeps only the call.
+__attribute__((always_inline)) inline void refresh_calm(const CPUState* ctx) { psx_step_calm_refresh(ctx); }
 
 // Set by a routine body that calls another by name (call_routine) on its context right after its
 // block end: its step state holds at the callee's entry, which takes it instead of working it out.
@@ -385,8 +385,8 @@ inline bool bios_syscall(CPUState* ctx, uint32_t syscall_pc)
     ctx->pc = syscall_pc;
     Block saved = g_block;
     bool leave = psx_syscall(ctx, ctx->gpr[V0]) != 0;
-    g_block = saved;
     refresh_calm(ctx);
+    g_block = saved;
     return leave;
 }
 
@@ -414,8 +414,8 @@ inline void game_syscall(CPUState* ctx)
     step(ctx, 0);
     Block saved = g_block;
     psx_syscall(ctx, ctx->gpr[V0]);
-    g_block = saved;
     refresh_calm(ctx);
+    g_block = saved;
 }
 
 } // namespace rk
