@@ -30,7 +30,29 @@ void resume_track(CPUState* ctx)
     PSX_ROUTINE_END(ctx)
 }
 
-// Stop and reset: 0x1, 0x2, 0x8, 0x400 cleared and 0x4 set, the voices of the key
+// One read-modify-write of the flags word: lw v0; and/or; sw (3).
+inline bool flags_rmw(CPUState* ctx, uint32_t rec, uint32_t keep, uint32_t add)
+{
+    if (!lw(ctx, here(), V0, rec, TR_FLAGS))
+        return false;
+    op(ctx, V0, (reg(ctx, V0) & keep) | add);
+    return sw(ctx, here(), V0, rec, TR_FLAGS);
+}
+
+// The same through the record located afresh from the sequence table (at = the table slot's
+// high part plus 4 x seq, v1 = 0xB0 x trk), so an earlier write that moved the table word
+// moves the record: lw t0; addu t0, t0, v1; then the three above. The block's instruction
+// count is given, its split is not: the addu is charged within the rest.
+inline bool flags_rmw_afresh(CPUState* ctx, uint32_t keep, uint32_t add)
+{
+    if (!lw(ctx, here(), T0, AT, lo_part(SEQUENCE_TRACKS)))
+        return false;
+    set(ctx, T0, reg(ctx, T0) + reg(ctx, V1));
+    return flags_rmw(ctx, T0, keep, add);
+}
+
+// Stop and reset: 0x1, 0x2, 0x8, 0x400 cleared and 0x4 set (each write through the record
+// located afresh), the voices of the key
 // (a0 | a1 << 8, from the raw arguments) released, the voice layer's half cleared, then the
 // record back to its start values. s0 = record. Frame: s0 at sp+16, ra at sp+20.
 //@psx routine sdk_sound::stop_track 0x8005C64C:0x180
@@ -49,9 +71,10 @@ void stop_track(CPUState* ctx)
         steps(ctx, 1);
         op(ctx, T5, sx16(reg(ctx, A1)));
         SND_TRY(track_record(ctx, S0, T3, T5));
-        for (uint32_t bit : {FLAG_PLAYING, FLAG_SILENCE, FLAG_RESUME, FLAG_LOOP})
-            SND_TRY(clear_flag(ctx, S0, bit));
-        SND_TRY(set_flag(ctx, S0, FLAG_STOP));
+        SND_TRY(flags_rmw(ctx, S0, ~FLAG_PLAYING, 0));
+        for (uint32_t bit : {FLAG_SILENCE, FLAG_RESUME, FLAG_LOOP})
+            SND_TRY(flags_rmw_afresh(ctx, ~bit, 0));
+        SND_TRY(flags_rmw_afresh(ctx, ~0u, FLAG_STOP));
         op(ctx, V0, reg(ctx, A1) << 8);
         op(ctx, A0, reg(ctx, A0) | reg(ctx, V0));
         op(ctx, A0, reg(ctx, A0) << 16);

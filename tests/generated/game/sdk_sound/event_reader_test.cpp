@@ -216,6 +216,19 @@ TEST_F(EventReaderTest, StopResetsTheRecord)
     EXPECT_EQ(peek_half(REC + 0x5E), 127u);
 }
 
+// Each flag write finds the record anew: with the record's flags word on the table word itself,
+// clearing 0x400 moves the table word, and the stop bit lands in the moved record.
+TEST_F(EventReaderTest, StopLocatesTheRecordAfreshForEachFlagWrite)
+{
+    constexpr uint32_t FIRST = SEQUENCE_TRACKS - TR_FLAGS, MOVED = FIRST - 0x400;
+    static_assert(FIRST == 0x80096D10);
+    poke(SEQUENCE_TRACKS, FIRST);
+    poke(MOVED + TR_FLAGS, 0);
+    run(STOP_TRACK, {0, 0});
+    EXPECT_EQ(peek(SEQUENCE_TRACKS), MOVED);
+    EXPECT_EQ(peek(MOVED + TR_FLAGS), FLAG_STOP);
+}
+
 TEST_F(EventReaderTest, StopOfTrackZeroDropsTheHighHalf)
 {
     poke(SEQUENCE_TRACKS + 4 * 3, TRACKS);
