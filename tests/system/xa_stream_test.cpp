@@ -105,11 +105,16 @@ TEST_P(SystemXaStream, CdAudioInputCarriesTheIntroStream)
         },
         kSeconds, "the intro's stream in the CD-audio input", 200));
     ASSERT_GE(held, wanted) << "CD-audio input frames by guest frame " << frame << "\n" << program.output();
+    // The SPU mixes its CD-audio input into what it plays.
+    const Json spu = program.request("{\"cmd\":\"spu_status\",\"id\":4}");
+    EXPECT_EQ(hex_value(spu["ctrl"]) & 0x8001u, 0x8001u) << "SPU and CD audio enabled";
+    EXPECT_GT(spu["cd_l"].i64(), 0);
+    EXPECT_GT(spu["cd_r"].i64(), 0);
     // The dump goes to the program's working folder.
     const Json r = program.request("{\"cmd\":\"audio_wav\",\"id\":3,\"path\":\"cd_in.wav\",\"tap\":1,\"start\":0,"
                                    "\"count\":" +
                                    std::to_string(wanted) + "}");
-    ASSERT_TRUE(r["ok"].boolean) << r.text;
+    ASSERT_TRUE(r["ok"].boolean) << r["err"].text;
     EXPECT_EQ(r["rate"].u64(), uint64_t(kOutputRate));
     EXPECT_EQ(program.quit(), 0) << program.output();
 
