@@ -25,6 +25,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_test_disc import SYNC, bcd  # noqa: E402
+
 RAW = 2352
 FORM2_USER = 2324
 GROUPS = 18
@@ -32,7 +35,6 @@ GROUP_BYTES = 128
 UNITS = 8
 UNIT_SAMPLES = 28
 SECTOR_SAMPLES = GROUPS * UNITS * UNIT_SAMPLES  # 4,032 mono samples, 2,016 stereo frames
-SYNC = bytes([0x00] + [0xFF] * 10 + [0x00])
 
 # Subheader submode bits.
 SUBMODE_EOR = 0x01
@@ -168,10 +170,6 @@ def edc(data):
     for b in data:
         v = EDC_TABLE[(v ^ b) & 0xFF] ^ (v >> 8)
     return v
-
-
-def bcd(value):
-    return (value // 10) << 4 | (value % 10)
 
 
 def form2_sector(lba, file, channel, submode, coding_byte, user):
