@@ -15,9 +15,7 @@ Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/
 images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
 every datum: area, address, size, name and whether the routines or the hardware give it
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
-the fill left them, or the disc file is not written). In the .cue/.bin and .chd forms the stream
-file MU.XA is XA audio (tools/xa_audio.py) coded as --stream says, and DIR/stream.wav holds the
-waveform it carries; the ISO image, which cannot hold such sectors, keeps zeros. --screens names the screens the game's
+the fill left them, or the disc file is not written). --screens names the screens the game's
 screen module answers with on its first passes (the last one repeats): the intro, the
 demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
 "practice" prepares the match in game mode 3, with the option menu, and no computer side
@@ -29,6 +27,10 @@ matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond t
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
 (tools/game_frame_tour.py), --tour entries the game's entries for run-time code
 (tools/game_misc_tour.py).
+
+In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
+--stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
+hold such sectors, keeps zeros there.
 """
 
 import argparse
@@ -538,7 +540,8 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
-                                bios_files=("SYSTEM.CNF", EXE_NAME), streams=stream_files(out_dir, files, formats, stream))
+                                bios_files=("SYSTEM.CNF", EXE_NAME),
+                                streams=stream_files(out_dir, files, formats, stream))
 
 
 def stream_files(out_dir, files, formats, coding):

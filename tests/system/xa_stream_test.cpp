@@ -4,6 +4,7 @@
 // tap carries them, the waveform the encoder was given.
 #include "system/game_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
