@@ -8,7 +8,7 @@ from the game.
 
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
-                    [--screens intro,demo] [--scripts plain|tour] [--tour sdk]
+                    [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -27,6 +27,10 @@ matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond t
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
 (tools/game_frame_tour.py), --tour entries the game's entries for run-time code
 (tools/game_misc_tour.py).
+
+In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
+--stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
+hold such sectors, keeps zeros there.
 """
 
 import argparse
@@ -51,6 +55,7 @@ import game_seq_tour  # noqa: E402
 import game_select  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
+import xa_audio  # noqa: E402
 
 HEADER = 2048
 MAGIC = b"PS-X EXE"
@@ -114,10 +119,28 @@ LOGO_X, LOGO_Y = 704, 0
 INTRO_X, INTRO_Y, INTRO_W, INTRO_H = 832, 256, 256, 240
 INTRO_CLUT_X, INTRO_CLUT_Y = 0, 496
 # The stream file and the track the intro screen queues (row 17 of the track table at
-# 0x800725BC: start sector, length in sectors, XA channel).
+# 0x800725BC: start sector, length in sectors, XA channel): XA audio of file 1 (the number the
+# stream player filters) for the raw disc forms (tools/xa_audio.py), channel 1 in every
+# interleave step, the intro's melody. The track's 640 sectors play in 4.3 seconds at double
+# speed, within the intro's wave; the file holds 64 more, as the player tests the position
+# only every ten frames. The scene's track selects channel 0, which holds nothing: the match
+# has no stream.
 STREAM_FILE = "MU.XA"
-STREAM_SECTORS = 8
-INTRO_TRACK = (0, 4, 1)
+STREAM_SECTORS = 704
+STREAM_CHANNEL = 1
+INTRO_TRACK = (0, 640, STREAM_CHANNEL)
+SCENE_TRACK = (0, 4, 0)
+STREAM_CODINGS = {"stereo": (2, 37800), "mono": (1, 18900), "stereo-18900": (2, 18900), "mono-37800": (1, 37800)}
+STREAM_WAV = "stream.wav"
+
+
+def intro_stream(coding):
+    """The stream file's XA stream and the waveform it carries."""
+    channels, rate = STREAM_CODINGS[coding]
+    per_sector = xa_audio.SECTOR_SAMPLES // channels
+    count = STREAM_SECTORS // xa_audio.interleave(channels, rate) * per_sector
+    samples = xa_audio.melody(channels, rate, count)
+    return xa_audio.Stream(samples, channels, rate, channel=STREAM_CHANNEL, sectors=STREAM_SECTORS), samples
 
 
 def cstring(text):
@@ -228,7 +251,7 @@ def exe_data():
         ("state-machine", 0x800100AC, "intro_image_name", cstring("\\WAVE.TIM;1"), "choice"),
         ("stream", 0x8007B9B8, "stream_file_name", cstring(STREAM_FILE), "choice"),
         ("stream", 0x80072688, "intro_track", words(INTRO_TRACK), "choice"),
-        ("stream", 0x800725BC + 12 * game_match.SCENE, "scene_track", words(INTRO_TRACK), "choice"),
+        ("stream", 0x800725BC + 12 * game_match.SCENE, "scene_track", words(SCENE_TRACK), "choice"),
         ("start-up-screen", 0x80010048, "startup_image_name", cstring("\\TTL.TIM;1"), "choice"),
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
         ("start-up-screen", 0x80010064, "scene_file_name", cstring("\\SCN.DAT;1"), "choice"),
@@ -450,7 +473,8 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
             print(f"{'entry-tour':16} {'disc':10} {len(data):6} {name:24} choice")
 
 
-def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
+def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
+          stream="stereo"):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
@@ -516,7 +540,18 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
             f.write(expectations)
     # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
-                                bios_files=("SYSTEM.CNF", EXE_NAME))
+                                bios_files=("SYSTEM.CNF", EXE_NAME),
+                                streams=stream_files(out_dir, files, formats, stream))
+
+
+def stream_files(out_dir, files, formats, coding):
+    """The XA stream of the stream file for the raw forms (the ISO image keeps its zero
+    sectors); its waveform goes to DIR/stream.wav."""
+    if STREAM_FILE not in files or not formats & {"cue", "chd"}:
+        return {}
+    xa, samples = intro_stream(coding)
+    xa_audio.write_wav(os.path.join(out_dir, STREAM_WAV), samples, xa.channels, xa.rate)
+    return {STREAM_FILE: xa}
 
 
 def main(argv):
@@ -526,6 +561,9 @@ def main(argv):
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
     parser.add_argument("--fast-boot", default="1", choices=["0", "1"])
     parser.add_argument("--list", action="store_true", help="print the planted data")
+    parser.add_argument("--stream", default="stereo", choices=list(STREAM_CODINGS),
+                        help="the coding of the stream file's XA audio in the .cue/.bin and .chd forms: stereo "
+                             "(37,800 Hz), mono (18,900 Hz), stereo-18900, mono-37800")
     parser.add_argument("--scripts", default="plain", choices=["plain", "tour"],
                         help="the characters' scripts: the match's, or the tour of every script case "
                              "(tools/game_scripts.py)")
@@ -557,7 +595,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(","), args.scripts, args.tour).values():
+                          args.screens.split(","), args.scripts, args.tour, args.stream).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

@@ -51,8 +51,47 @@ def raw_sector(lba, user):
     return SYNC + header + subheader + user + bytes(RAW - 24 - USER)
 
 
-def to_mode2(iso):
-    return b"".join(raw_sector(i // USER, iso[i:i + USER]) for i in range(0, len(iso) - USER + 1, USER))
+def to_mode2(iso, replaced=None):
+    """The raw sectors of an ISO image; replaced gives raw sectors of its own by LBA."""
+    replaced = replaced or {}
+    return b"".join(replaced.get(i // USER) or raw_sector(i // USER, iso[i:i + USER])
+                    for i in range(0, len(iso) - USER + 1, USER))
+
+
+def file_extent(iso, disc_path):
+    """(first sector, size in bytes) of a file's directory record; None when it is not there."""
+    *folders, name = disc_path.split("/")
+    table = path_table(iso, False)
+    number = 1
+    for folder in folders:
+        found = [r for r in table if r[1] == number and r[3] == folder]
+        if not found:
+            return None
+        number = found[0][0]
+    first = table[number - 1][2]
+    size = le32(iso, first * USER + 10)
+    for sector in range(first, first + (size + USER - 1) // USER):
+        at = sector * USER
+        while at < (sector + 1) * USER and iso[at] != 0:
+            if iso[at + 33:at + 33 + iso[at + 32]].decode("latin-1") == name + ";1":
+                return le32(iso, at + 2), le32(iso, at + 10)
+            at += iso[at]
+    return None
+
+
+def form2_sectors(iso, streams):
+    """The raw sectors of the files given as streams (disc path -> an object with `sectors`
+    and `sector(index, lba)`, e.g. tools/xa_audio.py's Stream), by LBA; each file on the image
+    holds exactly its stream's sectors."""
+    replaced = {}
+    for disc_path, stream in streams.items():
+        extent = file_extent(iso, disc_path)
+        if extent is None or extent[1] != stream.sectors * USER:
+            raise RuntimeError(f"{disc_path}: the image's file does not hold the {stream.sectors} sectors "
+                               "of its stream")
+        for index in range(stream.sectors):
+            replaced[extent[0] + index] = stream.sector(index, extent[0] + index)
+    return replaced
 
 
 def run(argv):
@@ -174,11 +213,12 @@ def msf(sector):
     return f"{sector // 4500:02d}:{sector // 75 % 60:02d}:{sector % 75:02d}"
 
 
-def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio=0):
+def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio=0, streams=None):
     """The images; without Rock Ridge the directory records are the plain ISO9660 ones (a
     console disc's: the console's CD library reads a directory's first sector only). bios_files
     names the files the BIOS itself opens (all of them when None); the others a game finds with
-    its own library."""
+    its own library. streams (see form2_sectors) gives the raw forms' sectors of files that
+    only they can hold (Form 2 audio); the ISO image keeps the files' own bytes there."""
     os.makedirs(out_dir, exist_ok=True)
     iso_path = os.path.join(out_dir, name + ".iso")
     make_iso(files, iso_path, rock_ridge, bios_files)
@@ -189,7 +229,7 @@ def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio
         with open(iso_path, "rb") as f:
             iso = f.read()
         with open(bin_path, "wb") as f:
-            f.write(to_mode2(iso))
+            f.write(to_mode2(iso, form2_sectors(iso, streams or {})))
             if audio:
                 f.write(audio_sectors(audio))
         with open(cue_path, "w", newline="\r\n") as f:

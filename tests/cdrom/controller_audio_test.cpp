@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -135,6 +136,69 @@ TEST_F(XaAudio, StreamHistoryContinuesAcrossSectorsOfOneStream)
                  0x40, 3);
     ASSERT_EQ(audio().pushes.size(), 3u);
     EXPECT_EQ(audio().frames[2 * 2 * 4704], 0) << "another channel in between starts a new stream";
+}
+
+// The disc tools' encoder (tools/xa_audio.py): its sectors, read through the
+// controller, give the waveform it encoded, resampled as the drive does: per
+// sector, linear steps from the sector's first sample.
+std::vector<double> resampled_source(const Bytes& wav, int channels, int rate, int sectors)
+{
+    const int per_sector = 4032 / channels;
+    std::vector<double> out;
+    for (int sector = 0; sector < sectors; ++sector) {
+        auto at = [&](int frame, int c) {
+            const size_t i = 44 + 2 * (size_t(sector * per_sector + frame) * channels + (channels == 2 ? c : 0));
+            return double(int16_t(wav[i] | wav[i + 1] << 8));
+        };
+        for (int j = 0, phase = 0; j < per_sector;) {
+            const int k = std::min(j + 1, per_sector - 1);
+            for (int c = 0; c < 2; ++c)
+                out.push_back(at(j, c) + (at(k, c) - at(j, c)) * phase / 44100);
+            phase += rate;
+            if (phase >= 44100)
+                ++j, phase -= 44100;
+        }
+    }
+    return out;
+}
+
+TEST_F(XaAudio, EncodedSectorsOfTheDiscToolsDecodeToTheirWaveform)
+{
+    struct Case {
+        int channels, rate;
+    } cases[] = {{1, 37800}, {1, 18900}, {2, 37800}, {2, 18900}};
+    constexpr int kSectors = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+        const std::string bin = (dir_ / "enc.bin").string(), wav = (dir_ / "enc.wav").string();
+        ASSERT_EQ(fixtures::run_program({"python3", std::string(CORV_TEST_SOURCE_DIR) + "/tools/xa_audio.py", "--bin",
+                                         bin, "--wav", wav, "--channels", std::to_string(c.channels), "--rate",
+                                         std::to_string(c.rate), "--sectors", std::to_string(kSectors)}),
+                  0);
+        const Bytes image = fixtures::read_file(bin);
+        ASSERT_EQ(image.size(), size_t(kSectors) * 2352);
+        std::vector<Bytes> sectors;
+        for (int i = 0; i < kSectors; ++i)
+            sectors.emplace_back(image.begin() + i * 2352, image.begin() + (i + 1) * 2352);
+        read_sectors(sectors, 0x48, kSectors, {1, 1});
+        const std::vector<double> want = resampled_source(fixtures::read_file(wav), c.channels, c.rate, kSectors);
+        const std::vector<int16_t>& got = audio().frames;
+        ASSERT_EQ(got.size(), want.size());
+        // Per channel: the waveform's shape (correlation) and its level (the
+        // error's energy against the signal's).
+        for (int ch = 0; ch < 2; ++ch) {
+            double sw = 0, sg = 0, sww = 0, sgg = 0, swg = 0, err = 0;
+            const double n = double(want.size() / 2);
+            for (size_t i = ch; i < want.size(); i += 2) {
+                sw += want[i], sg += got[i], sww += want[i] * want[i], sgg += double(got[i]) * got[i];
+                swg += want[i] * got[i], err += (want[i] - got[i]) * (want[i] - got[i]);
+            }
+            const double cov = swg - sw * sg / n, vw = sww - sw * sw / n, vg = sgg - sg * sg / n;
+            ASSERT_GT(vw, 0);
+            EXPECT_GE(cov / std::sqrt(vw * vg), 0.999) << "channel " << ch;
+            EXPECT_LE(err / sww, 1e-3) << "channel " << ch;
+        }
+    }
 }
 
 // ---- CD-DA ----

@@ -280,7 +280,7 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     char text[13] = {};
     std::memcpy(text, path.data(), 12);
     EXPECT_STREQ(text, "\\MU.XA;1");
-    EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 4, 1}));
+    EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 640, 1}));
     EXPECT_NE(program.word(kStreamStart), 0u) << "the stream file's first sector";
     // All of it ran natively: no instruction inside the game's text was interpreted but the code
     // the state machine's later states load at run time (the screen module after the intro).
