@@ -2,7 +2,8 @@
 // CD-DA track of the disc (tools/game_music.py, tools/game_select.py) and the screen fades it
 // out when both sides have chosen. The CD-audio input tap holds the track's samples with the
 // controller's mix volumes applied, again and again as the track repeats, then silence; from
-// the one-file cue sheet given as its .cue and as its .bin, and from the CHD.
+// the one-file cue sheet given as its .cue and as its .bin, from the CHD and from the sheet with
+// one file per track.
 #include "system/game_support.h"
 
 #include <cstdlib>
@@ -157,21 +158,30 @@ protected:
     Program program;
 };
 
-class SystemCdMusicForms : public SystemCdMusic, public ::testing::WithParamInterface<const char*> {};
+struct Form {
+    const char* name;
+    const char* disc;
+    bool track_files;
+};
+
+class SystemCdMusicForms : public SystemCdMusic, public ::testing::WithParamInterface<Form> {};
 
 TEST_P(SystemCdMusicForms, TrackWithItsVolumesThenFadedToSilence)
 {
+    const bool chd = fs::path(GetParam().disc).extension() == ".chd";
+    std::vector<std::string> argv = {"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--formats",
+                                     chd ? "cue,chd" : "cue", "--screens", "select-music"};
+    if (GetParam().track_files) argv.push_back("--track-files");
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--formats", "cue,chd",
-                          "--screens", "select-music"},
-                         &log))
-        << log;
-    play_and_check(dir / GetParam());
+    ASSERT_TRUE(run_tool(argv, &log)) << log;
+    play_and_check(dir / GetParam().disc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SystemCdMusicForms, ::testing::Values("game.cue", "game.bin", "game.chd"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(fs::path(info.param).extension().string().substr(1));
-                         });
+// The one-file sheet given as its .cue and as its .bin, the CHD, and the sheet with one file per
+// track.
+INSTANTIATE_TEST_SUITE_P(Forms, SystemCdMusicForms,
+                         ::testing::Values(Form{"cue", "game.cue", false}, Form{"bin", "game.bin", false},
+                                           Form{"chd", "game.chd", false}, Form{"track_files", "game.cue", true}),
+                         [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
 }  // namespace
