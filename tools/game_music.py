@@ -31,6 +31,12 @@ def tracks():
     return [samples(tones, amplitudes) for _, tones, amplitudes in TRACKS]
 
 
+def list_rows():
+    """(area, place, size, name) of each track, for make_game_disc.py --list."""
+    return [("music", f"track {number}", 4 * audio_tracks.RATE * SECONDS, f"cd_audio_track_{number:02d}")
+            for number, _, _ in TRACKS]
+
+
 def write_sources(out_dir, pcm_tracks):
     folder = os.path.join(out_dir, "music")
     os.makedirs(folder, exist_ok=True)

@@ -444,6 +444,9 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    # The CD-DA tracks of the cue and CHD forms.
+    for area, place, size, name in game_music.list_rows():
+        print(f"{area:16} {place:10} {size:6} {name:24} choice")
     # The entry tour's own data and disc files (--tour entries).
     for area, address, name, data, origin in game_misc_tour.exe_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--tour entries)")
