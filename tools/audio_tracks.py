@@ -31,7 +31,7 @@ def read_wav(path):
             channels, width, rate = w.getnchannels(), w.getsampwidth(), w.getframerate()
             data = w.readframes(w.getnframes())
     except (wave.Error, EOFError) as error:
-        raise ValueError(f"{path}: not a PCM WAV file ({error})") from None
+        raise ValueError(f"{path}: not a PCM WAV file" + (f" ({error})" if str(error) else "")) from None
     if width != 2 or rate != RATE or channels not in (1, 2):
         raise ValueError(f"{path}: {channels} channel(s), {8 * width} bits, {rate} Hz; a CD-DA track needs "
                          f"16-bit samples at {RATE} Hz, mono or stereo")
