@@ -5,7 +5,8 @@ module loads.
 
 Used by make_game_disc.py when --screens names "select": the screen runner's module answers
 with the side-selection state on every pass (game mode 2 on the first, in which each port
-chooses its own side, mode 3 on the later ones, in which port 1 chooses for both); the
+chooses its own side, mode 3 on the later ones, in which port 1 chooses for both; with
+"select-music" mode 3 from the first pass, which also starts the music); the
 screen's reset result goes to the hold transition, and its end to the match. Every datum is
 (area, address, name, bytes, "given" or "choice"); every file (area, name, bytes, "given" or
 "choice"). Nothing here is taken from the game.
