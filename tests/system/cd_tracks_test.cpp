@@ -96,18 +96,19 @@ TEST_F(SystemCdTracks, CueSheetFormsMountBothTracks)
     struct Form {
         const char* name;
         std::vector<std::string> args;
-        bool through_sheet;
+        bool remembered;     // no --disc: the linked program reads its disc.cfg
+        bool through_sheet;  // a .bin given, the one-file sheet mounted
     };
     const std::vector<Form> forms = {
-        {"tracks.cue", disc_args(discs / "tracks.cue"), true},
-        {"tracks.bin", disc_args(discs / "tracks.bin"), true},
-        {"disc.cfg", {"--memcard-dir", (dir / "cards").string()}, true},
-        {"split.cue", disc_args(discs / "split.cue"), false},
+        {"tracks.cue", disc_args(discs / "tracks.cue"), false, true},
+        {"tracks.bin", disc_args(discs / "tracks.bin"), false, true},
+        {"disc.cfg", {"--memcard-dir", (dir / "cards").string()}, true, true},
+        {"split.cue", disc_args(discs / "split.cue"), false, false},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
         Program program;
-        if (form.args.size() == 2) program.set_program(linked);
+        if (form.remembered) program.set_program(linked);
         ASSERT_TRUE(program.start(dir, form.args)) << program.output();
         expect_walk(program);
         if (form.through_sheet) EXPECT_NE(program.output().find(note), std::string::npos) << program.output();
