@@ -137,8 +137,10 @@ TEST_F(DiscResolutionTest, MountPathIsTheSheetThatOwnsTheImage)
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(disc_mount_path((root / c.chosen).string()), (root / c.mounted).string());
         const std::string err = ::testing::internal::GetCapturedStderr();
-        if (*c.note == '\0') EXPECT_EQ(err, "");
-        else EXPECT_EQ(err.rfind(c.note, 0), 0u) << err;
+        EXPECT_EQ(err.rfind(c.note, 0), 0u) << err;
+        if (*c.note == '\0') {
+            EXPECT_EQ(err, "");
+        }
     }
 }
 

@@ -111,7 +111,9 @@ TEST_F(SystemCdTracks, CueSheetFormsMountBothTracks)
         if (form.remembered) program.set_program(linked);
         ASSERT_TRUE(program.start(dir, form.args)) << program.output();
         expect_walk(program);
-        if (form.through_sheet) EXPECT_NE(program.output().find(note), std::string::npos) << program.output();
+        if (form.through_sheet) {
+            EXPECT_NE(program.output().find(note), std::string::npos) << program.output();
+        }
     }
 }
 
