@@ -175,8 +175,8 @@ def assemble(source, base, symbols):
 # "no-state": a selector the runner's table sends to the entry that keeps no state, so the runner
 # returns a state beyond the state table.
 VERSUS = "versus"
-SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, game_options.PRACTICE: 2, VERSUS: 2,
-           **{name: 2 for name in game_cpu.SCREENS}, game_kinds.SCREEN: 2, "no-state": 11}
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, "select-music": 3, game_options.PRACTICE: 2,
+           VERSUS: 2, **{name: 2 for name in game_cpu.SCREENS}, game_kinds.SCREEN: 2, "no-state": 11}
 DEFAULT_SCREENS = ("intro", "demo")
 
 

@@ -7,8 +7,10 @@
 #   LATER_MODE      the game mode of every later pass (port 1 chooses for both sides)
 #   PAN_VALUE       the pan the first pass gives the voice it takes from the rotation
 #   TABLE_INDEX     the index the first pass asks the 12-byte record table for
-#   MUSIC_TRACK, MUSIC_VOLUME  the CD-audio track the second pass starts, at that volume on
-#                   both channels (the side-selection screen fades it out when it ends)
+#   MUSIC_PASS      the pass (0 the first) that starts the CD-audio track MUSIC_TRACK, with the
+#   MUSIC_TRACK     volumes MUSIC_LEFT and MUSIC_RIGHT (the side-selection screen fades it out
+#   MUSIC_LEFT      when it ends)
+#   MUSIC_RIGHT
 #
 # On its first pass the main entry also plays the sound service's fixed sounds and uses the
 # per-voice and accessor routines that only code loaded at run time calls, each with the
@@ -118,18 +120,18 @@ _start:
         sw      $t1, %lo(PASSES)($t0)
         jal     sound_tour
         nop
-        li      $t2, FIRST_MODE
-        b       2f
-        nop
-1:      li      $t4, 1
+1:      li      $t4, MUSIC_PASS
         bne     $s1, $t4, 3f
         nop
         li      $a0, MUSIC_TRACK
         move    $a1, $zero
-        li      $a2, MUSIC_VOLUME
+        li      $a2, MUSIC_LEFT
         jal     START_MUSIC
-        li      $a3, MUSIC_VOLUME
+        li      $a3, MUSIC_RIGHT
 3:      li      $t2, LATER_MODE
+        bnez    $s1, 2f
+        nop
+        li      $t2, FIRST_MODE
 2:      sb      $t2, MODE($s0)
         sb      $zero, SKIP($s0)
         li      $t3, SELECTOR

@@ -5,7 +5,8 @@ module loads.
 
 Used by make_game_disc.py when --screens names "select": the screen runner's module answers
 with the side-selection state on every pass (game mode 2 on the first, in which each port
-chooses its own side, mode 3 on the later ones, in which port 1 chooses for both); the
+chooses its own side, mode 3 on the later ones, in which port 1 chooses for both; with
+"select-music" mode 3 from the first pass, which also starts the music); the
 screen's reset result goes to the hold transition, and its end to the match. Every datum is
 (area, address, name, bytes, "given" or "choice"); every file (area, name, bytes, "given" or
 "choice"). Nothing here is taken from the game.
@@ -43,8 +44,11 @@ SCENE_TABLE, SCENE_NOTHING, SCENES = 0x80010594, 0x80025984, 13
 
 PAN_VALUE = 0x10
 TABLE_INDEX = 13
-# The disc's one track, played as CD audio on the second visit, at unity gain.
-MUSIC_TRACK, MUSIC_VOLUME = 1, 0x80
+# The music: the disc's second audio track (tools/game_music.py), started on the second visit,
+# left a little louder than right; "select-music" starts it on the first visit, in game mode 3,
+# where port 1 chooses both sides. A disc without the track (the ISO9660 form) plays its last.
+MUSIC_SCREEN = "select-music"
+MUSIC_TRACK, MUSIC_LEFT, MUSIC_RIGHT = 3, 0x70, 0x6F
 
 
 def cstring(text):
@@ -70,7 +74,7 @@ FIELD_TEXTS = {0x80072FA8: "INFINITE", 0x80072FB0: "QUICK"}
 def select_data(screens, game_states, runner_table):
     """The data of the side-selection runs, planted after (and so over) the common data; none
     unless screens names the side-selection screen."""
-    if SCREEN not in screens:
+    if not chosen(screens):
         return []
     states = list(game_states)
     states[SELECT_STATE], states[RESET_STATE] = SELECT_ENTRY, HOLD_ENTRY
@@ -108,10 +112,16 @@ def sound_bank_header_size(bank):
     return 0xA20 + 512 * struct.unpack_from("<H", bank, 0x12)[0]
 
 
-def assemble_module():
+def chosen(screens):
+    return SCREEN in screens or MUSIC_SCREEN in screens
+
+
+def assemble_module(screens):
+    music_first = MUSIC_SCREEN in screens
     return game_match.assemble(MODULE_SOURCE, game_match.MODULE_ADDRESS, {
-        "SELECTOR": SELECTOR, "FIRST_MODE": FIRST_MODE, "LATER_MODE": LATER_MODE, "PAN_VALUE": PAN_VALUE,
-        "TABLE_INDEX": TABLE_INDEX, "MUSIC_TRACK": MUSIC_TRACK, "MUSIC_VOLUME": MUSIC_VOLUME})
+        "SELECTOR": SELECTOR, "FIRST_MODE": LATER_MODE if music_first else FIRST_MODE, "LATER_MODE": LATER_MODE,
+        "PAN_VALUE": PAN_VALUE, "TABLE_INDEX": TABLE_INDEX, "MUSIC_PASS": 0 if music_first else 1,
+        "MUSIC_TRACK": MUSIC_TRACK, "MUSIC_LEFT": MUSIC_LEFT, "MUSIC_RIGHT": MUSIC_RIGHT})
 
 
 # The bank the module's first pass loads in two files, header and samples (the module names them).
@@ -122,11 +132,11 @@ BANK_HEADER_FILE, BANK_SAMPLE_FILE = "XSLOT.VH", "XSLOT.VB"
 def select_files(screens, sound_bank):
     """The files of the side-selection runs: the module (in place of the common one) and every
     choosable character's and scene's files; none unless screens names the screen."""
-    if SCREEN not in screens:
+    if not chosen(screens):
         return []
     pieces = game_match.PIECES
     header = sound_bank[:sound_bank_header_size(sound_bank)]
-    files = [("run-time-module", game_match.MODULE_FILE, assemble_module(), "choice"),
+    files = [("run-time-module", game_match.MODULE_FILE, assemble_module(screens), "choice"),
              ("sound-slots", BANK_HEADER_FILE, header, "choice"),
              ("sound-slots", BANK_SAMPLE_FILE, sound_bank[len(header):], "choice")]
     for c in (SIDE0, SIDE1):

@@ -9,10 +9,13 @@ from the game.
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
                     [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
+                    [--track-files]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
-images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. --list prints
+images DIR/game.iso (and .cue/.bin, .chd); prints the image paths, one a line. The .cue/.bin and
+.chd hold the music as CD-DA tracks after the data track (tools/game_music.py; their sources in
+DIR/music/); --track-files writes the cue form with one .bin per track. --list prints
 every datum: area, address, size, name and whether the routines or the hardware give it
 ("given") or it was chosen here ("choice"). --omit leaves one datum out (its bytes stay as
 the fill left them, or the disc file is not written). --screens names the screens the game's
@@ -20,7 +23,7 @@ screen module answers with on its first passes (the last one repeats): the intro
 demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
 "practice" prepares the match in game mode 3, with the option menu, and no computer side
 (tools/game_options.py); "select" sends every pass to the side-selection screen
-(tools/game_select.py); "flow-save" and "flow-load" run the mode routines, the between-match
+(tools/game_select.py), "select-music" too, with the music started on the first pass; "flow-save" and "flow-load" run the mode routines, the between-match
 reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
 matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
@@ -47,6 +50,7 @@ import game_frame_tour  # noqa: E402
 import game_kinds  # noqa: E402
 import game_match  # noqa: E402
 import game_match_tour  # noqa: E402
+import game_music  # noqa: E402
 import game_misc_tour  # noqa: E402
 import game_options  # noqa: E402
 import game_scripts  # noqa: E402
@@ -464,6 +468,9 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         if name not in listed:
             listed.add(name)
             print(f"{area:16} {'disc':10} {len(data):6} {name:24} {origin}")
+    # The CD-DA tracks of the cue and CHD forms.
+    for area, place, size, name in game_music.list_rows():
+        print(f"{area:16} {place:10} {size:6} {name:24} choice")
     # The entry tour's own data and disc files (--tour entries).
     for area, address, name, data, origin in game_misc_tour.exe_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--tour entries)")
@@ -474,7 +481,7 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
-          stream="stereo"):
+          stream="stereo", track_files=False):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
@@ -538,9 +545,13 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
         files.update(game_misc_tour.files(sound_bank()))
         with open(os.path.join(out_dir, "tour.txt"), "w") as f:
             f.write(expectations)
-    # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself.
+    # The BIOS opens only SYSTEM.CNF and the executable; the game finds the rest itself. The cue
+    # and CHD forms carry the music tracks (tools/game_music.py).
+    music = game_music.tracks() if formats & {"cue", "chd"} else []
+    if music:
+        game_music.write_sources(out_dir, music)
     return make_test_disc.build(out_dir, "game", files, formats, rock_ridge=False,
-                                bios_files=("SYSTEM.CNF", EXE_NAME),
+                                bios_files=("SYSTEM.CNF", EXE_NAME), tracks=music, per_track=track_files,
                                 streams=stream_files(out_dir, files, formats, stream))
 
 
@@ -564,6 +575,7 @@ def main(argv):
     parser.add_argument("--stream", default="stereo", choices=list(STREAM_CODINGS),
                         help="the coding of the stream file's XA audio in the .cue/.bin and .chd forms: stereo "
                              "(37,800 Hz), mono (18,900 Hz), stereo-18900, mono-37800")
+    parser.add_argument("--track-files", action="store_true", help="the cue form with one file per track")
     parser.add_argument("--scripts", default="plain", choices=["plain", "tour"],
                         help="the characters' scripts: the match's, or the tour of every script case "
                              "(tools/game_scripts.py)")
@@ -573,7 +585,7 @@ def main(argv):
                              "by a person; practice: the match in game mode 3 with "
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more "
                              "kinds in turn); the last repeats; "
-                             "select: the side-selection screen on every pass; flow-save, flow-load alone: the "
+                             "select: the side-selection screen on every pass (select-music: with the music from the first); flow-save, flow-load alone: the "
                              "mode routines and the card save")
     parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq", "entries"],
                         help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "
@@ -595,7 +607,7 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(","), args.scripts, args.tour, args.stream).values():
+                          args.screens.split(","), args.scripts, args.tour, args.stream, args.track_files).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

@@ -8,13 +8,16 @@ made from that sheet with chdman.
 Usage:
   make_test_disc.py --out-dir DIR --name NAME [--file DISC_PATH=HOST_FILE ...]
                     [--system-cnf TEXT] [--formats iso,cue,chd] [--no-rock-ridge]
-                    [--audio-sectors N]
+                    [--audio-sectors N] [--audio-track WAV ...] [--track-files]
 
 DISC_PATH is the file's path on the disc (upper case, '/' between directories). --system-cnf
 writes SYSTEM.CNF with TEXT (use \\n for line ends; they are written as CR LF). A disc holding
 a file that the BIOS could not find (see check_reachable) is refused. --audio-sectors adds a
 second track of N audio sectors after the data to the .cue/.bin and .chd (the .iso stays one
-track); its samples are a square wave of +-0x2000 on both channels.
+track); its samples are a square wave of +-0x2000 on both channels. --audio-track adds an audio
+track with the samples of a WAV file (after the square wave's). Tracks start on whole seconds
+(tools/audio_tracks.py pads the data track and each audio track). --track-files writes the cue
+form as one .bin per track, "NAME (Track NN).bin", instead of NAME.bin.
 """
 
 import argparse
@@ -24,6 +27,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import audio_tracks  # noqa: E402
 
 USER = 2048
 RAW = 2352
@@ -209,38 +215,31 @@ def audio_sectors(count):
     return bytes(frames) * count
 
 
-def msf(sector):
-    return f"{sector // 4500:02d}:{sector // 75 % 60:02d}:{sector % 75:02d}"
-
-
-def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio=0, streams=None):
+def build(out_dir, name, files, formats, rock_ridge=True, bios_files=None, audio=0, tracks=(), per_track=False,
+          streams=None):
     """The images; without Rock Ridge the directory records are the plain ISO9660 ones (a
     console disc's: the console's CD library reads a directory's first sector only). bios_files
     names the files the BIOS itself opens (all of them when None); the others a game finds with
-    its own library. streams (see form2_sectors) gives the raw forms' sectors of files that
-    only they can hold (Form 2 audio); the ISO image keeps the files' own bytes there."""
+    its own library. audio adds a square-wave track of that many sectors, tracks more audio
+    tracks (PCM bytes each, tools/audio_tracks.py) to the cue and CHD forms; per_track writes
+    the cue form with one file per track. streams (see form2_sectors) gives the raw forms'
+    sectors of files that only they can hold (Form 2 audio); the ISO image keeps the files' own
+    bytes there."""
     os.makedirs(out_dir, exist_ok=True)
     iso_path = os.path.join(out_dir, name + ".iso")
     make_iso(files, iso_path, rock_ridge, bios_files)
     outputs = {"iso": iso_path}
+    all_tracks = ([audio_sectors(audio)] if audio else []) + list(tracks)
     if "cue" in formats or "chd" in formats:
-        bin_path = os.path.join(out_dir, name + ".bin")
-        cue_path = os.path.join(out_dir, name + ".cue")
         with open(iso_path, "rb") as f:
             iso = f.read()
-        with open(bin_path, "wb") as f:
-            f.write(to_mode2(iso, form2_sectors(iso, streams or {})))
-            if audio:
-                f.write(audio_sectors(audio))
-        with open(cue_path, "w", newline="\r\n") as f:
-            f.write(f'FILE "{name}.bin" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
-            if audio:
-                f.write(f"  TRACK 02 AUDIO\n    INDEX 01 {msf(len(iso) // 2048)}\n")
+        form2 = form2_sectors(iso, streams or {})
+        if all_tracks:
+            iso += bytes(USER * audio_tracks.data_padding(len(iso) // USER))
+        cue_path = audio_tracks.write_cue(out_dir, name, to_mode2(iso, form2), all_tracks, per_track)
         outputs["cue"] = cue_path
         if "chd" in formats:
-            chd_path = os.path.join(out_dir, name + ".chd")
-            run(["chdman", "createcd", "-f", "-i", cue_path, "-o", chd_path])
-            outputs["chd"] = chd_path
+            outputs["chd"] = audio_tracks.write_chd(cue_path, os.path.join(out_dir, name + ".chd"))
     if "iso" not in formats:
         os.remove(iso_path)
         del outputs["iso"]
@@ -256,6 +255,9 @@ def main(argv):
     parser.add_argument("--formats", default="iso,cue,chd", help="comma-separated: iso, cue, chd")
     parser.add_argument("--no-rock-ridge", action="store_true", help="plain ISO9660 directory records")
     parser.add_argument("--audio-sectors", type=int, default=0, help="a second, audio track of N sectors")
+    parser.add_argument("--audio-track", action="append", default=[], metavar="WAV",
+                        help="an audio track from a WAV file (16-bit, 44,100 Hz); repeatable, in track order")
+    parser.add_argument("--track-files", action="store_true", help="the cue form with one file per track")
     args = parser.parse_args(argv)
     formats = set(filter(None, args.formats.split(",")))
     if not formats <= {"iso", "cue", "chd"}:
@@ -270,9 +272,11 @@ def main(argv):
                 files[disc_path.upper()] = f.read()
         if args.system_cnf is not None:
             files["SYSTEM.CNF"] = args.system_cnf.replace("\\n", "\r\n").encode("latin-1")
-        for path in build(args.out_dir, args.name, files, formats, not args.no_rock_ridge, None, args.audio_sectors).values():
+        tracks = [audio_tracks.read_wav(path) for path in args.audio_track]
+        for path in build(args.out_dir, args.name, files, formats, not args.no_rock_ridge, None, args.audio_sectors,
+                          tracks, args.track_files).values():
             print(path)
-    except (OSError, RuntimeError) as error:
+    except (OSError, RuntimeError, ValueError) as error:
         print(f"make_test_disc.py: {error}", file=sys.stderr)
         return 1
     return 0

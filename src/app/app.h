@@ -79,6 +79,10 @@ bool validate_disc_for_launch(const std::filesystem::path& path, const std::stri
 std::filesystem::path resolve_disc_for_runtime(const std::string& configured_disc,
                                                const char* disc_argument, const std::string& game_id,
                                                const char* argv0);
+// The file the drive mounts for a chosen disc: the cue sheet that owns a bare image (so the
+// disc keeps its audio tracks), or the image a broken sheet falls back to, with the reason on
+// stderr when it is another file than the one chosen.
+std::string disc_mount_path(const std::string& disc);
 
 }  // namespace corv_app
 

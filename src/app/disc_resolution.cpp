@@ -2,6 +2,7 @@
 #include "app/path_utils.h"
 
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 
 #include "cdrom/cdrom.h"
@@ -74,6 +75,14 @@ fs::path normalize_disc_path_for_launch(const fs::path& path)
         if (path_exists(sibling)) return absolute_or_self(sibling);
     }
     return abs;
+}
+
+std::string disc_mount_path(const std::string& disc)
+{
+    const CorvantisV4::DiscPathResolution resolution = CorvantisV4::resolve_disc_path(disc);
+    if (resolution.mount_path.empty() || resolution.mount_path == resolution.requested_path) return disc;
+    if (!resolution.note.empty()) std::fprintf(stderr, "corvantis: %s\n", resolution.note.c_str());
+    return resolution.mount_path.string();
 }
 
 std::string expected_serial_for_disc(const fs::path& path, const std::string& game_id)

@@ -372,7 +372,10 @@ extern "C" int SDL_main(int argc, char* argv[])
     spu_shadow_set_enabled(front.spu_hq ? 1 : 0);
     if (front.spu_hq) std::printf("corvantis: SPU float-shadow enabled (verified-enhancement)\n");
     spu_init();
-    cdrom_init(effective_disc.empty() ? nullptr : effective_disc.c_str());
+    // The drive mounts what the disc resolution names (a bare image's cue sheet, with its audio
+    // tracks); identity, fingerprints and disc.cfg keep the chosen file.
+    const std::string mount = effective_disc.empty() ? std::string() : disc_mount_path(effective_disc);
+    cdrom_init(mount.empty() ? nullptr : mount.c_str());
     if (!effective_disc.empty() && !cdrom_has_disc()) {
         show_mount_failure(effective_disc);
         return 1;

@@ -111,4 +111,37 @@ TEST_F(DiscResolutionTest, RoutesInOrder)
     EXPECT_EQ(resolve("", nullptr, "SLUS_012.34", err), iso);
 }
 
+// The drive mounts the cue sheet that owns a chosen image, saying so when the sheet has more
+// tracks; other images and a sheet given itself are mounted as they are, silently.
+TEST_F(DiscResolutionTest, MountPathIsTheSheetThatOwnsTheImage)
+{
+    write_file(root / "two.bin", std::string(3 * 2352, '\0'));
+    write_file(root / "two.cue", "FILE \"two.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                                 "  TRACK 02 AUDIO\n    INDEX 01 00:00:02\n");
+    write_file(root / "one.bin", std::string(2352, '\0'));
+    write_file(root / "one.cue", "FILE \"one.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+    write_file(root / "lone.iso", std::string(2048, '\0'));
+    struct Case {
+        const char* chosen;
+        const char* mounted;
+        const char* note;
+    } cases[] = {
+        {"two.bin", "two.cue", "corvantis: Mounting \"two.cue\" instead of \"two.bin\" so the disc's 2 tracks"},
+        {"one.bin", "one.cue", ""},
+        {"two.cue", "two.cue", ""},
+        {"lone.iso", "lone.iso", ""},
+        {"game.chd", "game.chd", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(disc_mount_path((root / c.chosen).string()), (root / c.mounted).string());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind(c.note, 0), 0u) << err;
+        if (*c.note == '\0') {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
 }  // namespace

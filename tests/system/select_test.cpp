@@ -201,7 +201,7 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(program.word(kSideRecords[0] + 0x24), 0u);
     EXPECT_EQ(program.word(kSideRecords[1] + 0x24), 0u);
     ASSERT_TRUE(wait_until([&] { return side(0, 0) == 4 && side(1, 1) == 4; }));
-    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x008080u) << "the module's music start";
+    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x006F70u) << "the module's music start";
 
     // Game mode 3 (the module started the music): port 1 moves the shared index to the scene,
     // chooses side 0 and then side 1; the closing fade runs, the music is faded out and the
