@@ -55,9 +55,10 @@ def plain_name(demangled):
 
 
 def counter_files(build):
-    """The build's counter files, and those of the routine libraries among them."""
+    """The build's compiled units (their .gcno notes: a unit that never ran has no counter file,
+    and gcov reads it as run zero times), and those of the routine libraries among them."""
     build = os.path.abspath(build)
-    every = sorted(glob.glob(os.path.join(build, "**", "*.gcda"), recursive=True))
+    every = sorted(glob.glob(os.path.join(build, "**", "*.gcno"), recursive=True))
     routine_dirs = tuple(os.path.join(build, "CMakeFiles", f"corv_{kind}.dir") + os.sep for kind in KINDS)
     return every, {path for path in every if path.startswith(routine_dirs)}
 
@@ -72,8 +73,8 @@ def source_folder(path, source):
 
 
 def read_counters(build, source):
-    """(names of the routine libraries' executed functions, {(file, line): ran} of src/'s lines,
-    number of counter files)."""
+    """(names of the routine libraries' executed functions, {(file, line): ran} of the lines with
+    code, number of counter files)."""
     every, routine = counter_files(build)
     ran = set()
     lines = {}
@@ -89,7 +90,8 @@ def read_counters(build, source):
                 continue
             doc = json.loads(text)
             unit_dir = doc.get("current_working_directory", build)
-            from_routines = os.path.abspath(os.path.join(build, doc.get("data_file", ""))) in routine
+            data = os.path.abspath(os.path.join(build, doc.get("data_file", "")))
+            from_routines = os.path.splitext(data)[0] + ".gcno" in routine
             for unit in doc.get("files", []):
                 if from_routines:
                     for fn in unit.get("functions", []):
@@ -99,7 +101,7 @@ def read_counters(build, source):
                 for line in unit.get("lines", []):
                     key = (path, line.get("line_number"))
                     lines[key] = lines.get(key, False) or line.get("count", 0) > 0
-    return ran, lines, len(every)
+    return ran, lines, sum(os.path.exists(os.path.splitext(path)[0] + ".gcda") for path in every)
 
 
 def folder_lines(lines, source):
