@@ -4,6 +4,7 @@
 // malformed file, loaded by the start-up; the prepared match draws the translated names, and
 // capture mode records the Japanese side name the game passes, read back through the debug
 // server.
+#include "support/hex_text.h"
 #include "system/game_support.h"
 
 #include <cstring>
@@ -44,17 +45,6 @@ const std::vector<uint8_t> kRed = {0x82, 0x71, 0x82, 0x85, 0x82, 0x84};
 const std::vector<uint8_t> kBlue = {0x82, 0x61, 0x82, 0x8C, 0x82, 0x95, 0x82, 0x85};
 const std::vector<uint8_t> kLargeWordPatched = {0x66, 0x82, 0x6E, 0x82, 0xFF, 0xFF};  // "GO", the space cut
 const std::vector<uint8_t> kSmallWordPatched = {0x66, 0x82, 0x8F, 0x82, 0x00};        // "Go" and nul
-
-std::string hex_of(const std::vector<uint8_t>& bytes)
-{
-    std::string out;
-    char two[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
-}
 
 std::vector<uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
