@@ -9,7 +9,7 @@ from the game.
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
                     [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
-                    [--track-files]
+                    [--track-files] [--plant ADDRESS=HEX ...]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -29,7 +29,8 @@ matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond t
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
 (tools/game_frame_tour.py), --tour entries the game's entries for run-time code
-(tools/game_misc_tour.py).
+(tools/game_misc_tour.py). --plant writes the given bytes at a guest address of the executable's
+image, over what was planted there (texts the synthetic game does not hold, for example).
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
 --stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
@@ -480,15 +481,36 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
             print(f"{'entry-tour':16} {'disc':10} {len(data):6} {name:24} choice")
 
 
+def planted(exe, plants):
+    """The executable with each (address, bytes) of plants written into its image."""
+    image = bytearray(exe)
+    for address, data in plants:
+        if address < LOAD or address + len(data) > LOAD + TEXT_SIZE:
+            raise ValueError(f"--plant 0x{address:08X}: outside the image (0x{LOAD:08X}-0x{LOAD + TEXT_SIZE:08X})")
+        image[HEADER + address - LOAD:HEADER + address - LOAD + len(data)] = data
+    return bytes(image)
+
+
+def plant_argument(text):
+    """ADDRESS=HEX as (address, bytes)."""
+    address, sep, data = text.partition("=")
+    try:
+        if not sep or not data:
+            raise ValueError
+        return int(address, 0), bytes.fromhex(data)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"{text!r} is not ADDRESS=HEX") from None
+
+
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
-          stream="stereo", track_files=False):
+          stream="stereo", track_files=False, plants=()):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    exe = executable(omit, screens, scripts, tour)
+    exe = planted(executable(omit, screens, scripts, tour), plants)
     if tour == "match":
         exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
     if tour == "entries":
@@ -593,6 +615,8 @@ def main(argv):
                              "frame: the module calls the frame, scene and HUD routines of tools/game_frame_tour.py; "
                              "seq: the module calls the input, sequence and layer routines of tools/game_seq_tour.py; "
                              "entries: the module calls the game's entries for run-time code of tools/game_misc_tour.py")
+    parser.add_argument("--plant", action="append", default=[], type=plant_argument, metavar="ADDRESS=HEX",
+                        help="write these bytes at this guest address of the executable's image")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts, args.tour)
@@ -607,7 +631,8 @@ def main(argv):
         parser.error("formats are iso, cue and chd")
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
-                          args.screens.split(","), args.scripts, args.tour, args.stream, args.track_files).values():
+                          args.screens.split(","), args.scripts, args.tour, stream=args.stream,
+                          track_files=args.track_files, plants=args.plant).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

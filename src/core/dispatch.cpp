@@ -524,6 +524,13 @@ int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a)
     return __builtin_expect(row_verdict_holds(uint32_t(row)), 1) ? 1 : callee_check_text(uint32_t(row));
 }
 
+int psx_game_call_native_ok_at(PsxCalleeRow* site, uint32_t a)
+{
+    if (PSX_UNLIKELY(fntrace_dispatch_heard()))
+        return 0;
+    return psx_game_text_native_ok_at(site, a);
+}
+
 int psx_game_text_native_ok_full(uint32_t a) { return psx_game_text_native_ok(a); }
 
 int psx_dispatch_game_compiled(CPUState* ctx, uint32_t a)

@@ -118,6 +118,9 @@ struct PsxCalleeRow {
 };
 // psx_game_text_native_ok for a call site: the row looked up once per installed table.
 int psx_game_text_native_ok_at(PsxCalleeRow* site, uint32_t a);
+// The same for a guest call (jal/jalr) run natively, which the dispatcher would have entered: 0
+// also while a listener or the function trace hears dispatches, so the call goes through it.
+int psx_game_call_native_ok_at(PsxCalleeRow* site, uint32_t a);
 
 // Who takes the PC the routines on top of the host stack leave: local is 1 while they were
 // entered by the dispatch loop's game-row path (through native calls that pass the PC on), and

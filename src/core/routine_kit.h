@@ -513,7 +513,8 @@ inline void game_syscall(CPUState* ctx)
         PSX_JUMP(ctx, target);                                                                     \
     } while (0)
 
-// Game call run natively on the host stack while its text is intact. When the callee returns
+// Game call run natively on the host stack while its text is intact and no listener hears
+// dispatches (otherwise the dispatcher enters the callee, with its trace). When the callee returns
 // to return_address and the dispatcher would only resume this routine there, an ordinary
 // routine goes on at its label itself; otherwise it leaves.
 #define PSX_CALL_NATIVE(ctx, target, return_address, routine)                                      \
@@ -528,7 +529,7 @@ inline void game_syscall(CPUState* ctx)
         (ctx)->gpr[rk::RA] = (return_address);                                                     \
         rk::block_end(ctx, target);                                                                \
         static constinit PsxCalleeRow psx_callee_{0, 0, -1};                                       \
-        if (psx_game_text_native_ok_at(&psx_callee_, target)) {                                    \
+        if (psx_game_call_native_ok_at(&psx_callee_, target)) {                                    \
             (ctx)->pc = 0;                                                                         \
             call;                                                                                  \
             static constinit PsxReturnSite psx_return_{0, -1, nullptr};                          \

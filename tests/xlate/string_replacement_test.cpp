@@ -1,5 +1,7 @@
 #include "xlate_fixture.h"
 
+#include "support/hex_text.h"
+
 using namespace xlate_test;
 
 namespace {
@@ -12,17 +14,6 @@ constexpr uint32_t COPY0 = 0x800FF700;  // (SP - 0x900) rounded down to 8
 const std::vector<uint8_t> TESUTO = {0x83, 0x65, 0x83, 0x58, 0x83, 0x67};
 const std::vector<uint8_t> KONNICHIWA = {0x82, 0xb1, 0x82, 0xf1, 0x82, 0xc9, 0x82, 0xbf, 0x82, 0xcd};
 const std::vector<uint8_t> ANA = {0x83, 0x41, 0x83, 0x69, 0x83, 0x41};  // アナア
-
-std::string hex_of(const std::vector<uint8_t>& b)
-{
-    std::string s;
-    char t[3];
-    for (uint8_t x : b) {
-        std::snprintf(t, sizeof t, "%02x", x);
-        s += t;
-    }
-    return s;
-}
 
 std::string entry(const std::vector<uint8_t>& src, const std::string& en, const char* term = "nul")
 {

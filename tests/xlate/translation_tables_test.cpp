@@ -27,9 +27,16 @@ TEST_F(XlateTest, LaterEntriesWinInListingOrderAndSummaryIsExact)
     std::string last;
     for (const auto& e : fs::directory_iterator(root / "translations"))
         if (e.path().filename() == "one.toml" || e.path().filename() == "two.toml") last = e.path().filename();
-    const std::string line = init("en");
-    EXPECT_EQ(line, "[xlate] loaded 3 entries + 0 glyph-labels + 0 vram-patches + 1 msg-inplace from 2 file(s) in " +
-                        dir() + " (lang=en apply=on)\n");
+    const std::string out = init("en");
+    // The unparsable file is named with the parser's reason and left out of the count.
+    ASSERT_EQ(out.rfind("[xlate] skipped", 0), 0u) << out;
+    const size_t first_end = out.find('\n');
+    const std::string report = out.substr(0, first_end);
+    EXPECT_NE(report.find((root / "translations" / "broken.toml").string()), std::string::npos) << report;
+    EXPECT_NE(report.find("error"), std::string::npos) << "no reason given: " << report;
+    EXPECT_EQ(out.substr(first_end + 1),
+              "[xlate] loaded 3 entries + 0 glyph-labels + 0 vram-patches + 1 msg-inplace from 2 file(s) in " + dir() +
+                  " (lang=en apply=on)\n");
     const uint8_t src[] = {0x83, 0x65, 0x83, 0x58, 0x83, 0x67};
     ASSERT_EQ(xlate::g_table.count(xlate::source_hash(src, 6)), 1u);
     EXPECT_EQ(xlate::g_table[xlate::source_hash(src, 6)].text, last == "one.toml" ? "One" : "Two");

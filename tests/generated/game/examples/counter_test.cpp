@@ -2,6 +2,11 @@
 
 #include "routine_fixture.h"
 
+#include "core/dispatch_listeners.h"
+#include "core/extension_hooks.h"
+
+#include <vector>
+
 namespace {
 
 using namespace routine_test;
@@ -32,6 +37,26 @@ TEST_F(CounterTest, CallsTheAliasEntryNativelyAndResumesAtItsReturn)
     EXPECT_EQ(g_dirty_ram_insns_run, interpreted);
     expect_only_changed({{COUNTER, 4}, {STACK - 8, 4}});
     EXPECT_EQ(g_psx_cyc_bb_defer, 0);
+}
+
+std::vector<uint32_t> g_heard;
+
+void note_heard(CPUState&, uint32_t pc) { g_heard.push_back(pc); }
+
+// While a listener hears dispatches (translation replacing strings at function entry), the
+// call is the dispatcher's: the callee's entry is heard, as the caller's return is.
+TEST_F(CounterTest, AListenerHearsTheNativeCallsCallee)
+{
+    const XlateHooks saved = g_xlate_hooks;
+    g_xlate_hooks.on_dispatch = note_heard;
+    g_heard.clear();
+    psx_dispatch_listen(DISPATCH_LISTEN_XLATE, true);
+    const Outcome outcome = call(BUMP);
+    psx_dispatch_listen(DISPATCH_LISTEN_XLATE, false);
+    g_xlate_hooks = saved;
+    ASSERT_EQ(outcome, Outcome::RETURNED);
+    EXPECT_EQ(ctx.gpr[psx::V0], 0x106u);
+    EXPECT_EQ(g_heard, (std::vector<uint32_t>{BUMP, example::COUNT_NEXT, example::BUMP_RETURN}));
 }
 
 TEST_F(CounterTest, TheSecondEntryStubEntersTheSharedBody)
