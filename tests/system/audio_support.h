@@ -1,0 +1,159 @@
+// Sound read back from the real program: the debug server's audio taps and their WAV dumps,
+// raw 16-bit stereo files, and the main frequency of a stretch of samples.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "system/system_support.h"
+
+namespace system_test {
+
+// Interleaved 16-bit stereo frames and their rate.
+struct Pcm {
+    std::vector<int16_t> samples;  // left, right, left, ...
+    uint32_t rate = 0;
+    size_t frames() const { return samples.size() / 2; }
+};
+
+inline std::vector<char> file_bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline Pcm raw_pcm(const std::vector<char>& bytes, size_t offset, uint32_t rate)
+{
+    Pcm pcm;
+    pcm.rate = rate;
+    const size_t count = offset < bytes.size() ? (bytes.size() - offset) / 4 * 2 : 0;
+    pcm.samples.resize(count);
+    if (count) std::memcpy(pcm.samples.data(), bytes.data() + offset, 2 * count);
+    return pcm;
+}
+
+// A dump of the debug server's "audio_wav": the canonical 44-byte header, stereo 16-bit PCM.
+// Empty (rate 0) when the file is not such a WAV.
+inline Pcm wav_pcm(const fs::path& file)
+{
+    const std::vector<char> bytes = file_bytes(file);
+    auto u16 = [&](size_t p) { return uint32_t(uint8_t(bytes[p])) | uint32_t(uint8_t(bytes[p + 1])) << 8; };
+    auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0 ||
+        u16(20) != 1 || u16(22) != 2 || u16(34) != 16 || u32(40) != bytes.size() - 44)
+        return {};
+    return raw_pcm(bytes, 44, u32(24));
+}
+
+inline int peak_of(const Pcm& pcm, size_t first = 0, size_t count = SIZE_MAX)
+{
+    int peak = 0;
+    const size_t end = std::min(pcm.frames(), first + std::min(count, pcm.frames()));
+    for (size_t i = 2 * first; i < 2 * end; ++i) peak = std::max(peak, std::abs(int{pcm.samples[i]}));
+    return peak;
+}
+
+// The frequency (Hz) of the largest peak in the spectrum of the left channel's count frames from
+// first on (Hann window, count a power of two), refined between its neighbouring bins.
+inline double main_frequency(const Pcm& pcm, size_t first, size_t count)
+{
+    std::vector<std::complex<double>> x(count);
+    for (size_t i = 0; i < count && first + i < pcm.frames(); ++i) {
+        const double window = 0.5 - 0.5 * std::cos(2 * M_PI * i / count);
+        x[i] = window * pcm.samples[2 * (first + i)];
+    }
+    // In-place radix-2 transform.
+    for (size_t i = 1, j = 0; i < count; ++i) {
+        size_t bit = count >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j |= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= count; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / len);
+        for (size_t i = 0; i < count; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> a = x[i + k], b = x[i + k + len / 2] * w;
+                x[i + k] = a + b;
+                x[i + k + len / 2] = a - b;
+            }
+        }
+    }
+    size_t best = 1;
+    for (size_t k = 1; k < count / 2; ++k)
+        if (std::abs(x[k]) > std::abs(x[best])) best = k;
+    const double l = std::abs(x[best - 1]), c = std::abs(x[best]), r = std::abs(x[best + 1]);
+    const double shift = (l - 2 * c + r) != 0 ? 0.5 * (l - r) / (l - 2 * c + r) : 0;
+    return (best + shift) * pcm.rate / count;
+}
+
+// The debug server's view of one audio tap ("audio_stats").
+struct TapStats {
+    uint64_t frames = 0, audible = 0;
+    int peak = 0;
+    uint32_t rate = 0;
+};
+
+inline TapStats tap_stats(Program& program, int tap)
+{
+    const Json taps = program.request("{\"cmd\":\"audio_stats\",\"id\":11}")["taps"];
+    TapStats s;
+    if (taps.items.size() <= static_cast<size_t>(tap)) return s;
+    const Json& t = taps.items[tap];
+    s.frames = t["frames"].u64();
+    s.audible = t["audible"].u64();
+    s.peak = static_cast<int>(t["peak"].i64());
+    s.rate = static_cast<uint32_t>(t["rate"].u64());
+    return s;
+}
+
+// A key-on as the SPU saw it ("spu_events") with the tap-0 frame of the key-on register write
+// that started it ("audio_events"); found false when none came yet.
+struct KeyOn {
+    bool found = false;
+    int voice = -1;
+    uint32_t frame = 0, pitch = 0, vol_l = 0, vol_r = 0;
+    uint64_t tap_frame = 0;
+};
+
+// The first key-on of the SPU's event ring that came at vblank from_frame or later.
+inline KeyOn first_key_on(Program& program, uint32_t from_frame)
+{
+    constexpr uint32_t kKeyOnLow = 0x1F801D88, kKeyOnHigh = 0x1F801D8A;
+    KeyOn k;
+    const Json spu = program.request("{\"cmd\":\"spu_events\",\"id\":12,\"count\":4096}");
+    for (const Json& e : spu["events"].items) {
+        if (e["kind"].text != "KEYON" || e["frame"].u64() < from_frame) continue;
+        k.voice = static_cast<int>(e["v"].i64());
+        k.frame = static_cast<uint32_t>(e["frame"].u64());
+        k.pitch = hex_value(e["pitch"]);
+        k.vol_l = hex_value(e["vol_l"]);
+        k.vol_r = hex_value(e["vol_r"]);
+        break;
+    }
+    if (k.voice < 0) return k;
+    const uint32_t reg = k.voice < 16 ? kKeyOnLow : kKeyOnHigh;
+    const uint32_t bit = 1u << (k.voice & 15);
+    const Json audio = program.request("{\"cmd\":\"audio_events\",\"id\":13,\"count\":8192}");
+    for (const Json& e : audio["events"].items) {
+        if (e["kind"].text != "REG" || e["frame"].u64() < k.frame || hex_value(e["a"]) != reg ||
+            !(hex_value(e["b"]) & bit))
+            continue;
+        k.tap_frame = e["smp"].u64();
+        k.found = true;
+        break;
+    }
+    return k;
+}
+
+}  // namespace system_test
