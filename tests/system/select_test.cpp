@@ -117,12 +117,13 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(r[6], 0u);
     EXPECT_EQ(r[8], kTableEntry);
     // The two-file bank: its header opened under a free bank id, recorded as the first loaded
-    // bank; its 32 bytes of samples sent in one 2048-byte piece; the slot held the sample file.
+    // bank; its samples sent in whole 2048-byte pieces; the slot held the sample file.
     EXPECT_LT(r[9], 16u);
     EXPECT_EQ(program.word(kLoadedBankCount), 1u);
     EXPECT_EQ(half(kLoadedBankIds), r[9]);
-    EXPECT_EQ(r[10], 2048u);
-    EXPECT_EQ(r[11], 32u);
+    const uint32_t samples = static_cast<uint32_t>(fs::file_size(dir / "files" / "XSLOT.VB"));
+    EXPECT_EQ(r[10], (samples + 2047) / 2048 * 2048);
+    EXPECT_EQ(r[11], samples);
     // The sound slots and voice routines: an outcome of mode 0, sound 0x1D split into program 1
     // and tone 13, weights 128 + k and 128 - k, and the two routines that answer -1.
     const std::vector<uint32_t> m = program.words(kMoreResults, 7);
