@@ -4,6 +4,7 @@
 // and drawn, its voices age, and presses on port 1 move the cursors and options, take a choice
 // back, ask for the reset (which runs the hold transition), then choose both sides for the
 // match, which loads them and is paused and resumed.
+#include "system/audio_support.h"
 #include "system/game_support.h"
 
 namespace {
@@ -172,8 +173,15 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     // Game mode 2, port 1 steps side 0: the cursor, the shared index, the five-valued option,
     // the computer control on and off, a choice that freezes the cursor and is taken back.
     const uint32_t shared = byte(kRecord + 0x19), option = byte(kRecord + 0x84);
+    const uint32_t before_cursor = static_cast<uint32_t>(program.frame());
     tap(kDown);
     EXPECT_EQ(side(0, 0), 5u);
+    // The cursor's sound keys a voice on audibly: a pitch and both volumes.
+    const KeyOn cursor_sound = first_key_on(program, before_cursor);
+    EXPECT_TRUE(cursor_sound.found) << "no key-on for the cursor's sound";
+    EXPECT_NE(cursor_sound.pitch, 0u);
+    EXPECT_NE(cursor_sound.vol_l, 0u);
+    EXPECT_NE(cursor_sound.vol_r, 0u);
     tap(kRight);
     EXPECT_EQ(byte(kRecord + 0x19), (shared + 1) % kChoices);
     tap(kL1);
