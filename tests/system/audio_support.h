@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "system/system_support.h"
+#include "system/game_support.h"
 
 namespace system_test {
 
@@ -97,6 +97,20 @@ inline double main_frequency(const Pcm& pcm, size_t first, size_t count)
     return (best + shift) * pcm.rate / count;
 }
 
+// The first frame of the count frames, starting at a multiple of step, whose left channel holds
+// the most energy.
+inline size_t loudest_stretch(const Pcm& pcm, size_t count, size_t step)
+{
+    size_t loudest = 0;
+    double most = 0;
+    for (size_t first = 0; first + count <= pcm.frames(); first += step) {
+        double energy = 0;
+        for (size_t i = 2 * first; i < 2 * (first + count); i += 2) energy += double(pcm.samples[i]) * pcm.samples[i];
+        if (energy > most) loudest = first, most = energy;
+    }
+    return loudest;
+}
+
 // The debug server's view of one audio tap ("audio_stats").
 struct TapStats {
     uint64_t frames = 0, audible = 0;
@@ -154,6 +168,44 @@ inline KeyOn first_key_on(Program& program, uint32_t from_frame)
         break;
     }
     return k;
+}
+
+// The demonstration match's first effect in the SPU output: waits for the match's in-play loop
+// and a key-on in it, then dumps count frames of the SPU output tap from the key-on's register
+// write on into the work folder's effect.wav; false (with a failure added) when not reached.
+struct Effect {
+    KeyOn key_on;
+    Pcm spu;
+};
+
+inline bool match_effect(Program& program, const fs::path& dir, size_t count, int seconds, Effect* out)
+{
+    constexpr uint32_t kGameMode = 0x80096298 + 4;  // GameStateRecord +4
+    constexpr uint32_t kReplayMode = 5, kReplayFrame = 0x8007BDB8;
+    if (!poll_until(
+            program,
+            [&] {
+                return (program.word(kGameMode) & 0xFF) == kReplayMode && program.word(kReplayFrame) >= 1;
+            },
+            seconds, "the demonstration's in-play loop"))
+        return false;
+    const uint32_t match_frame = static_cast<uint32_t>(program.frame());
+    if (!poll_until(program, [&] { return (out->key_on = first_key_on(program, match_frame)).found; }, seconds,
+                    "a key-on in the match"))
+        return false;
+    const uint64_t end = out->key_on.tap_frame + count;
+    if (!poll_until(program, [&] { return tap_stats(program, 0).frames >= end; }, seconds,
+                    "the SPU output past the effect"))
+        return false;
+    // The debug server writes dumps into its working folder only.
+    const std::string request = std::string("{\"cmd\":\"audio_wav\",\"id\":9,\"tap\":0,\"path\":\"effect.wav\",") +
+                                "\"start\":" + std::to_string(out->key_on.tap_frame) +
+                                ",\"count\":" + std::to_string(count) + "}";
+    const Json dump = program.request(request);
+    EXPECT_TRUE(dump["ok"].boolean) << request;
+    out->spu = wav_pcm(dir / "effect.wav");
+    EXPECT_EQ(out->spu.frames(), count);
+    return dump["ok"].boolean && out->spu.frames() == count;
 }
 
 }  // namespace system_test

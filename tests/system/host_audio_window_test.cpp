@@ -3,16 +3,12 @@
 // to the 48,000 Hz that settings.toml asks for, and the file carries the match's effects at the
 // frequency of the SPU output tap.
 #include "system/audio_support.h"
-#include "system/game_support.h"
 #include "system/x_display.h"
 
 namespace {
 
 using namespace system_test;
 
-constexpr uint32_t kRecord = 0x80096298;  // GameStateRecord; +4 the game mode
-constexpr uint32_t kReplayMode = 5;
-constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr int kDeviceRate = 48000;
 constexpr int kHostTap = 2;
 // The stretch of the SPU output looked at after a key-on (past the envelope's attack) and the
@@ -26,8 +22,6 @@ constexpr int kSeconds = 300;
 
 class SystemHostAudioWindow : public WindowSystemTest {
 protected:
-    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
-
     template <typename Done>
     bool wait_until(Done done, const char* what)
     {
@@ -63,41 +57,23 @@ TEST_F(SystemHostAudioWindow, DeviceFileCarriesTheEffectsAtTheDeviceRate)
     EXPECT_EQ(out["host_rate"].i64(), kDeviceRate);
 
     // An effect of the demonstration match in the SPU output.
-    ASSERT_TRUE(wait_until([&] { return byte(kRecord + 4) == kReplayMode && program.word(kReplayFrame) >= 1; },
-                           "the demonstration's in-play loop"));
-    const uint32_t match_frame = static_cast<uint32_t>(program.frame());
-    KeyOn key_on;
-    ASSERT_TRUE(wait_until([&] { return (key_on = first_key_on(program, match_frame)).found; }, "a key-on in the match"));
-    const uint64_t end = key_on.tap_frame + kSkip + kWindow;
-    ASSERT_TRUE(wait_until([&] { return tap_stats(program, 0).frames >= end; }, "the SPU output past the effect"));
-    const std::string request = std::string("{\"cmd\":\"audio_wav\",\"id\":9,\"tap\":0,\"path\":\"effect.wav\",") +
-                                "\"start\":" + std::to_string(key_on.tap_frame) +
-                                ",\"count\":" + std::to_string(kSkip + kWindow) + "}";
-    ASSERT_TRUE(program.request(request)["ok"].boolean) << request;
-    const Pcm spu = wav_pcm(dir / "effect.wav");
-    ASSERT_EQ(spu.frames(), kSkip + kWindow);
-    ASSERT_GE(peak_of(spu, kSkip), kAudiblePeak) << "the effect is not heard in the SPU output";
-    const double spu_frequency = main_frequency(spu, kSkip, kWindow);
+    Effect effect;
+    ASSERT_TRUE(match_effect(program, dir, kSkip + kWindow, kSeconds, &effect));
+    ASSERT_GE(peak_of(effect.spu, kSkip), kAudiblePeak) << "the effect is not heard in the SPU output";
+    const double spu_frequency = main_frequency(effect.spu, kSkip, kWindow);
 
     // The device has taken audible frames and a few buffers more; the program's end closes the
     // file.
-    uint64_t host_frames = 0;
     ASSERT_TRUE(wait_until([&] { return tap_stats(program, kHostTap).audible >= kHostAudible; },
                            "audible frames taken by the device"));
-    host_frames = tap_stats(program, kHostTap).frames;
+    const uint64_t host_frames = tap_stats(program, kHostTap).frames;
     ASSERT_TRUE(wait_until([&] { return tap_stats(program, kHostTap).frames >= host_frames + kHostMore; },
                            "more frames taken by the device"));
     EXPECT_EQ(program.quit(), 0) << program.output();
 
     const Pcm host = raw_pcm(file_bytes(output), 0, kDeviceRate);
     ASSERT_GE(host.frames(), host_frames) << "the file holds less than the device took";
-    size_t loudest = 0;
-    double loudest_energy = 0;
-    for (size_t first = 0; first + kHostWindow <= host.frames(); first += kHostStep) {
-        double energy = 0;
-        for (size_t i = 2 * first; i < 2 * (first + kHostWindow); i += 2) energy += double(host.samples[i]) * host.samples[i];
-        if (energy > loudest_energy) loudest = first, loudest_energy = energy;
-    }
+    const size_t loudest = loudest_stretch(host, kHostWindow, kHostStep);
     EXPECT_GE(peak_of(host, loudest, kHostWindow), kAudiblePeak) << "the device's file is silent";
     EXPECT_NEAR(main_frequency(host, loudest, kHostWindow), spu_frequency, spu_frequency * 0.01)
         << "frames " << loudest << " to " << loudest + kHostWindow << " of " << host.frames();
