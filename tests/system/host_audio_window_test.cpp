@@ -55,6 +55,7 @@ TEST_F(SystemHostAudioWindow, DeviceFileCarriesTheEffectsAtTheDeviceRate)
     const Json out = program.request("{\"cmd\":\"audio_stats\",\"id\":2}")["out"];
     EXPECT_EQ(out["active"].i64(), 1) << "no output device";
     EXPECT_EQ(out["host_rate"].i64(), kDeviceRate);
+    EXPECT_EQ(tap_stats(program, kHostTap).rate, static_cast<uint32_t>(kDeviceRate));
 
     // An effect of the demonstration match in the SPU output.
     Effect effect;
