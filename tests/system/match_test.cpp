@@ -29,7 +29,8 @@ constexpr uint32_t kFullLife = 188;
 constexpr uint32_t kStartX[2] = {0xF000, 0x19000};
 constexpr int kSeconds = 300;
 constexpr size_t kPlaySceneColours = 40;
-// Screenshots taken at most to get past a flashed frame (each is answered a frame or more later).
+// Screenshots taken at most to get past frames black all over (each is answered a frame or more
+// later).
 constexpr int kFlashShots = 16;
 // The game's code loaded at run time: the run-time module's area (side 0's character code lies
 // inside it); side 1's character code lies above the text.
