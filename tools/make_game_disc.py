@@ -58,6 +58,7 @@ import game_scripts  # noqa: E402
 import game_sdk_tour  # noqa: E402
 import game_seq_tour  # noqa: E402
 import game_select  # noqa: E402
+import game_sound  # noqa: E402
 import make_bios_image  # noqa: E402
 import make_test_disc  # noqa: E402
 import xa_audio  # noqa: E402
@@ -168,29 +169,9 @@ def tim_4bit(width, height, x, y, clut_x, clut_y, seed):
     return header + clut + image
 
 
-# Sound bank 2: the sound library's bank format (version 7: 128 program slots, sample sizes in
-# 8-byte units) with one sample of two ADPCM blocks and two programs, each with one tone block:
-# program 0 plays the sample as tone 0, program 1 as tone 11 (sound 0x1B, the intro screen's).
-BANK_PROGRAMS = 2
-BANK_TONES = ((0, 0), (1, 11))    # (program, tone) of each tone record with the sample
-BANK_SAMPLE = bytes([0x00, 0x04] + [0x11] * 14 + [0x00, 0x03] + [0x22] * 14)
-
-
+# Sound bank 2, and the sides' banks: tools/game_sound.py.
 def sound_bank():
-    header_size = 0xA20 + 512 * BANK_PROGRAMS
-    head = struct.pack("<4sIIIHHHBB", b"pBAV", 7, 0, header_size + len(BANK_SAMPLE), 0, BANK_PROGRAMS, 1, 1, 0)
-    head = head.ljust(0x20, b"\0")
-    programs = bytearray(128 * 16)
-    tones = bytearray(16 * 32 * BANK_PROGRAMS)
-    for program, tone in BANK_TONES:
-        # tone count, full volume, centre pan; the open writes the tone-block index
-        programs[16 * program:16 * program + 5] = bytes([tone + 1, 127, 0, 0, 64])
-        record = 512 * program + 32 * tone
-        # priority, mode, volume, pan, centre note, fine, key range; then sample 1
-        tones[record:record + 8] = bytes([1, 0, 127, 64, 60, 0, 0, 127])
-        struct.pack_into("<H", tones, record + 0x16, 1)
-    sizes = struct.pack("<256H", 0, len(BANK_SAMPLE) // 8, *[0] * 254)
-    return head + bytes(programs) + bytes(tones) + sizes + BANK_SAMPLE
+    return game_sound.sound_bank()
 
 
 # The resident scene file, loaded under owner group 2 with one colour table per record: the keys
@@ -391,7 +372,7 @@ def sound_data():
         ("sdk-sound", 0x80011F84, "main_right_mode_cases", words([0x8005AD94 + 8 * m for m in range(8)]), "given"),
         ("sdk-sound", 0x80011FA4, "tick_mode_cases",
          words([0x8005C9C0, 0x8005C9E4, 0x8005CA04, 0x8005CA14, 0x8005CA24, 0x8005CA3C]), "choice"),
-    ]
+    ] + game_sound.exe_data()
 
 
 # Where the SDK asks the BIOS for a call table's address (the return address of each call), and

@@ -222,7 +222,7 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
     std::string samples;
     for (size_t i = header; i < bank.size(); ++i) {
         char text[4];
-        std::snprintf(text, sizeof text, "%02x", uint8_t(bank[i]));
+        std::snprintf(text, sizeof text, "%02X", uint8_t(bank[i]));
         samples += text;
     }
 

@@ -29,6 +29,9 @@ constexpr uint32_t kFullLife = 188;
 constexpr uint32_t kStartX[2] = {0xF000, 0x19000};
 constexpr int kSeconds = 300;
 constexpr size_t kPlaySceneColours = 40;
+// Screenshots taken at most to get past frames black all over (each is answered a frame or more
+// later).
+constexpr int kFlashShots = 16;
 // The game's code loaded at run time: the run-time module's area (side 0's character code lies
 // inside it); side 1's character code lies above the text.
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
@@ -138,11 +141,16 @@ TEST_F(SystemMatch, DemonstrationMatchReplaysTheRecording)
     EXPECT_EQ(half(kSideRecords[1]), 0u);
     EXPECT_EQ(byte(kWinner), 0u);
 
-    // 600 frames of the in-play loop; the play scene on the screen with the HUD's gauges.
+    // 600 frames of the in-play loop; the play scene on the screen with the HUD's gauges. Now and
+    // then the match shows a frame or a few that are black all over: the first screenshot that
+    // is not such a frame is looked at.
     ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 600; }));
-    Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":8,\"path\":\"match.png\"}");
-    ASSERT_TRUE(shot["ok"].boolean) << shot.text;
-    const std::vector<uint8_t> rgb = screenshot_pixels(dir / "match.png");
+    std::vector<uint8_t> rgb;
+    for (int shot = 0; shot < kFlashShots && colours_of(rgb).size() <= 1; ++shot) {
+        const Json reply = program.request("{\"cmd\":\"screenshot\",\"id\":8,\"path\":\"match.png\"}");
+        ASSERT_TRUE(reply["ok"].boolean) << reply.text;
+        rgb = screenshot_pixels(dir / "match.png");
+    }
     const std::set<uint32_t> colours = colours_of(rgb);
     EXPECT_TRUE(shows_a_picture(rgb));
     // More colours than the intro's 4-bit image, and than the scene without its side objects

@@ -4,6 +4,7 @@
 // and drawn, its voices age, and presses on port 1 move the cursors and options, take a choice
 // back, ask for the reset (which runs the hold transition), then choose both sides for the
 // match, which loads them and is paused and resumed.
+#include "system/audio_support.h"
 #include "system/game_support.h"
 
 namespace {
@@ -117,12 +118,13 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(r[6], 0u);
     EXPECT_EQ(r[8], kTableEntry);
     // The two-file bank: its header opened under a free bank id, recorded as the first loaded
-    // bank; its 32 bytes of samples sent in one 2048-byte piece; the slot held the sample file.
+    // bank; its samples sent in whole 2048-byte pieces; the slot held the sample file.
     EXPECT_LT(r[9], 16u);
     EXPECT_EQ(program.word(kLoadedBankCount), 1u);
     EXPECT_EQ(half(kLoadedBankIds), r[9]);
-    EXPECT_EQ(r[10], 2048u);
-    EXPECT_EQ(r[11], 32u);
+    const uint32_t samples = static_cast<uint32_t>(fs::file_size(dir / "files" / "XSLOT.VB"));
+    EXPECT_EQ(r[10], (samples + 2047) / 2048 * 2048);
+    EXPECT_EQ(r[11], samples);
     // The sound slots and voice routines: an outcome of mode 0, sound 0x1D split into program 1
     // and tone 13, weights 128 + k and 128 - k, and the two routines that answer -1.
     const std::vector<uint32_t> m = program.words(kMoreResults, 7);
@@ -171,8 +173,15 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     // Game mode 2, port 1 steps side 0: the cursor, the shared index, the five-valued option,
     // the computer control on and off, a choice that freezes the cursor and is taken back.
     const uint32_t shared = byte(kRecord + 0x19), option = byte(kRecord + 0x84);
+    const uint32_t before_cursor = static_cast<uint32_t>(program.frame());
     tap(kDown);
     EXPECT_EQ(side(0, 0), 5u);
+    // The cursor's sound keys a voice on audibly: a pitch and both volumes.
+    const KeyOn cursor_sound = first_key_on(program, before_cursor);
+    EXPECT_TRUE(cursor_sound.found) << "no key-on for the cursor's sound";
+    EXPECT_NE(cursor_sound.pitch, 0u);
+    EXPECT_NE(cursor_sound.vol_l, 0u);
+    EXPECT_NE(cursor_sound.vol_r, 0u);
     tap(kRight);
     EXPECT_EQ(byte(kRecord + 0x19), (shared + 1) % kChoices);
     tap(kL1);

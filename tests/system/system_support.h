@@ -102,8 +102,10 @@ public:
             if (!windowed) spec.argv.push_back("--headless");
             spec.argv.insert(spec.argv.end(), {"--debug-port", std::to_string(port_)});
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-            spec.env = {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
-                                                     (kSourceDir / "tests" / "system" / "lsan_program.supp").string()};
+            spec.env = {"LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                        (kSourceDir / "tests" / "system" / "lsan_program.supp").string()};
+            // Silent unless env names an audio driver.
+            if (!names_variable(env, "SDL_AUDIODRIVER")) spec.env.push_back("SDL_AUDIODRIVER=dummy");
             if (!windowed) spec.env.push_back("SDL_VIDEODRIVER=offscreen");
             spec.env.insert(spec.env.end(), env.begin(), env.end());
             spec.cwd = folder.string();
@@ -217,6 +219,13 @@ public:
     pid_t pid() const { return proc_.pid; }
 
 private:
+    static bool names_variable(const std::vector<std::string>& env, const std::string& name)
+    {
+        for (const std::string& e : env)
+            if (e.compare(0, name.size() + 1, name + "=") == 0) return true;
+        return false;
+    }
+
     static std::string hex(uint32_t v)
     {
         char text[16];
