@@ -33,8 +33,11 @@ protected:
     {
         SystemTest::SetUp();
         std::string log;
-        ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string()}, &log)) << log;
-        disc = dir / "game.iso";
+        ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--formats",
+                              "iso,cue,chd"},
+                             &log))
+            << log;
+        disc = dir / "game.cue";
         mods = dir / "mods";
         // The program looks for mods/ in its own folder: a link to it in the work folder.
         program_file = dir / "corvantis";
@@ -57,10 +60,10 @@ protected:
         while (lines >> key >> value) expect[key] = value;
     }
 
-    void start(Program& program)
+    void start(Program& program, const fs::path& image)
     {
         program.set_program(program_file);
-        ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+        ASSERT_TRUE(program.start(dir, disc_args(image))) << program.output();
     }
 
     // The three VRAM rows the start-up screen's images put there, read once all show.
@@ -95,41 +98,49 @@ protected:
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // What the program writes back for the good case's selections: every selection, packages first
-// in id order, then every feature, values as quoted texts.
-const char* const kSavedSelections =
-    "format_version = 2\n"
-    "\n[[package]]\nid = \"psx.enhancement.cd-speed\"\n"
-    "\n[[package]]\nid = \"psx.enhancement.fast-loading\"\n"
-    "\n[[package]]\nid = \"psx.enhancement.pgxp\"\n"
-    "\n[[package]]\nid = \"test.bezel\"\n"
-    "\n[[package]]\nid = \"test.derived\"\nenabled = true\n"
-    "\n[[package]]\nid = \"test.disc-patch\"\n"
-    "\n[[package]]\nid = \"test.exe-patch\"\n"
-    "\n[[package]]\nid = \"test.overlay\"\n"
-    "\n[[package]]\nid = \"test.rival\"\n"
-    "\n[[feature]]\npackage_id = \"psx.enhancement.cd-speed\"\nid = \"cd-speed\"\nenabled = true\n"
-    "[feature.values]\nmultiplier = \"2\"\n"
-    "\n[[feature]]\npackage_id = \"psx.enhancement.fast-loading\"\nid = \"fast-loading\"\nenabled = true\n"
-    "\n[[feature]]\npackage_id = \"psx.enhancement.pgxp\"\nid = \"pgxp\"\nenabled = true\n"
-    "\n[[feature]]\npackage_id = \"test.bezel\"\nid = \"frame\"\nenabled = true\n"
-    "\n[[feature]]\npackage_id = \"test.disc-patch\"\nid = \"image\"\nenabled = true\n"
-    "\n[[feature]]\npackage_id = \"test.exe-patch\"\nid = \"heap\"\nenabled = true\n"
-    "[feature.values]\nreserve = \"65536\"\n"
-    "\n[[feature]]\npackage_id = \"test.overlay\"\nid = \"logo\"\nenabled = true\n"
-    "\n[[feature]]\npackage_id = \"test.rival\"\nid = \"heap\"\nenabled = false\n";
+// in id order, then every feature, values as quoted texts (a dotted key quoted too).
+std::string saved_selections(const fs::path& artwork)
+{
+    return "format_version = 2\n"
+           "\n[[package]]\nid = \"psx.enhancement.cd-speed\"\n"
+           "\n[[package]]\nid = \"psx.enhancement.fast-loading\"\n"
+           "\n[[package]]\nid = \"psx.enhancement.pgxp\"\n"
+           "\n[[package]]\nid = \"test.bezel\"\n"
+           "\n[[package]]\nid = \"test.derived\"\nenabled = true\n"
+           "\n[[package]]\nid = \"test.disc-patch\"\n"
+           "\n[[package]]\nid = \"test.exe-patch\"\n"
+           "\n[[package]]\nid = \"test.overlay\"\n"
+           "\n[[package]]\nid = \"test.rival\"\n"
+           "\n[[feature]]\npackage_id = \"psx.enhancement.cd-speed\"\nid = \"cd-speed\"\nenabled = true\n"
+           "[feature.values]\nmultiplier = \"2\"\n"
+           "\n[[feature]]\npackage_id = \"psx.enhancement.fast-loading\"\nid = \"fast-loading\"\nenabled = true\n"
+           "\n[[feature]]\npackage_id = \"psx.enhancement.pgxp\"\nid = \"pgxp\"\nenabled = true\n"
+           "\n[[feature]]\npackage_id = \"test.bezel\"\nid = \"frame\"\nenabled = true\n"
+           "[feature.values]\ncaption = \"say \\\"hi\\\" \\\\ bye\"\n\"edge.width\" = \"3\"\n"
+           "[feature.resources]\nartwork = \"" +
+           artwork.string() +
+           "\"\n"
+           "\n[[feature]]\npackage_id = \"test.disc-patch\"\nid = \"image\"\nenabled = true\n"
+           "[feature.values]\nshade = \"68\"\n"
+           "\n[[feature]]\npackage_id = \"test.exe-patch\"\nid = \"heap\"\nenabled = true\n"
+           "[feature.values]\nreserve = \"65536\"\n"
+           "\n[[feature]]\npackage_id = \"test.overlay\"\nid = \"logo\"\nenabled = true\n"
+           "\n[[feature]]\npackage_id = \"test.rival\"\nid = \"heap\"\nenabled = false\n";
+}
 
-// One plan with every kind of change: the executable patch is in RAM from the game's entry on
-// (the start-up hands the BIOS the smaller heap) and again after a state load, the disc patch
-// (of the higher of two installed versions, its condition holding) and the overlay reach VRAM
-// through the images the start-up screen reads, the derived disc built by xdelta3 is mounted
-// (its changed image row shows), the plugins take effect, and the selections are written back.
-// A second run finds the derived image in the cache and mounts it without building it again.
+// One plan with every kind of change, for the raw image of a cue sheet: the executable patch is
+// in RAM from the game's entry on (the start-up hands the BIOS the smaller heap) and again after
+// a state load, the disc patch (of the higher of two installed versions, its conditions holding)
+// and the overlay reach VRAM through the images the start-up screen reads, the derived disc built
+// by xdelta3 is mounted (its changed image row shows), the plugins take effect, and the
+// selections are written back. A second run, from the CHD of the same disc (the same
+// fingerprint), finds the derived image in the cache and mounts it without building it again.
 TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
 {
     install("good");
-    const std::string stock = slurp(disc);
+    const std::string stock = slurp(dir / "game.bin");
     Program program;
-    start(program);
+    start(program, disc);
     ASSERT_TRUE(program.wait_word(kRecordPointer, kGameStateRecord, kBootSeconds)) << program.output();
     EXPECT_EQ(program.word(kStackReserve), kPatchedReserve);
     EXPECT_EQ(heap_sizes(program), std::vector<uint32_t>{expected("heap_size")}) << program.output();
@@ -152,52 +163,58 @@ TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
     const std::string fingerprint = cached.stem().string();
     EXPECT_TRUE(contains(out, "corvantis: building derived disc for test.derived...\n")) << out;
     EXPECT_TRUE(contains(out, "corvantis: cached derived disc " + cached.string() + "\n")) << out;
-    const std::string mounting =
-        "corvantis: stock disc remains " + disc.string() + "; mounting private mod cache " + cached.string() + "\n";
+    // The start-up names a cue sheet's image by its data file.
+    const std::string mounting = "corvantis: stock disc remains " + (dir / "game.bin").string() +
+                                 "; mounting private mod cache " + cached.string() + "\n";
     EXPECT_TRUE(contains(out, mounting)) << out;
     EXPECT_TRUE(contains(out, "corvantis: applied mod plan " + fingerprint + "\n")) << out;
     EXPECT_TRUE(contains(out, "corvantis: reapplied mod plan " + fingerprint + " after savestate restore\n")) << out;
     EXPECT_TRUE(contains(out, "corvantis: disc speed divisor=2 ")) << out;
     EXPECT_TRUE(contains(out, "corvantis: mod selected 4x load acceleration (0 release frames)\n")) << out;
-    EXPECT_TRUE(contains(out, "corvantis: bezel artwork enabled with no image selected\n")) << out;
+    const fs::path artwork = dir / "mod-work" / "art.png";
+    EXPECT_TRUE(contains(out, "corvantis: mod selected bezel artwork " + artwork.string() + "\n")) << out;
     EXPECT_FALSE(contains(out, "rejected")) << out;
-    EXPECT_EQ(slurp(mods / "state.toml"), kSavedSelections);
-    EXPECT_TRUE(slurp(disc) == stock) << "the stock disc changed";
+    EXPECT_EQ(slurp(mods / "state.toml"), saved_selections(artwork));
+    EXPECT_TRUE(slurp(dir / "game.bin") == stock) << "the stock disc changed";
 
     // Again: the cached image is mounted as it is.
     const fs::file_time_type built = fs::last_write_time(cached);
     Program again;
-    start(again);
+    start(again, dir / "game.chd");
     EXPECT_TRUE(images_show(again, expect["startup_row"], expect["logo_row0"], expect["logo_row1"]));
     EXPECT_EQ(again.quit(), 0) << again.output();
     EXPECT_FALSE(contains(again.output(), "building derived disc")) << again.output();
-    EXPECT_TRUE(contains(again.output(), mounting)) << again.output();
+    EXPECT_TRUE(contains(again.output(), "corvantis: stock disc remains " + (dir / "game.chd").string() +
+                                             "; mounting private mod cache " + cached.string() + "\n"))
+        << again.output();
     EXPECT_EQ(fs::last_write_time(cached), built);
-    EXPECT_EQ(slurp(mods / "state.toml"), kSavedSelections);
+    EXPECT_EQ(slurp(mods / "state.toml"), saved_selections(artwork));
 }
 
-// A plan the resolution refuses ends the run before the BIOS starts, with the reason and status
-// 1; the stock disc and the selections file stay as they were, and nothing is cached.
+// A plan the resolution refuses ends the run before the BIOS starts, with the reasons (one a
+// line) and status 1; the stock disc and the selections file stay as they were, and nothing is
+// cached.
 TEST_F(SystemMods, RefusedSelectionsEndTheRun)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing", "test.needs requires enabled package test.absent"},
+        {"missing", "test.exe-patch/heap: requires extra to be enabled\ntest.needs requires enabled package test.absent"},
         {"collide", "test.rival/heap collides at main_exe:0x800733a9-0x800733aa with test.exe-patch/heap"},
     };
-    const std::string stock = slurp(disc);
+    const fs::path iso = dir / "game.iso";
+    const std::string stock = slurp(iso);
     for (const auto& [selections, reason] : cases) {
         SCOPED_TRACE(selections);
         install(selections);
         const std::string chosen = slurp(mods / "state.toml");
         Program program;
         program.set_program(program_file);
-        program.start(dir, disc_args(disc));
+        program.start(dir, disc_args(iso));
         EXPECT_EQ(program.finish(120), 1) << program.output();
         EXPECT_TRUE(contains(program.output(), "corvantis: cannot launch with selected mods: " + reason + "\n"))
             << program.output();
         EXPECT_FALSE(contains(program.output(), "loading BIOS")) << program.output();
         EXPECT_EQ(slurp(mods / "state.toml"), chosen);
-        EXPECT_TRUE(slurp(disc) == stock) << "the stock disc changed";
+        EXPECT_TRUE(slurp(iso) == stock) << "the stock disc changed";
         EXPECT_FALSE(fs::exists(mods / "cache"));
     }
 }
