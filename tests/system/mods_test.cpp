@@ -66,17 +66,21 @@ protected:
         ASSERT_TRUE(program.start(dir, disc_args(image))) << program.output();
     }
 
-    // The three VRAM rows the start-up screen's images put there, read once all show.
-    bool images_show(Program& program, const std::string& startup, const std::string& logo0, const std::string& logo1)
+    // Waits until the start-up screen's images put the expected rows in VRAM; each row that
+    // differs is named.
+    void expect_image_rows(Program& program)
     {
-        return poll_until(
-            program,
-            [&] {
-                return program.request(vram_peek(640, 0))["hex"].text == startup &&
-                       program.request(vram_peek(704, 0))["hex"].text == logo0 &&
-                       program.request(vram_peek(704, 1))["hex"].text == logo1;
-            },
-            kBootSeconds, "the start-up images in VRAM", 100);
+        const std::vector<std::pair<std::pair<int, int>, std::string>> rows = {
+            {{640, 0}, expect["startup_row"]}, {{704, 0}, expect["logo_row0"]}, {{704, 1}, expect["logo_row1"]}};
+        auto all_show = [&] {
+            for (const auto& [at, row] : rows)
+                if (program.request(vram_peek(at.first, at.second))["hex"].text != row) return false;
+            return true;
+        };
+        if (poll_until(program, all_show, kBootSeconds, "the start-up images in VRAM", 100)) return;
+        for (const auto& [at, row] : rows)
+            EXPECT_EQ(program.request(vram_peek(at.first, at.second))["hex"].text, row)
+                << "VRAM row at (" << at.first << ", " << at.second << ")";
     }
 
     // The heap sizes the start-up handed to the BIOS (InitHeap, A0 0x39).
@@ -144,7 +148,7 @@ TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
     ASSERT_TRUE(program.wait_word(kRecordPointer, kGameStateRecord, kBootSeconds)) << program.output();
     EXPECT_EQ(program.word(kStackReserve), kPatchedReserve);
     EXPECT_EQ(heap_sizes(program), std::vector<uint32_t>{expected("heap_size")}) << program.output();
-    EXPECT_TRUE(images_show(program, expect["startup_row"], expect["logo_row0"], expect["logo_row1"]));
+    expect_image_rows(program);
     const Json pgxp = program.request("{\"cmd\":\"pgxp\",\"id\":9}");
     EXPECT_EQ(pgxp["enabled"].u64(), 1u) << pgxp.text;
     EXPECT_EQ(pgxp["cpu_mode"].u64(), 1u) << pgxp.text;
@@ -156,6 +160,7 @@ TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
 
     const std::string out = program.output();
     fs::path cached;
+    ASSERT_TRUE(fs::is_directory(mods / "cache")) << out;
     for (const fs::directory_entry& e : fs::directory_iterator(mods / "cache"))
         if (e.path().extension() == ".bin") cached = e.path();
     ASSERT_FALSE(cached.empty());
@@ -181,7 +186,7 @@ TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
     const fs::file_time_type built = fs::last_write_time(cached);
     Program again;
     start(again, dir / "game.chd");
-    EXPECT_TRUE(images_show(again, expect["startup_row"], expect["logo_row0"], expect["logo_row1"]));
+    expect_image_rows(again);
     EXPECT_EQ(again.quit(), 0) << again.output();
     EXPECT_FALSE(contains(again.output(), "building derived disc")) << again.output();
     EXPECT_TRUE(contains(again.output(), "corvantis: stock disc remains " + (dir / "game.chd").string() +
