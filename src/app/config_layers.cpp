@@ -452,6 +452,9 @@ void apply_mod_owned_values(bool netplay, EffectiveConfig& config)
     g_mod_load_release_frames = -1;
     g_mod_disc_speed_divisor = -1;
     g_mod_disc_instant_rate = -1;
+    g_mod_geometry_correction = -1;
+    g_mod_texture_correction = -1;
+    g_mod_pgxp_cpu_mode = -1;
     g_turbo_audio_sink_enabled = config.turbo_audio_sink;
     g_turbo_load_wall_multiplier = 0;
     g_turbo_load_release_frames = 6;

@@ -201,6 +201,13 @@ WindowSize window_size_for(int aspect_w, int aspect_h, int configured_width, int
     return size;
 }
 
+void take_mod_corrections(FrontSettings& front)
+{
+    if (g_mod_geometry_correction >= 0) front.geometry_correction = g_mod_geometry_correction;
+    if (g_mod_texture_correction >= 0) front.perspective_texturing = g_mod_texture_correction;
+    if (g_mod_pgxp_cpu_mode >= 0) front.pgxp_cpu_mode = g_mod_pgxp_cpu_mode;
+}
+
 void init_renderer_and_gpu(bool netplay, FrontSettings& front)
 {
     if (g_video_renderer == 2) {
@@ -247,6 +254,7 @@ void init_renderer_and_gpu(bool netplay, FrontSettings& front)
     g_video_scale = front.scale;
     gr_set_texture_filter(front.texture_filter);
 
+    take_mod_corrections(front);
     switch_override("PSX_GEOMETRY_CORRECTION", front.geometry_correction);
     switch_override("PSX_PERSPECTIVE_TEXTURING", front.perspective_texturing);
     switch_override("PSX_PGXP_CPU_MODE", front.pgxp_cpu_mode);

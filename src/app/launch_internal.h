@@ -156,6 +156,8 @@ WindowSize window_size_for(int aspect_w, int aspect_h, int configured_width, int
 // Widest frame the presenter stages (native-wide at 21:9).
 constexpr int kWidestFrameWidth = 1706;
 constexpr int kStagingHeight = 576;
+// The corrections a plan's PGXP plugin switched at activation stand over the settings' ones.
+void take_mod_corrections(FrontSettings& front);
 // Steps R1 to R8.
 void init_renderer_and_gpu(bool netplay, FrontSettings& front);
 // Steps H1 to H9; false after a fatal failure was printed.

@@ -305,6 +305,10 @@ extern int g_mod_load_wall_multiplier;
 extern int g_mod_load_release_frames;
 extern int g_mod_disc_speed_divisor;
 extern int g_mod_disc_instant_rate;
+// What a plan's PGXP plugin switched at activation (-1: nothing); the renderer set-up keeps it.
+extern int g_mod_geometry_correction;
+extern int g_mod_texture_correction;
+extern int g_mod_pgxp_cpu_mode;
 extern int g_mod_controller_mode_override[2];
 extern std::string g_bezel_path;
 extern int g_video_renderer;

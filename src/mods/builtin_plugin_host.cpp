@@ -12,10 +12,27 @@ namespace CorvantisV4 {
 
 namespace {
 
+// The start-up applies the settings' corrections after the plugins ran: it keeps what these
+// recorded instead.
+void mod_geometry_correction_set(int on) {
+    gte_geometry_correction_set(on);
+    g_mod_geometry_correction = on ? 1 : 0;
+}
+
+void mod_texture_correction_set(int on) {
+    gpu_texture_correction_set(on);
+    g_mod_texture_correction = on ? 1 : 0;
+}
+
+int mod_pgxp_set_cpu_mode(int on) {
+    g_mod_pgxp_cpu_mode = on ? 1 : 0;
+    return pgxp_set_cpu_mode(on);
+}
+
 BuiltinPluginHost real_host() {
-    return {psx_mod_option_value,        psx_mod_current_resource_path, psx_mod_set_disc_speed,
-            psx_mod_set_load_acceleration, psx_mod_set_bezel_artwork,   gte_geometry_correction_set,
-            gpu_texture_correction_set,  pgxp_set_cpu_mode};
+    return {psx_mod_option_value,          psx_mod_current_resource_path, psx_mod_set_disc_speed,
+            psx_mod_set_load_acceleration, psx_mod_set_bezel_artwork,     mod_geometry_correction_set,
+            mod_texture_correction_set,    mod_pgxp_set_cpu_mode};
 }
 
 }  // namespace

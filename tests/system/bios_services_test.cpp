@@ -41,24 +41,6 @@ protected:
         ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
     }
 
-    // The save-state status once no request is pending: its generation, 0 while one is.
-    static uint32_t finished_generation(Program& program)
-    {
-        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
-        return status["pending"].text == "0" ? static_cast<uint32_t>(status["generation"].u64()) : 0u;
-    }
-
-    // Asks for op ("save" or "load") of slot 0 and waits until it is done; true when it worked.
-    static bool state_op(Program& program, const char* op)
-    {
-        const uint32_t want = finished_generation(program) + 1;
-        const std::string line = std::string("{\"cmd\":\"savestate\",\"id\":1,\"op\":\"") + op + "\",\"slot\":0}";
-        if (!program.request(line)["ok"].boolean) return false;
-        if (!poll_until(program, [&] { return finished_generation(program) >= want; }, 60, op)) return false;
-        Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
-        return status["last_op"].text == op && status["last_ok"].u64() == 1;
-    }
-
     // Result words 1... against the table, each mismatch named.
     static void expect_results(Program& program, const std::vector<Expect>& table)
     {

@@ -32,6 +32,24 @@ bool poll_until(Program& program, Done done, int seconds, const std::string& wha
     return false;
 }
 
+// The save-state status once no request is pending: its generation, 0 while one is.
+inline uint32_t finished_state_generation(Program& program)
+{
+    Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+    return status["pending"].text == "0" ? static_cast<uint32_t>(status["generation"].u64()) : 0u;
+}
+
+// Asks for op ("save" or "load") of slot 0 and waits until it is done; true when it worked.
+inline bool state_op(Program& program, const char* op)
+{
+    const uint32_t want = finished_state_generation(program) + 1;
+    const std::string line = std::string("{\"cmd\":\"savestate\",\"id\":1,\"op\":\"") + op + "\",\"slot\":0}";
+    if (!program.request(line)["ok"].boolean) return false;
+    if (!poll_until(program, [&] { return finished_state_generation(program) >= want; }, 60, op)) return false;
+    Json status = program.request("{\"cmd\":\"savestate_status\",\"id\":1}");
+    return status["last_op"].text == op && status["last_ok"].u64() == 1;
+}
+
 // A run of the synthetic game driven by presses on port 1: byte and half reads, waits on the
 // game's frame count, and presses that wait out the frames they take to act.
 class PressedGameTest : public SystemTest {
