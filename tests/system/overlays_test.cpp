@@ -1,0 +1,338 @@
+// Native overlays in the real program: a game description that enables the overlay cache, a
+// test program (programs/overlay_code.c) that loads code from the disc into RAM and runs it,
+// native libraries for that code (shards/code_shard.cpp), one placed in the cache beforehand
+// and loaded on demand, one published by a stand-in compile job (shards/compile_job.py) that
+// the code provider starts once the autocapture has committed the capture store; the code runs
+// natively while its RAM is unchanged and in the interpreter once the program overwrites it.
+#include "system/system_support.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/config.h"
+#include "overlays/overlay_manifest.h"
+
+namespace {
+
+using namespace system_test;
+
+constexpr const char* kGameId = "GAME.EXE";
+// The code's place in RAM and its functions (programs/overlay_code.c).
+constexpr uint32_t kCode = 0x80100000, kStep = 0x80100100, kOtherStep = 0x80100200;
+// Result words: bytes read, the step's count, the count at the overwrite, the go word, the
+// handler's count.
+constexpr uint32_t kBytesRead = kResult + 4, kCount = kResult + 8, kSwappedAt = kResult + 12, kGo = kResult + 16,
+                   kHandlerCount = kResult + 24;
+constexpr int kSeconds = 240;
+
+// lui t0, 0x8018; lw t1, 0x18(t0); nop; addiu t1, t1, 1; sw t1, 0x18(t0); jr ra; nop
+const std::vector<uint32_t> kHandler = {0x3C088018, 0x8D090018, 0, 0x25290001, 0xAD090018, 0x03E00008, 0};
+// addiu v0, a0, 1 (the other step: 0x100); jr ra; nop
+const std::vector<uint32_t> kStepCode = {0x24820001, 0x03E00008, 0};
+const std::vector<uint32_t> kOtherStepCode = {0x24820100, 0x03E00008, 0};
+
+std::vector<uint8_t> le_bytes(const std::vector<uint32_t>& words)
+{
+    std::vector<uint8_t> out;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    return out;
+}
+
+uint32_t crc_of(const std::vector<uint32_t>& words)
+{
+    const std::vector<uint8_t> b = le_bytes(words);
+    return static_cast<uint32_t>(crc32(0, b.data(), static_cast<uInt>(b.size())));
+}
+
+// Physical addresses, as the loader's records give them.
+std::string phys8(uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", v & 0x1FFFFFFF);
+    return text;
+}
+
+std::string hex8(uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", v);
+    return text;
+}
+
+std::string read_file(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SystemOverlays : public SystemTest {
+protected:
+    // The program as a link in bin/, so that its cache and capture store lie in the work folder.
+    fs::path bin() const { return dir / "bin"; }
+
+    void install_program()
+    {
+        fs::create_directories(bin());
+        std::error_code ec;
+        fs::create_hard_link(CORV_PROGRAM, bin() / "corvantis", ec);
+        if (ec) fs::copy_file(CORV_PROGRAM, bin() / "corvantis", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        program.set_program(bin() / "corvantis");
+    }
+
+    // CODE.BIN: the handler, the step and the other step at their offsets.
+    fs::path write_code() const
+    {
+        std::vector<uint8_t> code(2048, 0);
+        auto put = [&](uint32_t at, const std::vector<uint32_t>& words) {
+            const std::vector<uint8_t> b = le_bytes(words);
+            std::copy(b.begin(), b.end(), code.begin() + (at - kCode));
+        };
+        put(kCode, kHandler);
+        put(kStep, kStepCode);
+        put(kOtherStep, kOtherStepCode);
+        const fs::path file = dir / "CODE.BIN";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(code.data()), code.size());
+        return file;
+    }
+
+    void write_description(const fs::path& exe, const std::string& compile_cmd) const
+    {
+        std::ifstream in(exe, std::ios::binary);
+        uint8_t header[0x14] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const uint32_t entry = header[0x10] | header[0x11] << 8 | header[0x12] << 16 | uint32_t{header[0x13]} << 24;
+        char entry_text[16];
+        std::snprintf(entry_text, sizeof entry_text, "%08X", entry);
+        std::ofstream(dir / ".gitignore") << "";
+        std::ofstream(dir / "game.toml") << "[game]\nname = \"Overlay test\"\nid = \"" << kGameId << "\"\nexe = \""
+                                         << exe.string() << "\"\nload_address = \"0x80010000\"\nentry_pc = \""
+                                         << entry_text << "\"\ntext_size = \"0x800\"\nstack_base = \"0x801FFF00\"\n"
+                                         << "[runtime]\nfast_boot = true\noverlay_cache = true\n"
+                                         << "overlay_backend = \"gcc\"\noverlay_capture_history = true\n"
+                                         << "overlay_capture_persist_dir = \"captures\"\n"
+                                         << "overlay_autocompile_cmd = \"" << compile_cmd << "\"\n"
+                                         << "[recompiler]\nseeds = \"seeds.toml\"\n";
+    }
+
+    // The gcc tier folder of this game description's configuration.
+    std::string tier_dir() const
+    {
+        const CorvantisV4::GameConfig config = CorvantisV4::load_game_config(dir / "game.toml");
+        return overlay_tier_dir((bin() / "cache").string(), kGameId, "gcc",
+                                CorvantisV4::overlay_codegen_config_hash(config));
+    }
+
+    static void install_library(const std::string& tier, const char* shard, const std::string& name,
+                                const std::string& manifest)
+    {
+        fs::create_directories(tier);
+        fs::copy_file(fs::path(CORV_SHARD_DIR) / (std::string("system_shard_") + shard + ".so"), fs::path(tier) / name);
+        std::ofstream(overlay_sidecar_path((fs::path(tier) / name).string(), ".ranges")) << manifest;
+    }
+
+    Json command(const std::string& name, const std::string& more = "")
+    {
+        return program.request("{\"cmd\":\"" + name + "\",\"id\":7" + more + "}");
+    }
+
+    // The candidates registered for pc (the loader's table entries whose entry is pc).
+    Json candidates_at(uint32_t pc) { return command("overlay_candidates", ",\"pc\":\"" + hex8(pc) + "\"")["candidates"]; }
+
+    Json ring() { return command("overlay_native_ring")["ring"]; }
+
+    template <typename Done>
+    bool wait_until(Done done, const std::string& what)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+        while (std::chrono::steady_clock::now() < until && !program.ended()) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
+        return false;
+    }
+
+    uint64_t native_calls() { return command("overlay_loader_status")["dispatch_native"].u64(); }
+
+    // The step's count, the count at the overwrite and the handler's count (one a frame), read
+    // in one request.
+    struct Counts {
+        uint32_t count = 0, swapped_at = 0, frames = 0;
+    };
+    Counts counts()
+    {
+        const std::vector<uint32_t> w = program.words(kResult, 7);
+        Counts c;
+        if (w.size() == 7) c = {w[(kCount - kResult) / 4], w[(kSwappedAt - kResult) / 4], w[(kHandlerCount - kResult) / 4]};
+        return c;
+    }
+
+    Program program;
+};
+
+TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
+{
+    install_program();
+    const fs::path exe = build_program("overlay_code.c");
+    const fs::path go = dir / "go";
+    const std::string tier_placeholder = "TIER";
+    // The compile command is an argument vector: the interpreter, the script and its options.
+    auto compile_cmd = [&](const std::string& tier) {
+        return std::string(CORV_TEST_PYTHON) + " " + (kSourceDir / "tests/system/shards/compile_job.py").string() +
+               " --tier-dir " + tier + " --library " +
+               (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string() + " --go " + go.string() +
+               " --entry " + hex8(kStep) + " --words " + std::to_string(kStepCode.size());
+    };
+    // The tier folder depends on the description's configuration hash, which the command does
+    // not enter: the description is written once to learn the folder, then with the command.
+    write_description(exe, compile_cmd(tier_placeholder));
+    const std::string tier = tier_dir();
+    write_description(exe, compile_cmd(tier));
+    ASSERT_EQ(tier_dir(), tier);
+
+    char manifest[96];
+    std::snprintf(manifest, sizeof manifest, "F %08X %08X\nR %08X %zX\n", kCode, crc_of(kHandler), kCode,
+                  4 * kHandler.size());
+    install_library(tier, "handler", "00100000_00100000.so", manifest);
+
+    const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
+    const auto discs = build_disc("overlay", {{"GAME.EXE", exe}, {"CODE.BIN", write_code()}}, &cnf);
+    ASSERT_EQ(discs.count("iso"), 1u);
+    ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+    ASSERT_TRUE(program.wait_word(kResult, kResultDone, kSeconds)) << program.output();
+    ASSERT_EQ(program.word(kBytesRead), 2048u) << program.output();
+
+    // The handler's library is loaded on demand at the handler's first dispatch and runs it.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Json c = candidates_at(kCode);
+            return c.items.size() == 1 && c[0]["state"].text == "0" && program.word(kHandlerCount) >= 2;
+        },
+        "the handler's candidate, valid"));
+    {
+        const Json lazy = command("overlay_candidates", ",\"pc\":\"" + hex8(kCode) + "\",\"lazy\":1")["candidates"];
+        ASSERT_EQ(lazy["entries"].items.size(), 1u) << lazy.text;
+        EXPECT_EQ(lazy["entries"][0]["file"].text, "00100000_00100000.so");
+        EXPECT_EQ(lazy["entries"][0]["loaded"].text, "1");
+        EXPECT_EQ(lazy["entries"][0]["match"].text, "1");
+        EXPECT_EQ(lazy["recovered_region"].text, "0x00100000");
+        const Json status = command("overlay_loader_status");
+        EXPECT_EQ(status["active"].text, "1");
+        EXPECT_EQ(status["game_id"].text, kGameId);
+        EXPECT_EQ(status["loads"].text, "1") << status["last_msg"].text;
+        EXPECT_GT(status["dispatch_native"].u64(), 0u);
+        const Json r = ring();
+        ASSERT_FALSE(r["recent"].items.empty());
+        EXPECT_EQ(r["recent"][0]["addr"].text, phys8(kCode));
+        EXPECT_EQ(r["recent"][0]["crc"].text, hex8(crc_of(kHandler)));
+        EXPECT_TRUE(candidates_at(kStep).items.empty()) << "no library for the step yet";
+    }
+
+    // Native execution off: the handler runs in the interpreter (counted as would-run), and
+    // natively again once it is back on.
+    {
+        ASSERT_EQ(command("overlay_native_off")["native_exec"].text, "0");
+        const uint64_t native = native_calls();
+        const uint32_t handled = program.word(kHandlerCount);
+        ASSERT_TRUE(wait_until([&] { return program.word(kHandlerCount) >= handled + 3; }, "handler runs, native off"));
+        const Json r = ring();
+        EXPECT_EQ(r["native_exec"].text, "0");
+        EXPECT_EQ(native_calls(), native) << "no native call while off";
+        EXPECT_GE(r["would_run"].u64(), 3u);
+        ASSERT_EQ(command("overlay_native_on")["native_exec"].text, "1");
+        ASSERT_TRUE(wait_until([&] { return native_calls() >= native + 3; }, "native calls again"));
+    }
+
+    // The autocapture commits the store and the code provider starts the compile job, which
+    // waits for go: then it publishes the step's library, which a vblank's poll registers.
+    std::ofstream(go) << "";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Json c = candidates_at(kStep);
+            return c.items.size() == 1 && c[0]["state"].text == "0" &&
+                   command("autocompile_status")["compile"]["state"].text == "idle";
+        },
+        "the step's published library, registered, and the run collected"));
+    {
+        const Json r = ring();
+        ASSERT_FALSE(r["recent"].items.empty());
+        EXPECT_EQ(r["recent"][0]["addr"].text, phys8(kStep)) << "the main loop's step, natively";
+        const Json status = command("autocompile_status");
+        const Json& compile = status["compile"];
+        EXPECT_EQ(compile["configured"].text, "1");
+        EXPECT_EQ(compile["degraded"].text, "0") << compile["degraded_reason"].text;
+        EXPECT_GE(compile["runs"].u64(), 1u);
+        EXPECT_EQ(compile["fails"].text, "0") << compile["output_tail"].text;
+        EXPECT_EQ(compile["shard_fail_total"].text, "0");
+        EXPECT_GE(compile["rescans"].u64(), 2u) << "a commit and a collected run";
+        EXPECT_GE(status["triggers"].u64(), 1u);
+        EXPECT_EQ(status["autocapture_enabled"].text, "1");
+        EXPECT_EQ(status["autocapture"]["capture_active"].text, "1");
+        EXPECT_EQ(command("overlay_loader_status")["loads"].text, "2");
+        EXPECT_TRUE(fs::exists(fs::path(tier) / "00100000_00100100.so"));
+    }
+    // The native step counts as the guest's does.
+    const uint32_t count0 = program.word(kCount);
+    ASSERT_TRUE(wait_until([&] { return program.word(kCount) >= count0 + 1000; }, "the native step counting"));
+
+    // The program overwrites the step with the other one: the candidate turns stale and the
+    // interpreter runs what RAM now holds, while the handler on the same page stays native.
+    ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kGo) + "\",\"val\":\"0x1\"}")["ok"]
+                    .boolean);
+    ASSERT_TRUE(wait_until([&] { return counts().swapped_at != 0; }, "the overwrite"));
+    const uint64_t native_at_swap = native_calls();
+    const Counts at_swap = counts();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Counts c = counts();
+            return c.count - c.swapped_at >= 0x100 * 1000 && c.frames >= at_swap.frames + 3;
+        },
+        "a thousand steps of the other step and three frames"));
+    {
+        const Counts now = counts();
+        EXPECT_EQ((now.count - now.swapped_at) % 0x100, 0u) << "only the other step ran since the overwrite";
+        // About one native call a frame (the handler's), none of the thousand steps.
+        EXPECT_LE(native_calls() - native_at_swap, 2u * (now.frames - at_swap.frames) + 8);
+        const Json r = ring();
+        EXPECT_EQ(r["recent"][0]["addr"].text, phys8(kCode)) << "the handler's call, the newest native one";
+        const Json step = candidates_at(kStep);
+        ASSERT_EQ(step.items.size(), 1u);
+        EXPECT_EQ(step[0]["state"].text, "1") << "stale";
+        EXPECT_EQ(step[0]["match"].text, "0");
+        EXPECT_EQ(candidates_at(kCode)[0]["state"].text, "0");
+        const Json status = command("overlay_loader_status");
+        EXPECT_GE(status["invalidations"].u64(), 1u);
+        EXPECT_GT(status["stale_blocked"].u64(), 0u);
+    }
+
+    // A manual snapshot, then the end: the final snapshot holds the other step as interpreted.
+    EXPECT_GE(command("overlay_capture_dump")["capture_entries"].u64(), 1u);
+    ASSERT_EQ(program.quit(), 0) << program.output();
+    EXPECT_NE(program.output().find("corvantis: overlay autocompile enabled (gcc)"), std::string::npos)
+        << program.output();
+    const fs::path store = bin() / "overlay_captures.json";
+    Json windows;
+    ASSERT_TRUE(JsonReader(read_file(store)).parse(&windows)) << store;
+    bool found = false;
+    for (const Json& w : windows.items) {
+        if (w["load_addr"].text != hex8(kCode)) continue;
+        found = true;
+        EXPECT_EQ(w["schema"].text, "corvantis overlay capture v2");
+        const auto& pcs = w["executed_pcs"].items;
+        EXPECT_TRUE(std::any_of(pcs.begin(), pcs.end(), [](const Json& p) { return p.text == hex8(kStep); }));
+    }
+    EXPECT_TRUE(found) << read_file(store);
+    size_t history = 0;
+    for (const auto& e : fs::directory_iterator(bin() / "overlay_captures.json.d")) history += e.path().extension() == ".json";
+    EXPECT_GE(history, 2u) << "the autocaptures and the final snapshot";
+    const std::string addendum = read_file(bin() / "overlay_captures.addendum.jsonl");
+    EXPECT_NE(addendum.find("\"reason\":\"autocap\""), std::string::npos) << addendum;
+    EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\""), std::string::npos) << addendum;
+    EXPECT_FALSE(fs::is_empty(dir / "captures"));
+}
+
+}  // namespace
