@@ -22,9 +22,11 @@ constexpr const char* kGameId = "GAME.EXE";
 // The code's place in RAM and its functions (programs/overlay_code.c).
 constexpr uint32_t kCode = 0x80100000, kStep = 0x80100100, kOtherStep = 0x80100200;
 // Result words: bytes read, the step's count, the count at the overwrite, the go word, the
-// handler's count.
+// count at the second read, the handler's count.
 constexpr uint32_t kBytesRead = kResult + 4, kCount = kResult + 8, kSwappedAt = kResult + 12, kGo = kResult + 16,
-                   kHandlerCount = kResult + 24;
+                   kRestoredAt = kResult + 20, kHandlerCount = kResult + 24;
+// An address the game description keeps from running natively.
+constexpr uint32_t kBlocked = 0x80100800;
 constexpr int kSeconds = 240;
 
 // lui t0, 0x8018; lw t1, 0x18(t0); nop; addiu t1, t1, 1; sw t1, 0x18(t0); jr ra; nop
@@ -60,6 +62,25 @@ std::string hex8(uint32_t v)
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", v);
     return text;
+}
+
+std::vector<uint8_t> base64_decode(const std::string& text)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<uint8_t> out;
+    uint32_t bits = 0;
+    int have = 0;
+    for (char ch : text) {
+        const size_t v = alphabet.find(ch);
+        if (v == std::string::npos) break;
+        bits = bits << 6 | static_cast<uint32_t>(v);
+        have += 6;
+        if (have >= 8) {
+            have -= 8;
+            out.push_back(static_cast<uint8_t>(bits >> have));
+        }
+    }
+    return out;
 }
 
 std::string read_file(const fs::path& p)
@@ -114,6 +135,7 @@ protected:
                                          << "[runtime]\nfast_boot = true\noverlay_cache = true\n"
                                          << "overlay_backend = \"gcc\"\noverlay_capture_history = true\n"
                                          << "overlay_capture_persist_dir = \"captures\"\n"
+                                         << "overlay_native_block = [\"" << hex8(kBlocked) << "\"]\n"
                                          << "overlay_autocompile_cmd = \"" << compile_cmd << "\"\n"
                                          << "[recompiler]\nseeds = \"seeds.toml\"\n";
     }
@@ -158,17 +180,25 @@ protected:
 
     uint64_t native_calls() { return command("overlay_loader_status")["dispatch_native"].u64(); }
 
-    // The step's count, the count at the overwrite and the handler's count (one a frame), read
-    // in one request.
+    // The step's count, the counts at the overwrite and at the second read and the handler's
+    // count (one a frame), read in one request.
     struct Counts {
-        uint32_t count = 0, swapped_at = 0, frames = 0;
+        uint32_t count = 0, swapped_at = 0, restored_at = 0, frames = 0;
     };
     Counts counts()
     {
         const std::vector<uint32_t> w = program.words(kResult, 7);
         Counts c;
-        if (w.size() == 7) c = {w[(kCount - kResult) / 4], w[(kSwappedAt - kResult) / 4], w[(kHandlerCount - kResult) / 4]};
+        if (w.size() == 7)
+            c = {w[(kCount - kResult) / 4], w[(kSwappedAt - kResult) / 4], w[(kRestoredAt - kResult) / 4],
+                 w[(kHandlerCount - kResult) / 4]};
         return c;
+    }
+
+    void go(uint32_t phase)
+    {
+        ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kGo) + "\",\"val\":\"" +
+                                    std::to_string(phase) + "\"}")["ok"].boolean);
     }
 
     Program program;
@@ -178,14 +208,15 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
 {
     install_program();
     const fs::path exe = build_program("overlay_code.c");
-    const fs::path go = dir / "go";
+    const fs::path go_file = dir / "go";
     const std::string tier_placeholder = "TIER";
     // The compile command is an argument vector: the interpreter, the script and its options.
     auto compile_cmd = [&](const std::string& tier) {
         return std::string(CORV_TEST_PYTHON) + " " + (kSourceDir / "tests/system/shards/compile_job.py").string() +
                " --tier-dir " + tier + " --library " +
-               (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string() + " --go " + go.string() +
-               " --entry " + hex8(kStep) + " --words " + std::to_string(kStepCode.size());
+               (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string() + " --go " + go_file.string() +
+               " --entry " + hex8(kStep) + " --words " + std::to_string(kStepCode.size()) + " --recompiler " +
+               (kSourceDir / "tests/system/shards/code_shard.cpp").string() + " --runtime-include " + CORV_SHARD_DIR;
     };
     // The tier folder depends on the description's configuration hash, which the command does
     // not enter: the description is written once to learn the folder, then with the command.
@@ -247,9 +278,28 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         ASSERT_TRUE(wait_until([&] { return native_calls() >= native + 3; }, "native calls again"));
     }
 
+    // The block list: seeded from the game description, then the handler added: it runs in the
+    // interpreter, each dispatch a block hit, until the list is cleared.
+    {
+        Json block = command("overlay_native_block");
+        ASSERT_EQ(block["blocked"].items.size(), 1u);
+        EXPECT_EQ(block["blocked"][0].text, phys8(kBlocked));
+        block = command("overlay_native_block", ",\"addr\":\"" + hex8(kCode) + "\"");
+        EXPECT_EQ(block["count"].text, "2");
+        const uint64_t native = native_calls();
+        const uint32_t handled = program.word(kHandlerCount);
+        ASSERT_TRUE(wait_until([&] { return program.word(kHandlerCount) >= handled + 3; }, "handler runs, blocked"));
+        EXPECT_EQ(native_calls(), native) << "no native call while blocked";
+        EXPECT_GE(command("overlay_native_block")["hits"].u64(), 3u);
+        block = command("overlay_native_block", ",\"clear\":1");
+        EXPECT_EQ(block["count"].text, "0");
+        EXPECT_EQ(block["hits"].text, "0");
+        ASSERT_TRUE(wait_until([&] { return native_calls() >= native + 3; }, "native calls after the list's clear"));
+    }
+
     // The autocapture commits the store and the code provider starts the compile job, which
     // waits for go: then it publishes the step's library, which a vblank's poll registers.
-    std::ofstream(go) << "";
+    std::ofstream(go_file) << "";
     ASSERT_TRUE(wait_until(
         [&] {
             const Json c = candidates_at(kStep);
@@ -281,8 +331,7 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
 
     // The program overwrites the step with the other one: the candidate turns stale and the
     // interpreter runs what RAM now holds, while the handler on the same page stays native.
-    ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kGo) + "\",\"val\":\"0x1\"}")["ok"]
-                    .boolean);
+    go(1);
     ASSERT_TRUE(wait_until([&] { return counts().swapped_at != 0; }, "the overwrite"));
     const uint64_t native_at_swap = native_calls();
     const Counts at_swap = counts();
@@ -309,26 +358,60 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         EXPECT_GT(status["stale_blocked"].u64(), 0u);
     }
 
+    // The program reads the code from the disc again: the step's candidate matches RAM once more
+    // and runs natively again.
+    go(2);
+    ASSERT_TRUE(wait_until([&] { return counts().restored_at != 0; }, "the second read"));
+    const uint64_t native_at_restore = native_calls();
+    const Counts at_restore = counts();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Counts c = counts();
+            return c.count - c.restored_at >= 1000 && c.frames >= at_restore.frames + 3;
+        },
+        "a thousand steps and three frames after the second read"));
+    {
+        const Counts now = counts();
+        EXPECT_GT(native_calls() - native_at_restore, 2u * (now.frames - at_restore.frames) + 8)
+            << "the step's calls, natively";
+        const Json step = candidates_at(kStep);
+        ASSERT_EQ(step.items.size(), 1u);
+        EXPECT_EQ(step[0]["state"].text, "0");
+        EXPECT_GE(command("overlay_loader_status")["revalidations"].u64(), 1u);
+    }
+
     // A manual snapshot, then the end: the final snapshot holds the other step as interpreted.
     EXPECT_GE(command("overlay_capture_dump")["capture_entries"].u64(), 1u);
     ASSERT_EQ(program.quit(), 0) << program.output();
-    EXPECT_NE(program.output().find("corvantis: overlay autocompile enabled (gcc)"), std::string::npos)
-        << program.output();
-    const fs::path store = bin() / "overlay_captures.json";
-    Json windows;
-    ASSERT_TRUE(JsonReader(read_file(store)).parse(&windows)) << store;
-    bool found = false;
-    for (const Json& w : windows.items) {
-        if (w["load_addr"].text != hex8(kCode)) continue;
-        found = true;
-        EXPECT_EQ(w["schema"].text, "corvantis overlay capture v2");
-        const auto& pcs = w["executed_pcs"].items;
-        EXPECT_TRUE(std::any_of(pcs.begin(), pcs.end(), [](const Json& p) { return p.text == hex8(kStep); }));
-    }
-    EXPECT_TRUE(found) << read_file(store);
+    for (const char* line : {"corvantis: overlay autocompile enabled (gcc)",
+                             "corvantis: overlay native blocklist seeded with 1 entry\n",
+                             "corvantis: overlay autocompile interpreter: "})
+        EXPECT_NE(program.output().find(line), std::string::npos) << line << "\n" << program.output();
+    // The store holds the final snapshot; the history keeps every snapshot's content, among
+    // them the capture the compile job read: the step's window with the step as interpreted.
+    Json latest;
+    ASSERT_TRUE(JsonReader(read_file(bin() / "overlay_captures.json")).parse(&latest));
+    ASSERT_FALSE(latest.items.empty());
+    EXPECT_EQ(latest[0]["schema"].text, "corvantis overlay capture v2");
     size_t history = 0;
-    for (const auto& e : fs::directory_iterator(bin() / "overlay_captures.json.d")) history += e.path().extension() == ".json";
+    bool step_captured = false;
+    for (const auto& e : fs::directory_iterator(bin() / "overlay_captures.json.d")) {
+        Json windows;
+        ASSERT_TRUE(JsonReader(read_file(e.path())).parse(&windows)) << e.path();
+        ++history;
+        for (const Json& w : windows.items) {
+            const auto& pcs = w["executed_pcs"].items;
+            if (w["load_addr"].text != hex8(kCode) ||
+                std::none_of(pcs.begin(), pcs.end(), [](const Json& p) { return p.text == hex8(kStep); }))
+                continue;
+            const std::vector<uint8_t> bytes = base64_decode(w["bytes_b64"].text);
+            const std::vector<uint8_t> step = le_bytes(kStepCode);
+            ASSERT_GE(bytes.size(), kStep - kCode + step.size());
+            step_captured = step_captured || std::equal(step.begin(), step.end(), bytes.begin() + (kStep - kCode));
+        }
+    }
     EXPECT_GE(history, 2u) << "the autocaptures and the final snapshot";
+    EXPECT_TRUE(step_captured);
     const std::string addendum = read_file(bin() / "overlay_captures.addendum.jsonl");
     EXPECT_NE(addendum.find("\"reason\":\"autocap\""), std::string::npos) << addendum;
     EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\""), std::string::npos) << addendum;

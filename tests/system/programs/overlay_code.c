@@ -1,7 +1,8 @@
 // Loads CODE.BIN (code the test lays out) to 0x80100000 and runs it: the word at 0x80100000 is
 // the vertical-blank event's handler, the one at 0x80100100 a step the main loop calls with its
-// count. Once the test sets RESULT[4], the loop copies the words at 0x80100200 over the step
-// (another step) and records the count it had then in RESULT[3].
+// count. Once the test sets RESULT[4] to 1, the loop copies the words at 0x80100200 over the step
+// (another step) and records the count it had then in RESULT[3]; once it sets 2, the loop reads
+// CODE.BIN again (the first step back) and records the count in RESULT[5].
 #include "guest.h"
 
 int open(const char* name, int mode);
@@ -23,14 +24,20 @@ BIOS_STUB(enable_event, 0xB0, 0x0C)
 
 typedef u32 (*step_fn)(u32);
 
+static u32 load_code(void)
+{
+    int fd = open("cdrom:\\CODE.BIN;1", 1);
+    u32 got = (u32)(fd >= 0 ? read(fd, (void*)CODE, 2048) : -1);
+    if (fd >= 0)
+        close(fd);
+    return got;
+}
+
 void _start(void)
 {
     exit_critical();
     RESULT[6] = 0;
-    int fd = open("cdrom:\\CODE.BIN;1", 1);
-    RESULT[1] = (u32)(fd >= 0 ? read(fd, (void*)CODE, 2048) : -1);
-    if (fd >= 0)
-        close(fd);
+    RESULT[1] = load_code();
     u32 handle = open_event(0xF2000003, 2, 0x1000, (void (*)(void))CODE);
     enable_event(handle);
     I_MASK = I_MASK | 1;
@@ -41,11 +48,15 @@ void _start(void)
     for (;;) {
         count = step(count);
         RESULT[2] = count;
-        if (!swapped && RESULT[4] != 0) {
+        if (swapped == 0 && RESULT[4] == 1) {
             for (int i = 0; i < STEP_WORDS; ++i)
                 CODE[STEP_WORD + i] = CODE[OTHER_STEP_WORD + i];
             swapped = 1;
             RESULT[3] = count;
+        } else if (swapped == 1 && RESULT[4] == 2) {
+            load_code();
+            swapped = 2;
+            RESULT[5] = count;
         }
     }
 }

@@ -33,7 +33,7 @@ def main():
     p.add_argument("--go", required=True)
     p.add_argument("--entry", type=lambda v: int(v, 16), required=True)
     p.add_argument("--words", type=int, required=True)
-    a = p.parse_args()
+    a, _ = p.parse_known_args()
     store = os.environ["PSX_OVERLAY_CAPTURES"]
     code = captured_code(store, a.entry, a.words)
     base = os.path.join(a.tier_dir, "%08X_%08X" % (a.entry & 0x1FFFF000, a.entry & 0x1FFFFFFF))
