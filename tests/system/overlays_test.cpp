@@ -380,6 +380,30 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         EXPECT_GE(command("overlay_loader_status")["revalidations"].u64(), 1u);
     }
 
+    // Shadow diff: each call of the step runs in the interpreter and its native function is
+    // replayed against it; after 32 runs without a difference it runs natively again.
+    {
+        ASSERT_EQ(command("overlay_diff_on")["diff_mode"].text, "1");
+        ASSERT_TRUE(wait_until([&] { return candidates_at(kStep)[0]["diff_passes"].u64() >= 32; },
+                               "32 shadow runs of the step"));
+        const Json shadow = command("overlay_shadow_dump")["shadow"];
+        EXPECT_GE(shadow["shadow_calls"].u64(), 32u);
+        EXPECT_EQ(shadow["divergences"].text, "0");
+        EXPECT_TRUE(shadow["records"].items.empty());
+        EXPECT_EQ(command("overlay_shadow_detail")["detail"]["captured"].text, "0");
+        EXPECT_EQ(candidates_at(kStep)[0]["state"].text, "0");
+        const uint64_t native = native_calls();
+        const Counts from = counts();
+        ASSERT_TRUE(wait_until(
+            [&] {
+                const Counts c = counts();
+                return c.count - from.count >= 1000 && c.frames >= from.frames + 3;
+            },
+            "a thousand steps and three frames after the shadow runs"));
+        EXPECT_GT(native_calls() - native, 2u * (counts().frames - from.frames) + 8) << "the step's calls, natively";
+        ASSERT_EQ(command("overlay_diff_off")["diff_mode"].text, "0");
+    }
+
     // A manual snapshot, then the end: the final snapshot holds the other step as interpreted.
     EXPECT_GE(command("overlay_capture_dump")["capture_entries"].u64(), 1u);
     ASSERT_EQ(program.quit(), 0) << program.output();
