@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "config/config.h"
@@ -404,12 +405,14 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         ASSERT_EQ(command("overlay_diff_off")["diff_mode"].text, "0");
     }
 
-    // A manual snapshot, then the end: the final snapshot holds the other step as interpreted.
+    // A snapshot on request, then an orderly end (as by Ctrl-C): the teardown stops the compile
+    // job and writes the final snapshot.
     EXPECT_GE(command("overlay_capture_dump")["capture_entries"].u64(), 1u);
-    ASSERT_EQ(program.quit(), 0) << program.output();
+    ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+    ASSERT_EQ(program.finish(120), 0) << program.output();
     for (const char* line : {"corvantis: overlay autocompile enabled (gcc)",
                              "corvantis: overlay native blocklist seeded with 1 entry\n",
-                             "corvantis: overlay autocompile interpreter: "})
+                             "corvantis: overlay autocompile interpreter: ", "corvantis runtime: run stopped on request"})
         EXPECT_NE(program.output().find(line), std::string::npos) << line << "\n" << program.output();
     // The store holds the final snapshot; the history keeps every snapshot's content, among
     // them the capture the compile job read: the step's window with the step as interpreted.
@@ -438,7 +441,16 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     EXPECT_TRUE(step_captured);
     const std::string addendum = read_file(bin() / "overlay_captures.addendum.jsonl");
     EXPECT_NE(addendum.find("\"reason\":\"autocap\""), std::string::npos) << addendum;
-    EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\""), std::string::npos) << addendum;
+    // The request's snapshot and the final one, each of its own content (the loop's page holds
+    // the count).
+    size_t requested = 0;
+    for (size_t at = addendum.find("\"reason\":\"shutdown-or-manual\""); at != std::string::npos;
+         at = addendum.find("\"reason\":\"shutdown-or-manual\"", at + 1))
+        ++requested;
+    EXPECT_EQ(requested, 2u) << addendum;
+    const size_t last_line = addendum.rfind('\n', addendum.size() - 2);
+    EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\"", last_line), std::string::npos)
+        << "the final snapshot is the last one recorded\n" << addendum;
     EXPECT_FALSE(fs::is_empty(dir / "captures"));
 }
 

@@ -24,6 +24,9 @@ BIOS_STUB(enable_event, 0xB0, 0x0C)
 
 typedef u32 (*step_fn)(u32);
 
+// A copy of the count beside the loop's code, so that every capture of that page differs.
+static volatile u32 s_count;
+
 static u32 load_code(void)
 {
     int fd = open("cdrom:\\CODE.BIN;1", 1);
@@ -48,6 +51,7 @@ void _start(void)
     for (;;) {
         count = step(count);
         RESULT[2] = count;
+        s_count = count;
         if (swapped == 0 && RESULT[4] == 1) {
             for (int i = 0; i < STEP_WORDS; ++i)
                 CODE[STEP_WORD + i] = CODE[OTHER_STEP_WORD + i];
