@@ -196,6 +196,31 @@ protected:
         return c;
     }
 
+    // The native calls and frames of a stretch of the run that ends once progress(counts) has
+    // reached until and three frames have passed.
+    struct Stretch {
+        bool reached = false;
+        uint64_t native_calls = 0;
+        uint32_t frames = 0;
+        Counts end;
+    };
+    template <typename Progress>
+    Stretch stretch(Progress progress, uint32_t until, const std::string& what)
+    {
+        const uint64_t native = native_calls();
+        const Counts from = counts();
+        Stretch s;
+        s.reached = wait_until(
+            [&] {
+                s.end = counts();
+                return progress(s.end) >= until && s.end.frames >= from.frames + 3;
+            },
+            what);
+        s.native_calls = native_calls() - native;
+        s.frames = s.end.frames - from.frames;
+        return s;
+    }
+
     void go(uint32_t phase)
     {
         ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kGo) + "\",\"val\":\"" +
@@ -334,19 +359,13 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     // interpreter runs what RAM now holds, while the handler on the same page stays native.
     go(1);
     ASSERT_TRUE(wait_until([&] { return counts().swapped_at != 0; }, "the overwrite"));
-    const uint64_t native_at_swap = native_calls();
-    const Counts at_swap = counts();
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Counts c = counts();
-            return c.count - c.swapped_at >= 0x100 * 1000 && c.frames >= at_swap.frames + 3;
-        },
-        "a thousand steps of the other step and three frames"));
     {
-        const Counts now = counts();
-        EXPECT_EQ((now.count - now.swapped_at) % 0x100, 0u) << "only the other step ran since the overwrite";
+        const Stretch s = stretch([](const Counts& c) { return c.count - c.swapped_at; }, 0x100 * 1000,
+                                  "a thousand steps of the other step and three frames");
+        ASSERT_TRUE(s.reached);
+        EXPECT_EQ((s.end.count - s.end.swapped_at) % 0x100, 0u) << "only the other step ran since the overwrite";
         // About one native call a frame (the handler's), none of the thousand steps.
-        EXPECT_LE(native_calls() - native_at_swap, 2u * (now.frames - at_swap.frames) + 8);
+        EXPECT_LE(s.native_calls, 2u * s.frames + 8);
         const Json r = ring();
         EXPECT_EQ(r["recent"][0]["addr"].text, phys8(kCode)) << "the handler's call, the newest native one";
         const Json step = candidates_at(kStep);
@@ -363,18 +382,11 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     // and runs natively again.
     go(2);
     ASSERT_TRUE(wait_until([&] { return counts().restored_at != 0; }, "the second read"));
-    const uint64_t native_at_restore = native_calls();
-    const Counts at_restore = counts();
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Counts c = counts();
-            return c.count - c.restored_at >= 1000 && c.frames >= at_restore.frames + 3;
-        },
-        "a thousand steps and three frames after the second read"));
     {
-        const Counts now = counts();
-        EXPECT_GT(native_calls() - native_at_restore, 2u * (now.frames - at_restore.frames) + 8)
-            << "the step's calls, natively";
+        const Stretch s = stretch([](const Counts& c) { return c.count - c.restored_at; }, 1000,
+                                  "a thousand steps and three frames after the second read");
+        ASSERT_TRUE(s.reached);
+        EXPECT_GT(s.native_calls, 2u * s.frames + 8) << "the step's calls, natively";
         const Json step = candidates_at(kStep);
         ASSERT_EQ(step.items.size(), 1u);
         EXPECT_EQ(step[0]["state"].text, "0");
@@ -393,15 +405,11 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         EXPECT_TRUE(shadow["records"].items.empty());
         EXPECT_EQ(command("overlay_shadow_detail")["detail"]["captured"].text, "0");
         EXPECT_EQ(candidates_at(kStep)[0]["state"].text, "0");
-        const uint64_t native = native_calls();
-        const Counts from = counts();
-        ASSERT_TRUE(wait_until(
-            [&] {
-                const Counts c = counts();
-                return c.count - from.count >= 1000 && c.frames >= from.frames + 3;
-            },
-            "a thousand steps and three frames after the shadow runs"));
-        EXPECT_GT(native_calls() - native, 2u * (counts().frames - from.frames) + 8) << "the step's calls, natively";
+        const uint32_t from = counts().count;
+        const Stretch s = stretch([from](const Counts& c) { return c.count - from; }, 1000,
+                                  "a thousand steps and three frames after the shadow runs");
+        ASSERT_TRUE(s.reached);
+        EXPECT_GT(s.native_calls, 2u * s.frames + 8) << "the step's calls, natively";
         ASSERT_EQ(command("overlay_diff_off")["diff_mode"].text, "0");
     }
 
