@@ -137,7 +137,7 @@ protected:
                                          << "overlay_backend = \"gcc\"\noverlay_capture_history = true\n"
                                          << "overlay_capture_persist_dir = \"captures\"\n"
                                          << "overlay_native_block = [\"" << hex8(kBlocked) << "\"]\n"
-                                         << "overlay_autocompile_cmd = \"" << compile_cmd << "\"\n"
+                                         << (compile_cmd.empty() ? "" : "overlay_autocompile_cmd = \"" + compile_cmd + "\"\n")
                                          << "[recompiler]\nseeds = \"seeds.toml\"\n";
     }
 
@@ -149,12 +149,26 @@ protected:
                                 CorvantisV4::overlay_codegen_config_hash(config));
     }
 
-    static void install_library(const std::string& tier, const char* shard, const std::string& name,
-                                const std::string& manifest)
+    // The handler's library in the tier folder; BIOS-resident (loaded at start-up) when asked.
+    static void install_handler_library(const std::string& tier, bool resident = false)
     {
+        const fs::path library = fs::path(tier) / "00100000_00100000.so";
         fs::create_directories(tier);
-        fs::copy_file(fs::path(CORV_SHARD_DIR) / (std::string("system_shard_") + shard + ".so"), fs::path(tier) / name);
-        std::ofstream(overlay_sidecar_path((fs::path(tier) / name).string(), ".ranges")) << manifest;
+        fs::copy_file(fs::path(CORV_SHARD_DIR) / "system_shard_handler.so", library);
+        char manifest[96];
+        std::snprintf(manifest, sizeof manifest, "F %08X %08X\nR %08X %zX\n", kCode, crc_of(kHandler), kCode,
+                      4 * kHandler.size());
+        std::ofstream(overlay_sidecar_path(library.string(), ".ranges")) << manifest;
+        if (resident) std::ofstream(overlay_sidecar_path(library.string(), ".resident")) << "corvantis bios resident shard v1\n";
+    }
+
+    // Builds the disc with the program and its code and starts the run.
+    void start(const fs::path& exe, const std::vector<std::string>& env = {})
+    {
+        const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
+        const auto discs = build_disc("overlay", {{"GAME.EXE", exe}, {"CODE.BIN", write_code()}}, &cnf);
+        ASSERT_EQ(discs.count("iso"), 1u);
+        ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")), env)) << program.output();
     }
 
     Json command(const std::string& name, const std::string& more = "")
@@ -251,15 +265,8 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     write_description(exe, compile_cmd(tier));
     ASSERT_EQ(tier_dir(), tier);
 
-    char manifest[96];
-    std::snprintf(manifest, sizeof manifest, "F %08X %08X\nR %08X %zX\n", kCode, crc_of(kHandler), kCode,
-                  4 * kHandler.size());
-    install_library(tier, "handler", "00100000_00100000.so", manifest);
-
-    const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
-    const auto discs = build_disc("overlay", {{"GAME.EXE", exe}, {"CODE.BIN", write_code()}}, &cnf);
-    ASSERT_EQ(discs.count("iso"), 1u);
-    ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
+    install_handler_library(tier);
+    start(exe);
     ASSERT_TRUE(program.wait_word(kResult, kResultDone, kSeconds)) << program.output();
     ASSERT_EQ(program.word(kBytesRead), 2048u) << program.output();
 
@@ -460,6 +467,62 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\"", last_line), std::string::npos)
         << "the final snapshot is the last one recorded\n" << addendum;
     EXPECT_FALSE(fs::is_empty(dir / "captures"));
+}
+
+// A BIOS-resident library is registered at start-up, before the code it translates is in RAM,
+// and runs the code natively from its first call; with a tool chain beside the program and no
+// command configured, the default command runs the compile job (its missing recompiler reported
+// as the degraded reason) and its library is registered.
+TEST_F(SystemOverlays, ResidentLibraryAndDefaultCompileCommand)
+{
+    install_program();
+    const fs::path exe = build_program("overlay_code_held.c");
+    write_description(exe, "");
+    const std::string tier = tier_dir();
+    install_handler_library(tier, true);
+    const fs::path toolchain = bin() / "overlay_toolchain";
+    fs::create_directories(toolchain / "python");
+    fs::create_symlink(CORV_TEST_PYTHON, toolchain / "python" / "python");
+    fs::copy_file(kSourceDir / "tests/system/shards/compile_job.py", toolchain / "compile_overlays.py");
+    start(exe, {"CORV_SHARD_TIER_DIR=" + tier,
+                "CORV_SHARD_LIBRARY=" + (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string(),
+                "CORV_SHARD_ENTRY=" + hex8(kStep), "CORV_SHARD_WORDS=" + std::to_string(kStepCode.size())});
+
+    // The code is read and the handler not yet set: the candidate is there from start-up.
+    constexpr uint32_t kStart = kResult + 28;
+    ASSERT_TRUE(program.wait_word(kBytesRead, 2048, kSeconds)) << program.output();
+    const Json before = candidates_at(kCode);
+    ASSERT_EQ(before.items.size(), 1u) << "registered at start-up";
+    EXPECT_EQ(command("overlay_loader_status")["loads"].text, "1");
+    ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kStart) + "\",\"val\":\"1\"}")["ok"]
+                    .boolean);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Json c = candidates_at(kCode);
+            return c.items.size() == 1 && c[0]["state"].text == "0" && program.word(kHandlerCount) >= 2;
+        },
+        "the handler natively"));
+    EXPECT_GE(native_calls(), 2u);
+
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Json c = candidates_at(kStep);
+            return c.items.size() == 1 && c[0]["state"].text == "0" &&
+                   command("autocompile_status")["compile"]["state"].text == "idle";
+        },
+        "the step's library from the default command's job"));
+    const Json compile = command("autocompile_status")["compile"];
+    EXPECT_EQ(compile["fails"].text, "0") << compile["output_tail"].text;
+    EXPECT_EQ(compile["degraded"].text, "1");
+    EXPECT_NE(compile["degraded_reason"].text.find("--recompiler"), std::string::npos) << compile["degraded_reason"].text;
+    ASSERT_EQ(program.quit(), 0) << program.output();
+    const std::string out = program.output();
+    EXPECT_NE(out.find("corvantis: gcc tier using bundled toolchain (" + toolchain.string() + ") with gcc from PATH"),
+              std::string::npos)
+        << out;
+    for (const char* option : {"--recompiler", "--runtime-include"})
+        EXPECT_NE(out.find(std::string("corvantis: WARNING: overlay autocompile ") + option), std::string::npos)
+            << option << "\n" << out;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the vertical-blank event's handler, the one at 0x80100100 a step the main loop calls with its
 // count. Once the test sets RESULT[4] to 1, the loop copies the words at 0x80100200 over the step
 // (another step) and records the count it had then in RESULT[3]; once it sets 2, the loop reads
-// CODE.BIN again (the first step back) and records the count in RESULT[5].
+// CODE.BIN again (the first step back) and records the count in RESULT[5]. Built with
+// WAIT_FOR_START (programs/overlay_code_held.c), it waits after the first read, before it sets the
+// handler, until the test sets RESULT[7].
 #include "guest.h"
 
 int open(const char* name, int mode);
@@ -41,6 +43,10 @@ void _start(void)
     exit_critical();
     RESULT[6] = 0;
     RESULT[1] = load_code();
+#ifdef WAIT_FOR_START
+    while (RESULT[7] == 0) {
+    }
+#endif
     u32 handle = open_event(0xF2000003, 2, 0x1000, (void (*)(void))CODE);
     enable_event(handle);
     I_MASK = I_MASK | 1;

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 # Stands in for the outside overlay compile job in the system tests: finds the function at
-# --entry among the executed words of the capture store (PSX_OVERLAY_CAPTURES), waits for the
-# file --go, then publishes the prebuilt --library for it in --tier-dir with a manifest over its
-# --words words as captured, and prints the protocol lines. A store without that function, or a
-# library already published, gives a clean run that publishes nothing.
+# --entry among the executed words of the capture store (--captures, else PSX_OVERLAY_CAPTURES),
+# waits for the file --go when one is named, then publishes the prebuilt --library for it in
+# --tier-dir with a manifest over its --words words as captured, and prints the protocol lines.
+# A store without that function, or a library already published, gives a clean run that
+# publishes nothing. Options it is not given come from CORV_SHARD_<OPTION> in the environment
+# (the default command names only the store, the cache and the tool chain); an --out-dir other
+# than the cache the program names fails the run.
 import argparse
 import base64
 import json
@@ -28,13 +31,19 @@ def captured_code(store, entry, words):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--tier-dir", required=True)
-    p.add_argument("--library", required=True)
-    p.add_argument("--go", required=True)
-    p.add_argument("--entry", type=lambda v: int(v, 16), required=True)
-    p.add_argument("--words", type=int, required=True)
+    env = os.environ.get
+    p.add_argument("--tier-dir", default=env("CORV_SHARD_TIER_DIR"))
+    p.add_argument("--library", default=env("CORV_SHARD_LIBRARY"))
+    p.add_argument("--go", default=env("CORV_SHARD_GO"))
+    p.add_argument("--entry", type=lambda v: int(v, 16), default=env("CORV_SHARD_ENTRY"))
+    p.add_argument("--words", type=int, default=env("CORV_SHARD_WORDS"))
+    p.add_argument("--captures", default=env("PSX_OVERLAY_CAPTURES"))
+    p.add_argument("--out-dir")
     a, _ = p.parse_known_args()
-    store = os.environ["PSX_OVERLAY_CAPTURES"]
+    if a.out_dir is not None and os.path.normpath(a.out_dir) != os.path.normpath(env("PSX_OVERLAY_CACHE_DIR", "")):
+        print("--out-dir %s is not the program's cache %s" % (a.out_dir, env("PSX_OVERLAY_CACHE_DIR")), flush=True)
+        return 1
+    store = a.captures
     code = captured_code(store, a.entry, a.words)
     base = os.path.join(a.tier_dir, "%08X_%08X" % (a.entry & 0x1FFFF000, a.entry & 0x1FFFFFFF))
     if code is None or len(code) != 4 * a.words or os.path.exists(base + ".so"):
@@ -42,7 +51,7 @@ def main():
         print("PSX_SHARD_RESULT ok=0 failed=0 skipped=1", flush=True)
         return 0
     for _ in range(12000):
-        if os.path.exists(a.go):
+        if not a.go or os.path.exists(a.go):
             break
         time.sleep(0.05)
     else:
