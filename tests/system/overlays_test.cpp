@@ -341,9 +341,11 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         },
         "the step's published library, registered, and the run collected"));
     {
+        // The newest native calls: the main loop's steps, with the handler's once a frame.
         const Json r = ring();
-        ASSERT_FALSE(r["recent"].items.empty());
-        EXPECT_EQ(r["recent"][0]["addr"].text, phys8(kStep)) << "the main loop's step, natively";
+        const auto& recent = r["recent"].items;
+        EXPECT_TRUE(std::any_of(recent.begin(), recent.begin() + std::min<size_t>(recent.size(), 16),
+                                [](const Json& call) { return call["addr"].text == phys8(kStep); }));
         const Json status = command("autocompile_status");
         const Json& compile = status["compile"];
         EXPECT_EQ(compile["configured"].text, "1");
