@@ -4,6 +4,7 @@
 // and loaded on demand, one published by a stand-in compile job (shards/compile_job.py) that
 // the code provider starts once the autocapture has committed the capture store; the code runs
 // natively while its RAM is unchanged and in the interpreter once the program overwrites it.
+// The synthetic game's run-time module entry, natively, too.
 #include "system/system_support.h"
 
 #include <zlib.h>
@@ -525,6 +526,64 @@ TEST_F(SystemOverlays, ResidentLibraryAndDefaultCompileCommand)
     for (const char* option : {"--recompiler", "--runtime-include"})
         EXPECT_NE(out.find(std::string("corvantis: WARNING: overlay autocompile ") + option), std::string::npos)
             << option << "\n" << out;
+}
+
+// The synthetic game (tools/make_game_disc.py) reads its run-time module into RAM and calls the
+// module's main entry at each pass of its screen runner: a library in the cache for that entry
+// is loaded on demand at its first call and runs every pass natively, and the game goes on as
+// with the guest code (the first pass's selector starts the intro, whose end brings the next).
+TEST_F(SystemOverlays, SyntheticGameModuleEntryRunsNatively)
+{
+    constexpr uint32_t kModule = 0x800A4400, kMainEntry = 0x800B845C, kMainEntryBytes = 0x70;
+    constexpr uint32_t kPasses = 0x801FFFF0;  // the main entry's pass count
+    install_program();
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string()}, &log)) << log;
+    std::string description = read_file(dir / "game.toml");
+    const size_t runtime = description.find("[runtime]\n");
+    ASSERT_NE(runtime, std::string::npos) << description;
+    description.insert(runtime + 10, "overlay_cache = true\n");
+    std::ofstream(dir / "game.toml") << description;
+
+    // The library's manifest covers the entry's code as the module file holds it: the count,
+    // the hold loop and the selector's load up to the return and its delay slot.
+    const std::string module = read_file(dir / "files" / "RUNMOD.BIN");
+    ASSERT_GE(module.size(), kMainEntry - kModule + kMainEntryBytes);
+    std::vector<uint32_t> code(kMainEntryBytes / 4);
+    std::memcpy(code.data(), module.data() + (kMainEntry - kModule), kMainEntryBytes);
+    ASSERT_EQ(code[0], 0x3C088020u) << "lui t0, 0x8020 (the pass count's page)";
+    ASSERT_EQ(code[0x54 / 4], 0x3C0C800Cu) << "la t4, selectors (0x800B84CC)";
+    ASSERT_EQ(code[0x58 / 4], 0x258C84CCu);
+    ASSERT_EQ(code[0x68 / 4], 0x03E00008u) << "jr ra";
+    const CorvantisV4::GameConfig config = CorvantisV4::load_game_config(dir / "game.toml");
+    const fs::path tier = overlay_tier_dir((bin() / "cache").string(), "MAIN.EXE", "gcc",
+                                           CorvantisV4::overlay_codegen_config_hash(config));
+    fs::create_directories(tier);
+    const fs::path library = tier / "000B8000_000B845C.so";
+    fs::copy_file(fs::path(CORV_SHARD_DIR) / "system_shard_module.so", library);
+    char manifest[96];
+    std::snprintf(manifest, sizeof manifest, "F %08X %08X\nR %08X %X\n", kMainEntry, crc_of(code), kMainEntry,
+                  kMainEntryBytes);
+    std::ofstream(overlay_sidecar_path(library.string(), ".ranges")) << manifest;
+
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
+    ASSERT_TRUE(wait_until([&] { return program.word(kPasses) >= 2; }, "the runner's second pass"));
+    const Json r = ring();
+    EXPECT_GE(r["calls_total"].u64(), 2u) << "both passes natively";
+    ASSERT_FALSE(r["recent"].items.empty());
+    for (const Json& call : r["recent"].items) {
+        EXPECT_EQ(call["addr"].text, phys8(kMainEntry));
+        EXPECT_EQ(call["returned"].text, "1");
+    }
+    const Json c = candidates_at(kMainEntry);
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c[0]["state"].text, "0");
+    EXPECT_EQ(c[0]["match"].text, "1");
+    const Json lazy = command("overlay_candidates", ",\"pc\":\"" + hex8(kMainEntry) + "\",\"lazy\":1")["candidates"];
+    ASSERT_EQ(lazy["entries"].items.size(), 1u);
+    EXPECT_EQ(lazy["entries"][0]["loaded"].text, "1");
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
 }  // namespace

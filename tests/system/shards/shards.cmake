@@ -1,6 +1,7 @@
 # Native overlay libraries for the overlay system tests (shards/code_shard.cpp, one per function
-# of programs/overlay_code.c's code), and the Python that runs their stand-in compile job.
-foreach(entry IN ITEMS "handler:SHARD_HANDLER" "step:SHARD_STEP")
+# of programs/overlay_code.c's code, and the synthetic game's module entry), and the Python that
+# runs their stand-in compile job.
+foreach(entry IN ITEMS "handler:SHARD_HANDLER" "step:SHARD_STEP" "module:SHARD_MODULE")
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 def)
