@@ -182,6 +182,16 @@ protected:
 
     Json ring() { return command("overlay_native_ring")["ring"]; }
 
+    // Whether the one candidate registered for pc is valid.
+    bool valid_at(uint32_t pc)
+    {
+        const Json c = candidates_at(pc);
+        return c.items.size() == 1 && c[0]["state"].text == "0";
+    }
+
+    // Whether the step's library is registered and valid and the compile run was collected.
+    bool step_published() { return valid_at(kStep) && command("autocompile_status")["compile"]["state"].text == "idle"; }
+
     template <typename Done>
     bool wait_until(Done done, const std::string& what)
     {
@@ -272,12 +282,7 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     ASSERT_EQ(program.word(kBytesRead), 2048u) << program.output();
 
     // The handler's library is loaded on demand at the handler's first dispatch and runs it.
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Json c = candidates_at(kCode);
-            return c.items.size() == 1 && c[0]["state"].text == "0" && program.word(kHandlerCount) >= 2;
-        },
-        "the handler's candidate, valid"));
+    ASSERT_TRUE(wait_until([&] { return valid_at(kCode) && program.word(kHandlerCount) >= 2; }, "the handler's candidate, valid"));
     {
         const Json lazy = command("overlay_candidates", ",\"pc\":\"" + hex8(kCode) + "\",\"lazy\":1")["candidates"];
         ASSERT_EQ(lazy["entries"].items.size(), 1u) << lazy.text;
@@ -334,13 +339,7 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     // The autocapture commits the store and the code provider starts the compile job, which
     // waits for go: then it publishes the step's library, which a vblank's poll registers.
     std::ofstream(go_file) << "";
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Json c = candidates_at(kStep);
-            return c.items.size() == 1 && c[0]["state"].text == "0" &&
-                   command("autocompile_status")["compile"]["state"].text == "idle";
-        },
-        "the step's published library, registered, and the run collected"));
+    ASSERT_TRUE(wait_until([&] { return step_published(); }, "the step's published library, registered, and the run collected"));
     {
         // The newest native calls: the main loop's steps, with the handler's once a frame.
         const Json r = ring();
@@ -499,21 +498,10 @@ TEST_F(SystemOverlays, ResidentLibraryAndDefaultCompileCommand)
     EXPECT_EQ(command("overlay_loader_status")["loads"].text, "1");
     ASSERT_TRUE(program.request("{\"cmd\":\"write_ram\",\"id\":7,\"addr\":\"" + hex8(kStart) + "\",\"val\":\"1\"}")["ok"]
                     .boolean);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Json c = candidates_at(kCode);
-            return c.items.size() == 1 && c[0]["state"].text == "0" && program.word(kHandlerCount) >= 2;
-        },
-        "the handler natively"));
+    ASSERT_TRUE(wait_until([&] { return valid_at(kCode) && program.word(kHandlerCount) >= 2; }, "the handler natively"));
     EXPECT_GE(native_calls(), 2u);
 
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Json c = candidates_at(kStep);
-            return c.items.size() == 1 && c[0]["state"].text == "0" &&
-                   command("autocompile_status")["compile"]["state"].text == "idle";
-        },
-        "the step's library from the default command's job"));
+    ASSERT_TRUE(wait_until([&] { return step_published(); }, "the step's library from the default command's job"));
     const Json compile = command("autocompile_status")["compile"];
     EXPECT_EQ(compile["fails"].text, "0") << compile["output_tail"].text;
     EXPECT_EQ(compile["degraded"].text, "1");
