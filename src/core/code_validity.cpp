@@ -208,7 +208,8 @@ void dirty_ram_reset_for_boot()
     clear_bitmap(dirty_ram_bitmap);
     clear_bitmap(text_modified_bitmap);
     clear_bitmap(text_diverged_bitmap);
-    clear_bitmap(overlay_watch_bitmap);
+    // The overlay write watch stays: the native overlay loader registers its code (BIOS-resident
+    // libraries, indexed manifests) at start-up before the boot, and never again for it.
     g_text_diverged_pages = 0;
     row_verdicts_drop_all();
     std::fill(std::begin(overlay_page_gen), std::end(overlay_page_gen), 0u);

@@ -294,10 +294,14 @@ TEST_F(CodeValidityTest, OverlayWatchCountsStoresAndRestoresInvalidate)
     psx_write_word(0x8009A000, 1);
     EXPECT_EQ(overlay_watch_pagegen_sum(0x9A000, 0x1000), 2u);
 
-    // A boot reset clears the records and keeps the image.
+    // A boot reset clears the records and keeps the image and the overlay watch, which the
+    // loader set up before the boot: a store into a watched page still counts after it.
     dirty_ram_mark_executable_range(0x40000, 4);
+    overlay_watch_set_range(0x9C000, 4);
     dirty_ram_reset_for_boot();
     EXPECT_EQ(overlay_watch_pagegen_sum(0, 0x200000), 0u);
+    psx_write_word(0x8009C000, 2);
+    EXPECT_EQ(overlay_watch_pagegen_sum(0x9C000, 0x1000), 1u);
     EXPECT_EQ(dirty_ram_get_bitmap_word(2), 0u);
     EXPECT_EQ(dirty_ram_text_image_registered(), 1);
 }
