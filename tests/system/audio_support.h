@@ -98,6 +98,36 @@ inline double main_frequency(const Pcm& pcm, size_t first, size_t count)
     return (best + shift) * pcm.rate / count;
 }
 
+// The frequency (Hz) of a tone from the rising zero crossings of the left channel's count frames
+// from first on, counted only within the pieces between runs of gap or more zero frames (an
+// output device that ran short of frames plays silence, and the tone resumes at another phase);
+// 0 when no piece holds two crossings.
+inline double crossing_frequency(const Pcm& pcm, size_t first, size_t count, size_t gap = 8)
+{
+    const size_t end = std::min(pcm.frames(), first + count);
+    auto left = [&](size_t i) { return int{pcm.samples[2 * i]}; };
+    double periods = 0, span = 0;
+    for (size_t piece = first; piece < end;) {
+        // The piece ends where a run of gap zeros starts.
+        size_t stop = piece, zeros = 0;
+        for (; stop < end && zeros < gap; ++stop) zeros = left(stop) == 0 ? zeros + 1 : 0;
+        if (zeros >= gap) stop -= gap;
+        double first_crossing = 0, last_crossing = 0;
+        int crossings = 0;
+        for (size_t i = piece + 1; i < stop; ++i) {
+            const int a = left(i - 1), b = left(i);
+            if (a >= 0 || b < 0) continue;
+            last_crossing = double(i - 1) + double(-a) / double(b - a);
+            if (crossings++ == 0) first_crossing = last_crossing;
+        }
+        if (crossings >= 2) periods += crossings - 1, span += last_crossing - first_crossing;
+        // Past the zeros to the next piece.
+        piece = stop;
+        while (piece < end && left(piece) == 0) ++piece;
+    }
+    return span > 0 ? periods / span * pcm.rate : 0;
+}
+
 // The first frame of the count frames, starting at a multiple of step, whose left channel holds
 // the most energy.
 inline size_t loudest_stretch(const Pcm& pcm, size_t count, size_t step)

@@ -76,7 +76,9 @@ TEST_F(SystemHostAudioWindow, DeviceFileCarriesTheEffectsAtTheDeviceRate)
     ASSERT_GE(host.frames(), host_frames) << "the file holds less than the device took";
     const size_t loudest = loudest_stretch(host, kHostWindow, kHostStep);
     EXPECT_GE(peak_of(host, loudest, kHostWindow), kAudiblePeak) << "the device's file is silent";
-    EXPECT_NEAR(main_frequency(host, loudest, kHostWindow), spu_frequency, spu_frequency * 0.01)
+    // A device that ran short of frames (a busy machine) played silence between them: the tone's
+    // frequency is measured within the pieces it played whole.
+    EXPECT_NEAR(crossing_frequency(host, loudest, kHostWindow), spu_frequency, spu_frequency * 0.01)
         << "frames " << loudest << " to " << loudest + kHostWindow << " of " << host.frames();
 }
 
