@@ -24,7 +24,7 @@ def pitch_word(steps):
 
 def exe_data():
     table = struct.pack("<192H", *(pitch_word(i) for i in range(192)))
-    return [("sdk-sound", PITCH_TABLE, "pitch_table", table, "given")]
+    return [("sdk-sound", PITCH_TABLE, "pitch_table", table, "choice")]
 
 
 # The bank: the sound library's bank format (version 7: 128 program slots, sample sizes in
