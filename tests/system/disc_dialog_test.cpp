@@ -11,9 +11,9 @@ namespace {
 using namespace system_test;
 
 constexpr int kBootSeconds = 240;
-// From the start of the sanitizer build to its first box.
+// Host limits, stretched by the machine's load (HostLimit): from the start of the sanitizer
+// build to its first box; from a path entered in the file chooser to its closing.
 constexpr int kWindowSeconds = 120;
-// From a path entered in the file chooser to its closing.
 constexpr int kChooserSeconds = 30;
 
 const char kDiscBox[] = "game disc image needed";
@@ -82,11 +82,11 @@ protected:
         });
     }
 
-    // The id of a visible window whose title holds part, waited for up to seconds; "" when
-    // none came.
+    // The id of a visible window whose title holds part, waited for up to seconds (stretched
+    // by the load); "" when none came.
     std::string wait_window(const std::string& part, int seconds) const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const HostLimit limit(seconds);
         do {
             const ToolRun found = display.xdotool({"search", "--onlyvisible", "--class", "."});
             std::istringstream ids(found.output);
@@ -96,7 +96,7 @@ protected:
                 if (name.status == 0 && name.output.find(part) != std::string::npos) return id;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < until);
+        } while (!limit.passed());
         return "";
     }
 
@@ -122,11 +122,12 @@ protected:
         FAIL() << "the file chooser did not take " << path;
     }
 
-    // Waits until no visible window's title holds part; false when one stays.
+    // Waits until no visible window's title holds part; false when one stays (seconds,
+    // stretched by the load).
     bool wait_gone(const std::string& part, int seconds) const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
+        const HostLimit limit(seconds);
+        while (!limit.passed()) {
             if (wait_window(part, 0).empty()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
