@@ -120,8 +120,6 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     bool passed() const { return spent() > seconds_ * host_load_factor(); }
-    // What is left of the limit at the load seen now, in whole seconds (at least 1).
-    int left() const { return std::max(1, static_cast<int>(seconds_ * host_load_factor() - spent())); }
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -266,11 +264,12 @@ public:
         return finish(seconds);
     }
 
-    // Waits for the end (killing the program after seconds); the exit status.
+    // Waits for the end (killing the program after seconds, stretched by the machine's load);
+    // the exit status.
     int finish(int seconds)
     {
         if (!started_) return -1;
-        if (platform::process_wait(proc_, seconds * 1000) != 1) {
+        if (platform::process_wait(proc_, static_cast<int>(seconds * 1000 * host_load_factor())) != 1) {
             platform::process_kill_group(proc_);
             platform::process_wait(proc_, -1);
             status_ = -1;
@@ -363,9 +362,6 @@ public:
         const double idle = std::chrono::duration<double>(now - advanced_at_).count();
         return idle > std::max(seconds_, 60.0) * host_load_factor();
     }
-
-    // Frames the guest ran since the limit was set.
-    uint64_t frames() const { return last_ - first_; }
 
 private:
     Program& program_;
