@@ -54,6 +54,24 @@ protected:
     // The match at one moment: the sequence, the sides' records, the match bytes, the screens'.
     RamSnapshot match() { return program.snapshot(kSelector, kMatchSpanEnd); }
     static std::pair<uint32_t, uint32_t> sequence(const RamSnapshot& m) { return {m.u8(kSelector), m.u8(kStep)}; }
+    // The in-play sequence's selector and step, in one read.
+    std::pair<uint32_t, uint32_t> sequence()
+    {
+        const uint32_t w = program.word(kSelector);
+        return {w & 0xFF, w >> 8 * (kStep - kSelector) & 0xFF};
+    }
+    // Polls with the small read near() until it holds, then reads the match whole and waits on
+    // until holds(match) is true of that one moment (the whole read is large, so it is not
+    // taken at every poll).
+    template <typename Near, typename Holds>
+    bool wait_match(Near near, Holds holds, RamSnapshot& m)
+    {
+        return wait_until([&] {
+            if (!near()) return false;
+            m = match();
+            return holds(m);
+        });
+    }
     // Polls until done() holds, the run ends or seconds pass; false with the run's tail noted.
     template <typename Done>
     bool wait_until(Done done, int seconds = kSeconds)
@@ -80,10 +98,9 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
 {
     start(1);
     RamSnapshot m;
-    ASSERT_TRUE(wait_until([&] {
-        m = match();
-        return sequence(m) == std::pair<uint32_t, uint32_t>{kFlowScreens, kCountdownFrames};
-    }));
+    const std::pair<uint32_t, uint32_t> countdown{kFlowScreens, kCountdownFrames};
+    ASSERT_TRUE(wait_match([&] { return sequence() == countdown; },
+                           [&](const RamSnapshot& s) { return sequence(s) == countdown; }, m));
     const uint32_t seen = program.word(kSeqSeen);
     EXPECT_TRUE(seen & kSawKindFirst) << "no random walk in variant 1030";
     EXPECT_TRUE(seen & kSawKindSecond) << "no watched frames in variant 1150";
@@ -104,10 +121,11 @@ TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
     EXPECT_LE(m.u16(kCountdownDigit), 9u);
     // The countdown runs out: the closing screen fades (its objects of key 0x43 appear), closes
     // its bars and ends, and the game goes on to its next match.
-    ASSERT_TRUE(wait_until([&] {
-        m = match();
-        return m.u16(kClosingCounter) == kClosingFramesRun && sequence(m).first != kFlowScreens;
-    }));
+    auto closed_down = [&](const RamSnapshot& s) {
+        return s.u16(kClosingCounter) == kClosingFramesRun && sequence(s).first != kFlowScreens;
+    };
+    ASSERT_TRUE(
+        wait_match([&] { return closed_down(program.snapshot(kSelector, kClosingCounter + 2)); }, closed_down, m));
     const uint32_t closed = program.word(kSeqSeen);
     EXPECT_TRUE(closed & kSawClosingFade) << "no fade phase with a red level";
     EXPECT_TRUE(closed & kSawClosingPhase) << "no closing phase";
@@ -137,10 +155,8 @@ TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
     // The variants last a frame or two: side 1's update latches what each frame finds in the
     // record (tools/game_character.S, SEEN), read once the match is over.
     RamSnapshot m;
-    ASSERT_TRUE(wait_until([&] {
-        m = match();
-        return sequence(m).first == kFlowScreens;
-    }));
+    ASSERT_TRUE(wait_match([&] { return sequence().first == kFlowScreens; },
+                           [&](const RamSnapshot& s) { return sequence(s).first == kFlowScreens; }, m));
     const uint32_t seen = program.word(kKindFiveSeen);
     EXPECT_TRUE(seen & 1) << "variant 1120: no decision held by the kind";
     EXPECT_TRUE(seen & 2) << "variant 1130: no spending held by the kind";
@@ -165,10 +181,10 @@ TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
     uint32_t polls = 0;
     RamSnapshot m;
     ASSERT_TRUE(wait_until([&] {
-        // Two requests a poll (the server answers about one a frame): the latch and the match.
+        // Two requests a poll (the server answers about one a frame): the latch and the
+        // sequence; the match is read whole once the sequence has reached the curtain.
         const uint32_t seen = program.word(kSeqSeen);
-        m = match();
-        const auto [selector, step] = sequence(m);
+        const auto [selector, step] = sequence();
         // Once the steering and the hand-back are seen (the rest between two steered attacks
         // lasts a few frames, which the latch keeps), side 0 presses cross now and then: to
         // attack, and to hurry the bonus panel on.
@@ -176,7 +192,12 @@ TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
         if ((seen & kSawKindFirst) && (seen & kSawKindSecond) && (selector == kFighting || bonus_panel) &&
             ++polls % 2 == 0)
             program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":2}");
-        return selector == kRoundEnd && (step == kCurtain || step == kCurtainStep);
+        auto at_curtain = [](std::pair<uint32_t, uint32_t> q) {
+            return q.first == kRoundEnd && (q.second == kCurtain || q.second == kCurtainStep);
+        };
+        if (!at_curtain({selector, step})) return false;
+        m = match();
+        return at_curtain(sequence(m));
     }));
     const uint32_t seen = program.word(kSeqSeen);
     EXPECT_TRUE(seen & kSawKindFirst) << "not steered";

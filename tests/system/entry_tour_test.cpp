@@ -71,8 +71,9 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
     auto byte = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; };
     auto half = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; };
     // The selector and the step in one read.
-    ASSERT_TRUE(poll_until(program, [&] { return (program.word(kSelector) & 0xFFFF) == (kCountdownFrames << 8 | kFlowScreens); },
-                           kSeconds, "the countdown choice screen"));
+    ASSERT_TRUE(poll_until(
+        program, [&] { return (program.word(kSelector) & 0xFFFF) == (kCountdownFrames << 8 | kFlowScreens); },
+        kSeconds, "the countdown choice screen"));
     // Cross is pressed again now and then until the choice is seen: a busy machine can let one
     // short press fall where the screen does not take it yet. The fade follows the choice at
     // once and its steps last 16 frames: side 1's latch (tools/game_character.S, SEQ_SEEN) keeps
@@ -83,8 +84,9 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
             program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
         return (byte(kExitCounter) & 0x80) != 0;
     }, kSeconds, "the first row chosen", 0));
-    ASSERT_TRUE(poll_until(program, [&] { return (program.word(kSeqSeen) & kSawFade) != 0 && half(kFadeLevel) == 0xFF; },
-                           kSeconds, "the fade to full level"));
+    ASSERT_TRUE(poll_until(
+        program, [&] { return (program.word(kSeqSeen) & kSawFade) != 0 && half(kFadeLevel) == 0xFF; }, kSeconds,
+        "the fade to full level"));
     // The sequence hands over to state 24, which holds the full fade for three frames (its call
     // counter) and goes on to the match start set-up.
     EXPECT_TRUE(poll_until(program, [&] { return static_cast<int16_t>(half(kFadeHoldCount)) >= 3; }, kSeconds,

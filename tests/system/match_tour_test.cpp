@@ -72,8 +72,9 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     ASSERT_TRUE(poll_until(program, [&] {
         return program.word(kReplayFrame) >= 1 && program.word(kTourBase) == kRunnerFirstWord;
     }, kSeconds));
-    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds)) << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
-                   << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds))
+        << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
+        << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
     ASSERT_EQ(program.word(kTourDone), tour.count) << "the tour stopped at row " << program.word(kTourAt);
 
     const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * tour.count);
