@@ -13,6 +13,8 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,7 +182,15 @@ public:
                     output_ += piece;
                 }
             });
-            if (wait_for_server()) return true;
+            const Server server = wait_for_server();
+            if (server == Server::kListening) return true;
+            if (server == Server::kPortTaken) {
+                // Another program took the port between its choice and the bind: this run goes
+                // on without a server, so it is stopped and started again on another port.
+                platform::process_kill_group(proc_);
+                finish(10);
+                continue;
+            }
             if (output().find("debug server") == std::string::npos || !ended()) return false;
             finish(10);
         }
@@ -305,16 +315,48 @@ private:
         return text;
     }
 
-    // The program may first show its boxes and dialogs, so the limit is a long one.
-    bool wait_for_server()
+    enum class Server { kListening, kPortTaken, kNone };
+
+    // True when this run's program holds the listening socket of its port (Linux's /proc: the
+    // socket's inode among the program's open files).
+    bool listening() const
     {
-        const HostLimit limit(300);
-        while (!limit.passed()) {
-            if (!ask(port_, "{\"cmd\":\"ping\",\"id\":0}").empty()) return true;
-            if (ended()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream tcp("/proc/net/tcp");
+        std::string line;
+        std::getline(tcp, line);
+        std::set<std::string> sockets;
+        while (std::getline(tcp, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            const size_t colon = local.find(':');
+            if (state != "0A" || colon == std::string::npos) continue;
+            if (std::strtol(local.c_str() + colon + 1, nullptr, 16) == port_) sockets.insert("socket:[" + inode + "]");
+        }
+        std::error_code ec;
+        for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(proc_.pid) + "/fd", ec)) {
+            std::error_code link_ec;
+            if (sockets.count(fs::read_symlink(fd.path(), link_ec).string()) && !link_ec) return true;
         }
         return false;
+    }
+
+    // Waits until this run's server answers; a server that answers on the port without being
+    // this run's is a program of someone else's that took the port meanwhile. The program may
+    // first show its boxes and dialogs, so the limit is a long one.
+    Server wait_for_server()
+    {
+        const std::string taken = "debug server bind(" + std::to_string(port_) + ") FAILED";
+        const HostLimit limit(300);
+        while (!limit.passed()) {
+            const bool own = listening();
+            const bool answers = !ask(port_, "{\"cmd\":\"ping\",\"id\":0}").empty();
+            if (answers) return own || listening() ? Server::kListening : Server::kPortTaken;
+            if (output().find(taken) != std::string::npos) return Server::kPortTaken;
+            if (ended()) return Server::kNone;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Server::kNone;
     }
 
     void stop()
@@ -337,11 +379,14 @@ private:
 
 // The guest's own time, 60 frames a second: passed once the guest has run seconds of it and as
 // many host seconds (stretched by the load) have gone by, so that it never ends a wait sooner
-// than a host-time limit did; or once the guest has run no frame for that long (a stopped or
-// hung run). The frame count is read at most four times a second.
+// than a host-time limit did; or once the guest has run no frame (or the server gave no frame
+// count) for a minute, stretched by the load: a stopped or hung run. The frame count is read at
+// most four times a second.
 class GuestLimit {
 public:
     static constexpr uint64_t kFramesPerSecond = 60;
+    // Host seconds (stretched by the load) without a frame that end a wait on a stopped run.
+    static constexpr double kStalledSeconds = 60;
 
     GuestLimit(Program& program, double seconds) : program_(program), seconds_(seconds), host_(seconds) {}
 
@@ -360,7 +405,7 @@ public:
         const double frames = seconds_ * kFramesPerSecond;
         if (static_cast<double>(last_ - first_) >= frames && host_.passed()) return true;
         const double idle = std::chrono::duration<double>(now - advanced_at_).count();
-        return idle > std::max(seconds_, 60.0) * host_load_factor();
+        return idle > kStalledSeconds * host_load_factor();
     }
 
 private:
@@ -408,7 +453,8 @@ inline bool Program::wait_frames(uint64_t n)
         if (f > last) {
             last = f;
             advanced_at = now;
-        } else if (std::chrono::duration<double>(now - advanced_at).count() > 60.0 * host_load_factor()) {
+        } else if (std::chrono::duration<double>(now - advanced_at).count() >
+                   GuestLimit::kStalledSeconds * host_load_factor()) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
