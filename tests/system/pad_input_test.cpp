@@ -85,8 +85,9 @@ protected:
 
 // With nothing pressed the replay runs and port 1 is released. A held word shows in
 // "pad_status" until "clear_input". "press" of cross for a few frames ends the first
-// demonstration's replay within 60 frames with the live cross in the stop word, as the window's
-// key does; the input route's up ends the second the same way.
+// demonstration's replay (or, when a busy host let that replay run out first, the next one's)
+// within 60 frames with the live cross in the stop word, as the window's key does; the input
+// route's up ends the next one the same way.
 TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
 {
     std::string log;
