@@ -24,10 +24,14 @@
 #                   copy); the answers are not kept
 #   SEEN            (optional, kind 5) the word where side 1's update latches the kind's states
 #                   it finds, CPU_RECORD the computer's control record
+#   SEQ_SEEN        (optional, with CPU_RECORD) the word where side 1's update latches, each
+#                   frame, the states of the match, its round end and the screens after it that
+#                   last only frames (the bits at the latch below)
 #   ATTACK_SEEN     (optional) the word where each attack start leaves its variant and the
 #                   object's type (a side 1 character's)
 #   MATCH_TOUR      (optional) the offset of the match tour's runner (tools/game_match_tour.py),
-#                   which side 0's update calls each frame
+#                   which side 0's update calls each frame; FREEZE_SEEN (optional) the word
+#                   where side 0's update first latches the freeze's frames (the bits there)
 #
 # The update: the side object is drawn (effect-state byte), the side is ready, and once the
 # side's controls are on it walks while the mapped forward or back direction is held (the
@@ -66,6 +70,13 @@
         .equ VARIANT_WIN, 0x244
         .equ SET_BONUS_GATE, 0x800373F8     # (value): the match byte the bonus panel waits for
         .equ SIGN_TEST, 0x8005528C          # (value): 1 unless negative
+        .equ SEQUENCE, 0x8007BBC8           # the in-play sequence's selector, then its step
+        .equ BONUS_GATE, 0x80091FDA
+        .equ CLOSING_PHASE, 0x8007BCA5      # the closing screen's phase, then its red level
+        .equ FREEZE_LEFT, 0x8007BB5C        # signed half: the freeze's frames left
+        .equ FREEZE_RUNNING, 0x8007BFB0     # byte: 1 in the freeze's frames
+        .equ SIDE1_LIFE, 0x8007CB88         # signed half
+        .equ FULL_LIFE, 188
 .ifdef CPU_CHARACTER
 .if KIND == 5
         .equ OCTANT, 0x80055A40             # (object A, object B): octant of A seen from B
@@ -122,6 +133,31 @@ update:
 .ifdef MATCH_TOUR
         bnez    $s0, 12f
         nop
+.ifdef FREEZE_SEEN
+        # The freeze's frames latched in the word at FREEZE_SEEN: 1 a frame of it (1 to 50
+        # frames left, its running byte 1), 2 such a frame with side 1's life below full.
+        lui     $t0, %hi(FREEZE_LEFT)
+        lh      $t1, %lo(FREEZE_LEFT)($t0)
+        lui     $t0, %hi(FREEZE_RUNNING)
+        lbu     $t2, %lo(FREEZE_RUNNING)($t0)
+        blez    $t1, 11f
+        slti    $t3, $t1, 51
+        beqz    $t3, 11f
+        li      $t3, 1
+        bne     $t2, $t3, 11f
+        lui     $t0, %hi(SIDE1_LIFE)
+        lh      $t4, %lo(SIDE1_LIFE)($t0)
+        li      $t5, 1
+        slti    $t4, $t4, FULL_LIFE
+        sll     $t4, $t4, 1
+        or      $t5, $t5, $t4
+        lui     $t0, %hi(FREEZE_SEEN)
+        lw      $t1, %lo(FREEZE_SEEN)($t0)
+        nop
+        or      $t1, $t1, $t5
+        sw      $t1, %lo(FREEZE_SEEN)($t0)
+11:
+.endif
         bal     tour_runner
         nop
 12:
@@ -205,6 +241,152 @@ update:
         sw      $t4, 0($t3)
 15:
 .endif
+.endif
+.ifdef SEQ_SEEN
+        # Side 1's latch of what each frame finds, in the word at SEQ_SEEN:
+        #   1  the round-end sequence (selector 50) at its name panel's wait (step 61)
+        #   2  then at a later step of it
+        #   4  at its bonus panel's step (11) with the panel's gate open
+        #   8  the sequence at the countdown choice's fade (selector 60, step 13)
+        #   16 at the closing screen's frames (60, 21) in its fade phase (phase 0) with a red level
+        #   32 there in its closing phase (2)
+        #   64 side 1's object in the win script with the win variant; 128 side 0's so
+        #   0x100 the computer's record held by the kind (command and mark 248) and: kind 1
+        #   active (byte 1), in variant 1030 with its byte +0x2E set; kind 7 in variant 0x10
+        #   with the press 0x0010 and the held direction 0x2000
+        #   0x200 kind 1: held, active, in variant 1150 with its word +0x34 set; kind 7: the
+        #   record no longer held by the kind, at rest (variant 0), after bit 0x400
+        #   0x400 the record's command 248 (held by the kind)
+        #   0x1000 side 1's object fallen
+        beqz    $s0, 39f
+        li      $t3, SEQ_SEEN
+        lw      $t7, 0($t3)
+        li      $t3, SEQUENCE
+        lbu     $t4, 0($t3)
+        lbu     $t5, 1($t3)
+        li      $t1, 50
+        bne     $t4, $t1, 22f
+        li      $t1, 61
+        bne     $t5, $t1, 20f
+        nop
+        b       22f
+        ori     $t7, $t7, 1
+20:     andi    $t2, $t7, 1
+        beqz    $t2, 21f
+        nop
+        ori     $t7, $t7, 2
+21:     li      $t1, 11
+        bne     $t5, $t1, 22f
+        li      $t3, BONUS_GATE
+        lbu     $t2, 0($t3)
+        li      $t1, 1
+        bne     $t2, $t1, 22f
+        nop
+        ori     $t7, $t7, 4
+22:     li      $t1, 60
+        bne     $t4, $t1, 25f
+        li      $t1, 13
+        bne     $t5, $t1, 23f
+        nop
+        ori     $t7, $t7, 8
+23:     li      $t1, 21
+        bne     $t5, $t1, 25f
+        li      $t3, CLOSING_PHASE
+        lbu     $t2, 0($t3)
+        lbu     $t6, 1($t3)
+        bnez    $t2, 24f
+        nop
+        beqz    $t6, 25f
+        nop
+        b       25f
+        ori     $t7, $t7, 16
+24:     li      $t1, 2
+        bne     $t2, $t1, 25f
+        nop
+        ori     $t7, $t7, 32
+25:     lhu     $t0, VARIANT_NO($s1)
+        lhu     $t1, SCRIPT_NO($s1)
+        li      $t2, VARIANT_WIN
+        bne     $t0, $t2, 26f
+        li      $t2, SCRIPT_WIN
+        bne     $t1, $t2, 26f
+        nop
+        ori     $t7, $t7, 64
+26:     li      $t2, FALLEN
+        bne     $t0, $t2, 27f
+        nop
+        ori     $t7, $t7, 0x1000
+27:     li      $t3, OBJECTS
+        lhu     $t4, VARIANT_NO($t3)
+        lhu     $t5, SCRIPT_NO($t3)
+        li      $t2, VARIANT_WIN
+        bne     $t4, $t2, 28f
+        li      $t2, SCRIPT_WIN
+        bne     $t5, $t2, 28f
+        nop
+        ori     $t7, $t7, 128
+        # the computer's record: t4 the command, t5 the mark, t6 active (byte 1 == 1)
+28:     li      $t3, CPU_RECORD
+        lhu     $t4, 0xA($t3)
+        lhu     $t5, 0xC($t3)
+        lbu     $t6, 1($t3)
+        li      $t1, 248
+        bne     $t4, $t1, 29f
+        nop
+        ori     $t7, $t7, 0x400
+29:
+.if KIND == 1 || KIND == 7
+        xori    $t4, $t4, 248
+        xori    $t5, $t5, 248
+        xori    $t6, $t6, 1
+        or      $t5, $t5, $t4           # 0 when held by the kind
+.endif
+.if KIND == 1
+        or      $t5, $t5, $t6           # and active
+        bnez    $t5, 38f
+        li      $t1, 1030
+        bne     $t0, $t1, 30f
+        nop
+        lbu     $t2, 0x2E($t3)
+        nop
+        beqz    $t2, 30f
+        nop
+        ori     $t7, $t7, 0x100
+30:     li      $t1, 1150
+        bne     $t0, $t1, 38f
+        nop
+        lw      $t2, 0x34($t3)
+        nop
+        beqz    $t2, 38f
+        nop
+        ori     $t7, $t7, 0x200
+.endif
+.if KIND == 7
+        # handed back: not held by the kind (t4 not 0), at rest, after a frame that was
+        bnez    $t0, 31f
+        nop
+        beqz    $t4, 31f
+        andi    $t2, $t7, 0x400
+        beqz    $t2, 31f
+        nop
+        ori     $t7, $t7, 0x200
+31:     li      $t1, 0x10
+        bne     $t0, $t1, 38f
+        nop
+        bnez    $t5, 38f
+        nop
+        lhu     $t1, 8($t3)
+        lhu     $t2, 6($t3)
+        xori    $t1, $t1, 0x10
+        xori    $t2, $t2, 0x2000
+        or      $t1, $t1, $t2
+        bnez    $t1, 38f
+        nop
+        ori     $t7, $t7, 0x100
+.endif
+38:     li      $t3, SEQ_SEEN
+        sw      $t7, 0($t3)
+39:
 .endif
         li      $t0, WORK_BYTE
         sb      $t0, WORK_0($s1)

@@ -36,9 +36,13 @@ WORK_BYTES = {1: 0, 5: 1, 7: 11}
 ATTACK_STRENGTH = {1: 4, 5: 30, 7: 10}
 HIT_REACH = 150
 # The kind-5 character's latch of the states its update finds (a word in the zeros of its code
-# file, read by the test), and the computer's control record it looks at.
+# file, read by the test), and the computer's control record it looks at; every side 1
+# character's latch of the passing states of its match, its round end and the screens after
+# it (game_character.S, SEQ_SEEN: a word above the stack's top, which the next match's
+# loading leaves alone).
 SIDE1_CODE = 0x8014C800
 KIND5_SEEN = 0x8000
+SEQ_SEEN = 0x801FFFE0
 CPU_RECORD = 0x80095DD0
 
 
@@ -59,7 +63,9 @@ def character_code(character):
     symbols = {"CPU_CHARACTER": 1, "KIND": character, "VARIANTS": len(own), "WORK_BYTE": WORK_BYTES.get(character, 0),
                **{f"VARIANT_{n}": v for n, v in enumerate(variants)}}
     if character == 5:
-        symbols.update({"SEEN": SIDE1_CODE + KIND5_SEEN, "CPU_RECORD": CPU_RECORD})
+        symbols.update({"SEEN": SIDE1_CODE + KIND5_SEEN})
+    if character in MATCHES:
+        symbols.update({"SEQ_SEEN": SEQ_SEEN, "CPU_RECORD": CPU_RECORD})
     return gm.character_code(character, symbols)
 
 

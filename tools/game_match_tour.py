@@ -23,6 +23,8 @@ TOUR_OFFSET = 0xC600                      # past the set-up entries of side 0's 
 TOUR_BASE = SIDE0_CODE + TOUR_OFFSET
 PEEK, POKE_WORD, POKE_HALF, POKE_BYTE, SET_BITS, CLEAR_BITS = (TOUR_BASE + 0x100 + 0x20 * k for k in range(6))
 TOUR_AT, TOUR_DONE = TOUR_BASE + 0x1F0, TOUR_BASE + 0x1F4
+# Side 0's latch of the freeze's frames (tools/game_character.S), in the runner's words.
+FREEZE_SEEN = TOUR_BASE + 0x1F8
 TOUR_TABLE = TOUR_BASE + 0x200
 TOUR_RESULTS = TOUR_BASE + 0x2400
 # The buffers end at 0x800B5970: a record placed above it read back changed during the match.
@@ -338,7 +340,8 @@ def build():
 def character_code():
     """Side 0's code file with the runner, the rows and their buffers planted, and its
     expectations (tour.txt)."""
-    code = bytearray(gm.character_code(gm.SIDE0, {"MATCH_TOUR": TOUR_OFFSET, "VARIANT": FREEZE_VARIANT}))
+    code = bytearray(gm.character_code(gm.SIDE0, {"MATCH_TOUR": TOUR_OFFSET, "VARIANT": FREEZE_VARIANT,
+                                                  "FREEZE_SEEN": FREEZE_SEEN}))
     runner = gm.assemble(RUNNER_SOURCE, TOUR_BASE, {
         "TOUR_BASE": TOUR_BASE, "TOUR_TABLE": TOUR_TABLE, "TOUR_RESULTS": TOUR_RESULTS, "TOUR_AT": TOUR_AT,
         "TOUR_DONE": TOUR_DONE, "PEEK": PEEK, "POKE_WORD": POKE_WORD, "POKE_HALF": POKE_HALF,

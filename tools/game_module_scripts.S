@@ -15,6 +15,9 @@
 # call it then runs side 1's slide and airborne steps (the highest slide speed in RESULTS+152,
 # the airborne results as bits 1 << result in RESULTS+148), asks the side-condition evaluator every condition
 # number for both sides and keeps the verdicts in the bytes RESULTS+12+64 x side+number.
+# Last, it counts its calls in the word RESULTS+276, and at the end of call HOLD_CALLS it waits
+# until the host clears the byte RESULTS+280 (1 in the file): the test reads the frozen match
+# there, with every other object of the frame updated and the sides not yet.
 # Assembled by game_scripts.py at the side's destination with the symbols:
 #   BASE           side 0's code destination
 #   HELPER         the helper type's side-0 update address
@@ -24,6 +27,7 @@
 #   RELEASED_KEY   a resident key that nothing looks up during the match
 #   SLIDE_BASE, SLIDE_DECELERATION  side 1's slide
 #   BACKGROUND_R, _G, _B  the scene's background colour
+#   HOLD_CALLS     the call at whose end the helper waits for the host
 
         .set noreorder
         .set noat
@@ -53,6 +57,8 @@ _start:
         .equ CLUT, SLIDE_STATE + 84
         .equ COPY, SLIDE_STATE + 116
         .equ ENTRY_COPY, SLIDE_STATE + 128
+        .equ CALL_COUNT, SLIDE_STATE + 136
+        .equ HOLD, SLIDE_STATE + 140
         .equ SIDE0_OBJECT, 0x80089030
 
 helper:
@@ -341,6 +347,18 @@ conditions:
         bnez    $t0, 1b
         nop
 
+        lw      $t0, CALL_COUNT($s1)
+        nop
+        addiu   $t0, $t0, 1
+        sw      $t0, CALL_COUNT($s1)
+        li      $t1, HOLD_CALLS
+        bne     $t0, $t1, 9f
+        nop
+8:      lbu     $t0, HOLD($s1)
+        nop
+        bnez    $t0, 8b
+        nop
+9:
         lw      $s3, 28($sp)
         lw      $s2, 32($sp)
         lw      $s1, 36($sp)
@@ -373,3 +391,4 @@ end_byte:
         .word   0, 0, 0
         .fill   16, 2, 0xFFFF
         .word   0, 0, 0, 0, 0
+        .word   0, 1

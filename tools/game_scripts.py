@@ -113,6 +113,10 @@ HELPER_TYPE, HELPER_UPDATE = 220, 0x800AFCAC
 HELPER_ATTACH = 0x04
 HELPER_LAYER, HELPER_FRAME, HELPER_SCRIPT = 30, 1, 4
 HELPER_RESULTS = HELPER_UPDATE + 0x600
+# The helper's call count, and the byte it waits on at the end of call HELPER_HOLD_CALLS until
+# the host clears it (tools/game_module_scripts.S).
+HELPER_CALLS, HELPER_HOLD = HELPER_RESULTS + 276, HELPER_RESULTS + 280
+HELPER_HOLD_CALLS = 60
 RELEASED_KEY = 0x7F
 SLIDE_BASE, SLIDE_DECELERATION = 3, 2
 # Types with a common handler in the game that are safe here: the first emitter (its objects'
@@ -271,6 +275,7 @@ def character_code():
                                                "HELPER_FRAME": HELPER_FRAME, "HELPER_SCRIPT": HELPER_SCRIPT,
                                                "RESULTS": HELPER_RESULTS, "RELEASED_KEY": RELEASED_KEY,
                                                "SLIDE_BASE": SLIDE_BASE, "SLIDE_DECELERATION": SLIDE_DECELERATION,
+                                               "HOLD_CALLS": HELPER_HOLD_CALLS,
                                                **dict(zip(("BACKGROUND_R", "BACKGROUND_G", "BACKGROUND_B"),
                                                           gm.BACKGROUND_COLOUR))})
     at = HELPER_UPDATE - base

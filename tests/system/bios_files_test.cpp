@@ -125,11 +125,10 @@ TEST_F(BiosCalls, FileLayerOverProgramDevices)
     EXPECT_NE(text.find("Pad type 7 refused\r"), std::string::npos) << text;
 
     // The last act: every block taken, the failure report, then the unimplemented call it makes.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (text_at(program, 0x80181000, program.word(kResult + 4 * 63)).find("File failure in fcb\r") ==
-               std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_for_guest(program, [&] {
+        return text_at(program, 0x80181000, program.word(kResult + 4 * 63)).find("File failure in fcb\r") !=
+               std::string::npos;
+    }, 60);
     EXPECT_NE(text_at(program, 0x80181000, program.word(kResult + 4 * 63)).find("File failure in fcb\r"),
               std::string::npos);
     EXPECT_EQ(program.quit(), 0) << program.output();
@@ -208,12 +207,11 @@ TEST_F(BiosCalls, CardFilesOnBothCards)
         // The abort's end: the boot checkpoint's failure stop calls A0 0xA1, which this image
         // leaves to the unimplemented-call report.
         uint32_t ra = 0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until && !(ra >= 0xBFC05C8C && ra < 0xBFC05E10)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        wait_for_guest(program, [&] {
             Json regs = program.request("{\"cmd\":\"get_registers\",\"id\":1}");
             ra = regs["gpr"].items.size() == 32 ? hex_value(regs["gpr"].items[31]) : 0;
-        }
+            return ra >= 0xBFC05C8C && ra < 0xBFC05E10;
+        }, 60, 200);
         EXPECT_TRUE(ra >= 0xBFC05C8C && ra < 0xBFC05E10) << std::hex << ra;
         EXPECT_EQ(program.quit(), 0) << program.output();
     }

@@ -302,7 +302,8 @@ TEST_F(SystemBiosServices, LibraryCallsGiveTheirResults)
     Program program;
     boot(program, "bios_library.c");
     expect_results(program, kLibrary);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Half a second of the guest's frames for the call to come back in.
+    program.wait_frames(30);
     EXPECT_EQ(program.word(kResult + 4 * 0x3F2), 0u) << "the unimplemented call did not return";
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
@@ -494,7 +495,8 @@ TEST_F(SystemBiosServices, KernelCallsGiveTheirResults)
     // the load runs.
     ASSERT_TRUE(program.wait_word(kResult + 4 * 0x3F0, 1, 30)) << program.output();
     EXPECT_EQ(program.word(kResult + 4 * 0x3F1), 0x1000u) << "spec of an exception other than a system call";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Half a second of the guest's frames for anything after the load to show.
+    program.wait_frames(30);
     EXPECT_EQ(program.word(kResult + 4 * 0x3F0), 1u) << "one exception";
     EXPECT_EQ(program.word(kResult + 4 * 0x3F2), 0u) << "the program did not go on";
     EXPECT_EQ(program.quit(), 0) << program.output();

@@ -96,23 +96,23 @@ TEST_F(SystemBoot, ShellRunsNativelyToTheEntry)
     EXPECT_EQ(program.word(kShellChannelCount), 2u);
     EXPECT_EQ(program.word(kShellCosTable + 4 * 128), 0x00EC7474u);
     // Late in the closing the music has left its first pattern by that pattern's jump and break,
-    // with the effect state of its rows in the channel records.
-    uint32_t exit_count = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
-    while (exit_count < 200 && std::chrono::steady_clock::now() < until && program.word(kResult) != kResultDone) {
-        exit_count = program.word(kShellExitCount);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // with the effect state of its rows in the channel records. The shell's words are read in one
+    // request with the closing's frame count: the shell's block is cleared once it returns.
+    RamSnapshot shell;
+    ASSERT_TRUE(wait_for_guest(program, [&] {
+        shell = program.snapshot(kShellMusicSpeed, kShellMusicChannels + 32);
+        return !shell.bytes.empty() && (shell.u32(kShellExitCount) >= 200 || shell.u32(kShellDiscAccepted) != 1);
+    }, kBootSeconds, 0)) << program.output();
+    const uint32_t exit_count = shell.u32(kShellExitCount);
     ASSERT_TRUE(exit_count >= 200 && exit_count <= 241) << exit_count;
-    EXPECT_EQ(program.word(kShellMusicOrder), 1u);
-    EXPECT_EQ(program.word(kShellMusicSpeed), 6u);
+    EXPECT_EQ(shell.u32(kShellDiscAccepted), 1u) << "the shell's block already cleared";
+    EXPECT_EQ(shell.u32(kShellMusicOrder), 1u);
+    EXPECT_EQ(shell.u32(kShellMusicSpeed), 6u);
     // Words +8 and +12 of both channels: vibrato speed 2 and depth 4 and the vibrato waveform on
     // the first; tremolo speed 3 and depth 4 and the tremolo waveform on the second.
-    const std::vector<uint32_t> channels = program.words(kShellMusicChannels, 8);
-    ASSERT_EQ(channels.size(), 8u);
-    EXPECT_EQ(channels[2] >> 24, 0x42u);
-    EXPECT_EQ(channels[3] & 0x0000FF00u, 0x00000100u);
-    EXPECT_EQ(channels[7] & 0x0000FFFFu, 0x00001043u);
+    EXPECT_EQ(shell.u32(kShellMusicChannels + 8) >> 24, 0x42u);
+    EXPECT_EQ(shell.u32(kShellMusicChannels + 12) & 0x0000FF00u, 0x00000100u);
+    EXPECT_EQ(shell.u32(kShellMusicChannels + 28) & 0x0000FFFFu, 0x00001043u);
 
     expect_entry(program);
     // The intro (60 fields) and the closing (240) came first.
@@ -160,12 +160,10 @@ TEST_F(SystemMissingExecutable, TakesTheBootFailureStop)
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
     Json failure;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
-    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+    wait_for_guest(program, [&] {
         failure = program.request("{\"cmd\":\"hle_dump\",\"id\":2,\"tail\":16384,\"fn\":161}");
-        if (!failure["entries"].items.empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+        return !failure["entries"].items.empty();
+    }, kBootSeconds, 200);
     ASSERT_EQ(failure["entries"].items.size(), 1u) << program.output();
     const Json& call = failure["entries"][0];
     EXPECT_EQ(call["vec"].text, "0xA0");
@@ -173,7 +171,7 @@ TEST_F(SystemMissingExecutable, TakesTheBootFailureStop)
     EXPECT_EQ(hex_value(call["a1"]), 0x38Au);
     // The program never starts, and the run goes on (no end of its own).
     EXPECT_NE(program.word(kResult), kResultDone);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    program.wait_frames(60);
     EXPECT_FALSE(program.ended()) << program.output();
     EXPECT_EQ(program.quit(), 0) << program.output();
 }

@@ -21,8 +21,8 @@ constexpr uint32_t kPort1State = 0x8007BC00;           // port 1's state as the 
 // "x" is cross by the default keybinds: the live pad word with cross held on port 1.
 constexpr const char* kKey = "x";
 constexpr uint32_t kLiveCross = 0x00000040;
-// Frames between the key reaching the window and the loop's stop: the event is read at the next
-// frame and the pad sampled at the one after; generous, and far fewer than the replay has left.
+// Frames between the live word showing in the replay's stop word and the loop's stop (the replay
+// step stops on the sample it finds it in); generous, and far fewer than the replay has left.
 constexpr uint32_t kStopFrames = 60;
 // Frames the next demonstration's replay must run for.
 constexpr uint32_t kNextReplayFrames = 60;
@@ -102,18 +102,23 @@ TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
     EXPECT_TRUE(shows_a_picture(rgb)) << "the window does not show the play scene";
 
     // The press: held until the replay has seen it, as a player's press lasts frames.
+    // When the key reaches the guest is the host's business; what follows is read in the guest,
+    // the stop word with its replay frame in one request.
     ASSERT_TRUE(display.key_down(kKey));
-    const uint32_t pressed_at = replay().frame;
-    // Over the first demonstration's remaining samples: the first live word seen and the last
-    // replay frame counted (the next set-up clears the counter before it counts itself).
-    uint32_t stop = 0, last_frame = before.frame;
+    // Over the first demonstration's remaining samples: the first live word seen, the replay
+    // frame it was seen in, and the last replay frame counted (the next set-up clears the
+    // counter before it counts itself).
+    uint32_t stop = 0, stop_frame = 0, last_frame = before.frame;
     bool released = false;
     ASSERT_TRUE(wait_until(
         [&] {
             const Replay r = replay();
             if (!r.ok) return false;
             if (r.demo == 1) {
-                if (stop == 0) stop = r.stop;
+                if (stop == 0) {
+                    stop = r.stop;
+                    stop_frame = r.frame;
+                }
                 last_frame = std::max(last_frame, r.frame);
             }
             if (!released && r.stop != 0) released = display.key_up(kKey);
@@ -122,7 +127,7 @@ TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
         "the next demonstration after the press"));
     if (!released) display.key_up(kKey);
     EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the live press";
-    EXPECT_LE(last_frame, pressed_at + kStopFrames) << "the replay ran on after the press";
+    EXPECT_LE(last_frame, stop_frame + kStopFrames) << "the replay ran on after the press";
     EXPECT_LT(last_frame, end - 1);
 
     // The next demonstration replays its recording with the key up.

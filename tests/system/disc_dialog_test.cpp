@@ -3,7 +3,9 @@
 // boots the disc chosen there and remembers it in disc.cfg beside itself.
 #include "system/x_display.h"
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -11,9 +13,9 @@ namespace {
 using namespace system_test;
 
 constexpr int kBootSeconds = 240;
-// From the start of the sanitizer build to its first box.
+// Host limits, stretched by the machine's load (HostLimit): from the start of the sanitizer
+// build to its first box; from a path entered in the file chooser to its closing.
 constexpr int kWindowSeconds = 120;
-// From a path entered in the file chooser to its closing.
 constexpr int kChooserSeconds = 30;
 
 const char kDiscBox[] = "game disc image needed";
@@ -82,21 +84,30 @@ protected:
         });
     }
 
-    // The id of a visible window whose title holds part, waited for up to seconds; "" when
-    // none came.
+    // The ids of the visible windows.
+    std::vector<std::string> visible_windows() const
+    {
+        std::vector<std::string> out;
+        std::istringstream ids(display.xdotool({"search", "--onlyvisible", "--class", "."}).output);
+        for (std::string id; std::getline(ids, id);)
+            if (!id.empty() && std::isdigit(static_cast<unsigned char>(id[0]))) out.push_back(id);
+        return out;
+    }
+
+    // The id of a visible window whose title holds part, waited for up to seconds (stretched
+    // by the load); "" when none came. A window already answered is passed over: on a busy
+    // machine a closed dialog's window can stay on the screen a while after its successor came.
     std::string wait_window(const std::string& part, int seconds) const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const HostLimit limit(seconds);
         do {
-            const ToolRun found = display.xdotool({"search", "--onlyvisible", "--class", "."});
-            std::istringstream ids(found.output);
-            for (std::string id; std::getline(ids, id);) {
-                if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0]))) continue;
+            for (const std::string& id : visible_windows()) {
+                if (answered.count(id)) continue;
                 const ToolRun name = display.xdotool({"getwindowname", id});
                 if (name.status == 0 && name.output.find(part) != std::string::npos) return id;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < until);
+        } while (!limit.passed());
         return "";
     }
 
@@ -105,34 +116,38 @@ protected:
     {
         const std::string window = wait_window(part, kWindowSeconds);
         ASSERT_FALSE(window.empty()) << "no window '" << part << "'\n" << program.output();
+        answered.insert(window);
         ASSERT_TRUE(display.focus(window)) << part;
         for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
     }
 
     // Opens the location entry of the file chooser titled with dialog and enters path there,
-    // until the chooser takes it: keys that come while the entry is still opening can be lost.
-    void choose(const fs::path& path, Program& program, const char* dialog = kDiscDialog)
+    // until the chooser takes it: its window goes, or taken() (what the program does next)
+    // holds. Keys that come while the entry is still opening can be lost.
+    template <typename Taken>
+    void choose(const fs::path& path, Program& program, const char* dialog, Taken taken)
     {
+        const std::string window = wait_window(dialog, kWindowSeconds);
+        ASSERT_FALSE(window.empty()) << "no window '" << dialog << "'\n" << program.output();
+        answered.insert(window);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(answer(dialog, {"ctrl+l", "ctrl+a"}, program));
+            ASSERT_TRUE(display.focus(window)) << dialog;
+            for (const char* k : {"ctrl+l", "ctrl+a"}) ASSERT_TRUE(display.key(k)) << k;
             ASSERT_TRUE(display.type(path.string()));
             ASSERT_TRUE(display.key("Return"));
-            if (wait_gone(dialog, kChooserSeconds)) return;
+            const HostLimit limit(kChooserSeconds);
+            while (!limit.passed()) {
+                if (taken()) return;
+                const std::vector<std::string> ids = visible_windows();
+                if (std::find(ids.begin(), ids.end(), window) == ids.end()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         }
         FAIL() << "the file chooser did not take " << path;
     }
 
-    // Waits until no visible window's title holds part; false when one stays.
-    bool wait_gone(const std::string& part, int seconds) const
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (wait_window(part, 0).empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
+    // Ids of the windows answered so far.
+    std::set<std::string> answered;
     fs::path program_file;
     std::map<std::string, fs::path> discs;
 };
@@ -156,7 +171,8 @@ TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
         {
             std::jthread starter = launch(program, started);
             ASSERT_NO_FATAL_FAILURE(answer(kDiscBox, {"Return"}, program));
-            ASSERT_NO_FATAL_FAILURE(choose(cue, program));
+            ASSERT_NO_FATAL_FAILURE(
+                choose(cue, program, kDiscDialog, [&] { return fs::exists(dir / "disc.cfg"); }));
         }
         ASSERT_TRUE(started) << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
@@ -184,7 +200,8 @@ TEST_F(SystemDiscDialogCancel, RefusedChoiceAsksAgainAndCancelEndsTheRun)
     {
         std::jthread starter = launch(program, started);
         ASSERT_NO_FATAL_FAILURE(answer(kDiscBox, {"Return"}, program));
-        ASSERT_NO_FATAL_FAILURE(choose(broken, program));
+        ASSERT_NO_FATAL_FAILURE(
+            choose(broken, program, kDiscDialog, [&] { return !wait_window(kNotFoundBox, 0).empty(); }));
         ASSERT_NO_FATAL_FAILURE(answer(kNotFoundBox, {"Return"}, program));
         ASSERT_NO_FATAL_FAILURE(answer(kDiscDialog, {"Escape"}, program));
     }
@@ -212,7 +229,7 @@ TEST_F(SystemBiosDialog, ChosenWhenTheShippedImageIsOff)
     {
         std::jthread starter = launch(program, started);
         ASSERT_NO_FATAL_FAILURE(answer(kBiosBox, {"Return"}, program));
-        ASSERT_NO_FATAL_FAILURE(choose(bios, program, kBiosDialog));
+        ASSERT_NO_FATAL_FAILURE(choose(bios, program, kBiosDialog, [&] { return fs::exists(dir / "bios.cfg"); }));
     }
     ASSERT_TRUE(started) << program.output();
     ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();

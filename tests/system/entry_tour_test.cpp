@@ -59,8 +59,9 @@ TEST_F(SystemEntryTour, EveryEntryGivesWhatItsInterfaceSays)
 // hold of the full fade.
 TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
 {
-    constexpr uint32_t kSelector = 0x8007BBC8, kStep = 0x8007BBC9;  // in-play sequence and its step
-    constexpr uint32_t kFlowScreens = 60, kCountdownFrames = 11, kFadeFrames = 13;
+    constexpr uint32_t kSelector = 0x8007BBC8;  // the in-play sequence's selector, then its step
+    constexpr uint32_t kFlowScreens = 60, kCountdownFrames = 11;
+    constexpr uint32_t kSeqSeen = 0x801FFFE0, kSawFade = 0x8;  // the sequence at the fade's steps (60, 13)
     constexpr uint32_t kExitCounter = 0x8007BFE0, kFadeLevel = 0x8007BBF2, kFadeHoldCount = 0x8007BBF4;
     std::string log;
     ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "cpu1"}, &log))
@@ -69,27 +70,23 @@ TEST_F(SystemEntryTour, CountdownFirstRowFadesOut)
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
     auto byte = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; };
     auto half = [&](uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 2)) & 0xFFFF; };
-    ASSERT_TRUE(poll_until(program, [&] { return byte(kSelector) == kFlowScreens && byte(kStep) == kCountdownFrames; },
-                           kSeconds, "the countdown choice screen"));
+    // The selector and the step in one read.
+    ASSERT_TRUE(poll_until(
+        program, [&] { return (program.word(kSelector) & 0xFFFF) == (kCountdownFrames << 8 | kFlowScreens); },
+        kSeconds, "the countdown choice screen"));
     // Cross is pressed again now and then until the choice is seen: a busy machine can let one
     // short press fall where the screen does not take it yet. The fade follows the choice at
-    // once and its steps last 16 frames, so both waits poll with no pause, the fade's with one
-    // request: the selector and step, the fade level and the hold count in one read.
+    // once and its steps last 16 frames: side 1's latch (tools/game_character.S, SEQ_SEEN) keeps
+    // that a frame found the sequence at them, and the level stays at full once there.
     uint32_t polls = 0;
     ASSERT_TRUE(poll_until(program, [&] {
         if (polls++ % 25 == 0)
             program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":4}");
         return (byte(kExitCounter) & 0x80) != 0;
     }, kSeconds, "the first row chosen", 0));
-    constexpr int kSequenceWords = (kFadeHoldCount - kSelector) / 4 + 1;
-    bool fading = false;
-    ASSERT_TRUE(poll_until(program, [&] {
-        const std::vector<uint32_t> w = program.words(kSelector, kSequenceWords);
-        if (w.size() != kSequenceWords) return false;
-        const uint32_t level = w[(kFadeLevel - kSelector) / 4] >> 8 * (kFadeLevel & 3) & 0xFFFF;
-        fading = fading || ((w[0] & 0xFF) == kFlowScreens && (w[0] >> 8 * (kStep - kSelector) & 0xFF) == kFadeFrames);
-        return fading && level == 0xFF;
-    }, kSeconds, "the fade to full level", 0));
+    ASSERT_TRUE(poll_until(
+        program, [&] { return (program.word(kSeqSeen) & kSawFade) != 0 && half(kFadeLevel) == 0xFF; }, kSeconds,
+        "the fade to full level"));
     // The sequence hands over to state 24, which holds the full fade for three frames (its call
     // counter) and goes on to the match start set-up.
     EXPECT_TRUE(poll_until(program, [&] { return static_cast<int16_t>(half(kFadeHoldCount)) >= 3; }, kSeconds,

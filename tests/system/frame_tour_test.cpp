@@ -78,7 +78,8 @@ TEST_F(SystemFrameTour, EveryRowRunsAndTheFatalScreenEndsTheRun)
 
     // The last row never comes back; the run then stays in the BIOS's report of the exit call.
     ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourAt) == last; }, kSeconds, "the tour's last row"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Half a second of the guest's frames for the row to come back in.
+    program.wait_frames(30);
     EXPECT_EQ(program.word(kTourAt), last);
     EXPECT_EQ(program.word(kTourDone), 0u) << "the fatal-error screen came back";
 

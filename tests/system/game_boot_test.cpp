@@ -112,12 +112,11 @@ TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
 {
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
     std::vector<Json> calls;
-    while (calls.empty() && std::chrono::steady_clock::now() < until && !program.ended()) {
+    wait_for_guest(program, [&] {
         calls = bios_calls(program, 0x49);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+        return !calls.empty();
+    }, kBootSeconds, 200);
     ASSERT_EQ(calls.size(), 1u) << program.output();
     EXPECT_EQ(hex_value(calls[0]["a0"]), 0x0014C700u);
     EXPECT_EQ(hex_value(calls[0]["ra"]), 0x80068DBCu);
@@ -135,16 +134,15 @@ TEST_F(SystemGameBoot, TableQueriesPassThePatchEngine)
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     std::vector<std::pair<uint32_t, uint32_t>> matches;
     bool unmatched = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
-    while (matches.size() < expected.size() && !unmatched && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    wait_for_guest(program, [&] {
         matches.clear();
         for (const Json& call : bios_calls(program, 0x3F)) {
             if (call["vec"].text != "0xA0") continue;
             if (hex_value(call["a0"]) == kNoMatchText) unmatched = true;
             if (hex_value(call["a0"]) == kMatchText) matches.emplace_back(hex_value(call["a1"]), hex_value(call["a3"]));
         }
-    }
+        return matches.size() >= expected.size() || unmatched;
+    }, kBootSeconds, 200);
     EXPECT_FALSE(unmatched) << program.output();
     ASSERT_GE(matches.size(), expected.size()) << program.output();
     matches.resize(expected.size());
@@ -183,9 +181,7 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
         row += text;
     }
     const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":640,\"y\":0,\"w\":16,\"h\":1}";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (program.request(peek)["hex"].text != row && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_for_guest(program, [&] { return program.request(peek)["hex"].text == row; }, 120);
     EXPECT_EQ(program.request(peek)["hex"].text, row);
 
     EXPECT_GT(program.request("{\"cmd\":\"gpu_state\",\"id\":8}")["gp0_writes"].u64(), 0u);
@@ -197,12 +193,11 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
     EXPECT_TRUE(cd_reset);
     // The sound library's start-up opens its transfer event (after the image, in the same screen).
     bool sound_event = false;
-    const auto sound_until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!sound_event && std::chrono::steady_clock::now() < sound_until) {
+    wait_for_guest(program, [&] {
         for (const Json& call : bios_calls(program, 0x08))
             if (call["vec"].text == "0xB0" && hex_value(call["a0"]) == 0xF0000009u) sound_event = true;
-        if (!sound_event) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+        return sound_event;
+    }, 120, 200);
     EXPECT_TRUE(sound_event);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
@@ -232,9 +227,7 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
     EXPECT_EQ(program.word(kBankStates) >> 16 & 0xFF, 1u);  // bank 2 ready
     const std::string peek = "{\"cmd\":\"spu_ram\",\"id\":7,\"addr\":\"0x1020\",\"len\":" +
                              std::to_string(bank.size() - header) + "}";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (program.request(peek)["hex"].text != samples && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_for_guest(program, [&] { return program.request(peek)["hex"].text == samples; }, 60);
     EXPECT_EQ(program.request(peek)["hex"].text, samples);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
@@ -252,28 +245,22 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":832,\"y\":256,\"w\":16,\"h\":1}";
     const std::string row = tim_row(dir / "files" / "WAVE.TIM");
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kBootSeconds);
-    while (program.request(peek)["hex"].text != row && !program.ended() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_for_guest(program, [&] { return program.request(peek)["hex"].text == row; }, kBootSeconds);
     ASSERT_EQ(program.request(peek)["hex"].text, row) << program.output();
     const uint32_t first = program.word(kFlipCount);
 
     // The picture on screen: the fade-in and the wave last over 400 frames.
     bool picture = false;
-    until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!picture && !program.ended() && std::chrono::steady_clock::now() < until) {
+    wait_for_guest(program, [&] {
         Json shot = program.request("{\"cmd\":\"screenshot\",\"id\":8,\"path\":\"intro.png\"}");
         picture = shot["ok"].boolean && shows_a_picture(screenshot_pixels(dir / "intro.png"));
-        if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return picture;
+    }, 120, 50);
     EXPECT_TRUE(picture) << program.output();
 
     // The state machine runs on: frames flipped, and the intro's music track (row 17 of the track
     // table) queued from the stream file and found on the disc.
-    until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (program.word(kFlipCount) - first < kStateMachineFrames && !program.ended() &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_for_guest(program, [&] { return program.word(kFlipCount) - first >= kStateMachineFrames; }, 120);
     EXPECT_GE(program.word(kFlipCount) - first, uint32_t(kStateMachineFrames)) << program.output();
     const std::vector<uint32_t> path = program.words(kStreamSlot0, 3);
     ASSERT_EQ(path.size(), 3u);

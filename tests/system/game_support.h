@@ -14,16 +14,17 @@ namespace system_test {
 
 constexpr uint32_t kGameTextStart = 0x80010000, kGameTextEnd = 0x8014C800;
 
-// Polls done() until it holds, the run ends or seconds pass; otherwise adds a failure naming
-// what was not reached, with the run's output and the display ring, and gives false. Polls
-// pause_ms apart; 0 for a state that lasts a few frames (the server answers about once a
-// frame, so the polls still go at the guest's pace).
+// Polls done() until it holds, the run ends or the guest has run seconds of its own time (see
+// GuestLimit); otherwise adds a failure naming what was not reached, with the run's output and
+// the display ring, and gives false. Polls pause_ms apart; 0 for a state that lasts a few
+// frames (the server answers about once a frame, so the polls still go at the guest's pace).
 template <typename Done>
 bool poll_until(Program& program, Done done, int seconds, const std::string& what = "", int pause_ms = 20)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+    GuestLimit limit(program, seconds);
+    while (!program.ended()) {
         if (done()) return true;
+        if (limit.passed()) break;
         if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
     }
     ADD_FAILURE() << "not reached" << (what.empty() ? "" : ": ") << what << "\nthe run's output:\n"

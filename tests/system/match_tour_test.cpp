@@ -12,6 +12,9 @@ using namespace system_test;
 
 constexpr uint32_t kTourBase = 0x800A4800 + 0xC600;
 constexpr uint32_t kTourAt = kTourBase + 0x1F0, kTourDone = kTourBase + 0x1F4;
+// Side 0's latch of the freeze's frames (tools/game_character.S, FREEZE_SEEN): 1 a frame of the
+// freeze, 2 such a frame after a hit on side 1.
+constexpr uint32_t kFreezeSeen = kTourBase + 0x1F8, kSawFreeze = 1, kSawHitInFreeze = 2;
 constexpr uint32_t kTourResults = kTourBase + 0x2400;
 constexpr uint32_t kRunnerFirstWord = 0x3C08800B;  // lui t0, 0x800B
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
@@ -22,12 +25,10 @@ constexpr uint32_t kPlayMode = 2;
 constexpr uint32_t kControllerMissing = 0x8007BD40;  // word: 1 once a pause pass found one missing
 constexpr uint32_t kSide0MissingPasses = 0x8007B9C0, kSide1MissingPasses = 0x8007B9C2;
 constexpr uint32_t kFreezeHalf = 0x8007BB5C;       // signed half: frames of the freeze left
-constexpr uint32_t kFreezeRunning = 0x8007BFB0;    // byte: 1 in the freeze's frames
 constexpr uint32_t kFreezingSide = 0x8007BFB1, kFirstFrameMark = 0x8007BFB2;
 constexpr uint32_t kFreezeOutcome = 0x8007BEDE;    // byte per side: 1 with code 16, 2 without
 constexpr uint32_t kContactSlots = 0x800914C8;     // side 0's table's slot 0; side 1's 0x600 on
 constexpr uint32_t kSideRecord1 = 0x8007CB88;
-constexpr uint32_t kFullLife = 188;
 constexpr int kSeconds = 300;
 const std::vector<std::pair<uint32_t, uint32_t>> kRuntimeCode = {{0x800A4400, 0x800B9400}};
 
@@ -71,16 +72,9 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     ASSERT_TRUE(poll_until(program, [&] {
         return program.word(kReplayFrame) >= 1 && program.word(kTourBase) == kRunnerFirstWord;
     }, kSeconds));
-    bool frozen = false, hit_in_freeze = false;
-    ASSERT_TRUE(poll_until(program, [&] {
-        const int16_t left = half(kFreezeHalf);
-        if (left > 0 && left <= 50 && byte(kFreezeRunning) == 1) {
-            frozen = true;
-            hit_in_freeze = hit_in_freeze || half(kSideRecord1) < static_cast<int16_t>(kFullLife);
-        }
-        return program.word(kTourDone) != 0;
-    }, kSeconds)) << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
-                   << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds))
+        << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
+        << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
     ASSERT_EQ(program.word(kTourDone), tour.count) << "the tour stopped at row " << program.word(kTourAt);
 
     const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * tour.count);
@@ -98,15 +92,21 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
         return program.word(slot_of(0, a) + 0x10) == b && program.word(slot_of(1, b) + 0x10) == a;
     }, kSeconds)) << "the contact step did not pair the tour's objects";
 
-    // The round's last hit started a freeze too; its outcome comes in its last frame.
-    EXPECT_TRUE(poll_until(program, [&] { return half(kFreezeHalf) <= 0 && byte(kFreezeOutcome) != 0; }, kSeconds));
-    EXPECT_TRUE(frozen) << "no freeze frame seen";
-    EXPECT_TRUE(hit_in_freeze) << "the freeze did not follow a hit on side 1";
-    EXPECT_EQ(byte(kFreezingSide), 0u);
-    EXPECT_EQ(byte(kFirstFrameMark), 1u) << "the freezing side's step never ran";
-    EXPECT_EQ(byte(kFreezeOutcome), 2u) << "no outcome for the freezing side";
-    EXPECT_EQ(byte(kFreezeOutcome + 1), 0u);
-    EXPECT_EQ(half(kSideRecord1), 0);
+    // The round's last hit started a freeze too; its outcome comes in its last frame. The
+    // freeze's words and side 1's life are read in one request.
+    RamSnapshot m;
+    EXPECT_TRUE(poll_until(program, [&] {
+        m = program.snapshot(kFreezeHalf, kSideRecord1 + 2);
+        return static_cast<int16_t>(m.u16(kFreezeHalf)) <= 0 && m.u8(kFreezeOutcome) != 0;
+    }, kSeconds));
+    const uint32_t seen = program.word(kFreezeSeen);
+    EXPECT_TRUE(seen & kSawFreeze) << "no freeze frame seen";
+    EXPECT_TRUE(seen & kSawHitInFreeze) << "the freeze did not follow a hit on side 1";
+    EXPECT_EQ(m.u8(kFreezingSide), 0u);
+    EXPECT_EQ(m.u8(kFirstFrameMark), 1u) << "the freezing side's step never ran";
+    EXPECT_EQ(m.u8(kFreezeOutcome), 2u) << "no outcome for the freezing side";
+    EXPECT_EQ(m.u8(kFreezeOutcome + 1), 0u);
+    EXPECT_EQ(static_cast<int16_t>(m.u16(kSideRecord1)), 0);
 
     EXPECT_FALSE(program.ended());
     for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))

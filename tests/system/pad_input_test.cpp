@@ -19,6 +19,10 @@ constexpr uint32_t kLiveUp = 0x00001000;
 // A press's frames: the pad is read once per frame.
 constexpr int kPressFrames = 4;
 constexpr uint32_t kStopFrames = 60;
+// The recordings' end mark in the stop word, and the replay frame of their end (900 frames).
+constexpr uint32_t kEndOfRecording = 0xFFFFFFFF, kRecordingEnd = 900;
+// Demonstrations tried for one input before giving up.
+constexpr uint32_t kTries = 4;
 constexpr int kSeconds = 240;
 
 class SystemPadInput : public SystemTest {
@@ -33,16 +37,27 @@ protected:
         return poll_until(program, done, kSeconds, what);
     }
 
-    // Waits for demonstration n's replay to run; its state then.
+    // Waits for demonstration n's replay to run; its state in the read that found it.
     Replay replaying(uint32_t n)
     {
+        Replay found;
         wait_until(
             [&] {
-                const Replay r = replay();
-                return r.ok && r.demo == n && r.frame >= 30 && byte(kRecord + 4) == kReplayMode;
+                found = replay();
+                return found.ok && found.demo == n && found.frame >= 30 && byte(kRecord + 4) == kReplayMode;
             },
             "the demonstration's replay");
-        return replay();
+        return found;
+    }
+
+    // Whether input given before this call reaches demonstration n's replay: a read made now
+    // finds the replay still running short of its recording's end, or already stopped on a
+    // live word. On a busy machine the guest can run a whole recording between two requests.
+    bool lands_in(uint32_t n)
+    {
+        const Replay r = replay();
+        if (!r.ok || r.demo != n) return false;
+        return r.stop != 0 ? r.stop != kEndOfRecording : r.frame + kPressFrames < kRecordingEnd;
     }
 
     // Follows demonstration n to its end; the first live word it saw and its last replay frame.
@@ -70,8 +85,9 @@ protected:
 
 // With nothing pressed the replay runs and port 1 is released. A held word shows in
 // "pad_status" until "clear_input". "press" of cross for a few frames ends the first
-// demonstration's replay within 60 frames with the live cross in the stop word, as the window's
-// key does; the input route's up ends the second the same way.
+// demonstration's replay (or, when a busy host let that replay run out first, the next one's)
+// within 60 frames with the live cross in the stop word, as the window's key does; the input
+// route's up ends the next one the same way.
 TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
 {
     std::string log;
@@ -79,18 +95,25 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
-    const Replay first = replaying(1);
-    ASSERT_TRUE(first.ok);
-    EXPECT_EQ(first.stop, 0u) << "the replay saw a live press before any";
-    Json idle = pad_status();
-    EXPECT_EQ(idle["slot0"]["buttons"].text, "0xFFFF");
-    EXPECT_EQ(idle["override"].text, "-1");
-
-    const Json press = program.request("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"0xBFFF\",\"frames\":" +
-                                       std::to_string(kPressFrames) + "}");
-    ASSERT_TRUE(press["ok"].boolean) << press.text;
+    // The press, in the first demonstration whose replay it reaches.
+    uint32_t n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 1 + kTries) << "no replay ran long enough for the press";
+        const Replay first = replaying(n);
+        ASSERT_TRUE(first.ok);
+        EXPECT_EQ(first.stop, 0u) << "the replay saw a live press before any";
+        if (n == 1) {
+            Json idle = pad_status();
+            EXPECT_EQ(idle["slot0"]["buttons"].text, "0xFFFF");
+            EXPECT_EQ(idle["override"].text, "-1");
+        }
+        const Json press = program.request("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"0xBFFF\",\"frames\":" +
+                                           std::to_string(kPressFrames) + "}");
+        ASSERT_TRUE(press["ok"].boolean) << press.text;
+        if (lands_in(n)) break;
+    }
     const uint32_t pressed_at = replay().frame;
-    const auto [stop, last] = follow_to_end(1, pressed_at);
+    const auto [stop, last] = follow_to_end(n, pressed_at);
     EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the press";
     EXPECT_LE(last, pressed_at + kStopFrames) << "the replay ran on after the press";
     // The press has run out: port 1 released again.
@@ -98,16 +121,20 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
     EXPECT_EQ(after["override"].text, "-1");
     EXPECT_EQ(after["slot0"]["buttons"].text, "0xFFFF");
 
-    // The input route's step ends the second demonstration.
-    const Replay second = replaying(2);
-    EXPECT_EQ(second.stop, 0u);
-    program.request("{\"cmd\":\"input_route_clear\",\"id\":9}");
-    program.request("{\"cmd\":\"input_route_append\",\"id\":10,\"frames\":" + std::to_string(kPressFrames) +
-                    ",\"buttons\":" + std::to_string(kUpPad) + "}");
-    Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
-    ASSERT_TRUE(route["ok"].boolean) << route.text;
+    // The input route's step ends the next demonstration.
+    for (const uint32_t pressed = n++;; ++n) {
+        ASSERT_LT(n, pressed + 1 + kTries) << "no replay ran long enough for the route";
+        const Replay second = replaying(n);
+        EXPECT_EQ(second.stop, 0u);
+        program.request("{\"cmd\":\"input_route_clear\",\"id\":9}");
+        program.request("{\"cmd\":\"input_route_append\",\"id\":10,\"frames\":" + std::to_string(kPressFrames) +
+                        ",\"buttons\":" + std::to_string(kUpPad) + "}");
+        Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
+        ASSERT_TRUE(route["ok"].boolean) << route.text;
+        if (lands_in(n)) break;
+    }
     const uint32_t routed_at = replay().frame;
-    const auto [route_stop, route_last] = follow_to_end(2, routed_at);
+    const auto [route_stop, route_last] = follow_to_end(n, routed_at);
     EXPECT_EQ(route_stop, kLiveUp) << "the replay did not end on the route's step";
     EXPECT_LE(route_last, routed_at + kStopFrames);
     EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":12}")["active"].boolean);

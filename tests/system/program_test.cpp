@@ -25,24 +25,35 @@ protected:
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
     }
 
-    // Over 300 frames the word at counter grows by one per frame, give or take the frames
-    // between the two reads.
+    // The word at counter read between two reads of the frame count: the frames before and
+    // after it.
+    struct Count {
+        uint64_t before = 0, after = 0;
+        uint32_t count = 0;
+    };
+    static Count read_count(Program& program, uint32_t counter)
+    {
+        Count c;
+        c.before = program.frame();
+        c.count = program.word(counter);
+        c.after = program.frame();
+        return c;
+    }
+
+    // Over 300 frames the word at counter grows by one per frame, give or take two and the
+    // frames that passed while it was read.
     static void expect_one_count_per_frame(Program& program, uint32_t counter)
     {
-        const uint64_t frame0 = program.frame();
-        const uint32_t count0 = program.word(counter);
-        uint32_t count = count0;
-        uint64_t frame = frame0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (frame < frame0 + 300 && std::chrono::steady_clock::now() < until && !program.ended()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            frame = program.frame();
-            count = program.word(counter);
-        }
-        ASSERT_GE(frame, frame0 + 300) << program.output();
-        const uint64_t frames = frame - frame0, counted = count - count0;
-        EXPECT_GE(counted + 2, frames);
-        EXPECT_LE(counted, frames + 2);
+        const Count first = read_count(program, counter);
+        Count last = first;
+        wait_for_guest(program, [&] {
+            last = read_count(program, counter);
+            return last.before >= first.after + 300;
+        }, 120, 200);
+        ASSERT_GE(last.before, first.after + 300) << program.output();
+        const uint64_t counted = last.count - first.count;
+        EXPECT_GE(counted + 2, last.before - first.after);
+        EXPECT_LE(counted, last.after - first.before + 2);
     }
 };
 
@@ -160,13 +171,11 @@ TEST_F(SystemPad, DriverFillsTheBufferEveryFrame)
     // Status 0 (answered) and the pad's identifier: written by an exchange, not by the 0xFF fill
     // or the cleared buffer the program starts with.
     uint32_t pad = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < until && !program.ended()) {
+    wait_for_guest(program, [&] {
         pad = program.word(kResult + 8);
         const uint32_t id = pad >> 8 & 0xFF;
-        if ((pad & 0xFF) == 0 && id != 0 && id != 0xFF) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return (pad & 0xFF) == 0 && id != 0 && id != 0xFF;
+    }, 120);
     EXPECT_EQ(pad & 0xFF, 0u) << std::hex << pad << "\n" << program.output();
     EXPECT_EQ(pad >> 8 & 0xFF, 0x41u) << "a digital pad: " << std::hex << pad;
     EXPECT_EQ(pad >> 16, 0xFFFFu) << std::hex << pad;

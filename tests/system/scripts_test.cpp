@@ -21,6 +21,8 @@ constexpr int kSeconds = 300;
 constexpr uint32_t kTourScript = 3, kEffectType = 111, kHelperType = 220, kTouring = 11, kOther = 10;
 constexpr uint32_t kAttachKept = 0x01, kAttachFreedByMask = 0x40;
 constexpr uint32_t kHelperResults = 0x800B02AC;
+// The helper's call count and the byte it waits on at the end of its call kHoldCalls.
+constexpr uint32_t kHelperCalls = kHelperResults + 276, kHelperHold = kHelperResults + 280, kHoldCalls = 60;
 constexpr uint32_t kKeyedTable = 0x80091070, kReleasedKey = 0x7F;
 constexpr uint32_t kSpawnSingleFlag = 0x8007BE98;
 // The created objects' script: the yield of its every-frame loop (instruction 18).
@@ -73,26 +75,28 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
-    // The tour runs in the first in-play frames and ends in its loop. The pool's object types
-    // are gathered on the way: the spawn patterns' objects live only a few frames, and a freed
-    // slot keeps its type only until the pool hands it out again.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-    bool toured = false;
+    // The tour runs in the first in-play frames and ends in its loop; the helper it creates
+    // waits at the end of its call kHoldCalls, and what follows is read from the match frozen
+    // there (every other object of that frame updated, the sides not yet), until the hold is
+    // released for the conditions below. The pool's object types are gathered on the way: the
+    // spawn patterns' objects live only a few frames, and a freed slot keeps its type only until
+    // the pool hands it out again.
     std::set<uint32_t> types;
-    while (!toured && std::chrono::steady_clock::now() < until && !program.ended()) {
-        const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * kPoolSize);
-        if (pool.size() == kObjectSize * kPoolSize) {
-            for (uint32_t i = 2; i < kPoolSize; ++i)
-                types.insert(pool[kObjectSize * i + 0x5C] | pool[kObjectSize * i + 0x5D] << 8);
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * kPoolSize);
+            if (pool.size() == kObjectSize * kPoolSize)
+                for (uint32_t i = 2; i < kPoolSize; ++i)
+                    types.insert(pool[kObjectSize * i + 0x5C] | pool[kObjectSize * i + 0x5D] << 8);
             // Side 0's script (object 0's +0x44) first, so that most polls take one request.
-            if ((pool[0x44] | pool[0x45] << 8) == kTourScript) {
-                const uint32_t frame = program.word(kReplayFrame);
-                toured = frame >= 60 && frame < 100000;
-            }
-        }
-        if (!toured) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(toured) << program.output();
+            if (pool.size() != kObjectSize * kPoolSize || (pool[0x44] | pool[0x45] << 8) != kTourScript) return false;
+            const std::vector<uint32_t> hold = program.words(kHelperCalls, 2);
+            return hold.size() == 2 && hold[0] == kHoldCalls && (hold[1] & 0xFF) != 0;
+        },
+        kSeconds, "the helper's hold after the tour", 10));
+    const uint32_t frame = program.word(kReplayFrame);
+    ASSERT_TRUE(frame >= 1 && frame < 100000) << frame;
 
     const Object side = object(0), partner = object(1);
     // The start script's end case started the tour inside its run, and the run loop then passed
@@ -183,42 +187,6 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     EXPECT_EQ(c.u8(0x69), 0xFEu);
     EXPECT_EQ(created(kOther, kAttachKept).size(), 1u);
 
-    // The placing attachment entries follow the side every frame: each object stands at the
-    // side's position with its offsets (x by the facing it has), at its absolute depth 3; the
-    // first entry copies facing and flips, the second and fourth the facing, the third neither.
-    // The objects are updated before the side in a frame, so the check holds in the frames in
-    // which the side did not move; it is read a few times.
-    struct Attached {
-        uint32_t attach, type;
-        bool facing, flips;
-    };
-    const Attached attached[] = {{0x04, kHelperType, true, true}, {0x05, kEffectType, true, false},
-                                 {0x11, kEffectType, false, false}, {0x14, kEffectType, true, false}};
-    std::string placement;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        placement.clear();
-        const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * 16);
-        auto at = [&](uint32_t i) { return Object{{pool.begin() + kObjectSize * i, pool.begin() + kObjectSize * (i + 1)}}; };
-        const Object owner = at(0);
-        for (const Attached& t : attached) {
-            bool found = false;
-            for (uint32_t i = 2; i < 16; ++i) {
-                const Object o = at(i);
-                if (o.u16(0x5C) != t.type || o.u32(0x00) != t.attach || o.u8(0x4B) == 0xFF) continue;
-                found = true;
-                const uint32_t dx = o.u32(0x24);
-                const uint32_t x = owner.u32(0x10) + (o.u16(0x08) == 0x8000 ? dx : 0 - dx);
-                if (o.u32(0x10) != x || o.u32(0x14) != owner.u32(0x14) + o.u32(0x28) || o.u32(0x18) != 3 ||
-                    (t.facing && o.u16(0x08) != owner.u16(0x08)) || (t.flips && o.u16(0x0A) != owner.u16(0x0A)))
-                    placement += " attach " + std::to_string(t.attach) + " misplaced;";
-            }
-            if (!found) placement += " attach " + std::to_string(t.attach) + " missing;";
-        }
-        if (placement.empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_EQ(placement, "");
-
     // The helper's update (code in side 0's code area) called the routines only such code
     // reaches: the end test on 0xFF, the flag tests, and last the plain start of script 4.
     uint32_t helper = 0;
@@ -303,16 +271,55 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     const std::vector<uint32_t> keyed = program.words(kKeyedTable, 128);
     for (size_t i = 0; i < keyed.size(); i += 2) EXPECT_NE(keyed[i], kReleasedKey);
 
+    // The match runs on from the hold.
+    ASSERT_TRUE(program.write_byte(kHelperHold, 0)) << "the hold is not released";
+
+    // The placing attachment entries follow the side every frame: each object stands at the
+    // side's position with its offsets (x by the facing it has), at its absolute depth 3; the
+    // first entry copies facing and flips, the second and fourth the facing, the third neither.
+    // The objects are updated before the side in a frame, so the check holds in the frames in
+    // which the side did not move; it is read in a few frames of the match run on from the hold.
+    struct Attached {
+        uint32_t attach, type;
+        bool facing, flips;
+    };
+    const Attached attached[] = {{0x04, kHelperType, true, true}, {0x05, kEffectType, true, false},
+                                 {0x11, kEffectType, false, false}, {0x14, kEffectType, true, false}};
+    std::string placement;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        placement.clear();
+        const std::vector<uint8_t> pool = bytes(kObjects, kObjectSize * 16);
+        auto at = [&](uint32_t i) { return Object{{pool.begin() + kObjectSize * i, pool.begin() + kObjectSize * (i + 1)}}; };
+        const Object owner = at(0);
+        for (const Attached& t : attached) {
+            bool found = false;
+            for (uint32_t i = 2; i < 16; ++i) {
+                const Object o = at(i);
+                if (o.u16(0x5C) != t.type || o.u32(0x00) != t.attach || o.u8(0x4B) == 0xFF) continue;
+                found = true;
+                const uint32_t dx = o.u32(0x24);
+                const uint32_t x = owner.u32(0x10) + (o.u16(0x08) == 0x8000 ? dx : 0 - dx);
+                if (o.u32(0x10) != x || o.u32(0x14) != owner.u32(0x14) + o.u32(0x28) || o.u32(0x18) != 3 ||
+                    (t.facing && o.u16(0x08) != owner.u16(0x08)) || (t.flips && o.u16(0x0A) != owner.u16(0x0A)))
+                    placement += " attach " + std::to_string(t.attach) + " misplaced;";
+            }
+            if (!found) placement += " attach " + std::to_string(t.attach) + " missing;";
+        }
+        if (placement.empty() || !program.wait_frames(6)) break;
+    }
+    EXPECT_EQ(placement, "");
+
     // Once side 0's controls are on, the helper's questions go to the condition table: for the
     // idle side, "nothing held" (number 12) and "held bits 0" (45) hold, the two constant entries
     // (15, 16) hold, "up newly set" (13) does not; the fixed answers would give 0 for all five.
     std::vector<uint8_t> verdicts;
-    while (std::chrono::steady_clock::now() < until && !program.ended()) {
-        verdicts = bytes(kHelperResults + 12, 64);
-        if (verdicts.size() == 64 && verdicts[15] == 1) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(verdicts.size(), 64u);
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            verdicts = bytes(kHelperResults + 12, 64);
+            return verdicts.size() == 64 && verdicts[15] == 1;
+        },
+        kSeconds, "side 0's controls on", 100));
     for (const auto& [number, verdict] : std::vector<std::pair<int, uint8_t>>{{12, 1}, {13, 0}, {15, 1}, {16, 1}, {45, 1}})
         EXPECT_EQ(verdicts[number], verdict) << "condition " << number;
 
@@ -320,14 +327,14 @@ TEST_F(SystemScripts, EveryCaseOfTheCaseTableRunsOnTheSideAndItsObjects)
     // (number 0), forward alone (2), back alone (3) each make their condition hold.
     for (const auto& [word, number] : std::vector<std::pair<const char*, int>>{{"0xFFCF", 0}, {"0xFFDF", 2}, {"0xFF7F", 3}}) {
         program.request(std::string("{\"cmd\":\"set_input\",\"id\":20,\"buttons\":\"") + word + "\"}");
-        bool held = false;
-        const auto hold_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!held && std::chrono::steady_clock::now() < hold_until && !program.ended()) {
-            verdicts = bytes(kHelperResults + 12, 64);
-            held = verdicts.size() == 64 && verdicts[number] == 1;
-            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(held) << "condition " << number << " with the pad word " << word;
+        EXPECT_TRUE(poll_until(
+            program,
+            [&] {
+                verdicts = bytes(kHelperResults + 12, 64);
+                return verdicts.size() == 64 && verdicts[number] == 1;
+            },
+            30, "the held condition", 50))
+            << "condition " << number << " with the pad word " << word;
         program.request("{\"cmd\":\"clear_input\",\"id\":21}");
     }
 

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +85,68 @@ inline std::string ask(int port, const std::string& line)
     return reply;
 }
 
+// ---- Limits on a loaded machine ----
+// A wait in a system test ends on what it waits for; its limit only stops a run that no longer
+// gets anywhere. What the host does (a program starting, a window or a dialog appearing, a key
+// or a tool arriving) is limited in host time stretched by the machine's load; what the guest
+// does is limited in the guest's own frames.
+
+// The 1-minute load average per core, at least 1 (read at most once a second).
+inline double host_load_factor()
+{
+    static std::mutex mutex;
+    static auto read_at = std::chrono::steady_clock::time_point{};
+    static double factor = 1.0;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - read_at >= std::chrono::seconds(1)) {
+        read_at = now;
+        double load = 0.0;
+        if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1) load = 0.0;
+            std::fclose(f);
+        }
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        factor = std::max(1.0, load / cores);
+    }
+    return factor;
+}
+
+// Host seconds that stretch with the load: passed once the time spent exceeds seconds times
+// the load factor seen at that check.
+class HostLimit {
+public:
+    explicit HostLimit(double seconds) : seconds_(seconds) {}
+    double spent() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    bool passed() const { return spent() > seconds_ * host_load_factor(); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    double seconds_;
+};
+
 inline uint32_t hex_value(const Json& j) { return static_cast<uint32_t>(std::strtoul(j.text.c_str(), nullptr, 16)); }
+
+// Guest RAM from one request: the debug server answers between guest instructions, so what it
+// holds belongs to one moment of the guest. Reads outside it give 0xDEADDEAD (or its part).
+struct RamSnapshot {
+    uint32_t base = 0;
+    std::vector<uint8_t> bytes;
+
+    bool holds(uint32_t address, uint32_t size) const
+    {
+        return address >= base && address - base + size <= bytes.size();
+    }
+    uint32_t u8(uint32_t address) const { return holds(address, 1) ? bytes[address - base] : 0xAD; }
+    uint32_t u16(uint32_t address) const { return holds(address, 2) ? u8(address) | u8(address + 1) << 8 : 0xDEAD; }
+    uint32_t u32(uint32_t address) const
+    {
+        return holds(address, 4) ? u16(address) | u16(address + 2) << 16 : 0xDEADDEAD;
+    }
+};
 
 // One run of the program in a work folder.
 class Program {
@@ -119,7 +184,15 @@ public:
                     output_ += piece;
                 }
             });
-            if (wait_for_server()) return true;
+            const Server server = wait_for_server();
+            if (server == Server::kListening) return true;
+            if (server == Server::kPortTaken) {
+                // Another program took the port between its choice and the bind: this run goes
+                // on without a server, so it is stopped and started again on another port.
+                platform::process_kill_group(proc_);
+                finish(10);
+                continue;
+            }
             if (output().find("debug server") == std::string::npos || !ended()) return false;
             finish(10);
         }
@@ -134,7 +207,7 @@ public:
         return j;
     }
 
-    // Frames (vertical blanks) so far.
+    // Frames (vertical blanks) so far; 0 without a reply.
     uint64_t frame() { return request("{\"cmd\":\"get_registers\",\"id\":1}")["frame"].u64(); }
 
     std::vector<uint32_t> words(uint32_t address, int count)
@@ -155,10 +228,22 @@ public:
         const std::string& text = j["hex"].text;
         std::vector<uint8_t> out;
         if (text.size() != 2 * static_cast<size_t>(count)) return out;
-        out.reserve(count);
-        for (size_t i = 0; i < text.size(); i += 2)
-            out.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
+        auto nibble = [](char c) {
+            return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        };
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>(nibble(text[2 * i]) << 4 | nibble(text[2 * i + 1]));
         return out;
+    }
+
+    // The RAM from lo up to hi, in one request; empty on a bad reply.
+    RamSnapshot snapshot(uint32_t lo, uint32_t hi)
+    {
+        RamSnapshot s;
+        s.base = lo;
+        if (hi > lo) s.bytes = bytes(lo, hi - lo);
+        return s;
     }
 
     uint32_t word(uint32_t address)
@@ -167,17 +252,22 @@ public:
         return w.empty() ? 0xDEADDEAD : w[0];
     }
 
-    // Waits until the word at address holds value, or the run ends, or seconds pass.
-    bool wait_word(uint32_t address, uint32_t value, int seconds)
+    // Writes one byte (a module's hold, a marker); true once it reads back.
+    bool write_byte(uint32_t address, uint8_t value)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (word(address) == value) return true;
-            if (ended()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        char line[128];
+        std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":1,\"addr\":\"0x%08X\",\"val\":\"0x%02X\"}",
+                      address, value);
+        request(line);
+        return (word(address & ~3u) >> (8 * (address & 3)) & 0xFF) == value;
     }
+
+    // Waits until the word at address holds value, or the run ends, or the guest has run
+    // seconds of its own time (see GuestLimit).
+    bool wait_word(uint32_t address, uint32_t value, int seconds);
+
+    // Waits until the guest has run n more frames; false when the run ended or stopped first.
+    bool wait_frames(uint64_t n);
 
     // Sends quit and waits for the end; the exit status, or -1 when it did not end.
     int quit(int seconds = 60)
@@ -186,11 +276,12 @@ public:
         return finish(seconds);
     }
 
-    // Waits for the end (killing the program after seconds); the exit status.
+    // Waits for the end (killing the program after seconds, stretched by the machine's load);
+    // the exit status.
     int finish(int seconds)
     {
         if (!started_) return -1;
-        if (platform::process_wait(proc_, seconds * 1000) != 1) {
+        if (platform::process_wait(proc_, static_cast<int>(seconds * 1000 * host_load_factor())) != 1) {
             platform::process_kill_group(proc_);
             platform::process_wait(proc_, -1);
             status_ = -1;
@@ -233,15 +324,48 @@ private:
         return text;
     }
 
-    bool wait_for_server()
+    enum class Server { kListening, kPortTaken, kNone };
+
+    // True when this run's program holds the listening socket of its port (Linux's /proc: the
+    // socket's inode among the program's open files).
+    bool listening() const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < until) {
-            if (!ask(port_, "{\"cmd\":\"ping\",\"id\":0}").empty()) return true;
-            if (ended()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream tcp("/proc/net/tcp");
+        std::string line;
+        std::getline(tcp, line);
+        std::set<std::string> sockets;
+        while (std::getline(tcp, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            const size_t colon = local.find(':');
+            if (state != "0A" || colon == std::string::npos) continue;
+            if (std::strtol(local.c_str() + colon + 1, nullptr, 16) == port_) sockets.insert("socket:[" + inode + "]");
+        }
+        std::error_code ec;
+        for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(proc_.pid) + "/fd", ec)) {
+            std::error_code link_ec;
+            if (sockets.count(fs::read_symlink(fd.path(), link_ec).string()) && !link_ec) return true;
         }
         return false;
+    }
+
+    // Waits until this run's server answers; a server that answers on the port without being
+    // this run's is a program of someone else's that took the port meanwhile. The program may
+    // first show its boxes and dialogs, so the limit is a long one.
+    Server wait_for_server()
+    {
+        const std::string taken = "debug server bind(" + std::to_string(port_) + ") FAILED";
+        const HostLimit limit(300);
+        while (!limit.passed()) {
+            const bool own = listening();
+            const bool answers = !ask(port_, "{\"cmd\":\"ping\",\"id\":0}").empty();
+            if (answers) return own || listening() ? Server::kListening : Server::kPortTaken;
+            if (output().find(taken) != std::string::npos) return Server::kPortTaken;
+            if (ended()) return Server::kNone;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Server::kNone;
     }
 
     void stop()
@@ -261,6 +385,90 @@ private:
     int status_ = -1;
     bool started_ = false;
 };
+
+// The guest's own time, 60 frames a second: passed once the guest has run seconds of it and as
+// many host seconds (stretched by the load) have gone by, so that it never ends a wait sooner
+// than a host-time limit did; or once the guest has run no frame (or the server gave no frame
+// count) for a minute, stretched by the load: a stopped or hung run. The frame count is read at
+// most four times a second.
+class GuestLimit {
+public:
+    static constexpr uint64_t kFramesPerSecond = 60;
+    // Host seconds (stretched by the load) without a frame that end a wait on a stopped run.
+    static constexpr double kStalledSeconds = 60;
+
+    GuestLimit(Program& program, double seconds) : program_(program), seconds_(seconds), host_(seconds) {}
+
+    bool passed()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (read_ && now - read_at_ < std::chrono::milliseconds(250)) return false;
+        read_at_ = now;
+        const uint64_t f = program_.frame();
+        if (!read_ || f > last_) {
+            if (!read_) first_ = f;
+            read_ = true;
+            last_ = f;
+            advanced_at_ = now;
+        }
+        const double frames = seconds_ * kFramesPerSecond;
+        if (static_cast<double>(last_ - first_) >= frames && host_.passed()) return true;
+        const double idle = std::chrono::duration<double>(now - advanced_at_).count();
+        return idle > kStalledSeconds * host_load_factor();
+    }
+
+private:
+    Program& program_;
+    double seconds_;
+    HostLimit host_;
+    bool read_ = false;
+    uint64_t first_ = 0, last_ = 0;
+    std::chrono::steady_clock::time_point read_at_, advanced_at_;
+};
+
+// Polls done() pause_ms apart until it holds; false once the run ended or the guest has run
+// seconds of its own time without it (GuestLimit).
+template <typename Done>
+bool wait_for_guest(Program& program, Done done, int seconds, int pause_ms = 100)
+{
+    GuestLimit limit(program, seconds);
+    for (;;) {
+        if (done()) return true;
+        if (program.ended() || limit.passed()) return false;
+        if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+}
+
+inline bool Program::wait_word(uint32_t address, uint32_t value, int seconds)
+{
+    GuestLimit limit(*this, seconds);
+    for (;;) {
+        if (word(address) == value) return true;
+        if (ended() || limit.passed()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+inline bool Program::wait_frames(uint64_t n)
+{
+    const uint64_t until = frame() + n;
+    auto advanced_at = std::chrono::steady_clock::now();
+    uint64_t last = 0;
+    for (;;) {
+        const uint64_t f = frame();
+        if (f >= until) return true;
+        if (ended()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (f > last) {
+            last = f;
+            advanced_at = now;
+        } else if (std::chrono::duration<double>(now - advanced_at).count() >
+                   GuestLimit::kStalledSeconds * host_load_factor()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 // A work folder holding the synthetic BIOS image where the program looks for its shipped
 // image (bios/zozodira.bin below the working folder).

@@ -55,13 +55,14 @@ protected:
         ASSERT_TRUE(display.focus(window));
     }
 
-    // Polls until pred holds or seconds pass; the last value read.
+    // Polls until pred holds or seconds pass (stretched by the machine's load: what is waited
+    // for here comes from the host, a key, a button or the menu); the last value read.
     template <typename Read, typename Pred>
     static uint32_t wait_for(Read read, Pred pred, int seconds = kWaitSeconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const HostLimit limit(seconds);
         uint32_t v = read();
-        while (!pred(v) && std::chrono::steady_clock::now() < until) {
+        while (!pred(v) && !limit.passed()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             v = read();
         }
@@ -71,8 +72,8 @@ protected:
     // Waits until the menu is drawn in the window (shown), or is gone from it.
     bool menu_drawn(bool shown)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-        while (std::chrono::steady_clock::now() < until) {
+        const HostLimit limit(kWaitSeconds);
+        while (!limit.passed()) {
             const double share = menu_share(display.capture(window));
             if (shown ? share > 0.4 : share < 0.05) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -143,8 +144,8 @@ public:
 
     bool wait_attached(int seconds)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (fd_ < 0 && std::chrono::steady_clock::now() < until) {
+        const HostLimit limit(seconds);
+        while (fd_ < 0 && !limit.passed()) {
             fd_ = open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until a reader has it
             if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -28,7 +28,8 @@
 
 namespace system_test {
 
-// A tool run to its end or killed after seconds: its status (-1 when killed) and output.
+// A tool run to its end or killed after seconds (stretched by the machine's load): its status
+// (-1 when killed) and output.
 struct ToolRun {
     int status = -1;
     std::string output;
@@ -36,6 +37,7 @@ struct ToolRun {
 
 inline ToolRun run_timed(const std::vector<std::string>& argv, const std::vector<std::string>& env, int seconds)
 {
+    seconds = static_cast<int>(seconds * host_load_factor());
     ToolRun run;
     platform::ProcessSpec spec;
     spec.argv = argv;
@@ -92,7 +94,8 @@ public:
         });
         // With -displayfd the server writes its display number once it listens.
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return closed_ || display_number() >= 0; });
+        changed_.wait_for(lock, std::chrono::duration<double>(30 * host_load_factor()),
+                          [this] { return closed_ || display_number() >= 0; });
         const int number = display_number();
         lock.unlock();
         if (number < 0) {
@@ -145,11 +148,12 @@ public:
         return run_timed(argv, env(), seconds);
     }
 
-    // The first mapped window of process pid, waited for up to seconds; "" when none came.
+    // The first mapped window of process pid, waited for up to seconds (stretched by the load);
+    // "" when none came.
     std::string find_window(pid_t pid, int seconds) const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
+        const HostLimit limit(seconds);
+        while (!limit.passed()) {
             const ToolRun run = xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid)});
             if (run.status == 0) {
                 const std::string id = run.output.substr(0, run.output.find('\n'));
