@@ -70,12 +70,12 @@ protected:
 
     // Plays the screen from the disc: the music starts, plays the track more than twice, the
     // presses choose both sides and the screen's end fades the music out. Then checks the tap.
-    void play_and_check(const fs::path& disc)
+    void play_and_check(const std::vector<std::string>& args)
     {
         const std::vector<Frame> track = wav_frames(dir / kTrackSource);
         ASSERT_FALSE(track.empty());
         const int64_t n = static_cast<int64_t>(track.size());
-        ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+        ASSERT_TRUE(program.start(dir, args)) << program.output();
         ASSERT_TRUE(wait_until([&] { return (program.word(kCdMix) & 0xFFFFFF) == kPlaying && byte(kRecord + 0x1C) == 4; },
                                "the music start and the screen"));
         // The CD library read the disc's three tracks and plays track 3 (a disc of fewer tracks
@@ -130,6 +130,7 @@ struct Form {
     const char* name;
     const char* disc;
     bool track_files;
+    bool remembered;  // no --disc: a link to the program in the work folder reads disc.cfg beside it
 };
 
 class SystemCdMusicForms : public SystemCdMusic, public ::testing::WithParamInterface<Form> {};
@@ -142,14 +143,27 @@ TEST_P(SystemCdMusicForms, TrackWithItsVolumesThenFadedToSilence)
     if (GetParam().track_files) argv.push_back("--track-files");
     std::string log;
     ASSERT_TRUE(run_tool(argv, &log)) << log;
-    play_and_check(dir / GetParam().disc);
+    if (!GetParam().remembered) {
+        play_and_check(disc_args(dir / GetParam().disc));
+        return;
+    }
+    const fs::path linked = dir / "corvantis";
+    std::error_code ec;
+    fs::create_hard_link(CORV_PROGRAM, linked, ec);
+    if (ec) fs::copy_file(CORV_PROGRAM, linked, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    std::ofstream(dir / "disc.cfg") << (dir / GetParam().disc).string() << "\n";
+    program.set_program(linked);
+    play_and_check({"--memcard-dir", (dir / "cards").string()});
 }
 
-// The one-file sheet given as its .cue and as its .bin, the CHD, and the sheet with one file per
-// track.
+// The one-file sheet given as its .cue, as its .bin and through disc.cfg (which remembers a .cue
+// as its .bin), the CHD, and the sheet with one file per track.
 INSTANTIATE_TEST_SUITE_P(Forms, SystemCdMusicForms,
-                         ::testing::Values(Form{"cue", "game.cue", false}, Form{"bin", "game.bin", false},
-                                           Form{"chd", "game.chd", false}, Form{"track_files", "game.cue", true}),
+                         ::testing::Values(Form{"cue", "game.cue", false, false}, Form{"bin", "game.bin", false, false},
+                                           Form{"disc_cfg", "game.bin", false, true},
+                                           Form{"chd", "game.chd", false, false},
+                                           Form{"track_files", "game.cue", true, false}),
                          [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
 }  // namespace
