@@ -5,7 +5,7 @@
 // the code provider starts once the autocapture has committed the capture store; the code runs
 // natively while its RAM is unchanged and in the interpreter once the program overwrites it.
 // The synthetic game's run-time module entry, natively, too.
-#include "system/system_support.h"
+#include "system/game_support.h"
 
 #include <zlib.h>
 
@@ -195,13 +195,7 @@ protected:
     template <typename Done>
     bool wait_until(Done done, const std::string& what)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-        while (std::chrono::steady_clock::now() < until && !program.ended()) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "not reached: " << what << "\nthe run's output:\n" << program.output();
-        return false;
+        return poll_until(program, done, kSeconds, what, 50);
     }
 
     uint64_t native_calls() { return command("overlay_loader_status")["dispatch_native"].u64(); }

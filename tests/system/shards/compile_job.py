@@ -50,13 +50,14 @@ def main():
         print("nothing to compile in %s" % store, flush=True)
         print("PSX_SHARD_RESULT ok=0 failed=0 skipped=1", flush=True)
         return 0
-    for _ in range(12000):
-        if not a.go or os.path.exists(a.go):
-            break
+    # The test writes the go file when the run is where it wants the job to publish; a job whose
+    # program has ended (it was handed to init) stops waiting.
+    parent = os.getppid()
+    while a.go and not os.path.exists(a.go):
+        if os.getppid() != parent:
+            print("no go file %s" % a.go, flush=True)
+            return 1
         time.sleep(0.05)
-    else:
-        print("no go file %s" % a.go, flush=True)
-        return 1
     os.makedirs(a.tier_dir, exist_ok=True)
     with open(base + ".ranges", "w") as f:
         f.write("# stand-in compile job\nF %08X %08X\nR %08X %X\n" % (a.entry, zlib.crc32(code), a.entry, len(code)))
