@@ -1,3 +1,4 @@
+#include "mods/derived_disc_layout.h"
 #include "mods/mod_runtime.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,8 @@ const char* const DECODER_VARIABLE = "CORVANTIS_XDELTA3";
 const char* const CACHE_FOLDER = "cache";
 const char* const IMAGE_SUFFIX = ".bin";
 const char* const TEMPORARY_SUFFIX = ".tmp.";
+// A CHD stock's raw sectors, the decoder's source while it runs.
+const char* const SOURCE_SUFFIX = ".source.tmp.";
 // Beside the cached image: the size and modification time it had when its
 // fingerprint last matched.
 const char* const RECORD_SUFFIX = ".verified";
@@ -220,6 +223,58 @@ bool build_image(const DecoderRun& run, const fs::path& image, const ModResoluti
     return true;
 }
 
+// A file of this process's that goes when it goes out of scope.
+struct TemporaryFile {
+    fs::path path;
+    ~TemporaryFile() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove(path, ignored);
+    }
+};
+
+std::string temporary_name(const std::string& fingerprint, const char* suffix) {
+    return fingerprint + suffix + std::to_string(::getpid());
+}
+
+// The decoder reads the file of the stock disc the derived image replaces; a
+// CHD's raw sectors are written out for it first.
+bool prepare_source(const RuntimeMods& state, const DerivedDiscLayout& layout, const fs::path& cache,
+                    const std::string& fingerprint, TemporaryFile& extracted, fs::path& source, std::string* error) {
+    if (!layout.chd.empty()) {
+        const fs::path out = fs::absolute(cache / temporary_name(fingerprint, SOURCE_SUFFIX));
+        std::error_code ignored;
+        fs::remove(out, ignored);
+        extracted.path = out;
+        if (!extract_chd_sectors(layout.chd, out, error)) return false;
+        source = out;
+        return true;
+    }
+    std::string why;
+    source = raw_image_path(state.disc_path, &why);
+    if (source.empty()) return fail(error, why.empty() ? "derived disc needs a stock disc image" : why);
+    source = fs::absolute(source);
+    return true;
+}
+
+bool decode_into_cache(const RuntimeMods& state, const ModResolution& plan, const DerivedDiscLayout& layout,
+                       const fs::path& cache, const fs::path& image, std::string* error) {
+    const ModResolution::DerivedDisc& disc = plan.derived_discs.front();
+    std::error_code ec;
+    fs::create_directories(cache, ec);
+    if (ec) return fail(error, "cannot create derived-disc cache: " + ec.message());
+
+    DecoderRun run;
+    run.decoder = decoder_path(state.store.root);
+    if (!regular_file(run.decoder))
+        return fail(error, "this mod needs the trusted xdelta3 decoder, but it is missing: " + run.decoder.string());
+    TemporaryFile extracted;
+    if (!prepare_source(state, layout, cache, plan.fingerprint, extracted, run.source, error)) return false;
+    run.patch = fs::absolute(disc.patch);
+    run.output = fs::absolute(cache / temporary_name(plan.fingerprint, TEMPORARY_SUFFIX));
+    fs::remove(run.output, ec);
+    return build_image(run, image, disc, error);
+}
+
 }  // namespace
 
 void derived_disc_set_decoder_limit_for_tests(int ms) {
@@ -244,27 +299,12 @@ bool materialize_derived_disc(const RuntimeMods& state, const ModResolution& pla
 
     const fs::path cache = state.store.root / CACHE_FOLDER;
     const fs::path image = with_suffix(cache, plan.fingerprint, IMAGE_SUFFIX);
-    if (cached_image_valid(image, disc)) {
-        derived_path = image;
-        return true;
-    }
-    std::error_code ec;
-    fs::create_directories(cache, ec);
-    if (ec) return fail(error, "cannot create derived-disc cache: " + ec.message());
-
-    DecoderRun run;
-    run.decoder = decoder_path(state.store.root);
-    if (!regular_file(run.decoder))
-        return fail(error, "this mod needs the trusted xdelta3 decoder, but it is missing: " + run.decoder.string());
-    std::string why;
-    const fs::path source = raw_image_path(state.disc_path, &why);
-    if (source.empty()) return fail(error, why.empty() ? "derived disc needs a stock disc image" : why);
-    run.source = fs::absolute(source);
-    run.patch = fs::absolute(disc.patch);
-    run.output = fs::absolute(with_suffix(cache, plan.fingerprint, TEMPORARY_SUFFIX + std::to_string(::getpid())));
-    fs::remove(run.output, ec);
-
-    if (!build_image(run, image, disc, error)) return false;
+    // The derived disc keeps the stock disc's tracks: the sheet beside the
+    // image is written on every commit, so it follows the stock mounted now.
+    DerivedDiscLayout layout;
+    if (!read_stock_layout(state.disc_path, layout, error)) return false;
+    if (!cached_image_valid(image, disc) && !decode_into_cache(state, plan, layout, cache, image, error)) return false;
+    if (!publish_derived_sheet(layout, image, error)) return false;
     derived_path = image;
     return true;
 }
