@@ -2,7 +2,8 @@
 """Builds the mod packages the system tests install beside the program for the synthetic game.
 
 Usage:
-  make_mod_packages.py --game-dir DIR --mods DIR --case good|missing|collide
+  make_mod_packages.py --game-dir DIR --mods DIR --case good|missing|collide|derived
+                       [--derived-source NAME]
 
 DIR of --game-dir is a folder written by make_game_disc.py with the formats iso and cue
 (MAIN.EXE, game.iso, game.bin). The packages go to MODS/packages/<id>/<version>/ and the
@@ -16,15 +17,17 @@ artwork) to MODS/../mod-work:
 - test.overlay: a disc_user overlay of LOGO.TIM's first pixel row, with the stock bytes'
   fingerprint;
 - test.derived: a legacy package whose derived disc (a VCDIFF delta made with xdelta3 against
-  the raw image) changes LOGO.TIM's second pixel row;
+  the raw image, or against the file --derived-source names in DIR, such as the data track's
+  file of a cue sheet with one file per track) changes LOGO.TIM's second pixel row;
 - psx.enhancement.cd-speed, psx.enhancement.fast-loading, psx.enhancement.pgxp and test.bezel:
   the built-in plugins with the options and the resource they read;
 - test.needs (depends on test.absent, which is not installed) and test.rival (patches the
   stack-reserve word too), selected only by the missing and collide cases.
 
-The case picks the selections. MODS/expect.txt holds what the runs must see, one "key value"
-a line: the VRAM rows (as the debug server's vram_peek prints them), the heap size the
-start-up hands to the BIOS, the derived image's size.
+The case picks the selections; "derived" selects test.derived alone. MODS/expect.txt holds what
+the runs must see, one "key value" a line: the VRAM rows (as the debug server's vram_peek prints
+them), the heap size the start-up hands to the BIOS, the derived image's size (the image itself
+is MODS/../mod-work/derived.bin).
 """
 
 import argparse
@@ -107,12 +110,14 @@ RAW = 2352
 RAW_USER = 24  # the user data's place in a raw Mode 2 Form 1 sector
 
 
-def packages(mods, game_dir, work):
+def packages(mods, game_dir, work, derived_source):
     exe = open(os.path.join(game_dir, "MAIN.EXE"), "rb").read()
     iso = open(os.path.join(game_dir, "game.iso"), "rb").read()
     # The packages are made for the raw image of the cue sheet (a CHD of it has the same
-    # fingerprint); disc_user offsets count user data, as in the ISO image.
-    raw = open(os.path.join(game_dir, "game.bin"), "rb").read()
+    # fingerprint), or for its data track's file; disc_user offsets count user data, as in the
+    # ISO image.
+    source_path = os.path.join(game_dir, derived_source)
+    raw = open(source_path, "rb").read()
     files = root_files(iso)
     reserve_at = HEADER + STACK_RESERVE - LOAD
     stock_reserve = exe[reserve_at:reserve_at + 4]
@@ -182,8 +187,7 @@ def packages(mods, game_dir, work):
     delta_path = os.path.join(work, "disc.vcdiff")
     with open(derived_path, "wb") as f:
         f.write(derived)
-    subprocess.run(["xdelta3", "-e", "-f", "-s", os.path.join(game_dir, "game.bin"), derived_path, delta_path],
-                   check=True)
+    subprocess.run(["xdelta3", "-e", "-f", "-s", source_path, derived_path, delta_path], check=True)
     delta = open(delta_path, "rb").read()
     write_package(mods, "test.derived", header("test.derived", format_version=1) +
                   f"\n[[derived_disc]]\npatch = \"disc.vcdiff\"\npatch_sha256 = \"{sha(delta)}\"\n"
@@ -239,6 +243,8 @@ def selections(case, work):
     if case == "collide":
         return ("format_version = 2\n\n" + heap +
                 "[[feature]]\npackage_id = \"test.rival\"\nid = \"heap\"\nenabled = true\n")
+    if case == "derived":
+        return "format_version = 2\n\n[[package]]\nid = \"test.derived\"\nenabled = true\n"
     return ("format_version = 2\n# chosen by hand\n\n" + heap +
             "[[package]]\nid = \"test.derived\"\nenabled = true\n\n"
             "[[feature]]\npackage_id = \"test.disc-patch\"\nid = \"image\"\nenabled = true\n"
@@ -258,13 +264,15 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", required=True)
     parser.add_argument("--mods", required=True)
-    parser.add_argument("--case", required=True, choices=["good", "missing", "collide"])
+    parser.add_argument("--case", required=True, choices=["good", "missing", "collide", "derived"])
+    parser.add_argument("--derived-source", default="game.bin",
+                        help="the file in the game folder the derived disc's delta is made against")
     args = parser.parse_args(argv)
     work = os.path.abspath(os.path.join(args.mods, "..", "mod-work"))
     os.makedirs(work, exist_ok=True)
     shutil.rmtree(os.path.join(args.mods, "packages"), ignore_errors=True)
     shutil.rmtree(os.path.join(args.mods, "cache"), ignore_errors=True)
-    expect = packages(args.mods, args.game_dir, work)
+    expect = packages(args.mods, args.game_dir, work, args.derived_source)
     with open(os.path.join(args.mods, "state.toml"), "w") as f:
         f.write(selections(args.case, work))
     with open(os.path.join(args.mods, "expect.txt"), "w") as f:

@@ -1,9 +1,7 @@
 // Mod packages in the real program, as a user installs them beside it: packages under mods/ and
 // the selections in mods/state.toml (tools/make_mod_packages.py), applied to the synthetic game
 // (tools/make_game_disc.py) on the synthetic BIOS image.
-#include "system/game_support.h"
-
-#include <sstream>
+#include "system/mods_support.h"
 
 namespace {
 
@@ -14,18 +12,6 @@ constexpr uint32_t kGameStateRecord = 0x80096298;
 constexpr uint32_t kStackReserve = 0x800733A8;  // the start-up's stack-reserve word
 constexpr uint32_t kPatchedReserve = 0x10000;
 constexpr int kBootSeconds = 240;
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string vram_peek(int x, int y)
-{
-    return "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-           ",\"w\":16,\"h\":1}";
-}
 
 class SystemMods : public SystemTest {
 protected:
@@ -39,26 +25,12 @@ protected:
             << log;
         disc = dir / "game.cue";
         mods = dir / "mods";
-        // The program looks for mods/ in its own folder: a link to it in the work folder.
-        program_file = dir / "corvantis";
-        std::error_code ec;
-        fs::create_hard_link(CORV_PROGRAM, program_file, ec);
-        if (ec) fs::copy_file(CORV_PROGRAM, program_file, ec);
-        ASSERT_FALSE(ec) << ec.message();
+        program_file = link_program(dir);
+        ASSERT_FALSE(program_file.empty());
     }
 
-    // Installs the packages with the selections of one case; what the runs must see, by key.
-    void install(const std::string& selections)
-    {
-        std::string log;
-        ASSERT_TRUE(run_tool({"python3", tool("make_mod_packages.py"), "--game-dir", dir.string(), "--mods",
-                              mods.string(), "--case", selections},
-                             &log))
-            << log;
-        std::istringstream lines(slurp(mods / "expect.txt"));
-        std::string key, value;
-        while (lines >> key >> value) expect[key] = value;
-    }
+    // Installs the packages with the selections of one case.
+    void install(const std::string& selections) { expect = install_mod_packages(dir, mods, selections); }
 
     void start(Program& program, const fs::path& image)
     {
@@ -70,17 +42,10 @@ protected:
     // differs is named.
     void expect_image_rows(Program& program)
     {
-        const std::vector<std::pair<std::pair<int, int>, std::string>> rows = {
-            {{640, 0}, expect["startup_row"]}, {{704, 0}, expect["logo_row0"]}, {{704, 1}, expect["logo_row1"]}};
-        auto all_show = [&] {
-            for (const auto& [at, row] : rows)
-                if (program.request(vram_peek(at.first, at.second))["hex"].text != row) return false;
-            return true;
-        };
-        if (poll_until(program, all_show, kBootSeconds, "the start-up images in VRAM", 100)) return;
-        for (const auto& [at, row] : rows)
-            EXPECT_EQ(program.request(vram_peek(at.first, at.second))["hex"].text, row)
-                << "VRAM row at (" << at.first << ", " << at.second << ")";
+        expect_vram_rows(program,
+                         {{{640, 0}, expect["startup_row"]}, {{704, 0}, expect["logo_row0"]},
+                          {{704, 1}, expect["logo_row1"]}},
+                         kBootSeconds);
     }
 
     // The heap sizes the start-up handed to the BIOS (InitHeap, A0 0x39).

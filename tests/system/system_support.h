@@ -85,6 +85,18 @@ inline std::string ask(int port, const std::string& line)
     return reply;
 }
 
+// A link to the program (a copy where no link can be made) in folder, for runs that read what the
+// program keeps beside itself (its remembered paths, the mods folder); its path, empty when
+// neither could be made.
+inline fs::path link_program(const fs::path& folder)
+{
+    const fs::path linked = folder / "corvantis";
+    std::error_code ec;
+    fs::create_hard_link(CORV_PROGRAM, linked, ec);
+    if (ec) fs::copy_file(CORV_PROGRAM, linked, ec);
+    return ec ? fs::path() : linked;
+}
+
 // ---- Limits on a loaded machine ----
 // A wait in a system test ends on what it waits for; its limit only stops a run that no longer
 // gets anywhere. What the host does (a program starting, a window or a dialog appearing, a key
