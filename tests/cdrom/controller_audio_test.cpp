@@ -116,6 +116,21 @@ TEST_F(XaAudio, UnitHeadersSetShiftAndSign)
     }
 }
 
+TEST_F(XaAudio, ResamplingAFullSwingStaysExact)
+{
+    // Samples -32768 and 28672, then zeros: the step between the first two spans 61,440.
+    read_sectors({xa_sector(0, 1, 1, kMono37800, [](uint8_t* g) {
+                     g[4] = 0x00;
+                     g[kGroupData] = 0x08;
+                     g[kGroupData + 4] = 0x07;
+                 })},
+                 0x40, 1);
+    ASSERT_GE(audio().frames.size(), 6u);
+    EXPECT_EQ(audio().frames[0], -32768);
+    EXPECT_EQ(audio().frames[2], -32768 + 61440 * 37800LL / 44100) << "phase 37,800 of the first step";
+    EXPECT_EQ(audio().frames[4], 28672 - 28672 * 31500 / 44100);
+}
+
 TEST_F(XaAudio, StreamHistoryContinuesAcrossSectorsOfOneStream)
 {
     // The last sample of the first sector is 7 << 12; the next sector's first
