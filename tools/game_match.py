@@ -14,6 +14,7 @@ import tempfile
 
 import game_cpu
 import game_kinds
+import game_music
 import game_options
 
 MODULE_ADDRESS = 0x800A4400
@@ -173,9 +174,11 @@ def assemble(source, base, symbols):
 # versus: the prepared match in the normal play mode with side 1 played by a person (whose
 # controller, on port 2, is missing).
 # "no-state": a selector the runner's table sends to the entry that keeps no state, so the runner
-# returns a state beyond the state table.
+# returns a state beyond the state table. "music-loop": the main entry never returns (it plays the
+# looping stream track, tools/game_music.py).
 VERSUS = "versus"
-SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, "select-music": 3, game_options.PRACTICE: 2,
+SCREENS = {"intro": 0, "demo": 1, "match": 2, "select": 3, "select-music": 3, game_music.LOOP_SCREEN: 0,
+           game_options.PRACTICE: 2,
            VERSUS: 2, **{name: 2 for name in game_cpu.SCREENS}, game_kinds.SCREEN: 2, "no-state": 11}
 DEFAULT_SCREENS = ("intro", "demo")
 
@@ -193,6 +196,7 @@ def assemble_module(screens, tour=False):
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE, TOUR=int(tour))
     symbols.update(game_options.module_symbols(screens))
+    symbols.update(game_music.module_symbols(screens))
     if VERSUS in screens:
         symbols["SIDE1_BY_COMPUTER"] = 0
     if game_cpu.chosen(screens):

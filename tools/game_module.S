@@ -10,6 +10,9 @@
 #                             in MATCHES; the last repeats), and the
 #                             round-time setting is ROUND_TIME_MODE (tools/game_cpu.py)
 #   TOUR                      1: the main entry first runs the library tour (tools/game_sdk_tour.py)
+#   LOOP_TRACK                (optional) the main entry starts this row of the stream track table
+#                             with the game's music start and steps the disc stream player once a
+#                             frame from then on, never returning (tools/game_music.py)
 
         .set noreorder
         .set noat
@@ -19,6 +22,7 @@
         .equ MATCHES, 0x801FFFF4        # count of the match preparations
         .equ RESETS, 0x801FFFEC         # main-entry passes that found the record's reset byte set
         .equ PASS_HOLD, 0x801FFFE8      # while not 0 (the host sets and clears it), a pass waits once counted
+        .equ LOOP_STEPS, 0x801FFFE4     # stream player steps of the looping music
         .equ ROUND_TIME, 0x84
 
         .ifndef PLAY_MODE
@@ -208,6 +212,10 @@ _start:
         lw      $ra, 20($sp)
         addiu   $sp, $sp, 24
         .endif
+        .ifdef LOOP_TRACK
+        j       music_loop
+        nop
+        .endif
         lui     $t0, %hi(PASSES)
         lw      $t1, %lo(PASSES)($t0)
         nop
@@ -237,6 +245,32 @@ _start:
         sb      $t5, COMMAND($a0)
 selectors:
         .byte   SELECTORS_0, SELECTORS_1, SELECTORS_2, SELECTORS_3
+
+# The looping music: the stream player reset to idle, the music start of track LOOP_TRACK (which
+# queues it with the loop flag and makes one step), then a step after every vertical blank, each
+# counted in LOOP_STEPS.
+        .ifdef LOOP_TRACK
+        .equ STREAM_RESET, 0x80012C24
+        .equ STREAM_STEP, 0x80012DB8
+        .equ MUSIC_START, 0x80013490
+        .equ FRAME_SYNC, 0x800623DC
+        .balign 4
+music_loop:
+        jal     STREAM_RESET
+        nop
+        jal     MUSIC_START
+        li      $a0, LOOP_TRACK
+1:      jal     FRAME_SYNC
+        move    $a0, $zero
+        jal     STREAM_STEP
+        nop
+        lui     $t0, %hi(LOOP_STEPS)
+        lw      $t1, %lo(LOOP_STEPS)($t0)
+        nop
+        addiu   $t1, $t1, 1
+        b       1b
+        sw      $t1, %lo(LOOP_STEPS)($t0)
+        .endif
 
         .org 0x800B9370 - BASE
         jr      $ra

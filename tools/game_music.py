@@ -1,5 +1,6 @@
 """The synthetic game's music: the CD-DA tracks after the data track of its cue and CHD forms
-(the ISO9660 form holds the data track alone), which the game's music start plays.
+(the ISO9660 form holds the data track alone), which the game's music start plays, and the
+looping stream track that the run-time module starts with --screens music-loop.
 
 Each track is one second of a chord: a different tone on each channel, so that a track heard on
 the wrong channel, at the wrong volume or from the wrong place of the disc differs sample by
@@ -16,6 +17,15 @@ import audio_tracks
 # is track 2.
 TRACKS = [(2, (330, 495), (0x2400, 0x1C00)), (3, (441, 588), (0x3000, 0x2000))]
 SECONDS = 1
+
+# The looping stream track: row LOOP_ROW of the stream track table, the first LOOP_SECTORS sectors
+# of the stream file (1.6 seconds at double speed, of the intro's channel). With the screen
+# LOOP_SCREEN the run-time module's main entry starts it with the game's music start, which
+# queues it with the loop flag set, and steps the stream player once a frame from then on
+# (tools/game_module.S).
+LOOP_SCREEN = "music-loop"
+LOOP_ROW = 18
+LOOP_SECTORS = 240
 
 
 def samples(tones, amplitudes):
@@ -42,3 +52,8 @@ def write_sources(out_dir, pcm_tracks):
     os.makedirs(folder, exist_ok=True)
     for (number, _, _), data in zip(TRACKS, pcm_tracks):
         audio_tracks.write_wav(os.path.join(folder, f"track{number:02d}.wav"), data)
+
+
+def module_symbols(screens):
+    """The run-time module's symbols for the looping music; none unless screens names it."""
+    return {"LOOP_TRACK": LOOP_ROW} if LOOP_SCREEN in screens else {}

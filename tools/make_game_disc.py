@@ -23,8 +23,9 @@ screen module answers with on its first passes (the last one repeats): the intro
 demonstration match, or the prepared match with side 1 computer-driven (tools/game_match.py);
 "practice" prepares the match in game mode 3, with the option menu, and no computer side
 (tools/game_options.py); "select" sends every pass to the side-selection screen
-(tools/game_select.py), "select-music" too, with the music started on the first pass; "flow-save" and "flow-load" run the mode routines, the between-match
-reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
+(tools/game_select.py), "select-music" too, with the music started on the first pass; "music-loop"
+makes the module start the looping stream track and play it for good (tools/game_music.py);
+"flow-save" and "flow-load" run the mode routines, the between-match reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
 matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
@@ -135,6 +136,7 @@ STREAM_FILE = "MU.XA"
 STREAM_SECTORS = 704
 STREAM_CHANNEL = 1
 INTRO_TRACK = (0, 640, STREAM_CHANNEL)
+LOOP_TRACK = (0, game_music.LOOP_SECTORS, STREAM_CHANNEL)
 SCENE_TRACK = (0, 4, 0)
 STREAM_CODINGS = {"stereo": (2, 37800), "mono": (1, 18900), "stereo-18900": (2, 18900), "mono-37800": (1, 37800)}
 STREAM_WAV = "stream.wav"
@@ -237,6 +239,7 @@ def exe_data():
         ("state-machine", 0x800100AC, "intro_image_name", cstring("\\WAVE.TIM;1"), "choice"),
         ("stream", 0x8007B9B8, "stream_file_name", cstring(STREAM_FILE), "choice"),
         ("stream", 0x80072688, "intro_track", words(INTRO_TRACK), "choice"),
+        ("stream", 0x800725BC + 12 * game_music.LOOP_ROW, "loop_track", words(LOOP_TRACK), "choice"),
         ("stream", 0x800725BC + 12 * game_match.SCENE, "scene_track", words(SCENE_TRACK), "choice"),
         ("start-up-screen", 0x80010048, "startup_image_name", cstring("\\TTL.TIM;1"), "choice"),
         ("start-up-screen", 0x80010054, "sound_bank_name", cstring("\\BANK2.SND;1"), "choice"),
@@ -588,7 +591,8 @@ def main(argv):
                              "by a person; practice: the match in game mode 3 with "
                              "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more "
                              "kinds in turn); the last repeats; "
-                             "select: the side-selection screen on every pass (select-music: with the music from the first); flow-save, flow-load alone: the "
+                             "select: the side-selection screen on every pass (select-music: with the music from the first); music-loop: "
+                             "the looping stream track (tools/game_music.py); flow-save, flow-load alone: the "
                              "mode routines and the card save")
     parser.add_argument("--tour", choices=["sdk", "match", "frame", "seq", "entries"],
                         help="sdk: the run-time module first calls the library routines of tools/game_sdk_tour.py; "

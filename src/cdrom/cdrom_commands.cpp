@@ -309,9 +309,8 @@ void cmd_seek(uint8_t opcode)
 {
     if (!lid_closed_with_disc())
         return post_error(STAT_ERROR | STAT_SEEK_ERROR);
-    xa_reset_stream();
-    spu_cd_audio_reset();
-    cdda_stop();
+    // The drive moves away from what it read: the next ReadN or ReadS starts at the target.
+    stop_audio_and_reading();
     g_cd.stat_reg = uint8_t((g_cd.stat_reg & ~STAT_PLAYING) | STAT_SEEKING);
     post_status(INT3_ACKNOWLEDGE);
     arm_probe(PROBE_SEEK, opcode, scaled_delay(g_cd.setloc_seek_far ? kSeekFarDelay : kSeekNearDelay));

@@ -98,7 +98,8 @@ int resample(const int16_t* in, int n, int rate, int16_t* out)
     while (j < n && produced < kMaxOutputFrames) {
         const int k = j + 1 < n ? j + 1 : j;
         for (int c = 0; c < 2; ++c) {
-            const int32_t a = in[2 * j + c], b = in[2 * k + c];
+            // A full-scale step times the phase needs more than 32 bits.
+            const int64_t a = in[2 * j + c], b = in[2 * k + c];
             out[2 * produced + c] = int16_t(a + (b - a) * phase / kOutputRate);
         }
         ++produced;

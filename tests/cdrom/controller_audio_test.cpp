@@ -116,6 +116,21 @@ TEST_F(XaAudio, UnitHeadersSetShiftAndSign)
     }
 }
 
+TEST_F(XaAudio, ResamplingAFullSwingStaysExact)
+{
+    // Samples -32768 and 28672, then zeros: the step between the first two spans 61,440.
+    read_sectors({xa_sector(0, 1, 1, kMono37800, [](uint8_t* g) {
+                     g[4] = 0x00;
+                     g[kGroupData] = 0x08;
+                     g[kGroupData + 4] = 0x07;
+                 })},
+                 0x40, 1);
+    ASSERT_GE(audio().frames.size(), 6u);
+    EXPECT_EQ(audio().frames[0], -32768);
+    EXPECT_EQ(audio().frames[2], -32768 + 61440 * 37800LL / 44100) << "phase 37,800 of the first step";
+    EXPECT_EQ(audio().frames[4], 28672 - 28672 * 31500 / 44100);
+}
+
 TEST_F(XaAudio, StreamHistoryContinuesAcrossSectorsOfOneStream)
 {
     // The last sample of the first sector is 7 << 12; the next sector's first
@@ -136,6 +151,38 @@ TEST_F(XaAudio, StreamHistoryContinuesAcrossSectorsOfOneStream)
                  0x40, 3);
     ASSERT_EQ(audio().pushes.size(), 3u);
     EXPECT_EQ(audio().frames[2 * 2 * 4704], 0) << "another channel in between starts a new stream";
+}
+
+// A seek during the stream ends it: nothing is decoded while the drive moves, and the next ReadS
+// plays from the Setloc target, a new stream.
+TEST_F(XaAudio, SeekEndsTheStreamAndTheNextReadSPlaysTheTarget)
+{
+    std::vector<Bytes> sectors;
+    for (uint32_t lba = 0; lba < 8; ++lba)
+        sectors.push_back(xa_sector(lba, 1, 1, kMono37800, [&](uint8_t* g) {
+            for (int group = 0; group < 18; ++group)
+                for (int i = 0; i < 112; ++i)
+                    g[128 * group + kGroupData + i] = uint8_t(lba * 0x35 + i);
+        }));
+    read_sectors(sectors, 0x48, 3, {1, 1});
+    ASSERT_EQ(audio().pushes.size(), 3u);
+    const std::vector<int16_t> first(audio().frames.begin(), audio().frames.begin() + 2 * audio().pushes[0]);
+    setloc(0);
+    command(0x15);
+    ack();
+    reset_audio();
+    ASSERT_NE(run_to_raise(), 0u);
+    EXPECT_EQ(irq_flag(), 2);
+    ack();
+    run_to(now() + 4 * kSingle);
+    EXPECT_TRUE(audio().pushes.empty()) << "no sector is read after the seek";
+    EXPECT_EQ(cdrom_xa_stream_active(), 0);
+
+    command(0x1B);
+    ack();
+    run_to(now() + 2 * kSingle + 10);
+    ASSERT_EQ(audio().pushes.size(), 1u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), audio().frames.begin())) << "sector 0 again, from no history";
 }
 
 // The disc tools' encoder (tools/xa_audio.py): its sectors, read through the
@@ -333,6 +380,25 @@ TEST_F(CdDa, ReportsAlternateAbsoluteAndRelativePositions)
     EXPECT_EQ((std::vector<uint8_t>(reports[1].begin() + 3, reports[1].begin() + 6)),
               (std::vector<uint8_t>{0x00, 0x02, 0x40}));
     EXPECT_GT(reports[1][6] | reports[1][7] << 8, 0) << "the peak of the left samples";
+}
+
+TEST_F(CdDa, SeekStopsPlaying)
+{
+    command(0x03, {0x02});
+    ack();
+    run_to(now() + 4 * kSingle);
+    ASSERT_FALSE(audio().pushes.empty());
+    setloc(5);
+    reset_audio();
+    command(0x15);
+    EXPECT_EQ(response(), std::vector<uint8_t>{0x42}) << "no longer playing, seeking";
+    EXPECT_EQ(audio().resets, 1) << "the CD-audio ring is emptied";
+    ack();
+    run_to_raise();
+    EXPECT_EQ(irq_flag(), 2);
+    ack();
+    run_to(now() + 4 * kSingle);
+    EXPECT_TRUE(audio().pushes.empty());
 }
 
 TEST_F(CdDa, ALateStepCatchesUpSixteenSectorsAtMost)

@@ -191,6 +191,102 @@ TEST_F(ReadPipeline, ReusedSlotWithUnreadBytesCountsADrop)
     EXPECT_EQ(b.ring_dropped - a.ring_dropped, 1u);
 }
 
+// The BCD minute, second and frame of an LBA, as Setloc takes them.
+std::vector<uint8_t> msf_of(int lba)
+{
+    const int a = lba + 150;
+    auto bcd = [](int v) { return uint8_t(v / 10 << 4 | v % 10); };
+    return {bcd(a / 4500), bcd(a / 75 % 60), bcd(a % 75)};
+}
+
+struct SeekCase {
+    const char* name;
+    uint8_t read_op, seek_op;
+    bool parked; // the seek comes while a newer sector waits for the guest's acknowledge
+};
+
+class SeekDuringRead : public ReadPipeline, public ::testing::WithParamInterface<SeekCase> {};
+
+// A seek ends the running read: no sector arrives while the drive moves, its completion is
+// INT2 with 0x22, and the next read starts a new stream whose first sector is the target.
+TEST_P(SeekDuringRead, NextReadStartsAtTheTarget)
+{
+    const SeekCase& c = GetParam();
+    constexpr int kTarget = 40;
+    setloc(10);
+    command(c.read_op);
+    ack();
+    ASSERT_NE(run_to_raise(), 0u);
+    ASSERT_EQ(irq_flag(), 1);
+    if (c.parked) {
+        run_to(now() + kSingle + 100);
+        CdromDebugSnapshot d{};
+        cdrom_debug_snapshot(&d);
+        ASSERT_EQ(d.pending_dataready, 1);
+        command(0x02, msf_of(kTarget)); // queued behind the INT1, runs in the acknowledge
+        ack();
+        ASSERT_EQ(irq_flag(), 3);
+        ack();
+    } else {
+        ack();
+        run_to_raise();
+        ASSERT_EQ(irq_flag(), 1);
+        ack();
+        setloc(kTarget);
+    }
+    const int32_t delivered = cdrom_get_delivered_lba();
+    command(c.seek_op);
+    EXPECT_EQ(irq_flag(), 3);
+    EXPECT_EQ(response(), std::vector<uint8_t>{0x62}) << "seeking; the reading bit stays";
+    ack();
+    EXPECT_EQ(cdrom_data_read_active(), 0);
+    ASSERT_NE(run_to_raise(), 0u);
+    EXPECT_EQ(irq_flag(), 2) << "no sector before the seek's completion";
+    EXPECT_EQ(response(), std::vector<uint8_t>{0x22});
+    EXPECT_EQ(cdrom_get_delivered_lba(), delivered);
+    ack();
+
+    const uint64_t t0 = now();
+    command(c.read_op);
+    EXPECT_EQ(irq_flag(), 3);
+    ack();
+    EXPECT_EQ(run_to_raise(), t0 + 2 * kSingle + kPresent) << "a new stream: two sector periods";
+    EXPECT_EQ(irq_flag(), 1);
+    EXPECT_EQ(cdrom_get_delivered_lba(), kTarget);
+    want_data(true);
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 2048; ++i)
+        got.push_back(read(kData));
+    EXPECT_EQ(got, user_of(kTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeekDuringRead,
+                         ::testing::Values(SeekCase{"readn_seekl", 0x06, 0x15, false},
+                                           SeekCase{"reads_seekl", 0x1B, 0x15, false},
+                                           SeekCase{"readn_seekp", 0x06, 0x16, false},
+                                           SeekCase{"reads_seekl_parked", 0x1B, 0x15, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadPipeline, SeekWhileIdleLeavesTheDriveAtTheTarget)
+{
+    setloc(30);
+    const uint64_t t0 = now();
+    command(0x15);
+    EXPECT_EQ(response(), std::vector<uint8_t>{0x42});
+    ack();
+    EXPECT_EQ(run_to_raise(), t0 + 1806336 + kPresent) << "a far seek from the start";
+    EXPECT_EQ(irq_flag(), 2);
+    EXPECT_EQ(response(), std::vector<uint8_t>{0x22});
+    EXPECT_EQ(cdrom_data_read_active(), 0) << "a seek reads nothing";
+    EXPECT_EQ(cdrom_get_delivered_lba(), -1);
+    ack();
+    const uint64_t t1 = now();
+    command(0x06);
+    ack();
+    EXPECT_EQ(run_to_raise(), t1 + 2 * kSingle + kPresent);
+    EXPECT_EQ(cdrom_get_delivered_lba(), 30);
+}
+
 struct SpeedCase {
     const char* name;
     int game_divisor;

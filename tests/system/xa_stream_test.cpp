@@ -1,7 +1,9 @@
-// The intro's XA stream in the real program: the synthetic game's .cue/.bin disc holds the
-// stream file as XA audio (tools/make_game_disc.py --stream, tools/xa_audio.py); the intro
+// The game's XA streams in the real program: the synthetic game's .cue/.bin disc holds the
+// stream file as XA audio (tools/make_game_disc.py --stream, tools/xa_audio.py). The intro
 // queues its track, the drive decodes the sectors of the track's channel and the CD-audio input
-// tap carries them, the waveform the encoder was given.
+// tap carries them, the waveform the encoder was given. A looping track (--screens music-loop,
+// tools/game_music.py) started with the game's music start plays from its start again each
+// time it has passed its length.
 #include "system/game_support.h"
 
 #include <algorithm>
@@ -134,6 +136,131 @@ TEST_P(SystemXaStream, CdAudioInputCarriesTheIntroStream)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codings, SystemXaStream,
+                         ::testing::Values(Coding{"mono", 1, 18900}, Coding{"stereo", 2, 37800}),
+                         [](const ::testing::TestParamInfo<Coding>& info) { return std::string(info.param.name); });
+
+// The looping track (tools/game_music.py): the first 240 sectors of the stream file. The player
+// tests the drive's position every ten steps (frames; some 25 sectors at double speed), then
+// mutes the drive, and its seek back comes eight steps later: the drive reads some 40 sectors
+// past the track, at most this many.
+constexpr int kLoopSectors = 240;
+constexpr int kPastTheTrackAtMost = 80;
+constexpr uint32_t kLoopSteps = 0x801FFFE4;    // the module's stream player steps
+constexpr uint32_t kStreamStart = 0x8007C3A4;  // the player's start sector of the stream
+// Three passes take some 450 steps; a drive that never returns has run out of the stream file
+// well before this many.
+constexpr uint32_t kLoopStepsAtMost = 1500;
+
+// A sector the drive read: its LBA and whether the XA decoder took it.
+struct ReadSector {
+    int32_t lba;
+    bool decoded;
+};
+
+// Every sector the drive has read that its history still holds, oldest first.
+std::vector<ReadSector> sectors_read(Program& program)
+{
+    const Json h = program.request("{\"cmd\":\"cdrom_sector_history\",\"id\":6,\"count\":8192}");
+    std::vector<ReadSector> out;
+    for (auto e = h["entries"].items.rbegin(); e != h["entries"].items.rend(); ++e)
+        out.push_back({int32_t((*e)["lba"].i64()), (*e)["xa_audio_delivered"].u64() == 1});
+    return out;
+}
+
+class SystemXaLoop : public SystemTest, public ::testing::WithParamInterface<Coding> {};
+
+// The module starts the track with the game's music start and steps the stream player every
+// frame. Each time the track has passed its length the drive seeks back to its start and reads
+// it again: the CD-audio input, sector by sector the sectors the drive decoded, holds the
+// track's first seconds again after each loop point, and the drive never leaves the track.
+TEST_P(SystemXaLoop, TrackReturnsToItsStartAfterEachPass)
+{
+    const Coding c = GetParam();
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--formats", "cue",
+                          "--screens", "music-loop", "--stream", c.name},
+                         &log))
+        << log;
+    const std::vector<int16_t> source = wav_samples(dir / "stream.wav");
+    ASSERT_FALSE(source.empty());
+    const int step = 150 * (kSectorSamples / c.channels) / c.rate;  // the interleave
+    const size_t frames_per_sector = size_t(kSectorSamples / c.channels) * kOutputRate / c.rate;
+    // The track's sectors of the stream's channel; the tap of two whole passes at their longest
+    // and the track once more.
+    const int track = (kLoopSectors + step - 1) / step;
+    const int pass_at_most = (kLoopSectors + kPastTheTrackAtMost) / step + 1;
+    const uint64_t wanted = uint64_t(2 * pass_at_most + track) * frames_per_sector;
+
+    Program program;
+    ASSERT_TRUE(program.start(dir, disc_args(dir / "game.cue"))) << program.output();
+    uint64_t held = 0;
+    uint32_t steps = 0;
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            steps = program.word(kLoopSteps);
+            const Json stats = program.request("{\"cmd\":\"audio_stats\",\"id\":2}");
+            held = stats["taps"].items.size() == 3 ? stats["taps"].items[1]["frames"].u64() : 0;
+            return held >= wanted || steps > kLoopStepsAtMost;
+        },
+        kSeconds, "three passes of the looping track in the CD-audio input", 50));
+    EXPECT_GE(held, wanted) << "CD-audio input frames after " << steps << " stream player steps";
+    const size_t count = held / frames_per_sector;
+    const Json r = program.request("{\"cmd\":\"audio_wav\",\"id\":3,\"path\":\"cd_in.wav\",\"tap\":1,\"start\":0,"
+                                   "\"count\":" + std::to_string(count * frames_per_sector) + "}");
+    ASSERT_TRUE(r["ok"].boolean) << r["err"].text;
+    // Read after the dump: the history holds at least the sectors the tap does.
+    const std::vector<ReadSector> read = sectors_read(program);
+    const int32_t start = int32_t(program.word(kStreamStart));
+    EXPECT_EQ(program.quit(), 0) << program.output();
+
+    // From the track's first sector on, the drive reads only the track and a little past it.
+    const auto first = std::find_if(read.begin(), read.end(), [&](const ReadSector& s) { return s.lba == start; });
+    ASSERT_NE(first, read.end()) << "the track's first sector (" << start << ") was never read";
+    ASSERT_TRUE(std::none_of(read.begin(), first, [](const ReadSector& s) { return s.decoded; }))
+        << "audio decoded before the track";
+    std::vector<int> at;  // the source sector of each tap sector
+    for (auto s = first; s != read.end(); ++s) {
+        ASSERT_GE(s->lba, start) << "sector " << (s - read.begin()) << " of the history";
+        ASSERT_LE(s->lba, start + kLoopSectors + kPastTheTrackAtMost) << "sector " << (s - read.begin());
+        if (!s->decoded) continue;
+        ASSERT_EQ((s->lba - start) % step, 0) << "a sector of the track's channel";
+        at.push_back((s->lba - start) / step);
+    }
+    ASSERT_GE(at.size(), count);
+    at.resize(count);
+
+    const std::vector<int16_t> heard = wav_samples(dir / "cd_in.wav");
+    ASSERT_EQ(heard.size(), 2 * count * frames_per_sector);
+    // The passes: each begins where the drive decoded a sector other than the next one.
+    std::vector<size_t> begins = {0};
+    for (size_t i = 1; i < at.size(); ++i)
+        if (at[i] != at[i - 1] + 1) begins.push_back(i);
+    begins.push_back(at.size());
+    ASSERT_GE(begins.size(), 4u) << "the track did not start again twice";
+    const int first_second = c.rate / (kSectorSamples / c.channels) + 1;
+    for (size_t p = 0; p + 1 < begins.size(); ++p) {
+        SCOPED_TRACE("pass " + std::to_string(p) + " from tap sector " + std::to_string(begins[p]));
+        const size_t b = begins[p], e = begins[p + 1];
+        EXPECT_LE(at[b], kMutedSectorsAtMost) << "a pass begins at the track's start";
+        if (e < at.size()) {
+            EXPECT_GE(at[e - 1], track - 1) << "a pass plays the whole track before it starts again";
+        }
+        // Its first seconds (the whole track for a finished pass) are the encoder's source again.
+        const int n = std::min(int(e - b), track - at[b]);
+        if (p == 1 || p == 2) {
+            EXPECT_GE(n, first_second - at[b]) << "the pass after a loop point holds a second";
+        }
+        if (n <= 0) continue;
+        const std::vector<double> want = resampled(source, c, at[b], n);
+        const std::vector<int16_t> got(heard.begin() + 2 * b * frames_per_sector,
+                                       heard.begin() + 2 * (b + n) * frames_per_sector);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_GE(correlation(want, got, channel), 0.99) << "channel " << channel << ", from source sector " << at[b];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, SystemXaLoop,
                          ::testing::Values(Coding{"mono", 1, 18900}, Coding{"stereo", 2, 37800}),
                          [](const ::testing::TestParamInfo<Coding>& info) { return std::string(info.param.name); });
 
