@@ -9,7 +9,7 @@ from the game.
 Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
                     [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
-                    [--track-files] [--plant ADDRESS=HEX ...]
+                    [--track-files] [--plant ADDRESS=HEX ...] [--startup-latch]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -32,6 +32,9 @@ matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond t
 (tools/game_frame_tour.py), --tour entries the game's entries for run-time code
 (tools/game_misc_tour.py). --plant writes the given bytes at a guest address of the executable's
 image, over what was planted there (texts the synthetic game does not hold, for example).
+--startup-latch plants the start-up image's latch (tools/game_startup_latch.S): the sound
+library's tick handler word names it, and it copies the image-upload record to 0x801FFF80 at the
+first tick that finds the start-up image's upload there.
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
 --stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
@@ -391,6 +394,19 @@ def query_sites():
              "choice") for site, name in TABLE_QUERY_SITES]
 
 
+# The start-up image's latch (--startup-latch): its code in the image's last bytes behind the GPU
+# driver record, where no routine reads or writes, and the sound library's tick handler word
+# naming it (the code goes on to the library's handler).
+STARTUP_LATCH_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_startup_latch.S")
+STARTUP_LATCH_CODE = GPU_DRIVER_RECORD + 0x40
+
+
+def startup_latch_data():
+    code = game_match.assemble(STARTUP_LATCH_SOURCE, STARTUP_LATCH_CODE, {})
+    return [("start-up-latch", STARTUP_LATCH_CODE, "startup_latch_code", code, "choice"),
+            ("start-up-latch", 0x800731F0, "startup_latch_tick_handler", words([STARTUP_LATCH_CODE]), "choice")]
+
+
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
@@ -463,6 +479,8 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         if name not in listed:
             listed.add(name)
             print(f"{'entry-tour':16} {'disc':10} {len(data):6} {name:24} choice")
+    for area, address, name, data, origin in startup_latch_data():
+        print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--startup-latch)")
 
 
 def planted(exe, plants):
@@ -487,13 +505,15 @@ def plant_argument(text):
 
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
-          stream="stereo", track_files=False, plants=()):
+          stream="stereo", track_files=False, plants=(), startup_latch=False):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
+    if startup_latch:
+        plants = [(address, data) for _, address, _, data, _ in startup_latch_data()] + list(plants)
     exe = planted(executable(omit, screens, scripts, tour), plants)
     if tour == "match":
         exe = game_match_tour.with_run_data(exe, LOAD, HEADER)
@@ -602,6 +622,9 @@ def main(argv):
                              "entries: the module calls the game's entries for run-time code of tools/game_misc_tour.py")
     parser.add_argument("--plant", action="append", default=[], type=plant_argument, metavar="ADDRESS=HEX",
                         help="write these bytes at this guest address of the executable's image")
+    parser.add_argument("--startup-latch", action="store_true",
+                        help="the sound library's ticks copy the start-up image's upload record to 0x801FFF80 "
+                             "(tools/game_startup_latch.S)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts, args.tour)
@@ -617,7 +640,8 @@ def main(argv):
     try:
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
                           args.screens.split(","), args.scripts, args.tour, stream=args.stream,
-                          track_files=args.track_files, plants=args.plant).values():
+                          track_files=args.track_files, plants=args.plant,
+                          startup_latch=args.startup_latch).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

@@ -14,7 +14,14 @@ constexpr uint32_t kSavedReturn = 0x8007BD38;        // the start-up's saved ret
 constexpr uint32_t kRecordPointer = 0x8007BD88;      // main's GameStateRecord pointer word
 constexpr uint32_t kGameStateRecord = 0x80096298;
 constexpr uint32_t kFrameSeconds = 0x8007BDBC;       // 60, then 3,600 once the start-up screen is done
-constexpr uint32_t kTimUploadRecord = 0x8007BD44;    // nine words of the last image upload
+// The start-up image's latch (make_game_disc.py --startup-latch, tools/game_startup_latch.S): the
+// nine words of the image-upload record as the first sound tick after the start-up image's
+// upload found them, and the word set once they are copied. The record itself holds that upload
+// only until the next image's, some thirty frames on.
+constexpr uint32_t kUploadLatch = 0x801FFF80, kUploadLatched = kUploadLatch + 36;
+// The CD controller's command history holds this many commands, far more than a run has issued
+// by the end of the start-up screen.
+constexpr int kCdHistory = 8192;
 constexpr int kBootSeconds = 240;
 // Where the game's code loaded at run time runs (the run-time module at 0x800A4400, side 0's
 // character code inside its area): RAM code, interpreted.
@@ -45,8 +52,16 @@ protected:
     void SetUp() override
     {
         SystemTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(make_disc({}));
+    }
+
+    // The synthetic game with the tool's further options in the work folder.
+    void make_disc(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> argv = {"python3", tool("make_game_disc.py"), "--out-dir", dir.string()};
+        argv.insert(argv.end(), options.begin(), options.end());
         std::string log;
-        ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string()}, &log)) << log;
+        ASSERT_TRUE(run_tool(argv, &log)) << log;
         disc = dir / "game.iso";
         ASSERT_TRUE(fs::exists(disc)) << log;
     }
@@ -152,21 +167,15 @@ TEST_F(SystemGameBoot, TableQueriesPassThePatchEngine)
 
 // The start-up screen brings the devices up and reads its image from the disc: the GPU receives
 // command words, the CD library drives the controller (its reset sends command 0x0A), the sound
-// library opens its transfer event, and the image's pixels lie in VRAM where its header puts them.
+// library opens its transfer event, and the image's pixels lie in VRAM where its header puts them;
+// the upload's record is read as the start-up image's latch kept it.
 TEST_F(SystemGameBoot, StartUpImageReachesVram)
 {
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--startup-latch"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
-    // The record shows the start-up image's upload only until the next image's, some thirty frames
-    // on: it is read whole in one request, as soon as it shows an upload.
-    std::vector<uint32_t> record;
-    ASSERT_TRUE(poll_until(
-        program,
-        [&] {
-            record = program.words(kTimUploadRecord, 9);
-            return record.size() == 9 && record[7] != 0;
-        },
-        kBootSeconds, "an image upload"));
+    expect_word(program, kUploadLatched, 1, kBootSeconds);
+    const std::vector<uint32_t> record = program.words(kUploadLatch, 9);
     EXPECT_EQ(record,
               (std::vector<uint32_t>{0, 0x80160014, 0x80160040, kImageHeight, 0, 480, kImageWidth, kImageX, kImageY}));
 
@@ -185,12 +194,14 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
     EXPECT_EQ(program.request(peek)["hex"].text, row);
 
     EXPECT_GT(program.request("{\"cmd\":\"gpu_state\",\"id\":8}")["gp0_writes"].u64(), 0u);
-    // The CD library's reset, issued from the game's code (the BIOS's own commands come from ROM).
+    // The CD library's reset, issued from the game's code (the BIOS's own commands come from ROM),
+    // in the whole history.
     bool cd_reset = false;
-    Json history = program.request("{\"cmd\":\"cdrom_command_history\",\"id\":9,\"count\":64}");
+    Json history = program.request("{\"cmd\":\"cdrom_command_history\",\"id\":9,\"count\":" +
+                                   std::to_string(kCdHistory) + "}");
     for (const Json& c : history["entries"].items)
         if (c["cmd"].text == "0x0A" && hex_value(c["pc"]) < 0xBFC00000u) cd_reset = true;
-    EXPECT_TRUE(cd_reset);
+    EXPECT_TRUE(cd_reset) << "commands " << history["oldest"].u64() << " to " << history["total"].u64();
     // The sound library's start-up opens its transfer event (after the image, in the same screen).
     bool sound_event = false;
     wait_for_guest(program, [&] {
@@ -258,17 +269,24 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
     }, 120, 50);
     EXPECT_TRUE(picture) << program.output();
 
-    // The state machine runs on: frames flipped, and the intro's music track (row 17 of the track
-    // table) queued from the stream file and found on the disc.
+    // The intro's music track (row 17 of the track table) queued from the stream file and found
+    // on the disc: the slot is read with the file's first sector in one request once that sector
+    // is known. The demonstration queues its own track there some 1,600 frames later.
+    RamSnapshot stream;
+    wait_for_guest(program, [&] {
+        stream = program.snapshot(kStreamSlot0, kStreamStart + 4);
+        return stream.u32(kStreamStart) != 0;
+    }, 120);
+    char text[13] = {};
+    for (uint32_t i = 0; i < 12; ++i) text[i] = static_cast<char>(stream.u8(kStreamSlot0 + i));
+    EXPECT_STREQ(text, "\\MU.XA;1");
+    EXPECT_EQ((std::vector<uint32_t>{stream.u32(kStreamSlot0 + 0xEC), stream.u32(kStreamSlot0 + 0xF0),
+                                     stream.u32(kStreamSlot0 + 0xF4)}),
+              (std::vector<uint32_t>{0, 640, 1}));
+    EXPECT_NE(stream.u32(kStreamStart), 0u) << "the stream file's first sector";
+    // The state machine runs on: frames flipped.
     wait_for_guest(program, [&] { return program.word(kFlipCount) - first >= kStateMachineFrames; }, 120);
     EXPECT_GE(program.word(kFlipCount) - first, uint32_t(kStateMachineFrames)) << program.output();
-    const std::vector<uint32_t> path = program.words(kStreamSlot0, 3);
-    ASSERT_EQ(path.size(), 3u);
-    char text[13] = {};
-    std::memcpy(text, path.data(), 12);
-    EXPECT_STREQ(text, "\\MU.XA;1");
-    EXPECT_EQ(program.words(kStreamSlot0 + 0xEC, 3), (std::vector<uint32_t>{0, 640, 1}));
-    EXPECT_NE(program.word(kStreamStart), 0u) << "the stream file's first sector";
     // All of it ran natively: no instruction inside the game's text was interpreted but the code
     // the state machine's later states load at run time (the screen module after the intro).
     for (const std::string& pc : interpreted_in_text(program, {kRuntimeCode}))

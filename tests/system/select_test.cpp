@@ -221,13 +221,20 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     tap(kCircle);
     tap(kUp);
     tap(kSquare);
-    ASSERT_TRUE(wait_until([&] { return byte(kRecord + 0x8A) == kScene; }));
-    EXPECT_EQ(byte(kFadeLevel), 255u);
-    EXPECT_EQ(program.word(kCdMix) & 0xFFFFFF, 0x010000u) << "the music was not faded out";
-    EXPECT_EQ(byte(kSideRecords[0] + 0x2BE), 0u);
-    EXPECT_EQ(byte(kSideRecords[1] + 0x2BE), 2u);
-    EXPECT_EQ(byte(kRecord + 0x18), 1u);            // load order of two human sides
-    for (uint32_t in : kInputRecords) EXPECT_EQ(half(in + 0x120), 0u);
+    // What the screen left is read in one request once the scene shows: the play set-up changes
+    // the input records some 90 frames later.
+    RamSnapshot chosen;
+    ASSERT_TRUE(wait_until([&] {
+        if (byte(kRecord + 0x8A) != kScene) return false;
+        chosen = program.snapshot(kCdMix, kRecord + 0x8B);
+        return chosen.u8(kRecord + 0x8A) == kScene;
+    }));
+    EXPECT_EQ(chosen.u8(kFadeLevel), 255u);
+    EXPECT_EQ(chosen.u32(kCdMix) & 0xFFFFFF, 0x010000u) << "the music was not faded out";
+    EXPECT_EQ(chosen.u8(kSideRecords[0] + 0x2BE), 0u);
+    EXPECT_EQ(chosen.u8(kSideRecords[1] + 0x2BE), 2u);
+    EXPECT_EQ(chosen.u8(kRecord + 0x18), 1u);       // load order of two human sides
+    for (uint32_t in : kInputRecords) EXPECT_EQ(chosen.u16(in + 0x120), 0u);
     ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 1; }));
     EXPECT_EQ(group_of_key(kSide0), 0);
     EXPECT_EQ(group_of_key(kSide1), 1);
