@@ -120,4 +120,12 @@ toml::value parse_toml_file(const std::filesystem::path& path)
     }
 }
 
+std::string skipped_file_report(std::string_view tag, const std::filesystem::path& path, std::string_view reason)
+{
+    const std::string name = path.string();
+    reason = reason.substr(0, reason.find('\n'));
+    if (reason.find(name) != std::string_view::npos) return fmt::format("[{}] skipped: {}", tag, reason);
+    return fmt::format("[{}] skipped {}: {}", tag, name, reason);
+}
+
 }  // namespace CorvantisV4

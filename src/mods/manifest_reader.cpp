@@ -131,7 +131,11 @@ std::string owner_feature(const toml::value& table, const ModPackage& package) {
 
 void read_boolean_option(const toml::value& table, ModOption& option) {
     option.type = ModOptionType::boolean;
-    option.default_value = toml::find_or<std::string>(table, "default", "false");
+    // A TOML boolean is taken as written; any other type but a string reads as "false".
+    if (has_key(table, "default") && table.at("default").is_boolean())
+        option.default_value = table.at("default").as_boolean() ? "true" : "false";
+    else
+        option.default_value = toml::find_or<std::string>(table, "default", "false");
     if (option.default_value != "true" && option.default_value != "false")
         fail("boolean default must be true or false");
 }

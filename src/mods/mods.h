@@ -340,6 +340,8 @@ struct ModSelection {
 using ModPackageVersions = std::map<std::string, ModPackage>;
 using ModPackageMap = std::map<std::string, ModPackageVersions>;
 using ModSelectionMap = std::map<std::string, ModSelection>;
+// Package folder name -> names of its version folders whose manifest did not read.
+using ModSkippedMap = std::map<std::string, std::set<std::string>>;
 
 // ---- mod plan record (resolution.cpp) ----
 
@@ -471,6 +473,8 @@ public:
     std::filesystem::path root;
     ModPackageMap packages;
     ModSelectionMap selections;
+    // Versions the last scan left out because their manifest did not read.
+    ModSkippedMap skipped;
     // zip_installer.cpp: unpacks a package archive into a staging folder and
     // publishes it as packages/<id>/<version> with one rename.
     bool install_archive(const std::filesystem::path& archive, std::string* installed_id,

@@ -1,5 +1,8 @@
 #include "mods/mods.h"
 
+#include "config/toml_document.h"
+
+#include <cstdio>
 #include <system_error>
 
 namespace CorvantisV4 {
@@ -28,6 +31,14 @@ bool entry_is_directory(const fs::directory_entry& entry) {
     return fs::is_directory(entry.status());
 }
 
+// A version left out of the store is named with the reader's reason, so the
+// author learns why the mod does not apply.
+void report_skipped(const fs::path& manifest, const std::string& error) {
+    const std::string prefix = manifest.string() + ": ";
+    const std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    std::fprintf(stderr, "%s\n", skipped_file_report("mods", manifest, reason).c_str());
+}
+
 }  // namespace
 
 bool is_legacy_package(const ModPackage& package) {
@@ -40,6 +51,7 @@ void ModPackageManager::set_root(fs::path root_path) {
     root = std::move(root_path);
     packages.clear();
     selections.clear();
+    skipped.clear();
 }
 
 const ModPackage* find_selected(const ModPackageMap& packages, const std::string& package_id,
@@ -133,6 +145,7 @@ fs::path ModPackageManager::feature_resource_path(const std::string& package_id,
 
 bool ModPackageManager::scan(std::string* error) {
     packages.clear();
+    skipped.clear();
     const fs::path top = root / PACKAGES_DIR;
     std::error_code ec;
     const fs::file_status top_status = fs::status(top, ec);
@@ -151,7 +164,12 @@ bool ModPackageManager::scan(std::string* error) {
                 std::error_code exists_error;
                 if (!fs::exists(manifest, exists_error)) continue;
                 ModPackage package;
-                if (!read_manifest(manifest, package, nullptr)) continue;
+                std::string reason;
+                if (!read_manifest(manifest, package, &reason)) {
+                    report_skipped(manifest, reason);
+                    skipped[package_dir.path().filename().string()].insert(version_dir.path().filename().string());
+                    continue;
+                }
                 if (package_dir.path().filename().string() != package.id ||
                     version_dir.path().filename().string() != package.version) {
                     if (error) *error = "package path does not match manifest id/version: " + manifest.string();

@@ -1,5 +1,7 @@
 #include "mods/resolution_stages.h"
 
+#include <cstdio>
+
 namespace CorvantisV4 {
 
 namespace {
@@ -38,6 +40,18 @@ ModActiveSet active_set(const ModPackageMap& packages, const ModSelectionMap& se
         active[id] = package;
     }
     return active;
+}
+
+// A selection left without a version because the scan skipped its manifests is
+// named; the scan reported each manifest by path.
+void report_skipped_selections(const ModPackageMap& packages, const ModSelectionMap& selections,
+                               const ModSkippedMap& skipped) {
+    for (const auto& [id, selection] : selections) {
+        auto versions = skipped.find(id);
+        if (versions == skipped.end() || find_selected(packages, id, selection)) continue;
+        if (selection.version.empty() || versions->second.count(selection.version))
+            std::fprintf(stderr, "[mods] selection names a skipped package: %s\n", id.c_str());
+    }
 }
 
 void check_dependencies(const std::string& id, const ModPackage& package, const ModActiveSet& active,
@@ -126,6 +140,7 @@ const ModSelection& selection_for(const ModSelectionMap& selections, const std::
 ModResolution ModPackageManager::resolve(const std::string& game_id, const std::string& exe_sha256,
                                          const std::string& disc_sha256) const {
     ModResolution plan;
+    report_skipped_selections(packages, selections, skipped);
     const ModActiveSet active = active_set(packages, selections, game_id, exe_sha256, disc_sha256, plan.errors);
     check_active_set(active, selections, plan.errors);
     std::map<std::string, VisitState> states;

@@ -27,7 +27,7 @@ constexpr int GTK_BUTTONS_OK = 1;
 constexpr int GTK_DIALOG_MODAL = 1;
 constexpr unsigned G_LOG_LEVEL_MESSAGE = 1u << 5;
 
-// A bound on the events drained after a dialog closes (its unmap and destroy).
+// A bound on the events handled after a dialog closes (its unmap and destroy).
 constexpr int kDrainLimit = 1000;
 
 using LogFunc = void (*)(const char*, unsigned, const char*, void*);
@@ -37,6 +37,7 @@ struct GtkApi {
     int (*init_check)(int*, char***);
     void* (*file_chooser_native_new)(const char*, void*, int, const char*, const char*);
     int (*native_dialog_run)(void*);
+    void (*native_dialog_destroy)(void*);
     char* (*file_chooser_get_filename)(void*);
     void (*file_chooser_add_filter)(void*, void*);
     void* (*file_filter_new)();
@@ -48,6 +49,8 @@ struct GtkApi {
     void (*widget_destroy)(void*);
     int (*events_pending)();
     int (*main_iteration_do)(int);
+    void* (*display_get_default)();
+    void (*display_sync)(void*);
     void (*object_unref)(void*);
     void (*free)(void*);
     unsigned (*log_set_handler)(const char*, unsigned, LogFunc, void*);
@@ -81,6 +84,7 @@ bool bind_all(void* lib, GtkApi& a)
     return bind(lib, "gtk_disable_setlocale", a.disable_setlocale) && bind(lib, "gtk_init_check", a.init_check) &&
            bind(lib, "gtk_file_chooser_native_new", a.file_chooser_native_new) &&
            bind(lib, "gtk_native_dialog_run", a.native_dialog_run) &&
+           bind(lib, "gtk_native_dialog_destroy", a.native_dialog_destroy) &&
            bind(lib, "gtk_file_chooser_get_filename", a.file_chooser_get_filename) &&
            bind(lib, "gtk_file_chooser_add_filter", a.file_chooser_add_filter) &&
            bind(lib, "gtk_file_filter_new", a.file_filter_new) &&
@@ -90,6 +94,7 @@ bool bind_all(void* lib, GtkApi& a)
            bind(lib, "gtk_window_set_title", a.window_set_title) && bind(lib, "gtk_dialog_run", a.dialog_run) &&
            bind(lib, "gtk_widget_destroy", a.widget_destroy) && bind(lib, "gtk_events_pending", a.events_pending) &&
            bind(lib, "gtk_main_iteration_do", a.main_iteration_do) &&
+           bind(lib, "gdk_display_get_default", a.display_get_default) && bind(lib, "gdk_display_sync", a.display_sync) &&
            bind(lib, "g_object_unref", a.object_unref) && bind(lib, "g_free", a.free) &&
            bind(lib, "g_log_set_handler", a.log_set_handler) && bind(lib, "g_utf8_make_valid", a.utf8_make_valid);
 }
@@ -120,9 +125,15 @@ const GtkApi* api()
     return &s.api;
 }
 
-// Lets GTK take a closed dialog off the screen before control goes back to the caller.
-void drain(const GtkApi& a)
+// Takes a destroyed dialog's window off the screen before control goes back to the caller.
+// Nothing runs GTK's main loop afterwards, and the requests that unmap and destroy the
+// window are only queued on the display connection until something sends them: left there,
+// the window stays on the screen, unanswered, for the rest of the run. So the server is made
+// to handle every request queued so far (one round trip: when it returns, the window is gone
+// there), then the events that came back are handled, at most kDrainLimit of them.
+void settle(const GtkApi& a)
 {
+    if (void* display = a.display_get_default()) a.display_sync(display);
     for (int i = 0; i < kDrainLimit && a.events_pending(); ++i) a.main_iteration_do(0);
 }
 
@@ -158,8 +169,11 @@ GtkOutcome gtk_open_file(const char* title, const char* filter, std::string& out
             outcome = GtkOutcome::Chosen;
         }
     }
+    // Hidden and its window destroyed whatever else still holds the object; the last
+    // reference goes with the unref.
+    a->native_dialog_destroy(dialog);
     a->object_unref(dialog);
-    drain(*a);
+    settle(*a);
     return outcome;
 }
 
@@ -173,7 +187,7 @@ bool gtk_message(const char* caption, const char* text, bool warning)
     a->window_set_title(box, utf8(*a, caption).c_str());
     a->dialog_run(box);
     a->widget_destroy(box);
-    drain(*a);
+    settle(*a);
     return true;
 }
 

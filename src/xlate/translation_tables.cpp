@@ -171,13 +171,6 @@ void load_msg_seps(const toml::value& doc)
     }
 }
 
-// A parser's message up to its first line break (the rest quotes the file).
-std::string first_line(const char* text)
-{
-    const std::string_view v(text);
-    return std::string(v.substr(0, v.find('\n')));
-}
-
 bool language_applies() { return !(g_lang.empty() || g_lang == "jp" || g_lang == "off"); }
 
 bool is_translation_file(const std::filesystem::directory_entry& e)
@@ -193,11 +186,7 @@ void load_file(const std::filesystem::path& path, bool applies, LoadCounts& coun
         doc = CorvantisV4::parse_toml_file(path);
     } catch (const std::exception& e) {
         // The file is left out of the tables and the count; the translator learns why.
-        const std::string reason = first_line(e.what()), name = path.string();
-        if (reason.find(name) != std::string::npos)
-            std::fprintf(stderr, "[xlate] skipped: %s\n", reason.c_str());
-        else
-            std::fprintf(stderr, "[xlate] skipped %s: %s\n", name.c_str(), reason.c_str());
+        std::fprintf(stderr, "%s\n", CorvantisV4::skipped_file_report("xlate", path, e.what()).c_str());
         return;
     }
     if (!doc.is_table()) return;

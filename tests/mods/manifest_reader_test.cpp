@@ -273,6 +273,27 @@ TEST_F(ManifestReader, OptionsResourcesAndConstraintsStored) {
     EXPECT_EQ(p.constraints[1].kind, ModConstraintKind::requires_feature);
 }
 
+// A boolean option's default: a TOML boolean as its value, a string by its own rules, absent
+// or of another type "false".
+TEST_F(ManifestReader, BooleanDefaultForms) {
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"default = true\n", "true"},   {"default = false\n", "false"}, {"default = 'true'\n", "true"},
+        {"default = 'false'\n", "false"}, {"", "false"},                  {"default = 1\n", "false"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path =
+            write(base_keys(), std::string(TARGET) + "[[option]]\nid = 'on'\nlabel = 'On'\ntype = 'boolean'\n" + c.line);
+        ModPackage p;
+        std::string error;
+        ASSERT_TRUE(ModPackageManager::read_manifest(path, p, &error)) << c.line << error;
+        ASSERT_EQ(p.options.size(), 1u);
+        EXPECT_EQ(p.options[0].default_value, c.value) << c.line;
+    }
+}
+
 TEST_F(ManifestReader, PatchesStored) {
     auto keys = base_keys();
     keys["format_version"] = "4";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mod_fixtures;
 
 namespace {
@@ -35,6 +37,91 @@ TEST_F(PackageStore, ScanReadsTreeAndSkipsStrays) {
     ASSERT_EQ(store.packages["demo"].size(), 2u);
     EXPECT_EQ(store.packages["demo"]["1.2.0"].directory, dir_ / "packages" / "demo" / "1.2.0");
     EXPECT_EQ(store.selected_package("demo")->version, "1.2.0");
+}
+
+// A manifest that does not read leaves its version out of the store and is named on stderr
+// with the reader's reason; the scan goes on.
+TEST_F(PackageStore, UnreadableManifestsAreSkippedAndReported) {
+    struct Case {
+        const char* name;
+        std::string text;  // empty: manifest.toml is a folder
+        std::string line;  // the report, or its start where the TOML library's own text follows
+        bool whole;
+    };
+    const std::string path = (dir_ / "packages" / "demo" / "2.0.0" / "manifest.toml").string();
+    const Case cases[] = {
+        {"syntax", "format_version = [\n", "[mods] skipped: TOML syntax error in " + path + ": [error] ", false},
+        {"rule", "format_version = 9\nid = 'demo'\nversion = '2.0.0'\nname = 'N'\n",
+         "[mods] skipped " + path + ": unsupported format_version", true},
+        {"missing key", "format_version = 1\nversion = '2.0.0'\nname = 'N'\n",
+         "[mods] skipped " + path + ": [error] key \"id\" ", false},
+        {"unreadable", "", "[mods] skipped: toml::parse: file open error -> " + path, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "packages");
+        add_manifest("demo", "1.0.0", manifest_text("demo", "1.0.0"));
+        if (c.text.empty())
+            fs::create_directories(path);
+        else
+            add_manifest("demo", "2.0.0", c.text);
+        ModPackageManager store(dir_);
+        std::string error = "untouched";
+        testing::internal::CaptureStderr();
+        const bool scanned = store.scan(&error);
+        const std::string out = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(scanned) << error;
+        EXPECT_EQ(error, "untouched");
+        ASSERT_EQ(store.packages["demo"].size(), 1u);
+        EXPECT_EQ(store.packages["demo"].count("1.0.0"), 1u);
+        EXPECT_EQ(store.skipped, (ModSkippedMap{{"demo", {"2.0.0"}}}));
+        ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+        const std::string line = out.substr(0, out.size() - 1);
+        if (c.whole)
+            EXPECT_EQ(line, c.line);
+        else
+            EXPECT_TRUE(line.rfind(c.line, 0) == 0 && line.size() > c.line.size()) << line;
+    }
+}
+
+// A selection that finds no version because the scan skipped its manifests is named by
+// package id when the plan is resolved; one that still finds a version, or that the skip
+// does not concern, is not.
+TEST_F(PackageStore, SelectionOfASkippedPackageIsReported) {
+    add_manifest("gone", "1.0.0", "id = \n");
+    add_manifest("half", "1.0.0", manifest_text("half", "1.0.0"));
+    add_manifest("half", "2.0.0", "id = \n");
+    ModPackageManager store(dir_);
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.scan(&error)) << error;
+    testing::internal::GetCapturedStderr();
+    struct Case {
+        const char* package;
+        const char* version;  // of the selection
+        bool reported;
+    };
+    const Case cases[] = {
+        {"gone", "", true},      // no version reads
+        {"gone", "1.0.0", true},  // the version chosen does not read
+        {"gone", "3.0.0", false},  // a version that was never there
+        {"half", "2.0.0", true},
+        {"half", "", false},  // 1.0.0 is in use
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + c.version);
+        store.selections.clear();
+        store.selections[c.package].enabled = true;
+        store.selections[c.package].version = c.version;
+        testing::internal::CaptureStderr();
+        store.resolve("G", "", "");
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, c.reported ? "[mods] selection names a skipped package: " + std::string(c.package) + "\n" : "");
+    }
+    store.selections.clear();
+    testing::internal::CaptureStderr();
+    store.resolve("G", "", "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no selection, nothing to report";
 }
 
 TEST_F(PackageStore, ScanMismatchAndMissingFolder) {

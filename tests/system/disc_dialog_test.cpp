@@ -1,6 +1,7 @@
 // The first use in a real window: started with a game description and no disc, the program
 // asks for the disc in its box and its file-open dialog (GTK's, driven here with xdotool),
-// boots the disc chosen there and remembers it in disc.cfg beside itself.
+// boots the disc chosen there and remembers it in disc.cfg beside itself. Each dialog's window is
+// off the screen by the time the program goes on past it.
 #include "system/x_display.h"
 
 #include <algorithm>
@@ -94,9 +95,26 @@ protected:
         return out;
     }
 
+    // Whether the window is mapped on the display now.
+    bool on_screen(const std::string& window) const
+    {
+        const std::vector<std::string> ids = visible_windows();
+        return std::find(ids.begin(), ids.end(), window) != ids.end();
+    }
+
+    // The program goes on past a dialog only once the dialog's window is off the screen, so
+    // when it has gone on (shows its next window, writes its file), every window answered
+    // before is gone.
+    void expect_answered_gone(const std::string& next) const
+    {
+        const std::vector<std::string> ids = visible_windows();
+        for (const std::string& id : answered)
+            EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end())
+                << "window " << id << " answered before is still on the screen at " << next;
+    }
+
     // The id of a visible window whose title holds part, waited for up to seconds (stretched
-    // by the load); "" when none came. A window already answered is passed over: on a busy
-    // machine a closed dialog's window can stay on the screen a while after its successor came.
+    // by the load); "" when none came. A window already answered is passed over.
     std::string wait_window(const std::string& part, int seconds) const
     {
         const HostLimit limit(seconds);
@@ -116,6 +134,7 @@ protected:
     {
         const std::string window = wait_window(part, kWindowSeconds);
         ASSERT_FALSE(window.empty()) << "no window '" << part << "'\n" << program.output();
+        expect_answered_gone(part);
         answered.insert(window);
         ASSERT_TRUE(display.focus(window)) << part;
         for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
@@ -123,12 +142,14 @@ protected:
 
     // Opens the location entry of the file chooser titled with dialog and enters path there,
     // until the chooser takes it: its window goes, or taken() (what the program does next)
-    // holds. Keys that come while the entry is still opening can be lost.
+    // holds, and then the window must be gone. Keys that come while the entry is still opening
+    // can be lost.
     template <typename Taken>
     void choose(const fs::path& path, Program& program, const char* dialog, Taken taken)
     {
         const std::string window = wait_window(dialog, kWindowSeconds);
         ASSERT_FALSE(window.empty()) << "no window '" << dialog << "'\n" << program.output();
+        expect_answered_gone(dialog);
         answered.insert(window);
         for (int attempt = 0; attempt < 3; ++attempt) {
             ASSERT_TRUE(display.focus(window)) << dialog;
@@ -137,9 +158,11 @@ protected:
             ASSERT_TRUE(display.key("Return"));
             const HostLimit limit(kChooserSeconds);
             while (!limit.passed()) {
-                if (taken()) return;
-                const std::vector<std::string> ids = visible_windows();
-                if (std::find(ids.begin(), ids.end(), window) == ids.end()) return;
+                if (taken()) {
+                    EXPECT_FALSE(on_screen(window)) << "the file chooser is still on the screen after the run went on";
+                    return;
+                }
+                if (!on_screen(window)) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }
@@ -176,6 +199,7 @@ TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
         }
         ASSERT_TRUE(started) << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+        expect_answered_gone("the game's run");
         EXPECT_FALSE(wait_window(kGameWindow, kWindowSeconds).empty()) << "the game's window after the dialog";
         EXPECT_EQ(file_text(dir / "disc.cfg"), bin.string() + "\n");
         EXPECT_EQ(program.quit(), 0) << program.output();
@@ -233,6 +257,7 @@ TEST_F(SystemBiosDialog, ChosenWhenTheShippedImageIsOff)
     }
     ASSERT_TRUE(started) << program.output();
     ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
+    expect_answered_gone("the game's run");
     EXPECT_EQ(file_text(dir / "bios.cfg"), bios.string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "disc.cfg")) << "a disc from the command line is not remembered";
     EXPECT_EQ(program.quit(), 0) << program.output();
