@@ -202,4 +202,40 @@ TEST(Resampler, SineKeepsFrequencyAndLevel) {
     EXPECT_NEAR(peak, 10000, 150);
 }
 
+// The program's pattern: the device pulls 1,024 frames at a time and the emulation pushes between
+// pulls. The tone goes on across every join and around the ring: a frame dropped or repeated at a
+// pull's start would stretch or shrink one period by a whole frame.
+TEST(Resampler, PullsAndPushesBetweenThemKeepTheToneContinuous) {
+    Rab r(program_config(48000.0));
+    int64_t next = 0;
+    auto push_tone = [&](int frames) {
+        std::vector<int16_t> in(static_cast<size_t>(frames) * 2);
+        for (int i = 0; i < frames; ++i, ++next)
+            in[i * 2] = in[i * 2 + 1] =
+                static_cast<int16_t>(std::lround(10000 * std::sin(2 * M_PI * 1000.0 * next / 44100)));
+        rab_push(&r.s, in.data(), frames);
+    };
+    push_tone(7953);  // the target fill from the read position 15 on
+    r.pull(1024);     // primes and ramps in
+    std::vector<int16_t> out;
+    for (int pull = 0; pull < 24; ++pull) {  // past the ring's 12,382 frames
+        push_tone(941);                       // 1,024 frames at 48 kHz
+        const std::vector<int16_t> piece = r.pull(1024);
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(r.s.underrun_frames, 0u);
+    EXPECT_EQ(r.s.overrun_frames, 0u);
+    std::vector<double> crossings;
+    for (size_t i = 1; i < out.size() / 2; ++i) {
+        const int a = out[(i - 1) * 2], b = out[i * 2];
+        if (a < 0 && b >= 0) crossings.push_back(double(i - 1) + double(-a) / double(b - a));
+    }
+    ASSERT_GE(crossings.size(), 500u);
+    for (size_t k = 2; k < crossings.size(); ++k) {
+        const double period = crossings[k] - crossings[k - 1], before = crossings[k - 1] - crossings[k - 2];
+        ASSERT_NEAR(period, 48.0, 48.0 * 0.005) << "period " << k;
+        ASSERT_NEAR(period, before, 0.1) << "period " << k << " ending at frame " << crossings[k];
+    }
+}
+
 }  // namespace

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system/game_support.h"
@@ -98,32 +101,67 @@ inline double main_frequency(const Pcm& pcm, size_t first, size_t count)
     return (best + shift) * pcm.rate / count;
 }
 
-// The frequency (Hz) of a tone from the rising zero crossings of the left channel's count frames
-// from first on, counted only within the pieces between runs of gap or more zero frames (an
-// output device that ran short of frames plays silence, and the tone resumes at another phase);
-// 0 when no piece holds two crossings.
-inline double crossing_frequency(const Pcm& pcm, size_t first, size_t count, size_t gap = 8)
+// The stretches [begin, end) of the count frames from first on that an output device with buffers
+// of buffer frames played from its stream. The device fills a buffer under the lock that keeps the
+// emulation from adding frames, so its stream jumps only between two buffers (frames dropped from
+// a full ring, or time spent waiting on an empty one); short of frames mid-buffer, it repeats its
+// last frame, fading it to silence, up to the buffer's end. A run of frames on one straight line in
+// both channels that ends a buffer (tail frames or more) is such a fade, and one of gap frames or
+// more anywhere is silence or a fade that goes on: none is part of a stretch.
+inline std::vector<std::pair<size_t, size_t>> played_stretches(const Pcm& pcm, size_t first, size_t count,
+                                                               size_t buffer, size_t gap = 8, size_t tail = 3)
 {
+    std::vector<std::pair<size_t, size_t>> stretches;
     const size_t end = std::min(pcm.frames(), first + count);
+    // Frames i - 1, i and i + 1 on a line, up to the rounding of each to a whole sample.
+    auto straight = [&](size_t i) {
+        for (size_t c = 0; c < 2; ++c) {
+            const int before = pcm.samples[2 * (i - 1) + c], at = pcm.samples[2 * i + c],
+                      after = pcm.samples[2 * (i + 1) + c];
+            if (std::abs(after - 2 * at + before) > 2) return false;
+        }
+        return true;
+    };
+    for (size_t begin = first; begin < end;) {
+        const size_t stop = std::min(end, (begin / buffer + 1) * buffer);
+        size_t from = begin;
+        for (size_t i = begin + 1; i + 1 < stop;) {
+            if (!straight(i)) {
+                ++i;
+                continue;
+            }
+            size_t last = i + 1;  // the line runs from frame i - 1 to frame last
+            while (last + 1 < stop && straight(last)) ++last;
+            const size_t length = last - i + 2;
+            if (length >= gap || (length >= tail && last + 1 == stop && stop % buffer == 0)) {
+                if (i - 1 > from) stretches.emplace_back(from, i - 1);
+                from = last + 1;
+            }
+            i = last + 1;
+        }
+        if (stop > from) stretches.emplace_back(from, stop);
+        begin = stop;
+    }
+    return stretches;
+}
+
+// The frequency (Hz) of a tone from the rising zero crossings of the left channel's count frames
+// from first on, counted only within the stretches an output device with buffers of buffer frames
+// played from its stream (played_stretches); 0 when no stretch holds two crossings.
+inline double crossing_frequency(const Pcm& pcm, size_t first, size_t count, size_t buffer)
+{
     auto left = [&](size_t i) { return int{pcm.samples[2 * i]}; };
     double periods = 0, span = 0;
-    for (size_t piece = first; piece < end;) {
-        // The piece ends where a run of gap zeros starts.
-        size_t stop = piece, zeros = 0;
-        for (; stop < end && zeros < gap; ++stop) zeros = left(stop) == 0 ? zeros + 1 : 0;
-        if (zeros >= gap) stop -= gap;
+    for (const auto& [begin, end] : played_stretches(pcm, first, count, buffer)) {
         double first_crossing = 0, last_crossing = 0;
         int crossings = 0;
-        for (size_t i = piece + 1; i < stop; ++i) {
+        for (size_t i = begin + 1; i < end; ++i) {
             const int a = left(i - 1), b = left(i);
             if (a >= 0 || b < 0) continue;
             last_crossing = double(i - 1) + double(-a) / double(b - a);
             if (crossings++ == 0) first_crossing = last_crossing;
         }
         if (crossings >= 2) periods += crossings - 1, span += last_crossing - first_crossing;
-        // Past the zeros to the next piece.
-        piece = stop;
-        while (piece < end && left(piece) == 0) ++piece;
     }
     return span > 0 ? periods / span * pcm.rate : 0;
 }

@@ -11,6 +11,8 @@ using namespace system_test;
 
 constexpr int kDeviceRate = 48000;
 constexpr int kHostTap = 2;
+// The frames of one device buffer the program asks for.
+constexpr size_t kDeviceBuffer = 1024;
 // The stretch of the SPU output looked at after a key-on (past the envelope's attack) and the
 // stretches of the file searched for the loudest: powers of two shorter than an effect.
 constexpr size_t kSkip = 512, kWindow = 4096, kHostWindow = 4096, kHostStep = 1024;
@@ -76,9 +78,10 @@ TEST_F(SystemHostAudioWindow, DeviceFileCarriesTheEffectsAtTheDeviceRate)
     ASSERT_GE(host.frames(), host_frames) << "the file holds less than the device took";
     const size_t loudest = loudest_stretch(host, kHostWindow, kHostStep);
     EXPECT_GE(peak_of(host, loudest, kHostWindow), kAudiblePeak) << "the device's file is silent";
-    // A device that ran short of frames (a busy machine) played silence between them: the tone's
-    // frequency is measured within the pieces it played whole.
-    EXPECT_NEAR(crossing_frequency(host, loudest, kHostWindow), spu_frequency, spu_frequency * 0.01)
+    // On a busy machine the device's stream jumps between buffers (frames dropped from a full
+    // ring, a wait on an empty one) and a buffer ends in a fade of its last frame when the ring ran
+    // dry: the tone's frequency is measured within the stretches it played from its stream.
+    EXPECT_NEAR(crossing_frequency(host, loudest, kHostWindow, kDeviceBuffer), spu_frequency, spu_frequency * 0.01)
         << "frames " << loudest << " to " << loudest + kHostWindow << " of " << host.frames();
 }
 
