@@ -284,6 +284,7 @@ extern "C" int SDL_main(int argc, char* argv[])
     psx_crash_trace_install_handlers();
     frontend_register_runtime_hooks();
     host_set_window_close_teardown(shutdown_runtime);
+    debug_server_set_quit_teardown(shutdown_runtime);
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
 
     std::vector<std::string> owned;

@@ -65,6 +65,8 @@ std::string s_resp;
 bool s_resp_overflow = false;
 int s_in_command = 0;
 bool s_quit_pending = false;
+// The program's orderly teardown, run by "quit" once its reply is out.
+void (*s_quit_teardown)() = nullptr;
 size_t s_reply_limit = kReplyLimit;
 std::atomic<uint32_t> s_reply_wait_ms{kReplyWaitMs};
 
@@ -305,14 +307,16 @@ bool open_listener()
 // Quitting a server kept alive after a fatal end does not turn the run into a success.
 int quit_status() { return g_psx_fatal_reason.load() != nullptr ? 1 : 0; }
 
-// After the quit reply is handed over: let the I/O thread send it, then end the process.
-[[noreturn]] void finish_quit(uint64_t tag)
+// Once the I/O thread has sent the quit reply (when it was handed over): the program's
+// orderly teardown, as for a closed window, then the end of the process.
+[[noreturn]] void finish_quit(bool handed, uint64_t tag)
 {
-    {
+    if (handed) {
         std::unique_lock<std::mutex> lock(s_io_mutex);
         s_io_resp_cv.wait_for(lock, std::chrono::milliseconds(kQuitSendWaitMs),
                               [tag] { return s_io_sent_tag >= tag || !s_io_running.load(); });
     }
+    if (s_quit_teardown) s_quit_teardown();
     debug_server_shutdown();
     std::exit(quit_status());
 }
@@ -430,15 +434,18 @@ void debug_server_poll()
     }
     if (s_quit_pending) {
         s_quit_pending = false;
-        if (handed) finish_quit(tag);
-        debug_server_shutdown();
-        std::exit(quit_status());
+        finish_quit(handed, tag);
     }
 }
 
 void debug_server_request_quit()
 {
     s_quit_pending = true;
+}
+
+void debug_server_set_quit_teardown(void (*teardown)())
+{
+    s_quit_teardown = teardown;
 }
 
 void debug_server_shutdown()

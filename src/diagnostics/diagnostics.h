@@ -66,9 +66,12 @@ void debug_server_shutdown();
 void debug_server_get_status(int32_t* listening, int32_t* port, int32_t* last_error);
 // 1 when a client socket is held (never: each connection carries one request).
 int debug_server_is_connected();
-// The "quit" command: after its reply is sent the process ends with status 0, or 1 when a
-// fatal condition ended the run and the server was kept alive for post-mortem queries.
+// The "quit" command: after its reply is sent the teardown set below runs and the process
+// ends with status 0, or 1 when a fatal condition ended the run and the server was kept alive
+// for post-mortem queries.
 void debug_server_request_quit();
+// The program's orderly teardown for the "quit" exit (the app sets it at start-up).
+void debug_server_set_quit_teardown(void (*teardown)());
 // Milliseconds the debug server's sends have been stalled, and replies cut short.
 uint64_t debug_server_get_tcp_stall_ms();
 uint32_t debug_server_get_tcp_drops();

@@ -559,12 +559,22 @@ TEST(DebugServerProcess, AbsentWithoutStart)
     platform::process_close(proc);
 }
 
-TEST(DebugServerProcess, QuitRepliesBeforeExit)
+// The rest of the child's output, up to its end.
+std::string rest_of_output(Probe& p)
+{
+    std::string more;
+    platform::process_read_output(p.proc, more);
+    return p.output + more;
+}
+
+// The quit reply, then the program's teardown, then status 0.
+TEST(DebugServerProcess, QuitRepliesThenTearsDownBeforeExit)
 {
     const int port = free_port();
     Probe p;
     start_probe(p, {"serve", std::to_string(port)});
     EXPECT_EQ(ask(port, "{\"cmd\":\"quit\",\"id\":9}\n"), "{\"id\":9,\"ok\":true}\n");
+    EXPECT_NE(rest_of_output(p).find("ready\nteardown\n"), std::string::npos);
     ASSERT_EQ(platform::process_wait(p.proc, 30000), 1);
     EXPECT_EQ(p.proc.exit_code, 0);
     platform::process_close(p.proc);
@@ -578,6 +588,7 @@ TEST(DebugServerProcess, FatalPathServesUntilQuit)
     Json j = parse_reply(ask(port, "{\"cmd\":\"frame\",\"id\":3}\n"));
     EXPECT_EQ(j["id"].text, "3");
     EXPECT_EQ(ask(port, "{\"cmd\":\"quit\",\"id\":4}\n"), "{\"id\":4,\"ok\":true}\n");
+    EXPECT_NE(rest_of_output(p).find("teardown\n"), std::string::npos);
     ASSERT_EQ(platform::process_wait(p.proc, 30000), 1);
     // Quitting after a fatal end does not turn it into a success.
     EXPECT_EQ(p.proc.exit_code, 1);

@@ -91,6 +91,52 @@ std::string read_file(const fs::path& p)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The capture store's addendum in folder: one line per snapshot recorded.
+struct Addendum {
+    std::string text;
+
+    explicit Addendum(const fs::path& folder) : text(read_file(folder / "overlay_captures.addendum.jsonl")) {}
+
+    // Snapshots taken on request or at the end of the run.
+    size_t requested() const
+    {
+        size_t n = 0;
+        for (size_t at = text.find(kRequested); at != std::string::npos; at = text.find(kRequested, at + 1)) ++n;
+        return n;
+    }
+
+    // Whether the last snapshot recorded is one of those.
+    bool ends_requested() const
+    {
+        const size_t last_line = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+        return text.find(kRequested, last_line == std::string::npos ? 0 : last_line) != std::string::npos;
+    }
+
+    static constexpr const char* kRequested = "\"reason\":\"shutdown-or-manual\"";
+};
+
+// The children of parent whose command line holds text (Linux's /proc).
+std::vector<pid_t> children_naming(pid_t parent, const std::string& text)
+{
+    std::vector<pid_t> out;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string cmdline = read_file(e.path() / "cmdline");
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        // The parent's id is the second field after the command name in parentheses.
+        const std::string stat = read_file(e.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (cmdline.find(text) == std::string::npos || close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            out.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return out;
+}
+
 class SystemOverlays : public SystemTest {
 protected:
     // The program as a link in bin/, so that its cache and capture store lie in the work folder.
@@ -148,6 +194,43 @@ protected:
         const CorvantisV4::GameConfig config = CorvantisV4::load_game_config(dir / "game.toml");
         return overlay_tier_dir((bin() / "cache").string(), kGameId, "gcc",
                                 CorvantisV4::overlay_codegen_config_hash(config));
+    }
+
+    // Starts programs/overlay_code.c with the stand-in compile job as the description's command
+    // (the job publishes the step's library once go_file exists), the handler's library in the
+    // cache when asked, and waits for the program's result; the tier folder.
+    std::string boot_with_compile_job(const fs::path& go_file, bool handler_library)
+    {
+        install_program();
+        const fs::path exe = build_program("overlay_code.c");
+        const std::string tier = describe_with_compile_job(exe, go_file);
+        if (handler_library) install_handler_library(tier);
+        start(exe);
+        if (!HasFatalFailure()) {
+            EXPECT_TRUE(program.wait_word(kResult, kResultDone, kSeconds)) << program.output();
+        }
+        return tier;
+    }
+
+    // The game description with the stand-in compile job as its command; the tier folder.
+    std::string describe_with_compile_job(const fs::path& exe, const fs::path& go_file)
+    {
+        // The command is an argument vector: the interpreter, the script and its options.
+        auto compile_cmd = [&](const std::string& tier) {
+            return std::string(CORV_TEST_PYTHON) + " " + (kSourceDir / "tests/system/shards/compile_job.py").string() +
+                   " --tier-dir " + tier + " --library " +
+                   (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string() + " --go " + go_file.string() +
+                   " --entry " + hex8(kStep) + " --words " + std::to_string(kStepCode.size()) + " --recompiler " +
+                   (kSourceDir / "tests/system/shards/code_shard.cpp").string() + " --runtime-include " +
+                   CORV_SHARD_DIR;
+        };
+        // The tier folder depends on the description's configuration hash, which the command does
+        // not enter: the description is written once to learn the folder, then with the command.
+        write_description(exe, compile_cmd("TIER"));
+        const std::string tier = tier_dir();
+        write_description(exe, compile_cmd(tier));
+        EXPECT_EQ(tier_dir(), tier);
+        return tier;
     }
 
     // The handler's library in the tier folder; BIOS-resident (loaded at start-up) when asked.
@@ -251,28 +334,9 @@ protected:
 
 TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
 {
-    install_program();
-    const fs::path exe = build_program("overlay_code.c");
     const fs::path go_file = dir / "go";
-    const std::string tier_placeholder = "TIER";
-    // The compile command is an argument vector: the interpreter, the script and its options.
-    auto compile_cmd = [&](const std::string& tier) {
-        return std::string(CORV_TEST_PYTHON) + " " + (kSourceDir / "tests/system/shards/compile_job.py").string() +
-               " --tier-dir " + tier + " --library " +
-               (fs::path(CORV_SHARD_DIR) / "system_shard_step.so").string() + " --go " + go_file.string() +
-               " --entry " + hex8(kStep) + " --words " + std::to_string(kStepCode.size()) + " --recompiler " +
-               (kSourceDir / "tests/system/shards/code_shard.cpp").string() + " --runtime-include " + CORV_SHARD_DIR;
-    };
-    // The tier folder depends on the description's configuration hash, which the command does
-    // not enter: the description is written once to learn the folder, then with the command.
-    write_description(exe, compile_cmd(tier_placeholder));
-    const std::string tier = tier_dir();
-    write_description(exe, compile_cmd(tier));
-    ASSERT_EQ(tier_dir(), tier);
-
-    install_handler_library(tier);
-    start(exe);
-    ASSERT_TRUE(program.wait_word(kResult, kResultDone, kSeconds)) << program.output();
+    const std::string tier = boot_with_compile_job(go_file, true);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(program.word(kBytesRead), 2048u) << program.output();
 
     // The handler's library is loaded on demand at the handler's first dispatch and runs it.
@@ -450,19 +514,44 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     }
     EXPECT_GE(history, 2u) << "the autocaptures and the final snapshot";
     EXPECT_TRUE(step_captured);
-    const std::string addendum = read_file(bin() / "overlay_captures.addendum.jsonl");
-    EXPECT_NE(addendum.find("\"reason\":\"autocap\""), std::string::npos) << addendum;
+    const Addendum addendum(bin());
+    EXPECT_NE(addendum.text.find("\"reason\":\"autocap\""), std::string::npos) << addendum.text;
     // The request's snapshot and the final one, each of its own content (the loop's page holds
     // the count).
-    size_t requested = 0;
-    for (size_t at = addendum.find("\"reason\":\"shutdown-or-manual\""); at != std::string::npos;
-         at = addendum.find("\"reason\":\"shutdown-or-manual\"", at + 1))
-        ++requested;
-    EXPECT_EQ(requested, 2u) << addendum;
-    const size_t last_line = addendum.rfind('\n', addendum.size() - 2);
-    EXPECT_NE(addendum.find("\"reason\":\"shutdown-or-manual\"", last_line), std::string::npos)
-        << "the final snapshot is the last one recorded\n" << addendum;
+    EXPECT_EQ(addendum.requested(), 2u) << addendum.text;
+    EXPECT_TRUE(addendum.ends_requested()) << "the final snapshot is the last one recorded\n" << addendum.text;
     EXPECT_FALSE(fs::is_empty(dir / "captures"));
+}
+
+// "quit" while the compile job runs (waiting for a go file that never comes): after the reply
+// the program runs the teardown a closed window runs and ends with status 0. The teardown stops
+// the job (killed and collected before the program ends, nothing published) and writes the
+// capture store's final snapshot, the last one recorded.
+TEST_F(SystemOverlays, QuitDuringACompileJobStopsItAndWritesTheFinalSnapshot)
+{
+    const fs::path go_file = dir / "go";
+    const std::string tier = boot_with_compile_job(go_file, false);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return command("autocompile_status")["compile"]["output_tail"].text.find("waiting for the go file " +
+                                                                                     go_file.string()) !=
+                   std::string::npos;
+        },
+        "the compile job, waiting for its go file"));
+    const std::vector<pid_t> job = children_naming(program.pid(), go_file.string());
+    ASSERT_FALSE(job.empty()) << "no compile job among the program's children";
+
+    ASSERT_EQ(program.quit(), 0) << program.output();
+    for (pid_t pid : job)
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << "the compile job " << pid << " outlives the program";
+    EXPECT_FALSE(fs::exists(fs::path(tier) / "00100000_00100100.so")) << "the stopped job published its library";
+    const Addendum addendum(bin());
+    EXPECT_EQ(addendum.requested(), 1u) << addendum.text;
+    EXPECT_TRUE(addendum.ends_requested()) << "the final snapshot is the last one recorded\n" << addendum.text;
+    Json latest;
+    ASSERT_TRUE(JsonReader(read_file(bin() / "overlay_captures.json")).parse(&latest));
+    EXPECT_FALSE(latest.items.empty());
 }
 
 // A BIOS-resident library is registered at start-up, before the code it translates is in RAM,

@@ -179,7 +179,8 @@ public:
             if (!windowed) spec.argv.push_back("--headless");
             spec.argv.insert(spec.argv.end(), {"--debug-port", std::to_string(port_)});
             spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-            spec.env = {"LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+            // intercept_tls_get_addr=0 as for the test programs (tests/support/sanitizer_defaults.cpp).
+            spec.env = {"LSAN_OPTIONS=print_suppressions=0:intercept_tls_get_addr=0:suppressions=" +
                         (kSourceDir / "tests" / "system" / "lsan_program.supp").string()};
             // Silent unless env names an audio driver.
             if (!names_variable(env, "SDL_AUDIODRIVER")) spec.env.push_back("SDL_AUDIODRIVER=dummy");

@@ -1,7 +1,7 @@
 // Child process for the debug-server tests: "serve PORT" polls until "quit";
 // "fatal PORT" enters the fatal path with the server listening; "shutdown PORT MS"
 // never polls and shuts the server down after MS milliseconds. Prints "ready" once
-// the server listens.
+// the server listens, and "teardown" when the quit teardown runs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,14 @@ void announce_ready()
     std::fflush(stdout);
 }
 
+// Stops the server as the program's teardown does.
+void teardown()
+{
+    debug_server_shutdown();
+    std::printf("teardown\n");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -28,6 +36,7 @@ int main(int argc, char** argv)
     if (argc < 3) return 2;
     const char* mode = argv[1];
     debug_server_set_cpu(&g_cpu);
+    debug_server_set_quit_teardown(teardown);
     if (!debug_server_start(debug_port_from_text(argv[2]))) return 3;
     announce_ready();
     if (!std::strcmp(mode, "serve")) {

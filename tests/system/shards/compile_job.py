@@ -53,6 +53,8 @@ def main():
     # The test writes the go file when the run is where it wants the job to publish; a job whose
     # program has ended (it was handed to init) stops waiting.
     parent = os.getppid()
+    if a.go and not os.path.exists(a.go):
+        print("waiting for the go file %s" % a.go, flush=True)
     while a.go and not os.path.exists(a.go):
         if os.getppid() != parent:
             print("no go file %s" % a.go, flush=True)
