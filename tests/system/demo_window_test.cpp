@@ -4,7 +4,6 @@
 #include "system/game_support.h"
 #include "system/x_display.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,7 +64,9 @@ protected:
 TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
 {
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo"}, &log))
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo",
+                          "--replay-latch"},
+                         &log))
         << log;
     const uint32_t end = recording_end(dir / "files" / "DEMO0.REC");
     ASSERT_GT(end, 0u) << "no end mark in the recording";
@@ -105,30 +106,26 @@ TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
     // When the key reaches the guest is the host's business; what follows is read in the guest,
     // the stop word with its replay frame in one request.
     ASSERT_TRUE(display.key_down(kKey));
-    // Over the first demonstration's remaining samples: the first live word seen, the replay
-    // frame it was seen in, and the last replay frame counted (the next set-up clears the
-    // counter before it counts itself).
-    uint32_t stop = 0, stop_frame = 0, last_frame = before.frame;
+    // The key goes up once the replay latch has the live word; the next demonstration can
+    // start, and clear the stop word, between two requests, so what the first one's replay saw
+    // (the first live word, the replay frame it was seen in, its last replay frame) is read
+    // from the latch.
     bool released = false;
     ASSERT_TRUE(wait_until(
         [&] {
             const Replay r = replay();
             if (!r.ok) return false;
-            if (r.demo == 1) {
-                if (stop == 0) {
-                    stop = r.stop;
-                    stop_frame = r.frame;
-                }
-                last_frame = std::max(last_frame, r.frame);
-            }
-            if (!released && r.stop != 0) released = display.key_up(kKey);
+            if (!released && read_replay_latch(program, 1).stop != 0) released = display.key_up(kKey);
             return r.demo >= 2;
         },
         "the next demonstration after the press"));
     if (!released) display.key_up(kKey);
-    EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the live press";
-    EXPECT_LE(last_frame, stop_frame + kStopFrames) << "the replay ran on after the press";
-    EXPECT_LT(last_frame, end - 1);
+    const ReplayLatch kept = read_replay_latch(program, 1);
+    ASSERT_TRUE(kept.ok) << "the replay latch holds no record of the first demonstration";
+    EXPECT_EQ(kept.stop, kLiveCross) << "the replay did not end on the live press";
+    EXPECT_GE(kept.stop_frame, before.frame);
+    EXPECT_LE(kept.last_frame, kept.stop_frame + kStopFrames) << "the replay ran on after the press";
+    EXPECT_LT(kept.last_frame, end - 1);
 
     // The next demonstration replays its recording with the key up.
     ASSERT_TRUE(wait_until(

@@ -112,6 +112,30 @@ inline Replay read_replay(Program& program)
     return r;
 }
 
+// What the replay latch (make_game_disc.py --replay-latch, tools/game_replay_latch.S) kept of
+// demonstration n: the first stop word not 0 its replay saw, the replay frame it was seen in,
+// and the highest replay frame. ok once the latch holds demonstration n (its entry is reused
+// four demonstrations on).
+struct ReplayLatch {
+    uint32_t stop = 0;
+    uint32_t stop_frame = 0;
+    uint32_t last_frame = 0;
+    bool ok = false;
+};
+
+inline ReplayLatch read_replay_latch(Program& program, uint32_t n)
+{
+    constexpr uint32_t latch = 0x801FFF80;
+    const std::vector<uint32_t> w = program.words(latch + 16 * (n % 4), 4);
+    ReplayLatch r;
+    if (w.size() != 4 || w[0] != n) return r;
+    r.stop = w[1];
+    r.stop_frame = w[2];
+    r.last_frame = w[3];
+    r.ok = true;
+    return r;
+}
+
 inline bool in_game_text(uint32_t pc)
 {
     return (pc | 0x80000000u) >= kGameTextStart && (pc | 0x80000000u) < kGameTextEnd;

@@ -3,8 +3,6 @@
 // key press in the window does; the demonstration's replay ends on the press.
 #include "system/game_support.h"
 
-#include <algorithm>
-
 namespace {
 
 using namespace system_test;
@@ -52,30 +50,30 @@ protected:
 
     // Whether input given before this call reaches demonstration n's replay: a read made now
     // finds the replay still running short of its recording's end, or already stopped on a
-    // live word. On a busy machine the guest can run a whole recording between two requests.
-    bool lands_in(uint32_t n)
+    // live word; at, the replay frame of that read. On a busy machine the guest can run a whole
+    // recording between two requests.
+    bool lands_in(uint32_t n, uint32_t& at)
     {
         const Replay r = replay();
         if (!r.ok || r.demo != n) return false;
+        at = r.frame;
         return r.stop != 0 ? r.stop != kEndOfRecording : r.frame + kPressFrames < kRecordingEnd;
     }
 
-    // Follows demonstration n to its end; the first live word it saw and its last replay frame.
-    std::pair<uint32_t, uint32_t> follow_to_end(uint32_t n, uint32_t from_frame)
+    // Waits for demonstration n's end; what the replay latch kept of it: the first live word its
+    // replay saw and its last replay frame. The next demonstration can start, and clear the
+    // stop word, between two requests.
+    std::pair<uint32_t, uint32_t> follow_to_end(uint32_t n)
     {
-        uint32_t stop = 0, last = from_frame;
         wait_until(
             [&] {
                 const Replay r = replay();
-                if (!r.ok) return false;
-                if (r.demo == n) {
-                    if (stop == 0) stop = r.stop;
-                    last = std::max(last, r.frame);
-                }
-                return r.demo > n;
+                return r.ok && r.demo > n;
             },
             "the next demonstration");
-        return {stop, last};
+        const ReplayLatch kept = read_replay_latch(program, n);
+        EXPECT_TRUE(kept.ok) << "the replay latch holds no record of demonstration " << n;
+        return {kept.stop, kept.last_frame};
     }
 
     Json pad_status() { return program.request("{\"cmd\":\"pad_status\",\"id\":7}"); }
@@ -91,12 +89,14 @@ protected:
 TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
 {
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo"}, &log))
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "demo",
+                          "--replay-latch"},
+                         &log))
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
     // The press, in the first demonstration whose replay it reaches.
-    uint32_t n = 1;
+    uint32_t n = 1, pressed_at = 0;
     for (;; ++n) {
         ASSERT_LT(n, 1 + kTries) << "no replay ran long enough for the press";
         const Replay first = replaying(n);
@@ -110,10 +110,9 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
         const Json press = program.request("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"0xBFFF\",\"frames\":" +
                                            std::to_string(kPressFrames) + "}");
         ASSERT_TRUE(press["ok"].boolean) << press.text;
-        if (lands_in(n)) break;
+        if (lands_in(n, pressed_at)) break;
     }
-    const uint32_t pressed_at = replay().frame;
-    const auto [stop, last] = follow_to_end(n, pressed_at);
+    const auto [stop, last] = follow_to_end(n);
     EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the press";
     EXPECT_LE(last, pressed_at + kStopFrames) << "the replay ran on after the press";
     // The press has run out: port 1 released again.
@@ -122,6 +121,7 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
     EXPECT_EQ(after["slot0"]["buttons"].text, "0xFFFF");
 
     // The input route's step ends the next demonstration.
+    uint32_t routed_at = 0;
     for (const uint32_t pressed = n++;; ++n) {
         ASSERT_LT(n, pressed + 1 + kTries) << "no replay ran long enough for the route";
         const Replay second = replaying(n);
@@ -131,10 +131,9 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
                         ",\"buttons\":" + std::to_string(kUpPad) + "}");
         Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
         ASSERT_TRUE(route["ok"].boolean) << route.text;
-        if (lands_in(n)) break;
+        if (lands_in(n, routed_at)) break;
     }
-    const uint32_t routed_at = replay().frame;
-    const auto [route_stop, route_last] = follow_to_end(n, routed_at);
+    const auto [route_stop, route_last] = follow_to_end(n);
     EXPECT_EQ(route_stop, kLiveUp) << "the replay did not end on the route's step";
     EXPECT_LE(route_last, routed_at + kStopFrames);
     EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":12}")["active"].boolean);
