@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -85,21 +86,13 @@ protected:
         });
     }
 
-    // The ids of the visible windows.
-    std::vector<std::string> visible_windows() const
+    // Whether the window is mapped on the display now; nullopt when the window list could not
+    // be read.
+    std::optional<bool> on_screen(const std::string& window) const
     {
-        std::vector<std::string> out;
-        std::istringstream ids(display.xdotool({"search", "--onlyvisible", "--class", "."}).output);
-        for (std::string id; std::getline(ids, id);)
-            if (!id.empty() && std::isdigit(static_cast<unsigned char>(id[0]))) out.push_back(id);
-        return out;
-    }
-
-    // Whether the window is mapped on the display now.
-    bool on_screen(const std::string& window) const
-    {
-        const std::vector<std::string> ids = visible_windows();
-        return std::find(ids.begin(), ids.end(), window) != ids.end();
+        const std::optional<std::vector<std::string>> ids = display.visible_windows();
+        if (!ids) return std::nullopt;
+        return std::find(ids->begin(), ids->end(), window) != ids->end();
     }
 
     // The program goes on past a dialog only once the dialog's window is off the screen, so
@@ -107,9 +100,10 @@ protected:
     // before is gone.
     void expect_answered_gone(const std::string& next) const
     {
-        const std::vector<std::string> ids = visible_windows();
+        const std::optional<std::vector<std::string>> ids = display.visible_windows();
+        ASSERT_TRUE(ids) << "the display's windows could not be listed at " << next;
         for (const std::string& id : answered)
-            EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end())
+            EXPECT_EQ(std::find(ids->begin(), ids->end(), id), ids->end())
                 << "window " << id << " answered before is still on the screen at " << next;
     }
 
@@ -119,7 +113,7 @@ protected:
     {
         const HostLimit limit(seconds);
         do {
-            for (const std::string& id : visible_windows()) {
+            for (const std::string& id : display.visible_windows(0).value_or(std::vector<std::string>())) {
                 if (answered.count(id)) continue;
                 const ToolRun name = display.xdotool({"getwindowname", id});
                 if (name.status == 0 && name.output.find(part) != std::string::npos) return id;
@@ -159,10 +153,13 @@ protected:
             const HostLimit limit(kChooserSeconds);
             while (!limit.passed()) {
                 if (taken()) {
-                    EXPECT_FALSE(on_screen(window)) << "the file chooser is still on the screen after the run went on";
+                    const std::optional<bool> shown = on_screen(window);
+                    ASSERT_TRUE(shown) << "the display's windows could not be listed";
+                    EXPECT_FALSE(*shown) << "the file chooser is still on the screen after the run went on";
                     return;
                 }
-                if (!on_screen(window)) return;
+                // Gone only by a whole list: a partial one can miss a window still shown.
+                if (on_screen(window) == false) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }

@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +148,28 @@ public:
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
         return run_timed(argv, env(), seconds);
+    }
+
+    // The ids of the mapped windows. xdotool's listing ends with an X error when a window
+    // goes away while it is read (the pop-ups of a file chooser's location entry come and go
+    // as it is typed in), and what it printed is then only part of the list: such a read is
+    // made again, for up to seconds (stretched by the load); nullopt when none completed.
+    std::optional<std::vector<std::string>> visible_windows(int seconds = 30) const
+    {
+        const HostLimit limit(seconds);
+        do {
+            const ToolRun run = xdotool({"search", "--onlyvisible", "--class", "."});
+            // Status 1 with nothing printed: no window matched.
+            if (run.status == 0 || (run.status == 1 && run.output.empty())) {
+                std::vector<std::string> ids;
+                std::istringstream lines(run.output);
+                for (std::string id; std::getline(lines, id);)
+                    if (!id.empty() && std::isdigit(static_cast<unsigned char>(id[0]))) ids.push_back(id);
+                return ids;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (!limit.passed());
+        return std::nullopt;
     }
 
     // The first mapped window of process pid, waited for up to seconds (stretched by the load);
