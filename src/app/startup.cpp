@@ -319,20 +319,8 @@ extern "C" int SDL_main(int argc, char* argv[])
 
     if (!apply_memcard_dir_option(options.memcard_dir, argv0, config)) return 1;
     if (config.has_game) arm_game_options(config);
-    std::string error;
-    if (!CorvantisV4::mod_runtime_initialize(exe_dir / "mods", config.game_id, config.entry_pc, config.exe_path, &error))
-        std::fprintf(stderr, "corvantis: mods unavailable: %s\n", error.c_str());
-    if (config.overlay_cache && !run_overlay_setup(options.game_path, config)) return 1;
-    if (!commit_mods(netplay, config.disc_path)) return 1;
-    apply_mod_owned_values(netplay, config);
-    text_xlate_set_language(config.language.c_str());
-    if (options.renderer != -1) {
-        front.renderer = options.renderer;
-        g_video_renderer = options.renderer;
-    }
-    if (options.window_title != nullptr) config.window_title = options.window_title;
-    reapply_memcard_dir_option(options.memcard_dir, argv0, config);
-
+    // The BIOS and the disc come first: the mod plan is resolved for the disc this run mounts,
+    // also when that disc was remembered in disc.cfg or chosen in the dialog.
     std::vector<uint8_t> bios_image;
     const fs::path bios =
         resolve_bios_for_runtime(config.bios_argument.c_str(), argv0, config.bios_chosen, &bios_image);
@@ -347,6 +335,20 @@ extern "C" int SDL_main(int argc, char* argv[])
             return 1;
         }
     }
+    std::string error;
+    if (!CorvantisV4::mod_runtime_initialize(exe_dir / "mods", config.game_id, config.entry_pc, config.exe_path, &error))
+        std::fprintf(stderr, "corvantis: mods unavailable: %s\n", error.c_str());
+    if (config.overlay_cache && !run_overlay_setup(options.game_path, config)) return 1;
+    if (!commit_mods(netplay, config.disc_path)) return 1;
+    apply_mod_owned_values(netplay, config);
+    text_xlate_set_language(config.language.c_str());
+    if (options.renderer != -1) {
+        front.renderer = options.renderer;
+        g_video_renderer = options.renderer;
+    }
+    if (options.window_title != nullptr) config.window_title = options.window_title;
+    reapply_memcard_dir_option(options.memcard_dir, argv0, config);
+
     std::string effective_disc = config.disc_path;
     const fs::path& mod_disc = CorvantisV4::mod_runtime_effective_disc_path();
     if (!mod_disc.empty()) {

@@ -59,12 +59,20 @@ protected:
         fs::copy_file(game / "game.toml", dir / "game.toml");
     }
 
-    // One start from the stock: the changed row in VRAM, then the music; the run's output.
-    void start_and_check(const std::map<std::string, std::string>& expect, std::string& output)
+    // One start from the stock, named on the command line or remembered in disc.cfg beside the
+    // program (as a disc chosen in the first-use dialog is): the changed row in VRAM, then the
+    // music; the run's output.
+    void start_and_check(const std::map<std::string, std::string>& expect, std::string& output,
+                         bool remembered = false)
     {
         Program program;
         program.set_program(program_file);
-        ASSERT_TRUE(program.start(dir, disc_args(stock))) << program.output();
+        std::vector<std::string> args = disc_args(stock);
+        if (remembered) {
+            std::ofstream(dir / "disc.cfg") << stock.string() << "\n";
+            args = {"--memcard-dir", (dir / "cards").string()};
+        }
+        ASSERT_TRUE(program.start(dir, args)) << program.output();
         expect_vram_rows(program, {{{kLogoX, kLogoRow}, expect.at("logo_row1")}}, kBootSeconds);
         ASSERT_NO_FATAL_FAILURE(CdMusicCheck(program, game).play_and_check(dir));
         EXPECT_EQ(program.quit(), 0) << program.output();
@@ -83,8 +91,8 @@ std::string SystemDerivedDisc::build_log_;
 
 // The first start builds the derived image from the stock form (a CHD's from its raw sectors,
 // with the delta made for the one-file sheet's image) and mounts it with the stock's tracks; the
-// second finds it in the cache, with the sheet beside it gone (as a build that wrote none left
-// it), and mounts it with the stock's tracks again.
+// second, with the stock remembered in disc.cfg, finds it in the cache, with the sheet beside it
+// gone (as a build that wrote none left it), and mounts it with the stock's tracks again.
 TEST_P(SystemDerivedDisc, BuiltThenCachedWithTheStockTracks)
 {
     const fs::path mods = dir / "mods";
@@ -107,7 +115,7 @@ TEST_P(SystemDerivedDisc, BuiltThenCachedWithTheStockTracks)
     sheet.replace_extension(".cue");
     ASSERT_TRUE(fs::remove(sheet));
 
-    ASSERT_NO_FATAL_FAILURE(start_and_check(expect, again));
+    ASSERT_NO_FATAL_FAILURE(start_and_check(expect, again, true));
     EXPECT_FALSE(contains(again, "building derived disc")) << again;
     EXPECT_TRUE(contains(again, "; mounting private mod cache " + cached.string() + "\n")) << again;
     EXPECT_TRUE(fs::exists(sheet));
