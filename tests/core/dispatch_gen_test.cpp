@@ -54,7 +54,10 @@ GenRun generate(const std::string& source, const char* unit = "test")
     int status = -1;
     if (rc == 0)
         waitpid(pid, &status, 0);
-    return {status, slurp(err), slurp(out)};
+    GenRun run{status, slurp(err), slurp(out)};
+    for (const std::string& f : {src, out, err})
+        std::remove(f.c_str());
+    return run;
 }
 
 const char* const ROUTINES =

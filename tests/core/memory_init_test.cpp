@@ -1,5 +1,6 @@
 #include "memory_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -16,10 +17,13 @@ uint32_t pattern_sum(uint32_t bytes)
 }
 
 // Loads the file in this (child) process and exits 0 when the ROM holds the first 512 KB
-// of the pattern and the checksum is theirs.
+// of the pattern and the checksum is theirs. The child ran the test's body again up to here
+// and wrote a file of its own, which is removed once read.
 [[noreturn]] void load_and_check(const std::string& path)
 {
-    if (!memory_init(path.c_str())) std::exit(1);
+    const bool loaded = memory_init(path.c_str());
+    std::remove(path.c_str());
+    if (!loaded) std::exit(1);
     bool ok = memory_get_bios_checksum() == pattern_sum(512 * 1024) &&
               psx_read_byte(0xBFC7FFFF) == bios_pattern(0x7FFFF) &&
               psx_read_byte(0xBFC00000) == bios_pattern(0);

@@ -98,7 +98,8 @@ TEST(PngWriter, RejectsBadArguments)
     fs::remove_all(dir);
 }
 
-// Writes under a 4 KiB file-size limit; exits 0 when the write failed and left no file.
+// Writes under a 4 KiB file-size limit; exits 0 when the write failed and left no file. The
+// child ran the test's body again up to here and made a folder of its own, removed at the end.
 [[noreturn]] void write_past_size_limit(const std::string& path)
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -106,7 +107,10 @@ TEST(PngWriter, RejectsBadArguments)
     setrlimit(RLIMIT_FSIZE, &limit);
     const std::vector<uint8_t> px = pattern(100, 100);
     const int ok = png_write_rgb_file(path.c_str(), px.data(), 100, 100);
-    std::_Exit(ok == 0 && !fs::exists(path) ? 0 : 1);
+    const bool passed = ok == 0 && !fs::exists(path);
+    std::error_code ec;
+    fs::remove_all(fs::path(path).parent_path(), ec);
+    std::_Exit(passed ? 0 : 1);
 }
 
 // A write cut short by the file-size limit reports failure and leaves no partial file.
