@@ -232,8 +232,9 @@ struct TemporaryFile {
     }
 };
 
-std::string temporary_name(const std::string& fingerprint, const char* suffix) {
-    return fingerprint + suffix + std::to_string(::getpid());
+// This process's own temporary file of the fingerprint in the cache.
+fs::path temporary_path(const fs::path& cache, const std::string& fingerprint, const char* suffix) {
+    return fs::absolute(with_suffix(cache, fingerprint, suffix + std::to_string(::getpid())));
 }
 
 // The decoder reads the file of the stock disc the derived image replaces; a
@@ -241,7 +242,7 @@ std::string temporary_name(const std::string& fingerprint, const char* suffix) {
 bool prepare_source(const RuntimeMods& state, const DerivedDiscLayout& layout, const fs::path& cache,
                     const std::string& fingerprint, TemporaryFile& extracted, fs::path& source, std::string* error) {
     if (!layout.chd.empty()) {
-        const fs::path out = fs::absolute(cache / temporary_name(fingerprint, SOURCE_SUFFIX));
+        const fs::path out = temporary_path(cache, fingerprint, SOURCE_SUFFIX);
         std::error_code ignored;
         fs::remove(out, ignored);
         extracted.path = out;
@@ -270,7 +271,7 @@ bool decode_into_cache(const RuntimeMods& state, const ModResolution& plan, cons
     TemporaryFile extracted;
     if (!prepare_source(state, layout, cache, plan.fingerprint, extracted, run.source, error)) return false;
     run.patch = fs::absolute(disc.patch);
-    run.output = fs::absolute(cache / temporary_name(plan.fingerprint, TEMPORARY_SUFFIX));
+    run.output = temporary_path(cache, plan.fingerprint, TEMPORARY_SUFFIX);
     fs::remove(run.output, ec);
     return build_image(run, image, disc, error);
 }
