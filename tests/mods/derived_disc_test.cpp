@@ -128,19 +128,23 @@ TEST_F(DerivedDisc, DebianXdelta3RoundTripThenCacheHit) {
     ::setenv("CORVANTIS_XDELTA3", "", 1);  // empty: the default search
     fs::path out;
     std::string error;
+    // The capture ends before any check, so that a failure shows what was printed.
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(materialize(out, error)) << error;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "corvantis: building derived disc for demo...\ncorvantis: cached derived disc " +
-                  cached_image().string() + "\n");
+    bool built = materialize(out, error);
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(built) << error << "\nprinted: " << printed;
+    EXPECT_EQ(printed, "corvantis: building derived disc for demo...\ncorvantis: cached derived disc " +
+                           cached_image().string() + "\n");
     EXPECT_EQ(out, cached_image());
     EXPECT_EQ(slurp(out), derived_bytes());
     EXPECT_TRUE(temporary_files(cache()).empty());
 
     // Built images carry their verification record: the hit hashes nothing.
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(materialize(out, error)) << error;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    built = materialize(out, error);
+    printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(built) << error << "\nprinted: " << printed;
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(out, cached_image());
     EXPECT_EQ(derived_disc_verification_count(), 0u);
 }
@@ -165,8 +169,10 @@ TEST_F(DerivedDisc, DamagedCachedImageRebuilt) {
     damaged[7] ^= 1;
     spit(cached_image(), damaged);  // same size, new contents
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(materialize(out, error)) << error;
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("building derived disc"), std::string::npos);
+    const bool rebuilt = materialize(out, error);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(rebuilt) << error << "\nprinted: " << printed;
+    EXPECT_NE(printed.find("building derived disc"), std::string::npos) << printed;
     EXPECT_EQ(slurp(out), derived_bytes());
     EXPECT_EQ(derived_disc_verification_count(), 1u);
     ASSERT_TRUE(materialize(out, error)) << error;
@@ -270,8 +276,9 @@ protected:
 TEST_F(DerivedDiscCommit, CommitMountsDerivedImage) {
     std::string error;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(mod_runtime_commit(stock_, &error)) << error;
-    testing::internal::GetCapturedStdout();
+    const bool committed = mod_runtime_commit(stock_, &error);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(committed) << error << "\nprinted: " << printed;
     const fs::path mounted = mod_runtime_effective_disc_path();
     EXPECT_EQ(mounted.parent_path(), root_ / "cache");
     EXPECT_EQ(mounted.filename(), mod_runtime_fingerprint() + ".bin");
