@@ -26,7 +26,18 @@ TICK = 0.02  # seconds between looks at the process table
 
 
 def children(parent):
-    """The pids whose parent is parent (Linux's /proc)."""
+    """The pids whose parent is parent (Linux's /proc: each thread's children list where the
+    kernel keeps one, else a walk over every process)."""
+    try:
+        out = []
+        for task in os.listdir(f"/proc/{parent}/task"):
+            with open(f"/proc/{parent}/task/{task}/children") as f:
+                out.extend(int(pid) for pid in f.read().split())
+        return out
+    except FileNotFoundError:
+        pass
+    except OSError:
+        return []
     out = []
     for name in os.listdir("/proc"):
         if not name.isdigit():
