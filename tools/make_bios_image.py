@@ -13,10 +13,12 @@ wording of a message, a call-table row no routine names, the shell's solid and m
 choice made is marked "choice" in the listing (--list).
 
 Usage:
-  make_bios_image.py --out FILE [--list] [--omit NAME ...]
+  make_bios_image.py --out FILE [--list] [--omit NAME ...] [--shell-hold]
 
 --list prints every planted datum with the area it belongs to and whether it was chosen.
 --omit drops the named data (see --list for names), for tests that show a datum is needed.
+--shell-hold plants a hold in the shell's music late in its closing, for a test that reads the
+shell's words there (see plant_shell_hold).
 """
 
 import argparse
@@ -544,6 +546,7 @@ SHELL_CD_INT1, SHELL_CD_INT2, SHELL_CD_INT3, SHELL_CD_INT5 = 0x80030F84, 0x80030
 SHELL_CD_DROP_BYTE = 0x800312D4          # reads one response byte and leaves the state alone
 SHELL_MUSIC_NEXT_CHANNEL = 0x80032C1C    # per-tick pass: nothing to do for this effect
 SHELL_MUSIC_CONTINUE = 0x80033834        # row start: nothing to do for this effect
+SHELL_MUSIC_ARPEGGIO = 0x80032BA4        # per-tick pass: effect 0, also every cell without an effect
 
 SHELL_SHADE, SHELL_LIGHT, SHELL_BACK = 0x80044DC8, 0x80044DCC, 0x80044DD0
 SHELL_SPIN_SCALE, SHELL_SPIN_ANGLE_2 = 0x80043D1C, 0x80043D20
@@ -632,13 +635,15 @@ def shell_ramps(rom):
               "(1.0 to 1.5, started by the fade to white)", True)
 
 
-def shell_music_tables(rom):
+def shell_music_tables(rom, hold=False):
     area = "shell: music tables"
-    tick = [0x80032BA4, 0x80032C74, 0x80032C98, 0x80032D14, 0x80032DF8, 0x80032CB8, 0x80032D9C, 0x80032EA8,
+    effect_0 = SHELL_HOLD_CODE if hold else SHELL_MUSIC_ARPEGGIO
+    tick = [effect_0, 0x80032C74, 0x80032C98, 0x80032D14, 0x80032DF8, 0x80032CB8, 0x80032D9C, 0x80032EA8,
             SHELL_MUSIC_NEXT_CHANNEL, SHELL_MUSIC_NEXT_CHANNEL, 0x80032FA0, SHELL_MUSIC_NEXT_CHANNEL,
             SHELL_MUSIC_NEXT_CHANNEL, SHELL_MUSIC_NEXT_CHANNEL, 0x80032FDC]
     rom.words(shell(0x8004372C), tick, "shell_tick_effect_table", area,
-              "between-row handlers of effects 0-14; 8, 9, 11, 12, 13 go to the next channel")
+              "between-row handlers of effects 0-14; 8, 9, 11, 12, 13 go to the next channel" +
+              ("; effect 0 through the shell hold" if hold else ""))
     row = [0x80033800, 0x80033848, SHELL_MUSIC_CONTINUE, SHELL_MUSIC_CONTINUE, 0x80033884, SHELL_MUSIC_CONTINUE,
            0x800338C0, SHELL_MUSIC_CONTINUE, 0x800338D0, 0x800338F0, 0x80033950, 0x80033970, 0x80033ADC]
     rom.words(shell(0x80043768), row, "shell_row_effect_table", area,
@@ -750,12 +755,12 @@ def shell_music_module(rom):
             "the first pattern goes through every effect", True)
 
 
-def plant_shell(rom):
+def plant_shell(rom, hold=False):
     shell_texts(rom)
     shell_cd_tables(rom)
     shell_solid(rom)
     shell_ramps(rom)
-    shell_music_tables(rom)
+    shell_music_tables(rom, hold)
     shell_music_module(rom)
 
 
@@ -981,7 +986,48 @@ def plant_exception_code(rom):
               "copied to 0x281C: v0 = 0x80003554; jalr v0; nop (returns to 0x282C)", chosen=True)
 
 
-def plant(rom):
+# ---- the shell hold (--shell-hold), for a test that reads the shell's words late in its closing ----
+#
+# The shell runs with interrupts off and calls nothing outside its own code in its closing, and
+# its block is cleared once it returns. With the hold, the per-tick music pass reaches effect 0
+# (every cell without an effect) through a stub in the kernel image's free words at 0x500-0x53F
+# instead of the arpeggio handler. No routine lives there, so the stub runs from RAM in the
+# interpreter; it uses only k0 and k1 (free with interrupts off) and hands the handler t5 as
+# the table gives it. From the closing's frame count 200 on it sets the byte at 0x53D to 2 and
+# waits while the byte at 0x53C (1 in the image) is not 0: the test reads the shell's words,
+# then writes 0 there, and the shell goes on to its end.
+SHELL_HOLD_CODE = 0x80000500
+SHELL_HOLD_WORD = 0x53C
+SHELL_HOLD_FROM = 200
+SHELL_EXIT_COUNT = 0x80044DAC
+
+
+def x_slti(rt, rs, imm): return _i(0x0A, rs, rt, imm)
+def x_lbu(rt, off, base): return _i(0x24, base, rt, off)
+def x_sb(rt, off, base): return _i(0x28, base, rt, off)
+
+
+def shell_hold():
+    c = Code(SHELL_HOLD_CODE & 0xFFFF)
+    go = 0x52C
+    c.put(x_lui("k0", SHELL_EXIT_COUNT >> 16), x_lw("k1", SHELL_EXIT_COUNT & 0xFFFF, "k0"), X_NOP,
+          x_slti("k1", "k1", SHELL_HOLD_FROM))
+    c.bne("k1", "zero", go).put(x_addiu("k1", "zero", 2))
+    c.put(x_sb("k1", SHELL_HOLD_WORD + 1, "zero")).at(0x51C)
+    c.put(x_lbu("k1", SHELL_HOLD_WORD, "zero"), X_NOP).bne("k1", "zero", 0x51C).put(X_NOP).at(go)
+    c.put(x_lui("t5", SHELL_MUSIC_ARPEGGIO >> 16), x_ori("t5", "t5", SHELL_MUSIC_ARPEGGIO & 0xFFFF),
+          x_jr("t5"), X_NOP).at(SHELL_HOLD_WORD)
+    return c.put(1)
+
+
+def plant_shell_hold(rom):
+    code = shell_hold()
+    rom.words(kernel(code.start), code.words, "shell_hold", "shell: hold (--shell-hold)",
+              "0x500-0x53B: from the closing's frame count 200 on, byte 0x53D = 2 and a wait while byte "
+              "0x53C is not 0, then the arpeggio handler; 0x53C-0x53F: the hold word, 1", chosen=True)
+
+
+def plant(rom, shell_hold=False):
     plant_exception_code(rom)
     plant_counter_code(rom)
     plant_startup(rom)
@@ -990,7 +1036,9 @@ def plant(rom):
     plant_file_layer(rom)
     plant_cd(rom)
     plant_sio(rom)
-    plant_shell(rom)
+    plant_shell(rom, shell_hold)
+    if shell_hold:
+        plant_shell_hold(rom)
 
 
 # ---- CRC-32 fix-up ----
@@ -1032,9 +1080,9 @@ def fix_crc(data, offset, target):
         register = (register >> 8) ^ forward[(register ^ byte) & 0xFF]
 
 
-def build(omit=()):
+def build(omit=(), shell_hold=False):
     rom = Rom(omit)
-    plant(rom)
+    plant(rom, shell_hold)
     rom.put(CRC_FIX_AT, b"\0\0\0\0", "crc_fixup", "image check",
             "four bytes chosen so the CRC-32 of the image is 0x37157331", True)
     fix_crc(rom.data, CRC_FIX_AT - ROM_BASE, TARGET_CRC)
@@ -1047,10 +1095,12 @@ def main(argv):
     parser.add_argument("--out", help="image file to write")
     parser.add_argument("--list", action="store_true", help="print the planted data")
     parser.add_argument("--omit", action="append", default=[], help="leave out a datum by name")
+    parser.add_argument("--shell-hold", action="store_true",
+                        help="hold the shell late in its closing until the test releases it")
     args = parser.parse_args(argv)
     if not args.out and not args.list:
         parser.error("give --out FILE and/or --list")
-    rom = build(args.omit)
+    rom = build(args.omit, args.shell_hold)
     known = {entry[2] for entry in rom.entries}
     unknown = [name for name in args.omit if name not in known]
     if unknown:

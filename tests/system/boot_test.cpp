@@ -75,6 +75,9 @@ constexpr uint32_t kShellMusicSpeed = 0x80043D74, kShellMusicOrder = 0x80043D80,
 constexpr uint32_t kShellStart = 0x80030000, kShellBlock = 0x80043D44, kShellEnd = 0x80045088;
 // The probe's text reaches over the shell's code, to 0x80033C00.
 constexpr uint32_t kShellProbeText = 0x23C00;
+// The image's shell hold (make_bios_image.py --shell-hold): from the closing's frame count 200 on
+// the shell waits while this byte is not 0, and the next byte is 2 once it waits.
+constexpr uint32_t kShellHold = 0x8000053C;
 
 // Without the fast boot the shell runs from its RAM copy natively (the game description arms the
 // text guard over the shell's code with other words, so the shell range goes to its routines), on
@@ -83,29 +86,32 @@ constexpr uint32_t kShellProbeText = 0x23C00;
 // the program.
 TEST_F(SystemBoot, ShellRunsNativelyToTheEntry)
 {
+    std::string log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_bios_image.py"), "--shell-hold", "--out",
+                          (dir / "bios" / "zozodira.bin").string()},
+                         &log))
+        << log;
     const fs::path exe = build_program("shell_probe.S");
     write_game_description(exe, 0x801FFE00, false, kShellProbeText);
     const auto discs = build_disc("shell", {{"GAME.EXE", exe}}, &kSystemCnf);
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(discs.at("iso")))) << program.output();
-    ASSERT_TRUE(program.wait_word(kShellDiscAccepted, 1, kBootSeconds))
+    // The shell's block lasts only until the shell returns: it is read while the shell waits at
+    // the hold, late in its closing.
+    ASSERT_TRUE(wait_for_guest(program, [&] { return (program.word(kShellHold) >> 8 & 0xFF) == 2; }, kBootSeconds))
         << program.output() << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
-    EXPECT_EQ(program.word(kShellCdState), 14u);
-    EXPECT_EQ(program.word(kShellFrameRate), 60u);
-    EXPECT_EQ(program.word(kShellRampUnit), 0x111111u);
-    EXPECT_EQ(program.word(kShellChannelCount), 2u);
-    EXPECT_EQ(program.word(kShellCosTable + 4 * 128), 0x00EC7474u);
-    // Late in the closing the music has left its first pattern by that pattern's jump and break,
-    // with the effect state of its rows in the channel records. The shell's words are read in one
-    // request with the closing's frame count: the shell's block is cleared once it returns.
-    RamSnapshot shell;
-    ASSERT_TRUE(wait_for_guest(program, [&] {
-        shell = program.snapshot(kShellMusicSpeed, kShellMusicChannels + 32);
-        return !shell.bytes.empty() && (shell.u32(kShellExitCount) >= 200 || shell.u32(kShellDiscAccepted) != 1);
-    }, kBootSeconds, 0)) << program.output();
+    const RamSnapshot shell = program.snapshot(kShellMusicSpeed, kShellMusicChannels + 32);
+    ASSERT_FALSE(shell.bytes.empty());
     const uint32_t exit_count = shell.u32(kShellExitCount);
     ASSERT_TRUE(exit_count >= 200 && exit_count <= 241) << exit_count;
-    EXPECT_EQ(shell.u32(kShellDiscAccepted), 1u) << "the shell's block already cleared";
+    EXPECT_EQ(shell.u32(kShellDiscAccepted), 1u);
+    EXPECT_EQ(shell.u32(kShellCdState), 14u);
+    EXPECT_EQ(shell.u32(kShellFrameRate), 60u);
+    EXPECT_EQ(shell.u32(kShellRampUnit), 0x111111u);
+    EXPECT_EQ(shell.u32(kShellChannelCount), 2u);
+    EXPECT_EQ(shell.u32(kShellCosTable + 4 * 128), 0x00EC7474u);
+    // Late in the closing the music has left its first pattern by that pattern's jump and break,
+    // with the effect state of its rows in the channel records.
     EXPECT_EQ(shell.u32(kShellMusicOrder), 1u);
     EXPECT_EQ(shell.u32(kShellMusicSpeed), 6u);
     // Words +8 and +12 of both channels: vibrato speed 2 and depth 4 and the vibrato waveform on
@@ -113,6 +119,8 @@ TEST_F(SystemBoot, ShellRunsNativelyToTheEntry)
     EXPECT_EQ(shell.u32(kShellMusicChannels + 8) >> 24, 0x42u);
     EXPECT_EQ(shell.u32(kShellMusicChannels + 12) & 0x0000FF00u, 0x00000100u);
     EXPECT_EQ(shell.u32(kShellMusicChannels + 28) & 0x0000FFFFu, 0x00001043u);
+    // Released, the shell ends its closing and returns.
+    ASSERT_TRUE(program.write_byte(kShellHold, 0));
 
     expect_entry(program);
     // The intro (60 fields) and the closing (240) came first.
