@@ -160,6 +160,14 @@ protected:
         return out;
     }
 
+    // Whether the command ring still holds every command from frame on: it has lost none yet,
+    // or the oldest it holds is of an earlier frame.
+    bool ring_holds_since(uint64_t frame)
+    {
+        const Json stats = program.request("{\"cmd\":\"gpu_ring_stats\",\"id\":9}");
+        return stats["total"].u64() <= stats["capacity"].u64() || stats["oldest_frame"].u64() < frame;
+    }
+
     // Whether the frame's sprites draw text: glyph i at (x0 + 8i, y) from cell (u of byte i, v).
     static bool draws(const std::vector<std::pair<uint32_t, uint32_t>>& sprites, uint32_t x0, uint32_t y,
                       const std::vector<uint8_t>& text, uint32_t v)
@@ -184,10 +192,44 @@ TEST_F(SystemTranslation, TablesBesideTheGameTranslateTheMatch)
     write_tables();
     ASSERT_TRUE(program.start(dir, disc_args(disc), {"PSX_XLATE_CAPTURE=1"})) << program.output();
 
-    // In play: the banner's words were patched in place once the executable held them, and the
-    // banner's letters are built from the patched bytes.
-    ASSERT_TRUE(poll_until(program, [&] { return program.word(kReplayFrame) >= 1; }, kSeconds, "the match in play"));
+    // In play. A frame counted before a poll that found the match not yet in play comes before
+    // its first frame; the frames' sprites are walked from there.
+    uint64_t before_play = 0;
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            const uint64_t now = program.frame();
+            if (program.word(kReplayFrame) >= 1) return true;
+            before_play = now;
+            return false;
+        },
+        kSeconds, "the match in play"));
     const uint64_t play_frame = program.frame();
+
+    // The first frame of play that draws side 0's name (the opening draws nothing) draws both
+    // translated names and the banner's patched word, which the banner shows for some 240
+    // frames only: the frames are read from the GPU's command ring, which keeps them (some ten
+    // thousand frames of play) however late the test comes to them.
+    const std::vector<uint8_t> banner(kLargeWordPatched.begin(), kLargeWordPatched.begin() + 5);
+    std::vector<std::pair<uint32_t, uint32_t>> drawn;
+    uint64_t seen = before_play;
+    ASSERT_TRUE(poll_until(
+        program,
+        [&] {
+            for (const uint64_t now = program.frame(); seen + 1 < now; ++seen) {
+                drawn = sprites_drawn(seen);
+                if (draws(drawn, kCaptionX[0], kCaptionY, kRed, kCaptionV)) return true;
+            }
+            return seen > play_frame + kOpeningFrames;
+        },
+        kSeconds, "a frame of play"));
+    ASSERT_TRUE(ring_holds_since(before_play)) << "the command ring lost frames from " << before_play << " on";
+    EXPECT_TRUE(draws(drawn, kCaptionX[0], kCaptionY, kRed, kCaptionV)) << "side 0's name";
+    EXPECT_TRUE(draws(drawn, kCaptionX[1] - 8 * uint32_t(kBlue.size()), kCaptionY, kBlue, kCaptionV)) << "side 1's name";
+    EXPECT_TRUE(draws(drawn, kLargeX, kLargeY, banner, kLargeV)) << "the banner";
+
+    // The banner's words were patched in place once the executable held them, and the banner's
+    // letters are built from the patched bytes.
     EXPECT_EQ(program.bytes(kLargeWord, 6), kLargeWordPatched);
     EXPECT_EQ(program.bytes(kSmallWord, 5), kSmallWordPatched);
     for (uint32_t b = 0; b < 2; ++b) {
@@ -210,25 +252,6 @@ TEST_F(SystemTranslation, TablesBesideTheGameTranslateTheMatch)
     EXPECT_EQ(program.bytes(kSideRecords[0] + kSideName, uint32_t(red.size())), red);
     EXPECT_EQ(program.bytes(kSideRecords[1] + kSideName, uint32_t(blue.size())), blue);
     EXPECT_EQ(program.bytes(kCaptionLengths, 2), (std::vector<uint8_t>{uint8_t(kRed.size()), uint8_t(kBlue.size())}));
-    // The first frame of play that draws side 0's name (the opening draws nothing) draws both
-    // translated names and the banner's patched word.
-    const std::vector<uint8_t> banner(kLargeWordPatched.begin(), kLargeWordPatched.begin() + 5);
-    std::vector<std::pair<uint32_t, uint32_t>> drawn;
-    uint64_t seen = play_frame;
-    ASSERT_TRUE(poll_until(
-        program,
-        [&] {
-            for (const uint64_t now = program.frame(); seen + 1 < now; ++seen) {
-                drawn = sprites_drawn(seen);
-                if (draws(drawn, kCaptionX[0], kCaptionY, kRed, kCaptionV)) return true;
-            }
-            return seen > play_frame + kOpeningFrames;
-        },
-        kSeconds, "a frame of play"));
-    EXPECT_TRUE(draws(drawn, kCaptionX[0], kCaptionY, kRed, kCaptionV)) << "side 0's name";
-    EXPECT_TRUE(draws(drawn, kCaptionX[1] - 8 * uint32_t(kBlue.size()), kCaptionY, kBlue, kCaptionV)) << "side 1's name";
-    EXPECT_TRUE(draws(drawn, kLargeX, kLargeY, banner, kLargeV)) << "the banner";
-
     // The start-up image's upload met the VRAM patch.
     EXPECT_EQ(vram(kPatchX, kPatchY, kPatchW, kPatchH), std::vector<uint16_t>(kPatchPixels, kPatchPixels + 8));
 
