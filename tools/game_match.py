@@ -191,10 +191,12 @@ def module_selectors(screens):
     return tuple(SCREENS[n] for n in names)
 
 
-def assemble_module(screens, tour=False):
+def assemble_module(screens, tour=False, first_pass_hold=False):
     """The run-time module (name kinds 10 and 12): its entries as game_module.S places them."""
     symbols = dict(zip(("SELECTORS_0", "SELECTORS_1", "SELECTORS_2", "SELECTORS_3"), module_selectors(screens)))
     symbols.update(SIDE0=SIDE0, SIDE1=SIDE1, SCENE=SCENE, TOUR=int(tour))
+    if first_pass_hold:
+        symbols["FIRST_PASS_HOLD"] = 1
     symbols.update(game_options.module_symbols(screens))
     symbols.update(game_music.module_symbols(screens))
     if VERSUS in screens:

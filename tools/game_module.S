@@ -13,6 +13,8 @@
 #   LOOP_TRACK                (optional) the main entry starts this row of the stream track table
 #                             with the game's music start and steps the disc stream player once a
 #                             frame from then on, never returning (tools/game_music.py)
+#   FIRST_PASS_HOLD           (optional) the main entry's first pass sets PASS_HOLD itself, so the
+#                             game waits there until the host clears it
 
         .set noreorder
         .set noat
@@ -215,6 +217,15 @@ _start:
         .ifdef LOOP_TRACK
         j       music_loop
         nop
+        .endif
+        .ifdef FIRST_PASS_HOLD
+        lui     $t0, %hi(PASSES)
+        lw      $t1, %lo(PASSES)($t0)
+        li      $t2, 1
+        bnez    $t1, 3f
+        nop
+        sw      $t2, %lo(PASS_HOLD)($t0)
+3:
         .endif
         lui     $t0, %hi(PASSES)
         lw      $t1, %lo(PASSES)($t0)

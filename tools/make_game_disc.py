@@ -10,6 +10,7 @@ Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
                     [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
                     [--track-files] [--plant ADDRESS=HEX ...] [--startup-latch | --replay-latch]
+                    [--first-pass-hold]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -36,7 +37,9 @@ image, over what was planted there (texts the synthetic game does not hold, for 
 library's tick handler word names it, and it copies the image-upload record to 0x801FFF80 at the
 first tick that finds the start-up image's upload there. --replay-latch plants the
 demonstrations' replay latch there instead (tools/game_replay_latch.S): each tick keeps, for the
-current demonstration, its stop word and replay frames at 0x801FFF80.
+current demonstration, its stop word and replay frames at 0x801FFF80. --first-pass-hold makes
+the run-time module's first pass set its pass hold (the word at 0x801FFFE8), so the game waits
+in that pass until the host clears the word.
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
 --stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
@@ -436,6 +439,16 @@ def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     ] + game_select.select_files(screens, sound_bank())
 
 
+def with_first_pass_hold(files, screens, tour):
+    """The disc files with the run-time module whose first pass holds (--first-pass-hold), for
+    the screens whose module is the plain one of tools/game_module.S."""
+    plain = game_match.assemble_module(screens)
+    if tour or {f[1]: f[2] for f in files}.get(game_match.MODULE_FILE) != plain:
+        raise ValueError("--first-pass-hold holds the plain run-time module: no --tour, nor screens of another module")
+    held = game_match.assemble_module(screens, first_pass_hold=True)
+    return [(a, n, held if n == game_match.MODULE_FILE else d, o) for a, n, d, o in files]
+
+
 def with_replaced(files, replacements):
     by_name = {f[1]: f for f in replacements}
     return [by_name.get(f[1], f) for f in files]
@@ -521,7 +534,7 @@ def plant_argument(text):
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
           stream="stereo", track_files=False, plants=(), startup_latch=False,
-          replay_latch=False):
+          replay_latch=False, first_pass_hold=False):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
@@ -548,7 +561,10 @@ def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS,
              "SYSTEM.CNF": f"BOOT = cdrom:\\{EXE_NAME};1\r\nTCB = 4\r\nEVENT = 16\r\nSTACK = {STACK_TOP:08X}\r\n"
              .encode("latin-1")}
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
-    for _, name, data, _ in disc_files(screens, scripts, tour):
+    disc = disc_files(screens, scripts, tour)
+    if first_pass_hold:
+        disc = with_first_pass_hold(disc, screens, tour)
+    for _, name, data, _ in disc:
         if name not in omit:
             files[name] = data
             with open(os.path.join(out_dir, "files", name), "wb") as f:
@@ -644,6 +660,9 @@ def main(argv):
     parser.add_argument("--startup-latch", action="store_true",
                         help="the sound library's ticks copy the start-up image's upload record to 0x801FFF80 "
                              "(tools/game_startup_latch.S)")
+    parser.add_argument("--first-pass-hold", action="store_true",
+                        help="the run-time module's first pass sets its pass hold (0x801FFFE8): the game "
+                             "waits there until the host clears it")
     parser.add_argument("--replay-latch", action="store_true",
                         help="the sound library's ticks keep each demonstration's stop word and replay frames "
                              "at 0x801FFF80 (tools/game_replay_latch.S)")
@@ -663,7 +682,8 @@ def main(argv):
         for path in build(args.out_dir, formats, args.omit, args.fast_boot == "1",
                           args.screens.split(","), args.scripts, args.tour, stream=args.stream,
                           track_files=args.track_files, plants=args.plant,
-                          startup_latch=args.startup_latch, replay_latch=args.replay_latch).values():
+                          startup_latch=args.startup_latch, replay_latch=args.replay_latch,
+                          first_pass_hold=args.first_pass_hold).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:
         print(f"make_game_disc.py: {error}", file=sys.stderr)

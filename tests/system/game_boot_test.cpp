@@ -22,6 +22,15 @@ constexpr uint32_t kUploadLatch = 0x801FFF80, kUploadLatched = kUploadLatch + 36
 // The CD controller's command history holds this many commands, far more than a run has issued
 // by the end of the start-up screen.
 constexpr int kCdHistory = 8192;
+// The run-time module's pass count and pass hold (tools/game_module.S). With --first-pass-hold
+// the first pass sets the hold itself and waits there until the test clears it: the start-up's
+// BIOS calls and CD commands are read in that hold, since the running game overruns the BIOS-call
+// ring's 16,384 records within seconds and the CD history within some twenty, while the held
+// game adds about one call a frame (its interrupt handlers') and no CD command.
+constexpr uint32_t kPasses = 0x801FFFF0, kPassHold = 0x801FFFE8;
+// The kernel's event table (base and size in bytes; 28-byte records: class, status, spec, mode,
+// handler) and the sound library's transfer event handle.
+constexpr uint32_t kEventTable = 0x80000120, kEventRecordBytes = 28, kSoundEvent = 0x80073130;
 constexpr int kBootSeconds = 240;
 // Where the game's code loaded at run time runs (the run-time module at 0x800A4400, side 0's
 // character code inside its area): RAM code, interpreted.
@@ -49,12 +58,6 @@ std::string tim_row(const fs::path& file)
 
 class SystemGameBoot : public SystemTest {
 protected:
-    void SetUp() override
-    {
-        SystemTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(make_disc({}));
-    }
-
     // The synthetic game with the tool's further options in the work folder.
     void make_disc(const std::vector<std::string>& options)
     {
@@ -75,6 +78,11 @@ protected:
             << ask(program.port(), "{\"cmd\":\"disp_ring\",\"id\":3,\"count\":24}");
     }
 
+    // Waits until the run-time module's first pass holds (a disc made with --first-pass-hold).
+    void expect_first_pass_held(Program& program) { expect_word(program, kPasses, 1, kBootSeconds); }
+
+    void release_first_pass(Program& program) { ASSERT_TRUE(program.write_byte(kPassHold, 0)); }
+
     fs::path disc;
 };
 
@@ -87,12 +95,15 @@ std::vector<Json> bios_calls(Program& program, int function)
 
 // The BIOS starts the game's entry with the text image guard armed from the local executable;
 // the start-up clears its area, keeps the BIOS's return address, hands the heap to the BIOS and
-// enters main, which runs natively: no instruction inside the game's text is interpreted.
+// enters main, which runs natively: no instruction inside the game's text is interpreted. The
+// heap's hand-over is read in the run-time module's first pass, held.
 TEST_F(SystemGameBoot, EntryAndStartUpRunNatively)
 {
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--first-pass-hold"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     expect_word(program, kRecordPointer, kGameStateRecord, kBootSeconds);
+    expect_first_pass_held(program);
     const uint32_t saved = program.word(kSavedReturn);
     EXPECT_TRUE(saved != 0 && !in_text(saved)) << std::hex << saved;
     // Main's start values (the stack reserve and RAM-top words give the heap size).
@@ -105,6 +116,7 @@ TEST_F(SystemGameBoot, EntryAndStartUpRunNatively)
             hex_value(call["a1"]) == 0x001FFF00u - 0x8000u - 0x000A0828u && hex_value(call["ra"]) == 0x80012BC4u)
             heap_call = true;
     EXPECT_TRUE(heap_call);
+    release_first_pass(program);
 
     Json ring = program.request("{\"cmd\":\"disp_ring\",\"id\":4,\"count\":256}");
     int game_targets = 0;
@@ -122,59 +134,63 @@ TEST_F(SystemGameBoot, EntryAndStartUpRunNatively)
 }
 
 // The start-up screen's first call resets the GPU library: its full reset hands the driver
-// record (a table of the executable's data) to the BIOS.
+// record (a table of the executable's data) to the BIOS, once by the run-time module's first
+// pass (held while the calls are read).
 TEST_F(SystemGameBoot, StartUpScreenResetsTheGpuLibrary)
 {
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--first-pass-hold"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
-    std::vector<Json> calls;
-    wait_for_guest(program, [&] {
-        calls = bios_calls(program, 0x49);
-        return !calls.empty();
-    }, kBootSeconds, 200);
+    expect_first_pass_held(program);
+    const std::vector<Json> calls = bios_calls(program, 0x49);
     ASSERT_EQ(calls.size(), 1u) << program.output();
     EXPECT_EQ(hex_value(calls[0]["a0"]), 0x0014C700u);
     EXPECT_EQ(hex_value(calls[0]["ra"]), 0x80068DBCu);
+    release_first_pass(program);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
 // The SDK's table queries (the GTE set-up and the card start) pass the BIOS's patch engine: the
 // code after each call is a sequence the BIOS image's patch tables know, so the engine prints its
 // match message with the row's note (C0 rows 1 and 2, B0 row 3) and never its no-match message.
+// The messages are read in the run-time module's first pass, held; a no-match stops the machine
+// before it.
 TEST_F(SystemGameBoot, TableQueriesPassThePatchEngine)
 {
     constexpr uint32_t kMatchText = 0xBFC09D2C, kNoMatchText = 0xBFC09D6C;
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {{'C', 1}, {'C', 2}, {'B', 3}};
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--first-pass-hold"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
+    const bool held = program.wait_word(kPasses, 1, kBootSeconds);
     std::vector<std::pair<uint32_t, uint32_t>> matches;
     bool unmatched = false;
-    wait_for_guest(program, [&] {
-        matches.clear();
-        for (const Json& call : bios_calls(program, 0x3F)) {
-            if (call["vec"].text != "0xA0") continue;
-            if (hex_value(call["a0"]) == kNoMatchText) unmatched = true;
-            if (hex_value(call["a0"]) == kMatchText) matches.emplace_back(hex_value(call["a1"]), hex_value(call["a3"]));
-        }
-        return matches.size() >= expected.size() || unmatched;
-    }, kBootSeconds, 200);
+    for (const Json& call : bios_calls(program, 0x3F)) {
+        if (call["vec"].text != "0xA0") continue;
+        if (hex_value(call["a0"]) == kNoMatchText) unmatched = true;
+        if (hex_value(call["a0"]) == kMatchText) matches.emplace_back(hex_value(call["a1"]), hex_value(call["a3"]));
+    }
     EXPECT_FALSE(unmatched) << program.output();
+    ASSERT_TRUE(held) << "the run-time module's first pass\n" << program.output();
     ASSERT_GE(matches.size(), expected.size()) << program.output();
     matches.resize(expected.size());
     EXPECT_EQ(matches, expected);
+    release_first_pass(program);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
 // The start-up screen brings the devices up and reads its image from the disc: the GPU receives
 // command words, the CD library drives the controller (its reset sends command 0x0A), the sound
 // library opens its transfer event, and the image's pixels lie in VRAM where its header puts them;
-// the upload's record is read as the start-up image's latch kept it.
+// the upload's record is read as the start-up image's latch kept it, the rest in the run-time
+// module's first pass, held.
 TEST_F(SystemGameBoot, StartUpImageReachesVram)
 {
-    ASSERT_NO_FATAL_FAILURE(make_disc({"--startup-latch"}));
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--startup-latch", "--first-pass-hold"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     expect_word(program, kUploadLatched, 1, kBootSeconds);
+    expect_first_pass_held(program);
     const std::vector<uint32_t> record = program.words(kUploadLatch, 9);
     EXPECT_EQ(record,
               (std::vector<uint32_t>{0, 0x80160014, 0x80160040, kImageHeight, 0, 480, kImageWidth, kImageX, kImageY}));
@@ -202,14 +218,21 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
     for (const Json& c : history["entries"].items)
         if (c["cmd"].text == "0x0A" && hex_value(c["pc"]) < 0xBFC00000u) cd_reset = true;
     EXPECT_TRUE(cd_reset) << "commands " << history["oldest"].u64() << " to " << history["total"].u64();
-    // The sound library's start-up opens its transfer event (after the image, in the same screen).
-    bool sound_event = false;
-    wait_for_guest(program, [&] {
-        for (const Json& call : bios_calls(program, 0x08))
-            if (call["vec"].text == "0xB0" && hex_value(call["a0"]) == 0xF0000009u) sound_event = true;
-        return sound_event;
-    }, 120, 200);
-    EXPECT_TRUE(sound_event);
+    // The sound library's start-up opens its transfer event (after the image, in the same screen)
+    // and enables it: the handle it keeps names the kernel's record of the event's class, spec and
+    // mode (marked when a transfer ends, no handler), which stays open for the run.
+    const uint32_t handle = program.word(kSoundEvent);
+    ASSERT_EQ(handle >> 16, 0xF100u) << std::hex << handle;
+    const std::vector<uint32_t> table = program.words(kEventTable, 2);
+    ASSERT_EQ(table.size(), 2u);
+    const uint32_t at = kEventRecordBytes * (handle & 0xFFFF);
+    ASSERT_LE(at + kEventRecordBytes, table[1]) << std::hex << handle;
+    const std::vector<uint32_t> event = program.words(0x80000000u | (table[0] + at), 5);
+    ASSERT_EQ(event.size(), 5u);
+    EXPECT_EQ((std::vector<uint32_t>{event[0], event[2], event[3], event[4]}),
+              (std::vector<uint32_t>{0xF0000009u, 0x20, 0x2000, 0}));
+    EXPECT_TRUE(event[1] == 0x2000 || event[1] == 0x4000) << "enabled or marked, not 0x" << std::hex << event[1];
+    release_first_pass(program);
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
@@ -219,6 +242,7 @@ TEST_F(SystemGameBoot, StartUpImageReachesVram)
 TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
 {
     constexpr uint32_t kNextSpuAddress = 0x80096584, kBankStates = 0x80097E60;
+    ASSERT_NO_FATAL_FAILURE(make_disc({}));
     std::ifstream file(dir / "files" / "BANK2.SND", std::ios::binary);
     std::vector<char> bank((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(bank.size(), 0x20u);
@@ -245,13 +269,15 @@ TEST_F(SystemGameBoot, SoundBankTwoReachesSpuRam)
 
 // The top-level state machine's first state, the screen runner, sends it to the waving-image
 // intro screen: it reads its image (WAVE.TIM) whole, uploads it to VRAM, fades it in and waves it
-// while the music track is queued from the stream file; the state machine runs on (to the
-// demonstration). The debug server's screenshot of the display area shows the picture, and
-// frames keep being flipped.
+// while the music track is queued from the stream file; the state machine runs on (to the intro
+// again: the run-time module sends every pass there, so each read finds the intro's screen and
+// track, which the demonstration would replace after the first intro). The debug server's
+// screenshot of the display area shows the picture, and frames keep being flipped.
 TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
 {
     constexpr uint32_t kFlipCount = 0x8007B9F4, kStreamSlot0 = 0x8007C170, kStreamStart = 0x8007C3A4;
     constexpr int kStateMachineFrames = 600;
+    ASSERT_NO_FATAL_FAILURE(make_disc({"--screens", "intro"}));
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(disc))) << program.output();
     const std::string peek = "{\"cmd\":\"vram_peek\",\"id\":7,\"x\":832,\"y\":256,\"w\":16,\"h\":1}";
@@ -271,7 +297,7 @@ TEST_F(SystemGameBoot, StateMachineShowsTheIntroScreen)
 
     // The intro's music track (row 17 of the track table) queued from the stream file and found
     // on the disc: the slot is read with the file's first sector in one request once that sector
-    // is known. The demonstration queues its own track there some 1,600 frames later.
+    // is known.
     RamSnapshot stream;
     wait_for_guest(program, [&] {
         stream = program.snapshot(kStreamSlot0, kStreamStart + 4);

@@ -603,13 +603,16 @@ TEST_F(SystemOverlays, ResidentLibraryAndDefaultCompileCommand)
 // module's main entry at each pass of its screen runner: a library in the cache for that entry
 // is loaded on demand at its first call and runs every pass natively, and the game goes on as
 // with the guest code (the first pass's selector starts the intro, whose end brings the next).
+// Every pass goes to the intro, so the module stays in RAM whenever the test reads (the
+// demonstration reads its side code over the module's main entry).
 TEST_F(SystemOverlays, SyntheticGameModuleEntryRunsNatively)
 {
     constexpr uint32_t kModule = 0x800A4400, kMainEntry = 0x800B845C, kMainEntryBytes = 0x70;
     constexpr uint32_t kPasses = 0x801FFFF0;  // the main entry's pass count
     install_program();
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string()}, &log)) << log;
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "intro"}, &log))
+        << log;
     std::string description = read_file(dir / "game.toml");
     const size_t runtime = description.find("[runtime]\n");
     ASSERT_NE(runtime, std::string::npos) << description;
