@@ -18,6 +18,7 @@ constexpr uint32_t kSideRecord1 = 0x8007CB88;
 constexpr uint32_t kObject0 = 0x80089030, kObject1 = 0x8008912C, kObjectSize = 0xFC, kPoolSize = 96;
 constexpr uint32_t kMarkers = 0x8007BF00;
 constexpr uint32_t kFighting = 0x80091FD9;
+constexpr uint32_t kReplayFrame = 0x8007BDB8;  // counted by every frame of the in-play loop
 constexpr uint32_t kModulePasses = 0x801FFFF0;
 constexpr uint32_t kModuleHold = 0x801FFFE8;  // while not 0, the module's pass waits once counted
 constexpr uint32_t kPauseMenuOpen = 0x8007B9C4, kPauseMenuPage = 0x8007BA60, kPauseMenuChoice = 0x8007BA6C;
@@ -89,6 +90,12 @@ protected:
         ASSERT_TRUE(start["ok"].boolean) << start.text;
         release(kHold);
         frames(kHeldFrames + kActFrames);
+        // Paused: the in-play frames stand still, and the pause screen's entry closed the menu
+        // (its word, like the page and the choice, keeps the last match's quit until then).
+        const uint32_t in_play = program.word(kReplayFrame);
+        frames(kActFrames);
+        EXPECT_EQ(program.word(kReplayFrame), in_play) << "Start did not pause";
+        EXPECT_EQ(program.word(kPauseMenuOpen), 0u);
         press(kSelect);
         EXPECT_EQ(program.word(kPauseMenuOpen), 1u) << "Select did not open the pause menu";
         press(kDown);
