@@ -14,7 +14,11 @@ the routines that by their descriptions only run-time code calls, with the argum
 the side's button queue, the height reset, the side tints, the contact timer, the computer
 side's small helpers on records of the file's own, the side tests, pair sort and weighted pick,
 the attribute getters, the classifier and the summary, the spark colour choices and spawners,
-the point effects, the creators and the side marker. Their results go to RESULTS in the file.
+the point effects, the creators and the side marker. Their results go to RESULTS in the file,
+and the entry then holds (HOLD 1) until the host clears the word. Side 1's update, reached through
+the type entries, latches in SEEN the states the test looks for as each frame finds them, and
+holds (HOLD 2) in the first fighting frame that finds the kind's (WANTS) latched; since the file
+is loaded again for each match, each match starts them at 0.
 
 Their computer tables pick, besides the attacks, the special move 0x33 (move table entry 0:
 move 0, working command 0x23, whose input-generator case drives the sequence step) and the
@@ -49,13 +53,27 @@ SIDE1_BASE = 0x8014C800           # side 1's code destination (game_match.CODE_D
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_character_kinds.S")
 CHARACTER_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_character.S")
-UPDATE = 0x1000                     # the shared update (the type entries branch to it)
+UPDATE = 0x1000                     # the shared update (the type entries' k_update calls it)
 HOOK = 0x3C                         # the kind-2 routine's call, 0x28 into the code area at +0x14
 HOOK_CODE = 0x200
 ROWS = 0x600
 RESULTS = 0xD000
 SCRATCH = 0xD100
-ATTACK_SEEN = SCRATCH - 4           # the latest attack's variant and type, past the results
+# Side 1's latch and hold (tools/game_character_kinds.S), past the results: the states each
+# frame found (bits below), and the hold word: 1 after the run-time entry's calls, 2 once the
+# kind's wanted states are latched; the host clears it.
+SEEN, HOLD = RESULTS + 0xE0, RESULTS + 0xE4
+SEEN_BITS = {"K_ATTACK": 1 << 0, "K_HELD_160": 1 << 1, "K_HELD_390": 1 << 2, "K_HELD_2110": 1 << 3,
+             "K_HELD_2130": 1 << 4, "K_SEEN_2050": 1 << 5, "K_MOVED": 1 << 6, "K_SCRIPTED": 1 << 7,
+             "K_REPLAY": 1 << 8, "K_ROUND_END": 1 << 9, "K_FLOW_AFTER": 1 << 10, "K_HELPERS": 1 << 11,
+             "K_HELD": 1 << 12}
+# What each kind's hold waits for: an attack, and kind 2's decision after the run-time entry's
+# calls, kind 8's draw, kind 9's three decisions; kind 12 its replay alone.
+WANTS = {2: ("K_ATTACK", "K_HELD_160", "K_HELPERS"), 8: ("K_ATTACK", "K_HELD_390"),
+         9: ("K_ATTACK", "K_HELD_2110", "K_HELD_2130", "K_SEEN_2050"), 12: ("K_REPLAY",)}
+WANT_KINDS = 13
+# The hold needs side 0's life above this (no knock-down in the frames a press takes to act).
+LIFE_MARGIN = 16
 
 
 def chosen(screens):
@@ -193,15 +211,17 @@ def source():
     scratch records."""
     lines = ["        .set noreorder", "        .set noat", "        .text"]
     special = gm.UPDATE_ENTRIES[SPECIAL_FINISH_KIND][1] - SIDE1_BASE
-    targets = {offset: "update" for offset in update_offsets()}
+    targets = {offset: "k_update" for offset in update_offsets()}
     targets.update({HOOK: "kinds_hook", special: "k_special"})
     for offset, target in sorted(targets.items()):
         lines += [f"        .org 0x{offset:X}", f"        b       {target}", "        nop"]
     lines += [f"        .org 0x{HOOK_CODE:X}", f'        .include "{SOURCE}"']
     lines += ["k_special:", "        addiu   $sp, $sp, -24", "        sw      $ra, 20($sp)",
               "        sw      $a0, 16($sp)", f"        jal     0x{SET_SPECIAL_FINISH:08X}", "        li      $a0, 1",
-              "        lw      $a0, 16($sp)", "        lw      $ra, 20($sp)", "        b       update",
+              "        lw      $a0, 16($sp)", "        lw      $ra, 20($sp)", "        b       k_update",
               "        addiu   $sp, $sp, 24"]
+    lines += ["        .balign 4", "k_wants:"]
+    lines += [f"        .word   0x{wants(k):X}" for k in range(WANT_KINDS)]
     lines += [f"        .org 0x{ROWS:X}", "k_rows:"]
     lines += [f"        .word   0x{w & 0xFFFFFFFF:08X}" for w in rows_words()]
     lines += [f'        .include "{CHARACTER_SOURCE}"']
@@ -214,12 +234,19 @@ def source():
     return "\n".join(lines) + "\n"
 
 
+def wants(kind):
+    bits = WANTS.get(kind, ("K_ATTACK",))
+    return sum(SEEN_BITS[b] for b in bits)
+
+
 def character_code():
     low, high = setup_pairs()[0]
     variants = list(VARIANTS) + [0] * (6 - len(VARIANTS))
     symbols = {"UPDATE": UPDATE, "SETUP_FIRST": low, "SETUP_LAST": high, "ATTACK_SCRIPT": gm.ATTACK_SCRIPT,
                "VARIANT": gm.ATTACK_VARIANT, "STEP": gm.WALK_STEP, "CPU_CHARACTER": 1, "KIND": 0,
-               "VARIANTS": len(VARIANTS), "WORK_BYTE": 0, "ATTACK_SEEN": SIDE1_BASE + ATTACK_SEEN,
+               "VARIANTS": len(VARIANTS), "WORK_BYTE": 0,
+               "K_SEEN": SEEN - RESULTS, "K_HOLD": HOLD - RESULTS, "K_KINDS": WANT_KINDS,
+               "K_LIFE_MARGIN": LIFE_MARGIN, **SEEN_BITS,
                **{f"VARIANT_{n}": v for n, v in enumerate(variants)}}
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "kinds.S")

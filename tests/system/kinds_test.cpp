@@ -6,7 +6,6 @@
 // special moves and a command script.
 #include "system/game_support.h"
 
-#include <cstring>
 #include <map>
 
 namespace {
@@ -18,28 +17,35 @@ constexpr uint32_t kSide1Selection = kRecord + 0x50;
 constexpr uint32_t kSideRecord1 = 0x8007CB88;
 constexpr uint32_t kObject0 = 0x80089030, kObject1 = 0x8008912C, kObjectSize = 0xFC, kPoolSize = 96;
 constexpr uint32_t kMarkers = 0x8007BF00;
-constexpr uint32_t kCpuRecord = 0x80095DD0;
-constexpr uint32_t kCpuTables = 0x80095B90;  // entry 56: command list 1
 constexpr uint32_t kFighting = 0x80091FD9;
-constexpr uint32_t kReplayFrame = 0x8007BDB8;
+constexpr uint32_t kReplayFrame = 0x8007BDB8;  // counted by every frame of the in-play loop
 constexpr uint32_t kModulePasses = 0x801FFFF0;
+constexpr uint32_t kModuleHold = 0x801FFFE8;  // while not 0, the module's pass waits once counted
 constexpr uint32_t kPauseMenuOpen = 0x8007B9C4, kPauseMenuPage = 0x8007BA60, kPauseMenuChoice = 0x8007BA6C;
 // The shared character code of side 1 (tools/game_kinds.py): its results and scratch records.
 constexpr uint32_t kCode = 0x8014C800, kResults = kCode + 0xD000, kScratch = kCode + 0xD100;
 constexpr uint32_t kScratchRecordA = kScratch, kScratchRecordB = kScratch + 0x50, kBytePairs = kScratch + 0xB0,
                    kHalfPairs = kScratch + 0xC0, kDecodeBuffer = kCode + 0xD200;
-constexpr uint32_t kHeldByKind = 248;
-constexpr uint32_t kSelector = 0x8007BBC8;  // the in-play sequence
-constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60;
+// Its latch of the states each frame of side 1's update found, and its hold word: 1 after the
+// run-time entry's calls, 2 in the first fighting frame that finds the kind's states latched
+// (with side 0's life above a margin, so no knock-down comes before a press acts); the test
+// clears it (tools/game_character_kinds.S).
+constexpr uint32_t kSeen = kResults + 0xE0, kHold = kResults + 0xE4;
+constexpr uint32_t kHelpersHold = 1, kKindHold = 2;
+// An attack (variant 160, 390 or 2050 up); variant 160 held by the kind (the record's command
+// and mark 248, its byte +2 at 2 or its press 0x0040); 390 and 2110 held (248); 2130 held or in
+// command 11 (facing the other side); 2050; the sequence-started byte (+0x18, the special move
+// mapped, working command 0x23); the script pointer past command list 1's step; kind 12's replay
+// of move 0x34 (working command 0x24) at its hold step: the press-and-release toggle set, the
+// fourth step the hold, whose pad word (0x0020) the tracker's action keeps pressing (step code
+// 1) while the matcher sees it held (state 0x16); the round-end sequence (selector 50); the
+// screens after it (selector 60).
+constexpr uint32_t kAttack = 1u << 0, kHeld160 = 1u << 1, kHeld390 = 1u << 2, kHeld2110 = 1u << 3,
+                   kHeld2130 = 1u << 4, kSeen2050 = 1u << 5, kMoved = 1u << 6, kScripted = 1u << 7,
+                   kReplay = 1u << 8, kRoundEnd = 1u << 9, kFlowAfter = 1u << 10;
 constexpr uint32_t kMatchWinner = 0x80091FD2, kWinsNeeded = 0x80091FD7;
 constexpr uint32_t kSideRecord0 = 0x8007C8B8;
 constexpr uint32_t kSpecialFinishKind = 3;
-// Kind 12's input sequences: side 1's table, entry 1's progress (step number, timer, state).
-constexpr uint32_t kSequenceProgress1 = 0x8008FA5A + 0x3A2 + 6 - 2;  // the word whose high half is it
-constexpr uint32_t kSpanBytes = kCpuRecord + 0x48 - kSequenceProgress1;
-// The word where each attack of side 1 leaves its variant and the object's type (tools/game_kinds.py).
-constexpr uint32_t kAttackSeen = kScratch - 4;
-constexpr uint32_t kSequenceWorkingCommand = 0x24, kHoldButton = 0x0020, kHeld = 0x16;
 constexpr const char* kStart = "0xFFF7";
 constexpr const char* kSelect = "0xFFFE";
 constexpr const char* kDown = "0xFFBF";
@@ -64,13 +70,32 @@ constexpr uint32_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
 class SystemKinds : public PressedGameTest {
 protected:
-    std::vector<uint8_t> bytes(uint32_t address, uint32_t count) { return program.bytes(address, count); }
+    // Clears a hold word: the guest goes on.
+    void release(uint32_t address)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":16,\"addr\":\"0x%08X\",\"val\":\"0\"}",
+                      address);
+        ASSERT_TRUE(program.request(line)["ok"].boolean) << "release of 0x" << std::hex << address;
+    }
 
-    // The pause menu's quit (Start, Select, down, cross, up, cross), as the practice match's test
-    // gives it.
+    // The pause menu's quit (Start, Select, down, cross, up, cross), from the kind's hold: Start
+    // is given in the hold and kept until the next press, so that it lands in the fighting phase,
+    // on the frame after the hold; the pause screen then waits for each press. The last cross
+    // leaves the match, whose frames are not waited out (the module's hold stops them).
     void quit_match()
     {
-        press(kStart);
+        const Json start = program.request(std::string("{\"cmd\":\"set_input\",\"id\":10,\"buttons\":\"") +
+                                           kStart + "\"}");
+        ASSERT_TRUE(start["ok"].boolean) << start.text;
+        release(kHold);
+        frames(kHeldFrames + kActFrames);
+        // Paused: the in-play frames stand still, and the pause screen's entry closed the menu
+        // (its word, like the page and the choice, keeps the last match's quit until then).
+        const uint32_t in_play = program.word(kReplayFrame);
+        frames(kActFrames);
+        EXPECT_EQ(program.word(kReplayFrame), in_play) << "Start did not pause";
+        EXPECT_EQ(program.word(kPauseMenuOpen), 0u);
         press(kSelect);
         EXPECT_EQ(program.word(kPauseMenuOpen), 1u) << "Select did not open the pause menu";
         press(kDown);
@@ -78,14 +103,16 @@ protected:
         press(kCross);
         EXPECT_EQ(program.word(kPauseMenuPage), 1u);
         press(kUp);
-        press(kCross);
+        const Json r = program.request(std::string("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"") + kCross +
+                                       "\",\"frames\":" + std::to_string(kHeldFrames) + "}");
+        ASSERT_TRUE(r["ok"].boolean) << r.text;
     }
 
     // The run-time entry's calls, once in kind 2's match (the next match's load replaces the
-    // file): each row's result, the records they changed.
+    // file), read in the hold that follows them: each row's result, the records they changed.
     void check_helpers()
     {
-        ASSERT_TRUE(wait_until([&] { return program.word(kResults) != 0; }, "the run-time entry's calls"));
+        ASSERT_TRUE(wait_until([&] { return program.word(kHold) == kHelpersHold; }, "the run-time entry's calls"));
         const std::vector<uint32_t> results = program.words(kResults, 1 + kRowCount);
         ASSERT_EQ(results.size(), 1 + kRowCount);
         ASSERT_EQ(results[0], kRowCount) << "rows run";
@@ -143,12 +170,6 @@ protected:
         const uint32_t marker = program.word(kMarkers + 4);
         EXPECT_EQ(half(marker + 0x5C), 0x7Cu);
         EXPECT_LE(v["marker_step"], 1u);
-        // Kind 2's packed idle frame, decoded for its drawing into side 1's decode buffer: the
-        // literal block (upper byte 0x21, lower 0x75) repeated over the 16 rows of 8 bytes.
-        const std::vector<uint32_t> decoded = program.words(kDecodeBuffer, 32);
-        ASSERT_EQ(decoded.size(), 32u);
-        for (uint32_t w = 0; w < 32; ++w)
-            EXPECT_EQ(decoded[w], (w / 2) % 2 == 0 ? 0x21212121u : 0x75757575u) << "decoded word " << w;
         std::map<uint32_t, int> types;
         for (uint32_t n = 0; n < kPoolSize; ++n) ++types[half(kObject0 + kObjectSize * n + 0x5C)];
         EXPECT_GE(types[0x46], 6) << "the row and the edge group's row";
@@ -160,6 +181,16 @@ protected:
         EXPECT_EQ(byte(kSideRecord1 + 0x255), 1u);
         EXPECT_GE(types[0x47], 8);
     }
+
+    // Kind 2's packed idle frame, decoded for its drawing into side 1's decode buffer: the literal
+    // block (upper byte 0x21, lower 0x75) repeated over the 16 rows of 8 bytes.
+    void check_decoded()
+    {
+        const std::vector<uint32_t> decoded = program.words(kDecodeBuffer, 32);
+        ASSERT_EQ(decoded.size(), 32u);
+        for (uint32_t w = 0; w < 32; ++w)
+            EXPECT_EQ(decoded[w], (w / 2) % 2 == 0 ? 0x21212121u : 0x75757575u) << "decoded word " << w;
+    }
 };
 
 // Each kind's match: its object carries the kind, the computer attacks (the variants in turn),
@@ -170,6 +201,8 @@ protected:
 // script (its pointer past list 1's step). In the last match (kind 12, with input sequences of its
 // own) the move of sequence entry 1 is replayed step by step through each step action up to its
 // hold. The run-time entry's calls give their results, and kind 2's packed frame is decoded.
+// Side 1's update latches these states as each frame finds them and holds once the kind's are
+// there; the test reads the match there, and the module holds its pass after each match.
 TEST_F(SystemKinds, EightKindsInTurn)
 {
     std::string log;
@@ -178,98 +211,62 @@ TEST_F(SystemKinds, EightKindsInTurn)
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
     const uint32_t kinds[] = {2, 8, 9, 0, 3, 4, 6, 12};
     bool moved = false, scripted = false;
-    std::map<uint32_t, std::map<uint32_t, bool>> held;  // kind -> variant -> seen held by the kind
     for (const uint32_t kind : kinds) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        ASSERT_TRUE(wait_until(
-            [&] {
-                return byte(kSide1Selection) == kind && half(kObject1 + 0x5C) == kind &&
-                       byte(kSideRecord1 + 0x2C0) == 1 && byte(kFighting) == 1;
-            },
-            "the match of kind " + std::to_string(kind)));
-        bool attacked = false;
-        std::map<uint32_t, bool> want;
-        if (kind == 2) want = {{160, false}};
-        if (kind == 8) want = {{390, false}};
-        if (kind == 9) want = {{2110, false}, {2130, false}, {2050, false}};
-        ASSERT_TRUE(wait_until(
-            [&] {
-                // Few requests a poll (the server answers about one a frame): one read from
-                // kind 12's sequence progress to the record's end (command list 1's entry on
-                // the way), object 1's words +0x44 to its type but in kind 12's replay.
-                const std::vector<uint8_t> span = bytes(kSequenceProgress1, kSpanBytes);
-                if (span.size() != kSpanBytes) return false;
-                auto at = [&](uint32_t address) {
-                    uint32_t w;
-                    std::memcpy(&w, &span[address - kSequenceProgress1], 4);
-                    return w;
-                };
-                std::vector<uint32_t> r(0x12);
-                for (uint32_t n = 0; n < 0x12; ++n) r[n] = at(kCpuRecord + 4 * n);
-                std::vector<uint32_t> o(7);
-                if (kind != 12) o = program.words(kObject1 + 0x44, 7);
-                if (o.size() != 7) return false;
-                const uint32_t variant = o[0] >> 16, command = r[2] >> 16 & 0xFFFF, mark = r[3] & 0xFFFF;
-                // An attack of this kind's object: as a poll finds it, or the latest one its
-                // update kept (a short match, like kind 3's, can end between polls); kind 12's
-                // replay is judged without them, in one request a poll.
-                auto attack = [&](uint32_t w) {
-                    const uint32_t v = w >> 16;
-                    return (w & 0xFFFF) == kind && (v == 160 || v == 390 || v >= 2050);
-                };
-                if (!attacked && kind != 12) attacked = attack(variant << 16 | (o[6] & 0xFFFF)) || attack(program.word(kAttackSeen));
-                moved = moved || (r[6] & 0xFF) == 1;  // byte +0x18
-                const uint32_t list = at(kCpuTables + 56 * 4);
-                scripted = scripted || (list != 0 && r[7] == list + 2);
-                auto it = want.find(variant);
-                if (it != want.end()) {
-                    const bool by_kind = (command == kHeldByKind && mark == kHeldByKind) ||
-                                         (variant == 2130 && command == 11) || variant == 2050 ||
-                                         (variant == 160 && ((r[0] >> 16 & 0xFF) == 2 || (r[2] & 0xFFFF) == 0x40));
-                    it->second = it->second || by_kind;
-                }
-                for (const auto& [v, seen] : want)
-                    if (!seen) return false;
-                if (kind == 12) {
-                    // The replay of move 0x34 (working command 0x24): its press-and-release
-                    // toggle set, its fourth step the hold, whose pad word the tracker's action
-                    // keeps pressing (step code 1) while the matcher sees it held.
-                    const uint32_t steps = r[6];
-                    return command == kSequenceWorkingCommand && (steps >> 16 & 0xFF) == 1 && (steps >> 24) == 1 &&
-                           (r[2] & 0xFFFF) == kHoldButton && (at(kSequenceProgress1) >> 16) == 4 &&
-                           at(kSequenceProgress1 + 4) >> 16 == kHeld;
-                }
-                return attacked;
-            },
-            "the attacks of kind " + std::to_string(kind)));
-        held[kind] = want;
-        if (kind == 2) check_helpers();
+        if (kind == 2) {
+            check_helpers();
+            release(kHold);
+        }
+        ASSERT_TRUE(wait_until([&] { return program.word(kHold) == kKindHold; },
+                               "the attacks of kind " + std::to_string(kind)));
+        ASSERT_EQ(byte(kSide1Selection), kind);
+        ASSERT_EQ(half(kObject1 + 0x5C), kind);
+        EXPECT_EQ(byte(kSideRecord1 + 0x2C0), 1u) << "side 1 not played by the computer";
+        EXPECT_EQ(byte(kFighting), 1u);
+        const uint32_t seen = program.word(kSeen);
+        if (kind == 12) {
+            EXPECT_TRUE(seen & kReplay) << "kind 12's replay";
+        } else {
+            EXPECT_TRUE(seen & kAttack) << "no attack";
+        }
+        if (kind == 2) {
+            EXPECT_TRUE(seen & kHeld160) << "kind 2 variant 160";
+            check_decoded();
+        }
+        if (kind == 8) {
+            EXPECT_TRUE(seen & kHeld390) << "kind 8 variant 390";
+        }
+        if (kind == 9) {
+            EXPECT_TRUE(seen & kHeld2110) << "kind 9 variant 2110";
+            EXPECT_TRUE(seen & kHeld2130) << "kind 9 variant 2130";
+            EXPECT_TRUE(seen & kSeen2050) << "kind 9 variant 2050";
+        }
+        moved = moved || (seen & kMoved);
+        scripted = scripted || (seen & kScripted);
         const uint32_t pass = program.word(kModulePasses);
+        ASSERT_TRUE(program.write_byte(kModuleHold, 1));
         if (kind == kSpecialFinishKind) {
-            // The special finish: the first knock-down ends the match at once through the
-            // round-end sequence (its steps 20 and 21 run overlay graphic D); side 1 wins with
-            // the full count.
-            bool round_end = false;
-            ASSERT_TRUE(wait_until(
-                [&] {
-                    round_end = round_end || byte(kSelector) == kRoundEnd;
-                    return round_end && byte(kSelector) == kFlowScreens;
-                },
-                "the special finish"));
-            EXPECT_EQ(byte(kMatchWinner), 1u);
-            EXPECT_EQ(byte(kSideRecord1 + 0x27A), byte(kWinsNeeded));
-            EXPECT_EQ(half(kSideRecord0), 0u);
+            release(kHold);
         } else {
             quit_match();
         }
         ASSERT_TRUE(wait_until([&] { return program.word(kModulePasses) == pass + 1; }, "the next match"));
+        if (kind == kSpecialFinishKind) {
+            // The special finish: the first knock-down ended the match at once through the
+            // round-end sequence (its steps 20 and 21 run overlay graphic D) and the screens
+            // after it; side 1 won with the full count. Read in the module's hold, before the
+            // next match's load.
+            const uint32_t finish = program.word(kSeen);
+            EXPECT_TRUE(finish & kRoundEnd) << "no round end";
+            EXPECT_TRUE(finish & kFlowAfter) << "no screens after the round end";
+            EXPECT_EQ(byte(kMatchWinner), 1u);
+            EXPECT_EQ(byte(kSideRecord1 + 0x27A), byte(kWinsNeeded));
+            EXPECT_EQ(half(kSideRecord0), 0u);
+        }
+        release(kModuleHold);
     }
     EXPECT_TRUE(moved) << "no special move mapped";
     EXPECT_TRUE(scripted) << "no command script started and stepped";
-
-    for (const uint32_t kind : {2u, 8u, 9u})
-        for (const auto& [variant, seen] : held[kind])
-            EXPECT_TRUE(seen) << "kind " << kind << " variant " << variant;
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
 
