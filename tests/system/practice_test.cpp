@@ -18,6 +18,11 @@ constexpr uint32_t kReplayFrame = 0x8007BDB8;    // counted by every frame of th
 constexpr uint32_t kModulePasses = 0x801FFFF0;   // the screen module's pass count (tools/game_module.S)
 constexpr uint32_t kModuleResets = 0x801FFFEC;   // its passes that found the record's reset byte set
 constexpr uint32_t kModuleHold = 0x801FFFE8;     // while not 0, its pass waits once counted
+// The practice latch (make_game_disc.py --practice-latch, tools/game_practice_latch.S), kept by
+// every tick: the ticks that found the in-play frames counted on, the module pass it last saw,
+// the last pass whose match's in-play frames it found counted again from below the value they
+// had at that pass, and side 1's life at the first tick that found its gauge emptied.
+constexpr uint32_t kLatch = 0x801FFF80;
 constexpr uint32_t kCursor = 0x8007BCB0;         // cursor byte, then option bytes 1 to 4
 constexpr uint32_t kSide1Input = 0x80088F08;     // side 1's InputRecord: +0 pad word, +0x120 CPU flag
 constexpr uint32_t kSideRecord0 = 0x8007C8B8, kSideRecord1 = 0x8007CB88;  // +0 life
@@ -47,14 +52,36 @@ struct MenuState {
     }
 };
 
+struct Latch {
+    uint32_t played = 0;
+    uint32_t pass = 0;
+    uint32_t restarted = 0;
+    uint32_t emptied = 0;
+    uint32_t emptied_life = 0;
+};
+
 class SystemPractice : public PressedGameTest {
 protected:
-    // Whether the match advances: its in-play frames go on while the game's frames do.
+    Latch latch()
+    {
+        const std::vector<uint32_t> w = program.words(kLatch, 7);
+        Latch l;
+        if (w.size() != 7) return l;
+        l.played = w[0];
+        l.pass = w[2];
+        l.restarted = w[4];
+        l.emptied = w[5];
+        l.emptied_life = w[6];
+        return l;
+    }
+
+    // Whether the match advances: its in-play frames go on while the game's frames do. They are
+    // counted by the latch, as the replay frame stops at 2700.
     bool playing()
     {
-        const uint32_t replay = program.word(kReplayFrame);
+        const uint32_t played = latch().played;
         frames(kActFrames);
-        return program.word(kReplayFrame) != replay;
+        return latch().played != played;
     }
 
     MenuState menu()
@@ -86,20 +113,17 @@ protected:
     }
 
     // Waits for the next match's fighting phase. With pass 0, any pass's. Otherwise the module
-    // holds its pass (hold_passes(true) came before the match was left): the pass count is pass
-    // and the in-play frames still the value the last match left, read in the hold; once
-    // released, the frames are counted again from below that value. That window lasts as many
-    // frames as the last match counted, so it is watched with one request a poll and no pause.
+    // holds its pass (hold_passes(true) came before the match was left) until the latch has seen
+    // it with the in-play frames the last match left; once released, the latch finds them
+    // counted again from below that value in this pass, which it keeps.
     void fighting(uint32_t pass)
     {
         const std::string what = "the practice match's fighting phase (module pass " + std::to_string(pass) + ")";
         if (pass != 0) {
-            ASSERT_TRUE(wait_until([&] { return program.word(kModulePasses) == pass; }, what));
-            const uint32_t before = program.word(kReplayFrame);
+            ASSERT_TRUE(wait_until([&] { return latch().pass == pass; }, what + ": the pass held"));
             hold_passes(false);
-            ASSERT_TRUE(poll_until(program, [&] { return program.word(kReplayFrame) < before; }, kWaitSeconds,
-                                   what + ": the in-play frames counted again from below " + std::to_string(before),
-                                   0));
+            ASSERT_TRUE(wait_until([&] { return latch().restarted == pass; },
+                                   what + ": the in-play frames counted again"));
         }
         ASSERT_TRUE(wait_until([&] { return byte(kFighting) == 1 && program.word(kReplayFrame) >= 1; }, what));
     }
@@ -122,7 +146,9 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
 {
     std::string log;
     ASSERT_TRUE(
-        run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "practice"}, &log))
+        run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "practice",
+                  "--practice-latch"},
+                 &log))
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
     fighting(0);
@@ -136,14 +162,16 @@ TEST_F(SystemPractice, OptionMenuAndPauseScreen)
     // Side 0 walks in and hits, twice, by the input route: in game mode 3 the hits lower side 1's
     // gauge word, not its life; once the gauge is empty the play restarts: the gauge is full
     // again and side 0 back at its start.
+    ASSERT_EQ(latch().emptied, 0u);
     program.request("{\"cmd\":\"input_route_clear\",\"id\":12}");
     for (int n = 0; n < 2; ++n)
         for (const auto& [step_frames, buttons] : {std::pair{30, 0xFFDF}, {1, 0xBFFF}, {29, 0xFFFF}})
             program.request("{\"cmd\":\"input_route_append\",\"id\":13,\"frames\":" + std::to_string(step_frames) +
                             ",\"buttons\":" + std::to_string(buttons) + "}");
     ASSERT_TRUE(program.request("{\"cmd\":\"input_route_start\",\"id\":14}")["ok"].boolean);
-    ASSERT_TRUE(wait_until([&] { return half(kSide1Gauge) == 0; }, "side 1's gauge emptied by the hits"));
-    EXPECT_EQ(half(kSideRecord1), kFull);
+    // The empty gauge lasts 120 frames: the latch keeps it with side 1's life.
+    ASSERT_TRUE(wait_until([&] { return latch().emptied == 1; }, "side 1's gauge emptied by the hits"));
+    EXPECT_EQ(latch().emptied_life, kFull);
     ASSERT_TRUE(wait_until([&] { return half(kSide1Gauge) == kFull; }, "the restart of play"));
     EXPECT_EQ(program.word(kSide0X), kSide0StartX);
     EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":15}")["active"].boolean);
