@@ -35,8 +35,9 @@ image, over what was planted there (texts the synthetic game does not hold, for 
 --startup-latch plants the start-up image's latch (tools/game_startup_latch.S): the sound
 library's tick handler word names it, and it copies the image-upload record to 0x801FFF80 at the
 first tick that finds the start-up image's upload there. --replay-latch plants the
-demonstrations' replay latch there instead (tools/game_replay_latch.S): each tick keeps, for the
-current demonstration, its stop word and replay frames at 0x801FFF80.
+demonstrations' replay latch there instead (tools/game_replay_latch.S): it counts the
+demonstrations, leaves what each tick saw at 0x801FFFC0 and keeps each demonstration's stop word
+and replay frames from 0x801FFF40.
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
 --stream says, and DIR/stream.wav holds the waveform it carries; the ISO image, which cannot
@@ -645,8 +646,8 @@ def main(argv):
                         help="the sound library's ticks copy the start-up image's upload record to 0x801FFF80 "
                              "(tools/game_startup_latch.S)")
     parser.add_argument("--replay-latch", action="store_true",
-                        help="the sound library's ticks keep each demonstration's stop word and replay frames "
-                             "at 0x801FFF80 (tools/game_replay_latch.S)")
+                        help="the sound library's ticks count the demonstrations and keep each one's stop word "
+                             "and replay frames from 0x801FFF40 (tools/game_replay_latch.S)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts, args.tour)
