@@ -11,7 +11,9 @@ table, with three small entries of tools/game_module_seq.S. It writes DIR/tour.t
   bword ADDRESS STRIDE VALUE MASK NAME the same for the word at ADDRESS + STRIDE x b, b the
                                        display-buffer index that the row named "buffer" read
   demo FIRST LAST ADDRESS VALUE MASK NAME  the same in the demonstration that follows, read in
-                                       frames FIRST to LAST of a period of the recording
+                                       frames FIRST to LAST of the recording's second period
+                                       (k = 1: its cross ends the round, and side 0 walks no
+                                       more)
   period OPENING PERIOD                the recording's periods start at frame OPENING + k x PERIOD
   ring ADDRESS WORD...                 the LZSS history ring in the demonstration (256 words)
 Nothing here is taken from the game.

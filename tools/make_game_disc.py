@@ -36,11 +36,11 @@ image, over what was planted there (texts the synthetic game does not hold, for 
 --startup-latch plants the start-up image's latch (tools/game_startup_latch.S): the sound
 library's tick handler word names it, and it copies the image-upload record to 0x801FFF80 at the
 first tick that finds the start-up image's upload there. --replay-latch plants the
-demonstrations' replay latch there instead (tools/game_replay_latch.S): each tick keeps, for the
-current demonstration, its stop word and replay frames at 0x801FFF80. --practice-latch plants the
-practice match's latch there instead (tools/game_practice_latch.S): each tick keeps its in-play
-frames, the module pass whose match has begun and side 1's emptied gauge at 0x801FFF80.
---first-pass-hold makes the run-time module's first pass set its pass hold (the word at
+demonstrations' replay latch there instead (tools/game_replay_latch.S): it counts the
+demonstrations, leaves what each tick saw at 0x801FFFC0 and keeps each demonstration's stop word
+and replay frames from 0x801FFF40. --practice-latch plants the practice match's latch there
+instead (tools/game_practice_latch.S): each tick keeps its in-play frames, the module pass whose
+match has begun and side 1's emptied gauge at 0x801FFF80. --first-pass-hold makes the run-time module's first pass set its pass hold (the word at
 0x801FFFE8), so the game waits in that pass until the host clears the word.
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
@@ -679,8 +679,8 @@ def main(argv):
                         help="the run-time module's first pass sets its pass hold (0x801FFFE8): the game "
                              "waits there until the host clears it")
     parser.add_argument("--replay-latch", action="store_true",
-                        help="the sound library's ticks keep each demonstration's stop word and replay frames "
-                             "at 0x801FFF80 (tools/game_replay_latch.S)")
+                        help="the sound library's ticks count the demonstrations and keep each one's stop word "
+                             "and replay frames from 0x801FFF40 (tools/game_replay_latch.S)")
     parser.add_argument("--practice-latch", action="store_true",
                         help="the sound library's ticks keep the practice match's in-play frames, the module "
                              "pass whose match has begun and side 1's emptied gauge at 0x801FFF80 "

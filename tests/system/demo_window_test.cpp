@@ -10,8 +10,7 @@ namespace {
 
 using namespace system_test;
 
-constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
-constexpr uint32_t kReplayMode = 5;
+constexpr uint32_t kReplayMode = 5;  // the game mode of a demonstration
 constexpr uint32_t kSide0X = 0x80089030 + 0x10;
 constexpr uint32_t kSide0StartX = 0xF000;
 constexpr uint32_t kEndOfRecording = 0xFFFFFFFF;
@@ -25,19 +24,40 @@ constexpr uint32_t kLiveCross = 0x00000040;
 constexpr uint32_t kStopFrames = 60;
 // Frames the next demonstration's replay must run for.
 constexpr uint32_t kNextReplayFrames = 60;
+// Demonstrations the key is tried in before giving up.
+constexpr uint32_t kTries = 3;
 constexpr int kSeconds = 240;
 
 class SystemDemoWindow : public WindowSystemTest {
 protected:
-    Replay replay() { return read_replay(program); }
-
-    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+    ReplayView view() { return read_replay_view(program); }
 
     // Polls until done() holds, the run ends or the seconds pass; false with the run's tail noted.
     template <typename Done>
     bool wait_until(Done done, const char* what, int seconds = kSeconds)
     {
         return poll_until(program, done, seconds, what);
+    }
+
+    // The first view the replay latch gives of a tick after this call.
+    ReplayView next_tick()
+    {
+        const ReplayView now = view();
+        ReplayView next;
+        wait_until([&] { return now.ok && (next = view()).ok && next.ticks > now.ticks; }, "a tick of the replay latch");
+        return next;
+    }
+
+    // Once the key is up: the first demonstration whose replay starts with port 1 released as the
+    // program sampled it ("pad_status"): the one that a latch tick after that finds setting up
+    // (replay frame 0), else the one after it.
+    uint32_t first_with_key_up()
+    {
+        wait_until(
+            [&] { return program.request("{\"cmd\":\"pad_status\",\"id\":7}")["slot0"]["buttons"].text == "0xFFFF"; },
+            "port 1 released");
+        const ReplayView v = next_tick();
+        return v.frame == 0 ? v.demo : v.demo + 1;
     }
 
     // The replay frame of the recording's end: the index of its first -1 word.
@@ -78,66 +98,84 @@ TEST_F(SystemDemoWindow, LiveKeyPressEndsTheReplay)
     ASSERT_FALSE(window.empty()) << "no window\n" << program.output();
     ASSERT_TRUE(display.focus(window));
 
-    // The first demonstration's in-play loop replays the recording.
+    // The first demonstration's in-play loop replays the recording: the replay latch counts its
+    // replay frames (and keeps them for eight demonstrations, however late the host looks).
     ASSERT_TRUE(wait_until(
         [&] {
-            const Replay r = replay();
-            return r.ok && r.demo == 1 && r.frame >= 1 && byte(kRecord + 4) == kReplayMode;
+            const ReplayView v = view();
+            return v.ok && v.kept(1).last_frame >= 1 && v.mode == kReplayMode;
         },
-        "the demonstration's in-play loop"));
+        "the first demonstration's in-play loop"));
     // The game's controller library exchanges with the pads only through the register addresses
     // of its initialised data; a disc without them gives the game no controller at all.
     ASSERT_NE(program.word(kPadLibraryIrqStatus), 0u)
         << "the game disc's controller library has no register addresses: no pad reaches the game";
     EXPECT_NE(program.word(kPort1State), 0u) << "the game sees no controller in port 1";
     ASSERT_TRUE(wait_until([&] { return program.word(kSide0X) != kSide0StartX; }, "side 0 walking as recorded"));
-    const Replay before = replay();
-    ASSERT_TRUE(before.ok);
-    EXPECT_EQ(before.demo, 1u);
-    EXPECT_EQ(before.stop, 0u) << "the replay saw a live press before any";
-    ASSERT_LT(before.frame + kStopFrames, end) << "too little of the recording left to tell a stop from its end";
-
     const XDisplay::Image image = display.capture(window);
     std::vector<uint8_t> rgb;
     for (uint32_t p : image.pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     EXPECT_TRUE(shows_a_picture(rgb)) << "the window does not show the play scene";
 
-    // The press: held until the replay has seen it, as a player's press lasts frames.
-    // When the key reaches the guest is the host's business; what follows is read in the guest,
-    // the stop word with its replay frame in one request.
-    ASSERT_TRUE(display.key_down(kKey));
-    // The key goes up once the replay latch has the live word; the next demonstration can
-    // start, and clear the stop word, between two requests, so what the first one's replay saw
-    // (the first live word, the replay frame it was seen in, its last replay frame) is read
-    // from the latch.
-    bool released = false;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const Replay r = replay();
-            if (!r.ok) return false;
-            if (!released && read_replay_latch(program, 1).stop != 0) released = display.key_up(kKey);
-            return r.demo >= 2;
-        },
-        "the next demonstration after the press"));
-    if (!released) display.key_up(kKey);
-    const ReplayLatch kept = read_replay_latch(program, 1);
-    ASSERT_TRUE(kept.ok) << "the replay latch holds no record of the first demonstration";
+    // The press: held until the replay has seen it, as a player's press lasts frames. When the
+    // key reaches the guest is the host's business: on a loaded host the first demonstration can
+    // be over by then, or the key can come after the replay has run out, and then it goes down
+    // again in a demonstration whose replay starts with the key up. What a replay saw (the first
+    // live word, the replay frame it was seen in, its last replay frame) is read from the replay
+    // latch with the count that shows it ended, in one request.
+    uint32_t clean = 1;
+    ReplayView before;
+    ReplayLatch kept;
+    for (uint32_t k = 0;; ++k) {
+        ASSERT_LT(k, kTries) << "the key reached no replay before its recording's end";
+        ASSERT_TRUE(wait_until(
+            [&] {
+                before = view();
+                return before.ok && before.demo >= clean && before.mode == kReplayMode && before.frame >= 1 &&
+                       before.frame + kStopFrames < end;
+            },
+            "a demonstration's replay with enough of its recording left to tell a stop from its end"));
+        EXPECT_EQ(before.stop, 0u) << "the replay saw a live press before any";
+        const uint32_t n = before.demo;
+        ASSERT_TRUE(display.key_down(kKey));
+        bool released = false;
+        ReplayView ended;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                ended = view();
+                if (!ended.ok) return false;
+                if (!released && ended.kept(n).stop != 0) released = display.key_up(kKey);
+                return ended.demo > n;
+            },
+            "the next demonstration after the press"));
+        if (!released) {
+            ASSERT_TRUE(display.key_up(kKey));
+        }
+        clean = first_with_key_up();
+        kept = ended.kept(n);
+        ASSERT_TRUE(kept.ok) << "the replay latch holds no record of demonstration " << n;
+        if (kept.stop != kEndOfRecording) break;
+    }
     EXPECT_EQ(kept.stop, kLiveCross) << "the replay did not end on the live press";
     EXPECT_GE(kept.stop_frame, before.frame);
     EXPECT_LE(kept.last_frame, kept.stop_frame + kStopFrames) << "the replay ran on after the press";
     EXPECT_LT(kept.last_frame, end - 1);
 
-    // The next demonstration replays its recording with the key up.
+    // The next demonstration whose replay starts with the key up replays its recording.
+    ReplayView next;
     ASSERT_TRUE(wait_until(
         [&] {
-            const Replay r = replay();
-            return r.ok && (r.demo != 2 || r.frame >= kNextReplayFrames);
+            next = view();
+            return next.ok && (next.demo > clean || next.kept(clean).last_frame >= kNextReplayFrames);
         },
         "the next demonstration's replay"));
-    const Replay next = replay();
-    EXPECT_EQ(next.demo, 2u) << "the next demonstration's replay ended early";
-    EXPECT_EQ(next.stop, 0u);
-    EXPECT_EQ(byte(kRecord + 4), kReplayMode);
+    const ReplayLatch ran = next.kept(clean);
+    ASSERT_TRUE(ran.ok) << "the replay latch holds no record of demonstration " << clean;
+    EXPECT_GE(ran.last_frame, kNextReplayFrames) << "the next demonstration's replay ended early";
+    EXPECT_TRUE(ran.stop == 0 || ran.stop == kEndOfRecording) << "the replay with the key up saw the live word " << ran.stop;
+    if (next.demo == clean) {
+        EXPECT_EQ(next.mode, kReplayMode);
+    }
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }

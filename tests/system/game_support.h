@@ -87,35 +87,38 @@ protected:
 };
 
 // The demonstration counter, the live pad word and the replay frame, read in one request (the
-// debug server answers between guest instructions, so the three belong to one moment).
+// debug server answers between guest instructions, so the three belong to one moment). The
+// counter is the demonstration set-up's: 1 to 5, then 1 again.
 struct Replay {
+    static constexpr uint32_t kCounter = 0x8007B9D4;  // byte
+    static constexpr uint32_t kStop = 0x8007BD84;     // the live pad word while the replay runs
+    static constexpr uint32_t kFrame = 0x8007BDB8;
     uint32_t demo = 0;
     uint32_t stop = 0;
     uint32_t frame = 0;
     bool ok = false;
 };
 
-inline Replay read_replay(Program& program)
+// The three from a snapshot that holds them (with what else it holds, they belong to one moment).
+inline Replay replay_of(const RamSnapshot& s)
 {
-    constexpr uint32_t demo_counter = 0x8007B9D4;  // byte: demonstrations started
-    constexpr uint32_t stop_word = 0x8007BD84;     // the live pad word while the replay runs
-    constexpr uint32_t replay_frame = 0x8007BDB8;
-    constexpr uint32_t base = demo_counter & ~3u;
-    constexpr int span = (replay_frame - base) / 4 + 1;
-    const std::vector<uint32_t> w = program.words(base, span);
     Replay r;
-    if (w.size() != static_cast<size_t>(span)) return r;
-    r.demo = w[0] >> (8 * (demo_counter & 3)) & 0xFF;
-    r.stop = w[(stop_word - base) / 4];
-    r.frame = w[span - 1];
+    if (!s.holds(Replay::kCounter, 1) || !s.holds(Replay::kStop, 4) || !s.holds(Replay::kFrame, 4)) return r;
+    r.demo = s.u8(Replay::kCounter);
+    r.stop = s.u32(Replay::kStop);
+    r.frame = s.u32(Replay::kFrame);
     r.ok = true;
     return r;
 }
 
+inline Replay read_replay(Program& program)
+{
+    return replay_of(program.snapshot(Replay::kCounter, Replay::kFrame + 4));
+}
+
 // What the replay latch (make_game_disc.py --replay-latch, tools/game_replay_latch.S) kept of
-// demonstration n: the first stop word not 0 its replay saw, the replay frame it was seen in,
-// and the highest replay frame. ok once the latch holds demonstration n (its entry is reused
-// four demonstrations on).
+// demonstration n (counted by the latch, 1 for the first): the first stop word not 0 its replay
+// saw, the replay frame it was seen in, and the highest replay frame.
 struct ReplayLatch {
     uint32_t stop = 0;
     uint32_t stop_frame = 0;
@@ -123,17 +126,45 @@ struct ReplayLatch {
     bool ok = false;
 };
 
-inline ReplayLatch read_replay_latch(Program& program, uint32_t n)
+// What the replay latch saw at its last tick, with what it keeps of the last eight
+// demonstrations, in one request: its ticks so far, the demonstrations started (the latch's own
+// count: the game's counter goes round every five), the stop word, the replay frame and the game
+// mode. A view read after a request and showing more ticks than one read before it is of a
+// moment after that request.
+struct ReplayView {
+    static constexpr uint32_t kBase = 0x801FFF40, kEntries = 8, kWords = 4 * kEntries + 6;
+    uint32_t ticks = 0, demo = 0, stop = 0, frame = 0, mode = 0;
+    std::vector<uint32_t> entries;
+    bool ok = false;
+
+    // ok while the latch still holds demonstration n (its entry is reused eight on).
+    ReplayLatch kept(uint32_t n) const
+    {
+        ReplayLatch r;
+        const size_t at = 4 * (n % kEntries);
+        if (!ok || entries[at] != n) return r;
+        r.stop = entries[at + 1];
+        r.stop_frame = entries[at + 2];
+        r.last_frame = entries[at + 3];
+        r.ok = true;
+        return r;
+    }
+};
+
+inline ReplayView read_replay_view(Program& program)
 {
-    constexpr uint32_t latch = 0x801FFF80;
-    const std::vector<uint32_t> w = program.words(latch + 16 * (n % 4), 4);
-    ReplayLatch r;
-    if (w.size() != 4 || w[0] != n) return r;
-    r.stop = w[1];
-    r.stop_frame = w[2];
-    r.last_frame = w[3];
-    r.ok = true;
-    return r;
+    const std::vector<uint32_t> w = program.words(ReplayView::kBase, ReplayView::kWords);
+    ReplayView v;
+    if (w.size() != ReplayView::kWords) return v;
+    const uint32_t* view = &w[4 * ReplayView::kEntries];
+    v.ticks = view[0];
+    v.demo = view[1];
+    v.stop = view[3];
+    v.frame = view[4];
+    v.mode = view[5];
+    v.entries.assign(w.begin(), w.begin() + 4 * ReplayView::kEntries);
+    v.ok = true;
+    return v;
 }
 
 inline bool in_game_text(uint32_t pc)

@@ -7,8 +7,7 @@ namespace {
 
 using namespace system_test;
 
-constexpr uint32_t kRecord = 0x80096298;      // GameStateRecord; +4 the game mode
-constexpr uint32_t kReplayMode = 5;
+constexpr uint32_t kReplayMode = 5;  // the game mode of a demonstration
 // Port 1's pad word with cross held (active low), and the live word the game makes of it.
 constexpr uint32_t kCrossPad = 0xBFFF;
 constexpr uint32_t kLiveCross = 0x00000040;
@@ -25,9 +24,7 @@ constexpr int kSeconds = 240;
 
 class SystemPadInput : public SystemTest {
 protected:
-    Replay replay() { return read_replay(program); }
-
-    uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
+    ReplayView view() { return read_replay_view(program); }
 
     template <typename Done>
     bool wait_until(Done done, const char* what)
@@ -35,45 +32,46 @@ protected:
         return poll_until(program, done, kSeconds, what);
     }
 
-    // Waits for demonstration n's replay to run; its state in the read that found it.
-    Replay replaying(uint32_t n)
+    // Waits for the replay of a demonstration after demonstration `after` (the replay latch's
+    // count) to have run 30 frames of its recording; what the latch saw then.
+    ReplayView replaying(uint32_t after)
     {
-        Replay found;
+        ReplayView found;
         wait_until(
             [&] {
-                found = replay();
-                return found.ok && found.demo == n && found.frame >= 30 && byte(kRecord + 4) == kReplayMode;
+                found = view();
+                return found.ok && found.demo > after && found.mode == kReplayMode && found.frame >= 30 &&
+                       found.frame < kRecordingEnd;
             },
             "the demonstration's replay");
         return found;
     }
 
-    // Whether input given before this call reaches demonstration n's replay: a read made now
-    // finds the replay still running short of its recording's end, or already stopped on a
-    // live word; at, the replay frame of that read. On a busy machine the guest can run a whole
-    // recording between two requests.
-    bool lands_in(uint32_t n, uint32_t& at)
+    // What the replay latch saw at a tick after this call: input given before the call reaches
+    // demonstration n's replay (which ran when the input was given) when that tick finds the
+    // replay still running short of its recording's end, or already stopped on a live word.
+    ReplayView after_input()
     {
-        const Replay r = replay();
-        if (!r.ok || r.demo != n) return false;
-        at = r.frame;
-        return r.stop != 0 ? r.stop != kEndOfRecording : r.frame + kPressFrames < kRecordingEnd;
+        const ReplayView before = view();
+        ReplayView next;
+        wait_until([&] { return before.ok && (next = view()).ok && next.ticks > before.ticks; }, "a latch tick");
+        return next;
+    }
+
+    static bool lands_in(uint32_t n, const ReplayView& v)
+    {
+        return v.ok && v.demo == n && (v.stop != 0 ? v.stop != kEndOfRecording : v.frame + kPressFrames < kRecordingEnd);
     }
 
     // Waits for demonstration n's end; what the replay latch kept of it: the first live word its
-    // replay saw and its last replay frame. The next demonstration can start, and clear the
-    // stop word, between two requests.
-    std::pair<uint32_t, uint32_t> follow_to_end(uint32_t n)
+    // replay saw and its last replay frame, read with the latch's count that shows it ended.
+    ReplayLatch follow_to_end(uint32_t n)
     {
-        wait_until(
-            [&] {
-                const Replay r = replay();
-                return r.ok && r.demo > n;
-            },
-            "the next demonstration");
-        const ReplayLatch kept = read_replay_latch(program, n);
+        ReplayView v;
+        wait_until([&] { return (v = view()).ok && v.demo > n; }, "the next demonstration");
+        const ReplayLatch kept = v.kept(n);
         EXPECT_TRUE(kept.ok) << "the replay latch holds no record of demonstration " << n;
-        return {kept.stop, kept.last_frame};
+        return kept;
     }
 
     Json pad_status() { return program.request("{\"cmd\":\"pad_status\",\"id\":7}"); }
@@ -83,9 +81,10 @@ protected:
 
 // With nothing pressed the replay runs and port 1 is released. A held word shows in
 // "pad_status" until "clear_input". "press" of cross for a few frames ends the first
-// demonstration's replay (or, when a busy host let that replay run out first, the next one's)
-// within 60 frames with the live cross in the stop word, as the window's key does; the input
-// route's up ends the next one the same way.
+// demonstration's replay that it reaches within 60 frames with the live cross in the stop word,
+// as the window's key does; the input route's up ends a later one the same way. A press given
+// while the test was starved can miss the replay it was meant for (the guest may run a whole
+// recording between two requests); it is given again in the next one.
 TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
 {
     std::string log;
@@ -96,13 +95,14 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
     // The press, in the first demonstration whose replay it reaches.
-    uint32_t n = 1, pressed_at = 0;
-    for (;; ++n) {
-        ASSERT_LT(n, 1 + kTries) << "no replay ran long enough for the press";
-        const Replay first = replaying(n);
+    uint32_t n = 0, tried = 0;
+    ReplayView pressed;
+    for (uint32_t k = 0;; ++k) {
+        ASSERT_LT(k, kTries) << "no replay ran long enough for the press";
+        const ReplayView first = replaying(tried);
         ASSERT_TRUE(first.ok);
         EXPECT_EQ(first.stop, 0u) << "the replay saw a live press before any";
-        if (n == 1) {
+        if (k == 0) {
             Json idle = pad_status();
             EXPECT_EQ(idle["slot0"]["buttons"].text, "0xFFFF");
             EXPECT_EQ(idle["override"].text, "-1");
@@ -110,32 +110,40 @@ TEST_F(SystemPadInput, PressEndsTheReplayHeadless)
         const Json press = program.request("{\"cmd\":\"press\",\"id\":8,\"buttons\":\"0xBFFF\",\"frames\":" +
                                            std::to_string(kPressFrames) + "}");
         ASSERT_TRUE(press["ok"].boolean) << press.text;
-        if (lands_in(n, pressed_at)) break;
+        pressed = after_input();
+        n = first.demo;
+        if (lands_in(n, pressed)) break;
+        tried = std::max(n, pressed.demo);
     }
-    const auto [stop, last] = follow_to_end(n);
-    EXPECT_EQ(stop, kLiveCross) << "the replay did not end on the press";
-    EXPECT_LE(last, pressed_at + kStopFrames) << "the replay ran on after the press";
+    const ReplayLatch kept = follow_to_end(n);
+    EXPECT_EQ(kept.stop, kLiveCross) << "the replay did not end on the press";
+    EXPECT_LE(kept.last_frame, pressed.frame + kStopFrames) << "the replay ran on after the press";
     // The press has run out: port 1 released again.
     Json after = pad_status();
     EXPECT_EQ(after["override"].text, "-1");
     EXPECT_EQ(after["slot0"]["buttons"].text, "0xFFFF");
 
-    // The input route's step ends the next demonstration.
-    uint32_t routed_at = 0;
-    for (const uint32_t pressed = n++;; ++n) {
-        ASSERT_LT(n, pressed + 1 + kTries) << "no replay ran long enough for the route";
-        const Replay second = replaying(n);
+    // The input route's step ends a later demonstration.
+    ReplayView routed;
+    tried = n;
+    for (uint32_t k = 0;; ++k) {
+        ASSERT_LT(k, kTries) << "no replay ran long enough for the route";
+        const ReplayView second = replaying(tried);
+        ASSERT_TRUE(second.ok);
         EXPECT_EQ(second.stop, 0u);
         program.request("{\"cmd\":\"input_route_clear\",\"id\":9}");
         program.request("{\"cmd\":\"input_route_append\",\"id\":10,\"frames\":" + std::to_string(kPressFrames) +
                         ",\"buttons\":" + std::to_string(kUpPad) + "}");
         Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
         ASSERT_TRUE(route["ok"].boolean) << route.text;
-        if (lands_in(n, routed_at)) break;
+        routed = after_input();
+        n = second.demo;
+        if (lands_in(n, routed)) break;
+        tried = std::max(n, routed.demo);
     }
-    const auto [route_stop, route_last] = follow_to_end(n);
-    EXPECT_EQ(route_stop, kLiveUp) << "the replay did not end on the route's step";
-    EXPECT_LE(route_last, routed_at + kStopFrames);
+    const ReplayLatch route_kept = follow_to_end(n);
+    EXPECT_EQ(route_kept.stop, kLiveUp) << "the replay did not end on the route's step";
+    EXPECT_LE(route_kept.last_frame, routed.frame + kStopFrames);
     EXPECT_FALSE(program.request("{\"cmd\":\"input_route_status\",\"id\":12}")["active"].boolean);
 
     // A word held by "set_input" reaches port 1 and stays until "clear_input".

@@ -18,6 +18,10 @@ constexpr uint32_t kTourDone = 0x801FFFFC, kTourAt = 0x801FFFF8;
 constexpr int kSeconds = 300;
 constexpr uint32_t kReadWords = 256;  // the debug server's longest read
 constexpr uint32_t kCaptionGlyphs = 0x80090FD8, kCaptionMode = 0x80091058;  // buffer 0's copies
+// The screen module's pass count, and its hold: while not 0, a pass waits once counted
+// (tools/game_module.S).
+constexpr uint32_t kModulePasses = 0x801FFFF0, kModuleHold = 0x801FFFE8;
+constexpr int kHoldTries = 4;
 
 struct WordCheck {
     uint32_t address, stride, value, mask;
@@ -117,33 +121,51 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
     // run: from replay frame 61 the in-play loop links the four-letter caption into the text
     // entry, glyph 0 to 3 and its draw mode, each at the head of the chain. Side 0's character
     // brings input sequences of its own, matched against the recording's walk and cross.
-    // Each window's words are read between two looks at the replay frame that both fall in the
-    // window of one period (from the second period on).
+    // Each window's words are read in one request with the replay frame that places them in the
+    // window of the recording's second period: side 0's cross in it takes side 1's last life and
+    // ends the round, and from then on side 0 walks no more.
     auto phase = [&](const Replay& r) { return (r.frame - period.opening) % period.length; };
-    auto cycle = [&](const Replay& r) { return (r.frame - period.opening) / period.length; };
+    auto second_period = [&](const Replay& r) {
+        return r.frame >= period.opening + period.length && r.frame < period.opening + 2 * period.length;
+    };
     std::map<std::pair<uint32_t, uint32_t>, std::vector<const WordCheck*>> windows;
-    for (const WordCheck& w : demo_words)
+    uint32_t last_address = Replay::kFrame;
+    for (const WordCheck& w : demo_words) {
         windows[{w.first, w.last}].push_back(&w);
+        last_address = std::max(last_address, w.address);
+    }
     for (const auto& [window, checks] : windows) {
-        std::vector<uint32_t> seen;
+        RamSnapshot seen;
         ASSERT_TRUE(poll_until(
             program,
             [&] {
-                const Replay before = read_replay(program);
-                if (!before.ok || before.demo < 1 || before.frame < period.opening + period.length ||
-                    phase(before) < window.first || phase(before) > window.second)
-                    return false;
-                seen.clear();
-                for (const WordCheck* w : checks)
-                    seen.push_back(program.word(w->address));
-                const Replay after = read_replay(program);
-                return after.ok && cycle(after) == cycle(before) && phase(after) <= window.second;
+                seen = program.snapshot(Replay::kCounter, last_address + 4);
+                const Replay r = replay_of(seen);
+                return r.ok && r.demo >= 1 && second_period(r) && phase(r) >= window.first &&
+                       phase(r) <= window.second;
             },
-            kSeconds, "the demonstration's frames " + std::to_string(window.first) + " to " +
-                          std::to_string(window.second) + " of a period"));
-        for (size_t k = 0; k < checks.size(); ++k)
-            EXPECT_EQ(seen[k] & checks[k]->mask, checks[k]->value) << checks[k]->name;
+            kSeconds,
+            "the demonstration's frames " + std::to_string(window.first) + " to " + std::to_string(window.second) +
+                " of the recording's second period",
+            0));
+        for (const WordCheck* w : checks)
+            EXPECT_EQ(seen.u32(w->address) & w->mask, w->value) << w->name;
     }
+    // The rest is read while the screen module's next pass waits at its hold: a demonstration
+    // has ended and the next one's set-up, which loads side 0's scene again, has not begun. The
+    // hold is set between two reads of the pass count that agree, so the next pass counts after
+    // it and waits.
+    uint32_t passes = 0;
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, kHoldTries) << "a pass came with every setting of the module's hold";
+        const uint32_t before = program.word(kModulePasses);
+        ASSERT_TRUE(program.write_byte(kModuleHold, 1));
+        passes = program.word(kModulePasses);
+        if (passes == before) break;
+        ASSERT_TRUE(program.write_byte(kModuleHold, 0));
+    }
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kModulePasses) > passes; }, kSeconds,
+                           "the screen module's next pass"));
     // Side 0's frames came as LZSS streams: the ring in the scratchpad holds the last frame's
     // bytes, but for the few words that other code of the match uses the scratchpad for.
     ASSERT_EQ(period.ring.size(), kReadWords);
@@ -161,6 +183,7 @@ TEST_F(SystemSequenceTour, EveryRowRunsAndGivesWhatItsInterfaceSays)
             EXPECT_EQ(g[4 * i] & 0xFFFFFF, (glyphs + 16 * (i - 1)) & 0xFFFFFF) << "caption glyph " << i << ", buffer " << b;
         EXPECT_EQ(program.word(kCaptionMode + 12 * b) & 0xFFFFFF, (glyphs + 48) & 0xFFFFFF) << "caption draw mode, buffer " << b;
     }
+    EXPECT_TRUE(program.write_byte(kModuleHold, 0));
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(program.quit(), 0) << program.output();
 }
