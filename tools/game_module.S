@@ -12,7 +12,8 @@
 #   TOUR                      1: the main entry first runs the library tour (tools/game_sdk_tour.py)
 #   LOOP_TRACK                (optional) the main entry starts this row of the stream track table
 #                             with the game's music start and steps the disc stream player once a
-#                             frame from then on, never returning (tools/game_music.py)
+#                             frame, LOOP_STOP steps, then stops it and never returns
+#                             (tools/game_music.py)
 #   FIRST_PASS_HOLD           (optional) the main entry's first pass sets PASS_HOLD itself, so the
 #                             game waits there until the host clears it
 
@@ -25,6 +26,7 @@
         .equ RESETS, 0x801FFFEC         # main-entry passes that found the record's reset byte set
         .equ PASS_HOLD, 0x801FFFE8      # while not 0 (the host sets and clears it), a pass waits once counted
         .equ LOOP_STEPS, 0x801FFFE4     # stream player steps of the looping music
+        .equ LOOP_STOPPED, 0x801FFFDC   # 0x100 | the stop-and-drain result, once the music is stopped
         .equ ROUND_TIME, 0x84
 
         .ifndef PLAY_MODE
@@ -259,10 +261,13 @@ selectors:
 
 # The looping music: the stream player reset to idle, the music start of track LOOP_TRACK (which
 # queues it with the loop flag and makes one step), then a step after every vertical blank, each
-# counted in LOOP_STEPS.
+# counted in LOOP_STEPS. After LOOP_STOP steps the game's stop-and-drain stops the player (its
+# mute and the drive's pause, a step a frame; 28 once idle) and the drive reads no more: its
+# result goes to LOOP_STOPPED with bit 8 set, and the entry waits for frames from then on.
         .ifdef LOOP_TRACK
         .equ STREAM_RESET, 0x80012C24
         .equ STREAM_STEP, 0x80012DB8
+        .equ STREAM_DRAIN, 0x800132EC
         .equ MUSIC_START, 0x80013490
         .equ FRAME_SYNC, 0x800623DC
         .balign 4
@@ -279,8 +284,19 @@ music_loop:
         lw      $t1, %lo(LOOP_STEPS)($t0)
         nop
         addiu   $t1, $t1, 1
-        b       1b
         sw      $t1, %lo(LOOP_STEPS)($t0)
+        sltiu   $t2, $t1, LOOP_STOP
+        bnez    $t2, 1b
+        nop
+        jal     STREAM_DRAIN
+        nop
+        ori     $v0, $v0, 0x100
+        lui     $t0, %hi(LOOP_STOPPED)
+        sw      $v0, %lo(LOOP_STOPPED)($t0)
+2:      jal     FRAME_SYNC
+        move    $a0, $zero
+        b       2b
+        nop
         .endif
 
         .org 0x800B9370 - BASE

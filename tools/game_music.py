@@ -21,11 +21,13 @@ SECONDS = 1
 # The looping stream track: row LOOP_ROW of the stream track table, the first LOOP_SECTORS sectors
 # of the stream file (1.6 seconds at double speed, of the intro's channel). With the screen
 # LOOP_SCREEN the run-time module's main entry starts it with the game's music start, which
-# queues it with the loop flag set, and steps the stream player once a frame from then on
-# (tools/game_module.S).
+# queues it with the loop flag set, and steps the stream player once a frame, LOOP_STOP steps
+# (some six passes), then stops the player, so that the drive reads no more, and sets bit 8 of
+# the word at 0x801FFFDC (tools/game_module.S).
 LOOP_SCREEN = "music-loop"
 LOOP_ROW = 18
 LOOP_SECTORS = 240
+LOOP_STOP = 900
 
 
 def samples(tones, amplitudes):
@@ -56,4 +58,4 @@ def write_sources(out_dir, pcm_tracks):
 
 def module_symbols(screens):
     """The run-time module's symbols for the looping music; none unless screens names it."""
-    return {"LOOP_TRACK": LOOP_ROW} if LOOP_SCREEN in screens else {}
+    return {"LOOP_TRACK": LOOP_ROW, "LOOP_STOP": LOOP_STOP} if LOOP_SCREEN in screens else {}

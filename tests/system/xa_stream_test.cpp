@@ -3,7 +3,7 @@
 // queues its track, the drive decodes the sectors of the track's channel and the CD-audio input
 // tap carries them, the waveform the encoder was given. A looping track (--screens music-loop,
 // tools/game_music.py) started with the game's music start plays from its start again each
-// time it has passed its length.
+// time it has passed its length, until the module stops it.
 #include "system/game_support.h"
 
 #include <algorithm>
@@ -147,9 +147,11 @@ constexpr int kLoopSectors = 240;
 constexpr int kPastTheTrackAtMost = 80;
 constexpr uint32_t kLoopSteps = 0x801FFFE4;    // the module's stream player steps
 constexpr uint32_t kStreamStart = 0x8007C3A4;  // the player's start sector of the stream
-// Three passes take some 450 steps; a drive that never returns has run out of the stream file
-// well before this many.
-constexpr uint32_t kLoopStepsAtMost = 1500;
+// Three passes take some 450 steps. After 900 the module stops the player (its mute, then the
+// drive's pause) and sets bit 8 of this word, with the stop's result (28: the player went idle)
+// below it; the drive reads no more, so the tap and the sector history end there.
+constexpr uint32_t kLoopStopped = 0x801FFFDC;
+constexpr uint32_t kStopped = 0x100, kStoppedIdle = kStopped | 28;
 
 // A sector the drive read: its LBA and whether the XA decoder took it.
 struct ReadSector {
@@ -170,9 +172,10 @@ std::vector<ReadSector> sectors_read(Program& program)
 class SystemXaLoop : public SystemTest, public ::testing::WithParamInterface<Coding> {};
 
 // The module starts the track with the game's music start and steps the stream player every
-// frame. Each time the track has passed its length the drive seeks back to its start and reads
-// it again: the CD-audio input, sector by sector the sectors the drive decoded, holds the
-// track's first seconds again after each loop point, and the drive never leaves the track.
+// frame, then stops it some six passes on. Each time the track has passed its length the drive
+// seeks back to its start and reads it again: the CD-audio input, sector by sector the sectors
+// the drive decoded, holds the track's first seconds again after each loop point, and the drive
+// never leaves the track.
 TEST_P(SystemXaLoop, TrackReturnsToItsStartAfterEachPass)
 {
     const Coding c = GetParam();
@@ -193,23 +196,21 @@ TEST_P(SystemXaLoop, TrackReturnsToItsStartAfterEachPass)
 
     Program program;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.cue"))) << program.output();
-    uint64_t held = 0;
-    uint32_t steps = 0;
+    uint32_t stopped = 0;
     ASSERT_TRUE(poll_until(
-        program,
-        [&] {
-            steps = program.word(kLoopSteps);
-            const Json stats = program.request("{\"cmd\":\"audio_stats\",\"id\":2}");
-            held = stats["taps"].items.size() == 3 ? stats["taps"].items[1]["frames"].u64() : 0;
-            return held >= wanted || steps > kLoopStepsAtMost;
-        },
-        kSeconds, "three passes of the looping track in the CD-audio input", 50));
+        program, [&] { return (stopped = program.word(kLoopStopped)) & kStopped; }, kSeconds,
+        "the module's stop of the looping track", 50));
+    ASSERT_EQ(stopped, kStoppedIdle) << "the stream player did not go idle";
+    const uint32_t steps = program.word(kLoopSteps);
+    const Json stats = program.request("{\"cmd\":\"audio_stats\",\"id\":2}");
+    const uint64_t held = stats["taps"].items.size() == 3 ? stats["taps"].items[1]["frames"].u64() : 0;
     EXPECT_GE(held, wanted) << "CD-audio input frames after " << steps << " stream player steps";
     const size_t count = held / frames_per_sector;
     const Json r = program.request("{\"cmd\":\"audio_wav\",\"id\":3,\"path\":\"cd_in.wav\",\"tap\":1,\"start\":0,"
                                    "\"count\":" + std::to_string(count * frames_per_sector) + "}");
     ASSERT_TRUE(r["ok"].boolean) << r["err"].text;
-    // Read after the dump: the history holds at least the sectors the tap does.
+    EXPECT_EQ(r["tap_total"].u64(), held) << "CD-audio input after the drive's pause";
+    // The drive has stopped: the history ends where the tap does.
     const std::vector<ReadSector> read = sectors_read(program);
     const int32_t start = int32_t(program.word(kStreamStart));
     EXPECT_EQ(program.quit(), 0) << program.output();
