@@ -27,6 +27,8 @@
 #   SEQ_SEEN        (optional, with CPU_RECORD) the word where side 1's update latches, each
 #                   frame, the states of the match, its round end and the screens after it that
 #                   last only frames (the bits at the latch below)
+#   SEQ_HOLD        (optional, with SEQ_SEEN) the half where side 1's update holds, once each, at
+#                   the points its test reads (the holds below the latch)
 #   ATTACK_SEEN     (optional) the word where each attack start leaves its variant and the
 #                   object's type (a side 1 character's)
 #   MATCH_TOUR      (optional) the offset of the match tour's runner (tools/game_match_tour.py),
@@ -77,6 +79,8 @@
         .equ FREEZE_RUNNING, 0x8007BFB0     # byte: 1 in the freeze's frames
         .equ SIDE1_LIFE, 0x8007CB88         # signed half
         .equ FULL_LIFE, 188
+        .equ PAD_BUTTONS_1, 0x800962BF      # port 1's pad record: the second button byte
+        .equ PAD_CROSS, 0x40                # there, 0 while cross is held
 .ifdef CPU_CHARACTER
 .if KIND == 5
         .equ OCTANT, 0x80055A40             # (object A, object B): octant of A seen from B
@@ -84,6 +88,34 @@
         .equ OCTANT, 0x800564BC
 .endif
 .endif
+
+# A hold of SEQ_HOLD (above): when its half is expected, it becomes held and the update waits
+# while its low byte stays held's; with pad, a cross on port 1 (its pad record's second button
+# byte, active low) ends the wait as the host's write would.
+        .macro  hold expected, held, pad
+        li      $t3, SEQ_HOLD
+        lhu     $t1, 0($t3)
+        li      $t2, \expected
+        bne     $t1, $t2, 42f
+        li      $t1, \held
+        sh      $t1, 0($t3)
+40:
+.if \pad
+        li      $t2, PAD_BUTTONS_1
+        lbu     $t2, 0($t2)
+        nop
+        andi    $t2, $t2, PAD_CROSS
+        bnez    $t2, 41f
+        li      $t2, (\held & 0xFF) + 1
+        sb      $t2, 0($t3)
+41:
+.endif
+        lbu     $t1, 0($t3)
+        li      $t2, \held & 0xFF
+        beq     $t1, $t2, 40b
+        nop
+42:
+        .endm
 
         .text
         .globl _start
@@ -386,6 +418,42 @@ update:
 .endif
 38:     li      $t3, SEQ_SEEN
         sw      $t7, 0($t3)
+.ifdef SEQ_HOLD
+        # The test's holds, each once: at point k the half at SEQ_HOLD, found as the point
+        # before left it, becomes KIND << 8 | 2k - 1 and the update waits until its low byte is
+        # 2k (the host's write; at kind 7's first point also a cross on port 1's pad). Kinds 1
+        # and 5: point 1 at the countdown screen (60, 11). Kind 7: point 1 in play (255) once
+        # the steering and the hand-back are latched, point 2 at the round end's curtain (50,
+        # 40 or 41).
+        li      $t3, SEQUENCE
+        lbu     $t4, 0($t3)
+        lbu     $t5, 1($t3)
+.if KIND == 7
+        li      $t1, 255
+        bne     $t4, $t1, 33f
+        andi    $t2, $t7, 0x300
+        li      $t1, 0x300
+        bne     $t2, $t1, 39f
+        nop
+        hold    0, 0x701, 1
+        b       39f
+        nop
+33:     li      $t1, 50
+        bne     $t4, $t1, 39f
+        addiu   $t5, $t5, -40
+        sltiu   $t5, $t5, 2
+        beqz    $t5, 39f
+        nop
+        hold    0x702, 0x703, 0
+.else
+        li      $t1, 60
+        bne     $t4, $t1, 39f
+        li      $t1, 11
+        bne     $t5, $t1, 39f
+        nop
+        hold    0, KIND << 8 | 1, 0
+.endif
+.endif
 39:
 .endif
         li      $t0, WORK_BYTE

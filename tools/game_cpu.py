@@ -1,7 +1,8 @@
 """The synthetic game's computer-kind matches (make_game_disc.py --screens cpu1, cpu5 or cpu7):
 side 1 is played by the computer with a character of kind 1, 5 or 7, the one named first and the
 others in turn in later matches, in rounds of three seconds; side 0 reads the released pad on
-port 1.
+port 1. With "cpu1-held", "cpu5-held" or "cpu7-held" side 1's update also holds at the moments
+the tests read (game_character.S, SEQ_HOLD).
 
 The module's match preparation (game_module.S with CPU_MATCHES) takes side 1's character from
 MATCHES by its own pass count. Each of these characters has a code file (game_character.S with
@@ -15,9 +16,11 @@ taken from the game.
 
 import game_match as gm
 
-# Side 1's characters (the kind is the character), by the screen name that puts each first.
+# Side 1's characters (the kind is the character), by the screen name that puts each first;
+# "cpuK-held" gives the same matches with side 1's holds for the test (SEQ_HOLD below).
 MATCHES = (1, 5, 7)
-SCREENS = {f"cpu{c}": c for c in MATCHES}
+HELD = "-held"
+SCREENS = {f"cpu{c}{held}": c for c in MATCHES for held in ("", HELD)}
 # The round-time setting of the game-state record (+0x84): timer mode 4, three seconds.
 ROUND_TIME_MODE = 4
 
@@ -44,11 +47,19 @@ SIDE1_CODE = 0x8014C800
 KIND5_SEEN = 0x8000
 SEQ_SEEN = 0x801FFFE0
 CPU_RECORD = 0x80095DD0
+# Side 1's holds (game_character.S, SEQ_HOLD): a half above the stack's top, the point held and
+# the kind, which the test ends by writing its low byte.
+SEQ_HOLD = 0x801FFFDC
 
 
 def chosen(screens):
     """The character that the first of the named screens puts first, or None."""
     return next((SCREENS[n] for n in screens if n in SCREENS), None)
+
+
+def held(screens):
+    """Whether the first of the named screens that is a computer-kind one asks for the holds."""
+    return next((n.endswith(HELD) for n in screens if n in SCREENS), False)
 
 
 def module_symbols(first):
@@ -57,7 +68,7 @@ def module_symbols(first):
             **{f"MATCH_{n}": c for n, c in enumerate(MATCHES[k:] + MATCHES[:k])}}
 
 
-def character_code(character):
+def character_code(character, hold=False):
     own = VARIANTS.get(character, (gm.ATTACK_VARIANT,))
     variants = list(own) + [0] * (6 - len(own))
     symbols = {"CPU_CHARACTER": 1, "KIND": character, "VARIANTS": len(own), "WORK_BYTE": WORK_BYTES.get(character, 0),
@@ -66,6 +77,8 @@ def character_code(character):
         symbols.update({"SEEN": SIDE1_CODE + KIND5_SEEN})
     if character in MATCHES:
         symbols.update({"SEQ_SEEN": SEQ_SEEN, "CPU_RECORD": CPU_RECORD})
+        if hold:
+            symbols["SEQ_HOLD"] = SEQ_HOLD
     return gm.character_code(character, symbols)
 
 
@@ -121,10 +134,10 @@ def cpu_tables():
     return bytes(b for pair in entries for b in pair)
 
 
-def cpu_disc(files, sound_bank):
-    """The disc files of the computer-kind matches: side 1's characters instead of the
-    demonstration's side 1 and its recordings (the root directory holds one sector's worth of
-    names that the boot's file search reads)."""
+def cpu_disc(files, sound_bank, hold=False):
+    """The disc files of the computer-kind matches: side 1's characters (with their holds when
+    hold is true) instead of the demonstration's side 1 and its recordings (the root directory
+    holds one sector's worth of names that the boot's file search reads)."""
     dropped = {gm.recording_file(n) for n in range(gm.DEMONSTRATIONS)}
     dropped |= {f for _, f, _, _ in files if f.startswith(gm.character_file(gm.SIDE1, ""))}
     side0_code = gm.character_file(gm.SIDE0, gm.PIECES[0x8007BB74])
@@ -132,15 +145,15 @@ def cpu_disc(files, sound_bank):
     dropped |= {side0_code, side0_scene}
     return ([f for f in files if f[1] not in dropped] + [("cpu", side0_code, character_code(gm.SIDE0), "choice"),
                                                          ("cpu", side0_scene, character_scene(gm.SIDE0), "choice")] +
-            cpu_files(sound_bank))
+            cpu_files(sound_bank, hold))
 
 
-def cpu_files(sound_bank):
+def cpu_files(sound_bank, hold=False):
     files = []
     for c in MATCHES:
         files += [("cpu", gm.character_file(c, gm.PIECES[0x8007BB7C]), sound_bank, "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x800116C0]), cpu_tables(), "choice"),
-                  ("cpu", gm.character_file(c, gm.PIECES[0x8007BB74]), character_code(c), "choice"),
+                  ("cpu", gm.character_file(c, gm.PIECES[0x8007BB74]), character_code(c, hold), "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x800116A8]), gm.EMPTY_SEQUENCES, "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x8001169C]), character_scene(c), "choice"),
                   ("cpu", gm.character_file(c, gm.PIECES[0x8007BB6C]), gm.EMPTY_SCENE, "choice")]

@@ -444,5 +444,5 @@ def match_files(screens, sound_bank):
     if game_kinds.chosen(screens):
         return game_kinds.disc(files, sound_bank)
     if game_cpu.chosen(screens):
-        return game_cpu.cpu_disc(files, sound_bank)
+        return game_cpu.cpu_disc(files, sound_bank, game_cpu.held(screens))
     return files

@@ -27,7 +27,7 @@ demonstration match, or the prepared match with side 1 computer-driven (tools/ga
 (tools/game_select.py), "select-music" too, with the music started on the first pass; "music-loop"
 makes the module start the looping stream track and play it for good (tools/game_music.py);
 "flow-save" and "flow-load" run the mode routines, the between-match reload and the card save (tools/game_flow.py); "cpu1", "cpu5" and "cpu7" play the computer-kind
-matches (tools/game_cpu.py); "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
+matches (tools/game_cpu.py), "cpu1-held", "cpu5-held" and "cpu7-held" the same with side 1's holds; "no-state" makes the runner return a state beyond the state table. --scripts tour gives side 0 the tour of every script case
 (tools/game_scripts.py); --tour sdk makes the run-time module call the library routines first
 (tools/game_sdk_tour.py); --tour frame the display-frame, scene and HUD routines
 (tools/game_frame_tour.py), --tour entries the game's entries for run-time code
@@ -659,7 +659,8 @@ def main(argv):
                         help="the screens the screen module answers with, in turn (intro, demo, match: the "
                              "prepared match with side 1 computer-driven; versus: the same match with side 1 played "
                              "by a person; practice: the match in game mode 3 with "
-                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches; kinds: eight more "
+                             "the option menu; cpu1, cpu5, cpu7: the computer-kind matches (cpuK-held: with side 1's "
+                             "holds for the tests); kinds: eight more "
                              "kinds in turn); the last repeats; "
                              "select: the side-selection screen on every pass (select-music: with the music from the first); music-loop: "
                              "the looping stream track (tools/game_music.py); flow-save, flow-load alone: the "

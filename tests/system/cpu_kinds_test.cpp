@@ -1,7 +1,8 @@
-// The synthetic game's computer-kind matches (make_game_disc.py --screens cpuK, tools/game_cpu.py)
-// in the real program: side 1 played by the computer with a character of kind 1, 5 or 7, whose
-// attack variants bring the kind's own routines in, against side 0 on port 1's pad; the rounds
-// end by time-out or knock-down with their panels and the win script, and the match ends.
+// The synthetic game's computer-kind matches (make_game_disc.py --screens cpuK-held,
+// tools/game_cpu.py) in the real program: side 1 played by the computer with a character of kind
+// 1, 5 or 7, whose attack variants bring the kind's own routines in, against side 0 on port 1's
+// pad; the rounds end by time-out or knock-down with their panels and the win script, and the
+// match ends. Side 1's update holds at the moments the tests read (SEQ_HOLD below).
 #include "system/game_support.h"
 
 namespace {
@@ -17,16 +18,23 @@ constexpr uint32_t kRoundNumber = 0x80091FCC, kRoundWinner = 0x80091FD1, kMatchW
 constexpr uint32_t kTimeoutState = 0x80091FD5, kTimeoutCounted = 0x80091FDB;
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kFullLife = 188;
-constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60, kFighting = 255;
-constexpr uint32_t kCountdownFrames = 11, kBonusPanelWait = 11, kCurtain = 40, kCurtainStep = 41;
+constexpr uint32_t kRoundEnd = 50, kFlowScreens = 60;
+constexpr uint32_t kCountdownFrames = 11, kCurtain = 40, kCurtainStep = 41;
 constexpr uint32_t kCountdownDigit = 0x8007BFD8, kCountdownState = 0x8007BFDB;
 constexpr uint32_t kClosingPhase = 0x8007BCA5, kClosingPhaseValue = 2, kClosingCounter = 0x8007C088;
 constexpr uint32_t kClosingFramesRun = 181, kGreyLevel = 0x8007BCA4, kRedLevel = 0x8007BCA6;
 constexpr uint32_t kBars = 0x80096810, kCaption = 0x800966B0;
 constexpr int kSeconds = 300;
+// Port 1's pad words of the input route (a clear bit is a held button): cross, none; and the
+// route's presses, each two frames pressed and two released.
+constexpr uint32_t kCrossPad = 0xBFFF, kReleasedPad = 0xFFFF;
+constexpr int kRoutePresses = 512;
 // Side 1's latch of the states that pass within frames (tools/game_character.S, SEQ_SEEN): what
 // its update found in some frame, so that a poll that lands frames later still sees it.
 constexpr uint32_t kSeqSeen = 0x801FFFE0;
+// Side 1's holds (tools/game_character.S, SEQ_HOLD): at point k of the kind the half there reads
+// kind << 8 | 2k - 1 while the guest waits, and writing 2k to its low byte lets it go on.
+constexpr uint32_t kSeqHold = 0x801FFFDC;
 constexpr uint32_t kSawNamePanelWait = 0x1, kSawNamePanelDone = 0x2, kSawBonusWait = 0x4, kSawClosingFade = 0x10,
                    kSawClosingPhase = 0x20, kSawSide1Win = 0x40, kSawSide0Win = 0x80, kSawKindFirst = 0x100,
                    kSawKindSecond = 0x200, kSawSide1Fallen = 0x1000;
@@ -39,9 +47,10 @@ class SystemCpuKinds : public SystemTest {
 protected:
     void start(int kind)
     {
+        kind_ = static_cast<uint32_t>(kind);
         std::string log;
         ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens",
-                              "cpu" + std::to_string(kind)},
+                              "cpu" + std::to_string(kind) + "-held"},
                              &log))
             << log;
         ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
@@ -49,17 +58,20 @@ protected:
         ASSERT_TRUE(wait_until([&] { return byte(kSideRecords[1] + 0x2C0) == 1 && program.word(kReplayFrame) >= 1; }));
     }
 
+    // Waits until side 1's update holds at its point k (the guest waits there until let go).
+    bool held_at(uint32_t k)
+    {
+        return wait_until([&] { return (program.word(kSeqHold) & 0xFFFF) == (kind_ << 8 | (2 * k - 1)); },
+                          "side 1's hold " + std::to_string(k));
+    }
+    // Lets the guest go on from point k.
+    bool let_go(uint32_t k) { return program.write_byte(kSeqHold, static_cast<uint8_t>(2 * k)); }
+
     uint32_t byte(uint32_t address) { return program.word(address & ~3u) >> (8 * (address & 3)) & 0xFF; }
     static int16_t life(const RamSnapshot& m, int side) { return static_cast<int16_t>(m.u16(kSideRecords[side])); }
     // The match at one moment: the sequence, the sides' records, the match bytes, the screens'.
     RamSnapshot match() { return program.snapshot(kSelector, kMatchSpanEnd); }
     static std::pair<uint32_t, uint32_t> sequence(const RamSnapshot& m) { return {m.u8(kSelector), m.u8(kStep)}; }
-    // The in-play sequence's selector and step, in one read.
-    std::pair<uint32_t, uint32_t> sequence()
-    {
-        const uint32_t w = program.word(kSelector);
-        return {w & 0xFF, w >> 8 * (kStep - kSelector) & 0xFF};
-    }
     // Polls with the small read near() until it holds, then reads the match whole and waits on
     // until holds(match) is true of that one moment (the whole read is large, so it is not
     // taken at every poll).
@@ -74,9 +86,9 @@ protected:
     }
     // Polls until done() holds, the run ends or seconds pass; false with the run's tail noted.
     template <typename Done>
-    bool wait_until(Done done, int seconds = kSeconds)
+    bool wait_until(Done done, const std::string& what = "", int seconds = kSeconds)
     {
-        return poll_until(program, done, seconds);
+        return poll_until(program, done, seconds, what);
     }
 
     void finish()
@@ -87,6 +99,7 @@ protected:
     }
 
     Program program;
+    uint32_t kind_ = 0;
 };
 
 // Kind 1: its attacks in variant 1030 take the record over for the random walk, in variant 1150
@@ -97,11 +110,14 @@ protected:
 TEST_F(SystemCpuKinds, KindOneWinsTwoTimedOutRounds)
 {
     start(1);
-    RamSnapshot m;
-    const std::pair<uint32_t, uint32_t> countdown{kFlowScreens, kCountdownFrames};
-    ASSERT_TRUE(wait_match([&] { return sequence() == countdown; },
-                           [&](const RamSnapshot& s) { return sequence(s) == countdown; }, m));
+    // The countdown screen lasts about two seconds of host time at the guest's pace: side 1's
+    // update holds at its first frame, so the match is read there.
+    ASSERT_TRUE(held_at(1));
+    RamSnapshot m = match();
     const uint32_t seen = program.word(kSeqSeen);
+    ASSERT_TRUE(let_go(1));
+    const std::pair<uint32_t, uint32_t> countdown{kFlowScreens, kCountdownFrames};
+    EXPECT_EQ(sequence(m), countdown);
     EXPECT_TRUE(seen & kSawKindFirst) << "no random walk in variant 1030";
     EXPECT_TRUE(seen & kSawKindSecond) << "no watched frames in variant 1150";
     EXPECT_TRUE(seen & kSawSide1Win) << "no win script on side 1";
@@ -153,11 +169,14 @@ TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
 {
     start(5);
     // The variants last a frame or two: side 1's update latches what each frame finds in the
-    // record (tools/game_character.S, SEEN), read once the match is over.
-    RamSnapshot m;
-    ASSERT_TRUE(wait_match([&] { return sequence().first == kFlowScreens; },
-                           [&](const RamSnapshot& s) { return sequence(s).first == kFlowScreens; }, m));
+    // record (tools/game_character.S, SEEN), read once the match is over, while side 1's update
+    // holds at the countdown screen (the next match's loading replaces the code file that
+    // keeps the latch).
+    ASSERT_TRUE(held_at(1));
+    const RamSnapshot m = match();
     const uint32_t seen = program.word(kKindFiveSeen);
+    ASSERT_TRUE(let_go(1));
+    EXPECT_EQ(sequence(m), std::make_pair(kFlowScreens, kCountdownFrames));
     EXPECT_TRUE(seen & 1) << "variant 1120: no decision held by the kind";
     EXPECT_TRUE(seen & 2) << "variant 1130: no spending held by the kind";
     EXPECT_TRUE(seen & 4) << "variant 1220: no aimed press";
@@ -178,28 +197,29 @@ TEST_F(SystemCpuKinds, KindFiveDecidesSpendsAndAims)
 TEST_F(SystemCpuKinds, KindSevenSteersAndLosesTheFirstRoundToThePad)
 {
     start(7);
-    uint32_t polls = 0;
-    RamSnapshot m;
-    ASSERT_TRUE(wait_until([&] {
-        // Two requests a poll (the server answers about one a frame): the latch and the
-        // sequence; the match is read whole once the sequence has reached the curtain.
-        const uint32_t seen = program.word(kSeqSeen);
-        const auto [selector, step] = sequence();
-        // Once the steering and the hand-back are seen (the rest between two steered attacks
-        // lasts a few frames, which the latch keeps), side 0 presses cross now and then: to
-        // attack, and to hurry the bonus panel on.
-        const bool bonus_panel = selector == kRoundEnd && step == kBonusPanelWait;
-        if ((seen & kSawKindFirst) && (seen & kSawKindSecond) && (selector == kFighting || bonus_panel) &&
-            ++polls % 2 == 0)
-            program.request("{\"cmd\":\"press\",\"id\":9,\"buttons\":\"0xBFFF\",\"frames\":2}");
-        auto at_curtain = [](std::pair<uint32_t, uint32_t> q) {
-            return q.first == kRoundEnd && (q.second == kCurtain || q.second == kCurtainStep);
-        };
-        if (!at_curtain({selector, step})) return false;
-        m = match();
-        return at_curtain(sequence(m));
-    }));
+    // Side 1's update holds in play once the steering and the hand-back are latched (the rest
+    // between two steered attacks lasts a few frames, which the latch keeps). The presses come
+    // by the input route, which the program plays on by itself from its start, a step's frames
+    // at a time: cross pressed and released in turn, to attack and to hurry the bonus panel on.
+    // Its first press ends the hold, so the whole route falls after it; the first round (three
+    // seconds) and its end are over long before the route.
+    ASSERT_TRUE(held_at(1));
+    program.request("{\"cmd\":\"input_route_clear\",\"id\":9}");
+    for (int n = 0; n < kRoutePresses; ++n)
+        for (const uint32_t buttons : {kCrossPad, kReleasedPad}) {
+            const Json step = program.request("{\"cmd\":\"input_route_append\",\"id\":10,\"frames\":2,\"buttons\":" +
+                                              std::to_string(buttons) + "}");
+            ASSERT_TRUE(step["ok"].boolean) << step.text;
+        }
+    const Json route = program.request("{\"cmd\":\"input_route_start\",\"id\":11}");
+    ASSERT_TRUE(route["ok"].boolean) << route.text;
+    // The round end's curtain lasts a few frames: side 1's update holds at its first.
+    ASSERT_TRUE(held_at(2));
+    const RamSnapshot m = match();
     const uint32_t seen = program.word(kSeqSeen);
+    ASSERT_TRUE(let_go(2));
+    EXPECT_EQ(sequence(m).first, kRoundEnd);
+    EXPECT_TRUE(sequence(m).second == kCurtain || sequence(m).second == kCurtainStep) << sequence(m).second;
     EXPECT_TRUE(seen & kSawKindFirst) << "not steered";
     EXPECT_TRUE(seen & kSawKindSecond) << "not handed back";
     EXPECT_TRUE(seen & kSawSide1Fallen);
