@@ -6,12 +6,24 @@
 # k - 1). Each row's v0 and v1 go to TOUR_RESULTS; TOUR_AT holds the row about to be called,
 # TOUR_DONE the number of rows once all have run. The small entries after the runner let
 # rows read a word, write a word, half or byte, and set or clear bits of a half of the match's
-# records.
+# records. On the frames after the tour, the first that finds the freeze ended (its frames left
+# at or below 0) with side 0's outcome set sets TOUR_HELD to 1 and waits while the hold word
+# TOUR_HOLD (the end row's second word) is not 0.
 
         .set noreorder
         .set noat
 
         .equ ROUND_DECIDED, 0x80091FD3
+        .equ FREEZE_LEFT, 0x8007BB5C        # signed half: the freeze's frames left
+        .equ FREEZE_OUTCOME, 0x8007BEDE     # byte: side 0's outcome, set in the freeze's last frame
+
+# The hold's pairs of addresses each share one upper half.
+.if (FREEZE_LEFT + 0x8000) >> 16 != (FREEZE_OUTCOME + 0x8000) >> 16
+        .error "the freeze's words need two upper halves"
+.endif
+.if (TOUR_HELD + 0x8000) >> 16 != (TOUR_HOLD + 0x8000) >> 16
+        .error "the hold's words need two upper halves"
+.endif
 
         .text
         .globl _start
@@ -19,7 +31,7 @@ _start:
         lui     $t0, %hi(TOUR_DONE)
         lw      $t1, %lo(TOUR_DONE)($t0)
         lui     $t0, %hi(ROUND_DECIDED)
-        bnez    $t1, 3f
+        bnez    $t1, 6f
         lbu     $t0, %lo(ROUND_DECIDED)($t0)
         li      $t1, 1
         bne     $t0, $t1, 3f
@@ -101,3 +113,20 @@ _start:
         and     $t0, $t0, $t1
         jr      $ra
         sh      $t0, 0($a0)
+
+# The hold at the freeze's end, once the tour has run.
+        .org CLEAR_BITS + 0x14 - TOUR_BASE
+6:      lui     $t0, %hi(FREEZE_LEFT)
+        lh      $t1, %lo(FREEZE_LEFT)($t0)
+        lbu     $t2, %lo(FREEZE_OUTCOME)($t0)
+        bgtz    $t1, 3b
+        lui     $t3, %hi(TOUR_HELD)
+        beqz    $t2, 3b
+        li      $t1, 1
+        sw      $t1, %lo(TOUR_HELD)($t3)
+7:      lw      $t1, %lo(TOUR_HOLD)($t3)
+        nop
+        bnez    $t1, 7b
+        nop
+        jr      $ra
+        nop

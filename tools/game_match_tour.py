@@ -25,6 +25,9 @@ PEEK, POKE_WORD, POKE_HALF, POKE_BYTE, SET_BITS, CLEAR_BITS = (TOUR_BASE + 0x100
 TOUR_AT, TOUR_DONE = TOUR_BASE + 0x1F0, TOUR_BASE + 0x1F4
 # Side 0's latch of the freeze's frames (tools/game_character.S), in the runner's words.
 FREEZE_SEEN = TOUR_BASE + 0x1F8
+# 1 once the runner waits at its hold, at the freeze's end after the tour (the hold word is the
+# end row's second word, as in the other tours).
+TOUR_HELD = TOUR_BASE + 0x1FC
 TOUR_TABLE = TOUR_BASE + 0x200
 TOUR_RESULTS = TOUR_BASE + 0x2400
 # The buffers end at 0x800B5970: a record placed above it read back changed during the match.
@@ -92,7 +95,10 @@ class MatchTour(game_sdk_tour.Tour):
         for row, stack in zip(self.rows, self.stacks):
             _, routine, a0, a1, a2, a3, _, _, link = row
             out += struct.pack(f"<{ROW_WORDS}I", *(w & 0xFFFFFFFF for w in (routine, a0, a1, a2, a3, *stack, link)))
-        return out + bytes(4 * ROW_WORDS)
+        return out + struct.pack(f"<{ROW_WORDS}I", 0, 1 if self.hold else 0, *([0] * (ROW_WORDS - 2)))
+
+    def hold_address(self):
+        return TOUR_TABLE + 4 * ROW_WORDS * len(self.rows) + 4
 
     def record(self, fields, size):
         """A scratch record of size bytes with the given (offset, format, value) fields."""
@@ -334,6 +340,7 @@ def build():
     match_rows(t)
     reaction_rows(t)
     contact_rows(t)
+    t.hold = True
     return t
 
 
@@ -342,11 +349,12 @@ def character_code():
     expectations (tour.txt)."""
     code = bytearray(gm.character_code(gm.SIDE0, {"MATCH_TOUR": TOUR_OFFSET, "VARIANT": FREEZE_VARIANT,
                                                   "FREEZE_SEEN": FREEZE_SEEN}))
+    t = build()
     runner = gm.assemble(RUNNER_SOURCE, TOUR_BASE, {
         "TOUR_BASE": TOUR_BASE, "TOUR_TABLE": TOUR_TABLE, "TOUR_RESULTS": TOUR_RESULTS, "TOUR_AT": TOUR_AT,
         "TOUR_DONE": TOUR_DONE, "PEEK": PEEK, "POKE_WORD": POKE_WORD, "POKE_HALF": POKE_HALF,
-        "POKE_BYTE": POKE_BYTE, "SET_BITS": SET_BITS, "CLEAR_BITS": CLEAR_BITS})
-    t = build()
+        "POKE_BYTE": POKE_BYTE, "SET_BITS": SET_BITS, "CLEAR_BITS": CLEAR_BITS, "TOUR_HELD": TOUR_HELD,
+        "TOUR_HOLD": t.hold_address()})
     table = t.table()
     if TOUR_TABLE + len(table) > TOUR_RESULTS or TOUR_RESULTS + 8 * len(t.rows) > SCRATCH:
         raise ValueError("the match tour's rows do not fit")

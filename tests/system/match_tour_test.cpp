@@ -15,6 +15,8 @@ constexpr uint32_t kTourAt = kTourBase + 0x1F0, kTourDone = kTourBase + 0x1F4;
 // Side 0's latch of the freeze's frames (tools/game_character.S, FREEZE_SEEN): 1 a frame of the
 // freeze, 2 such a frame after a hit on side 1.
 constexpr uint32_t kFreezeSeen = kTourBase + 0x1F8, kSawFreeze = 1, kSawHitInFreeze = 2;
+// 1 while the runner waits at the tour's hold, from the freeze's end after the tour on.
+constexpr uint32_t kTourHeld = kTourBase + 0x1FC;
 constexpr uint32_t kTourResults = kTourBase + 0x2400;
 constexpr uint32_t kRunnerFirstWord = 0x3C08800B;  // lui t0, 0x800B
 constexpr uint32_t kReplayFrame = 0x8007BDB8;
@@ -72,9 +74,14 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     ASSERT_TRUE(poll_until(program, [&] {
         return program.word(kReplayFrame) >= 1 && program.word(kTourBase) == kRunnerFirstWord;
     }, kSeconds));
-    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourDone) != 0; }, kSeconds))
-        << "the tour stopped at row " << program.word(kTourAt) << "; side 1's life " << half(kSideRecord1)
-        << ", replay frame " << program.word(kReplayFrame) << ", round decided " << byte(kRoundDecided);
+    // The round's last hit started a freeze too; its outcome comes in its last frame, and there,
+    // after the tour, the runner waits at its hold: everything below is read while it waits (the
+    // next demonstration loads side 0's code again, with the results and the latch cleared).
+    ASSERT_NE(tour.hold, 0u) << "no hold in tour.txt";
+    ASSERT_TRUE(poll_until(program, [&] { return program.word(kTourHeld) == 1; }, kSeconds, "the freeze's end"))
+        << "the tour stopped at row " << program.word(kTourAt) << " (done " << program.word(kTourDone)
+        << "); side 1's life " << half(kSideRecord1) << ", replay frame " << program.word(kReplayFrame)
+        << ", round decided " << byte(kRoundDecided) << ", freeze " << half(kFreezeHalf);
     ASSERT_EQ(program.word(kTourDone), tour.count) << "the tour stopped at row " << program.word(kTourAt);
 
     const std::vector<uint32_t> results = read_words(program, kTourResults, 2 * tour.count);
@@ -88,17 +95,11 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     const auto slot_of = [&](uint32_t side, uint32_t object) {
         return kContactSlots + 0x600 * side + 20 * static_cast<uint32_t>(half(object + 0x4C));
     };
-    EXPECT_TRUE(poll_until(program, [&] {
-        return program.word(slot_of(0, a) + 0x10) == b && program.word(slot_of(1, b) + 0x10) == a;
-    }, kSeconds)) << "the contact step did not pair the tour's objects";
+    EXPECT_EQ(program.word(slot_of(0, a) + 0x10), b) << "the contact step did not pair the tour's objects";
+    EXPECT_EQ(program.word(slot_of(1, b) + 0x10), a) << "the contact step did not pair the tour's objects";
 
-    // The round's last hit started a freeze too; its outcome comes in its last frame. The
-    // freeze's words and side 1's life are read in one request.
-    RamSnapshot m;
-    EXPECT_TRUE(poll_until(program, [&] {
-        m = program.snapshot(kFreezeHalf, kSideRecord1 + 2);
-        return static_cast<int16_t>(m.u16(kFreezeHalf)) <= 0 && m.u8(kFreezeOutcome) != 0;
-    }, kSeconds));
+    const RamSnapshot m = program.snapshot(kFreezeHalf, kSideRecord1 + 2);
+    EXPECT_LE(static_cast<int16_t>(m.u16(kFreezeHalf)), 0) << "the freeze has not ended";
     const uint32_t seen = program.word(kFreezeSeen);
     EXPECT_TRUE(seen & kSawFreeze) << "no freeze frame seen";
     EXPECT_TRUE(seen & kSawHitInFreeze) << "the freeze did not follow a hit on side 1";
@@ -107,6 +108,7 @@ TEST_F(SystemMatchTour, EveryRowRunsAndTheFreezeEnds)
     EXPECT_EQ(m.u8(kFreezeOutcome), 2u) << "no outcome for the freezing side";
     EXPECT_EQ(m.u8(kFreezeOutcome + 1), 0u);
     EXPECT_EQ(static_cast<int16_t>(m.u16(kSideRecord1)), 0);
+    EXPECT_TRUE(release_hold(program, tour));
 
     EXPECT_FALSE(program.ended());
     for (const std::string& pc : interpreted_in_text(program, kRuntimeCode))
