@@ -11,6 +11,10 @@ constexpr uint32_t kRecordPointer = 0x8007BD88;  // main's GameStateRecord point
 constexpr uint32_t kGameStateRecord = 0x80096298;
 constexpr uint32_t kStackReserve = 0x800733A8;  // the start-up's stack-reserve word
 constexpr uint32_t kPatchedReserve = 0x10000;
+// The run-time module's pass count and pass hold (tools/game_module.S): the disc is made with
+// --first-pass-hold, so the first pass waits until the test clears the hold, with the start-up's
+// BIOS calls still in the program's call ring, which the running game overruns within seconds.
+constexpr uint32_t kPasses = 0x801FFFF0, kPassHold = 0x801FFFE8;
 constexpr int kBootSeconds = 240;
 
 class SystemMods : public SystemTest {
@@ -20,7 +24,7 @@ protected:
         SystemTest::SetUp();
         std::string log;
         ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--formats",
-                              "iso,cue,chd"},
+                              "iso,cue,chd", "--first-pass-hold"},
                              &log))
             << log;
         disc = dir / "game.cue";
@@ -112,7 +116,9 @@ TEST_F(SystemMods, SelectedPackagesChangeTheRunningGame)
     start(program, disc);
     ASSERT_TRUE(program.wait_word(kRecordPointer, kGameStateRecord, kBootSeconds)) << program.output();
     EXPECT_EQ(program.word(kStackReserve), kPatchedReserve);
+    ASSERT_TRUE(program.wait_word(kPasses, 1, kBootSeconds)) << "the first pass's hold\n" << program.output();
     EXPECT_EQ(heap_sizes(program), std::vector<uint32_t>{expected("heap_size")}) << program.output();
+    ASSERT_TRUE(program.write_byte(kPassHold, 0));
     expect_image_rows(program);
     const Json pgxp = program.request("{\"cmd\":\"pgxp\",\"id\":9}");
     EXPECT_EQ(pgxp["enabled"].u64(), 1u) << pgxp.text;
