@@ -187,8 +187,6 @@ public:
             if (!windowed) spec.env.push_back("SDL_VIDEODRIVER=offscreen");
             spec.env.insert(spec.env.end(), env.begin(), env.end());
             spec.cwd = folder.string();
-            // A test program that is killed (a ctest timeout, Ctrl-C) takes its program with it.
-            spec.die_with_parent = true;
             if (!platform::process_start(spec, proc_)) return false;
             started_ = true;
             reader_ = std::thread([this] {
