@@ -10,7 +10,8 @@ Usage:
   make_game_disc.py --out-dir DIR [--formats iso,cue,chd] [--omit NAME ...] [--fast-boot 0|1]
                     [--screens intro,demo] [--scripts plain|tour] [--tour sdk] [--stream stereo|mono]
                     [--track-files] [--plant ADDRESS=HEX ...]
-                    [--startup-latch | --replay-latch | --practice-latch] [--first-pass-hold]
+                    [--startup-latch | --replay-latch | --practice-latch | --select-latch]
+                    [--first-pass-hold]
   make_game_disc.py --list
 
 Writes DIR/MAIN.EXE, DIR/game.toml, a copy of each other disc file in DIR/files/ and the disc
@@ -40,7 +41,9 @@ demonstrations' replay latch there instead (tools/game_replay_latch.S): it count
 demonstrations, leaves what each tick saw at 0x801FFFC0 and keeps each demonstration's stop word
 and replay frames from 0x801FFF40. --practice-latch plants the practice match's latch there
 instead (tools/game_practice_latch.S): each tick keeps its in-play frames, the module pass whose
-match has begun and side 1's emptied gauge at 0x801FFF80. --first-pass-hold makes the run-time module's first pass set its pass hold (the word at
+match has begun and side 1's emptied gauge at 0x801FFF80. --select-latch plants the
+side-selection screen's latch there instead (tools/game_select_latch.S): the first tick that finds
+the chosen scene in the record keeps what the screen left at 0x801FFF80. --first-pass-hold makes the run-time module's first pass set its pass hold (the word at
 0x801FFFE8), so the game waits in that pass until the host clears the word.
 
 In the .cue/.bin and .chd forms the stream file MU.XA is XA audio (tools/xa_audio.py) coded as
@@ -435,6 +438,16 @@ def practice_latch_data():
             ("practice-latch", 0x800731F0, "practice_latch_tick_handler", words([STARTUP_LATCH_CODE]), "choice")]
 
 
+# The side-selection screen's latch (--select-latch): the same place and tick handler word.
+SELECT_LATCH_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_select_latch.S")
+
+
+def select_latch_data():
+    code = game_match.assemble(SELECT_LATCH_SOURCE, STARTUP_LATCH_CODE, {"SCENE": game_select.SCENE})
+    return [("select-latch", STARTUP_LATCH_CODE, "select_latch_code", code, "choice"),
+            ("select-latch", 0x800731F0, "select_latch_tick_handler", words([STARTUP_LATCH_CODE]), "choice")]
+
+
 # Files on the disc besides the executable and SYSTEM.CNF: (area, name, bytes, given or choice).
 def disc_files(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
     match = game_flow.match_files if game_flow.chosen(screens) else game_match.match_files
@@ -523,6 +536,8 @@ def list_data(screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None):
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--replay-latch)")
     for area, address, name, data, origin in practice_latch_data():
         print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--practice-latch)")
+    for area, address, name, data, origin in select_latch_data():
+        print(f"{area:16} 0x{address:08X} {len(data):6} {name:24} {origin} (--select-latch)")
 
 
 def planted(exe, plants):
@@ -548,18 +563,19 @@ def plant_argument(text):
 
 def build(out_dir, formats, omit, fast_boot, screens=game_match.DEFAULT_SCREENS, scripts="plain", tour=None,
           stream="stereo", track_files=False, plants=(), startup_latch=False,
-          replay_latch=False, practice_latch=False, first_pass_hold=False):
+          replay_latch=False, practice_latch=False, select_latch=False, first_pass_hold=False):
     known = ({d[2] for d in all_data(screens, scripts, tour)} |
              {f[1] for f in disc_files(screens, scripts, tour) + disc_files(CPU_SCREENS)})
     unknown = set(omit) - known
     if unknown:
         raise ValueError(f"no datum named {', '.join(sorted(unknown))} (see --list)")
     os.makedirs(out_dir, exist_ok=True)
-    if startup_latch + replay_latch + practice_latch > 1:
-        raise ValueError("--startup-latch, --replay-latch and --practice-latch share the tick handler: give one")
-    if startup_latch or replay_latch or practice_latch:
+    if startup_latch + replay_latch + practice_latch + select_latch > 1:
+        raise ValueError("--startup-latch, --replay-latch, --practice-latch and --select-latch share the tick "
+                         "handler: give one")
+    if startup_latch or replay_latch or practice_latch or select_latch:
         latch = (startup_latch_data() if startup_latch else replay_latch_data() if replay_latch else
-                 practice_latch_data())
+                 practice_latch_data() if practice_latch else select_latch_data())
         plants = [(address, data) for _, address, _, data, _ in latch] + list(plants)
     exe = planted(executable(omit, screens, scripts, tour), plants)
     if tour == "match":
@@ -686,6 +702,9 @@ def main(argv):
                         help="the sound library's ticks keep the practice match's in-play frames, the module "
                              "pass whose match has begun and side 1's emptied gauge at 0x801FFF80 "
                              "(tools/game_practice_latch.S)")
+    parser.add_argument("--select-latch", action="store_true",
+                        help="the sound library's first tick that finds the chosen scene in the record keeps "
+                             "what the side-selection screen left at 0x801FFF80 (tools/game_select_latch.S)")
     args = parser.parse_args(argv)
     if args.list:
         list_data(args.screens.split(","), args.scripts, args.tour)
@@ -703,7 +722,7 @@ def main(argv):
                           args.screens.split(","), args.scripts, args.tour, stream=args.stream,
                           track_files=args.track_files, plants=args.plant,
                           startup_latch=args.startup_latch, replay_latch=args.replay_latch,
-                          practice_latch=args.practice_latch,
+                          practice_latch=args.practice_latch, select_latch=args.select_latch,
                           first_pass_hold=args.first_pass_hold).values():
             print(path)
     except (OSError, RuntimeError, ValueError) as error:

@@ -30,6 +30,11 @@ constexpr uint32_t kReplayFrame = 0x8007BDB8;
 constexpr uint32_t kFighting = 0x80091FD9;             // 1 while a round's fighting phase runs
 constexpr uint32_t kLoadedBankCount = 0x8007BE00, kLoadedBankIds = 0x8007BDF8;
 constexpr uint32_t kKeyedTable = 0x80091070;           // 64 entries: key word, value word
+// The select latch (make_game_disc.py --select-latch, tools/game_select_latch.S): what the screen
+// left, kept by the first sound tick that finds the chosen scene in the record: the words 1 once
+// kept, the fade level, the CD-audio mix, the sides' +0x2BE, the load order, the ports' +0x120.
+constexpr uint32_t kLatch = 0x801FFF80;
+enum LatchWord { kLatchDone, kLatchFade, kLatchCdMix, kLatchSide0, kLatchSide1, kLatchLoadOrder, kLatchPort1 };
 // tools/game_select.py: the names' letters, the pan and table index of the first pass, the
 // sides and scene the second visit chooses.
 constexpr uint32_t kNameLetters[13] = {3, 3, 4, 3, 4, 3, 3, 4, 3, 4, 3, 3, 4};
@@ -96,7 +101,8 @@ protected:
 TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
 {
     std::string log;
-    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "select"}, &log))
+    ASSERT_TRUE(run_tool({"python3", tool("make_game_disc.py"), "--out-dir", dir.string(), "--screens", "select",
+                          "--select-latch"}, &log))
         << log;
     ASSERT_TRUE(program.start(dir, disc_args(dir / "game.iso"))) << program.output();
 
@@ -221,20 +227,17 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     tap(kCircle);
     tap(kUp);
     tap(kSquare);
-    // What the screen left is read in one request once the scene shows: the play set-up changes
-    // the input records some 90 frames later.
-    RamSnapshot chosen;
-    ASSERT_TRUE(wait_until([&] {
-        if (byte(kRecord + 0x8A) != kScene) return false;
-        chosen = program.snapshot(kCdMix, kRecord + 0x8B);
-        return chosen.u8(kRecord + 0x8A) == kScene;
-    }));
-    EXPECT_EQ(chosen.u8(kFadeLevel), 255u);
-    EXPECT_EQ(chosen.u32(kCdMix) & 0xFFFFFF, 0x010000u) << "the music was not faded out";
-    EXPECT_EQ(chosen.u8(kSideRecords[0] + 0x2BE), 0u);
-    EXPECT_EQ(chosen.u8(kSideRecords[1] + 0x2BE), 2u);
-    EXPECT_EQ(chosen.u8(kRecord + 0x18), 1u);       // load order of two human sides
-    for (uint32_t in : kInputRecords) EXPECT_EQ(chosen.u16(in + 0x120), 0u);
+    // What the screen left is read from the latch the match start set-up's scene byte fills:
+    // the play set-up changes the input records some 90 frames later.
+    ASSERT_TRUE(wait_until([&] { return program.word(kLatch + 4 * kLatchDone) == 1; }));
+    const std::vector<uint32_t> chosen = program.words(kLatch, 8);
+    ASSERT_EQ(chosen.size(), 8u);
+    EXPECT_EQ(chosen[kLatchFade] & 0xFF, 255u);
+    EXPECT_EQ(chosen[kLatchCdMix] & 0xFFFFFF, 0x010000u) << "the music was not faded out";
+    EXPECT_EQ(chosen[kLatchSide0], 0u);
+    EXPECT_EQ(chosen[kLatchSide1], 2u);
+    EXPECT_EQ(chosen[kLatchLoadOrder], 1u);       // load order of two human sides
+    for (int p = 0; p < 2; ++p) EXPECT_EQ(chosen[kLatchPort1 + p], 0u) << "port " << p + 1;
     ASSERT_TRUE(wait_until([&] { return program.word(kReplayFrame) >= 1; }));
     EXPECT_EQ(group_of_key(kSide0), 0);
     EXPECT_EQ(group_of_key(kSide1), 1);
