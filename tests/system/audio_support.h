@@ -209,10 +209,13 @@ struct KeyOn {
     uint64_t tap_frame = 0;
 };
 
-// The first key-on of the SPU's event ring that came at vblank from_frame or later.
-inline KeyOn first_key_on(Program& program, uint32_t from_frame)
+// The first key-on of the SPU's event ring that came at vblank from_frame or later, without its
+// tap frame (voice -1 when none came yet). The SPU's ring logs key-ons, key-offs, voice ends and
+// interrupts, so its last 4096 events reach far back; the audio ring's last 8192 events (every
+// SPU register write) cover only some 1500 frames, which a fast guest runs while a starved test
+// process waits.
+inline KeyOn first_spu_key_on(Program& program, uint32_t from_frame)
 {
-    constexpr uint32_t kKeyOnLow = 0x1F801D88, kKeyOnHigh = 0x1F801D8A;
     KeyOn k;
     const Json spu = program.request("{\"cmd\":\"spu_events\",\"id\":12,\"count\":4096}");
     for (const Json& e : spu["events"].items) {
@@ -224,6 +227,15 @@ inline KeyOn first_key_on(Program& program, uint32_t from_frame)
         k.vol_r = hex_value(e["vol_r"]);
         break;
     }
+    return k;
+}
+
+// The first key-on of the SPU's event ring that came at vblank from_frame or later, with the
+// tap frame of its register write.
+inline KeyOn first_key_on(Program& program, uint32_t from_frame)
+{
+    constexpr uint32_t kKeyOnLow = 0x1F801D88, kKeyOnHigh = 0x1F801D8A;
+    KeyOn k = first_spu_key_on(program, from_frame);
     if (k.voice < 0) return k;
     const uint32_t reg = k.voice < 16 ? kKeyOnLow : kKeyOnHigh;
     const uint32_t bit = 1u << (k.voice & 15);

@@ -182,9 +182,10 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     const uint32_t before_cursor = static_cast<uint32_t>(program.frame());
     tap(kDown);
     EXPECT_EQ(side(0, 0), 5u);
-    // The cursor's sound keys a voice on audibly: a pitch and both volumes.
-    const KeyOn cursor_sound = first_key_on(program, before_cursor);
-    EXPECT_TRUE(cursor_sound.found) << "no key-on for the cursor's sound";
+    // The cursor's sound keys a voice on audibly: a pitch and both volumes (from the SPU's key-on
+    // log, which still holds it however long this process was held up).
+    const KeyOn cursor_sound = first_spu_key_on(program, before_cursor);
+    EXPECT_GE(cursor_sound.voice, 0) << "no key-on for the cursor's sound";
     EXPECT_NE(cursor_sound.pitch, 0u);
     EXPECT_NE(cursor_sound.vol_l, 0u);
     EXPECT_NE(cursor_sound.vol_r, 0u);
