@@ -106,10 +106,20 @@ struct Addendum {
     }
 
     // Whether the last snapshot recorded is one of those.
-    bool ends_requested() const
+    bool ends_requested() const { return last_line().find(kRequested) != std::string::npos; }
+
+    // The history file of the last snapshot recorded (named by its content's hash).
+    std::string last_history_name() const
     {
-        const size_t last_line = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
-        return text.find(kRequested, last_line == std::string::npos ? 0 : last_line) != std::string::npos;
+        Json record;
+        JsonReader(last_line()).parse(&record);
+        return record["fnv64"].text + ".json";
+    }
+
+    std::string last_line() const
+    {
+        const size_t before = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+        return text.substr(before == std::string::npos ? 0 : before + 1);
     }
 
     static constexpr const char* kRequested = "\"reason\":\"shutdown-or-manual\"";
@@ -489,12 +499,15 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
                              "corvantis: overlay native blocklist seeded with 1 entry\n",
                              "corvantis: overlay autocompile interpreter: ", "corvantis runtime: run stopped on request"})
         EXPECT_NE(program.output().find(line), std::string::npos) << line << "\n" << program.output();
-    // The store holds the final snapshot; the history keeps every snapshot's content, among
-    // them the capture the compile job read: the step's window with the step as interpreted.
+    // The store holds the final snapshot, the last one recorded: what ran since the last
+    // autocapture (nothing, when one came after the shadow runs while the test process waited).
+    // The history keeps every snapshot's content, among them the capture the compile job read:
+    // the step's window with the step as interpreted.
+    const Addendum addendum(bin());
+    const std::string store = read_file(bin() / "overlay_captures.json");
     Json latest;
-    ASSERT_TRUE(JsonReader(read_file(bin() / "overlay_captures.json")).parse(&latest));
-    ASSERT_FALSE(latest.items.empty());
-    EXPECT_EQ(latest[0]["schema"].text, "corvantis overlay capture v2");
+    ASSERT_TRUE(JsonReader(store).parse(&latest)) << store;
+    EXPECT_EQ(store, read_file(bin() / "overlay_captures.json.d" / addendum.last_history_name())) << addendum.text;
     size_t history = 0;
     bool step_captured = false;
     for (const auto& e : fs::directory_iterator(bin() / "overlay_captures.json.d")) {
@@ -502,6 +515,7 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
         ASSERT_TRUE(JsonReader(read_file(e.path())).parse(&windows)) << e.path();
         ++history;
         for (const Json& w : windows.items) {
+            EXPECT_EQ(w["schema"].text, "corvantis overlay capture v2") << e.path();
             const auto& pcs = w["executed_pcs"].items;
             if (w["load_addr"].text != hex8(kCode) ||
                 std::none_of(pcs.begin(), pcs.end(), [](const Json& p) { return p.text == hex8(kStep); }))
@@ -514,7 +528,6 @@ TEST_F(SystemOverlays, CachedAndCompiledCodeRunsNativelyUntilOverwritten)
     }
     EXPECT_GE(history, 2u) << "the autocaptures and the final snapshot";
     EXPECT_TRUE(step_captured);
-    const Addendum addendum(bin());
     EXPECT_NE(addendum.text.find("\"reason\":\"autocap\""), std::string::npos) << addendum.text;
     // The request's snapshot and the final one, each of its own content (the loop's page holds
     // the count).
