@@ -123,15 +123,25 @@ protected:
         return "";
     }
 
-    // Waits for the window titled with part, gives it the keyboard and presses keys there.
+    // Waits for the window titled with part, gives it the keyboard and presses keys there, which
+    // close it. Keys that reach a box before it takes input are lost (host time): they are
+    // pressed again while the window stays on the screen.
     void answer(const std::string& part, const std::vector<std::string>& keys, Program& program)
     {
         const std::string window = wait_window(part, kWindowSeconds);
         ASSERT_FALSE(window.empty()) << "no window '" << part << "'\n" << program.output();
         expect_answered_gone(part);
         answered.insert(window);
-        ASSERT_TRUE(display.focus(window)) << part;
-        for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(display.focus(window)) << part;
+            for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
+            const HostLimit limit(kChooserSeconds);
+            while (!limit.passed()) {
+                if (on_screen(window) == false) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        FAIL() << "the window '" << part << "' did not take " << keys.front() << "\n" << program.output();
     }
 
     // Opens the location entry of the file chooser titled with dialog and enters path there,
