@@ -123,31 +123,51 @@ protected:
         return "";
     }
 
-    // Waits for the window titled with part, gives it the keyboard and presses keys there, which
-    // close it. Keys that reach a box before it takes input are lost (host time): they are
-    // pressed again while the window stays on the screen.
+    // Gives window the keyboard and press()es keys there until the window takes them: it goes
+    // off the screen, or taken() (what the program does next) holds, and then it must be gone.
+    // Whether the keys reach it is host time (keys that come before a box or an entry takes
+    // input are lost), so they are pressed again, and each try is limited in host seconds
+    // stretched by the load. False after the last try.
+    template <typename Press, typename Taken>
+    bool press_until_taken(const std::string& window, const std::string& what, Press press, Taken taken)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_TRUE(display.focus(window)) << what;
+            if (!press()) return false;
+            const HostLimit limit(kChooserSeconds);
+            while (!limit.passed()) {
+                if (taken()) {
+                    const std::optional<bool> shown = on_screen(window);
+                    EXPECT_TRUE(shown) << "the display's windows could not be listed";
+                    EXPECT_FALSE(shown.value_or(true)) << what << " is still on the screen after the run went on";
+                    return true;
+                }
+                // Gone only by a whole list: a partial one can miss a window still shown.
+                if (on_screen(window) == false) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return false;
+    }
+
+    // Waits for the window titled with part and presses keys there, which close it.
     void answer(const std::string& part, const std::vector<std::string>& keys, Program& program)
     {
         const std::string window = wait_window(part, kWindowSeconds);
         ASSERT_FALSE(window.empty()) << "no window '" << part << "'\n" << program.output();
         expect_answered_gone(part);
         answered.insert(window);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ASSERT_TRUE(display.focus(window)) << part;
-            for (const std::string& k : keys) ASSERT_TRUE(display.key(k)) << k;
-            const HostLimit limit(kChooserSeconds);
-            while (!limit.passed()) {
-                if (on_screen(window) == false) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        FAIL() << "the window '" << part << "' did not take " << keys.front() << "\n" << program.output();
+        const auto press = [&] {
+            for (const std::string& k : keys)
+                if (!display.key(k)) return false;
+            return true;
+        };
+        ASSERT_TRUE(press_until_taken(window, part, press, [] { return false; }))
+            << "the window '" << part << "' did not take " << keys.front() << "\n" << program.output();
     }
 
     // Opens the location entry of the file chooser titled with dialog and enters path there,
-    // until the chooser takes it: its window goes, or taken() (what the program does next)
-    // holds, and then the window must be gone. Keys that come while the entry is still opening
-    // can be lost.
+    // until the chooser takes it (its window goes, or taken() holds).
     template <typename Taken>
     void choose(const fs::path& path, Program& program, const char* dialog, Taken taken)
     {
@@ -155,25 +175,13 @@ protected:
         ASSERT_FALSE(window.empty()) << "no window '" << dialog << "'\n" << program.output();
         expect_answered_gone(dialog);
         answered.insert(window);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ASSERT_TRUE(display.focus(window)) << dialog;
-            for (const char* k : {"ctrl+l", "ctrl+a"}) ASSERT_TRUE(display.key(k)) << k;
-            ASSERT_TRUE(display.type(path.string()));
-            ASSERT_TRUE(display.key("Return"));
-            const HostLimit limit(kChooserSeconds);
-            while (!limit.passed()) {
-                if (taken()) {
-                    const std::optional<bool> shown = on_screen(window);
-                    ASSERT_TRUE(shown) << "the display's windows could not be listed";
-                    EXPECT_FALSE(*shown) << "the file chooser is still on the screen after the run went on";
-                    return;
-                }
-                // Gone only by a whole list: a partial one can miss a window still shown.
-                if (on_screen(window) == false) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        FAIL() << "the file chooser did not take " << path;
+        const auto press = [&] {
+            for (const char* k : {"ctrl+l", "ctrl+a"})
+                if (!display.key(k)) return false;
+            return display.type(path.string()) && display.key("Return");
+        };
+        ASSERT_TRUE(press_until_taken(window, "the file chooser", press, taken))
+            << "the file chooser did not take " << path;
     }
 
     // Ids of the windows answered so far.
