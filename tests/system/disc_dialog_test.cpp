@@ -47,6 +47,7 @@ protected:
         fs::create_hard_link(CORV_PROGRAM, program_file, ec);
         if (ec) fs::copy_file(CORV_PROGRAM, program_file, ec);
         ASSERT_FALSE(ec) << ec.message();
+        write_gtk_settings();
         const fs::path exe = build_program("vblank_count.c");
         write_game_description(exe, 0x801FFF00);
         const std::string cnf = "BOOT = cdrom:\\GAME.EXE;1\\nTCB = 4\\nEVENT = 16\\nSTACK = 801FFF00\\n";
@@ -54,8 +55,8 @@ protected:
         ASSERT_EQ(discs.count("cue"), 1u);
     }
 
-    // GTK's settings, recent files and caches stay in the work folder, and it looks for no
-    // session bus (settings store, accessibility).
+    // GTK's settings (a key file), recent files and caches stay in the work folder, and it
+    // looks for no session bus (settings store, accessibility).
     std::vector<std::string> program_env() const
     {
         const std::string home = dir.string();
@@ -63,8 +64,18 @@ protected:
                 "XDG_DATA_HOME=" + home + "/xdg/data",
                 "XDG_CONFIG_HOME=" + home + "/xdg/config",
                 "XDG_CACHE_HOME=" + home + "/xdg/cache",
-                "GSETTINGS_BACKEND=memory",
+                "GSETTINGS_BACKEND=keyfile",
                 "NO_AT_BRIDGE=1"};
+    }
+
+    // The file chooser opens on the program's folder. Opened on its recent files (GTK's
+    // default), it passes over the Return of a typed path until it has gone to that path's
+    // folder, which it does in its own time.
+    void write_gtk_settings() const
+    {
+        const fs::path folder = dir / "xdg" / "config" / "glib-2.0" / "settings";
+        fs::create_directories(folder);
+        std::ofstream(folder / "keyfile") << "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n";
     }
 
     std::vector<std::string> args() const { return {"--memcard-dir", (dir / "cards").string()}; }
@@ -93,6 +104,15 @@ protected:
         const std::optional<std::vector<std::string>> ids = display.visible_windows();
         if (!ids) return std::nullopt;
         return std::find(ids->begin(), ids->end(), window) != ids->end();
+    }
+
+    // The names of the windows on the screen now, for a failure's report.
+    std::string windows_shown() const
+    {
+        std::string out = "windows on the screen:";
+        for (const std::string& id : display.visible_windows().value_or(std::vector<std::string>()))
+            out += "\n  " + id + " " + display.xdotool({"getwindowname", id}).output;
+        return out + "\n";
     }
 
     // The program goes on past a dialog only once the dialog's window is off the screen, so
@@ -212,7 +232,7 @@ TEST_F(SystemDiscDialog, ChosenDiscBootsAndIsRememberedForTheNextRun)
             ASSERT_NO_FATAL_FAILURE(
                 choose(cue, program, kDiscDialog, [&] { return fs::exists(dir / "disc.cfg"); }));
         }
-        ASSERT_TRUE(started) << program.output();
+        ASSERT_TRUE(started) << windows_shown() << program.output();
         ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
         expect_answered_gone("the game's run");
         EXPECT_FALSE(wait_window(kGameWindow, kWindowSeconds).empty()) << "the game's window after the dialog";
@@ -270,7 +290,7 @@ TEST_F(SystemBiosDialog, ChosenWhenTheShippedImageIsOff)
         ASSERT_NO_FATAL_FAILURE(answer(kBiosBox, {"Return"}, program));
         ASSERT_NO_FATAL_FAILURE(choose(bios, program, kBiosDialog, [&] { return fs::exists(dir / "bios.cfg"); }));
     }
-    ASSERT_TRUE(started) << program.output();
+    ASSERT_TRUE(started) << windows_shown() << program.output();
     ASSERT_TRUE(program.wait_word(kResult, kResultDone, kBootSeconds)) << program.output();
     expect_answered_gone("the game's run");
     EXPECT_EQ(file_text(dir / "bios.cfg"), bios.string() + "\n");
