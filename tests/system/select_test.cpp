@@ -49,6 +49,8 @@ constexpr int kSeconds = 300;
 // exchange, the game's read and the step after the frame flip), with a margin.
 constexpr uint64_t kSettleFrames = 10;
 constexpr int kTapFrames = 8;
+// Frames from the end of the last choice's press to the route's Start.
+constexpr int kStartAfterSquare = 600;
 
 class SystemSelect : public SystemTest {
 protected:
@@ -227,7 +229,19 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     tap(kDown);
     tap(kCircle);
     tap(kUp);
-    tap(kSquare);
+    // The last choice and the match's first Start come by the input route, which the program
+    // plays on by itself in its frames: the screen waits for square, and the match's fighting
+    // phase begins some 400 frames after it, with the replay's 2700 frames running from the
+    // match's start, so Start lands in the fighting phase with most of the replay left whatever
+    // the test's pace, and the pause holds from there.
+    program.request("{\"cmd\":\"input_route_clear\",\"id\":12}");
+    for (const auto& [frames, buttons] : {std::pair{kTapFrames, kSquare}, {kStartAfterSquare, uint16_t{0}},
+                                          {kTapFrames, kStart}, {1, uint16_t{0}}}) {
+        const Json step = program.request("{\"cmd\":\"input_route_append\",\"id\":13,\"frames\":" +
+                                          std::to_string(frames) + ",\"buttons\":" + pad_word(buttons) + "}");
+        ASSERT_TRUE(step["ok"].boolean) << step.text;
+    }
+    ASSERT_TRUE(program.request("{\"cmd\":\"input_route_start\",\"id\":14}")["ok"].boolean);
     // What the screen left is read from the latch the match start set-up's scene byte fills:
     // the play set-up changes the input records some 90 frames later.
     ASSERT_TRUE(wait_until([&] { return program.word(kLatch + 4 * kLatchDone) == 1; }));
@@ -245,11 +259,13 @@ TEST_F(SystemSelect, SidesAreChosenByPressesOnTheSelectionScreen)
     EXPECT_EQ(half(kObjects[0] + 0x5C), kSide0);
     EXPECT_EQ(half(kObjects[1] + 0x5C), kSide1);
 
-    // In the fighting phase Start pauses the match (the replay frame stands still) and Start
-    // again resumes it, with the CD-audio mix back at the record's volume (the music stays
-    // marked as faded out).
-    ASSERT_TRUE(wait_until([&] { return byte(kFighting) == 1; }));
-    tap(kStart);
+    // In the fighting phase Start (the route's) pauses the match (the replay frame stands still)
+    // and Start again resumes it, with the CD-audio mix back at the record's volume (the music
+    // stays marked as faded out).
+    ASSERT_TRUE(wait_until(
+        [&] { return !program.request("{\"cmd\":\"input_route_status\",\"id\":15}")["active"].boolean; }));
+    wait_frames(kSettleFrames);
+    EXPECT_EQ(byte(kFighting), 1u) << "the route's Start came outside the fighting phase";
     const uint32_t paused_at = program.word(kReplayFrame);
     wait_frames(kSettleFrames);
     EXPECT_EQ(program.word(kReplayFrame), paused_at) << "Start did not pause the match";
