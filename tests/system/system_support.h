@@ -265,14 +265,15 @@ public:
         return w.empty() ? 0xDEADDEAD : w[0];
     }
 
-    // Writes one byte (a module's hold, a marker); true once it reads back.
+    // Writes one byte (a module's hold, a marker); true once the server answers that it wrote
+    // it. Not read back: a released hold lets the guest go on at once, and what it does next
+    // (a file read over the module, the hold set again) may change the byte before a read.
     bool write_byte(uint32_t address, uint8_t value)
     {
         char line[128];
         std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":1,\"addr\":\"0x%08X\",\"val\":\"0x%02X\"}",
                       address, value);
-        request(line);
-        return (word(address & ~3u) >> (8 * (address & 3)) & 0xFF) == value;
+        return request(line)["ok"].boolean;
     }
 
     // Waits until the word at address holds value, or the run ends, or the guest has run

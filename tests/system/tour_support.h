@@ -91,15 +91,8 @@ inline void expect_rows(const Tour& tour, const std::vector<uint32_t>& results)
 }
 
 // Lets the module run on past its hold (its low byte, which alone is not 0, cleared); true once
-// the word reads 0.
-inline bool release_hold(Program& program, const Tour& tour)
-{
-    char line[96];
-    std::snprintf(line, sizeof line, "{\"cmd\":\"write_ram\",\"id\":1,\"addr\":\"0x%08X\",\"val\":\"0x00\"}",
-                  tour.hold);
-    program.request(line);
-    return program.word(tour.hold) == 0;
-}
+// the server has written it.
+inline bool release_hold(Program& program, const Tour& tour) { return program.write_byte(tour.hold, 0); }
 
 // Every word the calls must have left, read now.
 inline void expect_words(Program& program, const Tour& tour)
